@@ -1,0 +1,99 @@
+#pragma once
+// The developer configuration of the client, read from "scripts/gix.cfg":
+// render switches, light, fog and camera values, the capacities of the large
+// tables, network time-outs, log switches and a few developer options.
+// The command line and the player's options overwrite some fields afterwards.
+#include <cstdint>
+#include <string>
+
+struct GameConfig {
+    static constexpr int kMaxTestCharacters = 20;
+    static constexpr const char* kDefaultPath = "scripts/gix.cfg";
+
+    struct TestCharacter {
+        int nType;
+        int nX;
+        int nY;
+    };
+
+    int m_bAutoLogin;
+    int m_bFullScreen;
+    TestCharacter m_TestCha[kMaxTestCharacters];
+    int m_nTestChaCount;
+    float m_LightDir[3];
+    float m_LightColor[3];
+    int m_bNoObj;
+    int m_bEditor;
+    uint8_t m_btScreenMode;
+    int m_nFogR;
+    int m_nFogG;
+    int m_nFogB;
+    float m_fFogExp2;
+    int m_nMaxCapacity1;
+    int m_nMaxSceneObj;
+    int m_nMaxEff;
+    int m_nMaxResource;
+    int m_nMaxItem;
+    int m_nMusic;
+    int m_bCheckOvermax;
+    int m_nSendHeartbeat;
+    int m_nConnectTimeOut;
+    int m_bEnableLG;
+    int m_bEnableLGMsg;
+    int m_bMThreadRes;
+    int m_nCreateScene;
+    float m_fCameraVel;
+    float m_fCameraAccl;
+    float m_fEyeX, m_fEyeY, m_fEyeZ;
+    float m_fRefX, m_fRefY, m_fRefZ;
+    float m_fFov;
+    float m_fAspect;
+    float m_fNear;
+    float m_fFar;
+    float m_fLgtFactor;
+    uint32_t m_dwLgtBkColor;
+    int m_nLeftHand;
+    int m_nRightHand;
+    int m_bSceneObjRender;
+    int m_bChaRender;
+    int m_bEffectRender;
+    int m_bTerrainRender;
+    int m_bUIRender;
+    int m_bMinimapRender;
+    int m_bRender;
+    int m_nFullScreenAntialias;
+    int m_nMaxChaNum;
+    int m_nMaxEffNum;
+    int m_nMaxItemNum;
+    int m_nMaxObjNum;
+    char m_szMD5Pass[48];  // a secret: never logged
+    uint8_t m_btConsole;
+    uint8_t m_btRunMode;
+    char m_szHTTP[256];
+    uint8_t m_btBill;
+
+    // Defaults only; the start-up sequence then loads the file.
+    GameConfig();
+
+    void SetDefaults();
+    // Reads the file over the current values; a missing file keeps them.
+    void Load(const char* path);
+
+    uint8_t IsConsole() const { return m_btConsole; }
+    // Stores the player's run mode and tells the player in the chat.
+    void SetRunMode(bool on);
+
+private:
+    void _ApplyKey(const std::string& key, const std::string& value);
+};
+
+extern GameConfig g_Config;
+
+// Shows the message-table text of the given id as a chat system line; the
+// application installs it.
+using RunModeNoticeHook = void (*)(int messageId);
+void SetRunModeNoticeHook(RunModeNoticeHook hook);
+
+// Whether game tables are read from their binary form; on unless the table
+// conversion tool switches it off.
+extern bool g_bBinaryTable;

@@ -1,0 +1,103 @@
+#pragma once
+// The program's one logging call. Each named channel ("init", "error",
+// "table", ...) is one text file "<channel>.log" in the log folder; lines carry
+// a local time stamp. A text that begins with "msg" is tagged [MSG] and, when
+// message boxes are on, also shown to the user in a box captioned "LOG".
+// Any thread may log; logging never throws to its caller.
+//
+// Channel names that differ only in letter case share one channel and one
+// file, as they shared one file on the file system the game was made for.
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+// The log settings the start-up code hands to the engine and to LG.
+struct LGInfo {
+    bool bCloseAll;
+    bool bEraseMode;
+    bool bMsgBox;
+    bool bEnableAll;
+    char szDir[260];
+};
+static_assert(sizeof(LGInfo) == 264);
+
+void LG(const char* name, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void LG_Enable(bool enable);
+void LG_EnableMsgBox(bool enable);
+void LG_SetDir(const char* dir);
+std::string LG_GetDir();
+void LG_CloseAll();
+void LG_SetEraseMode(bool erase);
+// Kept for the performance overlay's calls; draws nothing.
+void LG_ScreenText(const char* name, int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));
+
+// One channel and its file.
+class CLog2 {
+public:
+    CLog2() = default;
+    // Throws std::logic_error("Open file failed\n") when the file cannot be opened.
+    CLog2(const std::string& name, const std::string& extension);
+    CLog2(const CLog2&) = delete;
+    CLog2& operator=(const CLog2&) = delete;
+
+    void SetName(const std::string& name, const std::string& extension);
+    bool Open();
+    void Close();
+    void Write(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Writes a finished text as it stands; a percent sign stays a percent sign.
+    void WriteText(const char* text);
+
+    const std::string& GetName() const { return m_name; }
+
+private:
+    struct FileCloser {
+        void operator()(FILE* f) const { std::fclose(f); }
+    };
+
+    std::string _Path() const;
+
+    std::string m_name;
+    std::string m_extension;
+    std::unique_ptr<FILE, FileCloser> m_file;
+    std::recursive_mutex m_lock;
+};
+
+// Owns every channel; created on first use and alive until the process ends.
+class CLog2Mgr {
+public:
+    static CLog2Mgr* Inst();
+
+    CLog2* Add(const std::string& name, const std::string& extension);
+    void CloseAll();
+    void SetDir(const std::string& dir);
+    std::string GetDir();
+    void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // Reopens the manager's own channel "LGMgr" in the current folder.
+    void ReopenOwnChannel();
+
+    CLog2Mgr();
+    ~CLog2Mgr();
+    CLog2Mgr(const CLog2Mgr&) = delete;
+    CLog2Mgr& operator=(const CLog2Mgr&) = delete;
+
+private:
+    struct CaselessLess {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+
+    std::map<std::string, std::unique_ptr<CLog2>, CaselessLess> m_channels;
+    std::mutex m_lock;
+    CLog2 m_own;
+};
+
+// The folder in which the open-log command looks for a channel's file: the
+// current log folder. It deletes nothing.
+class CLogMgr {
+public:
+    static CLogMgr& I();
+    std::string GetDir() const { return LG_GetDir(); }
+};

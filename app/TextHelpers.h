@@ -1,0 +1,30 @@
+#pragma once
+// Text helpers of the game windows. Texts are GBK bytes; these helpers never
+// leave half of a two-byte character at a cut.
+#include <string>
+
+// The text cut to maxLen bytes and ended with dots (".." or "..." when the
+// cut would split a two-byte character); unchanged when it fits or maxLen <= 3.
+std::string ClipTextWithDots(const std::string& text, int maxLen);
+
+// Removes the first line of at most width bytes from text and returns it. It
+// prefers to break after a space, never splits a two-byte character or a
+// colour code ("#" and two digits), and always takes at least one whole
+// character or colour code, so a loop "while text remains" ends.
+std::string CutTextLine(std::string& text, int width);
+
+// Replaces every colour code "#NN" with NN below count by its tag "</NN>".
+void ColorCodesToTags(std::string& text, int count);
+
+// Copies src into dst, turning spaces into line feeds so that the first line
+// holds at most width characters and every later line at most width - 1.
+// A line without a space is broken by a line feed in place of the character
+// that would overflow it. Returns the length written (the length of src);
+// width 0 returns 0 and leaves dst alone.
+int WrapText(std::string& dst, int width, const std::string& src);
+
+// Decimal text of value with sep between groups of `group` digits.
+std::string GroupDigits(int value, int group, const char* sep);
+
+// Always empty: no window spells numbers out.
+std::string ConvertNumToText(int number);

@@ -1,0 +1,37 @@
+#pragma once
+// File, folder and text-line helpers shared by the whole program.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Creates every missing folder of a path whose folders are separated by "/".
+// A drive prefix such as "C:" is passed over. Always true.
+bool MakeDirPath(const char* path);
+
+// The size of an open file in bytes, its position unchanged; -1 for null.
+int GetOpenFileSize(FILE* file);
+
+enum WalkMode { WALK_VISIT = 0, WALK_DELETE = 2 };
+// Visits every file below the folder; WALK_DELETE deletes each file.
+void WalkDirectory(const char* folder, int mode);
+
+// Removes every space and tab anywhere in the text.
+void RemoveBlanks(std::string& text);
+// Removes every tab.
+void RemoveTabs(std::string& text);
+
+// Splits at up to two separator characters into at most maxParts parts;
+// a run of separators counts as one, a leading separator gives an empty
+// first part, trailing separators give no empty last part.
+int SplitString(const char* text, std::vector<std::string>& out, int maxParts, char sep1, char sep2);
+int SplitStringBy(const char* text, std::vector<std::string>& out, int maxParts, char sep);
+
+// Decimal text to number the way atoi and atof read it: leading blanks skipped,
+// reading stops at the first character that does not fit, 0 when nothing fits.
+// Out-of-range integers are clamped.
+int Str2Int(std::string text);
+float Str2Float(std::string text);
+
+// The first network adapter's hardware address as eight "%.2X" pairs joined by
+// "-"; empty when it cannot be read.
+std::string GetAdapterMacText();

@@ -1,0 +1,25 @@
+# Compiler settings shared by every target of the project.
+
+add_compile_options(-Wall -Wextra)
+
+# Our sources are UTF-8; the program's texts are GBK bytes, as the game's data files are.
+# GB18030 gives every GBK character the same bytes as GBK, and unlike GBK it can
+# also encode the few non-Chinese characters the standard headers use in their
+# own literals (the micro sign of <chrono>), which would otherwise stop the build.
+# Clang only knows UTF-8, so its builds (the fuzz targets) keep UTF-8 literals.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=GB18030>)
+endif()
+
+if(GIX_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(GIX_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+find_package(Threads REQUIRED)
+link_libraries(Threads::Threads)

@@ -1,0 +1,26 @@
+# gix_add_test(<name> SOURCES <files...> LIBS <libraries...>)
+# One GoogleTest binary per folder. Every test runs headless, in its own
+# working folder under the build tree, so log files of one test binary
+# never mix with another's.
+if(GIX_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+function(gix_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(workdir ${CMAKE_CURRENT_BINARY_DIR}/${name}.work)
+  file(MAKE_DIRECTORY ${workdir})
+  target_compile_definitions(${name} PRIVATE
+    GIX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    GIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${workdir}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1"
+      TIMEOUT 120)
+endfunction()

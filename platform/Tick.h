@@ -1,0 +1,29 @@
+#pragma once
+// The process-wide millisecond tick, as every part of the game reads its time.
+// It wraps around after 49 days: compare ticks only by unsigned difference.
+// It never reads 0 while the program runs, since 0 means "none" to many callers.
+// Tests switch it to a manual clock and advance it by hand.
+#include <cstdint>
+
+namespace platform {
+
+uint32_t GetTickCount();
+
+// Manual clock for tests: while on, GetTickCount returns the value set here.
+void UseManualTick(bool on, uint32_t start = 1);
+void SetManualTick(uint32_t value);
+void AdvanceManualTick(uint32_t ms);
+bool IsManualTick();
+
+// RAII switch for a test's scope.
+class ScopedManualTick {
+public:
+    explicit ScopedManualTick(uint32_t start = 1) { UseManualTick(true, start); }
+    ~ScopedManualTick() { UseManualTick(false); }
+    ScopedManualTick(const ScopedManualTick&) = delete;
+    ScopedManualTick& operator=(const ScopedManualTick&) = delete;
+    void Advance(uint32_t ms) { AdvanceManualTick(ms); }
+    void Set(uint32_t value) { SetManualTick(value); }
+};
+
+} // namespace platform
