@@ -56,7 +56,7 @@ bool ReadTriple(const std::string& value, std::vector<std::string>& parts)
 // is read and dropped. False at the end of the file.
 bool ReadLine(FILE* file, std::string& line, bool& cut)
 {
-    char buffer[kLineLimit + 2];
+    char buffer[kLineLimit + 1];
     if (!std::fgets(buffer, sizeof(buffer), file))
         return false;
     line = buffer;

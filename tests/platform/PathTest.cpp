@@ -1,0 +1,66 @@
+#include "platform/Path.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+class PathTest : public ::testing::Test {
+protected:
+    // Each test gets its own folder: CTest runs the tests of one binary in parallel.
+    void SetUp() override
+    {
+        m_root = std::string("pathtest_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(m_root);
+        fs::create_directories(m_root + "/scripts/table");
+        std::ofstream(m_root + "/scripts/table/X.txt") << "x";
+        fs::current_path(m_root);
+    }
+    void TearDown() override { fs::current_path(".."); }
+
+    std::string m_root;
+};
+
+TEST_F(PathTest, FindsExistingNamesWhateverTheirCase)
+{
+    const struct {
+        const char* written;
+        const char* resolved;
+    } kCases[] = {
+        {"Scripts\\Table\\X.txt", "scripts/table/X.txt"},
+        {"SCRIPTS/TABLE/x.TXT", "scripts/table/X.txt"},
+        {"scripts/table/new.txt", "scripts/table/new.txt"},
+        {"Missing\\Deeper\\File.txt", "Missing/Deeper/File.txt"},
+        {"./Scripts/", "./scripts/"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.written);
+        EXPECT_EQ(platform::ResolvePath(c.written), c.resolved);
+    }
+}
+
+TEST_F(PathTest, OpensAndCreatesThroughWindowsStylePaths)
+{
+    FILE* f = platform::OpenFile("SCRIPTS\\table\\x.txt", "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::fgetc(f), 'x');
+    std::fclose(f);
+
+    FILE* created = platform::OpenFile("Scripts\\made.txt", "w");
+    ASSERT_NE(created, nullptr);
+    std::fclose(created);
+    EXPECT_TRUE(fs::exists("scripts/made.txt"));
+}
+
+TEST_F(PathTest, ListsFoldersAndRemovesFiles)
+{
+    const auto entries = platform::ListDirectory("SCRIPTS");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "table");
+    EXPECT_TRUE(entries[0].isDirectory);
+    EXPECT_TRUE(platform::RemoveFile("scripts/table/x.TXT"));
+    EXPECT_FALSE(platform::PathExists("scripts/table/X.txt"));
+    EXPECT_TRUE(platform::ListDirectory("none").empty());
+}
