@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/LoginPassword.h"
 #include "app/Utils.h"
 
 #include <cstring>
@@ -114,6 +115,19 @@ SDirectLoginInfo ParseDirectLogin(const std::string& value)
     info.account = fields[2];
     info.password = fields[3];
     info.given = 1;
+    return info;
+}
+
+SWebLoginInfo ParseWebLogin(const std::string& value, const uint8_t key[8])
+{
+    SWebLoginInfo info;
+    std::vector<std::string> fields;
+    SplitString(value.c_str(), fields, 4, '&', '\t');
+    fields.resize(4);
+    info.kind = Str2Int(fields[0]);
+    info.text = fields[1];
+    info.account = fields[2];
+    info.password = DecodeLoginPasswordText(fields[3], key);
     return info;
 }
 

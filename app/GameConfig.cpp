@@ -49,6 +49,7 @@ void CopyText(char* field, size_t size, const std::string& value, const char* ke
 }
 
 constexpr uint8_t kDefaultStringSetKey[8] = {0xA7, 0x3C, 0xE1, 0x09, 0x5B, 0xD4, 0x62, 0xF8};
+constexpr uint8_t kDefaultLoginKey[8] = {0x7e, 0x93, 0xb2, 0x0f, 0xc1, 0x5d, 0xa6, 0x68};
 constexpr const char* kDefaultPasswordKey =
     "Qx7Lm2Tz9Wv4Rk8Hn3Gp6Jd1Yb5Fs0Nc7Uq2Mh9Ze4Ko8Xr3Bt6Iw1Pa5Ev0Sy8Oj2Dl7Cf4Ag9H";
 
@@ -126,6 +127,7 @@ void GameConfig::SetDefaults()
     m_nMaxObjNum = 600;
     m_btRunMode = 1;
     std::memcpy(m_StringSetKey, kDefaultStringSetKey, sizeof(m_StringSetKey));
+    std::memcpy(m_LoginKey, kDefaultLoginKey, sizeof(m_LoginKey));
     std::snprintf(m_szPasswordKey, sizeof(m_szPasswordKey), "%s", kDefaultPasswordKey);
 }
 
@@ -249,6 +251,13 @@ void GameConfig::_ApplyKey(const std::string& key, const std::string& value)
     } else if (key == "stringset_key") {
         if (!ReadKeyBytes(value, m_StringSetKey))
             LG("init", "gix.cfg: value of [stringset_key] is not 16 hexadecimal digits; the key is unchanged\n");
+    } else if (key == "login_key") {
+        if (!ReadKeyBytes(value, m_LoginKey))
+            LG("init", "gix.cfg: value of [login_key] is not 16 hexadecimal digits; the key is unchanged\n");
+    } else if (key == "restart_program") {
+        CopyText(m_szRestartProgram, sizeof(m_szRestartProgram), value, "restart_program", false);
+    } else if (key == "errorreport_program") {
+        CopyText(m_szErrorReportProgram, sizeof(m_szErrorReportProgram), value, "errorreport_program", false);
     } else if (key == "password_key") {
         CopyText(m_szPasswordKey, sizeof(m_szPasswordKey), value, "password_key", true);
     } else if (key == "console") {

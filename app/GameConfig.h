@@ -73,6 +73,14 @@ struct GameConfig {
     // The key text of the password helpers; its first 16 characters are the
     // two cipher keys. A secret: never logged.
     char m_szPasswordKey[128];
+    // The DES key of the password field of "/login:", "login_key" as 16
+    // hexadecimal digits. A secret: never logged.
+    uint8_t m_LoginKey[8];
+    // The programs started for a restart and for a crash report, by path
+    // ("restart_program", "errorreport_program"); an empty restart path
+    // starts this program again.
+    char m_szRestartProgram[256];
+    char m_szErrorReportProgram[256];
     uint8_t m_btConsole;
     uint8_t m_btRunMode;
     char m_szHTTP[256];

@@ -1,0 +1,242 @@
+#include "app/CGameApp.h"
+
+#include "app/ClientVersion.h"
+#include "app/CStopWatch.h"
+#include "app/FramePacer.h"
+#include "app/GameConfig.h"
+#include "app/GameModules.h"
+#include "app/LG.h"
+#include "app/MessageFormat.h"
+#include "app/StringSet.h"
+#include "engine/CVLResManger.h"
+#include "engine/VLRender.h"
+#include "platform/Tick.h"
+
+#include <cstring>
+#include <string>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+CGameApp* g_pGameApp = nullptr;
+std::unique_ptr<CAppScene> CGameApp::s_pCurScene;
+uint32_t CGameApp::s_dwCurTick = 0;
+bool CGameApp::s_bSoundValid = false;
+
+namespace {
+
+// Texts of the message table the start-up reports with.
+enum InitText {
+    kTextSoundFailed = 65,
+    kTextSmallFontFace = 66,
+    kTextLargeFontFace = 67,
+    kTextScriptFailed = 68,
+    kTextGuiFailed = 69,
+    kTextTableScriptFailed = 70,
+    kTextCaption = 77,
+};
+
+const char* Text(int id) { return g_StringSet.GetString(id); }
+
+template <typename Hook, typename... Args>
+void Call(const Hook& hook, Args&&... args)
+{
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
+
+// A hook that reports success; a missing one counts as done.
+template <typename Hook, typename... Args>
+bool Succeeds(const Hook& hook, Args&&... args)
+{
+    return !hook || hook(std::forward<Args>(args)...);
+}
+
+} // namespace
+
+// The main thread is not pinned to a processor here: threads made later
+// would inherit the mask and all run on one core.
+CGameApp::CGameApp() = default;
+
+CGameApp::~CGameApp()
+{
+    m_smallFont.ReleaseFont();
+    m_largeFont.ReleaseFont();
+}
+
+bool CGameApp::_InitFail(int textId)
+{
+    LG("init", "%s\n", Text(textId));
+    return false;
+}
+
+bool CGameApp::_Init()
+{
+    GameModules& m = g_GameModules;
+    Call(m.createChatForm, nullptr, GetHWND());
+
+    if (!LoadTerrainSet("scripts/table/TerrainInfo", 0) ||
+        !LoadResourceSet("scripts/table/ResourceInfo", g_Config.m_nMaxResource, 0) || !LoadResource()) {
+        LG("init", "engine terrain or resource set not loaded\n");
+        return false;
+    }
+
+    m_bInit = false;
+    Vexlor::VLInterfaceMgr* engine = Vexlor::g_Render.GetInterfaceMgr();
+    engine->GetResourceMgr()->SetOption(1, g_Config.m_bMThreadRes & 0xff);
+    engine->GetResourceMgr()->SetOption(2, 0);
+    engine->GetResourceMgr()->SetOption(5, 1);
+    engine->GetSystem()->SetOption(0, g_Config.m_bEditor);
+
+    s_bSoundValid = m.startSound ? m.startSound(g_Config.m_nMusic != 0) : false;
+    if (!s_bSoundValid && g_Config.m_nMusic)
+        LG("init", "%s\n", Text(kTextSoundFailed));
+
+    if (m.consoleCommand) {
+        static std::function<const char*(const char*)> s_command;
+        s_command = m.consoleCommand;
+        GetConsole()->SetCmdFN([](const char* line) { return s_command(line); });
+    }
+    Vexlor::g_Render.EnablePrint(4, 1);
+
+    m_smallFont.CreateFont(&Vexlor::g_Render, Text(kTextSmallFontFace), 12, 3, 0);
+    m_largeFont.CreateFont(&Vexlor::g_Render, Text(kTextLargeFontFace), 16, 3, 1);
+    m_smallFont.BindingRes(&Vexlor::ResMgr);
+    m_largeFont.BindingRes(&Vexlor::ResMgr);
+
+    std::memset(m_szCenterText, 0, sizeof(m_szCenterText));
+    m_dwCenterTextEnd = 0;
+
+    if (!Succeeds(m.initScript))
+        return _InitFail(kTextScriptFailed);
+
+    Call(m.loadRawDataSets);
+    Call(m.initCursors);
+
+    CStopWatch watch;
+    watch.Begin();
+    Call(m.registerModelFiles);
+    LG("init", "RegisterModelFiles use time = %u ms\n", watch.End());
+
+    if (!Succeeds(m.initGui, GetHWND()))
+        return _InitFail(kTextGuiFailed);
+    Call(m.enableGui, true);
+
+    if (!Succeeds(m.loadTableScript, "scripts/lua/table/scripts.lua"))
+        return _InitFail(kTextTableScriptFailed);
+
+    Call(m.createNetIF);
+    Call(m.initTerrainEditor);
+    Call(m.loadSceneScript, g_Config.m_nCreateScene);
+    Call(m.initGuiRender);
+    platform::SetFocus(GetHWND());
+
+    if (g_Config.m_bEditor)
+        m_bShowTipList = true;
+    Call(m.createRenderStates);
+    m_bInit = true;
+    _SetCaptionText();
+
+    if (!Succeeds(m.initSceneModule)) {
+        LG("init", "msgCGameScene::_InitScene() return false");
+        return false;
+    }
+    engine->GetSystem()->SetOption(1, 1);
+    Call(m.applyPlayerOptions);
+    g_Config.SetRunMode(g_Config.m_btRunMode != 0);
+
+    LG("threadid", "%d:%s\n", static_cast<int>(::syscall(SYS_gettid)), "WinMain");
+    return true;
+}
+
+void CGameApp::_SetCaptionText()
+{
+    const std::string blanks(GetWindowWidth() == 1024 ? 140 : 40, ' ');
+    const std::string caption = FormatMessageText(Text(kTextCaption), kClientVersion / 100.0, blanks);
+    SetCaption(caption.c_str());
+}
+
+void CGameApp::SetIsRun(bool run)
+{
+    if (run == m_bIsRun)
+        return;
+    m_bIsRun = run;
+    if (!run && GetHWND())
+        platform::SendMessage(GetHWND(), platform::WM_DESTROY, 0, 0);
+}
+
+bool CGameApp::MsgProc(platform::HWND hwnd, uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam)
+{
+    return g_GameModules.msgProc && g_GameModules.msgProc(hwnd, message, wparam, lparam);
+}
+
+void CGameApp::Release()
+{
+    GameModules& m = g_GameModules;
+    Call(m.enableGui, false);
+    Call(m.clearGui);
+    _ReleaseScene();
+    LG("end", "NetIF release start\n");
+    Call(m.releaseNetIF);
+    LG("end", "NetIF release end\n");
+    UnloadResourceSet();
+    UnloadTerrainSet();
+    Call(m.stopSound);
+}
+
+void CGameApp::_ReleaseScene() { s_pCurScene.reset(); }
+
+void CGameApp::End()
+{
+    GameModules& m = g_GameModules;
+    m_bInit = false;
+    Call(m.releaseCursors);
+    _ReleaseScene();
+    Call(m.releaseSceneModule);
+    Call(m.releaseRawDataSets);
+    Call(m.exitScript);
+    m_smallFont.ReleaseFont();
+    m_largeFont.ReleaseFont();
+    VLGameApp::End();
+}
+
+void CGameApp::LG_Config(const LGInfo& info)
+{
+    LGInfo copy = info;
+    if (g_Config.m_bEditor) {
+        copy.bMsgBox = true;
+        copy.bEnableAll = true;
+    }
+    VLGameApp::LG_Config(copy);
+    if (copy.bCloseAll)
+        LG_CloseAll();
+    LG_SetEraseMode(copy.bEraseMode);
+    LG_SetDir(copy.szDir);
+    LG_Enable(copy.bEnableAll);
+    LG_EnableMsgBox(copy.bMsgBox);
+}
+
+void CGameApp::ShowCenterText(const char* text)
+{
+    std::snprintf(m_szCenterText, sizeof(m_szCenterText), "%s", text ? text : "");
+    m_dwCenterTextEnd = platform::GetTickCount() + kCenterTextMs;
+}
+
+uint8_t CGameApp::GetCenterTextAlpha(uint32_t now) const
+{
+    const int32_t left = static_cast<int32_t>(m_dwCenterTextEnd - now);
+    if (m_dwCenterTextEnd == 0 || left <= 0)
+        return 0;
+    return static_cast<uint8_t>(static_cast<uint32_t>(left) * 255 / kCenterTextMs);
+}
+
+void CGameApp::FadeToMusic(const char* file)
+{
+    std::snprintf(m_szPendingMusic, sizeof(m_szPendingMusic), "%s", file ? file : "");
+    m_nMusicState = 1;
+}
+
+void CGameApp::SetFrameRate(int rate)
+{
+    if (rate != 0)
+        GetFramePacer().SetFPS(rate);
+}

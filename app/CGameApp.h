@@ -1,0 +1,112 @@
+#pragma once
+// The game's application object. The engine owns the window, the device and
+// the input and calls back through the virtual operations; CGameApp builds
+// every subsystem in _Init, advances them in FrameMove, draws them in Render,
+// and tears them down in Release and End. One instance, g_pGameApp, made by
+// the entry function. Main thread only.
+#include "app/AppScene.h"
+#include "engine/CVLFont.h"
+#include "engine/VLGameApp.h"
+
+#include <cstdint>
+#include <memory>
+
+class CGameApp : public Vexlor::VLGameApp {
+public:
+    static constexpr int kFrameStats = 8;
+    static constexpr uint32_t kCenterTextMs = 3000;
+    static constexpr int kMaxMusicLevel = 64;
+
+    CGameApp();
+    ~CGameApp() override;
+
+    // Every way of quitting ends here: a change to false runs the window's
+    // WM_DESTROY work (logout, disconnect, quit message) once.
+    void SetIsRun(bool run);
+    bool IsRun() const { return m_bIsRun; }
+    bool IsInit() const { return m_bInit; }
+
+    int MainLoop();
+    void StepFrame();
+    void RefreshFrames();
+    void SetFrameRate(int rate);
+
+    void FrameMove(uint32_t tick) override;
+    void Render() override;
+    void End() override;
+    void LG_Config(const LGInfo& info) override;
+
+    // The window message handler the window procedure calls first.
+    bool MsgProc(platform::HWND hwnd, uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam);
+
+    // Fades the current music out and the named one in.
+    void FadeToMusic(const char* file);
+    int GetMusicState() const { return m_nMusicState; }
+    int GetMusicLevel() const { return m_nMusicLevel; }
+
+    // The centre text shows for kCenterTextMs, fading out.
+    void ShowCenterText(const char* text);
+    uint8_t GetCenterTextAlpha(uint32_t now) const;
+
+    void EnableCameraFollow(bool on) { m_bCameraFollow = on; }
+    bool IsCameraFollow() const { return m_bCameraFollow; }
+
+    Vexlor::CVLFont& GetSmallFont() { return m_smallFont; }
+    Vexlor::CVLFont& GetLargeFont() { return m_largeFont; }
+    uint32_t GetFrameStat(int index) const { return index >= 0 && index < kFrameStats ? m_dwFrameStats[index] : 0; }
+
+    int GetLoadingCount() const { return m_nLoadingCount; }
+    void SetLoadingCount(int frames) { m_nLoadingCount = frames; }
+    bool IsInputReady() const { return m_bInputReady; }
+    void SetInputReady(bool ready) { m_bInputReady = ready; }
+
+    static CAppScene* GetCurScene() { return s_pCurScene.get(); }
+    static void SetCurScene(std::unique_ptr<CAppScene> scene) { s_pCurScene = std::move(scene); }
+    static uint32_t GetCurTick() { return s_dwCurTick; }
+    static void SetCurTick(uint32_t tick) { s_dwCurTick = tick; }
+    static bool IsSoundValid() { return s_bSoundValid; }
+
+protected:
+    bool _Init() override;
+    void Release() override;
+
+private:
+    bool _InitFail(int textId);
+    void _SetCaptionText();
+    void _FrameMoveMusic();
+    void _RunFrame(uint32_t tick);
+    void _DispatchPendingMessages();
+    void _RenderCenterText();
+    void _ReleaseScene();
+
+    uint8_t m_bChaPhotoBatch = 0;
+    uint32_t m_dwFrameStats[kFrameStats] = {};
+    bool m_bCameraFollow = false;
+    bool m_bDebugKeys = false;
+    int m_nLoadingCount = 1;
+    bool m_bIsRun = false;
+    bool m_bShowTipList = false;
+    bool m_bInit = false;
+    bool m_bInputReady = true;
+    Vexlor::CVLFont m_smallFont;
+    Vexlor::CVLFont m_largeFont;
+    char m_szCenterText[128] = {};
+    uint32_t m_dwCenterTextEnd = 0;
+    int m_nMusicState = 0;
+    int m_nMusicLevel = 1;
+    char m_szPendingMusic[256] = {};
+
+    static std::unique_ptr<CAppScene> s_pCurScene;
+    static uint32_t s_dwCurTick;
+    static bool s_bSoundValid;
+
+};
+
+extern CGameApp* g_pGameApp;
+
+// Message numbers of the application's own window messages.
+enum AppMessage : uint32_t {
+    APP_MSG_STEP_FRAME = 1123,
+    APP_MSG_MUSIC_FINISHED = 5120,
+    APP_MSG_LUA_PRINT = 5121,
+};

@@ -1,0 +1,94 @@
+#include "app/CGameApp.h"
+
+#include "app/CStopWatch.h"
+#include "app/GameModules.h"
+#include "engine/CVLResManger.h"
+#include "engine/VLRender.h"
+#include "platform/Tick.h"
+
+namespace {
+
+// Frame statistics Render fills: the scene pass and the GUI pass.
+enum FrameStat { kStatScene = 0, kStatGui = 1 };
+
+template <typename Hook, typename... Args>
+void Call(const Hook& hook, Args&&... args)
+{
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
+
+} // namespace
+
+void CGameApp::FrameMove(uint32_t tick)
+{
+    GameModules& m = g_GameModules;
+    Call(m.frameMoveCamera, tick);
+    Vexlor::ResMgr.FrameMove(tick);
+    Call(m.frameMoveInterfaces, tick);
+    if (CAppScene* scene = GetCurScene())
+        scene->FrameMove(tick);
+    _FrameMoveMusic();
+    Call(m.frameMoveAfterScene, tick);
+    Call(m.releaseIdleTableData);
+}
+
+// Fading runs one volume step per frame: down to 1, then the pending piece
+// starts and fades in up to the full level.
+void CGameApp::_FrameMoveMusic()
+{
+    GameModules& m = g_GameModules;
+    if (m_nMusicState == 1) {
+        --m_nMusicLevel;
+        if (m_nMusicLevel <= 1) {
+            Call(m.bkgSndStop);
+            if (m_szPendingMusic[0]) {
+                Call(m.bkgSndPlay, m_szPendingMusic, 1);
+                m_szPendingMusic[0] = '\0';
+                m_nMusicState = 2;
+            } else {
+                m_nMusicState = 0;
+            }
+        } else {
+            Call(m.bkgSndVol, m_nMusicLevel);
+        }
+    } else if (m_nMusicState == 2) {
+        ++m_nMusicLevel;
+        if (m_nMusicLevel >= kMaxMusicLevel)
+            m_nMusicState = 3;
+        else
+            Call(m.bkgSndVol, m_nMusicLevel);
+    }
+}
+
+void CGameApp::Render()
+{
+    Vexlor::ResMgr.RestoreEffect();
+    CStopWatch watch;
+    watch.Begin();
+    if (CAppScene* scene = GetCurScene())
+        scene->Render();
+    Vexlor::g_Render.RenderAllLines();
+    m_dwFrameStats[kStatScene] = watch.End();
+
+    Call(g_GameModules.renderSceneExtras);
+
+    watch.Begin();
+    Call(g_GameModules.renderGui);
+    m_dwFrameStats[kStatGui] = watch.End();
+
+    Vexlor::ResMgr.RestoreEffect();
+    _RenderCenterText();
+}
+
+void CGameApp::_RenderCenterText()
+{
+    const uint32_t now = platform::GetTickCount();
+    const uint8_t alpha = GetCenterTextAlpha(now);
+    if (alpha == 0 || !m_largeFont.IsCreated())
+        return;
+    Vexlor::VLSize size;
+    m_largeFont.GetTextSize(m_szCenterText, &size);
+    const uint32_t colour = static_cast<uint32_t>(alpha) << 24 | 0xf01000;
+    m_largeFont.DrawText(m_szCenterText, (GetWindowWidth() - size.cx) / 2, (GetWindowHeight() - size.cy) / 3, colour);
+}

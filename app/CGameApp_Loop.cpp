@@ -1,0 +1,120 @@
+#include "app/CGameApp.h"
+
+#include "app/FramePacer.h"
+#include "app/GameModules.h"
+#include "app/LG.h"
+#include "engine/VLRender.h"
+#include "platform/MessageQueue.h"
+#include "platform/Tick.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Every pass of the loop that finds nothing to do waits this long at most
+// for a packet or a pacer tick, instead of spinning.
+constexpr uint32_t kIdleWaitMs = 1;
+// A single-step frame runs only when the last frame is this old.
+constexpr uint32_t kStepFrameMinMs = 19;
+constexpr int kRefreshPasses = 3;
+
+void FrameBracket(bool on) { Vexlor::g_Render.GetInterfaceMgr()->SetFrameBracket(on); }
+
+} // namespace
+
+void CGameApp::_RunFrame(uint32_t tick)
+{
+    FrameBracket(true);
+    SetCurTick(tick);
+    VLGameApp::FrameMove(tick);
+    VLGameApp::Render();
+    FrameBracket(false);
+}
+
+int CGameApp::MainLoop()
+{
+    platform::MSG msg{};
+    SetCurTick(0);
+    m_bIsRun = true;
+    FramePacer& pacer = GetFramePacer();
+    if (!pacer.StartThread())
+        return -1;
+    int exitCode = 0;
+    bool quitSeen = false;
+    while (m_bIsRun) {
+        if (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
+            if (msg.message == platform::WM_QUIT) {
+                // A quit posted from anywhere still runs the window's closing work.
+                exitCode = static_cast<int>(msg.wParam);
+                quitSeen = true;
+                SetIsRun(false);
+                break;
+            }
+            platform::TranslateMessage(&msg);
+            platform::DispatchMessage(&msg);
+            continue;
+        }
+        if (!GetCurScene()) {
+            pacer.WaitForTick(kIdleWaitMs);
+            continue;
+        }
+        if (g_GameModules.peekPackets)
+            g_GameModules.peekPackets(kIdleWaitMs);
+        else
+            pacer.WaitForTick(kIdleWaitMs);
+        if (!pacer.IsFrameDue())
+            continue;
+        LG("frame", "time:%u\n", platform::GetTickCount() - GetCurTick());
+        FrameBracket(true);
+        SetCurTick(pacer.GetFrameTick());
+        VLGameApp::FrameMove(GetCurTick());
+        VLGameApp::Render();
+        if (m_nLoadingCount > 0 && g_GameModules.countLoading)
+            g_GameModules.countLoading();
+        pacer.EndFrame();
+        FrameBracket(false);
+    }
+    // The quit message posted while leaving the loop carries the exit code.
+    while (platform::PeekMessage(&msg, nullptr, platform::WM_QUIT, platform::WM_QUIT, platform::PM_REMOVE)) {
+        if (!quitSeen)
+            exitCode = static_cast<int>(msg.wParam);
+        quitSeen = true;
+    }
+    pacer.StopThread();
+    return exitCode;
+}
+
+void CGameApp::StepFrame()
+{
+    if (!m_bIsRun)
+        return;
+    const uint32_t now = platform::GetTickCount();
+    if (now - GetCurTick() < kStepFrameMinMs)
+        return;
+    SetCurTick(now);
+    VLGameApp::FrameMove(now);
+    VLGameApp::Render();
+}
+
+void CGameApp::_DispatchPendingMessages()
+{
+    platform::MSG msg{};
+    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
+        platform::TranslateMessage(&msg);
+        platform::DispatchMessage(&msg);
+    }
+}
+
+void CGameApp::RefreshFrames()
+{
+    if (!GetCurScene())
+        return;
+    if (!m_bIsRun) {
+        LG("end", "RefreshFrames after the main loop ended; the process ends\n");
+        std::exit(-1);
+    }
+    for (int i = 0; i < kRefreshPasses; ++i) {
+        _DispatchPendingMessages();
+        _RunFrame(platform::GetTickCount());
+    }
+}

@@ -1,0 +1,3 @@
+#include "app/GameModules.h"
+
+GameModules g_GameModules;

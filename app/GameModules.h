@@ -1,0 +1,79 @@
+#pragma once
+// The services the application object starts, drives and stops that belong
+// to higher subsystems: scripts, tables, GUI, network, sound, scenes, tools.
+// The program installs each subsystem's hooks into g_GameModules before the
+// entry function runs its steps. A hook left empty is skipped; a skipped step
+// that reports a result counts as a success.
+#include "platform/MessageQueue.h"
+#include "platform/Window.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct PlayerVideoOptions {
+    bool fullScreen = false;
+    bool pixel1024 = false;
+    bool depth32 = false;
+};
+
+struct GameModules {
+    // Start-up of the application object, in its order.
+    std::function<void(platform::HINSTANCE, platform::HWND)> createChatForm;  // chat form, script console
+    std::function<bool(bool music)> startSound;
+    std::function<void()> stopSound;
+    std::function<const char*(const char* line)> consoleCommand;
+    std::function<bool()> initScript;
+    std::function<void()> exitScript;
+    std::function<bool()> loadRawDataSets;
+    std::function<void()> releaseRawDataSets;
+    std::function<void()> releaseIdleTableData;
+    std::function<void()> initCursors;  // 3D cursors and the character action table
+    std::function<void()> releaseCursors;
+    std::function<void()> registerModelFiles;
+    std::function<bool(platform::HWND)> initGui;  // game windows' start hook, then the form manager
+    std::function<void(bool)> enableGui;
+    std::function<void()> clearGui;
+    std::function<bool(const char* path)> loadTableScript;
+    std::function<void()> createNetIF;
+    std::function<void()> releaseNetIF;
+    std::function<bool()> hasNetIF;
+    std::function<void()> initTerrainEditor;
+    std::function<void(int kind)> loadSceneScript;
+    std::function<void()> initGuiRender;
+    std::function<void()> createRenderStates;
+    std::function<bool()> initSceneModule;
+    std::function<void()> releaseSceneModule;
+    std::function<void()> applyPlayerOptions;
+    std::function<bool(PlayerVideoOptions&)> loadVideoOptions;
+
+    // Frames.
+    std::function<void(uint32_t tick)> frameMoveCamera;  // follow, terrain centre, view
+    std::function<void(uint32_t tick)> frameMoveInterfaces;
+    std::function<void(uint32_t tick)> frameMoveAfterScene;  // keys, editor, cursor, minimap
+    std::function<void()> renderSceneExtras;  // markers, terrain editor, cursor, overlays, minimap
+    std::function<void()> renderGui;
+    std::function<void()> countLoading;
+
+    // Network and window.
+    std::function<void(uint32_t waitMs)> peekPackets;
+    std::function<void()> logout;
+    std::function<void(int reason)> disconnect;
+    std::function<bool(uint32_t, platform::WPARAM, platform::LPARAM)> udpQueryMessage;
+    std::function<void()> udpQueryShutdown;
+    std::function<void(platform::HWND)> setSharedEdit;
+    std::function<bool(platform::HWND, uint32_t, platform::WPARAM, platform::LPARAM)> msgProc;
+    std::function<void(int)> playBkgMusic;
+    std::function<void()> bkgSndStop;
+    std::function<void(const char* file, int loop)> bkgSndPlay;
+    std::function<void(int level)> bkgSndVol;
+    std::function<void(const char*)> sysInfo;
+    std::function<void(int)> setNetPing;
+
+    // Tool modes.
+    std::function<int()> runTableBin;
+    std::function<bool(bool backup)> objTrim;
+    std::function<bool(const std::string& map)> packMinimap;
+};
+
+extern GameModules g_GameModules;

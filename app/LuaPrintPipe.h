@@ -1,0 +1,16 @@
+#pragma once
+// Editor mode: the scripts' print output (standard output) goes into a pipe;
+// a reader thread collects it and posts a message to the main window, whose
+// procedure shows the text as chat system lines on the main thread.
+#include "platform/WinMsg.h"
+
+#include <string>
+#include <vector>
+
+// Redirects standard output into the pipe and starts the reader; false when
+// the pipe cannot be made (output then stays where it was).
+bool StartLuaPrintPipe(platform::HWND notifyWindow);
+// Puts standard output back and joins the reader.
+void StopLuaPrintPipe();
+// The chunks read since the last call, in order.
+std::vector<std::string> TakeLuaPrintText();

@@ -1,0 +1,230 @@
+#include "app/WinMain.h"
+
+#include "app/CGameApp.h"
+#include "app/CommandLine.h"
+#include "app/CStopWatch.h"
+#include "app/GameConfig.h"
+#include "app/GameModules.h"
+#include "app/InstanceCounter.h"
+#include "app/LG.h"
+#include "app/LoginPassword.h"
+#include "app/LuaPrintPipe.h"
+#include "app/MessageFormat.h"
+#include "app/StringSet.h"
+#include "app/WinWindow.h"
+#include "engine/CVLFont.h"
+#include "engine/VLObjectFactory.h"
+#include "engine/VLRender.h"
+#include "platform/MessageBox.h"
+#include "platform/Path.h"
+#include "platform/Process.h"
+
+#include <cstring>
+#include <exception>
+#include <memory>
+
+namespace {
+
+constexpr const char* kWindowClass = "Gix";
+constexpr uint32_t kMinDeviceVersion = 0x80100;
+constexpr uint32_t kBackgroundColor = 0xff0a0a7d;
+constexpr int kNetPing = 40;
+
+enum EntryText {
+    kTextErrorCaption = 185,
+    kTextUnknownError = 186,
+    kTextOldDevice = 187,
+    kTextPackDone = 188,
+    kTextPackFailed = 189,
+    kTextNoStartGame = 190,
+    kTextEngineInitFailed = 191,
+};
+
+const char* Text(int id) { return g_StringSet.GetString(id); }
+
+bool CheckDirectXVersion()
+{
+    std::unique_ptr<Vexlor::lwIDeviceInfo> info;
+    if (Vexlor::lwGUIDCreateObject(&info, Vexlor::kClassDeviceInfo) < 0 || !info)
+        return true;
+    uint32_t version = 0;
+    return info->GetVersion(&version) < 0 || version >= kMinDeviceVersion;
+}
+
+// Uses the game's own font file when it ships one in the folder.
+int InstallSystemFont(const char* folder)
+{
+    const std::string path = std::string(folder) + "\\simsun.ttc";
+    if (!platform::PathExists(path))
+        return 0;
+    Vexlor::CVLFont::SetFaceFile(platform::ResolvePath(path));
+    return 1;
+}
+
+LGInfo MakeLGInfo(const std::string& folder)
+{
+    LGInfo info{};
+    info.bCloseAll = g_Config.m_btConsole == 0;
+    info.bEraseMode = true;
+    info.bMsgBox = g_Config.m_bEnableLGMsg != 0;
+    info.bEnableAll = g_Config.m_bEnableLG != 0;
+    std::snprintf(info.szDir, sizeof(info.szDir), "%s", folder.c_str());
+    return info;
+}
+
+void ConfigurePrograms()
+{
+    const char* restart = g_Config.m_szRestartProgram[0] ? g_Config.m_szRestartProgram : "/proc/self/exe";
+    platform::SetProgramCommand("gix.exe", restart);
+    platform::SetProgramCommand("system/errorreport.exe", g_Config.m_szErrorReportProgram);
+}
+
+int RunPackTool(const std::string& map)
+{
+    const bool packed = g_GameModules.packMinimap && g_GameModules.packMinimap(map);
+    if (!g_GameModules.packMinimap)
+        LG("ok", "pack tool not available in this build\n");
+    LG("ok", "%s\n", FormatMessageText(Text(packed ? kTextPackDone : kTextPackFailed), map).c_str());
+    return 0;
+}
+
+int RunObjTrimTool(bool backup)
+{
+    if (!g_GameModules.objTrim) {
+        LG("init", "scene-object trim tool not available in this build\n");
+        return 0;
+    }
+    g_GameModules.objTrim(backup);
+    return 0;
+}
+
+void ReadLaunchRecords(const CommandLine& cl)
+{
+    if (cl.hasDirect)
+        DirectLoginInfo = ParseDirectLogin(cl.directValue);
+    WebLoginInfo = SWebLoginInfo{};
+    if (cl.hasLogin)
+        WebLoginInfo = ParseWebLogin(cl.loginValue, g_Config.m_LoginKey);
+}
+
+void ChooseVideoMode(int& width, int& height, int& depth)
+{
+    PlayerVideoOptions options;
+    if (g_GameModules.loadVideoOptions)
+        g_GameModules.loadVideoOptions(options);
+    g_Config.m_bFullScreen = options.fullScreen;
+    width = options.pixel1024 ? 1024 : 800;
+    height = options.pixel1024 ? 768 : 600;
+    depth = options.depth32 ? 32 : 16;
+    int desktopWidth = 0;
+    int desktopHeight = 0;
+    if (options.fullScreen && Vexlor::VLGameApp::GetDesktopSize(&desktopWidth, &desktopHeight)) {
+        width = desktopWidth;
+        height = desktopHeight;
+    }
+}
+
+int RunGame(const CommandLine& cl, InstanceCounter& counter, const LGInfo& lgInfo)
+{
+    if (cl.pack)
+        return RunPackTool(cl.packMap);
+    if (!cl.startGame) {
+        LG("Error", "%s\n", Text(kTextNoStartGame));
+        return 0;
+    }
+    ReadLaunchRecords(cl);
+
+    CStopWatch watch;
+    watch.Begin();
+    auto app = std::make_unique<CGameApp>();
+    g_pGameApp = app.get();
+    app->LG_Config(lgInfo);
+    if (cl.tableBin) {
+        // The tool reports every table problem, so its logs and boxes are on.
+        LGInfo toolInfo = app->GetLGConfig();
+        toolInfo.bMsgBox = true;
+        toolInfo.bEnableAll = true;
+        app->LG_Config(toolInfo);
+        const int code = g_GameModules.runTableBin ? g_GameModules.runTableBin() : 0;
+        if (!g_GameModules.runTableBin)
+            LG("init", "table conversion not available in this build\n");
+        g_pGameApp = nullptr;
+        return code;
+    }
+
+    int width = 800;
+    int height = 600;
+    int depth = 16;
+    ChooseVideoMode(width, height, depth);
+    Vexlor::VLD3DCreateParamAdjustInfo adjust;
+    adjust.multiSampleType = static_cast<uint32_t>(g_Config.m_nFullScreenAntialias);
+    Vexlor::g_Render.SetD3DCreateParamAdjustInfo(adjust);
+    Vexlor::g_Render.SetBackgroundColor(kBackgroundColor);
+
+    if (!app->Init(nullptr, kWindowClass, width, height, depth, g_Config.m_bFullScreen)) {
+        LG("init", "%s\n", Text(kTextEngineInitFailed));
+        app->End();
+        g_pGameApp = nullptr;
+        return 0;
+    }
+    if (g_Config.m_bEditor)
+        StartLuaPrintPipe(app->GetHWND());
+    LG("init", "init use time = %d ms\n", static_cast<int>(watch.End()));
+    if (g_GameModules.setNetPing)
+        g_GameModules.setNetPing(kNetPing);
+
+    app->MainLoop();
+    StopLuaPrintPipe();
+    app->End();
+    g_pGameApp = nullptr;
+    app.reset();
+    counter.Close();
+    if (g_GameModules.udpQueryShutdown)
+        g_GameModules.udpQueryShutdown();
+    if (g_RunLauncherOnExit && !platform::StartProgram("gix.exe"))
+        LG("end", "restart of the program failed\n");
+    return 0;
+}
+
+} // namespace
+
+int WinMain(int argc, char** argv, const WinMainOptions& options)
+{
+    LG("init", "Define __CATCH\n");
+    try {
+        InstallSystemFont(".\\Font");
+        if (!CheckDirectXVersion()) {
+            platform::MessageBox(Text(kTextOldDevice), "error", platform::MB_OK);
+            return 0;
+        }
+        InstanceCounter counter(options.counterName);
+        if (!counter.Open())
+            return 0;
+
+        const std::string line = JoinArguments(argc, argv);
+        ScrubPasswordArguments(argc, argv);
+        const CommandLine cl = ParseCommandLine(line);
+        if (cl.editor) {
+            g_Config.m_bEditor = 1;
+            g_Config.m_btConsole = 1;
+        } else {
+            g_Config.m_bEditor = 0;
+            g_Config.m_nCreateScene = 0;
+        }
+        const LGInfo lgInfo = MakeLGInfo(counter.GetLogFolder());
+        ConfigurePrograms();
+        platform::RemoveFile("gix_d.exe");
+
+        if (cl.objTrimBackup || cl.objTrim)
+            return RunObjTrimTool(cl.objTrimBackup);
+        if (!RegisterWndClass(kWindowClass))
+            LG("init", "window class [%s] registered already\n", kWindowClass);
+        return RunGame(cl, counter, lgInfo);
+    } catch (const std::exception& e) {
+        platform::MessageBox(e.what(), Text(kTextErrorCaption), platform::MB_OK);
+    } catch (...) {
+        platform::MessageBox(Text(kTextUnknownError), Text(kTextErrorCaption), platform::MB_OK);
+    }
+    g_pGameApp = nullptr;
+    return -1;
+}
