@@ -21,9 +21,8 @@ size_t EncryptLine(char* out, size_t outSize, const char* text, size_t n);
 // bounds; the caller must not expect a NUL among them.
 size_t DecryptLine(char* out, size_t outSize, const char* hex, size_t hexLength);
 
-// The value of a hexadecimal digit ("0"-"9", "a"-"f", "A"-"F"); -1 for any
-// other character.
-int HexDigitValue(char c);
+// Whether every character is a hexadecimal digit ("0"-"9", "a"-"f", "A"-"F").
+bool IsHexText(const char* text, size_t length);
 
 // Two characters per byte, high digit first; a character that is no
 // hexadecimal digit counts as 0, and an odd last character becomes a byte of

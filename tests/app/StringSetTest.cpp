@@ -1,6 +1,7 @@
 #include "app/StringSet.h"
 
 #include "app/GameConfig.h"
+#include "app/MessageFormat.h"
 #include "platform/Path.h"
 
 #include "HostileInput.h"
@@ -259,4 +260,30 @@ TEST_F(StringSetFiles, LoadersSurviveEveryCutAndFlippedByte)
             EXPECT_TRUE(set.LoadBin(Path("h.dat").c_str()));
             EXPECT_NE(set.GetString(1), nullptr);
         });
+}
+
+TEST(ShippedStringSet, HoldsEveryApplicationShellTextWithTheArgumentsItsCallersPass)
+{
+    using K = FormatArgKind;
+    const struct {
+        int id;
+        std::vector<FormatArgKind> kinds;
+    } kFormatted[] = {{77, {K::kDouble, K::kText}}, {78, {K::kText, K::kText}}, {79, {K::kText}},
+                      {101, {K::kInt}},  {104, {K::kInt, K::kInt, K::kInt}}, {135, {K::kInt}},
+                      {136, {K::kText, K::kInt}}, {139, {K::kInt}}, {188, {K::kText}}, {189, {K::kText}}};
+    const int kPlain[] = {0,   25,  65,  66,  67,  68,  69,  70,  71,  72,  73,  74,  102, 103, 105,
+                          106, 107, 108, 109, 134, 137, 138, 141, 142, 185, 186, 187, 190, 191, 192, 193};
+
+    StringSet set;
+    ASSERT_TRUE(set.LoadTxt(GIX_SOURCE_DIR "/gamedata/scripts/table/StringSet.txt"));
+    for (const auto& f : kFormatted) {
+        SCOPED_TRACE(f.id);
+        EXPECT_STRNE(set.GetString(f.id), "");
+        EXPECT_TRUE(FormatConversionsMatch(set.GetString(f.id), f.kinds.data(), f.kinds.size()));
+    }
+    for (int id : kPlain) {
+        SCOPED_TRACE(id);
+        EXPECT_STRNE(set.GetString(id), "");
+        EXPECT_TRUE(FormatConversionsMatch(set.GetString(id), nullptr, 0));
+    }
 }
