@@ -127,8 +127,13 @@ size_t EncryptLine(char* out, size_t outSize, const char* text, size_t n)
 
 size_t DecryptLine(char* out, size_t outSize, const char* hex, size_t hexLength)
 {
+    return DecryptMaskedHex(g_lineKey, out, outSize, hex, hexLength);
+}
+
+size_t DecryptMaskedHex(const DesKeySchedule& key, char* out, size_t outSize, const char* hex, size_t hexLength)
+{
     if (!out || (!hex && hexLength > 0)) {
-        LG("error", "DecryptLine: null buffer; nothing deciphered\n");
+        LG("error", "DecryptMaskedHex: null buffer; nothing deciphered\n");
         return 0;
     }
     // A well-formed line is whole blocks; the pad taken off here keeps a
@@ -138,14 +143,14 @@ size_t DecryptLine(char* out, size_t outSize, const char* hex, size_t hexLength)
     const size_t count = byteCount > pad ? byteCount - pad : 0;
     const size_t limit = std::min(count, outSize);
     if (limit < count)
-        LG("error", "DecryptLine: %zu bytes deciphered, room for %zu; cut\n", count, outSize);
+        LG("error", "DecryptMaskedHex: %zu bytes deciphered, room for %zu; cut\n", count, outSize);
 
     uint8_t mask[kMaskSize] = {};
     size_t written = 0;
     for (size_t offset = 0; offset < count && offset < limit + kMaskSize; offset += kBlockSize) {
         uint8_t block[kBlockSize];
         ReadHexBlock(hex, hexLength, offset, byteCount, block);
-        DesCryptBlock(g_lineKey, kDesDecrypt, block, block);
+        DesCryptBlock(key, kDesDecrypt, block, block);
         if (offset == 0)
             std::memcpy(mask, block, kMaskSize);
         // Inside the line every byte of the block is masked and has room.

@@ -228,7 +228,10 @@ bool StringSet::MakeBin(const char* binPath, const char* txtPath)
         std::fputc('\n', out.get());
     }
     if (std::fflush(out.get()) != 0 || std::ferror(out.get())) {
-        LG(kChannel, "StringSet: writing [%s] failed\n", binPath);
+        // A part of the table would hide the whole plain table at the next start.
+        out.reset();
+        platform::RemoveFile(binPath);
+        LG(kChannel, "StringSet: writing [%s] failed; the file is removed\n", binPath);
         return false;
     }
     return true;

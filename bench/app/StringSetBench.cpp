@@ -83,5 +83,3 @@ void BM_ReadFileAndDesBlocks(benchmark::State& state)
 BENCHMARK(BM_ReadFileAndDesBlocks)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -117,10 +117,15 @@ TEST_F(StringSetFiles, MakeBinWritesAnEncipheredFileThatLoadsToTheSameTexts)
 {
     Write("s.txt", WithCrLf(kSample));
     ASSERT_TRUE(StringSet::MakeBin(Path("s.bin").c_str(), Path("s.txt").c_str()));
-    const std::string bin = Read("s.bin");
-    EXPECT_EQ(bin.find_first_not_of("0123456789abcdef\n"), std::string::npos);
-    // The empty line of the sample became a line of 16 digits.
-    EXPECT_NE(bin.find("\n"), std::string::npos);
+    std::istringstream bin(Read("s.bin"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(bin, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 9u);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find_first_not_of("0123456789abcdef"), std::string::npos);
+    // The empty third line became one block: 16 digits.
+    EXPECT_EQ(lines[2].size(), 16u);
 
     StringSet set;
     ASSERT_TRUE(set.LoadBin(Path("s.bin").c_str()));
