@@ -263,9 +263,8 @@ void VLRender::BeginFrame()
         SDL_FillRect(m_screen, nullptr, MapColour(m_screen, m_background));
 }
 
-void VLRender::EndFrame()
+void VLRender::Present()
 {
-    _DrawPrints();
     if (!m_screen)
         return;
     SDL_Flip(m_screen);
@@ -276,7 +275,7 @@ void VLRender::EndFrame()
     }
 }
 
-void VLRender::_DrawPrints()
+void VLRender::DrawPrints()
 {
     if (m_systemFont)
         for (const PrintLine& line : m_prints)
