@@ -7,22 +7,14 @@
 //
 // Channel names that differ only in letter case share one channel and one
 // file, as they shared one file on the file system the game was made for.
+#include "engine/LGInfo.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-
-// The log settings the start-up code hands to the engine and to LG.
-struct LGInfo {
-    bool bCloseAll;
-    bool bEraseMode;
-    bool bMsgBox;
-    bool bEnableAll;
-    char szDir[260];
-};
-static_assert(sizeof(LGInfo) == 264);
 
 void LG(const char* name, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void LG_Enable(bool enable);

@@ -1,0 +1,186 @@
+#include "engine/CVLFont.h"
+
+#include "engine/VLFileRW.h"
+#include "engine/VLRender.h"
+#include "engine/VLTextCodec.h"
+#include "platform/LogSink.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace Vexlor {
+namespace {
+
+// Enough for every text of a few screens; when full, the kept texts are
+// dropped at once rather than tracked by age.
+constexpr size_t kMaxRenderedTexts = 512;
+
+std::string& FaceFile()
+{
+    static std::string path = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
+    return path;
+}
+
+std::string CacheKey(const char* text, uint32_t argb, int pixelSize)
+{
+    std::string key(text);
+    char tail[24];
+    std::snprintf(tail, sizeof(tail), "\x01%08x:%d", argb, pixelSize);
+    key += tail;
+    return key;
+}
+
+// Blended text carries its shape in the alpha channel; a translucent colour
+// scales that channel.
+void ScaleAlpha(SDL_Surface* surface, uint8_t alpha)
+{
+    if (surface->format->BytesPerPixel != 4 || !surface->format->Amask)
+        return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return;
+    const uint32_t amask = surface->format->Amask;
+    const uint8_t shift = surface->format->Ashift;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const uint32_t a = ((row[x] & amask) >> shift) * alpha / 255;
+            row[x] = (row[x] & ~amask) | (a << shift);
+        }
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+}
+
+} // namespace
+
+void CVLFont::TtfClose::operator()(_TTF_Font* font) const { TTF_CloseFont(font); }
+
+CVLFont::~CVLFont() { ReleaseFont(); }
+
+void CVLFont::SetFaceFile(const std::string& path) { FaceFile() = path; }
+
+const std::string& CVLFont::GetFaceFile() { return FaceFile(); }
+
+bool CVLFont::CreateFont(VLRender* render, const char* face, int size, int, uint32_t style)
+{
+    ReleaseFont();
+    m_render = render;
+    m_face = face ? face : "";
+    m_size = size;
+    m_style = style;
+    if (size <= 0) {
+        platform::LogLine("engine", "font [%s]: size %d is not a size; the font draws nothing\n", m_face.c_str(), size);
+        return false;
+    }
+    if (TTF_Init() != 0) {
+        platform::LogLine("engine", "font [%s]: the font library cannot start: %s\n", m_face.c_str(), TTF_GetError());
+        return false;
+    }
+    m_ttfHeld = true;
+    if (!_FontFor(1.0f)) {
+        ReleaseFont();
+        return false;
+    }
+    return true;
+}
+
+bool CVLFont::GetTextSize(const char* text, VLSize* size, float scale)
+{
+    if (!size)
+        return false;
+    *size = VLSize{};
+    _TTF_Font* font = IsCreated() ? _FontFor(scale) : nullptr;
+    if (!font || !text)
+        return false;
+    int w = 0;
+    int h = 0;
+    if (TTF_SizeUTF8(font, GbkToUtf8(text).c_str(), &w, &h) != 0)
+        return false;
+    size->cx = w;
+    size->cy = h;
+    return true;
+}
+
+void CVLFont::DrawText(const char* text, int x, int y, uint32_t argb, float scale)
+{
+    if (!text)
+        return;
+    SDL_Surface* surface = (argb >> 24) && *text && IsCreated() ? _Rendered(text, argb, scale) : nullptr;
+    VLRender* render = m_render ? m_render : &g_Render;
+    VLDrawCall call;
+    call.kind = VLDrawKind::Text;
+    call.x1 = x;
+    call.y1 = y;
+    call.x2 = x + (surface ? surface->w : 0);
+    call.y2 = y + (surface ? surface->h : 0);
+    call.colour = argb;
+    call.text = text;
+    render->GetRecorder().Add(std::move(call));
+    if (surface)
+        render->BlitSurface(surface, x, y);
+}
+
+void CVLFont::ReleaseFont()
+{
+    m_rendered.clear();
+    m_fonts.clear();
+    if (m_ttfHeld) {
+        TTF_Quit();
+        m_ttfHeld = false;
+    }
+}
+
+int CVLFont::_PixelSize(float scale) const { return std::max(1, int(std::lround(float(m_size) * scale))); }
+
+_TTF_Font* CVLFont::_FontFor(float scale)
+{
+    const int pixels = _PixelSize(scale);
+    auto it = m_fonts.find(pixels);
+    if (it != m_fonts.end())
+        return it->second.get();
+    SDL_RWops* rw = OpenFileRW(FaceFile(), "rb");
+    if (!rw) {
+        platform::LogLine("engine", "font file [%s] cannot be opened; font [%s] draws nothing\n", FaceFile().c_str(),
+                          m_face.c_str());
+        return nullptr;
+    }
+    FontPtr font(TTF_OpenFontRW(rw, 1, pixels));
+    if (!font) {
+        platform::LogLine("engine", "font file [%s] is not readable: %s\n", FaceFile().c_str(), TTF_GetError());
+        return nullptr;
+    }
+    if (m_style & kStyleBold)
+        TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
+    return m_fonts.emplace(pixels, std::move(font)).first->second.get();
+}
+
+SDL_Surface* CVLFont::_Rendered(const char* text, uint32_t argb, float scale)
+{
+    _TTF_Font* font = _FontFor(scale);
+    if (!font)
+        return nullptr;
+    const std::string key = CacheKey(text, argb, _PixelSize(scale));
+    auto it = m_rendered.find(key);
+    if (it != m_rendered.end())
+        return it->second.get();
+    const SDL_Color colour = {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), 0};
+    VLSurfacePtr surface(TTF_RenderUTF8_Blended(font, GbkToUtf8(text).c_str(), colour));
+    if (!surface)
+        return nullptr;
+    const uint8_t alpha = uint8_t(argb >> 24);
+    if (alpha != 0xff)
+        ScaleAlpha(surface.get(), alpha);
+    if (SDL_GetVideoSurface()) {
+        if (SDL_Surface* converted = SDL_DisplayFormatAlpha(surface.get()))
+            surface.reset(converted);
+    }
+    if (m_rendered.size() >= kMaxRenderedTexts)
+        m_rendered.clear();
+    return m_rendered.emplace(key, std::move(surface)).first->second.get();
+}
+
+} // namespace Vexlor

@@ -1,0 +1,78 @@
+#pragma once
+// A text font of the engine. The faces the game names (GBK face names) are
+// all drawn with one CJK TrueType font, by default the system's WenQuanYi
+// Zen Hei; texts are GBK and converted to UTF-8 only here, for the font
+// library. Rendered texts are kept, so a text drawn every frame is made once.
+//
+// Main thread only.
+#include "engine/VLPicture.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+struct _TTF_Font;
+
+namespace Vexlor {
+
+class VLRender;
+class CVLResManger;
+
+struct VLSize {
+    int cx = 0;
+    int cy = 0;
+};
+
+class CVLFont {
+public:
+    // Style bit of CreateFont: a bold face.
+    static constexpr uint32_t kStyleBold = 0x1;
+
+    CVLFont() = default;
+    ~CVLFont();
+    CVLFont(const CVLFont&) = delete;
+    CVLFont& operator=(const CVLFont&) = delete;
+
+    // The font file every face is drawn with.
+    static void SetFaceFile(const std::string& path);
+    static const std::string& GetFaceFile();
+
+    // size is the character height in pixels; quality is accepted as the
+    // callers pass it. False, with a log line, when the font file cannot be
+    // opened; the font then draws nothing and measures 0.
+    bool CreateFont(VLRender* render, const char* face, int size, int quality, uint32_t style);
+    // The resource manager restores bound fonts after a device loss; a
+    // software screen loses nothing, so the binding is only kept.
+    void BindingRes(CVLResManger* resMgr) { m_resMgr = resMgr; }
+    bool GetTextSize(const char* text, VLSize* size, float scale = 1.0f);
+    // Draws with the top-left corner at (x, y).
+    void DrawText(const char* text, int x, int y, uint32_t argb, float scale = 1.0f);
+    void ReleaseFont();
+
+    bool IsCreated() const { return !m_fonts.empty(); }
+    const std::string& GetFaceName() const { return m_face; }
+    int GetFontSize() const { return m_size; }
+
+private:
+    struct TtfClose {
+        void operator()(_TTF_Font* font) const;
+    };
+    using FontPtr = std::unique_ptr<_TTF_Font, TtfClose>;
+
+    int _PixelSize(float scale) const;
+    _TTF_Font* _FontFor(float scale);
+    SDL_Surface* _Rendered(const char* text, uint32_t argb, float scale);
+
+    VLRender* m_render = nullptr;
+    CVLResManger* m_resMgr = nullptr;
+    std::string m_face;
+    int m_size = 0;
+    uint32_t m_style = 0;
+    bool m_ttfHeld = false;
+    // One opened face per pixel size (scaled drawing asks for others).
+    std::map<int, FontPtr> m_fonts;
+    std::unordered_map<std::string, VLSurfacePtr> m_rendered;
+};
+
+} // namespace Vexlor

@@ -1,0 +1,164 @@
+#pragma once
+// VLGameApp: the engine's application base. It owns the main window (a
+// platform window whose content is the SDL screen), the input state, the
+// console and the engine's tables, and calls the application back through
+// its virtual operations. The same program runs in a real window and
+// headless (SDL_VIDEODRIVER=dummy).
+//
+// How an application plugs in
+// ---------------------------
+// 1. Register the main window class with platform::RegisterClass: its name is
+//    the caption later given to Init, its procedure the program's window
+//    procedure, its style CS_DBLCLKS if the procedure wants the double-click
+//    messages. Before Init, GetDesktopSize gives the size for a full screen.
+// 2. Derive from VLGameApp and override the operations below (all optional):
+//       InputFrame(mouse key bits)       first, every frame
+//       FrameMove(tick), Render()        the application's frame
+//       _Init() -> bool                  called back by Init
+//       Release()                        called back by End
+//       End()                            the override must call VLGameApp::End() last
+//       OnMouseDown/Up/DblClick(button), OnMouseMove(dx, dy), OnMouseWheel(+-120),
+//       OnMouseHold(button), HandleKeyDown(), HandleKeyUp()   polled-input notices
+//       LG_Config(info)                  the override should call VLGameApp::LG_Config
+// 3. Init(instance, caption, width, height, depth, 0) opens the screen, sets the
+//    caption, creates the main window (its procedure receives WM_CREATE with a
+//    platform::CREATESTRUCT whose hInstance is the instance given here) and then
+//    calls _Init. False when any step fails; End is still to be called.
+// 4. The main loop takes messages with platform::PeekMessage (which first turns
+//    pending SDL events into messages: keys and characters to the focused
+//    window, else the main window; mouse, activation and close to the main
+//    window) and dispatches them with platform::DispatchMessage. For a frame it
+//    calls VLGameApp::FrameMove(tick) and then VLGameApp::Render() QUALIFIED
+//    with the base class name: the unqualified names are the application's own
+//    overrides. The engine's FrameMove gathers input, calls InputFrame, the
+//    mouse and key notices and the application's FrameMove; the engine's Render
+//    clears to the background colour, calls the application's Render, draws the
+//    debug prints and then the console over it, and shows the frame.
+// 5. A window close (SDL quit, WM_CLOSE) reaches the procedure as WM_CLOSE;
+//    platform::DefWindowProc turns it into WM_DESTROY, where the program posts
+//    the quit message (platform::PostQuitMessage) and leaves its loop.
+// 6. After the loop, End: the application's Release, then the engine removes
+//    the main window (without calling the program's procedure again: its
+//    WM_DESTROY has run) and shuts SDL video down.
+//
+// Main thread only.
+#include "engine/LGInfo.h"
+#include "engine/VLConsole.h"
+#include "engine/VLInput.h"
+#include "engine/VLTableSets.h"
+#include "platform/WinMsg.h"
+
+#include <cstdint>
+#include <memory>
+
+union SDL_Event;
+
+namespace Vexlor {
+
+class VLGameApp {
+public:
+    VLGameApp();
+    virtual ~VLGameApp();
+    VLGameApp(const VLGameApp&) = delete;
+    VLGameApp& operator=(const VLGameApp&) = delete;
+
+    // The desktop's size, read before the first video mode is set; false when
+    // the video driver cannot tell (the dummy driver), with zeros.
+    static bool GetDesktopSize(int* width, int* height);
+
+    // fullScreen != 0 opens the screen in full screen. depth is 16 or 32.
+    bool Init(platform::HINSTANCE instance, const char* caption, int width, int height, int depth, int fullScreen);
+
+    // The engine's frame steps (see the top of this file for calling them).
+    virtual void FrameMove(uint32_t tick);
+    virtual void Render();
+    // Release, then the engine's shutdown. Safe to call more than once and
+    // after a failed Init.
+    virtual void End();
+    // Keeps the log settings for GetLGConfig.
+    virtual void LG_Config(const LGInfo& info);
+
+    // Polled input. Key numbers are scan codes (engine/VLKeys.h); buttons are
+    // 0 left, 1 right, 2 middle. IsKeyDown is true in the frame the key went down.
+    bool IsKeyDown(uint8_t scanCode) const { return m_input.IsKeyDown(scanCode); }
+    bool IsKeyContinue(uint8_t scanCode) const { return m_input.IsKeyContinue(scanCode); }
+    bool IsCtrlPress() const;
+    bool IsShiftPress() const;
+    bool IsAltPress() const;
+    bool IsMouseButtonPress(int button) const { return m_input.IsButtonHeld(button); }
+    int GetMouseX() const { return m_input.GetMouseX(); }
+    int GetMouseY() const { return m_input.GetMouseY(); }
+    void SetMouseXY(int x, int y) { m_input.SetMouseXY(x, y); }
+    // While inactive no key or button reads as held and no notice is sent.
+    void SetInputActive(bool active) { m_input.SetActive(active); }
+    bool IsInputActive() const { return m_input.IsActive(); }
+
+    platform::HWND GetHWND() const { return m_hwnd; }
+    void SetCaption(const char* caption);
+    int GetWindowWidth() const;
+    int GetWindowHeight() const;
+    VLConsole* GetConsole() { return &m_console; }
+
+    // The engine's tables. binary is accepted as the callers pass it; only
+    // the text form exists.
+    bool LoadTerrainSet(const char* path, int binary);
+    bool LoadResourceSet(const char* path, int capacity, int binary);
+    // False when no resource set is loaded.
+    bool LoadResource();
+    void UnloadResourceSet();
+    void UnloadTerrainSet();
+    VLTerrainSet* GetTerrainSet() { return m_terrainSet.get(); }
+    VLResourceSet* GetResourceSet() { return m_resourceSet.get(); }
+
+    const LGInfo& GetLGConfig() const { return m_lgInfo; }
+
+    // Developer capture modes: the minimap capture switch, and whether every
+    // frame is being written out (VLRender::EnableCaptureAVI).
+    void EnableSprintSmMap(int on) { m_sprintSmMap = on != 0; }
+    bool IsEnableSpSmMap() const { return m_sprintSmMap; }
+    bool IsEnableSpAvi() const;
+
+protected:
+    virtual void InputFrame(uint32_t mouseKeyBits);
+    virtual bool _Init();
+    virtual void Release();
+    virtual bool OnMouseDown(int button);
+    virtual bool OnMouseUp(int button);
+    virtual bool OnMouseDblClick(int button);
+    virtual bool OnMouseMove(int dx, int dy);
+    virtual bool OnMouseWheel(int delta);
+    virtual bool HandleKeyDown();
+    virtual bool HandleKeyUp();
+    virtual bool OnMouseHold(int button);
+
+private:
+    bool _OpenVideo(const char* caption, int width, int height, int depth, bool fullScreen);
+    void _CloseVideo();
+    void _Shutdown();
+    void _PumpEvents();
+    void _OnEvent(const SDL_Event& event);
+    void _OnKeyEvent(const SDL_Event& event);
+    void _OnMouseButtonEvent(const SDL_Event& event);
+    platform::WPARAM _MouseKeyState() const;
+    void _PostToFocus(uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam);
+    void _PostToMain(uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam);
+    void _SendInputNotices();
+
+    platform::HWND m_hwnd = nullptr;
+    bool m_videoOpen = false;
+    bool m_appInitCalled = false;
+    bool m_inFrameMove = false;
+    bool m_inRender = false;
+    bool m_sprintSmMap = false;
+    LGInfo m_lgInfo{};
+    VLInput m_input;
+    VLDoubleClick m_doubleClick;
+    // Buttons held as the window messages report them (MK_ bits), kept apart
+    // from the polled state, which forgets everything while input is inactive.
+    platform::WPARAM m_messageButtons = 0;
+    VLConsole m_console;
+    std::unique_ptr<VLTerrainSet> m_terrainSet;
+    std::unique_ptr<VLResourceSet> m_resourceSet;
+};
+
+} // namespace Vexlor

@@ -1,0 +1,19 @@
+#pragma once
+// Message boxes in the engine's window. While the screen is open on a real
+// display, platform::MessageBox shows a modal box drawn on the screen (Enter
+// answers with the first button, Escape with the last, a click with the
+// button clicked). Headless (the dummy video driver), when the environment
+// variable GIX_HEADLESS_MSGBOX is set to anything but "0", and for calls from
+// other threads, boxes keep platform's behaviour: they log the text and
+// answer with the default, never blocking.
+#include <cstdint>
+
+namespace Vexlor {
+
+// Called by the engine when the screen opens and closes.
+void InstallWindowMessageBox();
+void RemoveWindowMessageBox();
+
+int ShowWindowMessageBox(const char* text, const char* caption, uint32_t style);
+
+} // namespace Vexlor

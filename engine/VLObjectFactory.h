@@ -1,0 +1,24 @@
+#pragma once
+// The engine's object factory. The program asks it for one object: the
+// information object of the drawing device (class 42), whose version the
+// start-up check compares with 0x80100. The software screen reports exactly
+// that version. Results of type long are negative on failure.
+#include <cstdint>
+#include <memory>
+
+namespace Vexlor {
+
+constexpr uint32_t kClassDeviceInfo = 42;
+
+class lwIDeviceInfo {
+public:
+    virtual ~lwIDeviceInfo() = default;
+    // 0 and the version, or negative.
+    virtual long GetVersion(uint32_t* version) = 0;
+};
+
+// 0 and the object in out, or negative for an unknown class (out is then
+// empty). The object is released when out lets go of it.
+long lwGUIDCreateObject(std::unique_ptr<lwIDeviceInfo>* out, uint32_t classId);
+
+} // namespace Vexlor

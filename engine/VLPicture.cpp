@@ -1,0 +1,62 @@
+#include "engine/VLPicture.h"
+
+#include "engine/VLFileRW.h"
+#include "platform/LogSink.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+
+namespace Vexlor {
+
+void VLSurfaceFree::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+
+namespace {
+
+// SDL_image picks the reader by the extension for formats without a magic
+// number (TGA), so the extension travels with the stream.
+std::string ExtensionOf(const std::string& file)
+{
+    const size_t dot = file.find_last_of('.');
+    const size_t slash = file.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return file.substr(dot + 1);
+}
+
+} // namespace
+
+bool VLPicture::Load(const char* file)
+{
+    Release();
+    m_file = file ? file : "";
+    SDL_RWops* rw = OpenFileRW(m_file, "rb");
+    if (!rw) {
+        platform::LogLine("engine", "picture [%s] cannot be opened; nothing is drawn for it\n", m_file.c_str());
+        return false;
+    }
+    const std::string extension = ExtensionOf(m_file);
+    VLSurfacePtr loaded(IMG_LoadTyped_RW(rw, 1, const_cast<char*>(extension.c_str())));
+    if (!loaded) {
+        platform::LogLine("engine", "picture [%s] is not readable: %s\n", m_file.c_str(), IMG_GetError());
+        return false;
+    }
+    // Converted once to the screen's format, a picture blits without a
+    // per-frame conversion.
+    if (SDL_GetVideoSurface()) {
+        SDL_Surface* converted =
+            loaded->format->Amask ? SDL_DisplayFormatAlpha(loaded.get()) : SDL_DisplayFormat(loaded.get());
+        if (converted)
+            loaded.reset(converted);
+    }
+    m_surface = std::move(loaded);
+    return true;
+}
+
+void VLPicture::Release() { m_surface.reset(); }
+
+int VLPicture::GetWidth() const { return m_surface ? m_surface->w : 0; }
+
+int VLPicture::GetHeight() const { return m_surface ? m_surface->h : 0; }
+
+} // namespace Vexlor

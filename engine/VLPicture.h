@@ -1,0 +1,35 @@
+#pragma once
+// A picture loaded from a file (BMP, TGA, PNG and the other formats of
+// SDL_image), kept in the screen's pixel format once a screen exists, and
+// drawn by VLRender::DrawPicture.
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+
+namespace Vexlor {
+
+struct VLSurfaceFree {
+    void operator()(SDL_Surface* surface) const;
+};
+using VLSurfacePtr = std::unique_ptr<SDL_Surface, VLSurfaceFree>;
+
+class VLPicture {
+public:
+    // False, with a log line, when the file is missing or not a picture; the
+    // picture then stays empty.
+    bool Load(const char* file);
+    void Release();
+
+    bool IsLoaded() const { return m_surface != nullptr; }
+    int GetWidth() const;
+    int GetHeight() const;
+    const std::string& GetFile() const { return m_file; }
+    SDL_Surface* GetSurface() const { return m_surface.get(); }
+
+private:
+    VLSurfacePtr m_surface;
+    std::string m_file;
+};
+
+} // namespace Vexlor

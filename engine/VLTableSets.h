@@ -1,0 +1,69 @@
+#pragma once
+// The engine's two tables that the program loads at start: the terrain kinds
+// ("scripts/table/TerrainInfo") and the resource list
+// ("scripts/table/ResourceInfo"). Both are read from "<base>.txt" in the game
+// tables' text form: TAB-separated columns (runs of TABs count as one), "//"
+// starts a comment, column 0 is the ID and column 1 the name; a line with
+// fewer columns is skipped. A row with a bad ID or too few columns is logged
+// and skipped; the other rows still load.
+//
+// TerrainInfo: ID, name, texture file, colour "r,g,b" (the colour terrain of
+// this kind is drawn with).
+// ResourceInfo: ID, file name, type number.
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace Vexlor {
+
+struct VLTerrainInfo {
+    int32_t nID = 0;
+    std::string szName;
+    std::string szTexture;
+    uint32_t dwColor = 0xff000000;
+};
+
+struct VLResourceInfo {
+    int32_t nID = 0;
+    std::string szName;
+    int32_t nType = 0;
+};
+
+class VLTerrainSet {
+public:
+    static constexpr int kCapacity = 100;
+
+    VLTerrainSet();
+    ~VLTerrainSet();
+    VLTerrainSet(const VLTerrainSet&) = delete;
+    VLTerrainSet& operator=(const VLTerrainSet&) = delete;
+
+    // The set made last, or null when none lives.
+    static VLTerrainSet* I();
+
+    // False, with a log line, when the file cannot be read.
+    bool Load(const char* basePath);
+    const VLTerrainInfo* GetInfo(int id) const;
+    size_t GetCount() const { return m_records.size(); }
+
+private:
+    std::map<int, VLTerrainInfo> m_records;
+};
+
+class VLResourceSet {
+public:
+    explicit VLResourceSet(int capacity);
+
+    bool Load(const char* basePath);
+    const VLResourceInfo* GetInfo(int id) const;
+    const VLResourceInfo* Find(const std::string& name) const;
+    int GetCapacity() const { return m_capacity; }
+    size_t GetCount() const { return m_records.size(); }
+
+private:
+    int m_capacity;
+    std::map<int, VLResourceInfo> m_records;
+    std::map<std::string, int> m_byName;
+};
+
+} // namespace Vexlor

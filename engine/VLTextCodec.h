@@ -1,0 +1,16 @@
+#pragma once
+// The engine is the one place where the game's GBK text meets Unicode: the
+// font library draws UTF-8, and typed characters arrive as Unicode code points.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Vexlor {
+
+// A byte sequence that is not GBK becomes '?' and the conversion goes on.
+std::string GbkToUtf8(std::string_view gbk);
+
+// The GBK bytes of one character; empty when GBK has no such character.
+std::string CodePointToGbk(uint32_t codePoint);
+
+} // namespace Vexlor

@@ -1,0 +1,78 @@
+#pragma once
+// Windows as the game's code knows them: a registered class names the window
+// procedure, a window has a parent, an id, a text and a procedure that can be
+// replaced (subclassed), and every message reaches it through that procedure.
+// There is no native window here; the engine draws the main window's content
+// and feeds its input in as messages.
+//
+// All of it belongs to the main thread (the thread that creates the windows):
+// SendMessage and the procedures run there. Other threads use PostMessage.
+#include "platform/WinMsg.h"
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+struct WindowClass {
+    std::string name;
+    WNDPROC proc = nullptr;
+    uint32_t style = 0;
+};
+
+// Class names are compared without letter case. The class "EDIT" exists from
+// the start: a one-line text field (platform/EditControl.h).
+[[nodiscard]] bool RegisterClass(const WindowClass& windowClass);
+bool UnregisterClass(const char* name);
+
+// The record WM_CREATE carries in its lparam.
+struct CREATESTRUCT {
+    HINSTANCE hInstance = nullptr;
+    HWND hwndParent = nullptr;
+    int id = 0;
+    int x = 0;
+    int y = 0;
+    int cx = 0;
+    int cy = 0;
+    uint32_t style = 0;
+    const char* lpszName = "";
+    const char* lpszClass = "";
+};
+
+// Creates the window and sends it WM_CREATE; a procedure that answers -1
+// refuses, and the window is destroyed again. Null when the class is unknown,
+// the parent does not exist or the creation is refused.
+HWND CreateWindow(const char* className, const char* text, uint32_t style, int x, int y, int width, int height,
+                  HWND parent, int id, HINSTANCE instance);
+
+// Sends WM_DESTROY once to the window and then to its children, and forgets
+// them. False for a handle that is not (or no longer) a window.
+bool DestroyWindow(HWND hwnd);
+
+bool IsWindow(HWND hwnd);
+HWND GetParent(HWND hwnd);
+uint32_t GetClassStyle(HWND hwnd);
+
+// Calls the window's procedure at once. Only on the thread that created the
+// window; from another thread it logs and returns 0 without calling.
+LRESULT SendMessage(HWND hwnd, uint32_t message, WPARAM wparam, LPARAM lparam);
+
+// The answers every window gives unless its procedure answers first: WM_CLOSE
+// destroys the window, WM_SETTEXT and WM_GETTEXT keep its text, others give 0.
+LRESULT DefWindowProc(HWND hwnd, uint32_t message, WPARAM wparam, LPARAM lparam);
+
+// Replaces the window's procedure and returns the one it had (null for a
+// handle that is not a window), so that a subclass can call it on.
+WNDPROC SetWindowProc(HWND hwnd, WNDPROC proc);
+WNDPROC GetWindowProc(HWND hwnd);
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, uint32_t message, WPARAM wparam, LPARAM lparam);
+
+// The window that receives key and character messages. Returns the previous one.
+HWND SetFocus(HWND hwnd);
+HWND GetFocus();
+
+bool SetWindowText(HWND hwnd, const char* text);
+// Copies at most size - 1 bytes and a terminating zero; returns the bytes copied.
+int GetWindowText(HWND hwnd, char* buffer, int size);
+
+} // namespace platform
