@@ -1,9 +1,9 @@
 #include "engine/CVLFont.h"
 
+#include "engine/VLFileRW.h"
 #include "engine/VLRender.h"
 #include "engine/VLTextCodec.h"
 #include "platform/LogSink.h"
-#include "platform/Path.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -142,15 +142,10 @@ _TTF_Font* CVLFont::_FontFor(float scale)
     auto it = m_fonts.find(pixels);
     if (it != m_fonts.end())
         return it->second.get();
-    FILE* f = platform::OpenFile(FaceFile(), "rb");
-    if (!f) {
+    SDL_RWops* rw = OpenFileRW(FaceFile(), "rb");
+    if (!rw) {
         platform::LogLine("engine", "font file [%s] cannot be opened; font [%s] draws nothing\n", FaceFile().c_str(),
                           m_face.c_str());
-        return nullptr;
-    }
-    SDL_RWops* rw = SDL_RWFromFP(f, 1);
-    if (!rw) {
-        std::fclose(f);
         return nullptr;
     }
     FontPtr font(TTF_OpenFontRW(rw, 1, pixels));

@@ -118,8 +118,9 @@ void VLGameApp::Render()
     m_inRender = true;
     g_Render.BeginFrame();
     Render();
+    g_Render.DrawPrints();
     m_console.Render(g_Render);
-    g_Render.EndFrame();
+    g_Render.Present();
     m_inRender = false;
 }
 

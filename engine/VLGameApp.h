@@ -1,6 +1,6 @@
 #pragma once
-// VLGameApp: the engine's application base. It owns the window (an SDL
-// screen behind the platform window "main window"), the input state, the
+// VLGameApp: the engine's application base. It owns the main window (a
+// platform window whose content is the SDL screen), the input state, the
 // console and the engine's tables, and calls the application back through
 // its virtual operations. The same program runs in a real window and
 // headless (SDL_VIDEODRIVER=dummy).
@@ -33,7 +33,7 @@
 //    overrides. The engine's FrameMove gathers input, calls InputFrame, the
 //    mouse and key notices and the application's FrameMove; the engine's Render
 //    clears to the background colour, calls the application's Render, draws the
-//    debug prints and the console, and shows the frame.
+//    debug prints and then the console over it, and shows the frame.
 // 5. A window close (SDL quit, WM_CLOSE) reaches the procedure as WM_CLOSE;
 //    platform::DefWindowProc turns it into WM_DESTROY, where the program posts
 //    the quit message (platform::PostQuitMessage) and leaves its loop.

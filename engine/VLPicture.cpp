@@ -1,12 +1,11 @@
 #include "engine/VLPicture.h"
 
+#include "engine/VLFileRW.h"
 #include "platform/LogSink.h"
-#include "platform/Path.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstdio>
 
 namespace Vexlor {
 
@@ -31,15 +30,9 @@ bool VLPicture::Load(const char* file)
 {
     Release();
     m_file = file ? file : "";
-    FILE* f = platform::OpenFile(m_file, "rb");
-    if (!f) {
-        platform::LogLine("engine", "picture [%s] cannot be opened; nothing is drawn for it\n", m_file.c_str());
-        return false;
-    }
-    SDL_RWops* rw = SDL_RWFromFP(f, 1);
+    SDL_RWops* rw = OpenFileRW(m_file, "rb");
     if (!rw) {
-        std::fclose(f);
-        platform::LogLine("engine", "picture [%s]: %s\n", m_file.c_str(), SDL_GetError());
+        platform::LogLine("engine", "picture [%s] cannot be opened; nothing is drawn for it\n", m_file.c_str());
         return false;
     }
     const std::string extension = ExtensionOf(m_file);

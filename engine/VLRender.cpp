@@ -1,6 +1,7 @@
 #include "engine/VLRender.h"
 
 #include "engine/CVLFont.h"
+#include "engine/VLFileRW.h"
 #include "platform/LogSink.h"
 #include "platform/Path.h"
 
@@ -159,14 +160,9 @@ bool VLRender::_SaveBmp(const std::string& file)
         platform::LogLine("engine", "screenshot [%s]: there is no screen yet\n", file.c_str());
         return false;
     }
-    FILE* f = platform::OpenFile(file, "wb");
-    if (!f) {
-        platform::LogLine("engine", "screenshot [%s] cannot be created\n", file.c_str());
-        return false;
-    }
-    SDL_RWops* rw = SDL_RWFromFP(f, 1);
+    SDL_RWops* rw = OpenFileRW(file, "wb");
     if (!rw) {
-        std::fclose(f);
+        platform::LogLine("engine", "screenshot [%s] cannot be created\n", file.c_str());
         return false;
     }
     if (SDL_SaveBMP_RW(m_screen, rw, 1) != 0) {
@@ -267,9 +263,8 @@ void VLRender::BeginFrame()
         SDL_FillRect(m_screen, nullptr, MapColour(m_screen, m_background));
 }
 
-void VLRender::EndFrame()
+void VLRender::Present()
 {
-    _DrawPrints();
     if (!m_screen)
         return;
     SDL_Flip(m_screen);
@@ -280,7 +275,7 @@ void VLRender::EndFrame()
     }
 }
 
-void VLRender::_DrawPrints()
+void VLRender::DrawPrints()
 {
     if (m_systemFont)
         for (const PrintLine& line : m_prints)

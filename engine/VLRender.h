@@ -98,15 +98,15 @@ public:
     // there is no screen or the font file is missing.
     CVLFont* GetSystemFont() { return m_systemFont.get(); }
 
-    // Starts a frame: empties the recorder and clears to the background colour.
+    // A frame: BeginFrame empties the recorder and clears to the background
+    // colour; DrawPrints draws the pending prints; Present shows the frame.
     void BeginFrame();
-    // Draws the pending prints and shows the frame.
-    void EndFrame();
+    void DrawPrints();
+    void Present();
 
 private:
     void _Fill(int x1, int y1, int x2, int y2, uint32_t argb);
     void _PutPixel(int x, int y, uint32_t pixel);
-    void _DrawPrints();
     bool _SaveBmp(const std::string& file);
 
     SDL_Surface* m_screen = nullptr;

@@ -53,7 +53,7 @@ std::string ResolvePath(std::string_view path)
     std::string result;
     size_t pos = 0;
     if (!slashed.empty() && slashed[0] == '/') {
-        result = "/";
+        result.push_back('/');
         pos = 1;
     }
     bool resolving = true;

@@ -1,0 +1,14 @@
+#pragma once
+// Game files opened for the SDL libraries: the path goes through platform's
+// file lookup like every other game path, and SDL gets a stream that closes
+// the file with itself.
+#include <string>
+
+struct SDL_RWops;
+
+namespace Vexlor {
+
+// Null when the file cannot be opened; the caller logs what it was for.
+SDL_RWops* OpenFileRW(const std::string& path, const char* mode);
+
+} // namespace Vexlor

@@ -1,0 +1,229 @@
+#include "EngineTestApp.h"
+
+#include "engine/CVLFont.h"
+#include "engine/VLRender.h"
+#include "engine/VLTextCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace enginetest;
+using namespace Vexlor;
+
+namespace {
+
+constexpr uint32_t kBackground = 0xff0a0a7d;
+const char* const kChinese = "中文";  // GBK bytes in the program
+
+std::string DataFile(const char* name) { return std::string(GIX_TEST_DATA_DIR) + "/" + name; }
+
+// A saved BMP read back as 0xRRGGBB pixels.
+class Bmp {
+public:
+    explicit Bmp(const char* file)
+    {
+        SDL_Surface* loaded = SDL_LoadBMP(file);
+        if (!loaded)
+            return;
+        SDL_Surface* rgb = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0xff0000, 0xff00, 0xff, 0);
+        m_surface = SDL_ConvertSurface(loaded, rgb->format, SDL_SWSURFACE);
+        SDL_FreeSurface(rgb);
+        SDL_FreeSurface(loaded);
+    }
+    ~Bmp() { SDL_FreeSurface(m_surface); }
+    Bmp(const Bmp&) = delete;
+    Bmp& operator=(const Bmp&) = delete;
+
+    bool IsLoaded() const { return m_surface != nullptr; }
+    int Width() const { return m_surface->w; }
+    uint32_t At(int x, int y) const
+    {
+        const auto* row = static_cast<const uint8_t*>(m_surface->pixels) + y * m_surface->pitch;
+        return reinterpret_cast<const uint32_t*>(row)[x] & 0xffffff;
+    }
+    int CountOtherThan(uint32_t rgb, int x1, int y1, int x2, int y2) const
+    {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x)
+                n += At(x, y) != rgb;
+        return n;
+    }
+
+private:
+    SDL_Surface* m_surface = nullptr;
+};
+
+class VLRenderFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterTestClass();
+        ASSERT_TRUE(m_app.Init(nullptr, kClassName, 320, 240, 32, 0));
+        g_Render.SetBackgroundColor(kBackground);
+        g_Render.GetRecorder().Enable(true);
+    }
+    void TearDown() override
+    {
+        g_Render.GetRecorder().Enable(false);
+        m_app.End();
+    }
+
+    TestApp m_app;
+};
+
+} // namespace
+
+TEST_F(VLRenderFrame, RectanglePictureAndChineseTextAreRecordedAndShowInTheSavedBmp)
+{
+    VLPicture picture;
+    ASSERT_TRUE(picture.Load(DataFile("green8.png").c_str()));
+    CVLFont font;
+    ASSERT_TRUE(font.CreateFont(&g_Render, "宋体", 16, 3, 0));
+    m_app.draw = [&] {
+        g_Render.FillRect(10, 10, 60, 40, 0xffff0000);
+        g_Render.DrawPicture(picture, 100, 10);
+        font.DrawText(kChinese, 10, 100, 0xffffffff);
+    };
+    m_app.Frame(1);
+
+    const auto& calls = g_Render.GetRecorder().GetCalls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].kind, VLDrawKind::FillRect);
+    EXPECT_EQ(calls[0].colour, 0xffff0000u);
+    EXPECT_EQ(calls[1].kind, VLDrawKind::Picture);
+    EXPECT_EQ(calls[1].x2 - calls[1].x1, 8);
+    EXPECT_EQ(calls[1].text, DataFile("green8.png"));
+    EXPECT_EQ(calls[2].kind, VLDrawKind::Text);
+    EXPECT_EQ(calls[2].text, kChinese);
+    EXPECT_GT(calls[2].x2 - calls[2].x1, 16);
+    EXPECT_GT(calls[2].y2 - calls[2].y1, 10);
+
+    ASSERT_TRUE(g_Render.CaptureScreen("frame.bmp"));
+    const Bmp bmp("frame.bmp");
+    ASSERT_TRUE(bmp.IsLoaded());
+    EXPECT_EQ(bmp.Width(), 320);
+    EXPECT_EQ(bmp.At(30, 20), 0xff0000u);
+    EXPECT_EQ(bmp.At(103, 13), 0x00ff00u);
+    EXPECT_EQ(bmp.At(300, 200), kBackground & 0xffffff);
+    EXPECT_GT(bmp.CountOtherThan(kBackground & 0xffffff, calls[2].x1, calls[2].y1, calls[2].x2, calls[2].y2), 20);
+
+    m_app.draw = nullptr;
+    m_app.Frame(2);
+    EXPECT_TRUE(g_Render.GetRecorder().GetCalls().empty());
+}
+
+TEST_F(VLRenderFrame, OutlinesLinesAndTranslucentFillsDrawWhereTheyShould)
+{
+    g_Render.SetBackgroundColor(0xff000000);
+    m_app.draw = [] {
+        g_Render.FrameRect(10, 10, 30, 30, 0xff00ff00);
+        g_Render.DrawLine(100, 100, 120, 120, 0xff0000ff);
+        g_Render.DrawLine(-50000, 5, 50000, 5, 0xffffffff);
+        g_Render.FillRect(200, 10, 220, 30, 0x80ff0000);
+        g_Render.FillRect(-10, -10, 5, 5, 0xffffff00);
+        g_Render.FillRect(250, 10, 260, 20, 0x00ffffff);
+    };
+    m_app.Frame(1);
+    ASSERT_TRUE(g_Render.CaptureScreen("shapes.bmp"));
+    const Bmp bmp("shapes.bmp");
+    ASSERT_TRUE(bmp.IsLoaded());
+    EXPECT_EQ(bmp.At(10, 20), 0x00ff00u);
+    EXPECT_EQ(bmp.At(29, 20), 0x00ff00u);
+    EXPECT_EQ(bmp.At(20, 20), 0u);
+    EXPECT_EQ(bmp.At(110, 110), 0x0000ffu);
+    EXPECT_EQ(bmp.At(111, 110), 0u);
+    EXPECT_EQ(bmp.At(0, 5), 0xffffffu);
+    EXPECT_EQ(bmp.At(319, 5), 0xffffffu);
+    const uint32_t blended = bmp.At(210, 20);
+    EXPECT_NEAR(int(blended >> 16), 128, 2);
+    EXPECT_EQ(blended & 0xffff, 0u);
+    EXPECT_EQ(bmp.At(0, 0), 0xffff00u);
+    EXPECT_EQ(bmp.At(255, 15), 0u);
+    EXPECT_EQ(g_Render.GetRecorder().GetCalls().size(), 6u);
+}
+
+TEST_F(VLRenderFrame, PrintsOfEnabledStylesAreDrawnOnceOverTheNextFrame)
+{
+    g_Render.EnablePrint(4, 1);
+    g_Render.Print(4, 290, 120, "showcenter = %f,%f", 1.0, 2.0);
+    g_Render.Print(2, 0, 0, "hidden");
+    m_app.Frame(1);
+    const auto& calls = g_Render.GetRecorder().GetCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, "showcenter = 1.000000,2.000000");
+    EXPECT_EQ(calls[0].x1, 290);
+    m_app.Frame(2);
+    EXPECT_TRUE(g_Render.GetRecorder().GetCalls().empty());
+    g_Render.EnablePrint(4, 0);
+}
+
+TEST_F(VLRenderFrame, MissingPictureOrFontFileFailsCleanlyAndDrawsNothing)
+{
+    VLPicture missing;
+    EXPECT_FALSE(missing.Load("texture/no_such_picture.png"));
+    EXPECT_FALSE(missing.IsLoaded());
+    VLPicture notPicture;
+    EXPECT_FALSE(notPicture.Load(DataFile("../VLRenderTest.cpp").c_str()));
+
+    const std::string face = CVLFont::GetFaceFile();
+    CVLFont font;
+    CVLFont::SetFaceFile(DataFile("green8.png"));
+    EXPECT_FALSE(font.CreateFont(&g_Render, "宋体", 12, 3, 0));
+    CVLFont::SetFaceFile("font/no_such_font.ttc");
+    EXPECT_FALSE(font.CreateFont(&g_Render, "宋体", 12, 3, 0));
+    CVLFont::SetFaceFile(face);
+    VLSize size{5, 5};
+    EXPECT_FALSE(font.GetTextSize("abc", &size));
+    EXPECT_EQ(size.cx, 0);
+
+    m_app.draw = [&] {
+        g_Render.DrawPicture(missing, 0, 0);
+        font.DrawText("abc", 0, 0, 0xffffffff);
+    };
+    m_app.Frame(1);
+    ASSERT_TRUE(g_Render.CaptureScreen("empty.bmp"));
+    const Bmp bmp("empty.bmp");
+    EXPECT_EQ(bmp.CountOtherThan(kBackground & 0xffffff, 0, 0, 320, 240), 0);
+    EXPECT_EQ(g_Render.GetRecorder().GetCalls().size(), 2u);
+}
+
+TEST_F(VLRenderFrame, TgaPictureLoadsAndScaledTextIsLarger)
+{
+    VLPicture tga;
+    ASSERT_TRUE(tga.Load(DataFile("blue8.tga").c_str()));
+    EXPECT_EQ(tga.GetWidth(), 8);
+    CVLFont font;
+    ASSERT_TRUE(font.CreateFont(&g_Render, "宋体", 12, 3, CVLFont::kStyleBold));
+    VLSize normal;
+    VLSize doubled;
+    ASSERT_TRUE(font.GetTextSize(kChinese, &normal));
+    ASSERT_TRUE(font.GetTextSize(kChinese, &doubled, 2.0f));
+    EXPECT_GT(doubled.cx, normal.cx * 3 / 2);
+    m_app.draw = [&] { g_Render.DrawPicture(tga, 0, 0); };
+    m_app.Frame(1);
+    ASSERT_TRUE(g_Render.CaptureScreen("tga.bmp"));
+    EXPECT_EQ(Bmp("tga.bmp").At(4, 4), 0x0000ffu);
+}
+
+TEST_F(VLRenderFrame, ModeSwitchChangesTheScreenSizeAndCaptureNeedsAScreen)
+{
+    EXPECT_TRUE(g_Render.ToggleFullScreen(400, 300, 80, false));
+    EXPECT_EQ(g_Render.GetScrWidth(), 400);
+    EXPECT_EQ(m_app.GetWindowHeight(), 300);
+    EXPECT_TRUE(g_Render.CaptureScreen());
+    m_app.End();
+    EXPECT_FALSE(g_Render.CaptureScreen("none.bmp"));
+}
+
+TEST(VLTextCodec, GbkBecomesUtf8AndTypedCharactersBecomeGbk)
+{
+    EXPECT_EQ(GbkToUtf8("a\xD6\xD0\xCE\xC4"), "a\xE4\xB8\xAD\xE6\x96\x87");
+    EXPECT_EQ(GbkToUtf8("x\xD6"), "x?");
+    EXPECT_EQ(GbkToUtf8("plain"), "plain");
+    EXPECT_EQ(CodePointToGbk(0x4E2D), "\xD6\xD0");
+    EXPECT_EQ(CodePointToGbk('z'), "z");
+    EXPECT_EQ(CodePointToGbk(0x0E01), "");
+    EXPECT_EQ(CodePointToGbk(0xD800), "");
+}

@@ -1,0 +1,76 @@
+#include "engine/VLTableSets.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+using namespace Vexlor;
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+const std::string kTerrain = "// kinds\r\n"
+                             "0\tsea\ttexture\\sea.bmp\t16,64,160\r\n"
+                             "\r\n"
+                             "2\t\tgrass\tgrass.bmp\t60,150,60 // runs of tabs are one separator\n"
+                             "7\r\n"
+                             "3\trock\trock.bmp\n"
+                             "100\tfar\tfar.bmp\t1,2,3\n"
+                             "-1\tneg\tneg.bmp\t1,2,3\n"
+                             "4\tbad colour\tx.bmp\t300,-5\n";
+
+} // namespace
+
+TEST(VLTerrainSet, ReadsRowsSkipsCommentsAndLogsBadRowsWithoutLosingOthers)
+{
+    WriteFile("TerrainInfo.txt", kTerrain);
+    VLTerrainSet set;
+    ASSERT_TRUE(set.Load("TerrainInfo"));
+    EXPECT_EQ(set.GetCount(), 3u);
+    ASSERT_NE(set.GetInfo(0), nullptr);
+    EXPECT_EQ(set.GetInfo(0)->szTexture, "texture\\sea.bmp");
+    EXPECT_EQ(set.GetInfo(0)->dwColor, 0xff1040a0u);
+    ASSERT_NE(set.GetInfo(2), nullptr);
+    EXPECT_EQ(set.GetInfo(2)->szName, "grass");
+    EXPECT_EQ(set.GetInfo(2)->dwColor, 0xff3c963cu);
+    EXPECT_EQ(set.GetInfo(3), nullptr);
+    EXPECT_EQ(set.GetInfo(4)->dwColor, 0xffff0000u);
+    EXPECT_FALSE(set.Load("NoSuchTable"));
+}
+
+TEST(VLResourceSet, KeepsIdsBelowItsCapacityAndFindsNames)
+{
+    WriteFile("ResourceInfo.txt", "0\ta.lgo\t0\n1\tb.bmp\t1\n5\tc.par\t2\n1\td.bmp\t1\n");
+    VLResourceSet set(4);
+    ASSERT_TRUE(set.Load("ResourceInfo"));
+    EXPECT_EQ(set.GetCount(), 2u);
+    ASSERT_NE(set.Find("d.bmp"), nullptr);
+    EXPECT_EQ(set.Find("d.bmp")->nID, 1);
+    EXPECT_EQ(set.Find("b.bmp"), nullptr);
+    EXPECT_EQ(set.Find("c.par"), nullptr);
+}
+
+TEST(VLTerrainSet, HostileFilesCutOrWithFlippedBytesNeverCrash)
+{
+    for (size_t cut = 0; cut <= kTerrain.size(); ++cut) {
+        WriteFile("Hostile.txt", kTerrain.substr(0, cut));
+        VLTerrainSet set;
+        EXPECT_TRUE(set.Load("Hostile"));
+    }
+    for (size_t i = 0; i < kTerrain.size(); ++i) {
+        std::string flipped = kTerrain;
+        flipped[i] = char(~flipped[i]);
+        WriteFile("Hostile.txt", flipped);
+        VLTerrainSet set;
+        EXPECT_TRUE(set.Load("Hostile"));
+        EXPECT_LE(set.GetCount(), 4u);
+    }
+}
