@@ -36,9 +36,8 @@ int CRawColumns::IntList(int column, int32_t* values, int maxValues)
     return ReadIntListCell(Text(column), values, maxValues);
 }
 
-void CRawColumns::_CopyText(int column, char* field, size_t size)
+void CRawColumns::_CopyText(int column, const std::string& text, char* field, size_t size)
 {
-    const std::string& text = Text(column);
     if (!CopyFixedText(field, size, text))
         LG("table", "%s ID [%s]: column %d holds %zu bytes, its field keeps %zu; text cut\n", m_where,
            Text(0).c_str(), column, text.size(), size - 1);

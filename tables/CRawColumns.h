@@ -30,7 +30,13 @@ public:
     template <size_t N>
     void CopyText(int column, char (&field)[N])
     {
-        _CopyText(column, field, N);
+        _CopyText(column, Text(column), field, N);
+    }
+    // The same for one part of a list column.
+    template <size_t N>
+    void CopyPart(int column, const std::string& part, char (&field)[N])
+    {
+        _CopyText(column, part, field, N);
     }
 
     // Splits a list column at commas and TABs into at most maxParts parts.
@@ -42,7 +48,7 @@ public:
     int OverrunColumn() const { return m_overrunColumn; }
 
 private:
-    void _CopyText(int column, char* field, size_t size);
+    void _CopyText(int column, const std::string& text, char* field, size_t size);
 
     std::vector<std::string> m_columns;
     std::string m_empty;

@@ -27,6 +27,12 @@ int SplitListCell(const std::string& cell, std::vector<std::string>& parts, int 
     return SplitString(cell.c_str(), parts, maxParts, ',', '\t');
 }
 
+const std::string& ListPart(const std::vector<std::string>& parts, size_t i)
+{
+    static const std::string kEmpty;
+    return i < parts.size() ? parts[i] : kEmpty;
+}
+
 int ReadIntListCell(const std::string& cell, int32_t* values, int maxValues)
 {
     std::vector<std::string> parts;

@@ -22,6 +22,9 @@ bool CopyFixedText(char (&field)[N], std::string_view text)
 // trailing separator adds nothing) into at most maxParts parts.
 int SplitListCell(const std::string& cell, std::vector<std::string>& parts, int maxParts);
 
+// Part i of a split list, or an empty text when the list is shorter.
+const std::string& ListPart(const std::vector<std::string>& parts, size_t i);
+
 // Reads a list cell of decimal integers into values[0 .. maxValues - 1]:
 // entries beyond maxValues are dropped. Returns the number stored.
 int ReadIntListCell(const std::string& cell, int32_t* values, int maxValues);
