@@ -22,4 +22,4 @@ protected:
 };
 
 // Pose IDs travel as 16-bit numbers: only the low 16 bits of the argument count.
-inline CPoseInfo* GetPoseInfo(int16_t sPoseID) { return CPoseSet::Find(sPoseID); }
+inline CPoseInfo* GetPoseInfo(int nPoseID) { return CPoseSet::Find(static_cast<int16_t>(nPoseID)); }
