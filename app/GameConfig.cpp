@@ -1,6 +1,7 @@
 #include "app/GameConfig.h"
 
 #include "app/LG.h"
+#include "app/LineCipher.h"
 #include "app/Utils.h"
 #include "platform/Path.h"
 
@@ -45,6 +46,21 @@ void CopyText(char* field, size_t size, const std::string& value, const char* ke
                static_cast<int>(size - 1), value.c_str());
     }
     std::snprintf(field, size, "%s", value.c_str());
+}
+
+constexpr uint8_t kDefaultStringSetKey[8] = {0xA7, 0x3C, 0xE1, 0x09, 0x5B, 0xD4, 0x62, 0xF8};
+constexpr const char* kDefaultPasswordKey =
+    "Qx7Lm2Tz9Wv4Rk8Hn3Gp6Jd1Yb5Fs0Nc7Uq2Mh9Ze4Ko8Xr3Bt6Iw1Pa5Ev0Sy8Oj2Dl7Cf4Ag9H";
+
+// Exactly 16 hexadecimal digits; anything else keeps the key as it was.
+bool ReadKeyBytes(const std::string& value, uint8_t (&key)[8])
+{
+    if (value.size() != 2 * sizeof(key))
+        return false;
+    for (char c : value)
+        if (HexDigitValue(c) < 0)
+            return false;
+    return HexToBytes(key, sizeof(key), value.data(), value.size()) == sizeof(key);
 }
 
 bool ReadTriple(const std::string& value, std::vector<std::string>& parts)
@@ -109,6 +125,8 @@ void GameConfig::SetDefaults()
     m_nMaxItemNum = 400;
     m_nMaxObjNum = 600;
     m_btRunMode = 1;
+    std::memcpy(m_StringSetKey, kDefaultStringSetKey, sizeof(m_StringSetKey));
+    std::snprintf(m_szPasswordKey, sizeof(m_szPasswordKey), "%s", kDefaultPasswordKey);
 }
 
 void GameConfig::Load(const char* path)
@@ -228,6 +246,11 @@ void GameConfig::_ApplyKey(const std::string& key, const std::string& value)
         }
     } else if (key == "md5pass") {
         CopyText(m_szMD5Pass, sizeof(m_szMD5Pass), value, "md5pass", true);
+    } else if (key == "stringset_key") {
+        if (!ReadKeyBytes(value, m_StringSetKey))
+            LG("init", "gix.cfg: value of [stringset_key] is not 16 hexadecimal digits; the key is unchanged\n");
+    } else if (key == "password_key") {
+        CopyText(m_szPasswordKey, sizeof(m_szPasswordKey), value, "password_key", true);
     } else if (key == "console") {
         m_btConsole = Str2Int(value) != 0;
     } else if (key == "HTTP") {

@@ -67,6 +67,12 @@ struct GameConfig {
     int m_nMaxItemNum;
     int m_nMaxObjNum;
     char m_szMD5Pass[48];  // a secret: never logged
+    // The DES key of the enciphered message table, "stringset_key" as 16
+    // hexadecimal digits. A secret: never logged.
+    uint8_t m_StringSetKey[8];
+    // The key text of the password helpers; its first 16 characters are the
+    // two cipher keys. A secret: never logged.
+    char m_szPasswordKey[128];
     uint8_t m_btConsole;
     uint8_t m_btRunMode;
     char m_szHTTP[256];

@@ -1,8 +1,12 @@
 #include "app/StartUp.h"
 
 #include "app/GameConfig.h"
+#include "app/StringSet.h"
 
 void RunStaticStartUp()
 {
     g_Config.Load(GameConfig::kDefaultPath);
+    // The message table needs the configuration's key, and the earliest error
+    // boxes need the message table.
+    g_StringSet.Load(StringSet::kBinPath, StringSet::kTxtPath);
 }
