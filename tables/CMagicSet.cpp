@@ -1,6 +1,7 @@
 #include "tables/CMagicSet.h"
 
 #include "app/LG.h"
+#include "app/StringSet.h"
 
 #include <algorithm>
 
@@ -9,6 +10,8 @@ CMagicInfo::CMagicInfo()
       nDepthSwitch(0), nColumn8(0), fColumn9(0.0f), nSceneObjID(0), fColumn11(0.0f)
 {
     std::fill(std::begin(nDummy), std::end(nDummy), -1);
+    CopyFixedText(szDisplayName, g_StringSet.GetString(kDefaultNameText));
+    CopyFixedText(szPhotoName, g_StringSet.GetString(kDefaultNameText));
 }
 
 void CMagicInfo::RepairImage()

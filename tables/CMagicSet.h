@@ -8,6 +8,8 @@
 struct CMagicInfo : CRawDataInfo {
     static constexpr int kMaxDummies = 8;
     static constexpr int kMaxModelKind = 5;
+    // The message-table text of the display and picture names of a record without a row.
+    static constexpr int kDefaultNameText = 59;
 
     char szDisplayName[16];
     char szPhotoName[16];

@@ -1,12 +1,14 @@
 #include "tables/CMapSet.h"
 
 #include "app/LG.h"
+#include "app/StringSet.h"
 #include "app/Utils.h"
 
 CMapInfo::CMapInfo()
     : szDisplayName{}, nInitX(0), nInitY(0), fLightDir{1.0f, 1.0f, -1.0f}, btLightColor{255, 255, 255},
       btHasAreas(1)
 {
+    CopyFixedText(szDisplayName, g_StringSet.GetString(kDefaultNameText));
 }
 
 bool CMapSet::_ReadRawDataInfo(CRawDataInfo* pInfo, CRawColumns& cols)

@@ -5,6 +5,9 @@
 #include "tables/CRecordSetOf.h"
 
 struct CMapInfo : CRawDataInfo {
+    // The message-table text a map without its own display name shows.
+    static constexpr int kDefaultNameText = 194;
+
     char szDisplayName[16];
     int32_t nInitX;
     int32_t nInitY;

@@ -1,6 +1,7 @@
 #include "tables/CSceneObjSet.h"
 
 #include "app/LG.h"
+#include "app/StringSet.h"
 #include "app/Utils.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@ CSceneObjInfo::CSceneObjInfo()
       nAnimCtrlID(0), nStype(0), nColumn6(0), nLightMode(0), bMainLight(0), nFlag(0), bAreaAmbient(0),
       szEnvSound{}, nEnvSoundDis(0), nPhotoTexID(0), bTint(0), nFadeObjNum(0), nFadeObjSeq{}, fFadeMin(0.0f)
 {
+    CopyFixedText(szDisplayName, g_StringSet.GetString(kDefaultNameText));
 }
 
 void CSceneObjInfo::RepairImage()

@@ -9,6 +9,8 @@ struct CSceneObjInfo : CRawDataInfo {
     enum Type : int32_t { TYPE_NORMAL = 0, TYPE_POINT_LIGHT = 3, TYPE_AMBIENT_LIGHT = 4, TYPE_ENV_SOUND = 6 };
     static constexpr int kListParts = 16;
     static constexpr int kMaxFadeParts = kListParts - 1;
+    // The message-table text a record without a row shows as its name.
+    static constexpr int kDefaultNameText = 351;
 
     char szDisplayName[16];
     int32_t nType;

@@ -1,6 +1,8 @@
 #include "tables/CServerSet.h"
 
 #include "app/LG.h"
+#include "app/MessageFormat.h"
+#include "app/StringSet.h"
 #include "platform/Path.h"
 #include "tables/ServerGroup.h"
 
@@ -11,6 +13,8 @@
 namespace {
 
 constexpr size_t kMaxListLine = 255;
+// The message-table text that logs each region read, with its name and text.
+constexpr int kRegionLogText = 386;
 
 struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
@@ -51,6 +55,10 @@ void CServerSet::_ReadServerList(const char* pszPath)
         SplitListCell(line, fields, 2);
         CopyFixedText(m_szRegionName[m_nRegionCnt], ListPart(fields, 0));
         CopyFixedText(m_szRegionText[m_nRegionCnt], ListPart(fields, 1));
+        LG("region", "%s",
+           FormatMessageText(g_StringSet.GetString(kRegionLogText), m_szRegionName[m_nRegionCnt],
+                             m_szRegionText[m_nRegionCnt])
+               .c_str());
         ++m_nRegionCnt;
         if (cut)
             break;

@@ -1,11 +1,13 @@
 #include "tables/CShadeSet.h"
 
 #include "app/LG.h"
+#include "app/StringSet.h"
 
 CShadeInfo::CShadeInfo()
     : szDisplayName{}, nReserved(0), fSize(0.0f), nFlag(0), nColumn5(0), nColumn6(0), bRenderIndex(0),
       nAlphaMode(0), nRed(0), nGreen(0), nBlue(0), nAlpha(0), nNodeValue(0)
 {
+    CopyFixedText(szDisplayName, g_StringSet.GetString(kDefaultNameText));
 }
 
 bool CShadeSet::_ReadRawDataInfo(CRawDataInfo* pInfo, CRawColumns& cols)

@@ -4,6 +4,9 @@
 #include "tables/CRecordSetOf.h"
 
 struct CShadeInfo : CRawDataInfo {
+    // The message-table text a record without a row shows as its name.
+    static constexpr int kDefaultNameText = 60;
+
     char szDisplayName[16];
     int32_t nReserved;
     float fSize;

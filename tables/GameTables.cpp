@@ -2,6 +2,7 @@
 
 #include "app/GameConfig.h"
 #include "app/LG.h"
+#include "app/StringSet.h"
 #include "tables/CAreaSet.h"
 #include "tables/CChaCreateSet.h"
 #include "tables/CChatIconSet.h"
@@ -39,7 +40,8 @@ bool LoadTable(CRawDataSet& set, const char* pszBaseName) { return set.LoadRawDa
 
 // A normal run loads the one server table of its server group. The conversion
 // loads all three into the same set, so each later binary form also holds
-// the servers of the earlier tables that it does not replace.
+// the servers of the earlier tables that it does not replace, and then
+// converts the message table.
 bool LoadServerTables(CRawDataSet& set, const char*)
 {
     if (g_bBinaryTable) {
@@ -49,6 +51,8 @@ bool LoadServerTables(CRawDataSet& set, const char*)
     bool ok = true;
     for (const char* base : {"scripts/table/ServerSet", "scripts/table/ServerSet2", "scripts/table/ServerSet3"})
         ok = set.LoadRawDataInfo(base, false) && ok;
+    // The message table is converted in the same pass; an existing binary form stays.
+    StringSet::MakeBin(StringSet::kBinPath, StringSet::kTxtPath);
     return ok;
 }
 

@@ -2,7 +2,16 @@
 
 #include "app/GameConfig.h"
 #include "app/LG.h"
+#include "app/StringSet.h"
+#include "platform/MessageBox.h"
 #include "tables/GameTables.h"
+
+namespace {
+
+// The message-table text that reports the finished conversion.
+constexpr int kDoneText = 193;
+
+} // namespace
 
 int RunTableBinMode()
 {
@@ -10,5 +19,6 @@ int RunTableBinMode()
     LG_Enable(true);
     LG_EnableMsgBox(true);
     LoadGameTables();
+    platform::MessageBox(g_StringSet.GetString(kDoneText), "Info", platform::MB_OK);
     return 0;
 }

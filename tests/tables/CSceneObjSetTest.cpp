@@ -1,5 +1,7 @@
 #include "TableTestDir.h"
 
+#include "app/StringSet.h"
+
 #include "tables/CMagicSet.h"
 #include "tables/CSceneObjSet.h"
 #include "tables/CShadeSet.h"
@@ -139,4 +141,14 @@ TEST_F(CSceneObjSetTest, ShadeRowFillsItsTenNumbersInColumnOrder)
     EXPECT_EQ(shade->nNodeValue, 10);
     EXPECT_EQ(shade->nReserved, 0);
     EXPECT_NE(ReadLog("shade").find("Read shade Info Name = [Ring]"), std::string::npos);
+}
+
+TEST_F(CSceneObjSetTest, RecordsWithoutOwnNamesShowTheirMessageTableTexts)
+{
+    for (const char* line : {"[351]\t\"Some object\"", "[59]\t\"A very long effect name\"", "[60]\t\"Shade\""})
+        ASSERT_EQ(g_StringSet.ParseLine(line), StringSet::LineKind::kEntry);
+    EXPECT_STREQ(CSceneObjInfo().szDisplayName, "Some object");
+    EXPECT_STREQ(CMagicInfo().szDisplayName, "A very long eff");
+    EXPECT_STREQ(CMagicInfo().szPhotoName, "A very long eff");
+    EXPECT_STREQ(CShadeInfo().szDisplayName, "Shade");
 }

@@ -1,5 +1,7 @@
 #include "TableTestDir.h"
 
+#include "app/StringSet.h"
+
 #include "tables/CAreaSet.h"
 #include "tables/CMapSet.h"
 #include "tables/CServerSet.h"
@@ -145,4 +147,22 @@ TEST_F(CServerSetTest, MapPositionNeedsExactlyTwoParts)
     EXPECT_EQ(GetMapInfoByName("reef"), GetMapInfo(2));
     EXPECT_EQ(GetMapInfoByName("Reef"), nullptr);
     EXPECT_NE(ReadLog("map").find("Read Map List [2][reef]"), std::string::npos);
+}
+
+TEST_F(CServerSetTest, RegionLogUsesTheMessageTableTextOnlyWhenItFitsTheArguments)
+{
+    WriteFile("scripts/txt/server.tx", "East,100%\n");
+    ASSERT_EQ(g_StringSet.ParseLine("[386]\t\"region %s / %s\\n\""), StringSet::LineKind::kEntry);
+    CServerSet first(0, 100);
+    ASSERT_EQ(g_StringSet.ParseLine("[386]\t\"region %d %n\""), StringSet::LineKind::kEntry);
+    CServerSet second(0, 100);
+    const std::string log = ReadLog("region");
+    EXPECT_NE(log.find("region East / 100%"), std::string::npos);
+    EXPECT_NE(log.find("region %d %n"), std::string::npos);
+}
+
+TEST_F(CServerSetTest, MapWithoutDisplayNameShowsTheMessageTableText)
+{
+    ASSERT_EQ(g_StringSet.ParseLine("[194]\t\"Far waters\""), StringSet::LineKind::kEntry);
+    EXPECT_STREQ(CMapInfo().szDisplayName, "Far waters");
 }

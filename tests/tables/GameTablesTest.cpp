@@ -1,6 +1,7 @@
 #include "TableTestDir.h"
 
 #include "app/GameConfig.h"
+#include "app/StringSet.h"
 #include "tables/CAreaSet.h"
 #include "tables/CChatIconSet.h"
 #include "tables/CItemPreSet.h"
@@ -28,6 +29,7 @@ protected:
         for (const fs::directory_entry& entry : fs::directory_iterator("scripts/table"))
             if (entry.path().extension() == ".bin")
                 fs::remove(entry.path());
+        g_StringSet.Load(StringSet::kBinPath, StringSet::kTxtPath);
     }
     void TearDown() override
     {
@@ -57,6 +59,11 @@ TEST_F(GameTablesTest, TableBinConvertsEveryTextTableThenANormalStartReadsThem)
         EXPECT_TRUE(fs::exists(fs::path(txt).replace_extension(".bin")));
     }
     EXPECT_EQ(ReadLog("error"), "");
+    EXPECT_TRUE(fs::exists(StringSet::kBinPath));
+    const std::string boxes = ReadLog("msgbox");
+    EXPECT_NE(boxes.find(std::string("[Info] ") + g_StringSet.GetString(193)), std::string::npos);
+    EXPECT_STRNE(g_StringSet.GetString(193), "");
+    EXPECT_NE(ReadLog("region").find("Read region [Local], [servers on this machine]"), std::string::npos);
     ReleaseGameTables();
 
     g_bBinaryTable = true;
