@@ -4,6 +4,7 @@
 #include "app/StringSet.h"
 
 #include <algorithm>
+#include <cstdio>
 
 CMagicInfo::CMagicInfo()
     : szDisplayName{}, szPhotoName{}, nPhotoTexID(0), nModelKind(0), nModelParam(0), nDummyNum(0),
@@ -44,6 +45,7 @@ bool CMagicSet::_ReadRawDataInfo(CRawDataInfo* pInfo, CRawColumns& cols)
 void CMagicSet::_AfterReadRawDataInfo(CRawDataInfo* pInfo)
 {
     auto* pMagic = static_cast<CMagicInfo*>(pInfo);
-    const std::string photo = std::string("texture/photo/") + pMagic->szPhotoName + ".bmp";
-    pMagic->nPhotoTexID = GetTextureID(photo.c_str());
+    char photo[64];
+    std::snprintf(photo, sizeof(photo), "texture/photo/%s.bmp", pMagic->szPhotoName);
+    pMagic->nPhotoTexID = GetTextureID(photo);
 }

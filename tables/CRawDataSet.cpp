@@ -57,11 +57,29 @@ CRawDataInfo* CRawDataSet::GetRawDataInfo(int nID)
 
 CRawDataInfo* CRawDataSet::GetRawDataInfoByName(std::string_view name)
 {
+    _SyncNameMap();
     const auto it = m_NameMap.find(name);
     return it == m_NameMap.end() ? nullptr : it->second;
 }
 
-void CRawDataSet::_EnterName(CRawDataInfo* pInfo) { m_NameMap.insert_or_assign(pInfo->szDataName, pInfo); }
+void CRawDataSet::_EnterName(CRawDataInfo* pInfo)
+{
+    _SyncNameMap();
+    m_NameMap.insert_or_assign(pInfo->szDataName, pInfo);
+}
+
+void CRawDataSet::_SyncNameMap()
+{
+    if (m_PendingNames.empty())
+        return;
+    m_NameMap.reserve(m_NameMap.size() + m_PendingNames.size());
+    for (const int nID : m_PendingNames) {
+        CRawDataInfo* pInfo = _GetRawDataInfo(nID);
+        m_NameMap.insert_or_assign(pInfo->szDataName, pInfo);
+    }
+    m_PendingNames.clear();
+    m_PendingNames.shrink_to_fit();
+}
 
 int CRawDataSet::GetDynamicID(const char* pszName)
 {

@@ -115,11 +115,13 @@ protected:
 
     // The data a record loaded on demand, or null.
     void* _GetLoadedData(const CRawDataInfo* pInfo) const;
-    void _EnterName(CRawDataInfo* pInfo);
 
 private:
+    void _EnterName(CRawDataInfo* pInfo);
+    void _SyncNameMap();
     bool _ReadTextLine(FILE* file, std::string& line, const char* pszPath);
     bool _ParseTextRow(std::vector<std::string>& columns, const char* pszPath, int& nFixedCols);
+    void _TakeImage(const char* image);
     void _ReleaseRecordData(CRawDataInfo* pInfo);
     [[noreturn]] void _ExitOnVersionMismatch(const char* pszPath);
 
@@ -136,6 +138,11 @@ private:
         size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
     std::unordered_map<std::string, CRawDataInfo*, NameHash, std::equal_to<>> m_NameMap;
+    // IDs of the records a binary load filled, in load order, whose names are
+    // not in the map yet. A normal start loads every table in binary form and
+    // looks few of them up by name, so the map is completed on the first
+    // lookup by name rather than record by record during the load.
+    std::vector<int> m_PendingNames;
     int m_nLastID;
     int m_nMaxCol;
     // The loaded data of each record by index; the image's slot stays 0.

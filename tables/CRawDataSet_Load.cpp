@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Path.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@ namespace {
 
 constexpr size_t kMaxLineLength = 2047;
 constexpr size_t kHeadSize = sizeof(uint32_t);
+constexpr size_t kReadSliceBytes = 1024 * 1024;
 
 struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
@@ -176,36 +178,49 @@ bool CRawDataSet::_LoadRawDataInfo_Bin(const char* pszPath)
     }
 
     const size_t body = static_cast<size_t>(fileSize) - kHeadSize;
-    size_t count = body / m_nRecordSize;
+    const size_t count = body / m_nRecordSize;
     if (body % m_nRecordSize != 0)
         LG("table", "%s: the last %zu bytes are no whole record of %zu bytes and are ignored\n", pszPath,
            body % m_nRecordSize, m_nRecordSize);
-    const size_t wanted = count * m_nRecordSize;
-    auto buffer = std::make_unique_for_overwrite<char[]>(wanted);
-    const size_t got = std::fread(buffer.get(), 1, wanted, file.get());
-    if (got < wanted) {
-        LG("error", "%s: read %zu of %zu bytes; only whole records read are used\n", pszPath, got, wanted);
-        count = got / m_nRecordSize;
-    }
 
-    for (size_t i = 0; i < count; ++i) {
-        const char* image = buffer.get() + i * m_nRecordSize;
-        const int nID = ImageField(image, offsetof(CRawDataInfo, nID));
-        if (!ImageField(image, offsetof(CRawDataInfo, bExist)) || !IsValidID(nID))
-            continue;
-        CRawDataInfo* pInfo = _GetRawDataInfo(nID);
-        std::memcpy(static_cast<void*>(pInfo), image, m_nRecordSize);
-        pInfo->nIndex = nID - m_nIDStart;
-        pInfo->dwLastUseTick = 0;
-        pInfo->dwLoadedDataSlot = 0;
-        pInfo->nLoadCnt = 0;
-        pInfo->szDataName[CRawDataInfo::kNameSize - 1] = '\0';
-        _RepairImage(pInfo);
-        _EnterName(pInfo);
-        _AfterReadRawDataInfo(pInfo);
-        LG("debug", "Load Bin RawData [%s] = %d\n", pInfo->szDataName, nID);
+    // Reading in slices that stay in the cache costs less than one buffer of
+    // the whole file, which is written once by the read and again by the copy.
+    const size_t slice = std::max<size_t>(kReadSliceBytes / m_nRecordSize, 1);
+    std::vector<char> buffer(std::min(slice, count) * m_nRecordSize);
+    m_PendingNames.reserve(m_PendingNames.size() + count);
+    size_t done = 0;
+    while (done < count) {
+        const size_t wanted = std::min(slice, count - done);
+        const size_t got = std::fread(buffer.data(), m_nRecordSize, wanted, file.get());
+        for (size_t i = 0; i < got; ++i)
+            _TakeImage(buffer.data() + i * m_nRecordSize);
+        done += got;
+        if (got < wanted) {
+            LG("error", "%s: read %zu of %zu records; the rest is not loaded\n", pszPath, done, count);
+            break;
+        }
     }
     return true;
+}
+
+// Copies one record image over the slot of its ID; an image that does not
+// exist or names an ID outside the set is passed over.
+void CRawDataSet::_TakeImage(const char* image)
+{
+    const int nID = ImageField(image, offsetof(CRawDataInfo, nID));
+    if (!ImageField(image, offsetof(CRawDataInfo, bExist)) || !IsValidID(nID))
+        return;
+    CRawDataInfo* pInfo = _GetRawDataInfo(nID);
+    std::memcpy(static_cast<void*>(pInfo), image, m_nRecordSize);
+    pInfo->nIndex = nID - m_nIDStart;
+    pInfo->dwLastUseTick = 0;
+    pInfo->dwLoadedDataSlot = 0;
+    pInfo->nLoadCnt = 0;
+    pInfo->szDataName[CRawDataInfo::kNameSize - 1] = '\0';
+    _RepairImage(pInfo);
+    m_PendingNames.push_back(nID);
+    _AfterReadRawDataInfo(pInfo);
+    LG("debug", "Load Bin RawData [%s] = %d\n", pInfo->szDataName, nID);
 }
 
 void CRawDataSet::_ExitOnVersionMismatch(const char* pszPath)

@@ -5,6 +5,7 @@
 #include "app/Utils.h"
 
 #include <algorithm>
+#include <cstdio>
 
 CSceneObjInfo::CSceneObjInfo()
     : szDisplayName{}, nType(TYPE_NORMAL), btPointColor{}, btEnvColor{}, nRange(0), fLightValue(0.0f),
@@ -81,8 +82,9 @@ bool CSceneObjSet::_ReadRawDataInfo(CRawDataInfo* pInfo, CRawColumns& cols)
 void CSceneObjSet::_AfterReadRawDataInfo(CRawDataInfo* pInfo)
 {
     auto* pObj = static_cast<CSceneObjInfo*>(pInfo);
-    const std::string photo = std::string("texture/photo/sceneobj/") + pObj->szDisplayName + ".bmp";
-    pObj->nPhotoTexID = GetTextureID(photo.c_str());
+    char photo[64];
+    std::snprintf(photo, sizeof(photo), "texture/photo/sceneobj/%s.bmp", pObj->szDisplayName);
+    pObj->nPhotoTexID = GetTextureID(photo);
     LG("sceneobj", "Read SceneObjInfo Model = [%s], Name = [%s], Type = %d, nStype = %d, nFlag = %d\n",
        pObj->szDataName, pObj->szDisplayName, pObj->nType, pObj->nStype, pObj->nFlag);
 }
