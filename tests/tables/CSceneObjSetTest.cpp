@@ -150,5 +150,6 @@ TEST_F(CSceneObjSetTest, RecordsWithoutOwnNamesShowTheirMessageTableTexts)
     EXPECT_STREQ(CSceneObjInfo().szDisplayName, "Some object");
     EXPECT_STREQ(CMagicInfo().szDisplayName, "A very long eff");
     EXPECT_STREQ(CMagicInfo().szPhotoName, "A very long eff");
+    EXPECT_EQ(CMagicInfo().nDummy[CMagicInfo::kMaxDummies - 1], -1);
     EXPECT_STREQ(CShadeInfo().szDisplayName, "Shade");
 }

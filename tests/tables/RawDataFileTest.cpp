@@ -72,6 +72,7 @@ TEST_F(RawDataFileTest, SplitsRowsAsTheTableFormatSays)
         {"3\tName\t4\t0\tx\t0\t0\t\t\t", 3, "Name", 4, "x"},
         {"  6\tSix\t60\t0\tx\t0\t0", 6, "Six", 60, "x"},
         {"6x\tSix\t60\t0\tx\t0\t0", 6, "Six", 60, "x"},
+        {"none\tZero\t1\t0\tx\t0\t0", 0, "Zero", 1, "x"},  // an ID without digits reads as 0
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.line);
@@ -278,6 +279,25 @@ TEST_F(RawDataFileTest, HostileBinaryFilesNeverCrash)
             if (const CTestRecord* r = set.GetRecord(id)) {
                 EXPECT_LE(r->nListCnt, CTestRecord::kListSize);
             }
+        }
+    }
+}
+
+TEST_F(RawDataFileTest, HostileTextFilesNeverCrash)
+{
+    const std::string valid = kSample;
+    for (size_t length = 0; length <= valid.size(); ++length) {
+        WriteFile("cut.txt", valid.substr(0, length));
+        CTestRecordSet set(0, 10);
+        set.LoadRawDataInfo("cut", false);
+    }
+    for (size_t at = 0; at < valid.size(); ++at) {
+        for (const char replacement : {'\t', '\n', '\0', '\xFE', '9', '-'}) {
+            std::string changed = valid;
+            changed[at] = replacement;
+            WriteFile("bad.txt", changed);
+            CTestRecordSet set(0, 10);
+            set.LoadRawDataInfo("bad", false);
         }
     }
 }
