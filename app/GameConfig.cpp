@@ -55,11 +55,8 @@ constexpr const char* kDefaultPasswordKey =
 // Exactly 16 hexadecimal digits; anything else keeps the key as it was.
 bool ReadKeyBytes(const std::string& value, uint8_t (&key)[8])
 {
-    if (value.size() != 2 * sizeof(key))
+    if (value.size() != 2 * sizeof(key) || !IsHexText(value.data(), value.size()))
         return false;
-    for (char c : value)
-        if (HexDigitValue(c) < 0)
-            return false;
     return HexToBytes(key, sizeof(key), value.data(), value.size()) == sizeof(key);
 }
 

@@ -16,28 +16,22 @@ constexpr size_t kBlockSize = 8;
 
 DesKeySchedule g_lineKey;
 
-// Digit values for the strict test; the lenient decoder reads -1 as 0.
-constexpr std::array<int8_t, 256> MakeDigitTable()
+// Lenient digit values: a character that is no digit reads as 0.
+constexpr std::array<uint8_t, 256> MakeNibbleTable()
 {
-    std::array<int8_t, 256> table{};
-    for (auto& v : table)
-        v = -1;
+    std::array<uint8_t, 256> table{};
     for (int c = '0'; c <= '9'; ++c)
-        table[c] = static_cast<int8_t>(c - '0');
+        table[c] = static_cast<uint8_t>(c - '0');
     for (int c = 'a'; c <= 'f'; ++c) {
-        table[c] = static_cast<int8_t>(c - 'a' + 10);
-        table[c - 'a' + 'A'] = static_cast<int8_t>(c - 'a' + 10);
+        table[c] = static_cast<uint8_t>(c - 'a' + 10);
+        table[c - 'a' + 'A'] = static_cast<uint8_t>(c - 'a' + 10);
     }
     return table;
 }
 
-constexpr std::array<int8_t, 256> kDigitValue = MakeDigitTable();
+constexpr std::array<uint8_t, 256> kNibble = MakeNibbleTable();
 
-uint8_t NibbleOrZero(char c)
-{
-    const int8_t v = kDigitValue[static_cast<uint8_t>(c)];
-    return static_cast<uint8_t>(v < 0 ? 0 : v);
-}
+uint8_t NibbleOrZero(char c) { return kNibble[static_cast<uint8_t>(c)]; }
 
 size_t HexByteCount(size_t hexLength) { return (hexLength + 1) / 2; }
 
@@ -49,6 +43,19 @@ uint8_t HexByteAt(const char* hex, size_t hexLength, size_t index)
     return static_cast<uint8_t>(hex[at]);
 }
 
+// The 8 bytes of the enciphered block at this offset; bytes past the text are 0.
+void ReadHexBlock(const char* hex, size_t hexLength, size_t offset, size_t byteCount, uint8_t block[kBlockSize])
+{
+    if (2 * (offset + kBlockSize) <= hexLength) {
+        const char* pair = hex + 2 * offset;
+        for (size_t j = 0; j < kBlockSize; ++j, pair += 2)
+            block[j] = static_cast<uint8_t>(NibbleOrZero(pair[0]) << 4 | NibbleOrZero(pair[1]));
+        return;
+    }
+    for (size_t j = 0; j < kBlockSize; ++j)
+        block[j] = offset + j < byteCount ? HexByteAt(hex, hexLength, offset + j) : 0;
+}
+
 size_t RoundUpToBlock(size_t size) { return (size + kBlockSize - 1) / kBlockSize * kBlockSize; }
 
 // Whether the byte at this offset of the block is masked: every byte of a
@@ -57,7 +64,19 @@ bool IsMasked(size_t offset, size_t maskedEnd) { return offset >= kMaskSize && (
 
 } // namespace
 
-int HexDigitValue(char c) { return kDigitValue[static_cast<uint8_t>(c)]; }
+bool IsHexText(const char* text, size_t length)
+{
+    // Comparisons without a branch, so that the compiler can check many
+    // characters at once.
+    uint8_t notDigit = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<uint8_t>(text[i]);
+        const auto lower = static_cast<uint8_t>(c | 0x20);
+        notDigit |= static_cast<uint8_t>(static_cast<uint8_t>(c - '0') >= 10) &
+                    static_cast<uint8_t>(static_cast<uint8_t>(lower - 'a') >= 6);
+    }
+    return notDigit == 0;
+}
 
 void LineCipherInit(const uint8_t key[8])
 {
@@ -108,8 +127,13 @@ size_t EncryptLine(char* out, size_t outSize, const char* text, size_t n)
 
 size_t DecryptLine(char* out, size_t outSize, const char* hex, size_t hexLength)
 {
+    return DecryptMaskedHex(g_lineKey, out, outSize, hex, hexLength);
+}
+
+size_t DecryptMaskedHex(const DesKeySchedule& key, char* out, size_t outSize, const char* hex, size_t hexLength)
+{
     if (!out || (!hex && hexLength > 0)) {
-        LG("error", "DecryptLine: null buffer; nothing deciphered\n");
+        LG("error", "DecryptMaskedHex: null buffer; nothing deciphered\n");
         return 0;
     }
     // A well-formed line is whole blocks; the pad taken off here keeps a
@@ -119,17 +143,23 @@ size_t DecryptLine(char* out, size_t outSize, const char* hex, size_t hexLength)
     const size_t count = byteCount > pad ? byteCount - pad : 0;
     const size_t limit = std::min(count, outSize);
     if (limit < count)
-        LG("error", "DecryptLine: %zu bytes deciphered, room for %zu; cut\n", count, outSize);
+        LG("error", "DecryptMaskedHex: %zu bytes deciphered, room for %zu; cut\n", count, outSize);
 
     uint8_t mask[kMaskSize] = {};
     size_t written = 0;
     for (size_t offset = 0; offset < count && offset < limit + kMaskSize; offset += kBlockSize) {
         uint8_t block[kBlockSize];
-        for (size_t j = 0; j < kBlockSize; ++j)
-            block[j] = offset + j < byteCount ? HexByteAt(hex, hexLength, offset + j) : 0;
-        DesCryptBlock(g_lineKey, kDesDecrypt, block, block);
+        ReadHexBlock(hex, hexLength, offset, byteCount, block);
+        DesCryptBlock(key, kDesDecrypt, block, block);
         if (offset == 0)
             std::memcpy(mask, block, kMaskSize);
+        // Inside the line every byte of the block is masked and has room.
+        if (offset >= kBlockSize && offset + kBlockSize <= count && offset + kMaskSize <= limit) {
+            for (size_t j = 0; j < kBlockSize; ++j)
+                out[offset - kMaskSize + j] = static_cast<char>(block[j] ^ mask[j % kMaskSize]);
+            written = offset + kMaskSize;
+            continue;
+        }
         for (size_t j = 0; j < kBlockSize; ++j) {
             const size_t at = offset + j;
             if (!IsMasked(at, count) || at - kMaskSize >= limit)

@@ -4,6 +4,8 @@
 // line with its NUL XORed four bytes at a time with the mask, zeros up to a
 // multiple of 8 bytes, all enciphered with DES in ECB mode under the working
 // key.
+#include "app/Des.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -21,9 +23,12 @@ size_t EncryptLine(char* out, size_t outSize, const char* text, size_t n);
 // bounds; the caller must not expect a NUL among them.
 size_t DecryptLine(char* out, size_t outSize, const char* hex, size_t hexLength);
 
-// The value of a hexadecimal digit ("0"-"9", "a"-"f", "A"-"F"); -1 for any
-// other character.
-int HexDigitValue(char c);
+// DecryptLine under another key: the same block form also carries the
+// password field of the login command line.
+size_t DecryptMaskedHex(const DesKeySchedule& key, char* out, size_t outSize, const char* hex, size_t hexLength);
+
+// Whether every character is a hexadecimal digit ("0"-"9", "a"-"f", "A"-"F").
+bool IsHexText(const char* text, size_t length);
 
 // Two characters per byte, high digit first; a character that is no
 // hexadecimal digit counts as 0, and an odd last character becomes a byte of

@@ -4,11 +4,11 @@
 // it, and a key-driven byte scrambler. No running game uses them; the
 // password encoding takes its key text from the configuration
 // ("password_key").
+#include "app/Des.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-#include "app/Des.h"
 
 // Single (key of 8 bytes or fewer) or two-key triple DES (9 bytes or more:
 // key 1 = bytes 1-8, key 2 = bytes 9-16; later bytes are ignored) on the

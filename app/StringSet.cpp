@@ -33,37 +33,26 @@ public:
         m_line.reserve(StringSet::kMaxLineLength + 2);
     }
 
-    // False at the end of the file.
+    // False at the end of the file. The line stays valid until the next call.
     bool Next(std::string_view& line, bool& tooLong)
     {
-        m_line.clear();
         tooLong = false;
-        bool anyByte = false;
-        for (;;) {
-            if (m_begin == m_end && !_Fill())
-                break;
-            anyByte = true;
-            const char* start = m_buffer.data() + m_begin;
-            const size_t available = m_end - m_begin;
-            const auto* newline = static_cast<const char*>(std::memchr(start, '\n', available));
-            const size_t take = newline ? static_cast<size_t>(newline - start) : available;
-            // One byte more than the limit leaves room for the CR of a CR LF.
-            if (!tooLong && m_line.size() + take <= StringSet::kMaxLineLength + 1)
-                m_line.append(start, take);
-            else
-                tooLong = true;
-            m_begin += take + (newline ? 1 : 0);
-            if (newline)
-                break;
-        }
-        if (!anyByte)
+        if (m_begin == m_end && !_Fill())
             return false;
+        const char* start = m_buffer.data() + m_begin;
+        const auto* newline = static_cast<const char*>(std::memchr(start, '\n', m_end - m_begin));
+        if (newline) {
+            line = std::string_view(start, static_cast<size_t>(newline - start));
+            m_begin += line.size() + 1;
+        } else {
+            _ReadAcrossChunks(tooLong);
+            line = m_line;
+        }
         ++m_lineNo;
-        if (!m_line.empty() && m_line.back() == '\r')
-            m_line.pop_back();
-        if (m_line.size() > StringSet::kMaxLineLength)
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.size() > StringSet::kMaxLineLength)
             tooLong = true;
-        line = m_line;
         return true;
     }
 
@@ -71,6 +60,26 @@ public:
 
 private:
     static constexpr size_t kChunkSize = 64 * 1024;
+
+    // Collects a line that goes on beyond the bytes in the buffer; keeps at most
+    // one byte more than the limit (room for the CR of a CR LF).
+    void _ReadAcrossChunks(bool& tooLong)
+    {
+        m_line.clear();
+        do {
+            const char* start = m_buffer.data() + m_begin;
+            const size_t available = m_end - m_begin;
+            const auto* newline = static_cast<const char*>(std::memchr(start, '\n', available));
+            const size_t take = newline ? static_cast<size_t>(newline - start) : available;
+            if (!tooLong && m_line.size() + take <= StringSet::kMaxLineLength + 1)
+                m_line.append(start, take);
+            else
+                tooLong = true;
+            m_begin += take + (newline ? 1 : 0);
+            if (newline)
+                return;
+        } while (_Fill());
+    }
 
     bool _Fill()
     {
@@ -91,12 +100,7 @@ private:
 // hexadecimal digits.
 bool IsWholeHexLine(std::string_view line)
 {
-    if (line.empty() || line.size() % 16 != 0)
-        return false;
-    for (char c : line)
-        if (HexDigitValue(c) < 0)
-            return false;
-    return true;
+    return !line.empty() && line.size() % 16 == 0 && IsHexText(line.data(), line.size());
 }
 
 // A plain line cut to StringSet::kMaxPlainLineLength without splitting a
@@ -224,30 +228,42 @@ bool StringSet::MakeBin(const char* binPath, const char* txtPath)
         std::fputc('\n', out.get());
     }
     if (std::fflush(out.get()) != 0 || std::ferror(out.get())) {
-        LG(kChannel, "StringSet: writing [%s] failed\n", binPath);
+        // A part of the table would hide the whole plain table at the next start.
+        out.reset();
+        platform::RemoveFile(binPath);
+        LG(kChannel, "StringSet: writing [%s] failed; the file is removed\n", binPath);
         return false;
     }
     return true;
 }
 
-StringSet::LineKind StringSet::ParseLine(std::string_view line)
+std::string_view StringSet::_ResolveEscapes(std::string_view line)
 {
-    // Escapes go first, so an escaped tab before the separating one would
-    // split there; a two-byte character is copied whole, since its second byte
-    // may be a backslash.
-    m_scratch.clear();
+    if (!std::memchr(line.data(), '\\', line.size()))
+        return line;
+    // A two-byte character is copied whole, since its second byte may be a backslash.
+    m_scratch.resize(line.size());
+    char* const begin = m_scratch.data();
+    char* cursor = begin;
     for (size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (platform::IsLeadByte(c) && i + 1 < line.size()) {
-            m_scratch.push_back(c);
-            m_scratch.push_back(line[++i]);
+            *cursor++ = c;
+            *cursor++ = line[++i];
         } else if (c == '\\' && i + 1 < line.size() && (line[i + 1] == 'n' || line[i + 1] == 't')) {
-            m_scratch.push_back(line[++i] == 'n' ? '\n' : '\t');
+            *cursor++ = line[++i] == 'n' ? '\n' : '\t';
         } else {
-            m_scratch.push_back(c);
+            *cursor++ = c;
         }
     }
-    const std::string_view text = m_scratch;
+    return std::string_view(begin, static_cast<size_t>(cursor - begin));
+}
+
+StringSet::LineKind StringSet::ParseLine(std::string_view line)
+{
+    // Escapes go first, so an escaped tab before the separating one would
+    // split there.
+    const std::string_view text = _ResolveEscapes(line);
     const LineKind failure = !text.empty() && text.front() == '[' ? LineKind::kBroken : LineKind::kNotEntry;
     constexpr size_t kShortestEntry = 8;
     if (text.size() < kShortestEntry)
@@ -262,6 +278,7 @@ StringSet::LineKind StringSet::ParseLine(std::string_view line)
     if (value.size() <= 2 || value.front() != '"' || value.back() != '"')
         return failure;
     const int32_t id = Str2Int(std::string(key.substr(1, key.size() - 2)));
-    m_table.insert_or_assign(id, std::string(value.substr(1, value.size() - 2)));
+    // Tables are written in the order of their ids, so the end is the usual place.
+    m_table.insert_or_assign(m_table.end(), id, std::string(value.substr(1, value.size() - 2)));
     return LineKind::kEntry;
 }

@@ -58,6 +58,9 @@ public:
     LineKind ParseLine(std::string_view line);
 
 private:
+    // The line with \n and \t resolved; the line itself when it has no backslash.
+    std::string_view _ResolveEscapes(std::string_view line);
+
     std::map<int32_t, std::string> m_table;
     std::string m_scratch;
 };

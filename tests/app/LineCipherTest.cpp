@@ -97,3 +97,15 @@ TEST(LineCipher, DecryptLineAndHexToBytesSurviveDamagedLines)
         EXPECT_LE(HexToBytes(bytes, sizeof(bytes), sample.data(), sample.size()), sizeof(bytes));
     });
 }
+
+TEST(LineCipher, DecryptMaskedHexReadsLinesOfAnyKey)
+{
+    const uint8_t loginKey[8] = {0x7e, 0x93, 0xb2, 0x0f, 0xc1, 0x5d, 0xa6, 0x68};
+    LineCipherInit(loginKey);
+    const std::string hex = Encrypt("account password");
+    DesKeySchedule schedule;
+    DesMakeSchedule(loginKey, schedule);
+    char plain[64];
+    ASSERT_EQ(DecryptMaskedHex(schedule, plain, sizeof(plain), hex.data(), hex.size()), hex.size() / 2);
+    EXPECT_STREQ(plain, "account password");
+}

@@ -1,6 +1,7 @@
 #include "app/StringSet.h"
 
 #include "app/GameConfig.h"
+#include "app/MessageFormat.h"
 #include "platform/Path.h"
 
 #include "HostileInput.h"
@@ -116,10 +117,15 @@ TEST_F(StringSetFiles, MakeBinWritesAnEncipheredFileThatLoadsToTheSameTexts)
 {
     Write("s.txt", WithCrLf(kSample));
     ASSERT_TRUE(StringSet::MakeBin(Path("s.bin").c_str(), Path("s.txt").c_str()));
-    const std::string bin = Read("s.bin");
-    EXPECT_EQ(bin.find_first_not_of("0123456789abcdef\n"), std::string::npos);
-    // The empty line of the sample became a line of 16 digits.
-    EXPECT_NE(bin.find("\n"), std::string::npos);
+    std::istringstream bin(Read("s.bin"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(bin, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 9u);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find_first_not_of("0123456789abcdef"), std::string::npos);
+    // The empty third line became one block: 16 digits.
+    EXPECT_EQ(lines[2].size(), 16u);
 
     StringSet set;
     ASSERT_TRUE(set.LoadBin(Path("s.bin").c_str()));
@@ -259,4 +265,30 @@ TEST_F(StringSetFiles, LoadersSurviveEveryCutAndFlippedByte)
             EXPECT_TRUE(set.LoadBin(Path("h.dat").c_str()));
             EXPECT_NE(set.GetString(1), nullptr);
         });
+}
+
+TEST(ShippedStringSet, HoldsEveryApplicationShellTextWithTheArgumentsItsCallersPass)
+{
+    using K = FormatArgKind;
+    const struct {
+        int id;
+        std::vector<FormatArgKind> kinds;
+    } kFormatted[] = {{77, {K::kDouble, K::kText}}, {78, {K::kText, K::kText}}, {79, {K::kText}},
+                      {101, {K::kInt}},  {104, {K::kInt, K::kInt, K::kInt}}, {135, {K::kInt}},
+                      {136, {K::kText, K::kInt}}, {139, {K::kInt}}, {188, {K::kText}}, {189, {K::kText}}};
+    const int kPlain[] = {0,   25,  65,  66,  67,  68,  69,  70,  71,  72,  73,  74,  102, 103, 105,
+                          106, 107, 108, 109, 134, 137, 138, 141, 142, 185, 186, 187, 190, 191, 192, 193};
+
+    StringSet set;
+    ASSERT_TRUE(set.LoadTxt(GIX_SOURCE_DIR "/gamedata/scripts/table/StringSet.txt"));
+    for (const auto& f : kFormatted) {
+        SCOPED_TRACE(f.id);
+        EXPECT_STRNE(set.GetString(f.id), "");
+        EXPECT_TRUE(FormatConversionsMatch(set.GetString(f.id), f.kinds.data(), f.kinds.size()));
+    }
+    for (int id : kPlain) {
+        SCOPED_TRACE(id);
+        EXPECT_STRNE(set.GetString(id), "");
+        EXPECT_TRUE(FormatConversionsMatch(set.GetString(id), nullptr, 0));
+    }
 }
