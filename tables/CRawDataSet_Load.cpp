@@ -1,0 +1,258 @@
+// The two table forms: the tab-separated text a designer edits and the binary
+// memory image the shipped program reads.
+#include "tables/CRawDataSet.h"
+
+#include "app/GameConfig.h"
+#include "app/LG.h"
+#include "app/Utils.h"
+#include "platform/MessageBox.h"
+#include "platform/Path.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+
+static_assert(std::endian::native == std::endian::little, "binary tables are little-endian memory images");
+
+namespace {
+
+constexpr size_t kMaxLineLength = 2047;
+constexpr size_t kHeadSize = sizeof(uint32_t);
+constexpr size_t kReadSliceBytes = 1024 * 1024;
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+// Drops the rest of an over-long line; true when it held more than a line end.
+bool SkipRestOfLine(FILE* file)
+{
+    bool dropped = false;
+    int c;
+    while ((c = std::fgetc(file)) != EOF && c != '\n')
+        dropped = dropped || c != '\r';
+    return dropped;
+}
+
+int32_t ImageField(const char* image, size_t offset)
+{
+    int32_t value;
+    std::memcpy(&value, image + offset, sizeof(value));
+    return value;
+}
+
+void ClearImageField(char* image, size_t offset) { std::memset(image + offset, 0, sizeof(int32_t)); }
+
+} // namespace
+
+bool CRawDataSet::LoadRawDataInfo(const char* pszBaseName, bool bBinary)
+{
+    if (g_bBinaryTable)
+        bBinary = true;
+    m_bBinary = bBinary;
+    const std::string base = pszBaseName ? pszBaseName : "";
+    bool result;
+    if (bBinary) {
+        result = _LoadRawDataInfo_Bin((base + ".bin").c_str());
+    } else {
+        result = _LoadRawDataInfo_Txt((base + ".txt").c_str(), '\t');
+        if (result)
+            _WriteRawDataInfo_Bin((base + ".bin").c_str());
+    }
+    try {
+        _AfterLoad();
+    } catch (const std::exception& e) {
+        LG("error", "%s: the step after loading failed (%s); the table stays as read\n", base.c_str(), e.what());
+    } catch (...) {
+        LG("error", "%s: the step after loading failed; the table stays as read\n", base.c_str());
+    }
+    return result;
+}
+
+// Reads one line of at most kMaxLineLength characters without its line end.
+// A longer line is cut there and its rest dropped, so the reader moves on.
+bool CRawDataSet::_ReadTextLine(FILE* file, std::string& line, const char* pszPath)
+{
+    char buffer[kMaxLineLength + 1];
+    if (!std::fgets(buffer, sizeof(buffer), file))
+        return false;
+    size_t length = std::strlen(buffer);
+    const bool complete = (length > 0 && buffer[length - 1] == '\n') || std::feof(file);
+    if (!complete && SkipRestOfLine(file))
+        LG("error", "%s: a line longer than %zu characters is cut there\n", pszPath, kMaxLineLength);
+    while (length > 0 && (buffer[length - 1] == '\n' || buffer[length - 1] == '\r'))
+        --length;
+    line.assign(buffer, length);
+    return true;
+}
+
+bool CRawDataSet::_LoadRawDataInfo_Txt(const char* pszPath, char chSeparator)
+{
+    FilePtr file(platform::OpenFile(pszPath, "r"));
+    if (!file) {
+        LG("error", "msgLoad Raw Data Info Txt File [%s] Fail!\n", pszPath);
+        return false;
+    }
+    std::string line;
+    std::vector<std::string> columns;
+    int nFixedCols = 0;
+    while (_ReadTextLine(file.get(), line, pszPath)) {
+        const size_t comment = line.find("//");
+        if (comment != std::string::npos)
+            line.resize(comment);
+        SplitString(line.c_str(), columns, m_nMaxCol + 1, chSeparator, chSeparator);
+        if (columns.size() <= 1)
+            continue;
+        if (!_ParseTextRow(columns, pszPath, nFixedCols))
+            return false;
+    }
+    return true;
+}
+
+// One data row: checks its shape and ID, then hands it to the set's reader.
+bool CRawDataSet::_ParseTextRow(std::vector<std::string>& columns, const char* pszPath, int& nFixedCols)
+{
+    const int nCols = static_cast<int>(columns.size());
+    if (nCols > m_nMaxCol) {
+        LG("error", "msg resource file [%s], word size exceeded limit\n", pszPath);
+        return false;
+    }
+    if (nFixedCols == 0)
+        nFixedCols = nCols;
+    if (nCols != nFixedCols) {
+        LG("error", "msg parse resource file [%s] failed, ID [%s], please check format and version!\n", pszPath,
+           columns[0].c_str());
+        return false;
+    }
+    const int nID = Str2Int(columns[0]);
+    if (!IsValidID(nID)) {
+        LG("error", "msgindex [%d] exceeded fixed limit, please check resource file [%s]\n", nID, pszPath);
+        return false;
+    }
+    m_nLastID = nID;
+    CRawDataInfo* pInfo = _GetRawDataInfo(nID);
+    pInfo->bExist = 1;
+    RemoveTabs(columns[1]);
+    if (!CopyFixedText(pInfo->szDataName, columns[1]))
+        LG("table", "%s ID [%d]: the name holds %zu bytes, a record keeps %d; name cut\n", pszPath, nID,
+           columns[1].size(), CRawDataInfo::kNameSize - 1);
+    _EnterName(pInfo);
+
+    m_Columns.Assign(columns, pszPath);
+    bool ok = _ReadRawDataInfo(pInfo, m_Columns);
+    _AfterReadRawDataInfo(pInfo);
+    if (m_Columns.Overrun()) {
+        LG("error", "%s ID [%d]: the reader takes column %d, the row has %d; row refused\n", pszPath, nID,
+           m_Columns.OverrunColumn(), nCols);
+        ok = false;
+    }
+    if (!ok) {
+        LG("error", "msg parse resource file [%s] failed, ID [%s], please check format and version!\n", pszPath,
+           m_Columns.Text(0).c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CRawDataSet::_LoadRawDataInfo_Bin(const char* pszPath)
+{
+    FilePtr file(platform::OpenFile(pszPath, "rb"));
+    if (!file) {
+        LG("error", "Load Raw Data Info Bin File [%s] Failed!\n", pszPath);
+        return false;
+    }
+    const int fileSize = GetOpenFileSize(file.get());
+    uint32_t head = 0;
+    if (fileSize < static_cast<int>(kHeadSize) || std::fread(&head, kHeadSize, 1, file.get()) != 1) {
+        LG("error", "Load Raw Data Info Bin File [%s]: %d bytes hold no record size; table not loaded\n", pszPath,
+           fileSize);
+        return false;
+    }
+    if (head != m_nRecordSize) {
+        file.reset();
+        _ExitOnVersionMismatch(pszPath);
+    }
+
+    const size_t body = static_cast<size_t>(fileSize) - kHeadSize;
+    const size_t count = body / m_nRecordSize;
+    if (body % m_nRecordSize != 0)
+        LG("table", "%s: the last %zu bytes are no whole record of %zu bytes and are ignored\n", pszPath,
+           body % m_nRecordSize, m_nRecordSize);
+
+    // Reading in slices that stay in the cache costs less than one buffer of
+    // the whole file, which is written once by the read and again by the copy.
+    const size_t slice = std::max<size_t>(kReadSliceBytes / m_nRecordSize, 1);
+    std::vector<char> buffer(std::min(slice, count) * m_nRecordSize);
+    m_PendingNames.reserve(m_PendingNames.size() + count);
+    size_t done = 0;
+    while (done < count) {
+        const size_t wanted = std::min(slice, count - done);
+        const size_t got = std::fread(buffer.data(), m_nRecordSize, wanted, file.get());
+        for (size_t i = 0; i < got; ++i)
+            _TakeImage(buffer.data() + i * m_nRecordSize);
+        done += got;
+        if (got < wanted) {
+            LG("error", "%s: read %zu of %zu records; the rest is not loaded\n", pszPath, done, count);
+            break;
+        }
+    }
+    return true;
+}
+
+// Copies one record image over the slot of its ID; an image that does not
+// exist or names an ID outside the set is passed over.
+void CRawDataSet::_TakeImage(const char* image)
+{
+    const int nID = ImageField(image, offsetof(CRawDataInfo, nID));
+    if (!ImageField(image, offsetof(CRawDataInfo, bExist)) || !IsValidID(nID))
+        return;
+    CRawDataInfo* pInfo = _GetRawDataInfo(nID);
+    std::memcpy(static_cast<void*>(pInfo), image, m_nRecordSize);
+    pInfo->nIndex = nID - m_nIDStart;
+    pInfo->dwLastUseTick = 0;
+    pInfo->dwLoadedDataSlot = 0;
+    pInfo->nLoadCnt = 0;
+    pInfo->szDataName[CRawDataInfo::kNameSize - 1] = '\0';
+    _RepairImage(pInfo);
+    m_PendingNames.push_back(nID);
+    _AfterReadRawDataInfo(pInfo);
+    LG("debug", "Load Bin RawData [%s] = %d\n", pInfo->szDataName, nID);
+}
+
+void CRawDataSet::_ExitOnVersionMismatch(const char* pszPath)
+{
+    LG("table", "msgread form file [%s], version not matched!\n", pszPath);
+    platform::MessageBox("read from form file error, program exit!\n", "Error", platform::MB_OK);
+    std::exit(kVersionMismatchExitCode);
+}
+
+void CRawDataSet::_WriteRawDataInfo_Bin(const char* pszPath)
+{
+    std::vector<char> image(kHeadSize);
+    const uint32_t head = static_cast<uint32_t>(m_nRecordSize);
+    std::memcpy(image.data(), &head, kHeadSize);
+    for (int i = 0; i < m_nIDCnt; ++i) {
+        const CRawDataInfo* pInfo = _GetRawDataInfo(m_nIDStart + i);
+        if (!pInfo->bExist)
+            continue;
+        const size_t at = image.size();
+        image.resize(at + m_nRecordSize);
+        char* written = image.data() + at;
+        std::memcpy(written, pInfo, m_nRecordSize);
+        // What a record loaded at run time is no part of the table.
+        ClearImageField(written, offsetof(CRawDataInfo, dwLastUseTick));
+        ClearImageField(written, offsetof(CRawDataInfo, dwLoadedDataSlot));
+        ClearImageField(written, offsetof(CRawDataInfo, nLoadCnt));
+    }
+    FilePtr file(platform::OpenFile(pszPath, "wb"));
+    if (!file) {
+        LG("table", "Write Raw Data Info Bin File [%s] failed: it cannot be created\n", pszPath);
+        return;
+    }
+    if (std::fwrite(image.data(), 1, image.size(), file.get()) != image.size() || std::fflush(file.get()) != 0)
+        LG("error", "Write Raw Data Info Bin File [%s] failed while writing; the file is incomplete\n", pszPath);
+}

@@ -1,0 +1,124 @@
+#include "tables/GameTables.h"
+
+#include "app/GameConfig.h"
+#include "app/LG.h"
+#include "app/StringSet.h"
+#include "tables/CAreaSet.h"
+#include "tables/CChaCreateSet.h"
+#include "tables/CChatIconSet.h"
+#include "tables/CEventSoundSet.h"
+#include "tables/CItemPreSet.h"
+#include "tables/CItemTypeSet.h"
+#include "tables/CMagicSet.h"
+#include "tables/CMapSet.h"
+#include "tables/CMusicSet.h"
+#include "tables/CNotifySet.h"
+#include "tables/CPoseSet.h"
+#include "tables/CSceneObjSet.h"
+#include "tables/CServerSet.h"
+#include "tables/CShadeSet.h"
+#include "tables/ServerGroup.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using SetPtr = std::unique_ptr<CRawDataSet>;
+
+constexpr int kKeptUntilExit = 0;
+
+template <class TSet, class... Args>
+SetPtr MakeSet(Args... args)
+{
+    return std::make_unique<TSet>(args...);
+}
+
+bool LoadTable(CRawDataSet& set, const char* pszBaseName) { return set.LoadRawDataInfo(pszBaseName, false); }
+
+// A normal run loads the one server table of its server group. The conversion
+// loads all three into the same set, so each later binary form also holds
+// the servers of the earlier tables that it does not replace, and then
+// converts the message table.
+bool LoadServerTables(CRawDataSet& set, const char*)
+{
+    if (g_bBinaryTable) {
+        LG("table", "server group %d reads [%s]\n", GetServerGroup(), GetServerTableName());
+        return set.LoadRawDataInfo(GetServerTableName(), false);
+    }
+    bool ok = true;
+    for (const char* base : {"scripts/table/ServerSet", "scripts/table/ServerSet2", "scripts/table/ServerSet3"})
+        ok = set.LoadRawDataInfo(base, false) && ok;
+    // The message table is converted in the same pass; an existing binary form stays.
+    StringSet::MakeBin(StringSet::kBinPath, StringSet::kTxtPath);
+    return ok;
+}
+
+struct CTableStep {
+    int nRow;
+    const char* szSetName;
+    const char* szBaseName;
+    int nReleaseRank;
+    SetPtr (*pfnCreate)();
+    bool (*pfnLoad)(CRawDataSet& set, const char* pszBaseName) = &LoadTable;
+};
+
+// The game's tables in the order of creation and loading.
+const CTableStep kTableSteps[] = {
+    {1, "CSceneObjSet", "scripts/table/sceneobjinfo", 4,
+     [] { return MakeSet<CSceneObjSet>(0, g_Config.m_nMaxSceneObj); }},
+    {2, "CMagicSet", "scripts/table/sceneffectinfo", 5, [] { return MakeSet<CMagicSet>(0, g_Config.m_nMaxEff); }},
+    {3, "CShadeSet", "scripts/table/shadeinfo", 6, [] { return MakeSet<CShadeSet>(0, g_Config.m_nMaxEff); }},
+    {4, "CEventSoundSet", "scripts/table/eventsound", 9, [] { return MakeSet<CEventSoundSet>(0, 30, 8); }},
+    {5, "CMusicSet", "scripts/table/musicinfo", 1, [] { return MakeSet<CMusicSet>(0, 500); }},
+    {6, "CPoseSet", "scripts/table/characterposeinfo", 2, [] { return MakeSet<CPoseSet>(0, 60); }},
+    {7, "CChaCreateSet", "scripts/table/selectcha", 3, [] { return MakeSet<CChaCreateSet>(0, 60); }},
+    {9, "CMapSet", "scripts/table/mapinfo", 8, [] { return MakeSet<CMapSet>(0, 30); }},
+    {13, "CAreaSet", "scripts/table/AreaSet", kKeptUntilExit, [] { return MakeSet<CAreaSet>(0, 300); }},
+    {14, "CServerSet", "scripts/table/ServerSet", 11, [] { return MakeSet<CServerSet>(0, 100); }, &LoadServerTables},
+    {15, "CNotifySet", "scripts/table/notifyset", 12, [] { return MakeSet<CNotifySet>(0, 100); }},
+    {17, "CChatIconSet", "scripts/table/chaticons", 14, [] { return MakeSet<CChatIconSet>(0, 100); }},
+    {18, "CItemTypeSet", "scripts/table/itemtype", 15, [] { return MakeSet<CItemTypeSet>(0, 100); }},
+    {19, "CItemPreSet", "scripts/table/itempre", 16, [] { return MakeSet<CItemPreSet>(0, 100); }},
+};
+
+// The sets by their step; a kept set stays here until the process ends.
+std::vector<SetPtr>& Owners()
+{
+    static std::vector<SetPtr> s_owners(std::size(kTableSteps));
+    return s_owners;
+}
+
+} // namespace
+
+bool LoadGameTables()
+{
+    std::vector<SetPtr>& owners = Owners();
+    const char* form = g_bBinaryTable ? "bin" : "txt";
+    bool all = true;
+    for (size_t i = 0; i < std::size(kTableSteps); ++i) {
+        const CTableStep& step = kTableSteps[i];
+        owners[i].reset();
+        owners[i] = step.pfnCreate();
+        const bool ok = step.pfnLoad(*owners[i], step.szBaseName);
+        LG("table", "LoadRawDataSets %d %s [%s] from %s: %s\n", step.nRow, step.szSetName, step.szBaseName, form,
+           ok ? "loaded" : "failed");
+        all = all && ok;
+    }
+    return all;
+}
+
+void ReleaseGameTables()
+{
+    std::vector<size_t> order;
+    for (size_t i = 0; i < std::size(kTableSteps); ++i)
+        if (kTableSteps[i].nReleaseRank != kKeptUntilExit)
+            order.push_back(i);
+    std::sort(order.begin(), order.end(),
+              [](size_t a, size_t b) { return kTableSteps[a].nReleaseRank < kTableSteps[b].nReleaseRank; });
+    std::vector<SetPtr>& owners = Owners();
+    for (size_t i : order)
+        owners[i].reset();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Creating, loading and releasing every game table, in the game's fixed order.
+//
+// The application's Init calls LoadGameTables once, before the GUI and the
+// scenes are built; its End calls ReleaseGameTables. Each set is created and
+// at once loaded from its base name under "scripts/table/": the ".bin" form
+// while the process reads tables in binary form (a normal run), the ".txt"
+// form otherwise (the "table_bin" mode), which also writes a new ".bin".
+// A table that fails to load leaves its set empty or partly filled; the next
+// table still loads. Sets created earlier may be used while later ones load.
+//
+// A new table joins with one line in the table list of GameTables.cpp:
+//
+//   {10, "CChaRecordSet", "scripts/table/Characterinfo", kKeptUntilExit,
+//    [] { return MakeSet<CChaRecordSet>(0, 1200, 128); }},
+//
+// giving its row of the load order (the list stays sorted by row), its class
+// name for the "table" log, its base name, its place in the release order
+// (kKeptUntilExit for the sets that live until the process ends) and how the
+// set is constructed. A set loaded in a way of its own names a load function
+// as a sixth field (the server tables do).
+
+// Creates and loads every table; true when every table loaded.
+bool LoadGameTables();
+// Deletes the released sets in the release order; the kept sets stay usable.
+void ReleaseGameTables();

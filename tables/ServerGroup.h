@@ -1,0 +1,13 @@
+#pragma once
+// The server group given on the command line ("/login:" followed by the
+// group number) picks the server list the login screen shows and the server
+// table a normal run loads: group 1001 the second ones, 1002 the third ones,
+// any other group the first ones. The entry function sets the group after it
+// has read the command line; until then it is 0.
+
+void SetServerGroup(int nGroup);
+int GetServerGroup();
+// "scripts/txt/server.tx", "scripts/txt/server2.tx" or "scripts/txt/server3.tx".
+const char* GetServerListPath();
+// "scripts/table/ServerSet", "scripts/table/ServerSet2" or "scripts/table/ServerSet3".
+const char* GetServerTableName();

@@ -1,0 +1,30 @@
+#pragma once
+// Helpers that every table reader uses to move text cells into records.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Copies text into a fixed field of `size` bytes: at most size - 1 bytes and a
+// terminating zero, never half of a two-byte GBK character. The rest of the
+// field is zero-filled, so a record's bytes depend only on its texts.
+// Returns false when the text had to be cut.
+bool CopyFixedText(char* field, size_t size, std::string_view text);
+
+template <size_t N>
+bool CopyFixedText(char (&field)[N], std::string_view text)
+{
+    return CopyFixedText(field, N, text);
+}
+
+// Splits a list cell at commas and TABs (a run counts as one separator, a
+// trailing separator adds nothing) into at most maxParts parts.
+int SplitListCell(const std::string& cell, std::vector<std::string>& parts, int maxParts);
+
+// Part i of a split list, or an empty text when the list is shorter.
+const std::string& ListPart(const std::vector<std::string>& parts, size_t i);
+
+// Reads a list cell of decimal integers into values[0 .. maxValues - 1]:
+// entries beyond maxValues are dropped. Returns the number stored.
+int ReadIntListCell(const std::string& cell, int32_t* values, int maxValues);
