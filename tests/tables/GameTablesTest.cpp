@@ -41,9 +41,14 @@ protected:
     static std::vector<fs::path> TextTables()
     {
         std::vector<fs::path> tables;
-        for (const fs::directory_entry& entry : fs::directory_iterator("scripts/table"))
-            if (entry.path().extension() == ".txt")
+        // The engine's own tables have a text form only.
+        const std::string kEngineTables[] = {"TerrainInfo.txt", "ResourceInfo.txt"};
+        for (const fs::directory_entry& entry : fs::directory_iterator("scripts/table")) {
+            const std::string name = entry.path().filename().string();
+            if (entry.path().extension() == ".txt" &&
+                std::find(std::begin(kEngineTables), std::end(kEngineTables), name) == std::end(kEngineTables))
                 tables.push_back(entry.path());
+        }
         return tables;
     }
 };
