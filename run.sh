@@ -16,6 +16,9 @@ cd gamedata
 tables_outdated() {
   local txt bin
   for txt in scripts/table/*.txt; do
+    case "$txt" in
+      */TerrainInfo.txt|*/ResourceInfo.txt) continue ;;  # the engine's text-only tables
+    esac
     bin="${txt%.txt}.bin"
     if [ ! -e "$bin" ] || [ "$txt" -nt "$bin" ]; then
       return 0
@@ -27,8 +30,14 @@ if [ -e scripts/table/StringSet.bin ] && [ scripts/table/StringSet.txt -nt scrip
   rm -f scripts/table/StringSet.bin
 fi
 if tables_outdated; then
-  ../build/release/app/gix table_bin
+  ../build/release/app/gix startgame table_bin
 fi
 
-echo "run.sh: so far the client loads scripts/gix.cfg and the game tables, and ends; see gamedata/log/."
-exec ../build/release/app/gix startgame "$@"
+# With a display the client opens its window and runs until it is closed;
+# without one it runs headless for a few seconds and then ends as a closed
+# window would. So far there is no scene to show: the window stays empty.
+if [ -n "${DISPLAY:-}" ]; then
+  exec ../build/release/app/gix startgame "$@"
+fi
+echo "run.sh: no display; running headless for 5 seconds (logs in gamedata/log/)"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s INT --preserve-status 5 ../build/release/app/gix startgame "$@"

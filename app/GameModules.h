@@ -70,6 +70,8 @@ struct GameModules {
     std::function<void(const char*)> sysInfo;
     std::function<void(int)> setNetPing;
 
+    std::function<void(int group)> setServerGroup;
+
     // Tool modes.
     std::function<int()> runTableBin;
     std::function<bool(bool backup)> objTrim;

@@ -105,6 +105,8 @@ void ReadLaunchRecords(const CommandLine& cl)
     WebLoginInfo = SWebLoginInfo{};
     if (cl.hasLogin)
         WebLoginInfo = ParseWebLogin(cl.loginValue, g_Config.m_LoginKey);
+    if (g_GameModules.setServerGroup)
+        g_GameModules.setServerGroup(WebLoginInfo.kind);
 }
 
 void ChooseVideoMode(int& width, int& height, int& depth)

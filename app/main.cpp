@@ -7,6 +7,7 @@
 #include "app/StartUp.h"
 #include "app/WinMain.h"
 #include "tables/GameTables.h"
+#include "tables/ServerGroup.h"
 #include "tables/TableBinMode.h"
 
 namespace {
@@ -16,6 +17,7 @@ void InstallTableHooks()
     g_GameModules.loadRawDataSets = [] { return LoadGameTables(); };
     g_GameModules.releaseRawDataSets = [] { ReleaseGameTables(); };
     g_GameModules.runTableBin = [] { return RunTableBinMode(); };
+    g_GameModules.setServerGroup = [](int group) { SetServerGroup(group); };
 }
 
 } // namespace

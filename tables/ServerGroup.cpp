@@ -1,5 +1,7 @@
 #include "tables/ServerGroup.h"
 
+#include "app/CommandLine.h"
+
 namespace {
 
 constexpr int kSecondGroup = 1001;
@@ -13,17 +15,7 @@ void SetServerGroup(int nGroup) { g_nServerGroup = nGroup; }
 
 int GetServerGroup() { return g_nServerGroup; }
 
-const char* GetServerListPath()
-{
-    switch (g_nServerGroup) {
-    case kSecondGroup:
-        return "scripts/txt/server2.tx";
-    case kThirdGroup:
-        return "scripts/txt/server3.tx";
-    default:
-        return "scripts/txt/server.tx";
-    }
-}
+const char* GetServerListPath() { return ServerListPathForGroup(g_nServerGroup); }
 
 const char* GetServerTableName()
 {
