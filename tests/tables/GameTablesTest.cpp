@@ -7,6 +7,8 @@
 #include "tables/CMapSet.h"
 #include "tables/CMusicSet.h"
 #include "tables/CServerSet.h"
+#include "tables/CSkillRecord.h"
+#include "tables/CSkillStateRecord.h"
 #include "tables/GameTables.h"
 #include "tables/ServerGroup.h"
 #include "tables/TableBinMode.h"
@@ -63,6 +65,8 @@ TEST_F(GameTablesTest, TableBinConvertsEveryTextTableThenANormalStartReadsThem)
     ASSERT_TRUE(LoadGameTables());
     EXPECT_STREQ(GetMapInfo(1)->szDataName, "harbor");
     EXPECT_EQ(GetMusicInfo(3)->nType, 1);
+    EXPECT_STREQ(GetSkillRecordInfo(1)->szName, "Slash");
+    EXPECT_EQ(GetSkillStateRecordInfo(99)->sShowIndex, 2);
     ASSERT_NE(CServerSet::I(), nullptr);
     EXPECT_GE(CServerSet::I()->GetRegionServerCnt(0), 1);
 
@@ -71,8 +75,9 @@ TEST_F(GameTablesTest, TableBinConvertsEveryTextTableThenANormalStartReadsThem)
     ASSERT_NE(binPart, std::string::npos);
     size_t previous = binPart;
     for (const char* set : {"1 CSceneObjSet", "2 CMagicSet", "3 CShadeSet", "4 CEventSoundSet", "5 CMusicSet",
-                            "6 CPoseSet", "7 CChaCreateSet", "9 CMapSet", "13 CAreaSet", "14 CServerSet",
-                            "15 CNotifySet", "17 CChatIconSet", "18 CItemTypeSet", "19 CItemPreSet"}) {
+                            "6 CPoseSet", "7 CChaCreateSet", "8 CSkillRecordSet", "9 CMapSet", "13 CAreaSet",
+                            "14 CServerSet", "15 CNotifySet", "16 CSkillStateRecordSet", "17 CChatIconSet",
+                            "18 CItemTypeSet", "19 CItemPreSet"}) {
         SCOPED_TRACE(set);
         const size_t at = log.find(std::string("LoadRawDataSets ") + set, previous);
         ASSERT_NE(at, std::string::npos) << "in the load order";
