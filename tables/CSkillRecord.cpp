@@ -151,18 +151,17 @@ bool CSkillRecordSet::_ReadRawDataInfo(CRawDataInfo* pInfo, CRawColumns& cols)
 
     pSkill->sHitMode = ReadIntCell<int16_t>(cols, 45);
     pSkill->chPoseRandom = ReadIntCell<int8_t>(cols, 46);
-    ReadListCell<int16_t>(cols.Text(47), pSkill->sPose, CSkillRecord::kPoses, 0);
+    cols.IntArray(47, pSkill->sPose, int16_t{0});
     pSkill->sKeyFrame = ReadIntCell<int16_t>(cols, 48);
     pSkill->sCol49 = ReadIntCell<int16_t>(cols, 49);
     // Three values each, of which the table gives two; the third is always 0.
-    for (const auto& [column, values] : {std::pair{50, pSkill->sCasterDummy}, std::pair{51, pSkill->sCasterEffect},
-                                         std::pair{52, pSkill->sCol52}}) {
-        ReadListCell<int16_t>(cols.Text(column), values, 2, 0);
-        values[2] = 0;
-    }
+    cols.IntArray(50, pSkill->sCasterDummy, int16_t{0});
+    cols.IntArray(51, pSkill->sCasterEffect, int16_t{0});
+    cols.IntArray(52, pSkill->sCol52, int16_t{0});
+    pSkill->sCasterDummy[2] = pSkill->sCasterEffect[2] = pSkill->sCol52[2] = 0;
     pSkill->sItemDummy = ReadIntCell<int16_t>(cols, 53);
-    ReadListCell<int16_t>(cols.Text(54), pSkill->sFrameEffectA, 2, 0);
-    ReadListCell<int16_t>(cols.Text(55), pSkill->sFrameEffectB, 2, 0);
+    cols.IntArray(54, pSkill->sFrameEffectA, int16_t{0});
+    cols.IntArray(55, pSkill->sFrameEffectB, int16_t{0});
     int16_t* const flight[] = {&pSkill->sFlyKeyFrame, &pSkill->sFlyDummy,  &pSkill->sFlyItemDummy,
                                &pSkill->sFlyEffect,   &pSkill->sCol60,     &pSkill->sHitSound,
                                &pSkill->sTargetDummy, &pSkill->sHitEffect};
@@ -173,7 +172,7 @@ bool CSkillRecordSet::_ReadRawDataInfo(CRawDataInfo* pInfo, CRawColumns& cols)
     pSkill->sHitLandEffect = ReadIntCell<int16_t>(cols, 66);
     CopyFixedText(pSkill->szIcon, cols.Text(67));
     pSkill->chCol68 = ReadIntCell<int8_t>(cols, 68);
-    ReadListCell<int8_t>(cols.Text(69), pSkill->chCol69, 3, 0);
+    cols.IntArray(69, pSkill->chCol69, int8_t{0});
     for (int i = 0; i < CSkillRecord::kDescriptions; ++i)
         CopyFixedText(pSkill->szDescription[i], cols.Text(70 + i));
     return true;

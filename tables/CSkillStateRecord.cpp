@@ -59,7 +59,7 @@ bool CSkillStateRecordSet::_ReadRawDataInfo(CRawDataInfo* pInfo, CRawColumns& co
         pState->*kCol7To19[i] = cols.Int(7 + static_cast<int>(i)) != 0;
     pState->chCol20 = ReadIntCell<int8_t>(cols, 20);
     pState->chCol21 = ReadIntCell<int8_t>(cols, 21);
-    ReadListCell<int8_t>(cols.Text(22), pState->chCol22, CSkillStateRecord::kCol22Codes, 0);
+    cols.IntArray(22, pState->chCol22, int8_t{0});
     pState->sShowIndex = ReadIntCell<int16_t>(cols, 23);
     pState->sGroundEffect = ReadIntCell<int16_t>(cols, 24);
     pState->bCol25 = cols.Int(25) != 0;

@@ -7,6 +7,7 @@
 #include "tables/CChatIconSet.h"
 #include "tables/CEventSoundSet.h"
 #include "tables/CItemPreSet.h"
+#include "tables/CItemRecordSet.h"
 #include "tables/CItemTypeSet.h"
 #include "tables/CMagicSet.h"
 #include "tables/CMapSet.h"
@@ -75,6 +76,8 @@ const CTableStep kTableSteps[] = {
     {7, "CChaCreateSet", "scripts/table/selectcha", 3, [] { return MakeSet<CChaCreateSet>(0, 60); }},
     {8, "CSkillRecordSet", "scripts/table/skillinfo", 7, [] { return MakeSet<CSkillRecordSet>(0, 500, 128); }},
     {9, "CMapSet", "scripts/table/mapinfo", 8, [] { return MakeSet<CMapSet>(0, 30); }},
+    {11, "CItemRecordSet", "scripts/table/iteminfo", kKeptUntilExit,
+     [] { return MakeSet<CItemRecordSet>(0, g_Config.m_nMaxItem, 128); }},
     {13, "CAreaSet", "scripts/table/AreaSet", kKeptUntilExit, [] { return MakeSet<CAreaSet>(0, 300); }},
     {14, "CServerSet", "scripts/table/ServerSet", 11, [] { return MakeSet<CServerSet>(0, 100); }, &LoadServerTables},
     {15, "CNotifySet", "scripts/table/notifyset", 12, [] { return MakeSet<CNotifySet>(0, 100); }},

@@ -1,8 +1,8 @@
 #pragma once
-// Reading list and entry cells into the narrow fixed-width arrays of the
-// large tables. Every number is read as a 32-bit decimal and stored by
-// truncation into the field's width (the low 8 or 16 bits), as the server
-// that shares these tables stores it.
+// Reading number and entry cells into the narrow fixed-width fields of the
+// large tables (list cells go through CRawColumns::IntArray). Every number is
+// read as a 32-bit decimal and stored by truncation into the field's width
+// (the low 8 or 16 bits), as the server that shares these tables stores it.
 #include "app/Utils.h"
 #include "tables/CRawColumns.h"
 #include "tables/TableText.h"
@@ -11,20 +11,6 @@
 #include <cstddef>
 #include <string>
 #include <vector>
-
-// A list cell ("3,4,5"): every value is first set to `fill`, then the first
-// parts of the cell, at most `count`, replace them in order. Returns the
-// number of parts stored.
-template <class T>
-int ReadListCell(const std::string& cell, T* values, int count, T fill)
-{
-    std::fill_n(values, count, fill);
-    std::vector<std::string> parts;
-    const int stored = SplitListCell(cell, parts, count);
-    for (int i = 0; i < stored; ++i)
-        values[i] = static_cast<T>(Str2Int(parts[static_cast<size_t>(i)]));
-    return stored;
-}
 
 // An entries cell ("1,10;4,20"): entries separated by semicolons, each a list
 // of up to W values separated by commas. The first entries of the cell, at
