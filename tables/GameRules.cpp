@@ -1,5 +1,8 @@
 #include "tables/GameRules.h"
 
+#include "tables/CItemRecordSet.h"
+#include "tables/CSkillRecord.h"
+
 #include <iterator>
 
 namespace {
@@ -43,6 +46,65 @@ bool IsKindPairBroken(int nKindA, int nKindK)
         if ((nKindA == pair.a && nKindK != pair.k) || (nKindK == pair.k && nKindA != pair.a))
             return true;
     return nKindK == 17 && nKindA != 17;
+}
+
+// The item record of a valid item ID, else null.
+const CItemRecord* FindItem(int nItemID) { return IsValidItemID(nItemID) ? GetItemRecordInfo(nItemID) : nullptr; }
+
+// One item of the look as the equipment check sees it; an empty slot or an
+// unknown item has type 0.
+struct CEquipItem {
+    int nID;
+    int nType;
+    bool bExists;
+};
+
+CEquipItem GetEquipItem(const LookEquipIDs& equip, int nSlot)
+{
+    const int nID = equip[static_cast<size_t>(nSlot)];
+    const CItemRecord* pItem = FindItem(nID);
+    return {nID, pItem ? pItem->sType : 0, pItem != nullptr};
+}
+
+// Whether an entry (test, value) accepts the item: test 1 compares the type,
+// test 2 the ID; other tests accept nothing.
+bool MatchesItem(int nTest, int nValue, const CEquipItem& item, bool bAnyType)
+{
+    if (nTest == CSkillRecord::kTestType)
+        return (bAnyType && nValue == CSkillRecord::kAnyType) || nValue == item.nType;
+    if (nTest == CSkillRecord::kTestID)
+        return nValue == item.nID;
+    return false;
+}
+
+// A need-item list matches when an entry before its end accepts the item.
+bool MatchesNeedItems(const int16_t (&list)[CSkillRecord::kNeedItems][2], const CEquipItem& item)
+{
+    for (const auto& entry : list) {
+        if (entry[0] == CSkillRecord::kEndOfList)
+            return false;
+        if (MatchesItem(entry[0], entry[1], item, true))
+            return true;
+    }
+    return false;
+}
+
+bool MatchesNeedEquip(const int16_t (&list)[CSkillRecord::kNeedEquips][3], const LookEquipIDs& equip)
+{
+    for (const auto& entry : list) {
+        const int nSlot = entry[0];
+        if (nSlot == CSkillRecord::kEndOfList)
+            return false;
+        if (nSlot == CSkillRecord::kAnySlot)
+            return true;
+        // A slot outside the look names no equipment and matches nothing.
+        if (nSlot < 0 || nSlot >= kLookEquipSlots)
+            continue;
+        const CEquipItem item = GetEquipItem(equip, nSlot);
+        if (item.bExists && MatchesItem(entry[1], entry[2], item, false))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -92,6 +154,52 @@ const char* GetJobName(int nJob)
 }
 
 bool IsValidItemID(int nItemID) { return nItemID > 0 && nItemID != kItemMarker9999 && nItemID != kItemMarker9998; }
+
+int GetItemTypeOrMarker(int nItemID)
+{
+    if (!IsValidItemID(nItemID))
+        return nItemID;
+    const CItemRecord* pItem = GetItemRecordInfo(nItemID);
+    return pItem ? pItem->sType : -1;
+}
+
+int GetItemPairCode(int nFirstID, int nSecondID)
+{
+    const int t1 = GetItemTypeOrMarker(nFirstID);
+    const int t2 = GetItemTypeOrMarker(nSecondID);
+    constexpr struct {
+        int t1;
+        int t2;
+        int code;
+    } kPairRules[] = {{0, 0, 25}, {1, 1, 38}, {11, 1, 28}, {kItemMarker9999, 2, 29}, {kItemMarker9999, 6, 33}};
+    for (const auto& rule : kPairRules)
+        if (rule.t1 == t1 && rule.t2 == t2)
+            return rule.code;
+    constexpr struct {
+        int type;
+        int code;
+    } kSecondRules[] = {{1, 28}, {4, 31}, {5, 32}, {7, 34}, {8, 35}, {9, 36}, {10, 37}, {18, 200}, {19, 201}},
+      kFirstRules[] = {{11, 25}, {3, 30}};
+    for (const auto& rule : kSecondRules)
+        if (rule.type == t2)
+            return rule.code;
+    for (const auto& rule : kFirstRules)
+        if (rule.type == t1)
+            return rule.code;
+    return -1;
+}
+
+int CheckSkillEquip(const LookEquipIDs& equip, int nSkillID)
+{
+    const CSkillRecord* pSkill = GetSkillRecordInfo(nSkillID);
+    if (!pSkill)
+        return -1;
+    if (!MatchesNeedItems(pSkill->sNeedItemA, GetEquipItem(equip, 6)) ||
+        !MatchesNeedItems(pSkill->sNeedItemB, GetEquipItem(equip, 9)) ||
+        !MatchesNeedItems(pSkill->sNeedItemC, GetEquipItem(equip, 2)))
+        return 0;
+    return MatchesNeedEquip(pSkill->sNeedEquip, equip) ? 1 : 0;
+}
 
 bool IsKind1Or10(int nKind) { return nKind == 1 || nKind == 10; }
 

@@ -35,6 +35,23 @@ const char* GetJobName(int nJob);
 
 bool IsValidItemID(int nItemID);
 
+// The item's type, or the ID itself when it is no valid item ID (an empty
+// slot or a marker); -1 when the item table has no such item.
+int GetItemTypeOrMarker(int nItemID);
+
+// The combination code of two items or markers; -1 when no rule matches.
+int GetItemPairCode(int nFirstID, int nSecondID);
+
+// The item IDs in the ten equipment slots of a character look, 0 where the
+// slot's item instance is not valid.
+using LookEquipIDs = std::array<int, kLookEquipSlots>;
+
+// Whether the equipment allows a skill: 1 when it does, 0 when it does not,
+// -1 when the skill table has no such skill. The items in the hands (slots 6
+// and 9) and in slot 2 must each match the skill's list for that slot, and
+// then one of the skill's need-equip entries must match.
+int CheckSkillEquip(const LookEquipIDs& equip, int nSkillID);
+
 bool IsKind1Or10(int nKind);
 bool IsKind2Or3(int nKind);
 

@@ -1,9 +1,82 @@
+#include "TableTestDir.h"
+
+#include "tables/CItemRecordSet.h"
+#include "tables/CSkillRecord.h"
 #include "tables/GameRules.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+namespace {
+
+// Item ID of the sample item of a type: 100 + type.
+constexpr int ItemOfType(int nType) { return 100 + nType; }
+constexpr int kUnknownItem = 500;
+
+// Loads records made in code through the binary form, the way a normal start reads them.
+template <class TSet>
+std::unique_ptr<TSet> LoadImages(const std::string& base, const std::vector<typename TSet::Record>& records,
+                                 int nIDCnt)
+{
+    const uint32_t head = sizeof(typename TSet::Record);
+    std::string bytes(reinterpret_cast<const char*>(&head), sizeof(head));
+    bytes.append(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(records[0]));
+    std::ofstream(base + ".bin", std::ios::binary) << bytes;
+    auto set = std::make_unique<TSet>(0, nIDCnt, 128);
+    EXPECT_TRUE(set->LoadRawDataInfo(base.c_str(), true));
+    return set;
+}
+
+class GameRulesTablesTest : public TableTestDir {
+protected:
+    void SetUp() override
+    {
+        TableTestDir::SetUp();
+        std::vector<CItemRecord> items;
+        for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 18, 19, 20}) {
+            CItemRecord& item = items.emplace_back();
+            item.bExist = 1;
+            item.nID = ItemOfType(type);
+            item.sType = static_cast<int16_t>(type);
+        }
+        m_items = LoadImages<CItemRecordSet>("items", items, 1000);
+    }
+
+    // A skill record whose lists start empty (every entry an end marker) for the test to fill.
+    static CSkillRecord Skill(int nID, const std::function<void(CSkillRecord&)>& fill)
+    {
+        CSkillRecord skill;
+        skill.bExist = 1;
+        skill.nID = nID;
+        for (auto* list : {&skill.sNeedItemA, &skill.sNeedItemB, &skill.sNeedItemC})
+            for (auto& entry : *list)
+                entry[0] = entry[1] = CSkillRecord::kEndOfList;
+        for (auto& entry : skill.sNeedEquip)
+            entry[0] = CSkillRecord::kEndOfList;
+        fill(skill);
+        return skill;
+    }
+
+    std::unique_ptr<CItemRecordSet> m_items;
+};
+
+// Any item (or none) in the three item slots.
+void AnyItems(CSkillRecord& skill)
+{
+    for (auto* list : {&skill.sNeedItemA, &skill.sNeedItemB, &skill.sNeedItemC}) {
+        (*list)[0][0] = CSkillRecord::kTestType;
+        (*list)[0][1] = CSkillRecord::kAnyType;
+    }
+}
+
+} // namespace
 
 TEST(GameRules, CreationRangesAdmitOnlyTheListedItems)
 {
@@ -138,5 +211,127 @@ TEST(GameRules, UseCheckGivesTheCodeOfTheFirstRuleThatApplies)
         const Case& c = kCases[i];
         SCOPED_TRACE("case " + std::to_string(i));
         EXPECT_EQ(GetUseCheckCode(c.a, c.b, c.r, c.bits, 12345, c.k, c.t, c.d, c.e, c.f, c.g), c.code);
+    }
+}
+
+TEST_F(GameRulesTablesTest, ItemTypeOrMarkerAndPairCodes)
+{
+    EXPECT_EQ(GetItemTypeOrMarker(ItemOfType(7)), 7);
+    EXPECT_EQ(GetItemTypeOrMarker(kUnknownItem), -1);
+    for (int marker : {0, -5, 9998, 9999})
+        EXPECT_EQ(GetItemTypeOrMarker(marker), marker);
+
+    const struct {
+        int first;
+        int second;
+        int code;
+    } kCases[] = {
+        {9999, ItemOfType(2), 29},         {0, 0, 25},
+        {ItemOfType(0), ItemOfType(0), 25}, {ItemOfType(11), 0, 25},
+        {ItemOfType(3), 9999, 30},         {9999, 9999, -1},
+        {ItemOfType(1), ItemOfType(1), 38}, {ItemOfType(11), ItemOfType(1), 28},
+        {ItemOfType(5), ItemOfType(1), 28}, {9999, ItemOfType(6), 33},
+        {ItemOfType(2), ItemOfType(6), -1}, {ItemOfType(20), ItemOfType(4), 31},
+        {ItemOfType(20), ItemOfType(5), 32}, {ItemOfType(20), ItemOfType(7), 34},
+        {ItemOfType(20), ItemOfType(8), 35}, {ItemOfType(20), ItemOfType(9), 36},
+        {ItemOfType(20), ItemOfType(10), 37}, {ItemOfType(20), ItemOfType(18), 200},
+        {ItemOfType(11), ItemOfType(19), 201}, {kUnknownItem, ItemOfType(4), 31},
+        {ItemOfType(3), kUnknownItem, 30},  {-5, 9998, -1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.first) + " + " + std::to_string(c.second));
+        EXPECT_EQ(GetItemPairCode(c.first, c.second), c.code);
+    }
+}
+
+TEST_F(GameRulesTablesTest, SkillEquipCheckWalksTheItemListsThenTheEquipment)
+{
+    const std::vector<CSkillRecord> skills = {
+        Skill(1, [](CSkillRecord& s) {
+            AnyItems(s);
+            s.sNeedEquip[0][0] = CSkillRecord::kAnySlot;
+        }),
+        // A bow (item 101) in hand 6 and a type-5 item in slot 9.
+        Skill(2, [](CSkillRecord& s) {
+            AnyItems(s);
+            s.sNeedItemA[0][0] = CSkillRecord::kTestID;
+            s.sNeedItemA[0][1] = ItemOfType(1);
+            const int16_t equip[3] = {9, CSkillRecord::kTestType, 5};
+            std::memcpy(s.sNeedEquip[0], equip, sizeof(equip));
+        }),
+        // Type 3 or 4 in hand 6; an unknown test is passed over.
+        Skill(3, [](CSkillRecord& s) {
+            AnyItems(s);
+            const int16_t list[3][2] = {{7, 1}, {CSkillRecord::kTestType, 3}, {CSkillRecord::kTestType, 4}};
+            std::memcpy(s.sNeedItemA, list, sizeof(list));
+            s.sNeedEquip[0][0] = CSkillRecord::kAnySlot;
+        }),
+        // Slot 2's list is empty: nothing satisfies it.
+        Skill(4, [](CSkillRecord& s) {
+            AnyItems(s);
+            s.sNeedItemC[0][0] = CSkillRecord::kEndOfList;
+            s.sNeedEquip[0][0] = CSkillRecord::kAnySlot;
+        }),
+        // Item 105 in slot 3, or a slot that does not exist.
+        Skill(5, [](CSkillRecord& s) {
+            AnyItems(s);
+            const int16_t equip[2][3] = {{3, CSkillRecord::kTestID, ItemOfType(5)}, {11, CSkillRecord::kTestType, 0}};
+            std::memcpy(s.sNeedEquip, equip, sizeof(equip));
+        }),
+        // Eight need-equip entries without an end, none of which matches.
+        Skill(6, [](CSkillRecord& s) {
+            AnyItems(s);
+            for (auto& entry : s.sNeedEquip) {
+                entry[0] = 0;
+                entry[1] = CSkillRecord::kTestID;
+                entry[2] = 1;
+            }
+        }),
+        // Any type in hand 6 accepts an empty hand; test 1 of the equipment wants a real item.
+        Skill(7, [](CSkillRecord& s) {
+            AnyItems(s);
+            const int16_t equip[3] = {6, CSkillRecord::kTestType, 0};
+            std::memcpy(s.sNeedEquip[0], equip, sizeof(equip));
+        }),
+    };
+    const auto skillSet = LoadImages<CSkillRecordSet>("skills", skills, 500);
+
+    LookEquipIDs bowAndQuiver{};
+    bowAndQuiver[6] = ItemOfType(1);
+    bowAndQuiver[9] = ItemOfType(5);
+    LookEquipIDs bowOnly{};
+    bowOnly[6] = ItemOfType(1);
+    LookEquipIDs swordOnly{};
+    swordOnly[6] = ItemOfType(3);
+    LookEquipIDs unknownInHand{};
+    unknownInHand[6] = kUnknownItem;
+    unknownInHand[3] = ItemOfType(5);
+    LookEquipIDs typeZeroInHand{};
+    typeZeroInHand[6] = ItemOfType(0);
+    const LookEquipIDs empty{};
+
+    const struct {
+        const char* what;
+        int skill;
+        const LookEquipIDs& equip;
+        int result;
+    } kCases[] = {
+        {"unknown skill", 77, empty, -1},
+        {"needs nothing", 1, empty, 1},
+        {"bow and quiver", 2, bowAndQuiver, 1},
+        {"bow without quiver", 2, bowOnly, 0},
+        {"sword in hand", 2, swordOnly, 0},
+        {"type 3 in hand", 3, swordOnly, 1},
+        {"type 1 in hand", 3, bowAndQuiver, 0},
+        {"empty slot-2 list", 4, bowAndQuiver, 0},
+        {"item 105 in slot 3", 5, unknownInHand, 1},
+        {"nothing in slot 3", 5, bowAndQuiver, 0},
+        {"eight entries, no match", 6, bowAndQuiver, 0},
+        {"empty hand is not type 0", 7, empty, 0},
+        {"type-0 item in hand", 7, typeZeroInHand, 1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CheckSkillEquip(c.equip, c.skill), c.result);
     }
 }
