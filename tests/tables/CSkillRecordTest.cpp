@@ -1,8 +1,10 @@
+#include "TableRows.h"
 #include "TableTestDir.h"
 
 #include "tables/CSkillRecord.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,7 @@ constexpr int kColumns = 73;
 // into the wrong field shows.
 std::vector<std::string> FullRow()
 {
-    std::vector<std::string> cells(kColumns);
-    for (int c = 0; c < kColumns; ++c)
-        cells[c] = std::to_string(c);
+    std::vector<std::string> cells = NumberedCells(kColumns);
     cells[0] = "7";
     cells[1] = "Whirlwind";
     cells[3] = "1,10;4,20";
@@ -47,20 +47,12 @@ std::vector<std::string> FullRow()
     return cells;
 }
 
-std::string Join(const std::vector<std::string>& cells)
-{
-    std::string row;
-    for (const std::string& cell : cells)
-        row += (row.empty() ? "" : "\t") + cell;
-    return row + "\n";
-}
-
 // The full row with one column replaced.
 std::string RowWith(int column, const std::string& cell)
 {
     std::vector<std::string> cells = FullRow();
     cells[column] = cell;
-    return Join(cells);
+    return JoinRow(cells);
 }
 
 class CSkillRecordTest : public TableTestDir {
@@ -81,7 +73,7 @@ protected:
 
 TEST_F(CSkillRecordTest, FullRowFillsEveryFieldFromItsColumn)
 {
-    const CSkillRecord* s = Load(Join(FullRow()));
+    const CSkillRecord* s = Load(JoinRow(FullRow()));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->sID, 7);
     EXPECT_STREQ(s->szName, "Whirlwind");
@@ -237,7 +229,7 @@ TEST_F(CSkillRecordTest, ValuesWorkedOutAfterReading)
         std::vector<std::string> cells = FullRow();
         cells[17] = c.col17;
         cells[47] = c.poses;
-        const CSkillRecord* s = Load(Join(cells));
+        const CSkillRecord* s = Load(JoinRow(cells));
         EXPECT_EQ(s->nCol17Code, c.code);
         EXPECT_EQ(s->nPoseNum, c.poseNum);
     }
@@ -273,7 +265,7 @@ TEST_F(CSkillRecordTest, TextsAreCutAndServerColumnsIgnored)
     cells[67] = "icon_of_twenty_bytes";
     cells[22] = std::string(40, 'x');
     cells[72] = std::string(200, 'y');
-    const CSkillRecord* s = Load(Join(cells));
+    const CSkillRecord* s = Load(JoinRow(cells));
     EXPECT_STREQ(s->szDataName, "AnOverlongSkillNameOf28Bytes");
     EXPECT_STREQ(s->szName, "AnOverlongSkillN");
     EXPECT_STREQ(s->szIcon, "icon_of_twenty_b");
@@ -284,7 +276,7 @@ TEST_F(CSkillRecordTest, TextsAreCutAndServerColumnsIgnored)
     CSkillRecord withServerColumns = *s;
     for (int c : {33, 34, 35, 36, 37, 43})
         cells[c] = "99";
-    const CSkillRecord* again = Load(Join(cells));
+    const CSkillRecord* again = Load(JoinRow(cells));
     EXPECT_EQ(std::memcmp(again, &withServerColumns, sizeof(CSkillRecord)), 0);
 }
 
@@ -298,11 +290,11 @@ TEST_F(CSkillRecordTest, RowTooShortForTheReaderIsRefusedWithALogLine)
 {
     std::vector<std::string> cells = FullRow();
     cells.resize(58);
-    WriteFile("cut.txt", Join(cells));
+    WriteFile("cut.txt", JoinRow(cells));
     CSkillRecordSet set(0, 500, 128);
     EXPECT_TRUE(set.LoadRawDataInfo("cut", false)) << "58 columns reach column 72 through the padding";
     cells.resize(57);
-    WriteFile("cut.txt", Join(cells));
+    WriteFile("cut.txt", JoinRow(cells));
     CSkillRecordSet shorter(0, 500, 128);
     EXPECT_FALSE(shorter.LoadRawDataInfo("cut", false));
     EXPECT_NE(ReadLog("error").find("the reader takes column 72, the row has 57; row refused"), std::string::npos);
@@ -314,7 +306,7 @@ TEST_F(CSkillRecordTest, BinaryFormIsTheSameBytesOnEveryRunAndRefreshesItsValues
     other[0] = "499";
     other[1] = "Last";
     other[47] = "4,5,6";
-    WriteFile("skill.txt", Join(FullRow()) + Join(other));
+    WriteFile("skill.txt", JoinRow(FullRow()) + JoinRow(other));
     std::string first;
     for (int run = 0; run < 2; ++run) {
         CSkillRecordSet set(0, 500, 128);
@@ -350,7 +342,7 @@ TEST_F(CSkillRecordTest, BinaryFormIsTheSameBytesOnEveryRunAndRefreshesItsValues
 
 TEST_F(CSkillRecordTest, HostileBinaryImagesLeaveTerminatedTexts)
 {
-    Load(Join(FullRow()));
+    Load(JoinRow(FullRow()));
     const std::string valid = ReadFile("skill.bin");
     for (size_t length = 0; length < valid.size(); length += 7) {
         WriteFile("cut.bin", valid.substr(0, length));

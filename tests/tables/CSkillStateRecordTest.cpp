@@ -1,3 +1,4 @@
+#include "TableRows.h"
 #include "TableTestDir.h"
 
 #include "tables/CSkillStateRecord.h"
@@ -14,9 +15,7 @@ constexpr int kColumns = 32;
 // A full state row; every column holds a value of its own.
 std::vector<std::string> FullRow()
 {
-    std::vector<std::string> cells(kColumns);
-    for (int c = 0; c < kColumns; ++c)
-        cells[c] = std::to_string(c);
+    std::vector<std::string> cells = NumberedCells(kColumns);
     cells[0] = "150";
     cells[1] = "Frozen";
     cells[3] = "text three";
@@ -31,19 +30,11 @@ std::vector<std::string> FullRow()
     return cells;
 }
 
-std::string Join(const std::vector<std::string>& cells)
-{
-    std::string row;
-    for (const std::string& cell : cells)
-        row += (row.empty() ? "" : "\t") + cell;
-    return row + "\n";
-}
-
 class CSkillStateRecordTest : public TableTestDir {
 protected:
     CSkillStateRecord* Load(const std::vector<std::string>& cells)
     {
-        WriteFile("state.txt", Join(cells));
+        WriteFile("state.txt", JoinRow(cells));
         m_set = std::make_unique<CSkillStateRecordSet>(0, 200, 128);
         EXPECT_TRUE(m_set->LoadRawDataInfo("state", false));
         return GetSkillStateRecordInfo(std::stoi(cells[0]));
