@@ -5,9 +5,12 @@
 #include "tables/CAreaSet.h"
 #include "tables/CChatIconSet.h"
 #include "tables/CItemPreSet.h"
+#include "tables/CItemRecordSet.h"
 #include "tables/CMapSet.h"
 #include "tables/CMusicSet.h"
 #include "tables/CServerSet.h"
+#include "tables/CSkillRecord.h"
+#include "tables/CSkillStateRecord.h"
 #include "tables/GameTables.h"
 #include "tables/ServerGroup.h"
 #include "tables/TableBinMode.h"
@@ -75,6 +78,10 @@ TEST_F(GameTablesTest, TableBinConvertsEveryTextTableThenANormalStartReadsThem)
     ASSERT_TRUE(LoadGameTables());
     EXPECT_STREQ(GetMapInfo(1)->szDataName, "harbor");
     EXPECT_EQ(GetMusicInfo(3)->nType, 1);
+    EXPECT_STREQ(GetSkillRecordInfo(1)->szName, "Slash");
+    EXPECT_EQ(GetSkillStateRecordInfo(99)->sShowIndex, 2);
+    EXPECT_STREQ(GetItemRecordInfo(1)->szName, "Short Sword");
+    EXPECT_EQ(ReadLog("iteminfoerror"), "");
     ASSERT_NE(CServerSet::I(), nullptr);
     EXPECT_GE(CServerSet::I()->GetRegionServerCnt(0), 1);
 
@@ -83,8 +90,9 @@ TEST_F(GameTablesTest, TableBinConvertsEveryTextTableThenANormalStartReadsThem)
     ASSERT_NE(binPart, std::string::npos);
     size_t previous = binPart;
     for (const char* set : {"1 CSceneObjSet", "2 CMagicSet", "3 CShadeSet", "4 CEventSoundSet", "5 CMusicSet",
-                            "6 CPoseSet", "7 CChaCreateSet", "9 CMapSet", "13 CAreaSet", "14 CServerSet",
-                            "15 CNotifySet", "17 CChatIconSet", "18 CItemTypeSet", "19 CItemPreSet"}) {
+                            "6 CPoseSet", "7 CChaCreateSet", "8 CSkillRecordSet", "9 CMapSet",
+                            "11 CItemRecordSet", "13 CAreaSet", "14 CServerSet", "15 CNotifySet",
+                            "16 CSkillStateRecordSet", "17 CChatIconSet", "18 CItemTypeSet", "19 CItemPreSet"}) {
         SCOPED_TRACE(set);
         const size_t at = log.find(std::string("LoadRawDataSets ") + set, previous);
         ASSERT_NE(at, std::string::npos) << "in the load order";
@@ -142,4 +150,6 @@ TEST_F(GameTablesTest, ReleaseKeepsTheSetsThatLiveUntilExit)
     EXPECT_EQ(GetMapInfo(1), nullptr);
     ASSERT_NE(CAreaSet::I(), nullptr);
     EXPECT_STREQ(GetAreaInfo(1)->szDataName, "Harbor town");
+    ASSERT_NE(CItemRecordSet::I(), nullptr);
+    EXPECT_NE(GetItemRecordInfo(1), nullptr);
 }
