@@ -30,9 +30,11 @@ int Flock(int fd, int operation)
 
 InstanceCounter::InstanceCounter(const std::string& name)
 {
-    const std::string suffix = "." + std::to_string(::getuid());
-    m_dataName = "/" + name + suffix;
-    m_aliveName = "/" + name + suffix + ".alive";
+    m_dataName = "/";
+    m_dataName += name;
+    m_dataName += '.';
+    m_dataName += std::to_string(::getuid());
+    m_aliveName = m_dataName + ".alive";
 }
 
 InstanceCounter::~InstanceCounter() { Close(); }
