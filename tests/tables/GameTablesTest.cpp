@@ -2,6 +2,7 @@
 
 #include "app/GameConfig.h"
 #include "tables/CAreaSet.h"
+#include "tables/CChaRecordSet.h"
 #include "tables/CChatIconSet.h"
 #include "tables/CItemPreSet.h"
 #include "tables/CItemRecordSet.h"
@@ -65,6 +66,7 @@ TEST_F(GameTablesTest, TableBinConvertsEveryTextTableThenANormalStartReadsThem)
     EXPECT_STREQ(GetMapInfo(1)->szDataName, "harbor");
     EXPECT_EQ(GetMusicInfo(3)->nType, 1);
     EXPECT_STREQ(GetItemRecordInfo(1)->szName, "Short Sword");
+    EXPECT_EQ(GetChaRecordInfo(301)->chType, CChaRecord::kModelShip);
     EXPECT_EQ(ReadLog("iteminfoerror"), "");
     ASSERT_NE(CServerSet::I(), nullptr);
     EXPECT_GE(CServerSet::I()->GetRegionServerCnt(0), 1);
@@ -74,7 +76,7 @@ TEST_F(GameTablesTest, TableBinConvertsEveryTextTableThenANormalStartReadsThem)
     ASSERT_NE(binPart, std::string::npos);
     size_t previous = binPart;
     for (const char* set : {"1 CSceneObjSet", "2 CMagicSet", "3 CShadeSet", "4 CEventSoundSet", "5 CMusicSet",
-                            "6 CPoseSet", "7 CChaCreateSet", "9 CMapSet", "11 CItemRecordSet",
+                            "6 CPoseSet", "7 CChaCreateSet", "9 CMapSet", "10 CChaRecordSet", "11 CItemRecordSet",
                             "13 CAreaSet", "14 CServerSet",
                             "15 CNotifySet", "17 CChatIconSet", "18 CItemTypeSet", "19 CItemPreSet"}) {
         SCOPED_TRACE(set);
@@ -134,6 +136,6 @@ TEST_F(GameTablesTest, ReleaseKeepsTheSetsThatLiveUntilExit)
     EXPECT_EQ(GetMapInfo(1), nullptr);
     ASSERT_NE(CAreaSet::I(), nullptr);
     EXPECT_STREQ(GetAreaInfo(1)->szDataName, "Harbor town");
-    ASSERT_NE(CItemRecordSet::I(), nullptr);
     EXPECT_NE(GetItemRecordInfo(1), nullptr);
+    EXPECT_NE(GetChaRecordInfo(1), nullptr);
 }
