@@ -1,3 +1,4 @@
+#include "TableTestData.h"
 #include "TableTestDir.h"
 
 #include "tables/CChaRecordSet.h"
@@ -13,15 +14,9 @@ constexpr int kChaColumns = 123;
 
 class CChaRecordSetTest : public TableTestDir {
 protected:
-    // One character row of `columns` columns: the given cells, "0" everywhere else.
     static std::string ChaRow(int id, const std::map<int, std::string>& cells, int columns = kChaColumns)
     {
-        std::string row = std::to_string(id);
-        for (int col = 1; col < columns; ++col) {
-            const auto it = cells.find(col);
-            row += "\t" + (it != cells.end() ? it->second : (col == 1 ? "Cha" + std::to_string(id) : "0"));
-        }
-        return row + "\n";
+        return TableRow(id, "Cha", cells, columns);
     }
 
     // Every column holds a value of its own, so a field read from the wrong
@@ -290,9 +285,7 @@ TEST_F(CChaRecordSetTest, HostileBinaryImagesLeaveSafeRecords)
     ASSERT_NE(LoadRows(ChaRow(9, FullCells()), 9), nullptr);
     m_set.reset();
     const std::string valid = ReadFile("cha.bin");
-    for (size_t at = 4; at < valid.size(); ++at) {
-        std::string flipped = valid;
-        flipped[at] = static_cast<char>(~flipped[at]);
+    ForEachFlippedImage(valid, [](const std::string& flipped) {
         WriteFile("flip.bin", flipped);
         CChaRecordSet set(0, 10, 128);
         ASSERT_TRUE(set.LoadRawDataInfo("flip", true));
@@ -304,5 +297,5 @@ TEST_F(CChaRecordSetTest, HostileBinaryImagesLeaveSafeRecords)
             EXPECT_LE(cha->sBindEffectNum, CChaRecord::kBindEffectCount);
             EXPECT_LE(cha->bCol40 + cha->bCol41 + cha->bCol58 + cha->bAnyCol39, 4);
         }
-    }
+    });
 }
