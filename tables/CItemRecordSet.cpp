@@ -13,12 +13,6 @@ constexpr int8_t kNoEntry = -2;
 // Equip slots whose items are never drawn on a character model.
 bool IsModellessSlot(int nSlot) { return nSlot < 0 || nSlot > 9 || nSlot == 5 || nSlot == 7 || nSlot == 8; }
 
-template <size_t N>
-void TerminateText(char (&field)[N])
-{
-    field[N - 1] = '\0';
-}
-
 } // namespace
 
 const char* CItemRecord::GetIconFile() const
@@ -67,12 +61,12 @@ void CItemRecord::RefreshCharTypeFlags()
 
 void CItemRecord::RepairImage()
 {
-    TerminateText(szName);
-    TerminateText(szIcon);
+    TerminateFixedText(szName);
+    TerminateFixedText(szIcon);
     for (char(&model)[kModelSize] : szModel)
-        TerminateText(model);
-    TerminateText(szText1);
-    TerminateText(szDescription);
+        TerminateFixedText(model);
+    TerminateFixedText(szText1);
+    TerminateFixedText(szDescription);
     sEffectNum = std::clamp<int16_t>(sEffectNum, 0, kEffectListSize);
 }
 

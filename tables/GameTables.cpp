@@ -5,6 +5,7 @@
 #include "app/StringSet.h"
 #include "tables/CAreaSet.h"
 #include "tables/CChaCreateSet.h"
+#include "tables/CChaRecordSet.h"
 #include "tables/CChatIconSet.h"
 #include "tables/CEventSoundSet.h"
 #include "tables/CItemPreSet.h"
@@ -80,6 +81,8 @@ const CTableStep kTableSteps[] = {
     {7, "CChaCreateSet", "scripts/table/selectcha", 3, [] { return MakeSet<CChaCreateSet>(0, 60); }},
     {8, "CSkillRecordSet", "scripts/table/skillinfo", 7, [] { return MakeSet<CSkillRecordSet>(0, 500, 128); }},
     {9, "CMapSet", "scripts/table/mapinfo", 8, [] { return MakeSet<CMapSet>(0, 30); }},
+    {10, "CChaRecordSet", "scripts/table/Characterinfo", kKeptUntilExit,
+     [] { return MakeSet<CChaRecordSet>(0, 1200, 128); }},
     {11, "CItemRecordSet", "scripts/table/iteminfo", kKeptUntilExit,
      [] { return MakeSet<CItemRecordSet>(0, g_Config.m_nMaxItem, 128); }},
     {13, "CAreaSet", "scripts/table/AreaSet", kKeptUntilExit, [] { return MakeSet<CAreaSet>(0, 300); }},

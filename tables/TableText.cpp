@@ -22,6 +22,16 @@ bool CopyFixedText(char* field, size_t size, std::string_view text)
     return fits;
 }
 
+static_assert(sizeof(bool) == 1, "a record flag is one byte of the image");
+
+void RepairImageFlag(bool& flag)
+{
+    unsigned char byte;
+    std::memcpy(&byte, &flag, 1);
+    byte = byte != 0 ? 1 : 0;
+    std::memcpy(&flag, &byte, 1);
+}
+
 int SplitListCell(const std::string& cell, std::vector<std::string>& parts, int maxParts)
 {
     return SplitString(cell.c_str(), parts, maxParts, ',', '\t');

@@ -18,6 +18,17 @@ bool CopyFixedText(char (&field)[N], std::string_view text)
     return CopyFixedText(field, N, text);
 }
 
+// Terminates a text field taken from a binary image, which may hold no zero.
+template <size_t N>
+void TerminateFixedText(char (&field)[N])
+{
+    field[N - 1] = '\0';
+}
+
+// Makes a flag byte taken from a binary image 0 or 1: a bool holding any
+// other byte must not even be read.
+void RepairImageFlag(bool& flag);
+
 // Splits a list cell at commas and TABs (a run counts as one separator, a
 // trailing separator adds nothing) into at most maxParts parts.
 int SplitListCell(const std::string& cell, std::vector<std::string>& parts, int maxParts);

@@ -1,3 +1,4 @@
+#include "TableTestData.h"
 #include "TableTestDir.h"
 
 #include "tables/CItemRecordSet.h"
@@ -12,15 +13,9 @@ constexpr int kItemColumns = 94;
 
 class CItemRecordSetTest : public TableTestDir {
 protected:
-    // One item row of `columns` columns: the given cells, "0" everywhere else.
     static std::string ItemRow(int id, const std::map<int, std::string>& cells, int columns = kItemColumns)
     {
-        std::string row = std::to_string(id);
-        for (int col = 1; col < columns; ++col) {
-            const auto it = cells.find(col);
-            row += "\t" + (it != cells.end() ? it->second : (col == 1 ? "Item" + std::to_string(id) : "0"));
-        }
-        return row + "\n";
+        return TableRow(id, "Item", cells, columns);
     }
 
     // Every column holds a value of its own, so a field read from the wrong
@@ -290,9 +285,7 @@ TEST_F(CItemRecordSetTest, HostileBinaryImagesLeaveSafeRecords)
     ASSERT_NE(LoadRow(ItemRow(7, FullCells()), 7), nullptr);
     m_set.reset();
     const std::string valid = ReadFile("items.bin");
-    for (size_t at = 4; at < valid.size(); ++at) {
-        std::string flipped = valid;
-        flipped[at] = static_cast<char>(~flipped[at]);
+    ForEachFlippedImage(valid, [](const std::string& flipped) {
         WriteFile("flip.bin", flipped);
         CItemRecordSet set(0, 10, 128);
         ASSERT_TRUE(set.LoadRawDataInfo("flip", true));
@@ -302,6 +295,21 @@ TEST_F(CItemRecordSetTest, HostileBinaryImagesLeaveSafeRecords)
             EXPECT_LT(std::strlen(item->GetIconFile()), 256u);
             EXPECT_GE(item->sEffectNum, 0);
             EXPECT_LE(item->sEffectNum, CItemRecord::kEffectListSize);
+        }
+    });
+}
+
+TEST_F(CItemRecordSetTest, RowCutAtAnyLengthLoadsOrIsRefused)
+{
+    const std::string row = ItemRow(7, FullCells());
+    // A row needs its ID and name, or it is no row, and 79 columns to be read.
+    const size_t firstOfColumn78 = row.find("\t78\t") + 1;
+    for (size_t length = 0; length <= row.size(); ++length) {
+        SCOPED_TRACE(length);
+        const CItemRecord* item = LoadRow(row.substr(0, length), 7);
+        EXPECT_EQ(m_loaded, length <= 2 || length > firstOfColumn78);
+        if (m_loaded && item) {
+            EXPECT_LT(std::strlen(item->szDescription), sizeof(item->szDescription));
         }
     }
 }

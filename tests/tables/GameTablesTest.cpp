@@ -3,6 +3,7 @@
 #include "app/GameConfig.h"
 #include "app/StringSet.h"
 #include "tables/CAreaSet.h"
+#include "tables/CChaRecordSet.h"
 #include "tables/CChatIconSet.h"
 #include "tables/CItemPreSet.h"
 #include "tables/CItemRecordSet.h"
@@ -81,6 +82,7 @@ TEST_F(GameTablesTest, TableBinConvertsEveryTextTableThenANormalStartReadsThem)
     EXPECT_STREQ(GetSkillRecordInfo(1)->szName, "Slash");
     EXPECT_EQ(GetSkillStateRecordInfo(99)->sShowIndex, 2);
     EXPECT_STREQ(GetItemRecordInfo(1)->szName, "Short Sword");
+    EXPECT_EQ(GetChaRecordInfo(301)->chType, CChaRecord::kModelShip);
     EXPECT_EQ(ReadLog("iteminfoerror"), "");
     ASSERT_NE(CServerSet::I(), nullptr);
     EXPECT_GE(CServerSet::I()->GetRegionServerCnt(0), 1);
@@ -91,8 +93,9 @@ TEST_F(GameTablesTest, TableBinConvertsEveryTextTableThenANormalStartReadsThem)
     size_t previous = binPart;
     for (const char* set : {"1 CSceneObjSet", "2 CMagicSet", "3 CShadeSet", "4 CEventSoundSet", "5 CMusicSet",
                             "6 CPoseSet", "7 CChaCreateSet", "8 CSkillRecordSet", "9 CMapSet",
-                            "11 CItemRecordSet", "13 CAreaSet", "14 CServerSet", "15 CNotifySet",
-                            "16 CSkillStateRecordSet", "17 CChatIconSet", "18 CItemTypeSet", "19 CItemPreSet"}) {
+                            "10 CChaRecordSet", "11 CItemRecordSet", "13 CAreaSet", "14 CServerSet",
+                            "15 CNotifySet", "16 CSkillStateRecordSet", "17 CChatIconSet", "18 CItemTypeSet",
+                            "19 CItemPreSet"}) {
         SCOPED_TRACE(set);
         const size_t at = log.find(std::string("LoadRawDataSets ") + set, previous);
         ASSERT_NE(at, std::string::npos) << "in the load order";
@@ -150,6 +153,6 @@ TEST_F(GameTablesTest, ReleaseKeepsTheSetsThatLiveUntilExit)
     EXPECT_EQ(GetMapInfo(1), nullptr);
     ASSERT_NE(CAreaSet::I(), nullptr);
     EXPECT_STREQ(GetAreaInfo(1)->szDataName, "Harbor town");
-    ASSERT_NE(CItemRecordSet::I(), nullptr);
     EXPECT_NE(GetItemRecordInfo(1), nullptr);
+    EXPECT_NE(GetChaRecordInfo(1), nullptr);
 }
