@@ -1,0 +1,339 @@
+#pragma once
+// Pools for the objects the library uses all the time: packet buffers,
+// connection objects, queue items and small tasks. Released objects wait on
+// free lists and are handed out again, so a steady connection allocates
+// nothing. A pooled object knows its pool and goes back with Free, never
+// with delete.
+#include "jzr/Excp.h"
+#include "jzr/Sync.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace jzr {
+
+class PreAllocStru;
+
+// What a pooled object needs of the pool it came from, whatever its type.
+class PreAllocPool {
+public:
+    virtual ~PreAllocPool() = default;
+    virtual uint32_t GetBlockSize() const = 0;
+
+protected:
+    friend class PreAllocStru;
+    virtual void _FreeObject(PreAllocStru* object) = 0;
+};
+
+class PreAllocStru {
+public:
+    // The base ignores the size; buffers allocate that many bytes.
+    explicit PreAllocStru(size_t size);
+    virtual ~PreAllocStru() = default;
+    PreAllocStru(const PreAllocStru&) = delete;
+    PreAllocStru& operator=(const PreAllocStru&) = delete;
+
+    // Back to the holder it was taken through, else to its heap, else nothing.
+    virtual void Free();
+    // Capacity in bytes: the pool's block size for plain objects.
+    virtual size_t Size() const;
+    virtual void OnGet() {}
+    virtual void OnFree() {}
+
+private:
+    template <class T>
+    friend class PreAllocHeap;
+    template <class T>
+    friend class PreAllocHolder;
+
+    // Cleared atomically by the first Free, so a second Free finds nothing.
+    std::atomic<PreAllocPool*> m_heap{nullptr};
+    PreAllocPool* m_holder = nullptr;
+    PreAllocStru* m_next = nullptr;
+};
+
+inline constexpr const char* kHeapMemoryText = "预分配堆内存分配失败";
+
+// A pool of T in size classes of whole blocks. A fixed-size heap hands out
+// objects of exactly one block whatever is asked; a variable-size heap hands
+// out ceiling(size / block) blocks and keeps one free list per block count.
+template <class T>
+class PreAllocHeap : public PreAllocPool {
+    // Pooled types may have other bases with fields of the same names
+    // (tasks and chain members link themselves too).
+    static PreAllocStru* _Stru(T* object) { return object; }
+
+public:
+    explicit PreAllocHeap(uint32_t blockSize) : m_blockSize(blockSize ? blockSize : 1), m_liveBlockSize(m_blockSize) {}
+    PreAllocHeap(uint32_t blockSize, uint32_t count)
+        : m_preCreated(count ? count : 1), m_blockSize(blockSize ? blockSize : 1), m_liveBlockSize(m_blockSize)
+    {
+    }
+    ~PreAllocHeap() override
+    {
+        Clear();
+        m_liveBlockSize.store(0);
+    }
+
+    uint32_t GetBlockSize() const override { return m_blockSize; }
+    bool IsFixedSize() const { return m_preCreated != 0; }
+
+    T* Get(size_t size)
+    {
+        if (IsFixedSize() || size == 0)
+            size = m_blockSize;
+        const size_t k = _ClassOf(size);
+        T* object = nullptr;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (k <= m_classes.size() && m_classes[k - 1].count > 0) {
+                SizeClass& c = m_classes[k - 1];
+                object = static_cast<T*>(c.head);
+                c.head = _Stru(object)->m_next;
+                if (!c.head)
+                    c.tail = nullptr;
+                --c.count;
+            }
+        }
+        if (!object)
+            object = _Allocate(k * m_blockSize);
+        _Stru(object)->m_heap = this;
+        _Stru(object)->m_next = nullptr;
+        object->OnGet();
+        return object;
+    }
+
+    void Free(T* object)
+    {
+        if (!object)
+            return;
+        const size_t size = object->Size();
+        PreAllocPool* expected = this;
+        if (!_Stru(object)->m_heap.compare_exchange_strong(expected, nullptr))
+            return;
+        try {
+            object->OnFree();
+        } catch (...) {
+            PutBack(object, size);
+            throw;
+        }
+        PutBack(object, size);
+    }
+
+    void PutBack(T* object, size_t size)
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        if (m_liveBlockSize.load() == 0) {
+            hold.unlock();
+            delete object;
+            return;
+        }
+        _Link(object, size);
+    }
+
+    // Fixed-size heap: `count` objects of one block.
+    void Prefill(uint32_t count)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_classes.empty())
+            _Grow(1);
+        for (uint32_t i = 0; i < count; ++i)
+            _PrefillOne(m_blockSize);
+    }
+
+    // Variable-size heap: the i-th count (from 0) gives objects of i + 1 blocks.
+    void Prefill(std::initializer_list<uint32_t> counts)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        size_t blocks = 1;
+        for (uint32_t count : counts) {
+            for (uint32_t i = 0; i < count; ++i)
+                _PrefillOne(blocks * m_blockSize);
+            ++blocks;
+        }
+    }
+
+    void Clear()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        for (SizeClass& c : m_classes) {
+            while (c.head) {
+                PreAllocStru* object = c.head;
+                c.head = object->m_next;
+                --c.count;
+                delete static_cast<T*>(object);
+            }
+            c.tail = nullptr;
+        }
+        m_classes.clear();
+        m_classes.shrink_to_fit();
+    }
+
+    // Free objects waiting in the class of `blocks` blocks.
+    uint32_t CountFree(size_t blocks = 1)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return blocks >= 1 && blocks <= m_classes.size() ? m_classes[blocks - 1].count : 0;
+    }
+    size_t CountClasses()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_classes.size();
+    }
+
+private:
+    struct SizeClass {
+        PreAllocStru* head = nullptr;
+        PreAllocStru* tail = nullptr;
+        uint32_t count = 0;
+    };
+
+    void _FreeObject(PreAllocStru* object) override { Free(static_cast<T*>(object)); }
+
+    // Under the lock: appends the object to the class of its size.
+    void _Link(T* object, size_t size)
+    {
+        const size_t k = _ClassOf(size);
+        if (k > m_classes.size())
+            _Grow(k);
+        SizeClass& c = m_classes[k - 1];
+        _Stru(object)->m_next = nullptr;
+        if (c.tail)
+            c.tail->m_next = _Stru(object);
+        else
+            c.head = _Stru(object);
+        c.tail = _Stru(object);
+        ++c.count;
+    }
+
+    size_t _ClassOf(size_t size) const
+    {
+        const size_t k = (size + m_blockSize - 1) / m_blockSize;
+        return k ? k : 1;
+    }
+
+    // Grows the class table to a multiple of 16 classes; it never shrinks.
+    void _Grow(size_t k)
+    {
+        try {
+            m_classes.resize((k + 15) / 16 * 16);
+        } catch (const std::bad_alloc&) {
+            JZR_THROW(excpMem, kHeapMemoryText);
+        }
+    }
+
+    T* _Allocate(size_t size)
+    {
+        T* object = new (std::nothrow) T(size);
+        if (!object)
+            JZR_THROW(excpMem, kHeapMemoryText);
+        _Stru(object)->m_heap = this;
+        if (object->Size() < size) {
+            delete object;
+            JZR_THROW(excpMem, kHeapMemoryText);
+        }
+        return object;
+    }
+
+    void _PrefillOne(size_t size)
+    {
+        T* object = _Allocate(size);
+        _Stru(object)->m_heap = nullptr;
+        _Link(object, size);
+    }
+
+    uint32_t m_preCreated = 0;
+    uint32_t m_blockSize;
+    std::atomic<uint32_t> m_liveBlockSize;
+    // Never taken twice by one thread, so the plain lock does.
+    std::mutex m_lock;
+    std::vector<SizeClass> m_classes;
+};
+
+// A fixed-size pool built on first use, so that a global holder costs
+// nothing until the library needs its objects.
+template <class T>
+class PreAllocHolder : public PreAllocPool {
+    static PreAllocStru* _Stru(T* object) { return object; }
+
+public:
+    PreAllocHolder(uint32_t blockSize, uint32_t count) : m_count(count ? count : 1), m_blockSize(blockSize ? blockSize : 1)
+    {
+    }
+    ~PreAllocHolder() override
+    {
+        MutexGuard hold(m_lock);
+        delete m_heap.exchange(nullptr);
+    }
+
+    uint32_t GetBlockSize() const override { return m_blockSize; }
+
+    T* Get(size_t size = 0)
+    {
+        PreAllocHeap<T>* heap = m_heap.load(std::memory_order_acquire);
+        if (!heap)
+            heap = _BuildHeap();
+        T* object = heap->Get(size);
+        _Stru(object)->m_holder = this;
+        return object;
+    }
+
+    void Free(T* object)
+    {
+        if (!object || _Stru(object)->m_holder != this)
+            return;
+        _Stru(object)->m_holder = nullptr;
+        if (PreAllocHeap<T>* heap = m_heap.load(std::memory_order_acquire)) {
+            heap->Free(object);
+            return;
+        }
+        _Stru(object)->m_heap = nullptr;
+        try {
+            object->OnFree();
+        } catch (...) {
+            delete object;
+            throw;
+        }
+        delete object;
+    }
+
+    // The heap behind the holder, built on first use.
+    PreAllocHeap<T>& Heap()
+    {
+        PreAllocHeap<T>* heap = m_heap.load(std::memory_order_acquire);
+        return heap ? *heap : *_BuildHeap();
+    }
+
+private:
+    void _FreeObject(PreAllocStru* object) override { Free(static_cast<T*>(object)); }
+
+    PreAllocHeap<T>* _BuildHeap()
+    {
+        MutexGuard hold(m_lock);
+        if (PreAllocHeap<T>* heap = m_heap.load())
+            return heap;
+        auto* heap = new (std::nothrow) PreAllocHeap<T>(m_blockSize, m_count);
+        if (!heap)
+            JZR_THROW(excpMem, kHeapMemoryText);
+        try {
+            heap->Prefill(m_count);
+        } catch (...) {
+            delete heap;
+            throw;
+        }
+        m_heap.store(heap, std::memory_order_release);
+        return heap;
+    }
+
+    uint32_t m_count;
+    uint32_t m_blockSize;
+    Mutex m_lock;
+    std::atomic<PreAllocHeap<T>*> m_heap{nullptr};
+};
+
+} // namespace jzr

@@ -1,0 +1,73 @@
+#pragma once
+// The client's run loop and its helpers: the run task that carries the loop
+// on one thread of the communication pool, the per-pass record of the socket
+// sets, and the task that finishes a connection's close.
+//
+// The sets are kept as a poll list, so socket numbers above FD_SETSIZE are
+// fine; the loop still builds a read, a write and an exception set per pass
+// and waits at most 2 ms.
+#include "jzr/PreAllocTask.h"
+#include "jzr/Task.h"
+
+#include <cstdint>
+#include <poll.h>
+#include <vector>
+
+namespace jzr {
+
+class DataSocket;
+class TcpCommApp;
+
+class RunTask : public Task {
+public:
+    explicit RunTask(TcpCommApp* app) : m_app(app) {}
+    // Runs the application's loop at the highest thread priority.
+    int32_t Process() override;
+
+private:
+    TcpCommApp* m_app;
+};
+
+struct SocketSets {
+    struct Entry {
+        DataSocket* datasock;
+        bool read;
+        bool write;
+    };
+
+    void Clear();
+    // Every connection is in the exception set; read and write as asked.
+    void Add(DataSocket* datasock, bool read, bool write);
+    bool IsEmpty() const { return entries.empty(); }
+    bool IsReadable(size_t i) const;
+    bool IsWritable(size_t i) const;
+    bool IsException(size_t i) const;
+
+    std::vector<Entry> entries;
+    std::vector<pollfd> fds;
+    bool hasRead = false;
+    bool hasWrite = false;
+    bool hasException = false;
+    int32_t readyCount = 0;
+    uint32_t lastRateTick = 0;
+};
+
+// Tells the application once that a connection is gone, then gives the
+// connection back to its pool.
+class DisconnectTask : public PreAllocTask {
+public:
+    explicit DisconnectTask(size_t size) : PreAllocTask(size) {}
+    void Init(DataSocket* datasock, int32_t reason, TcpCommApp* app);
+    int32_t Process() override;
+    // Also frees a connection whose task a stopping pool never ran.
+    Task* Finish() override;
+
+private:
+    DataSocket* m_datasock = nullptr;
+    int32_t m_reason = 0;
+    TcpCommApp* m_app = nullptr;
+};
+
+PreAllocHolder<DisconnectTask>& DisconnectTaskPool();
+
+} // namespace jzr

@@ -1,0 +1,260 @@
+#include "jzr/SelectLoop.h"
+
+#include "jzr/DataSocket.h"
+#include "jzr/Receiver.h"
+#include "jzr/Sender.h"
+#include "jzr/TcpCommApp.h"
+#include "jzr/ThreadPool.h"
+#include "platform/Tick.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace jzr {
+namespace {
+
+constexpr int kPassWaitMs = 2;
+constexpr uint32_t kRatePassMs = 1000;
+constexpr uint32_t kKeepAliveMs = 2000;
+constexpr int32_t kPriorityHighest = 2;
+
+} // namespace
+
+PreAllocHolder<DisconnectTask>& DisconnectTaskPool()
+{
+    static PreAllocHolder<DisconnectTask> pool(1, 50);
+    return pool;
+}
+
+uint32_t RatePerSecond(uint32_t count, uint32_t elapsedMs)
+{
+    if (elapsedMs == 0)
+        return 0;
+    return count >= 4294967u ? count / elapsedMs * 1000 : count * 1000 / elapsedMs;
+}
+
+int32_t RunTask::Process()
+{
+    SetCurrentThreadPriority(kPriorityHighest);
+    m_app->Run(this);
+    SetCurrentThreadPriority(0);
+    return 0;
+}
+
+void SocketSets::Clear()
+{
+    entries.clear();
+    fds.clear();
+    hasRead = false;
+    hasWrite = false;
+    hasException = false;
+    readyCount = 0;
+}
+
+void SocketSets::Add(DataSocket* datasock, bool read, bool write)
+{
+    entries.push_back({datasock, read, write});
+    short events = POLLPRI;
+    if (read)
+        events |= POLLIN;
+    if (write)
+        events |= POLLOUT;
+    fds.push_back({datasock->GetSocket(), events, 0});
+    hasException = true;
+    hasRead = hasRead || read;
+    hasWrite = hasWrite || write;
+}
+
+// An error or a hang-up is left to the receive or send call, which reports
+// it as the reason the connection closes (a reset, the peer's close).
+bool SocketSets::IsReadable(size_t i) const
+{
+    return entries[i].read && (fds[i].revents & (POLLIN | POLLERR | POLLHUP)) != 0;
+}
+
+bool SocketSets::IsWritable(size_t i) const
+{
+    return entries[i].write && (fds[i].revents & (POLLOUT | POLLERR | POLLHUP)) != 0;
+}
+
+bool SocketSets::IsException(size_t i) const { return (fds[i].revents & (POLLPRI | POLLNVAL)) != 0; }
+
+void DisconnectTask::Init(DataSocket* datasock, int32_t reason, TcpCommApp* app)
+{
+    m_datasock = datasock;
+    m_reason = reason;
+    m_app = app;
+}
+
+int32_t DisconnectTask::Process()
+{
+    try {
+        m_app->OnDisconnect(m_datasock, m_reason);
+    } catch (...) {
+    }
+    m_datasock->Free();
+    m_datasock = nullptr;
+    return 0;
+}
+
+Task* DisconnectTask::Finish()
+{
+    if (m_datasock) {
+        m_datasock->Free();
+        m_datasock = nullptr;
+    }
+    m_app->OnCloseTaskDone();
+    Free();
+    return nullptr;
+}
+
+int TcpClientApp::Run(RunTask* task)
+{
+    SocketSets sets;
+    while (!task->IsPoolStopping() && m_stop.Get() == 0) {
+        sets.Clear();
+        CheckSockets(sets);
+        if (sets.IsEmpty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPassWaitMs));
+            continue;
+        }
+        // A failed wait is ignored: the next pass builds the sets again.
+        const int ready = ::poll(sets.fds.data(), sets.fds.size(), kPassWaitMs);
+        if (ready > 0) {
+            sets.readyCount = ready;
+            ServeReadySockets(sets);
+        }
+        if (GetSleepMs() != 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(GetSleepMs()));
+    }
+    m_stop.Set(0);
+    return 0;
+}
+
+// The application tick never goes back: a clock that does is reported and
+// the tick still rises by one.
+uint32_t TcpCommApp::_AdvanceTick()
+{
+    uint32_t now = platform::GetTickCount();
+    const int32_t ahead = static_cast<int32_t>(now - GetTick());
+    if (ahead > 0) {
+        m_tick.Set(static_cast<int32_t>(now));
+    } else if (ahead < 0) {
+        now = static_cast<uint32_t>(m_tick.Increment());
+        std::printf("\n系统GetTickCount函数错误:后面的值比先前的值小.\n");
+    }
+    return now;
+}
+
+void TcpCommApp::CheckSockets(SocketSets& sets)
+{
+    const uint32_t now = _AdvanceTick();
+    const bool ratePass = now - sets.lastRateTick >= kRatePassMs;
+    const uint32_t elapsed = now - sets.lastRateTick;
+    uint64_t sums[DataSocket::kCounters] = {};
+    if (ratePass) {
+        sets.lastRateTick = now;
+        m_rateTick = now;
+    }
+
+    RunChain::ReadGuard walk(m_sockets);
+    while (ChainNode* node = m_sockets.Next()) {
+        auto* datasock = static_cast<DataSocket*>(node);
+        if (ratePass) {
+            for (int i = 0; i < DataSocket::kCounters; ++i) {
+                const auto count = static_cast<uint32_t>(datasock->m_sinceRate[i].Exchange(0));
+                sums[i] += count;
+                datasock->m_totals[i] += count;
+                datasock->m_rates[i] = RatePerSecond(count, elapsed);
+            }
+        }
+        if (m_recvTimeoutMs != 0)
+            _KeepAliveOrTimeOut(datasock, now);
+        if (datasock->m_closeRequestTick.Get() != 0 && _FinishClose(datasock, now))
+            continue;
+        _PutIntoSets(datasock, sets);
+    }
+
+    if (ratePass) {
+        for (int i = 0; i < DataSocket::kCounters; ++i) {
+            m_totals[i] += sums[i];
+            m_rates[i] = RatePerSecond(static_cast<uint32_t>(sums[i]), elapsed);
+        }
+    }
+}
+
+void TcpCommApp::_KeepAliveOrTimeOut(DataSocket* datasock, uint32_t now)
+{
+    if (now - static_cast<uint32_t>(datasock->m_lastRecvTick.Get()) > m_recvTimeoutMs) {
+        DisconnectSocket(datasock, 0, kReasonRecvTimeout);
+        return;
+    }
+    if (now - static_cast<uint32_t>(datasock->m_lastSendTick.Get()) > kKeepAliveMs) {
+        WPacket keepAlive = GetWPacket();
+        keepAlive.MakeKeepAlive();
+        SendPacket(datasock, keepAlive);
+        datasock->m_lastSendTick.Set(static_cast<int32_t>(now));
+    }
+}
+
+// True once the close delay has passed: the connection then takes no part
+// in the sets any more. While a send or receive task still runs, the close
+// is tried again on the next pass.
+bool TcpCommApp::_FinishClose(DataSocket* datasock, uint32_t now)
+{
+    if (datasock->m_dispatchFlag.Get() != 0)
+        datasock->m_dispatchFlag.Set(0);
+    const uint32_t requested = static_cast<uint32_t>(datasock->m_closeRequestTick.Get());
+    if (now - requested < static_cast<uint32_t>(datasock->m_closeDelay.Get()))
+        return false;
+    if (datasock->m_closing.Get() == 0)
+        datasock->m_closing.Set(1);
+    if (!datasock->m_recvFlag.Claim())
+        return true;
+    if (!datasock->m_sendFlag.Claim()) {
+        datasock->m_recvFlag.Decrement();
+        return true;
+    }
+    RemoveSocket(datasock);
+    m_pendingCloses.Increment();
+    _PostClose(datasock);
+    return true;
+}
+
+void TcpCommApp::_PostClose(DataSocket* datasock)
+{
+    DisconnectTask* task = DisconnectTaskPool().Get();
+    task->Init(datasock, datasock->GetCloseReason(), this);
+    (m_processPool ? m_processPool : m_commPool)->AddTask(task);
+}
+
+void TcpCommApp::_PutIntoSets(DataSocket* datasock, SocketSets& sets)
+{
+    const bool read = datasock->m_recvFlag.Get() == 0;
+    const bool write = datasock->m_sendFlag.Get() == 0 && datasock->GetSender().HasData();
+    sets.Add(datasock, read, write);
+}
+
+void TcpCommApp::ServeReadySockets(SocketSets& sets)
+{
+    for (size_t i = 0; i < sets.entries.size() && sets.readyCount > 0; ++i) {
+        if (sets.fds[i].revents == 0)
+            continue;
+        DataSocket* datasock = sets.entries[i].datasock;
+        if (datasock->IsClosing())
+            continue;
+        --sets.readyCount;
+        if (sets.IsException(i)) {
+            DisconnectSocket(datasock, 0, kReasonSocketException);
+            continue;
+        }
+        if (datasock->m_recvFlag.Get() == 0 && sets.IsReadable(i) && datasock->m_recvFlag.Claim())
+            m_commPool->AddTask(&datasock->GetReceiver());
+        if (datasock->m_sendFlag.Get() == 0 && datasock->GetSender().HasData() && sets.IsWritable(i) &&
+            datasock->m_sendFlag.Claim())
+            m_commPool->AddTask(&datasock->GetSender());
+    }
+}
+
+} // namespace jzr

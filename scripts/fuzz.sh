@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and libFuzzer (with AddressSanitizer and
+# UndefinedBehaviorSanitizer), replays the saved corpus of each target, then
+# fuzzes each target for a bounded time. New inputs go to build/fuzz, never
+# into the saved corpus.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DGIX_FUZZ=ON -DGIX_TESTS=OFF -DGIX_BENCH=OFF -DGIX_TRANSPORT_ONLY=ON \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build build/fuzz -j "$(nproc)"
+
+root=$(pwd)
+fuzz_target() {
+  local target=$1 seconds=$2
+  local binary=$root/build/fuzz/fuzz/fuzz_$target
+  local saved=$root/fuzz/corpus/$target
+  local found=$root/build/fuzz/corpus/$target
+  mkdir -p "$found"
+  # The transport log goes to the working folder.
+  (cd "$root/build/fuzz" &&
+    "$binary" -runs=0 "$saved" &&
+    "$binary" -max_total_time="$seconds" -print_final_stats=1 "$found" "$saved")
+}
+
+fuzz_target packet_reader 60
+echo "fuzz.sh: no findings"
