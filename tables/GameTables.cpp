@@ -2,11 +2,18 @@
 
 #include "app/GameConfig.h"
 #include "app/LG.h"
+#include "app/StringSet.h"
 #include "tables/CAreaSet.h"
 #include "tables/CChaCreateSet.h"
 #include "tables/CChatIconSet.h"
+#include "tables/CElfSkillSet.h"
+#include "tables/CEventRecordSet.h"
 #include "tables/CEventSoundSet.h"
+#include "tables/CForgeRecordSet.h"
+#include "tables/CHairRecordSet.h"
 #include "tables/CItemPreSet.h"
+#include "tables/CItemRefineEffectSet.h"
+#include "tables/CItemRefineSet.h"
 #include "tables/CItemTypeSet.h"
 #include "tables/CMagicSet.h"
 #include "tables/CMapSet.h"
@@ -16,7 +23,9 @@
 #include "tables/CSceneObjSet.h"
 #include "tables/CServerSet.h"
 #include "tables/CShadeSet.h"
+#include "tables/CStoneSet.h"
 #include "tables/ServerGroup.h"
+#include "tables/xShipSet.h"
 
 #include <algorithm>
 #include <iterator>
@@ -39,7 +48,8 @@ bool LoadTable(CRawDataSet& set, const char* pszBaseName) { return set.LoadRawDa
 
 // A normal run loads the one server table of its server group. The conversion
 // loads all three into the same set, so each later binary form also holds
-// the servers of the earlier tables that it does not replace.
+// the servers of the earlier tables that it does not replace, and then
+// converts the message table.
 bool LoadServerTables(CRawDataSet& set, const char*)
 {
     if (g_bBinaryTable) {
@@ -49,6 +59,7 @@ bool LoadServerTables(CRawDataSet& set, const char*)
     bool ok = true;
     for (const char* base : {"scripts/table/ServerSet", "scripts/table/ServerSet2", "scripts/table/ServerSet3"})
         ok = set.LoadRawDataInfo(base, false) && ok;
+    StringSet::MakeBin(StringSet::kBinPath, StringSet::kTxtPath);
     return ok;
 }
 
@@ -72,12 +83,23 @@ const CTableStep kTableSteps[] = {
     {6, "CPoseSet", "scripts/table/characterposeinfo", 2, [] { return MakeSet<CPoseSet>(0, 60); }},
     {7, "CChaCreateSet", "scripts/table/selectcha", 3, [] { return MakeSet<CChaCreateSet>(0, 60); }},
     {9, "CMapSet", "scripts/table/mapinfo", 8, [] { return MakeSet<CMapSet>(0, 30); }},
+    {12, "CEventRecordSet", "scripts/table/objevent", 10, [] { return MakeSet<CEventRecordSet>(0, 10, 128); }},
     {13, "CAreaSet", "scripts/table/AreaSet", kKeptUntilExit, [] { return MakeSet<CAreaSet>(0, 300); }},
     {14, "CServerSet", "scripts/table/ServerSet", 11, [] { return MakeSet<CServerSet>(0, 100); }, &LoadServerTables},
     {15, "CNotifySet", "scripts/table/notifyset", 12, [] { return MakeSet<CNotifySet>(0, 100); }},
     {17, "CChatIconSet", "scripts/table/chaticons", 14, [] { return MakeSet<CChatIconSet>(0, 100); }},
     {18, "CItemTypeSet", "scripts/table/itemtype", 15, [] { return MakeSet<CItemTypeSet>(0, 100); }},
     {19, "CItemPreSet", "scripts/table/itempre", 16, [] { return MakeSet<CItemPreSet>(0, 100); }},
+    {20, "CForgeRecordSet", "scripts/table/forgeitem", 17, [] { return MakeSet<CForgeRecordSet>(1, 12, 128); }},
+    {21, "xShipSet", "scripts/table/shipinfo", 18, [] { return MakeSet<xShipSet>(0, 120); }},
+    {22, "xShipPartSet", "scripts/table/shipiteminfo", 19, [] { return MakeSet<xShipPartSet>(0, 500); }},
+    {23, "CHairRecordSet", "scripts/table/hairs", 20, [] { return MakeSet<CHairRecordSet>(0, 500, 128); }},
+    {27, "CItemRefineSet", "scripts/table/ItemRefineInfo", 21,
+     [] { return MakeSet<CItemRefineSet>(0, g_Config.m_nMaxItem); }},
+    {28, "CItemRefineEffectSet", "scripts/table/ItemRefineEffectInfo", kKeptUntilExit,
+     [] { return MakeSet<CItemRefineEffectSet>(0, 5000); }},
+    {29, "CStoneSet", "scripts/table/StoneInfo", 22, [] { return MakeSet<CStoneSet>(0, 100); }},
+    {31, "CElfSkillSet", "scripts/table/ElfSkillInfo", 23, [] { return MakeSet<CElfSkillSet>(0, 100); }},
 };
 
 // The sets by their step; a kept set stays here until the process ends.
