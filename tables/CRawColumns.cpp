@@ -36,6 +36,8 @@ int CRawColumns::IntList(int column, int32_t* values, int maxValues)
     return ReadIntListCell(Text(column), values, maxValues);
 }
 
+int CRawColumns::_PartInt(int part) const { return Str2Int(m_parts[static_cast<size_t>(part)]); }
+
 void CRawColumns::_CopyText(int column, const std::string& text, char* field, size_t size)
 {
     if (!CopyFixedText(field, size, text))

@@ -10,7 +10,9 @@
 // a log line. Readers therefore never index past the row.
 #include "tables/TableText.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,34 @@ public:
     // Splits a list column at commas and TABs into at most maxParts parts.
     int List(int column, std::vector<std::string>& parts, int maxParts);
     int IntList(int column, int32_t* values, int maxValues);
+    // Reads a list column into a field of N integers of any width: every value
+    // is set to fill first, then the first parts are stored, each cut to the
+    // field's width. Returns the number stored (at most N).
+    template <class T, size_t N>
+    int IntArray(int column, T (&values)[N], T fill)
+    {
+        std::fill(std::begin(values), std::end(values), fill);
+        const int count = List(column, m_parts, static_cast<int>(N));
+        for (int i = 0; i < count; ++i)
+            values[i] = static_cast<T>(_PartInt(i));
+        return count;
+    }
+    // Two list columns fill N pairs: the first column the first values, the
+    // second column the second values, each pair from the same position of
+    // the two cells. Every value is set to fill first. Returns the number of
+    // parts of the first column stored.
+    template <class T, size_t N>
+    int IntPairArray(int firstColumn, int secondColumn, T (&pairs)[N][2], T fill)
+    {
+        std::fill(&pairs[0][0], &pairs[0][0] + 2 * N, fill);
+        const int count = List(firstColumn, m_parts, static_cast<int>(N));
+        for (int i = 0; i < count; ++i)
+            pairs[i][0] = static_cast<T>(_PartInt(i));
+        const int seconds = List(secondColumn, m_parts, static_cast<int>(N));
+        for (int i = 0; i < seconds; ++i)
+            pairs[i][1] = static_cast<T>(_PartInt(i));
+        return count;
+    }
 
     int Count() const { return static_cast<int>(m_columns.size()); }
     bool Overrun() const { return m_overrunColumn >= 0; }
@@ -49,9 +79,11 @@ public:
 
 private:
     void _CopyText(int column, const std::string& text, char* field, size_t size);
+    int _PartInt(int part) const;
 
     std::vector<std::string> m_columns;
     std::string m_empty;
+    std::vector<std::string> m_parts;
     const char* m_where = "";
     int m_overrunColumn = -1;
 };

@@ -12,6 +12,7 @@
 #include "tables/CForgeRecordSet.h"
 #include "tables/CHairRecordSet.h"
 #include "tables/CItemPreSet.h"
+#include "tables/CItemRecordSet.h"
 #include "tables/CItemRefineEffectSet.h"
 #include "tables/CItemRefineSet.h"
 #include "tables/CItemTypeSet.h"
@@ -83,6 +84,8 @@ const CTableStep kTableSteps[] = {
     {6, "CPoseSet", "scripts/table/characterposeinfo", 2, [] { return MakeSet<CPoseSet>(0, 60); }},
     {7, "CChaCreateSet", "scripts/table/selectcha", 3, [] { return MakeSet<CChaCreateSet>(0, 60); }},
     {9, "CMapSet", "scripts/table/mapinfo", 8, [] { return MakeSet<CMapSet>(0, 30); }},
+    {11, "CItemRecordSet", "scripts/table/iteminfo", kKeptUntilExit,
+     [] { return MakeSet<CItemRecordSet>(0, g_Config.m_nMaxItem, 128); }},
     {12, "CEventRecordSet", "scripts/table/objevent", 10, [] { return MakeSet<CEventRecordSet>(0, 10, 128); }},
     {13, "CAreaSet", "scripts/table/AreaSet", kKeptUntilExit, [] { return MakeSet<CAreaSet>(0, 300); }},
     {14, "CServerSet", "scripts/table/ServerSet", 11, [] { return MakeSet<CServerSet>(0, 100); }, &LoadServerTables},

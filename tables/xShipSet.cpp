@@ -12,10 +12,7 @@ namespace {
 // A list cell of at most 16 numbers; the count is the number of parts the cell holds.
 int16_t ReadList16(CRawColumns& cols, int column, int16_t (&values)[xShipInfo::kListSize])
 {
-    int32_t read[xShipInfo::kListSize] = {};
-    const int count = cols.IntList(column, read, xShipInfo::kListSize);
-    std::copy(std::begin(read), std::end(read), std::begin(values));
-    return static_cast<int16_t>(count);
+    return static_cast<int16_t>(cols.IntArray(column, values, int16_t{0}));
 }
 
 int16_t Int16(CRawColumns& cols, int column) { return static_cast<int16_t>(cols.Int(column)); }

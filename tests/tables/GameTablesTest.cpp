@@ -3,13 +3,17 @@
 #include "app/GameConfig.h"
 #include "tables/CAreaSet.h"
 #include "tables/CChatIconSet.h"
+#include "tables/CElfSkillSet.h"
 #include "tables/CItemPreSet.h"
+#include "tables/CItemRecordSet.h"
+#include "tables/CItemRefineEffectSet.h"
 #include "tables/CMapSet.h"
 #include "tables/CMusicSet.h"
 #include "tables/CServerSet.h"
 #include "tables/GameTables.h"
 #include "tables/ServerGroup.h"
 #include "tables/TableBinMode.h"
+#include "tables/xShipSet.h"
 
 #include <filesystem>
 #include <vector>
@@ -63,6 +67,12 @@ TEST_F(GameTablesTest, TableBinConvertsEveryTextTableThenANormalStartReadsThem)
     ASSERT_TRUE(LoadGameTables());
     EXPECT_STREQ(GetMapInfo(1)->szDataName, "harbor");
     EXPECT_EQ(GetMusicInfo(3)->nType, 1);
+    EXPECT_STREQ(GetItemRecordInfo(1)->szName, "Short Sword");
+    EXPECT_EQ(ReadLog("iteminfoerror"), "");
+    int32_t shipModels[kShipLookSlots];
+    ASSERT_NE(AssembleShipLook(1, 2, 3, shipModels), nullptr) << "the sample tables assemble one ship";
+    EXPECT_EQ(shipModels[0], 1001);
+    EXPECT_EQ(shipModels[5], 5001);
     ASSERT_NE(CServerSet::I(), nullptr);
     EXPECT_GE(CServerSet::I()->GetRegionServerCnt(0), 1);
 
@@ -71,8 +81,11 @@ TEST_F(GameTablesTest, TableBinConvertsEveryTextTableThenANormalStartReadsThem)
     ASSERT_NE(binPart, std::string::npos);
     size_t previous = binPart;
     for (const char* set : {"1 CSceneObjSet", "2 CMagicSet", "3 CShadeSet", "4 CEventSoundSet", "5 CMusicSet",
-                            "6 CPoseSet", "7 CChaCreateSet", "9 CMapSet", "13 CAreaSet", "14 CServerSet",
-                            "15 CNotifySet", "17 CChatIconSet", "18 CItemTypeSet", "19 CItemPreSet"}) {
+                            "6 CPoseSet", "7 CChaCreateSet", "9 CMapSet", "11 CItemRecordSet",
+                            "13 CAreaSet", "14 CServerSet",
+                            "15 CNotifySet", "17 CChatIconSet", "18 CItemTypeSet", "19 CItemPreSet",
+                            "20 CForgeRecordSet", "21 xShipSet", "22 xShipPartSet", "23 CHairRecordSet",
+                            "27 CItemRefineSet", "28 CItemRefineEffectSet", "29 CStoneSet", "31 CElfSkillSet"}) {
         SCOPED_TRACE(set);
         const size_t at = log.find(std::string("LoadRawDataSets ") + set, previous);
         ASSERT_NE(at, std::string::npos) << "in the load order";
@@ -130,4 +143,9 @@ TEST_F(GameTablesTest, ReleaseKeepsTheSetsThatLiveUntilExit)
     EXPECT_EQ(GetMapInfo(1), nullptr);
     ASSERT_NE(CAreaSet::I(), nullptr);
     EXPECT_STREQ(GetAreaInfo(1)->szDataName, "Harbor town");
+    ASSERT_NE(CItemRecordSet::I(), nullptr);
+    EXPECT_NE(GetItemRecordInfo(1), nullptr);
+    EXPECT_EQ(xShipSet::I(), nullptr);
+    EXPECT_EQ(CElfSkillSet::I(), nullptr);
+    EXPECT_NE(GetItemRefineEffectInfo(1), nullptr);
 }
