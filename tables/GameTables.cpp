@@ -24,6 +24,8 @@
 #include "tables/CSceneObjSet.h"
 #include "tables/CServerSet.h"
 #include "tables/CShadeSet.h"
+#include "tables/CSkillRecord.h"
+#include "tables/CSkillStateRecord.h"
 #include "tables/CStoneSet.h"
 #include "tables/ServerGroup.h"
 #include "tables/xShipSet.h"
@@ -83,6 +85,7 @@ const CTableStep kTableSteps[] = {
     {5, "CMusicSet", "scripts/table/musicinfo", 1, [] { return MakeSet<CMusicSet>(0, 500); }},
     {6, "CPoseSet", "scripts/table/characterposeinfo", 2, [] { return MakeSet<CPoseSet>(0, 60); }},
     {7, "CChaCreateSet", "scripts/table/selectcha", 3, [] { return MakeSet<CChaCreateSet>(0, 60); }},
+    {8, "CSkillRecordSet", "scripts/table/skillinfo", 7, [] { return MakeSet<CSkillRecordSet>(0, 500, 128); }},
     {9, "CMapSet", "scripts/table/mapinfo", 8, [] { return MakeSet<CMapSet>(0, 30); }},
     {11, "CItemRecordSet", "scripts/table/iteminfo", kKeptUntilExit,
      [] { return MakeSet<CItemRecordSet>(0, g_Config.m_nMaxItem, 128); }},
@@ -90,6 +93,8 @@ const CTableStep kTableSteps[] = {
     {13, "CAreaSet", "scripts/table/AreaSet", kKeptUntilExit, [] { return MakeSet<CAreaSet>(0, 300); }},
     {14, "CServerSet", "scripts/table/ServerSet", 11, [] { return MakeSet<CServerSet>(0, 100); }, &LoadServerTables},
     {15, "CNotifySet", "scripts/table/notifyset", 12, [] { return MakeSet<CNotifySet>(0, 100); }},
+    {16, "CSkillStateRecordSet", "scripts/table/skilleff", 13,
+     [] { return MakeSet<CSkillStateRecordSet>(0, 200, 128); }},
     {17, "CChatIconSet", "scripts/table/chaticons", 14, [] { return MakeSet<CChatIconSet>(0, 100); }},
     {18, "CItemTypeSet", "scripts/table/itemtype", 15, [] { return MakeSet<CItemTypeSet>(0, 100); }},
     {19, "CItemPreSet", "scripts/table/itempre", 16, [] { return MakeSet<CItemPreSet>(0, 100); }},

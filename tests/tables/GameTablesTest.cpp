@@ -10,6 +10,8 @@
 #include "tables/CMapSet.h"
 #include "tables/CMusicSet.h"
 #include "tables/CServerSet.h"
+#include "tables/CSkillRecord.h"
+#include "tables/CSkillStateRecord.h"
 #include "tables/GameTables.h"
 #include "tables/ServerGroup.h"
 #include "tables/TableBinMode.h"
@@ -67,6 +69,8 @@ TEST_F(GameTablesTest, TableBinConvertsEveryTextTableThenANormalStartReadsThem)
     ASSERT_TRUE(LoadGameTables());
     EXPECT_STREQ(GetMapInfo(1)->szDataName, "harbor");
     EXPECT_EQ(GetMusicInfo(3)->nType, 1);
+    EXPECT_STREQ(GetSkillRecordInfo(1)->szName, "Slash");
+    EXPECT_EQ(GetSkillStateRecordInfo(99)->sShowIndex, 2);
     EXPECT_STREQ(GetItemRecordInfo(1)->szName, "Short Sword");
     EXPECT_EQ(ReadLog("iteminfoerror"), "");
     int32_t shipModels[kShipLookSlots];
@@ -81,9 +85,9 @@ TEST_F(GameTablesTest, TableBinConvertsEveryTextTableThenANormalStartReadsThem)
     ASSERT_NE(binPart, std::string::npos);
     size_t previous = binPart;
     for (const char* set : {"1 CSceneObjSet", "2 CMagicSet", "3 CShadeSet", "4 CEventSoundSet", "5 CMusicSet",
-                            "6 CPoseSet", "7 CChaCreateSet", "9 CMapSet", "11 CItemRecordSet",
-                            "13 CAreaSet", "14 CServerSet",
-                            "15 CNotifySet", "17 CChatIconSet", "18 CItemTypeSet", "19 CItemPreSet",
+                            "6 CPoseSet", "7 CChaCreateSet", "8 CSkillRecordSet", "9 CMapSet",
+                            "11 CItemRecordSet", "12 CEventRecordSet", "13 CAreaSet", "14 CServerSet", "15 CNotifySet",
+                            "16 CSkillStateRecordSet", "17 CChatIconSet", "18 CItemTypeSet", "19 CItemPreSet",
                             "20 CForgeRecordSet", "21 xShipSet", "22 xShipPartSet", "23 CHairRecordSet",
                             "27 CItemRefineSet", "28 CItemRefineEffectSet", "29 CStoneSet", "31 CElfSkillSet"}) {
         SCOPED_TRACE(set);
