@@ -7,9 +7,15 @@
 #include "tables/CChaCreateSet.h"
 #include "tables/CChaRecordSet.h"
 #include "tables/CChatIconSet.h"
+#include "tables/CElfSkillSet.h"
+#include "tables/CEventRecordSet.h"
 #include "tables/CEventSoundSet.h"
+#include "tables/CForgeRecordSet.h"
+#include "tables/CHairRecordSet.h"
 #include "tables/CItemPreSet.h"
 #include "tables/CItemRecordSet.h"
+#include "tables/CItemRefineEffectSet.h"
+#include "tables/CItemRefineSet.h"
 #include "tables/CItemTypeSet.h"
 #include "tables/CMagicSet.h"
 #include "tables/CMapSet.h"
@@ -21,7 +27,9 @@
 #include "tables/CShadeSet.h"
 #include "tables/CSkillRecord.h"
 #include "tables/CSkillStateRecord.h"
+#include "tables/CStoneSet.h"
 #include "tables/ServerGroup.h"
+#include "tables/xShipSet.h"
 
 #include <algorithm>
 #include <iterator>
@@ -85,6 +93,7 @@ const CTableStep kTableSteps[] = {
      [] { return MakeSet<CChaRecordSet>(0, 1200, 128); }},
     {11, "CItemRecordSet", "scripts/table/iteminfo", kKeptUntilExit,
      [] { return MakeSet<CItemRecordSet>(0, g_Config.m_nMaxItem, 128); }},
+    {12, "CEventRecordSet", "scripts/table/objevent", 10, [] { return MakeSet<CEventRecordSet>(0, 10, 128); }},
     {13, "CAreaSet", "scripts/table/AreaSet", kKeptUntilExit, [] { return MakeSet<CAreaSet>(0, 300); }},
     {14, "CServerSet", "scripts/table/ServerSet", 11, [] { return MakeSet<CServerSet>(0, 100); }, &LoadServerTables},
     {15, "CNotifySet", "scripts/table/notifyset", 12, [] { return MakeSet<CNotifySet>(0, 100); }},
@@ -93,6 +102,16 @@ const CTableStep kTableSteps[] = {
     {17, "CChatIconSet", "scripts/table/chaticons", 14, [] { return MakeSet<CChatIconSet>(0, 100); }},
     {18, "CItemTypeSet", "scripts/table/itemtype", 15, [] { return MakeSet<CItemTypeSet>(0, 100); }},
     {19, "CItemPreSet", "scripts/table/itempre", 16, [] { return MakeSet<CItemPreSet>(0, 100); }},
+    {20, "CForgeRecordSet", "scripts/table/forgeitem", 17, [] { return MakeSet<CForgeRecordSet>(1, 12, 128); }},
+    {21, "xShipSet", "scripts/table/shipinfo", 18, [] { return MakeSet<xShipSet>(0, 120); }},
+    {22, "xShipPartSet", "scripts/table/shipiteminfo", 19, [] { return MakeSet<xShipPartSet>(0, 500); }},
+    {23, "CHairRecordSet", "scripts/table/hairs", 20, [] { return MakeSet<CHairRecordSet>(0, 500, 128); }},
+    {27, "CItemRefineSet", "scripts/table/ItemRefineInfo", 21,
+     [] { return MakeSet<CItemRefineSet>(0, g_Config.m_nMaxItem); }},
+    {28, "CItemRefineEffectSet", "scripts/table/ItemRefineEffectInfo", kKeptUntilExit,
+     [] { return MakeSet<CItemRefineEffectSet>(0, 5000); }},
+    {29, "CStoneSet", "scripts/table/StoneInfo", 22, [] { return MakeSet<CStoneSet>(0, 100); }},
+    {31, "CElfSkillSet", "scripts/table/ElfSkillInfo", 23, [] { return MakeSet<CElfSkillSet>(0, 100); }},
 };
 
 // The sets by their step; a kept set stays here until the process ends.

@@ -5,8 +5,10 @@
 #include "tables/CAreaSet.h"
 #include "tables/CChaRecordSet.h"
 #include "tables/CChatIconSet.h"
+#include "tables/CElfSkillSet.h"
 #include "tables/CItemPreSet.h"
 #include "tables/CItemRecordSet.h"
+#include "tables/CItemRefineEffectSet.h"
 #include "tables/CMapSet.h"
 #include "tables/CMusicSet.h"
 #include "tables/CServerSet.h"
@@ -15,6 +17,7 @@
 #include "tables/GameTables.h"
 #include "tables/ServerGroup.h"
 #include "tables/TableBinMode.h"
+#include "tables/xShipSet.h"
 
 #include <filesystem>
 #include <vector>
@@ -84,6 +87,10 @@ TEST_F(GameTablesTest, TableBinConvertsEveryTextTableThenANormalStartReadsThem)
     EXPECT_STREQ(GetItemRecordInfo(1)->szName, "Short Sword");
     EXPECT_EQ(GetChaRecordInfo(301)->chType, CChaRecord::kModelShip);
     EXPECT_EQ(ReadLog("iteminfoerror"), "");
+    int32_t shipModels[kShipLookSlots];
+    ASSERT_NE(AssembleShipLook(1, 2, 3, shipModels), nullptr) << "the sample tables assemble one ship";
+    EXPECT_EQ(shipModels[0], 1001);
+    EXPECT_EQ(shipModels[5], 5001);
     ASSERT_NE(CServerSet::I(), nullptr);
     EXPECT_GE(CServerSet::I()->GetRegionServerCnt(0), 1);
 
@@ -93,9 +100,11 @@ TEST_F(GameTablesTest, TableBinConvertsEveryTextTableThenANormalStartReadsThem)
     size_t previous = binPart;
     for (const char* set : {"1 CSceneObjSet", "2 CMagicSet", "3 CShadeSet", "4 CEventSoundSet", "5 CMusicSet",
                             "6 CPoseSet", "7 CChaCreateSet", "8 CSkillRecordSet", "9 CMapSet",
-                            "10 CChaRecordSet", "11 CItemRecordSet", "13 CAreaSet", "14 CServerSet",
-                            "15 CNotifySet", "16 CSkillStateRecordSet", "17 CChatIconSet", "18 CItemTypeSet",
-                            "19 CItemPreSet"}) {
+                            "10 CChaRecordSet", "11 CItemRecordSet", "12 CEventRecordSet", "13 CAreaSet",
+                            "14 CServerSet", "15 CNotifySet", "16 CSkillStateRecordSet", "17 CChatIconSet",
+                            "18 CItemTypeSet", "19 CItemPreSet", "20 CForgeRecordSet", "21 xShipSet",
+                            "22 xShipPartSet", "23 CHairRecordSet", "27 CItemRefineSet",
+                            "28 CItemRefineEffectSet", "29 CStoneSet", "31 CElfSkillSet"}) {
         SCOPED_TRACE(set);
         const size_t at = log.find(std::string("LoadRawDataSets ") + set, previous);
         ASSERT_NE(at, std::string::npos) << "in the load order";
@@ -154,5 +163,9 @@ TEST_F(GameTablesTest, ReleaseKeepsTheSetsThatLiveUntilExit)
     ASSERT_NE(CAreaSet::I(), nullptr);
     EXPECT_STREQ(GetAreaInfo(1)->szDataName, "Harbor town");
     EXPECT_NE(GetItemRecordInfo(1), nullptr);
-    EXPECT_NE(GetChaRecordInfo(1), nullptr);
+                            "10 CChaRecordSet", "11 CItemRecordSet", "12 CEventRecordSet", "13 CAreaSet",
+                            "14 CServerSet", "15 CNotifySet", "16 CSkillStateRecordSet", "17 CChatIconSet",
+                            "18 CItemTypeSet", "19 CItemPreSet", "20 CForgeRecordSet", "21 xShipSet",
+                            "22 xShipPartSet", "23 CHairRecordSet", "27 CItemRefineSet",
+                            "28 CItemRefineEffectSet", "29 CStoneSet", "31 CElfSkillSet"}) {
 }
