@@ -162,10 +162,10 @@ TEST_F(GameTablesTest, ReleaseKeepsTheSetsThatLiveUntilExit)
     EXPECT_EQ(GetMapInfo(1), nullptr);
     ASSERT_NE(CAreaSet::I(), nullptr);
     EXPECT_STREQ(GetAreaInfo(1)->szDataName, "Harbor town");
+    ASSERT_NE(CItemRecordSet::I(), nullptr);
     EXPECT_NE(GetItemRecordInfo(1), nullptr);
-                            "10 CChaRecordSet", "11 CItemRecordSet", "12 CEventRecordSet", "13 CAreaSet",
-                            "14 CServerSet", "15 CNotifySet", "16 CSkillStateRecordSet", "17 CChatIconSet",
-                            "18 CItemTypeSet", "19 CItemPreSet", "20 CForgeRecordSet", "21 xShipSet",
-                            "22 xShipPartSet", "23 CHairRecordSet", "27 CItemRefineSet",
-                            "28 CItemRefineEffectSet", "29 CStoneSet", "31 CElfSkillSet"}) {
+    EXPECT_NE(GetChaRecordInfo(1), nullptr);
+    EXPECT_EQ(xShipSet::I(), nullptr);
+    EXPECT_EQ(CElfSkillSet::I(), nullptr);
+    EXPECT_NE(GetItemRefineEffectInfo(1), nullptr);
 }

@@ -2,6 +2,7 @@
 #include "TableTestDir.h"
 
 #include "app/StringSet.h"
+#include "app/MessageFormat.h"
 #include "tables/xShipSet.h"
 
 #include <cstring>
@@ -153,18 +154,21 @@ TEST_F(xShipSetTest, EachMissingPieceLogsItsMessageText)
     LoadFleet();
     const struct {
         int ship, header, engine;
-        const char* text;
+        int textId;
+        int missing;
     } kCases[] = {
-        {5, 2, 3, "Ship 5 is not in the ship table"},
-        {2, 2, 3, "Hull part 50 is not in the ship part table"},
-        {1, 60, 3, "Header part 60 is not in the ship part table"},
-        {1, 2, 70, "Engine part 70 is not in the ship part table"},
+        {5, 2, 3, 20, 5},
+        {2, 2, 3, 21, 50},
+        {1, 60, 3, 22, 60},
+        {1, 2, 70, 23, 70},
     };
     for (const auto& c : kCases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.textId);
+        ASSERT_STRNE(g_StringSet.GetString(c.textId), "");
+        const std::string text = FormatMessageText(g_StringSet.GetString(c.textId), c.missing);
         int32_t models[kShipLookSlots];
         EXPECT_EQ(AssembleShipLook(c.ship, c.header, c.engine, models), nullptr);
-        EXPECT_NE(ReadLog("boat_error").find(c.text), std::string::npos);
+        EXPECT_NE(ReadLog("boat_error").find(text), std::string::npos);
     }
 }
 
