@@ -1,28 +1,14 @@
 // Reading a generated 50,000-row item table (94 columns, ten of them lists,
-// the model check after each record): the text parse, the binary load, and,
-// as the yardstick, one fread of the same binary file. Logging is switched
-// off, so the figures are the readers' own cost.
-#include "app/GameConfig.h"
-#include "app/LG.h"
+// the model check after each record).
+#include "TableBench.h"
 #include "tables/CItemRecordSet.h"
-
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
 
 namespace {
 
 constexpr int kRows = 50000;
 
-class BenchItemSet : public CItemRecordSet {
-public:
-    BenchItemSet() : CItemRecordSet(0, kRows, 128) {}
-    using CRawDataSet::_LoadRawDataInfo_Bin;
-    using CRawDataSet::_LoadRawDataInfo_Txt;
+struct ItemBenchSet : BenchSet<CItemRecordSet> {
+    ItemBenchSet() : BenchSet<CItemRecordSet>(0, kRows, 128) {}
 };
 
 // One row as designers write them: names, five models, the list cells
@@ -49,59 +35,27 @@ void WriteItemRow(std::ofstream& out, int id)
 
 const std::string& TableDir()
 {
-    static const std::string dir = [] {
-        const auto path = std::filesystem::temp_directory_path() / "gix_item_table_bench";
-        std::filesystem::create_directories(path);
-        LG_SetDir((path / "log").c_str());
-        LG_Enable(false);
-        std::ofstream out(path / "iteminfo.txt");
+    static const std::string dir =
+        PrepareBenchTable<ItemBenchSet>("gix_item_table_bench", "iteminfo", [](std::ofstream& out) {
         for (int id = 0; id < kRows; ++id)
             WriteItemRow(out, id);
-        out.close();
-        g_bBinaryTable = false;
-        BenchItemSet set;
-        set.LoadRawDataInfo((path / "iteminfo").c_str(), false);
-        return path.string();
-    }();
+    });
     return dir;
 }
 
 void BM_ItemTextParse(benchmark::State& state)
 {
-    const std::string txt = TableDir() + "/iteminfo.txt";
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto set = std::make_unique<BenchItemSet>();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(set->_LoadRawDataInfo_Txt(txt.c_str(), '\t'));
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    MeasureTextParse<ItemBenchSet>(state, TableDir() + "/iteminfo.txt", kRows);
 }
 
 void BM_ItemBinaryLoad(benchmark::State& state)
 {
-    const std::string bin = TableDir() + "/iteminfo.bin";
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto set = std::make_unique<BenchItemSet>();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(set->_LoadRawDataInfo_Bin(bin.c_str()));
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    MeasureBinaryLoad<ItemBenchSet>(state, TableDir() + "/iteminfo.bin", kRows);
 }
 
 void BM_ItemPlainFread(benchmark::State& state)
 {
-    const std::string bin = TableDir() + "/iteminfo.bin";
-    const auto size = static_cast<size_t>(std::filesystem::file_size(bin));
-    for (auto _ : state) {
-        auto buffer = std::make_unique_for_overwrite<char[]>(size);
-        FILE* file = std::fopen(bin.c_str(), "rb");
-        benchmark::DoNotOptimize(std::fread(buffer.get(), 1, size, file));
-        std::fclose(file);
-        benchmark::DoNotOptimize(buffer.get());
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    MeasurePlainFread(state, TableDir() + "/iteminfo.bin", kRows);
 }
 
 } // namespace
