@@ -113,14 +113,27 @@ int TcpClientApp::Run(RunTask* task)
 {
     SocketSets sets;
     while (!task->IsPoolStopping() && m_stop.Get() == 0) {
+        // Data queued from here on wakes the wait below; data queued
+        // earlier is seen by this pass's bookkeeping.
+        _ResetWake();
         sets.Clear();
         CheckSockets(sets);
         if (sets.IsEmpty()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(kPassWaitMs));
             continue;
         }
+        const bool canWake = _WakeFd() >= 0;
+        if (canWake)
+            sets.fds.push_back({_WakeFd(), POLLIN, 0});
         // A failed wait is ignored: the next pass builds the sets again.
-        const int ready = ::poll(sets.fds.data(), sets.fds.size(), kPassWaitMs);
+        int ready = ::poll(sets.fds.data(), sets.fds.size(), kPassWaitMs);
+        if (canWake) {
+            if (sets.fds.back().revents != 0) {
+                _DrainWake();
+                --ready;
+            }
+            sets.fds.pop_back();
+        }
         if (ready > 0) {
             sets.readyCount = ready;
             ServeReadySockets(sets);
@@ -216,8 +229,10 @@ bool TcpCommApp::_FinishClose(DataSocket* datasock, uint32_t now)
         datasock->m_recvFlag.Decrement();
         return true;
     }
-    RemoveSocket(datasock);
+    // Counted before it leaves the chain, so that Disconnect never sees
+    // neither a connection nor a pending close while the close is under way.
     m_pendingCloses.Increment();
+    RemoveSocket(datasock);
     _PostClose(datasock);
     return true;
 }

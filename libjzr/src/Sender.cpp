@@ -89,7 +89,9 @@ SendChunk::AppendResult SendChunk::Append(WPacket& packet)
             datasock->GetApp()->OnEncrypt(datasock, at + head, packet.GetCmdAddr(), body);
         } catch (...) {
         }
-        if (body > room || body < 2) {
+        // The result must fit the chunk and still be a packet the length
+        // field can carry, or the stream would lose its framing.
+        if (body > room || body < 2 || uint64_t(head) + body > packet.m_limit) {
             LogLine(g_commLog) << LogBegin << "SendChunk::Append: the encryption hook returned " << body
                                << " bytes for a room of " << room << ",PeerIP:" << datasock->GetPeerIP()
                                << "; packet dropped" << LogEnd;
@@ -250,6 +252,8 @@ Sender& Sender::operator<<(WPacket& packet)
     }
     if (startTask)
         m_app->GetCommPool()->AddTask(this);
+    else if (HasData())
+        m_app->WakeLoop();
     return *this;
 }
 

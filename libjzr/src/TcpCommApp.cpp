@@ -11,12 +11,14 @@
 #include "platform/Tick.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -87,6 +89,9 @@ TcpCommApp::TcpCommApp(RPCMGR* rpc, ThreadPool* processPool, ThreadPool* commPoo
     : m_packetsAsTasks(packetsAsTasks), m_rpc(rpc), m_commPool(commPool), m_processPool(processPool)
 {
     m_tick.Set(static_cast<int32_t>(platform::GetTickCount()));
+    // Without it the loop still runs, only small packets wait for the end
+    // of its 2 ms wait.
+    m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (!m_commPool) {
         m_commPool = ThreadPool::CreatePool(kCommWorkers, kCommWorkers, kCommQueueLength, kPriorityAboveNormal);
         if (!m_commPool)
@@ -102,6 +107,26 @@ TcpCommApp::~TcpCommApp()
         m_commPool->DestroyPool();
     }
     m_sockets.Empty();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
+
+void TcpCommApp::WakeLoop()
+{
+    if (m_wakeFd < 0 || m_wakePending.Exchange(1) != 0)
+        return;
+    const uint64_t one = 1;
+    ssize_t written;
+    do {
+        written = ::write(m_wakeFd, &one, sizeof(one));
+    } while (written < 0 && errno == EINTR);
+}
+
+void TcpCommApp::_DrainWake()
+{
+    uint64_t count;
+    while (::read(m_wakeFd, &count, sizeof(count)) < 0 && errno == EINTR) {
+    }
 }
 
 bool TcpCommApp::OnConnect(DataSocket* /*datasock*/) { return true; }
@@ -152,7 +177,7 @@ void TcpCommApp::BeginWork(uint32_t recvTimeoutSec, uint32_t sleepMs)
     m_commPool->AddTask(new RunTask(this));
 }
 
-DataSocket* TcpCommApp::Connect(const char* host, uint16_t port, int* socketOut)
+DataSocket* TcpCommApp::Connect(const char* host, uint16_t port, std::atomic<int>* socketOut)
 {
     if (m_closing.Get() != 0)
         return nullptr;
@@ -171,7 +196,7 @@ DataSocket* TcpCommApp::Connect(const char* host, uint16_t port, int* socketOut)
     if (socket < 0)
         return nullptr;
     if (socketOut)
-        *socketOut = socket;
+        socketOut->store(socket);
     if (!ConnectBlocking(socket, address) || !MakeNonBlockingWithKeepAlive(socket)) {
         ::close(socket);
         return nullptr;

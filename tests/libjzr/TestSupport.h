@@ -74,19 +74,27 @@ inline RPacket ReaderOf(jzr::TcpCommApp& app, const Bytes& bytes)
     return packet;
 }
 
+// A socket listening on 127.0.0.1 with a free port, which it returns in `address`.
+inline int ListenOnLoopback(int backlog, sockaddr_in& address)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    address = sockaddr_in{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    ::listen(listener, backlog);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    return listener;
+}
+
 // Two connected TCP sockets on 127.0.0.1: `client` as the library's end,
 // `peer` as the far end the test reads and writes.
 struct LoopbackPair {
     LoopbackPair()
     {
-        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        ::listen(listener, 1);
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        sockaddr_in address;
+        const int listener = ListenOnLoopback(1, address);
         port = ntohs(address.sin_port);
         client = ::socket(AF_INET, SOCK_STREAM, 0);
         ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address));

@@ -13,6 +13,7 @@
 #include "jzr/RunChain.h"
 #include "jzr/Sync.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace jzr {
@@ -96,7 +97,7 @@ public:
     // socket is stored in `socketOut` before connecting: another thread may
     // abort a connect that takes too long with AbortConnect on it (never by
     // closing it, which would let the number be reused under the connect).
-    DataSocket* Connect(const char* host, uint16_t port, int* socketOut = nullptr);
+    DataSocket* Connect(const char* host, uint16_t port, std::atomic<int>* socketOut = nullptr);
     static void AbortConnect(int socket);
 
     bool AddSocket(DataSocket* datasock);
@@ -126,11 +127,22 @@ public:
     // Close tasks call these when they finish.
     void OnCloseTaskDone() { m_pendingCloses.Decrement(); }
 
+    // Ends the select loop's current wait, so that data queued below the
+    // hand-off mark leaves at once instead of after up to 2 ms. Cheap when
+    // called often: one wake per loop pass at most.
+    void WakeLoop();
+
 protected:
     friend class TcpClientApp;
 
     // Stop flag of the run loop: set by Disconnect, cleared by the loop when it ends.
     InterLockedLong m_stop{0};
+
+    // For the run loop: forgets earlier wakes at the start of a pass, and
+    // the descriptor to wait on beside the sockets.
+    void _ResetWake() { m_wakePending.Set(0); }
+    int _WakeFd() const { return m_wakeFd; }
+    void _DrainWake();
 
 private:
     uint32_t _AdvanceTick();
@@ -162,6 +174,9 @@ private:
     InterLockedLong m_closing{0};
     InterLockedLong m_connecting{0};
     InterLockedLong m_pendingCloses{0};
+    // An eventfd in the loop's wait, and whether a wake is on its way.
+    int m_wakeFd = -1;
+    InterLockedLong m_wakePending{0};
 };
 
 // The client form: its run loop is the select loop.

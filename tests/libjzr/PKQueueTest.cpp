@@ -1,0 +1,123 @@
+#include "jzr/PKQueue.h"
+
+#include "TestSupport.h"
+#include "platform/Tick.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <thread>
+
+using jzrtest::Bytes;
+using jzrtest::GameApp;
+using jzrtest::ReaderOf;
+
+namespace {
+
+class CountingQueue : public jzr::PKQueue {
+public:
+    explicit CountingQueue(bool polling = false) : PKQueue(polling) {}
+    void ProcessPacket(jzr::DataSocket*, RPacket& packet) override
+    {
+        ++processed;
+        if (throwOnce) {
+            throwOnce = false;
+            throw std::runtime_error("handler failed");
+        }
+        lastCmd = packet.ReadCmd();
+    }
+    int processed = 0;
+    int lastCmd = -1;
+    bool throwOnce = false;
+};
+
+Bytes Packet(uint16_t cmd) { return {0x00, 0x08, 0x80, 0, 0, 0, uint8_t(cmd >> 8), uint8_t(cmd)}; }
+
+} // namespace
+
+TEST(PKQueue, PeekWithZeroBudgetHandlesEverythingQueued)
+{
+    GameApp app;
+    CountingQueue queue;
+    for (uint16_t cmd = 1; cmd <= 3; ++cmd) {
+        RPacket packet = ReaderOf(app, Packet(cmd));
+        queue.AddPacket(nullptr, packet);
+    }
+    EXPECT_EQ(queue.GetCount(), 3);
+    queue.PeekPacket(0);
+    EXPECT_EQ(queue.processed, 3);
+    EXPECT_EQ(queue.lastCmd, 3);
+    EXPECT_EQ(queue.GetCount(), 0);
+}
+
+TEST(PKQueue, PeekOnAnEmptyQueueWaitsAtMostItsBudget)
+{
+    CountingQueue queue;
+    const auto start = std::chrono::steady_clock::now();
+    queue.PeekPacket(20);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(15));
+    EXPECT_LT(waited, std::chrono::milliseconds(2000));
+}
+
+TEST(PKQueue, PacketFromAPoolThreadReachesTheOwnerWithinItsBudget)
+{
+    GameApp app;
+    CountingQueue queue;
+    std::thread producer([&] {
+        RPacket packet = ReaderOf(app, Packet(9));
+        queue.AddPacket(nullptr, packet);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (queue.processed == 0 && std::chrono::steady_clock::now() < deadline)
+        queue.PeekPacket(1);
+    producer.join();
+    EXPECT_EQ(queue.lastCmd, 9);
+}
+
+TEST(PKQueue, ClosedQueueDropsPacketsAndGivesItemsBack)
+{
+    GameApp app;
+    const uint32_t freeItems = jzr::PKQueueItemPool().Heap().CountFree();
+    CountingQueue queue;
+    RPacket packet = ReaderOf(app, Packet(1));
+    queue.AddPacket(nullptr, packet);
+    queue.AddPacket(nullptr, packet);
+    EXPECT_EQ(jzr::PKQueueItemPool().Heap().CountFree(), freeItems - 2);
+    queue.Close();
+    EXPECT_EQ(jzr::PKQueueItemPool().Heap().CountFree(), freeItems);
+    queue.AddPacket(nullptr, packet);
+    EXPECT_EQ(queue.GetCount(), 0);
+    queue.PeekPacket(10);
+    EXPECT_EQ(queue.processed, 0);
+    EXPECT_EQ(packet.Get()->GetCount(), 1); // only our own reference is left
+}
+
+TEST(PKQueue, PollingQueueNeverWaits)
+{
+    GameApp app;
+    CountingQueue queue(true);
+    EXPECT_EQ(queue.PopItem(platform::GetTickCount() + 60000), nullptr);
+    RPacket packet = ReaderOf(app, Packet(4));
+    queue.AddPacket(nullptr, packet);
+    jzr::PKQueueItem* item = queue.PopItem(platform::GetTickCount() + 60000);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->packet.ReadCmd(), 4);
+    item->Free();
+}
+
+TEST(PKQueue, HandlerExceptionLeavesPeekButFreesItsPacket)
+{
+    GameApp app;
+    const uint32_t freeItems = jzr::PKQueueItemPool().Heap().CountFree();
+    CountingQueue queue;
+    queue.throwOnce = true;
+    RPacket packet = ReaderOf(app, Packet(1));
+    queue.AddPacket(nullptr, packet);
+    queue.AddPacket(nullptr, packet);
+    EXPECT_THROW(queue.PeekPacket(0), std::runtime_error);
+    EXPECT_EQ(jzr::PKQueueItemPool().Heap().CountFree(), freeItems - 1);
+    queue.PeekPacket(0);
+    EXPECT_EQ(queue.processed, 2);
+    EXPECT_EQ(jzr::PKQueueItemPool().Heap().CountFree(), freeItems);
+}
