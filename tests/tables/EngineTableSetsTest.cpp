@@ -14,7 +14,21 @@
 
 namespace {
 
-using EngineTableSetsTest = TableTestDir;
+class EngineTableSetsTest : public TableTestDir {
+protected:
+    // Loads every one-byte spoilt copy of "<base>.bin" into a new set of nIDCnt
+    // records and hands the set to check, which looks at what survived.
+    template <class TSet, class TCheck>
+    static void LoadEachFlippedImage(const char* base, int nIDCnt, TCheck check)
+    {
+        ForEachFlippedImage(ReadFile(std::string(base) + ".bin"), [&](const std::string& flipped) {
+            WriteFile("flip.bin", flipped);
+            TSet set(0, nIDCnt);
+            ASSERT_TRUE(set.LoadRawDataInfo("flip", true));
+            check();
+        });
+    }
+};
 
 } // namespace
 
@@ -122,27 +136,18 @@ TEST_F(EngineTableSetsTest, HostileBinaryImagesLeaveSafeRecords)
         CTerrainInfoSet terrain(0, 100);
         ASSERT_TRUE(terrain.LoadRawDataInfo("t", false));
     }
-    ForEachFlippedImage(ReadFile("g.bin"), [](const std::string& flipped) {
-        WriteFile("flip.bin", flipped);
-        CGroupParamSet set(0, 10);
-        ASSERT_TRUE(set.LoadRawDataInfo("flip", true));
+    LoadEachFlippedImage<CGroupParamSet>("g", 10, [] {
         if (const CGroupParamInfo* group = GetGroupParamInfo(2)) {
             EXPECT_TRUE(group->IsInRange());
             EXPECT_EQ(group->nTotalNum, std::accumulate(std::begin(group->nNum), std::end(group->nNum), 0));
         }
     });
-    ForEachFlippedImage(ReadFile("s.bin"), [](const std::string& flipped) {
-        WriteFile("flip.bin", flipped);
-        CEffParamSet set(0, 100);
-        ASSERT_TRUE(set.LoadRawDataInfo("flip", true));
+    LoadEachFlippedImage<CEffParamSet>("s", 100, [] {
         if (const CEffParamInfo* effect = GetEffParamInfo(3)) {
             EXPECT_TRUE(effect->HasFlightKind());
         }
     });
-    ForEachFlippedImage(ReadFile("t.bin"), [](const std::string& flipped) {
-        WriteFile("flip.bin", flipped);
-        CTerrainInfoSet set(0, 100);
-        ASSERT_TRUE(set.LoadRawDataInfo("flip", true));
+    LoadEachFlippedImage<CTerrainInfoSet>("t", 100, [] {
         if (const CTerrainInfo* terrain = GetTerrainInfo(0)) {
             EXPECT_LT(std::strlen(terrain->szTexture), sizeof(terrain->szTexture));
         }
