@@ -16,9 +16,6 @@ cd gamedata
 tables_outdated() {
   local txt bin
   for txt in scripts/table/*.txt; do
-    case "$txt" in
-      */TerrainInfo.txt|*/ResourceInfo.txt) continue ;;  # the engine's text-only tables
-    esac
     bin="${txt%.txt}.bin"
     if [ ! -e "$bin" ] || [ "$txt" -nt "$bin" ]; then
       return 0

@@ -81,7 +81,9 @@ bool ReadTable(const char* basePath, int capacity, size_t minColumns,
     return true;
 }
 
-uint32_t ParseColour(const std::string& text)
+} // namespace
+
+uint32_t ParseRgbCell(const std::string& text)
 {
     int rgb[3] = {0, 0, 0};
     size_t start = 0;
@@ -94,8 +96,6 @@ uint32_t ParseColour(const std::string& text)
     }
     return 0xff000000u | uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | uint32_t(rgb[2]);
 }
-
-} // namespace
 
 VLTerrainSet::VLTerrainSet() { g_terrainSet = this; }
 
@@ -110,7 +110,7 @@ VLTerrainSet* VLTerrainSet::I() { return g_terrainSet; }
 bool VLTerrainSet::Load(const char* basePath)
 {
     return ReadTable(basePath, kCapacity, 4, [this](int id, const Columns& c) {
-        m_records[id] = VLTerrainInfo{id, c[1], c[2], ParseColour(c[3])};
+        m_records[id] = VLTerrainInfo{id, c[1], c[2], ParseRgbCell(c[3])};
     });
 }
 

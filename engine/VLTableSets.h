@@ -29,6 +29,10 @@ struct VLResourceInfo {
     int32_t nType = 0;
 };
 
+// The colour of an "r,g,b" cell as 0xffRRGGBB: each part is clamped to
+// 0..255 and a missing part reads as 0.
+uint32_t ParseRgbCell(const std::string& text);
+
 class VLTerrainSet {
 public:
     static constexpr int kCapacity = 100;

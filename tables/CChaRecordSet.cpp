@@ -1,5 +1,7 @@
 #include "tables/CChaRecordSet.h"
 
+#include "tables/TableCells.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
@@ -7,8 +9,6 @@
 
 namespace {
 
-int8_t Int8(CRawColumns& cols, int column) { return static_cast<int8_t>(cols.Int(column)); }
-int16_t Int16(CRawColumns& cols, int column) { return static_cast<int16_t>(cols.Int(column)); }
 bool Flag(CRawColumns& cols, int column) { return cols.Int(column) != 0; }
 
 // Reads consecutive 32-bit columns into the fields listed, in column order.
@@ -22,36 +22,36 @@ void ReadInts(CRawColumns& cols, int firstColumn, std::initializer_list<int32_t*
 void ReadLooks(CChaRecord& cha, CRawColumns& cols)
 {
     cols.CopyText(2, cha.szPhoto);
-    cha.chType = Int8(cols, 3);
-    cha.chAttr10 = Int8(cols, 4);
-    cha.sBoneID = Int16(cols, 5);
-    cha.sPartSetID = Int16(cols, 6);
-    cha.sPartSetNum = Int16(cols, 7);
+    cha.chType = ReadIntCell<int8_t>(cols, 3);
+    cha.chAttr10 = ReadIntCell<int8_t>(cols, 4);
+    cha.sBoneID = ReadIntCell<int16_t>(cols, 5);
+    cha.sPartSetID = ReadIntCell<int16_t>(cols, 6);
+    cha.sPartSetNum = ReadIntCell<int16_t>(cols, 7);
     for (int i = 0; i < CChaRecord::kPartCount; ++i)
-        cha.sPart[i] = Int16(cols, 8 + i);
+        cha.sPart[i] = ReadIntCell<int16_t>(cols, 8 + i);
     cha.sBindEffectNum = static_cast<int16_t>(cols.IntArray(16, cha.sBindEffect, int16_t{0}));
     // Column 17 is the server's.
     cols.IntArray(18, cha.sFrameEffect, int16_t{0});
-    cha.sShadeID = Int16(cols, 19);
-    cha.sPoseTableID = Int16(cols, 20);
-    cha.chOpacity = Int8(cols, 21);
-    cha.sSound1 = Int16(cols, 22);
-    cha.sSound2 = Int16(cols, 23);
-    cha.sSound3 = Int16(cols, 24);
-    cha.chCol25 = Int8(cols, 25);
-    cha.chSeaKind = Int8(cols, 26);
-    cha.sSeaHeight = Int16(cols, 27);
+    cha.sShadeID = ReadIntCell<int16_t>(cols, 19);
+    cha.sPoseTableID = ReadIntCell<int16_t>(cols, 20);
+    cha.chOpacity = ReadIntCell<int8_t>(cols, 21);
+    cha.sSound1 = ReadIntCell<int16_t>(cols, 22);
+    cha.sSound2 = ReadIntCell<int16_t>(cols, 23);
+    cha.sSound3 = ReadIntCell<int16_t>(cols, 24);
+    cha.chCol25 = ReadIntCell<int8_t>(cols, 25);
+    cha.chSeaKind = ReadIntCell<int8_t>(cols, 26);
+    cha.sSeaHeight = ReadIntCell<int16_t>(cols, 27);
     cols.IntArray(28, cha.sCol28, int16_t{-1});
     cha.fCol29 = cols.Float(29);
     cha.fCol30 = cols.Float(30);
     cha.fHeight = cols.Float(31);
-    cha.sRadius = Int16(cols, 32);
+    cha.sRadius = ReadIntCell<int16_t>(cols, 32);
     cols.IntArray(33, cha.chAppearCode, int8_t{0});
     cols.IntArray(34, cha.chDieCode, int8_t{0});
-    cha.sAppearEffect = Int16(cols, 35);
-    cha.sDieEffect = Int16(cols, 36);
-    cha.sAppearPose = Int16(cols, 37);
-    cha.chCol38 = Int8(cols, 38);
+    cha.sAppearEffect = ReadIntCell<int16_t>(cols, 35);
+    cha.sDieEffect = ReadIntCell<int16_t>(cols, 36);
+    cha.sAppearPose = ReadIntCell<int16_t>(cols, 37);
+    cha.chCol38 = ReadIntCell<int8_t>(cols, 38);
 }
 
 void ReadServerColumns(CChaRecord& cha, CRawColumns& cols)
@@ -68,7 +68,7 @@ void ReadServerColumns(CChaRecord& cha, CRawColumns& cols)
     cha.lCol50 = cols.Int(50);
     cols.IntPairArray(51, 52, cha.lPairC, -1);
     cha.lCol53 = cols.Int(53);
-    cha.chCol54 = Int8(cols, 54);
+    cha.chCol54 = ReadIntCell<int8_t>(cols, 54);
     ReadInts(cols, 55, {&cha.lCol55, &cha.lCol56, &cha.lCol57});
     cha.bCol58 = Flag(cols, 58);
     cha.lCol59 = cols.Int(59);

@@ -7,10 +7,12 @@
 #include "tables/CChaCreateSet.h"
 #include "tables/CChaRecordSet.h"
 #include "tables/CChatIconSet.h"
+#include "tables/CEffParamSet.h"
 #include "tables/CElfSkillSet.h"
 #include "tables/CEventRecordSet.h"
 #include "tables/CEventSoundSet.h"
 #include "tables/CForgeRecordSet.h"
+#include "tables/CGroupParamSet.h"
 #include "tables/CHairRecordSet.h"
 #include "tables/CItemPreSet.h"
 #include "tables/CItemRecordSet.h"
@@ -22,12 +24,14 @@
 #include "tables/CMusicSet.h"
 #include "tables/CNotifySet.h"
 #include "tables/CPoseSet.h"
+#include "tables/CResourceInfoSet.h"
 #include "tables/CSceneObjSet.h"
 #include "tables/CServerSet.h"
 #include "tables/CShadeSet.h"
 #include "tables/CSkillRecord.h"
 #include "tables/CSkillStateRecord.h"
 #include "tables/CStoneSet.h"
+#include "tables/CTerrainInfoSet.h"
 #include "tables/ServerGroup.h"
 #include "tables/xShipSet.h"
 
@@ -106,11 +110,19 @@ const CTableStep kTableSteps[] = {
     {21, "xShipSet", "scripts/table/shipinfo", 18, [] { return MakeSet<xShipSet>(0, 120); }},
     {22, "xShipPartSet", "scripts/table/shipiteminfo", 19, [] { return MakeSet<xShipPartSet>(0, 500); }},
     {23, "CHairRecordSet", "scripts/table/hairs", 20, [] { return MakeSet<CHairRecordSet>(0, 500, 128); }},
+    {24, "VLTerrainSet", "scripts/table/TerrainInfo", kKeptUntilExit,
+     [] { return MakeSet<CTerrainInfoSet>(0, 100); }},
+    {25, "CEff_ParamSet", "scripts/table/MagicSingleinfo", kKeptUntilExit,
+     [] { return MakeSet<CEffParamSet>(0, 100); }},
+    {26, "CGroup_ParamSet", "scripts/table/MagicGroupInfo", kKeptUntilExit,
+     [] { return MakeSet<CGroupParamSet>(0, 10); }},
     {27, "CItemRefineSet", "scripts/table/ItemRefineInfo", 21,
      [] { return MakeSet<CItemRefineSet>(0, g_Config.m_nMaxItem); }},
     {28, "CItemRefineEffectSet", "scripts/table/ItemRefineEffectInfo", kKeptUntilExit,
      [] { return MakeSet<CItemRefineEffectSet>(0, 5000); }},
     {29, "CStoneSet", "scripts/table/StoneInfo", 22, [] { return MakeSet<CStoneSet>(0, 100); }},
+    {30, "VLResourceSet", kResourceTable, kKeptUntilExit,
+     [] { return MakeSet<CResourceInfoSet>(0, g_Config.m_nMaxResource); }},
     {31, "CElfSkillSet", "scripts/table/ElfSkillInfo", 23, [] { return MakeSet<CElfSkillSet>(0, 100); }},
 };
 

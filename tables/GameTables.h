@@ -14,8 +14,9 @@
 //   {10, "CChaRecordSet", "scripts/table/Characterinfo", kKeptUntilExit,
 //    [] { return MakeSet<CChaRecordSet>(0, 1200, 128); }},
 //
-// giving its row of the load order (the list stays sorted by row), its class
-// name for the "table" log, its base name, its place in the release order
+// giving its row of the load order (the list stays sorted by row), the set's
+// name for the "table" log (the engine's four tables keep the engine's names
+// there), its base name, its place in the release order
 // (kKeptUntilExit for the sets that live until the process ends) and how the
 // set is constructed. A set loaded in a way of its own names a load function
 // as a sixth field (the server tables do).

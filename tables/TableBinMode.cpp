@@ -4,12 +4,27 @@
 #include "app/LG.h"
 #include "app/StringSet.h"
 #include "platform/MessageBox.h"
+#include "tables/CResourceInfoSet.h"
 #include "tables/GameTables.h"
+
+#include <memory>
 
 namespace {
 
 // The message-table text that reports the finished conversion.
 constexpr int kDoneText = 193;
+
+// The engine's resource table is read once more into a set of its own, as the
+// engine reads it for its resource manager when it starts. That set lives
+// until the process ends, like the one of the load pass, so the set's
+// singleton never points at a deleted set.
+void ReloadResourceTable()
+{
+    static std::unique_ptr<CResourceInfoSet> s_resources;
+    auto resources = std::make_unique<CResourceInfoSet>(0, g_Config.m_nMaxResource);
+    resources->LoadRawDataInfo(kResourceTable, false);
+    s_resources = std::move(resources);
+}
 
 } // namespace
 
@@ -19,6 +34,7 @@ int RunTableBinMode()
     LG_Enable(true);
     LG_EnableMsgBox(true);
     LoadGameTables();
+    ReloadResourceTable();
     platform::MessageBox(g_StringSet.GetString(kDoneText), "Info", platform::MB_OK);
     return 0;
 }

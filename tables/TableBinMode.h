@@ -1,6 +1,7 @@
 #pragma once
 // The "table_bin" start mode: reads every game table from its text form,
 // writes each binary form anew and converts the message table, which is how
-// the binary tables that a normal run reads are made. The engine is never
+// the binary tables that a normal run reads are made; the resource table is
+// read and written a second time after the others. The engine is never
 // started in this mode. Returns the process exit code.
 int RunTableBinMode();

@@ -1,4 +1,4 @@
-#include "TableTestData.h"
+#include "TableRows.h"
 #include "TableTestDir.h"
 
 #include "tables/CItemRecordSet.h"

@@ -3,23 +3,41 @@
 #include "app/GameConfig.h"
 #include "app/StringSet.h"
 #include "tables/CAreaSet.h"
+#include "tables/CChaCreateSet.h"
 #include "tables/CChaRecordSet.h"
 #include "tables/CChatIconSet.h"
+#include "tables/CEffParamSet.h"
 #include "tables/CElfSkillSet.h"
+#include "tables/CEventRecordSet.h"
+#include "tables/CEventSoundSet.h"
+#include "tables/CForgeRecordSet.h"
+#include "tables/CGroupParamSet.h"
+#include "tables/CHairRecordSet.h"
 #include "tables/CItemPreSet.h"
 #include "tables/CItemRecordSet.h"
 #include "tables/CItemRefineEffectSet.h"
+#include "tables/CItemRefineSet.h"
+#include "tables/CItemTypeSet.h"
+#include "tables/CMagicSet.h"
 #include "tables/CMapSet.h"
 #include "tables/CMusicSet.h"
+#include "tables/CNotifySet.h"
+#include "tables/CPoseSet.h"
+#include "tables/CResourceInfoSet.h"
+#include "tables/CSceneObjSet.h"
 #include "tables/CServerSet.h"
+#include "tables/CShadeSet.h"
 #include "tables/CSkillRecord.h"
 #include "tables/CSkillStateRecord.h"
+#include "tables/CStoneSet.h"
+#include "tables/CTerrainInfoSet.h"
 #include "tables/GameTables.h"
 #include "tables/ServerGroup.h"
 #include "tables/TableBinMode.h"
 #include "tables/xShipSet.h"
 
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -48,14 +66,9 @@ protected:
     static std::vector<fs::path> TextTables()
     {
         std::vector<fs::path> tables;
-        // The engine's own tables have a text form only.
-        const std::string kEngineTables[] = {"TerrainInfo.txt", "ResourceInfo.txt"};
-        for (const fs::directory_entry& entry : fs::directory_iterator("scripts/table")) {
-            const std::string name = entry.path().filename().string();
-            if (entry.path().extension() == ".txt" &&
-                std::find(std::begin(kEngineTables), std::end(kEngineTables), name) == std::end(kEngineTables))
+        for (const fs::directory_entry& entry : fs::directory_iterator("scripts/table"))
+            if (entry.path().extension() == ".txt")
                 tables.push_back(entry.path());
-        }
         return tables;
     }
 };
@@ -94,21 +107,54 @@ TEST_F(GameTablesTest, TableBinConvertsEveryTextTableThenANormalStartReadsThem)
     ASSERT_NE(CServerSet::I(), nullptr);
     EXPECT_GE(CServerSet::I()->GetRegionServerCnt(0), 1);
 
+    // Every row of the load order, in order, each with a record of its sample table.
+    const struct {
+        const char* row;
+        bool (*found)();
+    } kRows[] = {
+        {"1 CSceneObjSet", [] { return CSceneObjSet::Find(1) != nullptr; }},
+        {"2 CMagicSet", [] { return CMagicSet::Find(1) != nullptr; }},
+        {"3 CShadeSet", [] { return CShadeSet::Find(1) != nullptr; }},
+        {"4 CEventSoundSet", [] { return CEventSoundSet::Find(1) != nullptr; }},
+        {"5 CMusicSet", [] { return CMusicSet::Find(1) != nullptr; }},
+        {"6 CPoseSet", [] { return CPoseSet::Find(1) != nullptr; }},
+        {"7 CChaCreateSet", [] { return CChaCreateSet::Find(1) != nullptr; }},
+        {"8 CSkillRecordSet", [] { return CSkillRecordSet::Find(1) != nullptr; }},
+        {"9 CMapSet", [] { return CMapSet::Find(1) != nullptr; }},
+        {"10 CChaRecordSet", [] { return CChaRecordSet::Find(1) != nullptr; }},
+        {"11 CItemRecordSet", [] { return CItemRecordSet::Find(1) != nullptr; }},
+        {"12 CEventRecordSet", [] { return CEventRecordSet::Find(1) != nullptr; }},
+        {"13 CAreaSet", [] { return CAreaSet::Find(0) != nullptr; }},
+        {"14 CServerSet", [] { return CServerSet::Find(0) != nullptr; }},
+        {"15 CNotifySet", [] { return CNotifySet::Find(1) != nullptr; }},
+        {"16 CSkillStateRecordSet", [] { return CSkillStateRecordSet::Find(1) != nullptr; }},
+        {"17 CChatIconSet", [] { return CChatIconSet::Find(1) != nullptr; }},
+        {"18 CItemTypeSet", [] { return CItemTypeSet::Find(1) != nullptr; }},
+        {"19 CItemPreSet", [] { return CItemPreSet::Find(0) != nullptr; }},
+        {"20 CForgeRecordSet", [] { return CForgeRecordSet::Find(1) != nullptr; }},
+        {"21 xShipSet", [] { return xShipSet::Find(1) != nullptr; }},
+        {"22 xShipPartSet", [] { return xShipPartSet::Find(1) != nullptr; }},
+        {"23 CHairRecordSet", [] { return CHairRecordSet::Find(1) != nullptr; }},
+        {"24 VLTerrainSet", [] { return GetTerrainInfo(0) != nullptr; }},
+        {"25 CEff_ParamSet", [] { return GetEffParamInfo(0) != nullptr; }},
+        {"26 CGroup_ParamSet", [] { return GetGroupParamInfo(0) != nullptr; }},
+        {"27 CItemRefineSet", [] { return CItemRefineSet::Find(1) != nullptr; }},
+        {"28 CItemRefineEffectSet", [] { return CItemRefineEffectSet::Find(1) != nullptr; }},
+        {"29 CStoneSet", [] { return CStoneSet::Find(1) != nullptr; }},
+        {"30 VLResourceSet", [] { return GetResourceInfo(0) != nullptr; }},
+        {"31 CElfSkillSet", [] { return GetElfSkillInfo(10, 1) != nullptr; }},
+    };
     const std::string log = ReadLog("table");
     const size_t binPart = log.rfind("\n", log.find("from bin"));
     ASSERT_NE(binPart, std::string::npos);
     size_t previous = binPart;
-    for (const char* set : {"1 CSceneObjSet", "2 CMagicSet", "3 CShadeSet", "4 CEventSoundSet", "5 CMusicSet",
-                            "6 CPoseSet", "7 CChaCreateSet", "8 CSkillRecordSet", "9 CMapSet",
-                            "10 CChaRecordSet", "11 CItemRecordSet", "12 CEventRecordSet", "13 CAreaSet",
-                            "14 CServerSet", "15 CNotifySet", "16 CSkillStateRecordSet", "17 CChatIconSet",
-                            "18 CItemTypeSet", "19 CItemPreSet", "20 CForgeRecordSet", "21 xShipSet",
-                            "22 xShipPartSet", "23 CHairRecordSet", "27 CItemRefineSet",
-                            "28 CItemRefineEffectSet", "29 CStoneSet", "31 CElfSkillSet"}) {
-        SCOPED_TRACE(set);
-        const size_t at = log.find(std::string("LoadRawDataSets ") + set, previous);
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.row);
+        const size_t at = log.find(std::string("LoadRawDataSets ") + row.row + " [", previous);
         ASSERT_NE(at, std::string::npos) << "in the load order";
-        EXPECT_NE(log.find("from bin: loaded", at), std::string::npos);
+        const std::string_view loaded = " from bin: loaded\n";
+        EXPECT_EQ(log.compare(log.find(']', at) + 1, loaded.size(), loaded), 0);
+        EXPECT_TRUE(row.found());
         previous = at;
     }
 }

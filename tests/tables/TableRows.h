@@ -1,5 +1,8 @@
 #pragma once
-// Text-table rows built cell by cell for the table tests.
+// Test inputs the table tests share: text rows built cell by cell and binary
+// images with one byte spoilt.
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,4 +23,31 @@ inline std::string JoinRow(const std::vector<std::string>& cells)
     for (const std::string& cell : cells)
         row += (row.empty() ? "" : "\t") + cell;
     return row + "\n";
+}
+
+// One line of `columns` columns: the given cells by column number (cells past
+// the last column are left out), the name "<namePrefix><id>" unless column 1
+// is given, "0" in every other cell (an empty cell would vanish and move the
+// rest left).
+inline std::string TableRow(int id, const std::string& namePrefix, const std::map<int, std::string>& cells,
+                            int columns)
+{
+    std::vector<std::string> row(static_cast<size_t>(columns), "0");
+    row[0] = std::to_string(id);
+    row[1] = namePrefix + std::to_string(id);
+    for (const auto& [column, cell] : cells)
+        if (column < columns)
+            row[static_cast<size_t>(column)] = cell;
+    return JoinRow(row);
+}
+
+// Calls check with each copy of a binary table in which one byte behind the
+// 4-byte head is inverted. The head stays: another record size ends the process.
+inline void ForEachFlippedImage(const std::string& valid, const std::function<void(const std::string&)>& check)
+{
+    for (size_t at = 4; at < valid.size(); ++at) {
+        std::string flipped = valid;
+        flipped[at] = static_cast<char>(~flipped[at]);
+        check(flipped);
+    }
 }

@@ -1,0 +1,155 @@
+#include "BinaryRoundTrip.h"
+#include "TableRows.h"
+#include "TableTestDir.h"
+
+#include "engine/VLTableSets.h"
+#include "tables/CEffParamSet.h"
+#include "tables/CGroupParamSet.h"
+#include "tables/CResourceInfoSet.h"
+#include "tables/CTerrainInfoSet.h"
+
+#include <cstring>
+#include <numeric>
+#include <string>
+
+namespace {
+
+class EngineTableSetsTest : public TableTestDir {
+protected:
+    // Loads every one-byte spoilt copy of "<base>.bin" into a new set of nIDCnt
+    // records and hands the set to check, which looks at what survived.
+    template <class TSet, class TCheck>
+    static void LoadEachFlippedImage(const char* base, int nIDCnt, TCheck check)
+    {
+        ForEachFlippedImage(ReadFile(std::string(base) + ".bin"), [&](const std::string& flipped) {
+            WriteFile("flip.bin", flipped);
+            TSet set(0, nIDCnt);
+            ASSERT_TRUE(set.LoadRawDataInfo("flip", true));
+            check();
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(EngineTableSetsTest, GroupRowsKeepCountsAndEmissionInRangeAndSumTheTotal)
+{
+    const struct {
+        const char* row;
+        int entries;
+        int firstID;
+        int counts[3];
+        int emission;
+        bool logged;
+    } kCases[] = {
+        {"0\tv\t3,5\t2,1\t1", 2, 3, {2, 1, 0}, 1, false},
+        {"0\tv\t3,5\t2\t0", 2, 3, {2, 0, 0}, 0, false},
+        {"0\tv\t3\t2,4\t0", 1, 3, {2, 0, 0}, 0, true},
+        {"0\tv\t3,5\t-1,99\t0", 2, 3, {0, CGroupParamInfo::kMaxCountPerEntry, 0}, 0, true},
+        {"0\tv\t3\t1\t2", 1, 3, {1, 0, 0}, 0, true},
+        {"0\tv\t1,2,3,4,5,6,7,8,9\t1,1,1\t0", CGroupParamInfo::kMaxEntries, 1, {1, 1, 1}, 0, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.row);
+        WriteFile("g.txt", std::string(c.row) + "\n");
+        const size_t logged = ReadLog("error").size();
+        CGroupParamSet set(0, 10);
+        ASSERT_TRUE(set.LoadRawDataInfo("g", false));
+        const CGroupParamInfo* group = GetGroupParamInfo(0);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->nTypeNum, c.entries);
+        EXPECT_EQ(group->nTypeID[0], c.firstID);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(group->nNum[i], c.counts[i]) << "entry " << i;
+        EXPECT_EQ(group->nTotalNum, std::accumulate(std::begin(c.counts), std::end(c.counts), 0));
+        EXPECT_EQ(group->nRenderIdx, c.emission);
+        EXPECT_EQ(ReadLog("error").find("MagicGroupInfo ID [0]", logged) != std::string::npos, c.logged);
+    }
+    EXPECT_EQ(GetGroupParamInfo(0), nullptr) << "no set, no record";
+}
+
+TEST_F(EngineTableSetsTest, SingleEffectReadsItsColumnsAndFallsBackToTheFirstFlightKind)
+{
+    WriteFile("s.txt", "0\tarrow.par\t6\t12.5\t0\t1.5\n"
+                       "1\tbad.par\t7\t1\t2\t1\n");
+    CEffParamSet set(0, 100);
+    ASSERT_TRUE(set.LoadRawDataInfo("s", false));
+    const CEffParamInfo* arrow = GetEffParamInfo(0);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_STREQ(arrow->szDataName, "arrow.par");
+    EXPECT_EQ(arrow->nRenderIdx, 6);
+    EXPECT_FLOAT_EQ(arrow->fVel, 12.5f);
+    EXPECT_FLOAT_EQ(arrow->fScale, 1.5f);
+    ASSERT_NE(GetEffParamInfo(1), nullptr);
+    EXPECT_EQ(GetEffParamInfo(1)->nRenderIdx, 0);
+    EXPECT_NE(ReadLog("error").find("MagicSingleinfo ID [1]: flight kind 7 outside 0..6; 0 used"), std::string::npos);
+    EXPECT_EQ(GetEffParamInfo(2), nullptr);
+}
+
+TEST_F(EngineTableSetsTest, TerrainAndResourceRowsReadAsTheEngineReadsThem)
+{
+    WriteFile("t.txt", "0\tsea\ttexture\\terrain\\sea.bmp\t16,64,160\n"
+                       "1\todd\todd.bmp\t300,-5\n");
+    WriteFile("r.txt", "0\tmodel\\a.lgo\t0\n"
+                       "7\ttexture\\b.bmp\t1\n");
+    CTerrainInfoSet terrain(0, 100);
+    ASSERT_TRUE(terrain.LoadRawDataInfo("t", false));
+    Vexlor::VLTerrainSet engineTerrain;
+    ASSERT_TRUE(engineTerrain.Load("t"));
+    for (const int id : {0, 1}) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(GetTerrainInfo(id), nullptr);
+        EXPECT_EQ(GetTerrainInfo(id)->szTexture, engineTerrain.GetInfo(id)->szTexture);
+        EXPECT_EQ(GetTerrainInfo(id)->dwColor, engineTerrain.GetInfo(id)->dwColor);
+    }
+    EXPECT_EQ(GetTerrainInfo(1)->dwColor, 0xffff0000u);
+
+    CResourceInfoSet resources(0, 3000);
+    ASSERT_TRUE(resources.LoadRawDataInfo("r", false));
+    ASSERT_NE(GetResourceInfo(7), nullptr);
+    EXPECT_EQ(GetResourceInfo(7)->nType, 1);
+    EXPECT_EQ(resources.GetRawDataInfoByName("texture\\b.bmp"), GetResourceInfo(7));
+}
+
+TEST_F(EngineTableSetsTest, BinaryFormsReloadTheSame)
+{
+    WriteFile("t.txt", "0\tsea\tsea.bmp\t16,64,160\n");
+    WriteFile("s.txt", "3\tspark.par\t1\t8\t1.5\t0.5\n");
+    WriteFile("g.txt", "2\tstorm\t1,3\t3,2\t1\n");
+    WriteFile("r.txt", "9\teffect\\c.par\t2\n");
+    ExpectBinaryFormReloadsTheSame<CTerrainInfoSet>("t", 0, 100);
+    ExpectBinaryFormReloadsTheSame<CEffParamSet>("s", 0, 100);
+    ExpectBinaryFormReloadsTheSame<CGroupParamSet>("g", 0, 10);
+    ExpectBinaryFormReloadsTheSame<CResourceInfoSet>("r", 0, 3000);
+}
+
+TEST_F(EngineTableSetsTest, HostileBinaryImagesLeaveSafeRecords)
+{
+    WriteFile("g.txt", "2\tstorm\t1,3\t3,2\t1\n");
+    WriteFile("s.txt", "3\tspark.par\t1\t8\t1.5\t0.5\n");
+    WriteFile("t.txt", "0\tsea\tsea.bmp\t16,64,160\n");
+    {
+        CGroupParamSet groups(0, 10);
+        ASSERT_TRUE(groups.LoadRawDataInfo("g", false));
+        CEffParamSet effects(0, 100);
+        ASSERT_TRUE(effects.LoadRawDataInfo("s", false));
+        CTerrainInfoSet terrain(0, 100);
+        ASSERT_TRUE(terrain.LoadRawDataInfo("t", false));
+    }
+    LoadEachFlippedImage<CGroupParamSet>("g", 10, [] {
+        if (const CGroupParamInfo* group = GetGroupParamInfo(2)) {
+            EXPECT_TRUE(group->IsInRange());
+            EXPECT_EQ(group->nTotalNum, std::accumulate(std::begin(group->nNum), std::end(group->nNum), 0));
+        }
+    });
+    LoadEachFlippedImage<CEffParamSet>("s", 100, [] {
+        if (const CEffParamInfo* effect = GetEffParamInfo(3)) {
+            EXPECT_TRUE(effect->HasFlightKind());
+        }
+    });
+    LoadEachFlippedImage<CTerrainInfoSet>("t", 100, [] {
+        if (const CTerrainInfo* terrain = GetTerrainInfo(0)) {
+            EXPECT_LT(std::strlen(terrain->szTexture), sizeof(terrain->szTexture));
+        }
+    });
+}
