@@ -6,7 +6,14 @@ namespace jzr {
 
 int32_t RefCount::Release()
 {
-    int32_t count = m_count.load();
+    int32_t count = m_count.load(std::memory_order_acquire);
+    // The last holder needs no exchange: nobody else can reach the object
+    // any more to add a reference.
+    if (count == 1) {
+        m_count.store(0, std::memory_order_relaxed);
+        OnLastRelease();
+        return 0;
+    }
     do {
         if (count <= 0)
             return 0;

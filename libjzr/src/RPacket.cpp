@@ -52,15 +52,6 @@ void RPacket::SetBuffer(rbuf* buffer)
     m_bad = false;
 }
 
-char* RPacket::GetPacketAddr() const { return HasBuffer() ? Get()->GetBytes() + m_start : nullptr; }
-
-uint32_t RPacket::_HeldLength() const
-{
-    if (!HasBuffer() || m_start >= m_capacity)
-        return 0;
-    return std::min(m_length, m_capacity - m_start);
-}
-
 bool RPacket::_HasHeader() const { return _HeldLength() >= m_headSize + 2; }
 
 uint32_t RPacket::GetBodyLength() const
@@ -111,36 +102,6 @@ uint32_t RPacket::RemainLength() const
     const uint64_t used = uint64_t(m_headSize) + 2 + m_read;
     const uint32_t length = _HeldLength();
     return length > used ? static_cast<uint32_t>(length - used) : 0;
-}
-
-const uint8_t* RPacket::_Take(uint32_t count)
-{
-    // Header, command, what was read and these bytes must all be held.
-    if (uint64_t(m_headSize) + 2 + m_read + count > _HeldLength()) {
-        m_bad = true;
-        return nullptr;
-    }
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(GetCmdAddr()) + 2 + m_read;
-    m_read += count;
-    return p;
-}
-
-uint8_t RPacket::ReadChar()
-{
-    const uint8_t* p = _Take(1);
-    return p ? *p : 0;
-}
-
-uint16_t RPacket::ReadShort()
-{
-    const uint8_t* p = _Take(2);
-    return p ? static_cast<uint16_t>(ReadBigEndian(p, 2)) : 0;
-}
-
-uint32_t RPacket::ReadLong()
-{
-    const uint8_t* p = _Take(4);
-    return p ? ReadBigEndian(p, 4) : 0;
 }
 
 const char* RPacket::ReadSequence(uint16_t& count)

@@ -112,6 +112,7 @@ Task* DisconnectTask::Finish()
 int TcpClientApp::Run(RunTask* task)
 {
     SocketSets sets;
+    m_loopRunning.store(true, std::memory_order_release);
     while (!task->IsPoolStopping() && m_stop.Get() == 0) {
         // Data queued from here on wakes the wait below; data queued
         // earlier is seen by this pass's bookkeeping.
@@ -141,6 +142,7 @@ int TcpClientApp::Run(RunTask* task)
         if (GetSleepMs() != 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(GetSleepMs()));
     }
+    m_loopRunning.store(false, std::memory_order_release);
     m_stop.Set(0);
     return 0;
 }
@@ -264,8 +266,12 @@ void TcpCommApp::ServeReadySockets(SocketSets& sets)
             DisconnectSocket(datasock, 0, kReasonSocketException);
             continue;
         }
+        // The receive runs here: the socket never blocks and cutting the
+        // bytes is short, while a hand-off to a pool thread would cost a
+        // wake-up on every packet. Packets still go to the process pool
+        // when the application has one.
         if (datasock->m_recvFlag.Get() == 0 && sets.IsReadable(i) && datasock->m_recvFlag.Claim())
-            m_commPool->AddTask(&datasock->GetReceiver());
+            datasock->GetReceiver().Process();
         if (datasock->m_sendFlag.Get() == 0 && datasock->GetSender().HasData() && sets.IsWritable(i) &&
             datasock->m_sendFlag.Claim())
             m_commPool->AddTask(&datasock->GetSender());

@@ -252,9 +252,28 @@ Sender& Sender::operator<<(WPacket& packet)
     }
     if (startTask)
         m_app->GetCommPool()->AddTask(this);
+    else if (_ClaimForDirectSend())
+        Process();
     else if (HasData())
         m_app->WakeLoop();
     return *this;
+}
+
+// While the select loop runs, a connection with nothing on its way sends a
+// lone chunk at once from the caller's thread: the socket never blocks, so
+// the caller does not wait, and a small packet saves the hand-offs to the
+// loop and to a pool thread. While a chunk is being sent the packets keep
+// gathering for the sending task.
+bool Sender::_ClaimForDirectSend()
+{
+    if (!m_app->IsLoopRunning())
+        return false;
+    MutexGuard chunks(m_chunkLock);
+    const SendChunk* head = m_head.load();
+    if (!head || head != m_tail.load() || m_send.load() || m_datasock->m_sendFlag.Get() != 0 ||
+        m_datasock->IsClosing())
+        return false;
+    return m_datasock->m_sendFlag.Claim();
 }
 
 // Under the chunk lock. With onlyFull, an open last chunk is taken only once
@@ -341,7 +360,13 @@ int32_t Sender::Process()
     } catch (...) {
         _LogProcessException();
     }
+    const bool rearm = !m_datasock->IsClosing() && HasData();
+    TcpCommApp* app = m_app;
     m_datasock->m_sendFlag.Decrement();
+    // Data left behind (the socket was full) waits for the loop's write set,
+    // which left this socket out while the task ran.
+    if (rearm)
+        app->WakeLoop();
     return 0;
 }
 

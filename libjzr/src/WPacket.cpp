@@ -38,8 +38,6 @@ void WPacket::SetBuffer(rbuf* buffer)
     m_payloadLength = 0;
 }
 
-char* WPacket::GetPacketAddr() const { return HasBuffer() ? Get()->GetBytes() + m_start : nullptr; }
-
 bool WPacket::_CanWrite(uint32_t extra)
 {
     if (!HasBuffer() || static_cast<uint32_t>(m_payloadLength) >= 0x80000000u)
@@ -85,38 +83,10 @@ bool WPacket::WriteCmd(uint16_t cmd)
     return true;
 }
 
-bool WPacket::WriteChar(uint8_t value)
-{
-    if (!_CanWrite(1))
-        return false;
-    _PutBytes(&value, 1);
-    return true;
-}
-
-bool WPacket::WriteShort(uint16_t value)
-{
-    if (!_CanWrite(2))
-        return false;
-    uint8_t bytes[2];
-    WriteBigEndian(bytes, value, 2);
-    _PutBytes(bytes, 2);
-    return true;
-}
-
-bool WPacket::WriteLong(uint32_t value)
-{
-    if (!_CanWrite(4))
-        return false;
-    uint8_t bytes[4];
-    WriteBigEndian(bytes, value, 4);
-    _PutBytes(bytes, 4);
-    return true;
-}
-
 bool WPacket::WriteSequence(const void* data, uint16_t count)
 {
     // The whole sequence must fit before its count is written.
-    if (!_CanWrite(2u + count) || !WriteShort(count))
+    if ((!_FitsNow(2u + count) && !_CanWrite(2u + count)) || !WriteShort(count))
         return false;
     _PutBytes(data, count);
     return true;

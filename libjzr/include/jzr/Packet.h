@@ -5,14 +5,33 @@
 // every number big-endian, the length counting the whole packet. The
 // application's framing settings decide the offset, the width and whether
 // the RPC value is there. Copies of a packet share one pooled buffer.
+#include "jzr/Buffers.h"
 #include "jzr/RObject.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace jzr {
 
 class TcpCommApp;
 class SendChunk;
+
+// Big-endian helpers shared by the packet classes and the peers of tests.
+inline uint32_t ReadBigEndian(const uint8_t* p, uint32_t width)
+{
+    uint32_t value = 0;
+    for (uint32_t i = 0; i < width; ++i)
+        value = (value << 8) | p[i];
+    return value;
+}
+
+inline void WriteBigEndian(uint8_t* p, uint32_t value, uint32_t width)
+{
+    for (uint32_t i = width; i > 0; --i) {
+        p[i - 1] = static_cast<uint8_t>(value);
+        value >>= 8;
+    }
+}
 
 class WPacket : public RefBuf {
 public:
@@ -26,16 +45,16 @@ public:
     uint32_t GetPacketLength() const { return m_headSize + 2 + static_cast<uint32_t>(m_payloadLength); }
     uint32_t GetHeadSize() const { return m_headSize; }
     uint32_t GetCapacity() const { return HasBuffer() ? m_capacity : 0; }
-    char* GetPacketAddr() const;
+    char* GetPacketAddr() const { return HasBuffer() ? Get()->GetBytes() + m_start : nullptr; }
     char* GetCmdAddr() const { return GetPacketAddr() + m_headSize; }
 
     // Writers return false without a buffer, and refuse (with a line on the
     // transport log) a field that would make the packet longer than its
     // length field or the application's maximum packet length can carry.
     bool WriteCmd(uint16_t cmd);
-    bool WriteChar(uint8_t value);
-    bool WriteShort(uint16_t value);
-    bool WriteLong(uint32_t value);
+    bool WriteChar(uint8_t value) { return _WriteNumber(value, 1); }
+    bool WriteShort(uint16_t value) { return _WriteNumber(value, 2); }
+    bool WriteLong(uint32_t value) { return _WriteNumber(value, 4); }
     bool WriteSequence(const void* data, uint16_t count);
     // The text with its terminating NUL, counted.
     bool WriteString(const char* text);
@@ -53,6 +72,23 @@ public:
 private:
     friend class SendChunk;
 
+    // The common case, inline: a buffer with room for `extra` more bytes
+    // within the limit. Anything else goes through _CanWrite.
+    bool _FitsNow(uint32_t extra) const
+    {
+        if (!HasBuffer() || m_payloadLength < 0)
+            return false;
+        const uint64_t length = uint64_t(GetPacketLength()) + extra;
+        return length <= m_limit && m_start + length <= m_capacity;
+    }
+    bool _WriteNumber(uint32_t value, uint32_t width)
+    {
+        if (!_FitsNow(width) && !_CanWrite(width))
+            return false;
+        WriteBigEndian(reinterpret_cast<uint8_t*>(GetCmdAddr()) + 2 + m_payloadLength, value, width);
+        m_payloadLength += static_cast<int32_t>(width);
+        return true;
+    }
     bool _CanWrite(uint32_t extra);
     void _Grow(uint32_t extra);
     void _PutBytes(const void* data, uint32_t count);
@@ -76,7 +112,7 @@ public:
     // Only when bound to an application; clears the packet.
     void SetBuffer(rbuf* buffer);
 
-    char* GetPacketAddr() const;
+    char* GetPacketAddr() const { return HasBuffer() ? Get()->GetBytes() + m_start : nullptr; }
     char* GetCmdAddr() const { return GetPacketAddr() + m_headSize; }
     uint32_t GetHeadSize() const { return m_headSize; }
     // Command and payload bytes; 0 for a packet too short to hold a header.
@@ -99,9 +135,9 @@ public:
     // empty text), consumes nothing and marks the packet bad.
     uint16_t ReadCmd();
     uint32_t RemainLength() const;
-    uint8_t ReadChar();
-    uint16_t ReadShort();
-    uint32_t ReadLong();
+    uint8_t ReadChar() { return static_cast<uint8_t>(_ReadNumber(1)); }
+    uint16_t ReadShort() { return static_cast<uint16_t>(_ReadNumber(2)); }
+    uint32_t ReadLong() { return _ReadNumber(4); }
     // The bytes of a sequence inside the shared buffer; its count is consumed
     // even when the bytes are short.
     const char* ReadSequence(uint16_t& count);
@@ -116,9 +152,29 @@ public:
 
 private:
     // The packet length as far as the buffer really holds it.
-    uint32_t _HeldLength() const;
+    uint32_t _HeldLength() const
+    {
+        if (!HasBuffer() || m_start >= m_capacity)
+            return 0;
+        return std::min(m_length, m_capacity - m_start);
+    }
     bool _HasHeader() const;
-    const uint8_t* _Take(uint32_t count);
+    const uint8_t* _Take(uint32_t count)
+    {
+        // Header, command, what was read and these bytes must all be held.
+        if (uint64_t(m_headSize) + 2 + m_read + count > _HeldLength()) {
+            m_bad = true;
+            return nullptr;
+        }
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(GetCmdAddr()) + 2 + m_read;
+        m_read += count;
+        return p;
+    }
+    uint32_t _ReadNumber(uint32_t width)
+    {
+        const uint8_t* p = _Take(width);
+        return p ? ReadBigEndian(p, width) : 0;
+    }
     const uint8_t* _TakeFromBack(uint32_t count);
 
     TcpCommApp* m_app;
@@ -131,23 +187,6 @@ private:
     uint32_t m_recvTick = 0;
     bool m_bad = false;
 };
-
-// Big-endian helpers shared by the packet classes and the peers of tests.
-inline uint32_t ReadBigEndian(const uint8_t* p, uint32_t width)
-{
-    uint32_t value = 0;
-    for (uint32_t i = 0; i < width; ++i)
-        value = (value << 8) | p[i];
-    return value;
-}
-
-inline void WriteBigEndian(uint8_t* p, uint32_t value, uint32_t width)
-{
-    for (uint32_t i = width; i > 0; --i) {
-        p[i - 1] = static_cast<uint8_t>(value);
-        value >>= 8;
-    }
-}
 
 } // namespace jzr
 

@@ -18,6 +18,26 @@
 namespace jzr {
 
 class PreAllocStru;
+class PreAllocPool;
+
+// One thread's free one-block objects of one heap, in front of the heap's
+// shared list: only that thread takes and puts objects, so a steady
+// allocate/free pair costs no lock. The heap reads the count for its free
+// figures and takes the objects back when the thread ends.
+struct ThreadCacheSlot {
+    std::atomic<PreAllocPool*> heap{nullptr};
+    PreAllocStru* head = nullptr;
+    std::atomic<uint32_t> count{0};
+    ThreadCacheSlot* nextOfHeap = nullptr;
+};
+
+inline constexpr uint32_t kThreadCacheLimit = 32;
+
+// The calling thread's slot for `heap`, registered on first use; null when
+// all the thread's slots serve other heaps.
+ThreadCacheSlot* ThreadCacheFor(PreAllocPool* heap);
+// Held while slots join or leave a heap and while a heap drops its slots.
+std::mutex& ThreadCacheLock();
 
 // What a pooled object needs of the pool it came from, whatever its type.
 class PreAllocPool {
@@ -27,7 +47,12 @@ public:
 
 protected:
     friend class PreAllocStru;
+    friend ThreadCacheSlot* ThreadCacheFor(PreAllocPool* heap);
+    friend struct ThreadCaches;
     virtual void _FreeObject(PreAllocStru* object) = 0;
+    // Under ThreadCacheLock.
+    virtual void _AddSlot(ThreadCacheSlot*) {}
+    virtual void _ReturnSlot(ThreadCacheSlot*) {}
 };
 
 class PreAllocStru {
@@ -76,6 +101,7 @@ public:
     }
     ~PreAllocHeap() override
     {
+        _DropSlots();
         Clear();
         m_liveBlockSize.store(0);
     }
@@ -88,8 +114,8 @@ public:
         if (IsFixedSize() || size == 0)
             size = m_blockSize;
         const size_t k = _ClassOf(size);
-        T* object = nullptr;
-        {
+        T* object = k == 1 ? _TakeCached() : nullptr;
+        if (!object) {
             std::lock_guard<std::mutex> hold(m_lock);
             if (k <= m_classes.size() && m_classes[k - 1].count > 0) {
                 SizeClass& c = m_classes[k - 1];
@@ -102,7 +128,9 @@ public:
         }
         if (!object)
             object = _Allocate(k * m_blockSize);
-        _Stru(object)->m_heap = this;
+        // Only the taker holds the object now: no other thread looks at it
+        // before it is handed on, which publishes it anyway.
+        _Stru(object)->m_heap.store(this, std::memory_order_release);
         _Stru(object)->m_next = nullptr;
         object->OnGet();
         return object;
@@ -114,7 +142,7 @@ public:
             return;
         const size_t size = object->Size();
         PreAllocPool* expected = this;
-        if (!_Stru(object)->m_heap.compare_exchange_strong(expected, nullptr))
+        if (!_Stru(object)->m_heap.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel))
             return;
         try {
             object->OnFree();
@@ -127,6 +155,8 @@ public:
 
     void PutBack(T* object, size_t size)
     {
+        if (_ClassOf(size) == 1 && m_liveBlockSize.load(std::memory_order_relaxed) != 0 && _PutCached(object))
+            return;
         std::unique_lock<std::mutex> hold(m_lock);
         if (m_liveBlockSize.load() == 0) {
             hold.unlock();
@@ -174,11 +204,17 @@ public:
         m_classes.shrink_to_fit();
     }
 
-    // Free objects waiting in the class of `blocks` blocks.
+    // Free objects waiting in the class of `blocks` blocks, the threads'
+    // caches included.
     uint32_t CountFree(size_t blocks = 1)
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        return blocks >= 1 && blocks <= m_classes.size() ? m_classes[blocks - 1].count : 0;
+        uint32_t count = blocks >= 1 && blocks <= m_classes.size() ? m_classes[blocks - 1].count : 0;
+        if (blocks == 1) {
+            for (const ThreadCacheSlot* slot = m_slots; slot; slot = slot->nextOfHeap)
+                count += slot->count.load(std::memory_order_relaxed);
+        }
+        return count;
     }
     size_t CountClasses()
     {
@@ -194,6 +230,73 @@ private:
     };
 
     void _FreeObject(PreAllocStru* object) override { Free(static_cast<T*>(object)); }
+
+    T* _TakeCached()
+    {
+        ThreadCacheSlot* slot = ThreadCacheFor(this);
+        if (!slot || !slot->head)
+            return nullptr;
+        T* object = static_cast<T*>(slot->head);
+        slot->head = _Stru(object)->m_next;
+        slot->count.store(slot->count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+        return object;
+    }
+
+    bool _PutCached(T* object)
+    {
+        ThreadCacheSlot* slot = ThreadCacheFor(this);
+        const uint32_t count = slot ? slot->count.load(std::memory_order_relaxed) : kThreadCacheLimit;
+        if (count >= kThreadCacheLimit)
+            return false;
+        _Stru(object)->m_next = slot->head;
+        slot->head = _Stru(object);
+        slot->count.store(count + 1, std::memory_order_relaxed);
+        return true;
+    }
+
+    void _AddSlot(ThreadCacheSlot* slot) override
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        slot->nextOfHeap = m_slots;
+        m_slots = slot;
+    }
+
+    // The thread ends: its cached objects join the shared list.
+    void _ReturnSlot(ThreadCacheSlot* slot) override
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        while (PreAllocStru* object = slot->head) {
+            slot->head = object->m_next;
+            _Link(static_cast<T*>(object), m_blockSize);
+        }
+        slot->count.store(0, std::memory_order_relaxed);
+        for (ThreadCacheSlot** link = &m_slots; *link; link = &(*link)->nextOfHeap) {
+            if (*link == slot) {
+                *link = slot->nextOfHeap;
+                break;
+            }
+        }
+        slot->nextOfHeap = nullptr;
+        slot->heap.store(nullptr, std::memory_order_relaxed);
+    }
+
+    // The heap goes: the objects cached by threads go with it, and the
+    // slots are free for other heaps. Nobody uses a heap that is destroyed.
+    void _DropSlots()
+    {
+        std::lock_guard<std::mutex> slots(ThreadCacheLock());
+        std::lock_guard<std::mutex> hold(m_lock);
+        while (ThreadCacheSlot* slot = m_slots) {
+            m_slots = slot->nextOfHeap;
+            while (PreAllocStru* object = slot->head) {
+                slot->head = object->m_next;
+                delete static_cast<T*>(object);
+            }
+            slot->count.store(0, std::memory_order_relaxed);
+            slot->nextOfHeap = nullptr;
+            slot->heap.store(nullptr, std::memory_order_relaxed);
+        }
+    }
 
     // Under the lock: appends the object to the class of its size.
     void _Link(T* object, size_t size)
@@ -253,6 +356,8 @@ private:
     // Never taken twice by one thread, so the plain lock does.
     std::mutex m_lock;
     std::vector<SizeClass> m_classes;
+    // The threads' cache slots of this heap, under the lock.
+    ThreadCacheSlot* m_slots = nullptr;
 };
 
 // A fixed-size pool built on first use, so that a global holder costs

@@ -15,12 +15,21 @@ public:
     RefCount(const RefCount&) = delete;
     RefCount& operator=(const RefCount&) = delete;
 
-    int32_t AddRef() { return m_count.fetch_add(1) + 1; }
+    // An object at count 0 is fresh from its pool and seen by its taker
+    // alone, so its first reference needs no locked add.
+    int32_t AddRef()
+    {
+        if (m_count.load(std::memory_order_relaxed) == 0) {
+            m_count.store(1, std::memory_order_relaxed);
+            return 1;
+        }
+        return m_count.fetch_add(1) + 1;
+    }
     // A count already at 0 stays 0 and runs nothing a second time.
     int32_t Release();
     // Only for the owner of an unshared object (a pooled buffer leaving or
     // entering its pool).
-    void SetCount(int32_t value) { m_count.store(value); }
+    void SetCount(int32_t value) { m_count.store(value, std::memory_order_release); }
     int32_t GetCount() const { return m_count.load(); }
 
 protected:

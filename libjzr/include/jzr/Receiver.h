@@ -33,8 +33,9 @@ class Receiver : public Task {
 public:
     explicit Receiver(DataSocket* datasock) : m_datasock(datasock) {}
 
-    // Started only by the select loop after it claimed the receiving flag,
-    // which it releases when it ends. Returns 0 or the last error.
+    // Run only by the select loop, on its own thread, after it claimed the
+    // receiving flag, which it releases when it ends. Returns 0 or the last
+    // error.
     int32_t Process() override;
     // The connection owns its receiver.
     Task* Finish() override { return nullptr; }

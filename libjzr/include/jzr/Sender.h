@@ -79,6 +79,7 @@ private:
     bool _TakeNext(bool onlyFull);
     bool _IsDue(const SendChunk* chunk) const;
     bool _ClaimForHandOff();
+    bool _ClaimForDirectSend();
     SendChunk* _NewChunk(WPacket& packet);
     void _LinkChunk(SendChunk* chunk);
     void _ChunkSent();

@@ -131,12 +131,16 @@ public:
     // hand-off mark leaves at once instead of after up to 2 ms. Cheap when
     // called often: one wake per loop pass at most.
     void WakeLoop();
+    // True while the run loop runs; connections then send small packets
+    // from the caller's thread, which saves the loop's hand-off.
+    bool IsLoopRunning() const { return m_loopRunning.load(std::memory_order_acquire); }
 
 protected:
     friend class TcpClientApp;
 
     // Stop flag of the run loop: set by Disconnect, cleared by the loop when it ends.
     InterLockedLong m_stop{0};
+    std::atomic<bool> m_loopRunning{false};
 
     // For the run loop: forgets earlier wakes at the start of a pass, and
     // the descriptor to wait on beside the sockets.
