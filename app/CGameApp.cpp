@@ -37,20 +37,6 @@ enum InitText {
 
 const char* Text(int id) { return g_StringSet.GetString(id); }
 
-template <typename Hook, typename... Args>
-void Call(const Hook& hook, Args&&... args)
-{
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}
-
-// A hook that reports success; a missing one counts as done.
-template <typename Hook, typename... Args>
-bool Succeeds(const Hook& hook, Args&&... args)
-{
-    return !hook || hook(std::forward<Args>(args)...);
-}
-
 } // namespace
 
 // The main thread is not pinned to a processor here: threads made later
@@ -72,7 +58,7 @@ bool CGameApp::_InitFail(int textId)
 bool CGameApp::_Init()
 {
     GameModules& m = g_GameModules;
-    Call(m.createChatForm, nullptr, GetHWND());
+    CallHook(m.createChatForm, nullptr, GetHWND());
 
     if (!LoadTerrainSet("scripts/table/TerrainInfo", 0) ||
         !LoadResourceSet("scripts/table/ResourceInfo", g_Config.m_nMaxResource, 0) || !LoadResource()) {
@@ -106,42 +92,42 @@ bool CGameApp::_Init()
     std::memset(m_szCenterText, 0, sizeof(m_szCenterText));
     m_dwCenterTextEnd = 0;
 
-    if (!Succeeds(m.initScript))
+    if (!HookSucceeds(m.initScript))
         return _InitFail(kTextScriptFailed);
 
-    Call(m.loadRawDataSets);
-    Call(m.initCursors);
+    CallHook(m.loadRawDataSets);
+    CallHook(m.initCursors);
 
     CStopWatch watch;
     watch.Begin();
-    Call(m.registerModelFiles);
+    CallHook(m.registerModelFiles);
     LG("init", "RegisterModelFiles use time = %u ms\n", watch.End());
 
-    if (!Succeeds(m.initGui, GetHWND()))
+    if (!HookSucceeds(m.initGui, GetHWND()))
         return _InitFail(kTextGuiFailed);
-    Call(m.enableGui, true);
+    CallHook(m.enableGui, true);
 
-    if (!Succeeds(m.loadTableScript, "scripts/lua/table/scripts.lua"))
+    if (!HookSucceeds(m.loadTableScript, "scripts/lua/table/scripts.lua"))
         return _InitFail(kTextTableScriptFailed);
 
-    Call(m.createNetIF);
-    Call(m.initTerrainEditor);
-    Call(m.loadSceneScript, g_Config.m_nCreateScene);
-    Call(m.initGuiRender);
+    CallHook(m.createNetIF);
+    CallHook(m.initTerrainEditor);
+    CallHook(m.loadSceneScript, g_Config.m_nCreateScene);
+    CallHook(m.initGuiRender);
     platform::SetFocus(GetHWND());
 
     if (g_Config.m_bEditor)
         m_bShowTipList = true;
-    Call(m.createRenderStates);
+    CallHook(m.createRenderStates);
     m_bInit = true;
     _SetCaptionText();
 
-    if (!Succeeds(m.initSceneModule)) {
+    if (!HookSucceeds(m.initSceneModule)) {
         LG("init", "msgCGameScene::_InitScene() return false");
         return false;
     }
     engine->GetSystem()->SetOption(1, 1);
-    Call(m.applyPlayerOptions);
+    CallHook(m.applyPlayerOptions);
     g_Config.SetRunMode(g_Config.m_btRunMode != 0);
 
     LG("threadid", "%d:%s\n", static_cast<int>(::syscall(SYS_gettid)), "WinMain");
@@ -172,15 +158,15 @@ bool CGameApp::MsgProc(platform::HWND hwnd, uint32_t message, platform::WPARAM w
 void CGameApp::Release()
 {
     GameModules& m = g_GameModules;
-    Call(m.enableGui, false);
-    Call(m.clearGui);
+    CallHook(m.enableGui, false);
+    CallHook(m.clearGui);
     _ReleaseScene();
     LG("end", "NetIF release start\n");
-    Call(m.releaseNetIF);
+    CallHook(m.releaseNetIF);
     LG("end", "NetIF release end\n");
     UnloadResourceSet();
     UnloadTerrainSet();
-    Call(m.stopSound);
+    CallHook(m.stopSound);
 }
 
 void CGameApp::_ReleaseScene() { s_pCurScene.reset(); }
@@ -189,11 +175,11 @@ void CGameApp::End()
 {
     GameModules& m = g_GameModules;
     m_bInit = false;
-    Call(m.releaseCursors);
+    CallHook(m.releaseCursors);
     _ReleaseScene();
-    Call(m.releaseSceneModule);
-    Call(m.releaseRawDataSets);
-    Call(m.exitScript);
+    CallHook(m.releaseSceneModule);
+    CallHook(m.releaseRawDataSets);
+    CallHook(m.exitScript);
     m_smallFont.ReleaseFont();
     m_largeFont.ReleaseFont();
     VLGameApp::End();

@@ -11,26 +11,19 @@ namespace {
 // Frame statistics Render fills: the scene pass and the GUI pass.
 enum FrameStat { kStatScene = 0, kStatGui = 1 };
 
-template <typename Hook, typename... Args>
-void Call(const Hook& hook, Args&&... args)
-{
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}
-
 } // namespace
 
 void CGameApp::FrameMove(uint32_t tick)
 {
     GameModules& m = g_GameModules;
-    Call(m.frameMoveCamera, tick);
+    CallHook(m.frameMoveCamera, tick);
     Vexlor::ResMgr.FrameMove(tick);
-    Call(m.frameMoveInterfaces, tick);
+    CallHook(m.frameMoveInterfaces, tick);
     if (CAppScene* scene = GetCurScene())
         scene->FrameMove(tick);
     _FrameMoveMusic();
-    Call(m.frameMoveAfterScene, tick);
-    Call(m.releaseIdleTableData);
+    CallHook(m.frameMoveAfterScene, tick);
+    CallHook(m.releaseIdleTableData);
 }
 
 // Fading runs one volume step per frame: down to 1, then the pending piece
@@ -41,23 +34,23 @@ void CGameApp::_FrameMoveMusic()
     if (m_nMusicState == 1) {
         --m_nMusicLevel;
         if (m_nMusicLevel <= 1) {
-            Call(m.bkgSndStop);
+            CallHook(m.bkgSndStop);
             if (m_szPendingMusic[0]) {
-                Call(m.bkgSndPlay, m_szPendingMusic, 1);
+                CallHook(m.bkgSndPlay, m_szPendingMusic, 1);
                 m_szPendingMusic[0] = '\0';
                 m_nMusicState = 2;
             } else {
                 m_nMusicState = 0;
             }
         } else {
-            Call(m.bkgSndVol, m_nMusicLevel);
+            CallHook(m.bkgSndVol, m_nMusicLevel);
         }
     } else if (m_nMusicState == 2) {
         ++m_nMusicLevel;
         if (m_nMusicLevel >= kMaxMusicLevel)
             m_nMusicState = 3;
         else
-            Call(m.bkgSndVol, m_nMusicLevel);
+            CallHook(m.bkgSndVol, m_nMusicLevel);
     }
 }
 
@@ -71,10 +64,10 @@ void CGameApp::Render()
     Vexlor::g_Render.RenderAllLines();
     m_dwFrameStats[kStatScene] = watch.End();
 
-    Call(g_GameModules.renderSceneExtras);
+    CallHook(g_GameModules.renderSceneExtras);
 
     watch.Begin();
-    Call(g_GameModules.renderGui);
+    CallHook(g_GameModules.renderGui);
     m_dwFrameStats[kStatGui] = watch.End();
 
     Vexlor::ResMgr.RestoreEffect();

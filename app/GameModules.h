@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 struct PlayerVideoOptions {
     bool fullScreen = false;
@@ -79,3 +80,18 @@ struct GameModules {
 };
 
 extern GameModules g_GameModules;
+
+// Runs a hook when one is installed.
+template <typename Hook, typename... Args>
+void CallHook(const Hook& hook, Args&&... args)
+{
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
+
+// Runs a hook that reports success; a missing hook counts as done.
+template <typename Hook, typename... Args>
+bool HookSucceeds(const Hook& hook, Args&&... args)
+{
+    return !hook || hook(std::forward<Args>(args)...);
+}
