@@ -7,6 +7,9 @@ cd "$(dirname "$0")"
 
 bash scripts/install-deps.sh
 
+python3 scripts/check_layers.py
+python3 scripts/check_layers.py --self-test
+
 jobs=$(nproc)
 
 cmake -S . -B build/asan -G Ninja -DGIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

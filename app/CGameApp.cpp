@@ -1,16 +1,17 @@
 #include "app/CGameApp.h"
 
 #include "app/ClientVersion.h"
-#include "app/CStopWatch.h"
-#include "app/FramePacer.h"
-#include "app/GameConfig.h"
 #include "app/GameModules.h"
-#include "app/LG.h"
-#include "app/MessageFormat.h"
-#include "app/StringSet.h"
+#include "base/CStopWatch.h"
+#include "base/FramePacer.h"
+#include "base/GameConfig.h"
+#include "base/LG.h"
+#include "base/MessageFormat.h"
+#include "base/StringSet.h"
 #include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
 #include "platform/Tick.h"
+#include "tables/GameTables.h"
 
 #include <cstring>
 #include <string>
@@ -95,7 +96,7 @@ bool CGameApp::_Init()
     if (!HookSucceeds(m.initScript))
         return _InitFail(kTextScriptFailed);
 
-    CallHook(m.loadRawDataSets);
+    LoadGameTables();
     CallHook(m.initCursors);
 
     CStopWatch watch;
@@ -178,7 +179,7 @@ void CGameApp::End()
     CallHook(m.releaseCursors);
     _ReleaseScene();
     CallHook(m.releaseSceneModule);
-    CallHook(m.releaseRawDataSets);
+    ReleaseGameTables();
     CallHook(m.exitScript);
     m_smallFont.ReleaseFont();
     m_largeFont.ReleaseFont();

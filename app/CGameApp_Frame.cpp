@@ -1,7 +1,7 @@
 #include "app/CGameApp.h"
 
-#include "app/CStopWatch.h"
 #include "app/GameModules.h"
+#include "base/CStopWatch.h"
 #include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
 #include "platform/Tick.h"
@@ -23,7 +23,6 @@ void CGameApp::FrameMove(uint32_t tick)
         scene->FrameMove(tick);
     _FrameMoveMusic();
     CallHook(m.frameMoveAfterScene, tick);
-    CallHook(m.releaseIdleTableData);
 }
 
 // Fading runs one volume step per frame: down to 1, then the pending piece

@@ -1,8 +1,8 @@
 #include "app/CGameApp.h"
 
-#include "app/FramePacer.h"
 #include "app/GameModules.h"
-#include "app/LG.h"
+#include "base/FramePacer.h"
+#include "base/LG.h"
 #include "engine/VLRender.h"
 #include "platform/MessageQueue.h"
 #include "platform/Tick.h"

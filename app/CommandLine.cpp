@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/LoginPassword.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 
 #include <cstring>
 #include <strings.h>
@@ -129,18 +129,6 @@ SWebLoginInfo ParseWebLogin(const std::string& value, const uint8_t key[8])
     info.account = fields[2];
     info.password = DecodeLoginPasswordText(fields[3], key);
     return info;
-}
-
-const char* ServerListPathForGroup(int32_t group)
-{
-    switch (group) {
-    case 1001:
-        return "scripts/txt/server2.tx";
-    case 1002:
-        return "scripts/txt/server3.tx";
-    default:
-        return "scripts/txt/server.tx";
-    }
 }
 
 void ScrubPasswordArguments(int argc, char** argv)

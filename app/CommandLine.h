@@ -56,9 +56,6 @@ SDirectLoginInfo ParseDirectLogin(const std::string& value);
 // is decoded with the given key.
 SWebLoginInfo ParseWebLogin(const std::string& value, const uint8_t key[8]);
 
-// "scripts/txt/server2.tx" for group 1001, "server3.tx" for 1002, else "server.tx".
-const char* ServerListPathForGroup(int32_t group);
-
 // Overwrites the characters of the password field of "/login:" and "vuk:" in
 // the process arguments, so they cannot be read from the process list.
 void ScrubPasswordArguments(int argc, char** argv);

@@ -1,9 +1,12 @@
 #pragma once
 // The services the application object starts, drives and stops that belong
-// to higher subsystems: scripts, tables, GUI, network, sound, scenes, tools.
-// The program installs each subsystem's hooks into g_GameModules before the
-// entry function runs its steps. A hook left empty is skipped; a skipped step
-// that reports a result counts as a success.
+// to subsystems not built yet: scripts, GUI, network, sound, scenes, tools.
+// A hook left empty is skipped; a skipped step that reports a result counts
+// as a success.
+//
+// This table is a bridge only: as each subsystem arrives, the application
+// object calls it directly and that subsystem's hooks are deleted here. The
+// file goes with the last hook.
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
 
@@ -26,9 +29,6 @@ struct GameModules {
     std::function<const char*(const char* line)> consoleCommand;
     std::function<bool()> initScript;
     std::function<void()> exitScript;
-    std::function<bool()> loadRawDataSets;
-    std::function<void()> releaseRawDataSets;
-    std::function<void()> releaseIdleTableData;
     std::function<void()> initCursors;  // 3D cursors and the character action table
     std::function<void()> releaseCursors;
     std::function<void()> registerModelFiles;
@@ -71,10 +71,7 @@ struct GameModules {
     std::function<void(const char*)> sysInfo;
     std::function<void(int)> setNetPing;
 
-    std::function<void(int group)> setServerGroup;
-
     // Tool modes.
-    std::function<int()> runTableBin;
     std::function<bool(bool backup)> objTrim;
     std::function<bool(const std::string& map)> packMinimap;
 };

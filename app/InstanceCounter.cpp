@@ -1,6 +1,6 @@
 #include "app/InstanceCounter.h"
 
-#include "app/LG.h"
+#include "base/LG.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "app/LoginPassword.h"
 
-#include "app/LG.h"
-#include "app/LineCipher.h"
+#include "base/LG.h"
+#include "base/LineCipher.h"
 
 #include <cstring>
 

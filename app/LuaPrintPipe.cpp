@@ -1,7 +1,7 @@
 #include "app/LuaPrintPipe.h"
 
 #include "app/CGameApp.h"
-#include "app/LG.h"
+#include "base/LG.h"
 #include "platform/MessageQueue.h"
 
 #include <cerrno>

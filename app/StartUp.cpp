@@ -1,7 +1,7 @@
 #include "app/StartUp.h"
 
-#include "app/GameConfig.h"
-#include "app/StringSet.h"
+#include "base/GameConfig.h"
+#include "base/StringSet.h"
 
 void RunStaticStartUp()
 {

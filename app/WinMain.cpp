@@ -2,22 +2,24 @@
 
 #include "app/CGameApp.h"
 #include "app/CommandLine.h"
-#include "app/CStopWatch.h"
-#include "app/GameConfig.h"
 #include "app/GameModules.h"
 #include "app/InstanceCounter.h"
-#include "app/LG.h"
 #include "app/LoginPassword.h"
 #include "app/LuaPrintPipe.h"
-#include "app/MessageFormat.h"
-#include "app/StringSet.h"
 #include "app/WinWindow.h"
+#include "base/CStopWatch.h"
+#include "base/GameConfig.h"
+#include "base/LG.h"
+#include "base/MessageFormat.h"
+#include "base/StringSet.h"
 #include "engine/CVLFont.h"
 #include "engine/VLObjectFactory.h"
 #include "engine/VLRender.h"
 #include "platform/MessageBox.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
+#include "tables/ServerGroup.h"
+#include "tables/TableBinMode.h"
 
 #include <cstring>
 #include <exception>
@@ -105,8 +107,7 @@ void ReadLaunchRecords(const CommandLine& cl)
     WebLoginInfo = SWebLoginInfo{};
     if (cl.hasLogin)
         WebLoginInfo = ParseWebLogin(cl.loginValue, g_Config.m_LoginKey);
-    if (g_GameModules.setServerGroup)
-        g_GameModules.setServerGroup(WebLoginInfo.kind);
+    SetServerGroup(WebLoginInfo.kind);
 }
 
 void ChooseVideoMode(int& width, int& height, int& depth)
@@ -147,9 +148,7 @@ int RunGame(const CommandLine& cl, InstanceCounter& counter, const LGInfo& lgInf
         toolInfo.bMsgBox = true;
         toolInfo.bEnableAll = true;
         app->LG_Config(toolInfo);
-        const int code = g_GameModules.runTableBin ? g_GameModules.runTableBin() : 0;
-        if (!g_GameModules.runTableBin)
-            LG("init", "table conversion not available in this build\n");
+        const int code = RunTableBinMode();
         g_pGameApp = nullptr;
         return code;
     }

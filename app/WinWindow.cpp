@@ -3,7 +3,7 @@
 #include "app/CGameApp.h"
 #include "app/GameModules.h"
 #include "app/LuaPrintPipe.h"
-#include "app/StringSet.h"
+#include "base/StringSet.h"
 #include "platform/MessageQueue.h"
 
 namespace {

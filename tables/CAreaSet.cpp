@@ -1,6 +1,6 @@
 #include "tables/CAreaSet.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tables/CEffParamSet.h"
 
-#include "app/LG.h"
+#include "base/LG.h"
 
 void CEffParamInfo::RepairImage()
 {

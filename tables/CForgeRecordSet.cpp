@@ -1,6 +1,6 @@
 #include "tables/CForgeRecordSet.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 
 #include <string>
 #include <vector>

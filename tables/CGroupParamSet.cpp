@@ -1,6 +1,6 @@
 #include "tables/CGroupParamSet.h"
 
-#include "app/LG.h"
+#include "base/LG.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "tables/CItemRecordSet.h"
 
-#include "app/LG.h"
+#include "base/LG.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "tables/CMagicSet.h"
 
-#include "app/LG.h"
-#include "app/StringSet.h"
+#include "base/LG.h"
+#include "base/StringSet.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "tables/CMapSet.h"
 
-#include "app/LG.h"
-#include "app/StringSet.h"
-#include "app/Utils.h"
+#include "base/LG.h"
+#include "base/StringSet.h"
+#include "base/Utils.h"
 
 CMapInfo::CMapInfo()
     : szDisplayName{}, nInitX(0), nInitY(0), fLightDir{1.0f, 1.0f, -1.0f}, btLightColor{255, 255, 255},

@@ -1,6 +1,6 @@
 #include "tables/CMusicSet.h"
 
-#include "app/LG.h"
+#include "base/LG.h"
 
 bool CMusicSet::_ReadRawDataInfo(CRawDataInfo* pInfo, CRawColumns& cols)
 {

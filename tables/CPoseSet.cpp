@@ -1,6 +1,6 @@
 #include "tables/CPoseSet.h"
 
-#include "app/LG.h"
+#include "base/LG.h"
 
 bool CPoseSet::_ReadRawDataInfo(CRawDataInfo* pInfo, CRawColumns& cols)
 {

@@ -1,7 +1,7 @@
 #include "tables/CRawColumns.h"
 
-#include "app/LG.h"
-#include "app/Utils.h"
+#include "base/LG.h"
+#include "base/Utils.h"
 
 void CRawColumns::Assign(std::vector<std::string>& columns, const char* where)
 {

@@ -1,6 +1,6 @@
 #include "tables/CRawDataSet.h"
 
-#include "app/LG.h"
+#include "base/LG.h"
 #include "platform/Tick.h"
 
 #include <cstring>

@@ -2,9 +2,9 @@
 // memory image the shipped program reads.
 #include "tables/CRawDataSet.h"
 
-#include "app/GameConfig.h"
-#include "app/LG.h"
-#include "app/Utils.h"
+#include "base/GameConfig.h"
+#include "base/LG.h"
+#include "base/Utils.h"
 #include "platform/MessageBox.h"
 #include "platform/Path.h"
 

@@ -1,8 +1,8 @@
 #include "tables/CSceneObjSet.h"
 
-#include "app/LG.h"
-#include "app/StringSet.h"
-#include "app/Utils.h"
+#include "base/LG.h"
+#include "base/StringSet.h"
+#include "base/Utils.h"
 
 #include <algorithm>
 #include <cstdio>

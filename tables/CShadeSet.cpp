@@ -1,7 +1,7 @@
 #include "tables/CShadeSet.h"
 
-#include "app/LG.h"
-#include "app/StringSet.h"
+#include "base/LG.h"
+#include "base/StringSet.h"
 
 CShadeInfo::CShadeInfo()
     : szDisplayName{}, nReserved(0), fSize(0.0f), nFlag(0), nColumn5(0), nColumn6(0), bRenderIndex(0),

@@ -1,8 +1,8 @@
 #include "tables/GameTables.h"
 
-#include "app/GameConfig.h"
-#include "app/LG.h"
-#include "app/StringSet.h"
+#include "base/GameConfig.h"
+#include "base/LG.h"
+#include "base/StringSet.h"
 #include "tables/CAreaSet.h"
 #include "tables/CChaCreateSet.h"
 #include "tables/CChaRecordSet.h"

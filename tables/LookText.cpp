@@ -1,7 +1,7 @@
 #include "tables/LookText.h"
 
-#include "app/LG.h"
-#include "app/Utils.h"
+#include "base/LG.h"
+#include "base/Utils.h"
 #include "tables/GameRules.h"
 #include "tables/TableText.h"
 

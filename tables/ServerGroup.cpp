@@ -1,7 +1,5 @@
 #include "tables/ServerGroup.h"
 
-#include "app/CommandLine.h"
-
 namespace {
 
 constexpr int kSecondGroup = 1001;
@@ -14,6 +12,18 @@ int g_nServerGroup = 0;
 void SetServerGroup(int nGroup) { g_nServerGroup = nGroup; }
 
 int GetServerGroup() { return g_nServerGroup; }
+
+const char* ServerListPathForGroup(int32_t group)
+{
+    switch (group) {
+    case kSecondGroup:
+        return "scripts/txt/server2.tx";
+    case kThirdGroup:
+        return "scripts/txt/server3.tx";
+    default:
+        return "scripts/txt/server.tx";
+    }
+}
 
 const char* GetServerListPath() { return ServerListPathForGroup(g_nServerGroup); }
 

@@ -7,7 +7,11 @@
 
 void SetServerGroup(int nGroup);
 int GetServerGroup();
-// "scripts/txt/server.tx", "scripts/txt/server2.tx" or "scripts/txt/server3.tx".
+#include <cstdint>
+
+// "scripts/txt/server2.tx" for group 1001, "server3.tx" for 1002, else "server.tx".
+const char* ServerListPathForGroup(int32_t group);
+// The list of the current group.
 const char* GetServerListPath();
 // "scripts/table/ServerSet", "scripts/table/ServerSet2" or "scripts/table/ServerSet3".
 const char* GetServerTableName();

@@ -1,8 +1,8 @@
 #include "tables/TableBinMode.h"
 
-#include "app/GameConfig.h"
-#include "app/LG.h"
-#include "app/StringSet.h"
+#include "base/GameConfig.h"
+#include "base/LG.h"
+#include "base/StringSet.h"
 #include "platform/MessageBox.h"
 #include "tables/CResourceInfoSet.h"
 #include "tables/GameTables.h"

@@ -3,7 +3,7 @@
 // large tables (list cells go through CRawColumns::IntArray). Every number is
 // read as a 32-bit decimal and stored by truncation into the field's width
 // (the low 8 or 16 bits), as the server that shares these tables stores it.
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "tables/CRawColumns.h"
 #include "tables/TableText.h"
 

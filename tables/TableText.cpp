@@ -1,6 +1,6 @@
 #include "tables/TableText.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "platform/Gbk.h"
 
 #include <cstring>

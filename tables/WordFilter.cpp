@@ -1,6 +1,6 @@
 #include "tables/WordFilter.h"
 
-#include "app/LG.h"
+#include "base/LG.h"
 #include "platform/Gbk.h"
 #include "platform/Path.h"
 

@@ -1,8 +1,8 @@
 #include "tables/xShipSet.h"
 
-#include "app/LG.h"
-#include "app/MessageFormat.h"
-#include "app/StringSet.h"
+#include "base/LG.h"
+#include "base/MessageFormat.h"
+#include "base/StringSet.h"
 
 #include <algorithm>
 #include <iterator>

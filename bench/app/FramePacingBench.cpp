@@ -2,10 +2,10 @@
 // the median and worst frame interval against the pacer's, and the processor
 // time the loop uses while it mostly waits.
 #include "app/CGameApp.h"
-#include "app/FramePacer.h"
-#include "app/GameConfig.h"
-#include "app/LG.h"
 #include "app/WinWindow.h"
+#include "base/FramePacer.h"
+#include "base/GameConfig.h"
+#include "base/LG.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // The steps every table benchmark measures on a generated table: the text
 // parse, the binary load, and, as the yardstick, one fread of the same binary
 // file. Logging is switched off, so the figures are the readers' own cost.
-#include "app/GameConfig.h"
-#include "app/LG.h"
+#include "base/GameConfig.h"
+#include "base/LG.h"
 #include "tables/CRawDataSet.h"
 
 #include <benchmark/benchmark.h>

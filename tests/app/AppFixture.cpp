@@ -1,9 +1,9 @@
 #include "AppFixture.h"
 
-#include "app/GameConfig.h"
-#include "app/LG.h"
-#include "app/StringSet.h"
 #include "app/WinWindow.h"
+#include "base/GameConfig.h"
+#include "base/LG.h"
+#include "base/StringSet.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,9 +1,9 @@
 #include "AppFixture.h"
 
-#include "app/FramePacer.h"
-#include "app/GameConfig.h"
-#include "app/StringSet.h"
 #include "app/WinMain.h"
+#include "base/FramePacer.h"
+#include "base/GameConfig.h"
+#include "base/StringSet.h"
 #include "engine/VLRender.h"
 #include "platform/MessageQueue.h"
 #include "platform/Tick.h"

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "tables/ServerGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
-#include "app/Des.h"
 #include "app/LoginPassword.h"
+#include "base/Des.h"
+#include "tables/ServerGroup.h"
 
 #include <gtest/gtest.h>
 

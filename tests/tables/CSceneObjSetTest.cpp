@@ -1,6 +1,6 @@
 #include "TableTestDir.h"
 
-#include "app/StringSet.h"
+#include "base/StringSet.h"
 
 #include "tables/CMagicSet.h"
 #include "tables/CSceneObjSet.h"

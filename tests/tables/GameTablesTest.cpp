@@ -1,7 +1,7 @@
 #include "TableTestDir.h"
 
-#include "app/GameConfig.h"
-#include "app/StringSet.h"
+#include "base/GameConfig.h"
+#include "base/StringSet.h"
 #include "tables/CAreaSet.h"
 #include "tables/CChaCreateSet.h"
 #include "tables/CChaRecordSet.h"

@@ -1,7 +1,7 @@
 #include "TableTestDir.h"
 #include "TestRecordSet.h"
 
-#include "app/GameConfig.h"
+#include "base/GameConfig.h"
 
 #include <cstring>
 #include <vector>

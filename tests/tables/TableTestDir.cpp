@@ -1,8 +1,8 @@
 #include "TableTestDir.h"
 
-#include "app/GameConfig.h"
-#include "app/LG.h"
-#include "app/Utils.h"
+#include "base/GameConfig.h"
+#include "base/LG.h"
+#include "base/Utils.h"
 
 #include <filesystem>
 #include <fstream>

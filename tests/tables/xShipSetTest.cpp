@@ -1,8 +1,8 @@
 #include "BinaryRoundTrip.h"
 #include "TableTestDir.h"
 
-#include "app/StringSet.h"
-#include "app/MessageFormat.h"
+#include "base/MessageFormat.h"
+#include "base/StringSet.h"
 #include "tables/xShipSet.h"
 
 #include <cstring>

@@ -1,0 +1,274 @@
+#include "base/GameConfig.h"
+
+#include "base/LG.h"
+#include "base/LineCipher.h"
+#include "base/Utils.h"
+#include "platform/Path.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+GameConfig g_Config;
+bool g_bBinaryTable = true;
+
+namespace {
+
+constexpr int kLineLimit = 254;
+constexpr int kRunModeOnText = 141;
+constexpr int kRunModeOffText = 142;
+
+RunModeNoticeHook g_runModeNotice = nullptr;
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+
+// Drops a "//" comment. A "//" right after ':' belongs to a web address.
+void StripComment(std::string& line)
+{
+    for (size_t at = line.find("//"); at != std::string::npos; at = line.find("//", at + 2)) {
+        if (at > 0 && line[at - 1] == ':')
+            continue;
+        line.erase(at);
+        return;
+    }
+}
+
+void CopyText(char* field, size_t size, const std::string& value, const char* key, bool secret)
+{
+    if (value.size() >= size) {
+        if (secret)
+            LG("init", "gix.cfg: value of [%s] longer than %zu characters; cut\n", key, size - 1);
+        else
+            LG("init", "gix.cfg: value of [%s] longer than %zu characters; cut to [%.*s]\n", key, size - 1,
+               static_cast<int>(size - 1), value.c_str());
+    }
+    std::snprintf(field, size, "%s", value.c_str());
+}
+
+constexpr uint8_t kDefaultStringSetKey[8] = {0xA7, 0x3C, 0xE1, 0x09, 0x5B, 0xD4, 0x62, 0xF8};
+constexpr uint8_t kDefaultLoginKey[8] = {0x7e, 0x93, 0xb2, 0x0f, 0xc1, 0x5d, 0xa6, 0x68};
+constexpr const char* kDefaultPasswordKey =
+    "Qx7Lm2Tz9Wv4Rk8Hn3Gp6Jd1Yb5Fs0Nc7Uq2Mh9Ze4Ko8Xr3Bt6Iw1Pa5Ev0Sy8Oj2Dl7Cf4Ag9H";
+
+// Exactly 16 hexadecimal digits; anything else keeps the key as it was.
+bool ReadKeyBytes(const std::string& value, uint8_t (&key)[8])
+{
+    if (value.size() != 2 * sizeof(key) || !IsHexText(value.data(), value.size()))
+        return false;
+    return HexToBytes(key, sizeof(key), value.data(), value.size()) == sizeof(key);
+}
+
+bool ReadTriple(const std::string& value, std::vector<std::string>& parts)
+{
+    return SplitString(value.c_str(), parts, 3, ',', 0) == 3;
+}
+
+// Reads one line of at most kLineLimit characters; the rest of a longer line
+// is read and dropped. False at the end of the file.
+bool ReadLine(FILE* file, std::string& line, bool& cut)
+{
+    char buffer[kLineLimit + 1];
+    if (!std::fgets(buffer, sizeof(buffer), file))
+        return false;
+    line = buffer;
+    cut = false;
+    while (!line.empty() && line.back() != '\n' && !std::feof(file)) {
+        const int c = std::fgetc(file);
+        if (c == EOF || c == '\n')
+            break;
+        cut = true;
+    }
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return true;
+}
+
+} // namespace
+
+void SetRunModeNoticeHook(RunModeNoticeHook hook) { g_runModeNotice = hook; }
+
+GameConfig::GameConfig()
+{
+    g_bBinaryTable = true;
+    SetDefaults();
+}
+
+void GameConfig::SetDefaults()
+{
+    std::memset(static_cast<void*>(this), 0, sizeof(*this));
+    m_LightDir[0] = 1.0f;
+    m_LightDir[1] = 1.0f;
+    m_LightDir[2] = -1.0f;
+    m_LightColor[0] = m_LightColor[1] = m_LightColor[2] = 1.0f;
+    m_nMaxCapacity1 = 350;
+    m_nMaxSceneObj = 650;
+    m_nMaxEff = 6000;
+    m_nMaxResource = 3000;
+    m_nMaxItem = 6000;
+    m_nMusic = 1;
+    m_bCheckOvermax = 1;
+    m_nSendHeartbeat = 30;
+    m_bEnableLG = 1;
+    m_bEnableLGMsg = 1;
+    m_bMThreadRes = 1;
+    m_nCreateScene = 1;
+    m_dwLgtBkColor = 0xffc0c0c0u;
+    m_bSceneObjRender = m_bChaRender = m_bEffectRender = m_bTerrainRender = 1;
+    m_bUIRender = m_bMinimapRender = m_bRender = 1;
+    m_nMaxChaNum = 300;
+    m_nMaxEffNum = 500;
+    m_nMaxItemNum = 400;
+    m_nMaxObjNum = 600;
+    m_btRunMode = 1;
+    std::memcpy(m_StringSetKey, kDefaultStringSetKey, sizeof(m_StringSetKey));
+    std::memcpy(m_LoginKey, kDefaultLoginKey, sizeof(m_LoginKey));
+    std::snprintf(m_szPasswordKey, sizeof(m_szPasswordKey), "%s", kDefaultPasswordKey);
+}
+
+void GameConfig::Load(const char* path)
+{
+    LG("init", "Load Game Config File(Text Mode) [%s]\n", path);
+    std::unique_ptr<FILE, FileCloser> file(platform::OpenFile(path, "rb"));
+    if (!file)
+        return;
+    std::string line;
+    bool cut = false;
+    int lineNo = 0;
+    std::vector<std::string> fields;
+    while (ReadLine(file.get(), line, cut)) {
+        ++lineNo;
+        if (cut)
+            LG("init", "gix.cfg line %d: longer than %d characters; the rest is ignored\n", lineNo, kLineLimit);
+        StripComment(line);
+        RemoveBlanks(line);
+        if (line.empty() || line[0] == '[')
+            continue;
+        if (SplitString(line.c_str(), fields, 2, '=', '\t') < 2)
+            continue;
+        _ApplyKey(fields[0], fields[1]);
+    }
+}
+
+void GameConfig::_ApplyKey(const std::string& key, const std::string& value)
+{
+    struct IntKey {
+        const char* name;
+        int GameConfig::*field;
+    };
+    struct FloatKey {
+        const char* name;
+        float GameConfig::*field;
+    };
+    static const IntKey kIntKeys[] = {
+        {"autologin", &GameConfig::m_bAutoLogin},
+        {"fullscreen", &GameConfig::m_bFullScreen},
+        {"fogcolorR", &GameConfig::m_nFogR},
+        {"fogcolorG", &GameConfig::m_nFogG},
+        {"fogcolorB", &GameConfig::m_nFogB},
+        {"noobj", &GameConfig::m_bNoObj},
+        {"CreateScene", &GameConfig::m_nCreateScene},
+        {"music", &GameConfig::m_nMusic},
+        {"left_hand", &GameConfig::m_nLeftHand},
+        {"right_hand", &GameConfig::m_nRightHand},
+        {"check_overmax", &GameConfig::m_bCheckOvermax},
+        {"send_heartbeat", &GameConfig::m_nSendHeartbeat},
+        {"enable_lg_msg", &GameConfig::m_bEnableLGMsg},
+        {"enable_lg", &GameConfig::m_bEnableLG},
+        {"sceneobj_render", &GameConfig::m_bSceneObjRender},
+        {"cha_render", &GameConfig::m_bChaRender},
+        {"effect_render", &GameConfig::m_bEffectRender},
+        {"terrain_render", &GameConfig::m_bTerrainRender},
+        {"ui_render", &GameConfig::m_bUIRender},
+        {"minimap_render", &GameConfig::m_bMinimapRender},
+        {"render", &GameConfig::m_bRender},
+        {"multithreadres", &GameConfig::m_bMThreadRes},
+        {"fullscreen_antialias", &GameConfig::m_nFullScreenAntialias},
+        {"MaxChaNum", &GameConfig::m_nMaxChaNum},
+        {"MaxEffNum", &GameConfig::m_nMaxEffNum},
+        {"MaxItemNum", &GameConfig::m_nMaxItemNum},
+        {"MaxObjNum", &GameConfig::m_nMaxObjNum},
+    };
+    static const FloatKey kFloatKeys[] = {
+        {"fogexp2", &GameConfig::m_fFogExp2},
+        {"eyeX", &GameConfig::m_fEyeX},
+        {"eyeY", &GameConfig::m_fEyeY},
+        {"eyeZ", &GameConfig::m_fEyeZ},
+        {"refX", &GameConfig::m_fRefX},
+        {"refY", &GameConfig::m_fRefY},
+        {"refZ", &GameConfig::m_fRefZ},
+        {"fov", &GameConfig::m_fFov},
+        {"Aspect", &GameConfig::m_fAspect},
+        {"near", &GameConfig::m_fNear},
+        {"far", &GameConfig::m_fFar},
+        {"cameraVel", &GameConfig::m_fCameraVel},
+        {"cameraAccl", &GameConfig::m_fCameraAccl},
+        {"lgt_factor", &GameConfig::m_fLgtFactor},
+    };
+
+    // Keys are case-sensitive; every key is unique, so the order of the
+    // checks below does not change which field a line sets.
+    for (const IntKey& k : kIntKeys)
+        if (key == k.name) {
+            this->*k.field = Str2Int(value);
+            return;
+        }
+    for (const FloatKey& k : kFloatKeys)
+        if (key == k.name) {
+            this->*k.field = Str2Float(value);
+            return;
+        }
+
+    std::vector<std::string> parts;
+    if (key == "cha") {
+        if (ReadTriple(value, parts) && m_nTestChaCount < kMaxTestCharacters) {
+            m_TestCha[m_nTestChaCount] = {Str2Int(parts[0]), Str2Int(parts[1]), Str2Int(parts[2])};
+            ++m_nTestChaCount;
+        }
+    } else if (key == "screenmode") {
+        m_btScreenMode = static_cast<uint8_t>(Str2Int(value));
+    } else if (key == "light_dir" || key == "light_color") {
+        float* target = key == "light_dir" ? m_LightDir : m_LightColor;
+        if (ReadTriple(value, parts))
+            for (int i = 0; i < 3; ++i)
+                target[i] = Str2Float(parts[i]);
+    } else if (key == "connect_time_out") {
+        m_nConnectTimeOut = static_cast<int>(std::clamp<int64_t>(int64_t{Str2Int(value)} * 1000, INT32_MIN, INT32_MAX));
+    } else if (key == "lgt_bkcolor") {
+        if (ReadTriple(value, parts)) {
+            const uint32_t r = static_cast<uint8_t>(Str2Int(parts[0]));
+            const uint32_t g = static_cast<uint8_t>(Str2Int(parts[1]));
+            const uint32_t b = static_cast<uint8_t>(Str2Int(parts[2]));
+            m_dwLgtBkColor = 0xff000000u | r << 16 | g << 8 | b;
+        }
+    } else if (key == "md5pass") {
+        CopyText(m_szMD5Pass, sizeof(m_szMD5Pass), value, "md5pass", true);
+    } else if (key == "stringset_key") {
+        if (!ReadKeyBytes(value, m_StringSetKey))
+            LG("init", "gix.cfg: value of [stringset_key] is not 16 hexadecimal digits; the key is unchanged\n");
+    } else if (key == "login_key") {
+        if (!ReadKeyBytes(value, m_LoginKey))
+            LG("init", "gix.cfg: value of [login_key] is not 16 hexadecimal digits; the key is unchanged\n");
+    } else if (key == "restart_program") {
+        CopyText(m_szRestartProgram, sizeof(m_szRestartProgram), value, "restart_program", false);
+    } else if (key == "errorreport_program") {
+        CopyText(m_szErrorReportProgram, sizeof(m_szErrorReportProgram), value, "errorreport_program", false);
+    } else if (key == "password_key") {
+        CopyText(m_szPasswordKey, sizeof(m_szPasswordKey), value, "password_key", true);
+    } else if (key == "console") {
+        m_btConsole = Str2Int(value) != 0;
+    } else if (key == "HTTP") {
+        CopyText(m_szHTTP, sizeof(m_szHTTP), value, "HTTP", false);
+    } else if (key == "bill") {
+        m_btBill = 0;
+    }
+}
+
+void GameConfig::SetRunMode(bool on)
+{
+    m_btRunMode = on;
+    if (g_runModeNotice)
+        g_runModeNotice(g_Config.m_btRunMode ? kRunModeOnText : kRunModeOffText);
+}

@@ -1,0 +1,315 @@
+#include "base/LG.h"
+
+#include "base/Utils.h"
+#include "platform/LogSink.h"
+#include "platform/MessageBox.h"
+#include "platform/Path.h"
+#include "platform/Tick.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstring>
+#include <ctime>
+#include <new>
+#include <stdexcept>
+#include <strings.h>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr size_t kTextBuffer = 8192;
+
+std::atomic<bool> g_managerGone{false};
+
+// The facility's process-wide switches. They are plain flags to readers; the
+// folder name is guarded because a channel may open while another thread
+// moves the folder.
+struct Settings {
+    std::atomic<bool> enabled{true};
+    std::atomic<bool> msgBox{true};
+    std::atomic<bool> eraseMode{false};
+    std::mutex dirLock;
+    std::string dir = "log";
+};
+
+Settings& TheSettings()
+{
+    static Settings s_settings;
+    return s_settings;
+}
+
+std::string CurrentDir()
+{
+    Settings& s = TheSettings();
+    std::lock_guard<std::mutex> guard(s.dirLock);
+    return s.dir;
+}
+
+void MakeStamp(char (&stamp)[100])
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::snprintf(stamp, sizeof(stamp), "%02d-%02d %02d:%02d:%02d", local.tm_mon + 1, local.tm_mday,
+                  local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+bool IsMsgText(const char* text) { return std::strlen(text) > 3 && std::strncmp(text, "msg", 3) == 0; }
+
+// Lets the layers below the application log into LG channels.
+void LogSinkToLG(const char* channel, const char* text) { LG(channel, "%s", text); }
+
+// Keeps many channel files open at once, as every channel holds its file.
+void RaiseOpenFileLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return;
+    const rlim_t wanted = 2048;
+    if (limit.rlim_cur < wanted && (limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= wanted)) {
+        limit.rlim_cur = wanted;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+} // namespace
+
+// ---- CLog2 ----
+
+CLog2::CLog2(const std::string& name, const std::string& extension) : m_name(name), m_extension(extension)
+{
+    if (!Open())
+        throw std::logic_error("Open file failed\n");
+}
+
+void CLog2::SetName(const std::string& name, const std::string& extension)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_name = name;
+    m_extension = extension;
+}
+
+std::string CLog2::_Path() const
+{
+    std::string path = CurrentDir();
+    path += "/";
+    path += m_name;
+    if (!m_extension.empty()) {
+        path += ".";
+        path += m_extension;
+    }
+    return path;
+}
+
+bool CLog2::Open()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (m_file)
+        return true;
+    const std::string path = _Path();
+    FILE* f = TheSettings().eraseMode ? nullptr : platform::OpenFile(path, "a+");
+    if (!f)
+        f = platform::OpenFile(path, "w");
+    m_file.reset(f);
+    return m_file != nullptr;
+}
+
+void CLog2::Close()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_file.reset();
+}
+
+void CLog2::Write(const char* format, ...)
+{
+    char text[kTextBuffer];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    WriteText(text);
+}
+
+void CLog2::WriteText(const char* text)
+{
+    Open();
+    const bool isMsg = IsMsgText(text);
+    const char* body = isMsg ? text + 3 : text;
+    char stamp[100];
+    MakeStamp(stamp);
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        if (m_file) {
+            std::fprintf(m_file.get(), isMsg ? "[%s][MSG]%s" : "[%s]%s", stamp, body);
+            std::fflush(m_file.get());
+        }
+    }
+    if (isMsg && TheSettings().msgBox)
+        platform::MessageBox(body, "LOG", platform::MB_OK);
+}
+
+// ---- CLog2Mgr ----
+
+bool CLog2Mgr::CaselessLess::operator()(const std::string& a, const std::string& b) const
+{
+    return ::strcasecmp(a.c_str(), b.c_str()) < 0;
+}
+
+CLog2Mgr* CLog2Mgr::Inst()
+{
+    if (g_managerGone.load(std::memory_order_acquire))
+        return nullptr;
+    // A function-local static is built once, under the run-time's own lock.
+    static CLog2Mgr s_manager;
+    return &s_manager;
+}
+
+CLog2Mgr::CLog2Mgr()
+{
+    RaiseOpenFileLimit();
+    MakeDirPath(CurrentDir().c_str());
+    m_own.SetName("LGMgr", "log");
+    m_own.Open();
+    platform::SetLogSink(&LogSinkToLG);
+}
+
+CLog2Mgr::~CLog2Mgr()
+{
+    platform::SetLogSink(nullptr);
+    g_managerGone.store(true, std::memory_order_release);
+}
+
+void CLog2Mgr::ReopenOwnChannel()
+{
+    m_own.Close();
+    m_own.Open();
+}
+
+CLog2* CLog2Mgr::Add(const std::string& name, const std::string& extension)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_channels.find(name);
+    if (it != m_channels.end())
+        return it->second.get();
+    try {
+        auto channel = std::make_unique<CLog2>(name, extension);
+        CLog2* raw = channel.get();
+        m_channels.emplace(name, std::move(channel));
+        m_own.Write("Add LG [%s]\n", name.c_str());
+        return raw;
+    } catch (const std::bad_alloc&) {
+        m_own.Write("Failed to new CLog2([%s.%s])\n", name.c_str(), extension.c_str());
+    } catch (const std::logic_error& e) {
+        m_own.WriteText(e.what());
+    } catch (...) {
+        m_own.Write("Unknown exception raised from new [%s.%s]\n", name.c_str(), extension.c_str());
+    }
+    return nullptr;
+}
+
+void CLog2Mgr::CloseAll()
+{
+    m_own.WriteText("Close All LG\n");
+    try {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const uint32_t start = platform::GetTickCount();
+        uint32_t closing = 0;
+        for (auto& [name, channel] : m_channels) {
+            const uint32_t before = platform::GetTickCount();
+            channel->Close();
+            closing += platform::GetTickCount() - before;
+        }
+        const uint32_t whole = platform::GetTickCount() - start;
+        m_own.Write("CloseAll consume %ds\n", static_cast<int>(whole / 1000));
+        m_own.Write("Close consume %ds\n", static_cast<int>(closing / 1000));
+    } catch (...) {
+        m_own.WriteText("Unknown excepton raised from CLog2Mgr::CloseAll()\n");
+    }
+}
+
+void CLog2Mgr::SetDir(const std::string& dir)
+{
+    {
+        Settings& s = TheSettings();
+        std::lock_guard<std::mutex> guard(s.dirLock);
+        s.dir = dir;
+    }
+    MakeDirPath(dir.c_str());
+}
+
+std::string CLog2Mgr::GetDir() { return CurrentDir(); }
+
+void CLog2Mgr::Log(const char* format, ...)
+{
+    char text[kTextBuffer];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    m_own.WriteText(text);
+}
+
+// ---- facade ----
+
+void LG(const char* name, const char* format, ...)
+{
+    CLog2Mgr* mgr = CLog2Mgr::Inst();
+    if (!mgr || !TheSettings().enabled || !name)
+        return;
+    CLog2* channel = mgr->Add(name, "log");
+    if (!channel)
+        return;
+    char text[kTextBuffer];
+    va_list args;
+    va_start(args, format);
+    const int length = std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof(text)) {
+        mgr->Log("stack buffer overflow when LG [%s]\n", name);
+        return;
+    }
+    channel->WriteText(text);
+}
+
+void LG_Enable(bool enable)
+{
+    if (CLog2Mgr::Inst())
+        TheSettings().enabled = enable;
+}
+
+void LG_EnableMsgBox(bool enable)
+{
+    if (CLog2Mgr::Inst())
+        TheSettings().msgBox = enable;
+}
+
+void LG_SetDir(const char* dir)
+{
+    CLog2Mgr* mgr = CLog2Mgr::Inst();
+    if (!mgr || !dir)
+        return;
+    mgr->SetDir(dir);
+    mgr->ReopenOwnChannel();
+}
+
+std::string LG_GetDir() { return CurrentDir(); }
+
+void LG_CloseAll()
+{
+    if (CLog2Mgr* mgr = CLog2Mgr::Inst())
+        mgr->CloseAll();
+}
+
+void LG_SetEraseMode(bool erase)
+{
+    if (CLog2Mgr::Inst())
+        TheSettings().eraseMode = erase;
+}
+
+void LG_ScreenText(const char*, int, int, const char*, ...) {}
+
+CLogMgr& CLogMgr::I()
+{
+    static CLogMgr s_manager;
+    return s_manager;
+}

@@ -1,0 +1,150 @@
+#include "base/TextHelpers.h"
+
+#include "platform/Gbk.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace {
+
+bool IsColorCodeAt(const std::string& text, size_t i)
+{
+    return i + 2 < text.size() && text[i] == '#' && std::isdigit(static_cast<unsigned char>(text[i + 1])) &&
+           std::isdigit(static_cast<unsigned char>(text[i + 2]));
+}
+
+// The length of the first whole unit of text: a colour code, a two-byte
+// character or a single byte.
+size_t FirstUnitLength(const std::string& text)
+{
+    if (IsColorCodeAt(text, 0))
+        return 3;
+    if (platform::IsLeadByte(text[0]) && text.size() >= 2)
+        return 2;
+    return 1;
+}
+
+} // namespace
+
+std::string ClipTextWithDots(const std::string& text, int maxLen)
+{
+    if (maxLen <= 3 || text.size() <= static_cast<size_t>(maxLen))
+        return text;
+    std::string out = text.substr(0, static_cast<size_t>(maxLen));
+    out[maxLen - 1] = '.';
+    out[maxLen - 2] = '.';
+    if (platform::IsLeadByteAt(text.data(), text.size(), static_cast<size_t>(maxLen - 3)))
+        out[maxLen - 3] = '.';
+    return out;
+}
+
+std::string CutTextLine(std::string& text, int width)
+{
+    if (width <= 0 || text.size() <= static_cast<size_t>(width)) {
+        std::string whole;
+        whole.swap(text);
+        return whole;
+    }
+    const size_t w = static_cast<size_t>(width);
+    const size_t space = text.rfind(' ', w - 1);
+    size_t cut;
+    std::string line;
+    if (space == std::string::npos || space < 9) {
+        line = text.substr(0, w);
+        cut = w;
+    } else {
+        line = text.substr(0, space + 1);
+        cut = space;
+    }
+    if (cut > 0 && platform::IsLeadByteAt(text.data(), text.size(), cut - 1))
+        line = text.substr(0, cut - 1);
+    if (!line.empty() && line.back() == '#')
+        line.pop_back();
+    else if (line.size() >= 2 && line[line.size() - 2] == '#')
+        line.resize(line.size() - 2);
+    if (line.empty())
+        line = text.substr(0, FirstUnitLength(text));
+    text.erase(0, line.size());
+    return line;
+}
+
+void ColorCodesToTags(std::string& text, int count)
+{
+    char code[16];
+    char tag[16];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(code, sizeof(code), "#%.2d", i);
+        std::snprintf(tag, sizeof(tag), "</%.2d>", i);
+        const std::string from = code;
+        const std::string to = tag;
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    }
+}
+
+int WrapText(std::string& dst, int width, const std::string& src)
+{
+    if (width <= 0)
+        return 0;
+    dst = src;
+    const size_t w = static_cast<size_t>(width);
+    size_t lineStart = 0;  // index of the first character of the current line
+    size_t column0 = 0;    // column of that character: 0 on the first line, 1 after
+    size_t lastSpace = std::string::npos;
+    for (size_t i = 0; i < dst.size(); ++i) {
+        const size_t column = column0 + (i - lineStart);
+        if (column >= w) {
+            if (lastSpace != std::string::npos) {
+                dst[lastSpace] = '\n';
+                lineStart = lastSpace + 1;
+            } else {
+                // No space to break at: the break takes the place of this
+                // character (both bytes of a two-byte one).
+                const bool lead = platform::IsLeadByteAt(dst.data(), dst.size(), i);
+                dst[i] = '\n';
+                if (lead && i + 1 < dst.size())
+                    dst[++i] = ' ';
+                lineStart = i + 1;
+            }
+            column0 = 1;
+            lastSpace = std::string::npos;
+            for (size_t j = lineStart; j < i; ++j)
+                if (dst[j] == ' ')
+                    lastSpace = j;
+            if (lineStart > i)
+                continue;
+        }
+        if (dst[i] == '\n') {
+            lineStart = i + 1;
+            column0 = 1;
+            lastSpace = std::string::npos;
+        } else if (dst[i] == ' ') {
+            lastSpace = i;
+        }
+    }
+    return static_cast<int>(dst.size());
+}
+
+std::string GroupDigits(int value, int group, const char* sep)
+{
+    char plain[32];
+    std::snprintf(plain, sizeof(plain), "%d", value);
+    const std::string number = plain;
+    if (group <= 0 || !sep)
+        return number;
+    const bool negative = value < 0;
+    const std::string digits = negative ? number.substr(1) : number;
+    std::string out;
+    const size_t g = static_cast<size_t>(group);
+    const size_t first = digits.size() % g == 0 ? g : digits.size() % g;
+    out = digits.substr(0, first);
+    for (size_t i = first; i < digits.size(); i += g) {
+        out += sep;
+        out += digits.substr(i, g);
+    }
+    if (out.size() + (negative ? 1 : 0) >= 257)
+        return number;
+    return negative ? "-" + out : out;
+}
+
+std::string ConvertNumToText(int) { return {}; }

@@ -1,0 +1,150 @@
+#include "base/Utils.h"
+
+#include "platform/Path.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ifaddrs.h>
+#include <linux/if_packet.h>
+#include <net/if.h>
+
+bool MakeDirPath(const char* path)
+{
+    if (!path)
+        return true;
+    std::string copy = path;
+    if (copy.empty() || copy.back() != '/')
+        copy += '/';
+    size_t slash = copy.find('/');
+    if (slash != std::string::npos && slash > 0 && copy[slash - 1] == ':')
+        slash = copy.find('/', slash + 1);
+    while (slash != std::string::npos) {
+        const std::string prefix = copy.substr(0, slash + 1);
+        if (prefix != "/" && !platform::PathExists(prefix))
+            platform::MakeDirectory(prefix);
+        slash = copy.find('/', slash + 1);
+    }
+    return true;
+}
+
+int GetOpenFileSize(FILE* file)
+{
+    if (!file)
+        return -1;
+    const long position = std::ftell(file);
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::fseek(file, position, SEEK_SET);
+    return size < 0 || size > INT_MAX ? -1 : static_cast<int>(size);
+}
+
+void WalkDirectory(const char* folder, int mode)
+{
+    const std::string base = folder ? folder : "";
+    for (const platform::DirEntry& entry : platform::ListDirectory(base.empty() ? "." : base)) {
+        const std::string path = base.empty() ? entry.name : base + "/" + entry.name;
+        if (entry.isDirectory)
+            WalkDirectory(path.c_str(), mode);
+        else if (mode == WALK_DELETE)
+            platform::RemoveFile(path);
+    }
+}
+
+void RemoveBlanks(std::string& text)
+{
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\t'; });
+}
+
+void RemoveTabs(std::string& text) { std::erase(text, '\t'); }
+
+int SplitStringBy(const char* text, std::vector<std::string>& out, int maxParts, char sep)
+{
+    out.clear();
+    if (!text)
+        return 0;
+    const char* start = text;
+    while (static_cast<int>(out.size()) < maxParts) {
+        const char* found = std::strchr(start, sep);
+        if (!found) {
+            out.emplace_back(start);
+            break;
+        }
+        out.emplace_back(start, found);
+        while (*found == sep)
+            ++found;
+        if (*found == '\0')
+            break;
+        start = found;
+    }
+    return static_cast<int>(out.size());
+}
+
+int SplitString(const char* text, std::vector<std::string>& out, int maxParts, char sep1, char sep2)
+{
+    out.clear();
+    if (!text || !*text)
+        return 0;
+    if ((sep1 == 0 && sep2 == 0) || text[1] == '\0') {
+        out.emplace_back(text);
+        return 1;
+    }
+    if (sep1 == 0 || sep2 == 0 || sep1 == sep2)
+        return SplitStringBy(text, out, maxParts, sep1 ? sep1 : sep2);
+
+    const bool has1 = std::strchr(text, sep1) != nullptr;
+    const bool has2 = std::strchr(text, sep2) != nullptr;
+    if (has1 && has2) {
+        constexpr int kTempParts = 80;
+        std::vector<std::string> temp;
+        SplitStringBy(text, temp, std::min(maxParts, kTempParts), sep1);
+        std::string joined;
+        for (const std::string& part : temp) {
+            joined += part;
+            joined += sep2;
+        }
+        return SplitStringBy(joined.c_str(), out, maxParts, sep2);
+    }
+    if (has1)
+        return SplitStringBy(text, out, maxParts, sep1);
+    if (has2)
+        return SplitStringBy(text, out, maxParts, sep2);
+    out.emplace_back(text);
+    return 1;
+}
+
+int Str2Int(std::string text)
+{
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+float Str2Float(std::string text) { return static_cast<float>(std::strtod(text.c_str(), nullptr)); }
+
+std::string GetAdapterMacText()
+{
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return {};
+    std::string text;
+    for (ifaddrs* it = list; it; it = it->ifa_next) {
+        if (!it->ifa_addr || it->ifa_addr->sa_family != AF_PACKET || (it->ifa_flags & IFF_LOOPBACK))
+            continue;
+        const auto* link = reinterpret_cast<const sockaddr_ll*>(it->ifa_addr);
+        unsigned char address[8] = {};
+        std::memcpy(address, link->sll_addr, std::min<size_t>(link->sll_halen, sizeof(address)));
+        char pair[4];
+        for (size_t i = 0; i < sizeof(address); ++i) {
+            std::snprintf(pair, sizeof(pair), "%.2X", address[i]);
+            text += pair;
+            if (i + 1 < sizeof(address))
+                text += '-';
+        }
+        break;
+    }
+    freeifaddrs(list);
+    return text;
+}

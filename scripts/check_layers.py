@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Checks the layering of the sources from their #include "..." lines.
+
+The foundation libraries stand in a fixed order; each may include only its own
+headers and those of the libraries before it, never a later one and never the
+game layer. Their tests and benchmarks keep the same rule (they may also use
+the shared test support). The game layer may include anything.
+
+    check_layers.py [ROOT]     check the tree (the files git tracks, or every
+                               file when ROOT is not a git checkout)
+    check_layers.py --self-test
+                               plant a wrong include in a temporary copy and
+                               make sure the check catches it
+
+Exit code 0 when the layering holds, 1 with one line per offending include.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+FOUNDATION = ["platform", "engine", "tulua", "krv", "base", "tables", "libjzr"]
+GAME = ["app", "gui", "world", "scene", "net", "ui", "devtools"]
+# Include prefixes that name a folder other than their own.
+PREFIX_FOLDER = {"jzr": "libjzr"}
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def list_sources(root):
+    try:
+        out = subprocess.run(["git", "-C", root, "ls-files"], check=True,
+                             capture_output=True, text=True).stdout
+        names = out.split("\n")
+    except (subprocess.CalledProcessError, FileNotFoundError):
+        names = []
+        for folder, _, files in os.walk(root):
+            for f in files:
+                names.append(os.path.relpath(os.path.join(folder, f), root))
+    return sorted(n for n in names if n.endswith(SOURCE_SUFFIXES))
+
+
+def owning_folder(path):
+    """The foundation library a source belongs to, or None."""
+    parts = path.split("/")
+    if parts[0] in ("tests", "bench") and len(parts) > 2:
+        parts = parts[1:]
+    if parts[0] in FOUNDATION:
+        return parts[0]
+    return None
+
+
+def included_folder(name):
+    first = name.split("/")[0]
+    first = PREFIX_FOLDER.get(first, first)
+    if first in FOUNDATION or first in GAME:
+        return first
+    return None
+
+
+def allowed(owner, target):
+    if target in GAME:
+        return False
+    return FOUNDATION.index(target) <= FOUNDATION.index(owner)
+
+
+def check(root):
+    faults = []
+    for path in list_sources(root):
+        owner = owning_folder(path)
+        if owner is None:
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                match = INCLUDE.match(line)
+                if not match:
+                    continue
+                target = included_folder(match.group(1))
+                if target and not allowed(owner, target):
+                    faults.append(f"{path}:{number}: {owner} must not include "
+                                  f"\"{match.group(1)}\" ({target} is "
+                                  f"{'the game layer' if target in GAME else 'a later library'})")
+    return faults
+
+
+def self_test(root):
+    with tempfile.TemporaryDirectory() as tmp:
+        for folder in ("platform", "tables"):
+            shutil.copytree(os.path.join(root, folder), os.path.join(tmp, folder))
+        if check(tmp):
+            print("check_layers self-test: the copy fails before anything was planted")
+            return 1
+        planted = os.path.join(tmp, "tables", "Planted.cpp")
+        with open(planted, "w") as f:
+            f.write('#include "tables/GameTables.h"\n#include "app/CGameApp.h"\n')
+        with open(os.path.join(tmp, "platform", "Planted.h"), "w") as f:
+            f.write('#include "base/LG.h"\n')
+        faults = check(tmp)
+        expected = ["tables/Planted.cpp:2:", "platform/Planted.h:1:"]
+        if len(faults) != 2 or not all(any(f.startswith(e) for f in faults) for e in expected):
+            print("check_layers self-test: planted includes not reported as expected:")
+            print("\n".join(faults))
+            return 1
+    print("check_layers self-test: planted includes caught")
+    return 0
+
+
+def main(argv):
+    here = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    if len(argv) > 1 and argv[1] == "--self-test":
+        return self_test(here)
+    root = argv[1] if len(argv) > 1 else here
+    faults = check(root)
+    for fault in faults:
+        print(fault)
+    if faults:
+        return 1
+    print("check_layers: the layering holds")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

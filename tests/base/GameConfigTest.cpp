@@ -1,0 +1,144 @@
+#include "base/GameConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+GameConfig LoadText(const std::string& text)
+{
+    // One file per test: CTest runs the tests of one binary in parallel.
+    const std::string name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".cfg";
+    std::ofstream(name, std::ios::binary) << text;
+    GameConfig config;
+    config.Load(name.c_str());
+    return config;
+}
+
+} // namespace
+
+TEST(GameConfig, MissingFileKeepsEveryDefault)
+{
+    GameConfig config;
+    config.Load("no/such/gix.cfg");
+    EXPECT_EQ(config.m_nMusic, 1);
+    EXPECT_EQ(config.m_nSendHeartbeat, 30);
+    EXPECT_EQ(config.m_nMaxSceneObj, 650);
+    EXPECT_EQ(config.m_nMaxEff, 6000);
+    EXPECT_EQ(config.m_nMaxResource, 3000);
+    EXPECT_EQ(config.m_nMaxItem, 6000);
+    EXPECT_EQ(config.m_nCreateScene, 1);
+    EXPECT_EQ(config.m_dwLgtBkColor, 0xffc0c0c0u);
+    EXPECT_FLOAT_EQ(config.m_LightDir[2], -1.0f);
+    EXPECT_EQ(config.m_nMaxChaNum, 300);
+    EXPECT_EQ(config.m_nMaxObjNum, 600);
+    EXPECT_EQ(config.m_btRunMode, 1);
+    EXPECT_EQ(config.m_bRender, 1);
+    EXPECT_STREQ(config.m_szMD5Pass, "");
+    EXPECT_TRUE(g_bBinaryTable);
+}
+
+TEST(GameConfig, ReadsEveryKindOfKey)
+{
+    const GameConfig c = LoadText(
+        "autologin=1\n fullscreen = 1\ncha=3,10,20\nscreenmode=258\n"
+        "light_dir=0.5,0.25,-2\nlight_color = 0.1 , 0.2 , 0.3\n"
+        "fogcolorR=1\nfogcolorG=2\nfogcolorB=3\nfogexp2=0.5\nnoobj=1\n"
+        "eyeX=1\neyeY=2\neyeZ=3\nrefX=4\nrefY=5\nrefZ=6\nfov=45\nAspect=1.5\nnear=1\nfar=500\n"
+        "CreateScene=2\nmusic=0\ncameraVel=2.5\ncameraAccl=0.5\nleft_hand=11\nright_hand=12\n"
+        "check_overmax=0\nsend_heartbeat=15\nenable_lg_msg=0\nenable_lg=0\n"
+        "sceneobj_render=0\ncha_render=0\neffect_render=0\nterrain_render=0\nui_render=0\n"
+        "minimap_render=0\nrender=0\nmultithreadres=0\nfullscreen_antialias=4\n"
+        "connect_time_out=5\nlgt_factor=0.75\nlgt_bkcolor=255,0,128\n"
+        "MaxChaNum=10\nMaxEffNum=20\nMaxItemNum=30\nMaxObjNum=40\n"
+        "md5pass=ABCDEF\nconsole=7\nHTTP=www.example.org\nclient_move=1\nbill=1\n");
+    EXPECT_EQ(c.m_bAutoLogin, 1);
+    EXPECT_EQ(c.m_bFullScreen, 1);
+    ASSERT_EQ(c.m_nTestChaCount, 1);
+    EXPECT_EQ(c.m_TestCha[0].nType, 3);
+    EXPECT_EQ(c.m_TestCha[0].nY, 20);
+    EXPECT_EQ(c.m_btScreenMode, 2) << "low byte of 258";
+    EXPECT_FLOAT_EQ(c.m_LightDir[2], -2.0f);
+    EXPECT_FLOAT_EQ(c.m_LightColor[1], 0.2f);
+    EXPECT_EQ(c.m_nFogB, 3);
+    EXPECT_FLOAT_EQ(c.m_fFogExp2, 0.5f);
+    EXPECT_EQ(c.m_bNoObj, 1);
+    EXPECT_FLOAT_EQ(c.m_fRefZ, 6.0f);
+    EXPECT_FLOAT_EQ(c.m_fAspect, 1.5f);
+    EXPECT_FLOAT_EQ(c.m_fFar, 500.0f);
+    EXPECT_EQ(c.m_nCreateScene, 2);
+    EXPECT_EQ(c.m_nMusic, 0);
+    EXPECT_FLOAT_EQ(c.m_fCameraVel, 2.5f);
+    EXPECT_EQ(c.m_nRightHand, 12);
+    EXPECT_EQ(c.m_bCheckOvermax, 0);
+    EXPECT_EQ(c.m_nSendHeartbeat, 15);
+    EXPECT_EQ(c.m_bEnableLGMsg, 0);
+    EXPECT_EQ(c.m_bEnableLG, 0);
+    EXPECT_EQ(c.m_bMinimapRender, 0);
+    EXPECT_EQ(c.m_bRender, 0);
+    EXPECT_EQ(c.m_bMThreadRes, 0);
+    EXPECT_EQ(c.m_nFullScreenAntialias, 4);
+    EXPECT_EQ(c.m_nConnectTimeOut, 5000);
+    EXPECT_FLOAT_EQ(c.m_fLgtFactor, 0.75f);
+    EXPECT_EQ(c.m_dwLgtBkColor, 0xffff0080u);
+    EXPECT_EQ(c.m_nMaxObjNum, 40);
+    EXPECT_STREQ(c.m_szMD5Pass, "ABCDEF");
+    EXPECT_EQ(c.m_btConsole, 1);
+    EXPECT_STREQ(c.m_szHTTP, "www.example.org");
+    EXPECT_EQ(c.m_btBill, 0);
+}
+
+TEST(GameConfig, CommentsBlanksSectionsAndMalformedLines)
+{
+    const struct {
+        const char* text;
+        uint32_t bkColor;
+        int music;
+        const char* http;
+    } kCases[] = {
+        {"lgt_bkcolor=1,2\n", 0xffc0c0c0u, 1, ""},
+        {"// music=0\n", 0xffc0c0c0u, 1, ""},
+        {"music=0 // switched off\n", 0xffc0c0c0u, 0, ""},
+        {"[section]\nmusic=0\n", 0xffc0c0c0u, 0, ""},
+        {"[music=0]\n", 0xffc0c0c0u, 1, ""},
+        {"Music=0\nmusic\n\n   \n", 0xffc0c0c0u, 1, ""},
+        {"music=abc\n", 0xffc0c0c0u, 0, ""},
+        {"music=0\r\nlgt_bkcolor=1,2,3\r\n", 0xff010203u, 0, ""},
+        {"HTTP=http://www.example.org/a\n", 0xffc0c0c0u, 1, "http://www.example.org/a"},
+        {"HTTP=a=b\n", 0xffc0c0c0u, 1, "a"},
+        {"HTTP = site // note\n", 0xffc0c0c0u, 1, "site"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        const GameConfig config = LoadText(c.text);
+        EXPECT_EQ(config.m_dwLgtBkColor, c.bkColor);
+        EXPECT_EQ(config.m_nMusic, c.music);
+        EXPECT_STREQ(config.m_szHTTP, c.http);
+    }
+}
+
+TEST(GameConfig, KeepsAtMostTwentyTestCharacters)
+{
+    std::string text;
+    for (int i = 1; i <= 21; ++i)
+        text += "cha=" + std::to_string(i) + ",1,2\n";
+    text += "cha=1,2\n";
+    const GameConfig c = LoadText(text);
+    EXPECT_EQ(c.m_nTestChaCount, 20);
+    EXPECT_EQ(c.m_TestCha[19].nType, 20);
+}
+
+TEST(GameConfig, OverlongLinesAndValuesAreCutNotOverflowed)
+{
+    const std::string longLine = "HTTP=" + std::string(400, 'h') + "\nmusic=0\n";
+    const GameConfig c = LoadText(longLine + "md5pass=" + std::string(60, 'A') + "\n");
+    EXPECT_EQ(std::string(c.m_szHTTP), std::string(249, 'h')) << "254 characters of line, 5 of them the key";
+    EXPECT_EQ(c.m_nMusic, 0) << "the line after an overlong one is read as its own line";
+    EXPECT_EQ(std::string(c.m_szMD5Pass), std::string(47, 'A'));
+}
+
+TEST(GameConfig, LargeTimeOutsDoNotOverflow)
+{
+    EXPECT_EQ(LoadText("connect_time_out=99999999999\n").m_nConnectTimeOut, INT32_MAX);
+}

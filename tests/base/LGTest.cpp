@@ -1,0 +1,213 @@
+#include "base/LG.h"
+
+#include "platform/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <cctype>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// "[MM-DD hh:mm:ss]" at the start of a line; returns the text after it.
+bool StripStamp(const std::string& line, std::string& rest)
+{
+    const char* shape = "[dd-dd dd:dd:dd]";
+    const size_t n = std::strlen(shape);
+    if (line.size() < n)
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        const bool ok = shape[i] == 'd' ? std::isdigit(static_cast<unsigned char>(line[i])) != 0 : line[i] == shape[i];
+        if (!ok)
+            return false;
+    }
+    rest = line.substr(n);
+    return true;
+}
+
+} // namespace
+
+class LGTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = std::string("lg_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(m_dir);
+        LG_CloseAll();
+        LG_SetDir(m_dir.c_str());
+        LG_Enable(true);
+        LG_EnableMsgBox(true);
+        LG_SetEraseMode(false);
+        platform::SetMessageBoxPresenter([this](const char* text, const char* caption, uint32_t) {
+            m_boxes.push_back(std::string(caption) + "|" + text);
+            return platform::IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        platform::SetMessageBoxPresenter(nullptr);
+        LG_Enable(true);
+        LG_SetEraseMode(false);
+        LG_CloseAll();
+    }
+    std::string Channel(const char* name) { return ReadFile(fs::path(m_dir) / (std::string(name) + ".log")); }
+
+    std::string m_dir;
+    std::vector<std::string> m_boxes;
+};
+
+TEST_F(LGTest, WritesStampedLinesAndKeepsPercentSigns)
+{
+    LG("init", "%s", "50% done\n");
+    LG("init", "value %d\n", 7);
+    const auto lines = Lines(Channel("init"));
+    ASSERT_EQ(lines.size(), 2u);
+    std::string rest;
+    for (const auto& line : lines)
+        EXPECT_TRUE(StripStamp(line, rest)) << line;
+    EXPECT_NE(lines[0].find("]50% done"), std::string::npos);
+    EXPECT_NE(lines[1].find("]value 7"), std::string::npos);
+}
+
+TEST_F(LGTest, MsgTextsAreTaggedAndShownInABox)
+{
+    LG("error", "msg");
+    LG("error", "a msg inside\n");
+    LG("error", "msgNo table\n");
+    const std::string text = Channel("error");
+    EXPECT_NE(text.find("]msg["), std::string::npos) << "plain \"msg\" is an ordinary line";
+    EXPECT_NE(text.find("][MSG]No table\n"), std::string::npos);
+    EXPECT_NE(text.find("]a msg inside\n"), std::string::npos);
+    EXPECT_EQ(text.find("msgNo"), std::string::npos);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], "LOG|No table\n");
+
+    LG_EnableMsgBox(false);
+    LG("error", "msgQuiet\n");
+    EXPECT_EQ(m_boxes.size(), 1u);
+    EXPECT_NE(Channel("error").find("[MSG]Quiet"), std::string::npos);
+}
+
+TEST_F(LGTest, DisabledLoggingCreatesNoChannelFile)
+{
+    LG_Enable(false);
+    LG("fresh_channel", "nothing\n");
+    EXPECT_FALSE(fs::exists(fs::path(m_dir) / "fresh_channel.log"));
+    EXPECT_TRUE(fs::exists(fs::path(m_dir) / "LGMgr.log"));
+}
+
+TEST_F(LGTest, OverlongTextLeavesTheChannelAndNotesTheOverflow)
+{
+    LG("big", "first\n");
+    const std::string huge(8192, 'x');
+    LG("big", "%s", huge.c_str());
+    LG("big", "%s", std::string(8191, 'y').c_str());
+    const std::string text = Channel("big");
+    EXPECT_EQ(text.find('x'), std::string::npos);
+    EXPECT_NE(text.find(std::string(8191, 'y')), std::string::npos) << "8191 characters still fit";
+    EXPECT_NE(Channel("LGMgr").find("stack buffer overflow when LG [big]\n"), std::string::npos);
+}
+
+TEST_F(LGTest, NamesDifferingInCaseShareOneFile)
+{
+    LG("Error", "one\n");
+    LG("error", "two\n");
+    LG("ERROR", "three\n");
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(m_dir))
+        files.push_back(e.path().filename().string());
+    EXPECT_EQ(std::count(files.begin(), files.end(), "Error.log"), 1);
+    EXPECT_EQ(files.size(), 2u) << "Error.log and LGMgr.log";
+    EXPECT_EQ(Lines(Channel("Error")).size(), 3u);
+}
+
+TEST_F(LGTest, EraseModeEmptiesAChannelReopenedAfterCloseAll)
+{
+    LG("erase", "old\n");
+    LG_SetEraseMode(true);
+    LG("erase", "still appended while open\n");
+    LG_CloseAll();
+    LG("erase", "new\n");
+    const auto lines = Lines(Channel("erase"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("new"), std::string::npos);
+    EXPECT_NE(Channel("LGMgr").find("Close All LG\n"), std::string::npos);
+}
+
+TEST_F(LGTest, ConcurrentWritersNeverTearLines)
+{
+    constexpr int kThreads = 4;
+    constexpr int kLines = 400;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < kLines; ++i)
+                LG("busy", "thread %d line %d %s\n", t, i, "................................");
+        });
+    for (auto& th : threads)
+        th.join();
+    const auto lines = Lines(Channel("busy"));
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kThreads * kLines));
+    std::vector<int> next(kThreads, 0);
+    for (const auto& line : lines) {
+        std::string rest;
+        ASSERT_TRUE(StripStamp(line, rest)) << line;
+        int t = -1;
+        int i = -1;
+        char dots[64] = {};
+        ASSERT_EQ(std::sscanf(rest.c_str(), "thread %d line %d %63s", &t, &i, dots), 3) << line;
+        ASSERT_TRUE(t >= 0 && t < kThreads);
+        EXPECT_EQ(i, next[t]++) << "each thread's lines arrive whole and in order";
+        EXPECT_EQ(std::string(dots), std::string(32, '.'));
+    }
+}
+
+TEST_F(LGTest, UnwritableFolderDropsLinesWithoutFailing)
+{
+    std::ofstream(m_dir + "_file") << "a file, not a folder";
+    const std::string blocked = m_dir + "_file/log";
+    LG_SetDir(blocked.c_str());
+    LG("nowhere", "lost quietly\n");
+    LG("nowhere", "msgstill shown\n");
+    EXPECT_FALSE(fs::exists(blocked));
+    EXPECT_EQ(LG_GetDir(), blocked);
+    LG_SetDir(m_dir.c_str());
+    LG("nowhere", "back\n");
+    EXPECT_NE(Channel("nowhere").find("back"), std::string::npos) << "the next LG tries again";
+}
+
+TEST(CLog2, EmptyExtensionGivesANameWithoutDot)
+{
+    fs::remove_all("lg_ext");
+    LG_SetDir("lg_ext");
+    {
+        CLog2 channel("plain", "");
+        channel.Write("%d\n", 1);
+    }
+    EXPECT_TRUE(fs::exists("lg_ext/plain"));
+    EXPECT_EQ(CLogMgr::I().GetDir(), "lg_ext");
+}
