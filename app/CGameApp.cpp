@@ -93,7 +93,7 @@ bool CGameApp::_Init()
     std::memset(m_szCenterText, 0, sizeof(m_szCenterText));
     m_dwCenterTextEnd = 0;
 
-    if (!HookSucceeds(m.initScript))
+    if (!m_Script.Init())
         return _InitFail(kTextScriptFailed);
 
     LoadGameTables();
@@ -113,7 +113,7 @@ bool CGameApp::_Init()
 
     CallHook(m.createNetIF);
     CallHook(m.initTerrainEditor);
-    CallHook(m.loadSceneScript, g_Config.m_nCreateScene);
+    LoadSceneScript(g_Config.m_nCreateScene);
     CallHook(m.initGuiRender);
     platform::SetFocus(GetHWND());
 
@@ -180,7 +180,7 @@ void CGameApp::End()
     _ReleaseScene();
     CallHook(m.releaseSceneModule);
     ReleaseGameTables();
-    CallHook(m.exitScript);
+    m_Script.Exit();
     m_smallFont.ReleaseFont();
     m_largeFont.ReleaseFont();
     VLGameApp::End();

@@ -7,9 +7,13 @@
 #include "app/AppScene.h"
 #include "engine/CVLFont.h"
 #include "engine/VLGameApp.h"
+#include "scene/CGameScript.h"
 
 #include <cstdint>
 #include <memory>
+
+class CGameScene;
+struct SceneDesc;
 
 class CGameApp : public Vexlor::VLGameApp {
 public:
@@ -60,6 +64,17 @@ public:
     bool IsInputReady() const { return m_bInputReady; }
     void SetInputReady(bool ready) { m_bInputReady = ready; }
 
+    // Runs the scene script of a scene kind (0 login, 1 world, 2 character
+    // selection, 3 character creation), which builds the scene and makes it
+    // current; any other kind does nothing.
+    static void LoadSceneScript(int kind);
+    // A new scene of the descriptor's kind, not yet current; null for a null
+    // descriptor or a kind outside 0..3. It belongs to whoever makes it current.
+    CGameScene* CreateScene(const SceneDesc* desc);
+    // Makes the scene current; the old one is deleted when asked and another object.
+    bool GotoScene(CGameScene* scene, bool deleteOld, bool showLoading);
+    CGameScript* GetLuaCaller() { return &m_Script; }
+
     static CAppScene* GetCurScene() { return s_pCurScene.get(); }
     static void SetCurScene(std::unique_ptr<CAppScene> scene) { s_pCurScene = std::move(scene); }
     static uint32_t GetCurTick() { return s_dwCurTick; }
@@ -85,6 +100,7 @@ private:
     bool m_bDebugKeys = false;
     int m_nLoadingCount = 1;
     bool m_bIsRun = false;
+    CGameScript m_Script;
     bool m_bShowTipList = false;
     bool m_bInit = false;
     bool m_bInputReady = true;

@@ -1,6 +1,6 @@
 #pragma once
 // The services the application object starts, drives and stops that belong
-// to subsystems not built yet: scripts, GUI, network, sound, scenes, tools.
+// to subsystems not built yet: GUI, network, sound, scenes, tools.
 // A hook left empty is skipped; a skipped step that reports a result counts
 // as a success.
 //
@@ -27,8 +27,6 @@ struct GameModules {
     std::function<bool(bool music)> startSound;
     std::function<void()> stopSound;
     std::function<const char*(const char* line)> consoleCommand;
-    std::function<bool()> initScript;
-    std::function<void()> exitScript;
     std::function<void()> initCursors;  // 3D cursors and the character action table
     std::function<void()> releaseCursors;
     std::function<void()> registerModelFiles;
@@ -40,7 +38,6 @@ struct GameModules {
     std::function<void()> releaseNetIF;
     std::function<bool()> hasNetIF;
     std::function<void()> initTerrainEditor;
-    std::function<void(int kind)> loadSceneScript;
     std::function<void()> initGuiRender;
     std::function<void()> createRenderStates;
     std::function<bool()> initSceneModule;

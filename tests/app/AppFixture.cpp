@@ -4,6 +4,7 @@
 #include "base/GameConfig.h"
 #include "base/LG.h"
 #include "base/StringSet.h"
+#include "platform/Path.h"
 
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,8 @@ void AppFixture::SetUp()
     g_StringSet.LoadTxt((source / "StringSet.txt").c_str());
     g_Config.SetDefaults();
     g_GameModules = GameModules{};
+    // Channels opened by earlier tests reopen in this folder.
+    LG_CloseAll();
     LG_SetDir("log");
     LG_EnableMsgBox(false);
     (void)RegisterWndClass("Gix");
@@ -38,7 +41,8 @@ void AppFixture::TearDown()
 
 std::string AppFixture::ReadLog(const char* channel) const
 {
-    std::ifstream in(LG_GetDir() + "/" + channel + ".log", std::ios::binary);
+    // A channel writes the file of the first spelling its name was used in.
+    std::ifstream in(platform::ResolvePath(LG_GetDir() + "/" + channel + ".log"), std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();

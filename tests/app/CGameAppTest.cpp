@@ -7,8 +7,12 @@
 #include "engine/VLRender.h"
 #include "platform/MessageQueue.h"
 #include "platform/Tick.h"
+#include "scene/CGameScene.h"
+#include "support/ScopedWorkDir.h"
+#include "tulua/TuLua.h"
 
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <unistd.h>
 
@@ -24,12 +28,14 @@ using CGameAppTest = AppFixture;
 
 TEST_F(CGameAppTest, EachFailingStepEndsInitWithItsText)
 {
+    // The handle table cannot start again while an object holds a handle.
+    std::unique_ptr<CScript> held;
     const struct {
         const char* step;
-        void (*fail)();
+        std::function<void()> fail;
         std::string logged;
     } kCases[] = {
-        {"script", [] { g_GameModules.initScript = [] { return false; }; }, Text(68)},
+        {"script", [&] { held = std::make_unique<CScript>(); }, Text(68)},
         {"gui", [] { g_GameModules.initGui = [](platform::HWND) { return false; }; }, Text(69)},
         {"table script", [] { g_GameModules.loadTableScript = [](const char*) { return false; }; }, Text(70)},
         {"scene module", [] { g_GameModules.initSceneModule = [] { return false; }; },
@@ -47,6 +53,7 @@ TEST_F(CGameAppTest, EachFailingStepEndsInitWithItsText)
         CGameApp app;
         g_pGameApp = &app;
         EXPECT_FALSE(app.Init(nullptr, "Gix", 320, 240, 32, 0));
+        held.reset();
         app.End();
         g_pGameApp = nullptr;
         EXPECT_NE(ReadLog("init").find(c.logged), std::string::npos);
@@ -55,6 +62,50 @@ TEST_F(CGameAppTest, EachFailingStepEndsInitWithItsText)
             EXPECT_FALSE(netCreated) << "nothing after the failing step runs";
         }
     }
+}
+
+namespace {
+
+std::vector<int> g_guiStart;
+
+int GuiStarted(int loadingTemplete)
+{
+    g_guiStart.push_back(loadingTemplete);
+    return 1;
+}
+
+} // namespace
+
+TEST_F(CGameAppTest, ScriptLayerStartsBeforeTheGuiAndTheLoginSceneScriptRuns)
+{
+    std::filesystem::create_directories("scripts");
+    std::filesystem::copy(std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/lua", "scripts/lua",
+                          std::filesystem::copy_options::recursive);
+    testsupport::WriteFile("scripts/lua/gui.tlu", "GuiStarted(TEMPLETE_LOADING)\n");
+    g_guiStart.clear();
+    bool tableAtGuiStart = false;
+    g_GameModules.initGui = [&](platform::HWND) {
+        tableAtGuiStart = CScript::GetCount() == 1024;
+        TLU_RegisterFunction("GuiStarted", "int", "int", 0, GuiStarted);
+        return TLU_LoadScript("scripts/lua/gui.tlu");
+    };
+    g_Config.m_nCreateScene = 0;  // as every start without "editor"
+    CGameApp app;
+    g_pGameApp = &app;
+    ASSERT_TRUE(app.Init(nullptr, "Gix", 320, 240, 32, 0));
+    EXPECT_TRUE(tableAtGuiStart);
+    EXPECT_EQ(g_guiStart, std::vector<int>{4}) << "the start-up scripts ran before the GUI";
+
+    auto* scene = dynamic_cast<CGameScene*>(CGameApp::GetCurScene());
+    ASSERT_NE(scene, nullptr) << "loginscene.tlu made its scene current";
+    EXPECT_EQ(scene->GetSceneDesc().nType, 0);
+    EXPECT_EQ(scene->GetSceneDesc().nUITemplete, 0);
+    EXPECT_EQ(testsupport::ReadFile("lua_err.txt"), "");
+
+    app.End();
+    g_pGameApp = nullptr;
+    EXPECT_EQ(CGameApp::GetCurScene(), nullptr);
+    EXPECT_EQ(CScript::GetCount(), 0u) << "the table ends with the application";
 }
 
 TEST_F(CGameAppTest, LoopRunsFramesAfterPendingMessagesAndQuitsOnce)

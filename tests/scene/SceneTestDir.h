@@ -1,0 +1,24 @@
+#pragma once
+// A working folder of its own for a scene test, with the log channels in it
+// and the handle table started; the table is cleared and the log folder put
+// back when the test ends.
+#include "support/ScopedWorkDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class SceneTestDir : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The text of a log channel.
+    std::string ReadLog(const char* channel) const;
+    // Copies the sample scripts of gamedata/scripts/lua into the folder.
+    static void CopySampleScripts();
+
+private:
+    testsupport::ScopedWorkDir m_dir;
+    std::string m_savedLogDir;
+};
