@@ -11,7 +11,8 @@
 //   "int"    int            a script number through a 64-bit integer wrapped
 //                           to 32 bits, so 0xFF000000 arrives intact
 //   "float"  float
-//   "char*"  const char*    valid during the call; "" for a non-text
+//   "char*"  const char*    valid during the call; a number as its text,
+//                           "" for any other value
 //   "uchar"  unsigned char  wrapped like "int", low 8 bits
 //   "ushort" unsigned short wrapped like "int", low 16 bits
 // A missing or nil argument arrives as 0, 0.0f or "".

@@ -313,10 +313,10 @@ TEST_F(TuLuaTest, EachBrokenScriptLeavesOneErrorLineAndTheCallerGoesOn)
     EXPECT_EQ(ReadFile("lua_err.txt"), "") << "a new start empties the file";
 }
 
-TEST_F(TuLuaTest, WithoutAStateNothingRunsAndNothingCrashes)
+TEST_F(TuLuaTest, LoadStateRefusesAValueNotFromInit)
 {
     TLU_LoadState(nullptr);
-    EXPECT_EQ(ErrorLines().size(), 1u) << "not the value of TLU_Init";
+    EXPECT_EQ(ErrorLines().size(), 1u);
 }
 
 TEST_F(TuLuaTest, DamagedScriptsFailCleanly)
