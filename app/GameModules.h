@@ -73,7 +73,6 @@ struct GameModules {
 
     // Tool modes.
     std::function<bool(bool backup)> objTrim;
-    std::function<bool(const std::string& map)> packMinimap;
 };
 
 extern GameModules g_GameModules;

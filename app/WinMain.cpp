@@ -7,6 +7,7 @@
 #include "app/LoginPassword.h"
 #include "app/LuaPrintPipe.h"
 #include "app/WinWindow.h"
+#include "base/CPackFile.h"
 #include "base/CStopWatch.h"
 #include "base/GameConfig.h"
 #include "base/LG.h"
@@ -81,11 +82,23 @@ void ConfigurePrograms()
     platform::SetProgramCommand("system/errorreport.exe", g_Config.m_szErrorReportProgram);
 }
 
+// The map name comes from the command line: it names one folder below
+// "texture\minimap", never a path that leads elsewhere.
+bool IsPlainMapName(const std::string& map)
+{
+    return !map.empty() && map != "." && map.find("..") == std::string::npos &&
+        map.find_first_of("/\\") == std::string::npos;
+}
+
 int RunPackTool(const std::string& map)
 {
-    const bool packed = g_GameModules.packMinimap && g_GameModules.packMinimap(map);
-    if (!g_GameModules.packMinimap)
-        LG("ok", "pack tool not available in this build\n");
+    const std::string folder = "texture\\minimap\\" + map;
+    CPackFile pack;
+    bool packed = false;
+    if (!IsPlainMapName(map))
+        LG("ok", "pack: map name [%s] is not a plain folder name\n", map.c_str());
+    else
+        packed = pack.Pack(folder.c_str(), (folder + "\\" + map + ".pk").c_str(), "*.bmp");
     LG("ok", "%s\n", FormatMessageText(Text(packed ? kTextPackDone : kTextPackFailed), map).c_str());
     return 0;
 }
