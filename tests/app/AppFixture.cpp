@@ -4,6 +4,7 @@
 #include "base/GameConfig.h"
 #include "base/LG.h"
 #include "base/StringSet.h"
+#include "platform/Path.h"
 
 #include <filesystem>
 #include <fstream>
@@ -38,7 +39,8 @@ void AppFixture::TearDown()
 
 std::string AppFixture::ReadLog(const char* channel) const
 {
-    std::ifstream in(LG_GetDir() + "/" + channel + ".log", std::ios::binary);
+    // Channels differing only in case share the file of the first one opened.
+    std::ifstream in(platform::ResolvePath(LG_GetDir() + "/" + channel + ".log"), std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
