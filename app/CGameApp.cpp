@@ -3,6 +3,7 @@
 #include "app/ClientVersion.h"
 #include "app/GameModules.h"
 #include "base/CStopWatch.h"
+#include "base/CrashHandler.h"
 #include "base/FramePacer.h"
 #include "base/GameConfig.h"
 #include "base/LG.h"
@@ -199,6 +200,7 @@ void CGameApp::LG_Config(const LGInfo& info)
         LG_CloseAll();
     LG_SetEraseMode(copy.bEraseMode);
     LG_SetDir(copy.szDir);
+    SetCrashReportDir(copy.szDir);
     LG_Enable(copy.bEnableAll);
     LG_EnableMsgBox(copy.bMsgBox);
 }

@@ -8,6 +8,7 @@
 #include "app/LuaPrintPipe.h"
 #include "app/WinWindow.h"
 #include "base/CPackFile.h"
+#include "base/CrashHandler.h"
 #include "base/CStopWatch.h"
 #include "base/GameConfig.h"
 #include "base/LG.h"
@@ -80,6 +81,7 @@ void ConfigurePrograms()
     const char* restart = g_Config.m_szRestartProgram[0] ? g_Config.m_szRestartProgram : "/proc/self/exe";
     platform::SetProgramCommand("gix.exe", restart);
     platform::SetProgramCommand("system/errorreport.exe", g_Config.m_szErrorReportProgram);
+    SetCrashReporter(platform::GetProgramCommand("system/errorreport.exe").c_str());
 }
 
 // The map name comes from the command line: it names one folder below
@@ -235,8 +237,10 @@ int WinMain(int argc, char** argv, const WinMainOptions& options)
             LG("init", "window class [%s] registered already\n", kWindowClass);
         return RunGame(cl, counter, lgInfo);
     } catch (const std::exception& e) {
+        LG("error", "WinMain: exception [%s]; the program ends\n", e.what());
         platform::MessageBox(e.what(), Text(kTextErrorCaption), platform::MB_OK);
     } catch (...) {
+        LG("error", "WinMain: unknown exception; the program ends\n");
         platform::MessageBox(Text(kTextUnknownError), Text(kTextErrorCaption), platform::MB_OK);
     }
     g_pGameApp = nullptr;
