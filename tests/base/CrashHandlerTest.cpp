@@ -1,19 +1,21 @@
 #include "base/CrashHandler.h"
 
 #include "support/ScopedWorkDir.h"
+#include "support/TextLines.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
-#include <sstream>
 #include <spawn.h>
 #include <sys/wait.h>
 
 extern char** environ;
 
 namespace fs = std::filesystem;
+using testsupport::CountOf;
+using testsupport::Lines;
 using testsupport::ReadFile;
 using testsupport::ScopedWorkDir;
 using testsupport::WaitFor;
@@ -47,15 +49,6 @@ std::string MakeReporter()
     return fs::absolute("reporter.sh").string();
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // A frame line "<file>(<line>) : <module> at <function>".
 bool HasFrame(const std::string& report, const std::string& module, const std::string& function)
 {
@@ -81,14 +74,6 @@ bool HeaderAddressIsHex(const std::string& report)
         return false;
     const std::string digits = report.substr(at + 7, end - at - 7);
     return digits.size() >= 8 && digits.find_first_not_of("0123456789ABCDEF") == std::string::npos;
-}
-
-size_t Count(const std::string& text, const std::string& part)
-{
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
 }
 
 } // namespace
@@ -125,7 +110,7 @@ TEST(CrashHandler, ASecondReportInOneRunAppends)
     ScopedWorkDir dir;
     EXPECT_EQ(RunProbe("trace-then-null"), 255) << "no reporter configured: none starts";
     const std::string report = ReadFile("log/exception2.txt");
-    EXPECT_EQ(Count(report, "open exception file ok!"), 1u) << report;
+    EXPECT_EQ(CountOf(report, "open exception file ok!"), 1u) << report;
     const size_t trace = report.find("crash_probe at probe::TraceHere()");
     const size_t fault = report.find("Access Violation (0xc0000005)");
     ASSERT_NE(trace, std::string::npos) << report;

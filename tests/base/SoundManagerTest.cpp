@@ -6,6 +6,7 @@
 #include "platform/Tick.h"
 #include "platform/Window.h"
 #include "support/ScopedWorkDir.h"
+#include "support/TextLines.h"
 #include "support/WaitFor.h"
 #include "support/WaveFile.h"
 
@@ -15,6 +16,7 @@
 #include <stdexcept>
 
 using testsupport::MakeWave;
+using testsupport::CountOf;
 using testsupport::ReadFile;
 using testsupport::WaitFor;
 using testsupport::WriteFile;
@@ -24,14 +26,6 @@ namespace {
 constexpr uint32_t kMusicFinished = 5120;
 
 std::string Log(const char* channel) { return ReadFile(LG_GetDir() + "/" + channel + ".log"); }
-
-size_t Count(const std::string& text, const std::string& part)
-{
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
 
 bool LogHas(const char* channel, const std::string& part)
 {
@@ -236,7 +230,7 @@ TEST_F(SoundManagerTest, ExitJoinsEveryWorkerEvenWhileEffectsPlay)
     for (int i = 0; i < kSoundSlots; ++i)
         EXPECT_NE(log.find("thread#" + std::to_string(i) + " exit successfully!"), std::string::npos) << i;
     EXPECT_EQ(log.find("failed to exit"), std::string::npos);
-    EXPECT_EQ(Count(Log("mus"), "recv sig_exit when playing"), 5u);
+    EXPECT_EQ(CountOf(Log("mus"), "recv sig_exit when playing"), 5u);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     EXPECT_TRUE(wave_cache_files().empty());
     EXPECT_FALSE(eff_snd_play("sound\\short.wav", 100)) << "nothing plays after the end";
