@@ -189,7 +189,11 @@ private:
 // against the bytes the file holds.
 class CPackFile::HeaderReader {
 public:
-    explicit HeaderReader(FILE* file) : m_file(file), m_fileSize(FileSizeOf(file)) {}
+    // Reads from the pack's bytes in memory when it holds them, else from the file.
+    HeaderReader(FILE* file, uint64_t fileSize, const uint8_t* bytes)
+        : m_file(file), m_fileSize(fileSize), m_bytes(bytes)
+    {
+    }
 
     bool ReadDir(CPackDir& dir, int depth)
     {
@@ -222,7 +226,11 @@ public:
 private:
     bool _Bytes(void* out, size_t count)
     {
-        if (count > m_fileSize - m_pos || std::fread(out, 1, count, m_file) != count)
+        if (count > m_fileSize - m_pos)
+            return _Fail("header cut short");
+        if (m_bytes)
+            std::memcpy(out, m_bytes + m_pos, count);
+        else if (std::fread(out, 1, count, m_file) != count)
             return _Fail("header cut short");
         m_pos += count;
         return true;
@@ -255,6 +263,7 @@ private:
 
     FILE* m_file;
     uint64_t m_fileSize;
+    const uint8_t* m_bytes;
     uint64_t m_pos = 0;
 };
 
@@ -320,7 +329,17 @@ bool CPackFile::Attach(FILE* stream)
     m_file.reset(stream);
     if (!m_file)
         return false;
-    HeaderReader reader(m_file.get());
+    const uint64_t size = FileSizeOf(m_file.get());
+    if (size <= kMaxInMemory) {
+        m_bytes = std::make_unique_for_overwrite<uint8_t[]>(size);
+        m_nBytes = size;
+        if (std::fread(m_bytes.get(), 1, m_nBytes, m_file.get()) != m_nBytes) {
+            LG("pack", "pack of %llu bytes not read\n", static_cast<unsigned long long>(size));
+            Close();
+            return false;
+        }
+    }
+    HeaderReader reader(m_file.get(), size, m_bytes.get());
     if (!reader.ReadDir(m_root, 0)) {
         Close();
         return false;
@@ -331,6 +350,8 @@ bool CPackFile::Attach(FILE* stream)
 void CPackFile::Close()
 {
     m_file.reset();
+    m_bytes.reset();
+    m_nBytes = 0;
     m_root = CPackDir{};
     m_grid.clear();
     m_nGridWidth = 0;
@@ -393,18 +414,20 @@ const CPackEntry* CPackFile::GetGridEntry(int x, int y) const
     return m_grid[static_cast<size_t>(y) * m_nGridWidth + x];
 }
 
-bool CPackFile::ReadEntry(const CPackEntry& entry)
+std::optional<std::span<const uint8_t>> CPackFile::ReadEntry(const CPackEntry& entry)
 {
     if (!m_file) {
         LG("pack", "pack entry [%s] not read: no pack is open\n", entry.name.c_str());
-        return false;
+        return std::nullopt;
     }
+    if (m_bytes && uint64_t{entry.offset} + entry.size <= m_nBytes)
+        return std::span<const uint8_t>(m_bytes.get() + entry.offset, entry.size);
     if (m_tileBuffer.size() != entry.size)
         m_tileBuffer.assign(entry.size, 0);
     if (::fseeko(m_file.get(), static_cast<off_t>(entry.offset), SEEK_SET) != 0 ||
         std::fread(m_tileBuffer.data(), 1, entry.size, m_file.get()) != entry.size) {
         LG("pack", "pack entry [%s]: %u bytes at offset %u not read\n", entry.name.c_str(), entry.size, entry.offset);
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return std::span<const uint8_t>(m_tileBuffer);
 }

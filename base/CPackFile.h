@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,7 @@ public:
     static constexpr int kMaxGridSide = 1024;
     // Folder records nest at most this deep in a pack that is read.
     static constexpr int kMaxDepth = 64;
+    static constexpr size_t kMaxInMemory = 8 * 1024 * 1024;
 
     CPackFile() = default;
     ~CPackFile();
@@ -82,11 +85,12 @@ public:
     // The tile at column x, row y; null outside the grid and where none exists.
     const CPackEntry* GetGridEntry(int x, int y) const;
 
-    // Reads an entry's bytes from the open pack into the tile buffer, which is
-    // kept for the next tile and replaced only when the size differs. False,
-    // with a log line, when no pack is open or the read comes up short.
-    [[nodiscard]] bool ReadEntry(const CPackEntry& entry);
-    const std::vector<uint8_t>& GetTileBuffer() const { return m_tileBuffer; }
+    // An entry's bytes in the open pack: a view of the pack in memory, or of
+    // the tile buffer for a pack read per tile (kept for the next tile,
+    // replaced only when the size differs). Valid until the next read or
+    // Close. None, with a log line, when no pack is open or the read comes up
+    // short.
+    [[nodiscard]] std::optional<std::span<const uint8_t>> ReadEntry(const CPackEntry& entry);
 
     const CPackDir& GetRoot() const { return m_root; }
     const std::string& GetPattern() const { return m_strPattern; }
@@ -102,6 +106,10 @@ private:
 
     std::string m_strPattern;
     FilePtr m_file;
+    // A pack up to kMaxInMemory bytes is read whole when it is opened, so its
+    // header and every tile come from one read; a larger one is read per tile.
+    std::unique_ptr<uint8_t[]> m_bytes;
+    size_t m_nBytes = 0;
     CPackDir m_root;
     std::vector<uint8_t> m_tileBuffer;
     std::vector<const CPackEntry*> m_grid;

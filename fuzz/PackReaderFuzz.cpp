@@ -21,7 +21,7 @@ namespace {
 void ReadAll(CPackFile& pack, const CPackDir& dir)
 {
     for (const CPackEntry& entry : dir.files)
-        if (!pack.ReadEntry(entry))
+        if (!pack.ReadEntry(entry).has_value())
             __builtin_trap();
     for (const CPackDir& sub : dir.dirs)
         ReadAll(pack, sub);

@@ -57,8 +57,9 @@ void BM_PackReadAllTiles(benchmark::State& state)
             break;
         for (int y = 0; y < pack.GetGridHeight(); ++y)
             for (int x = 0; x < pack.GetGridWidth(); ++x)
-                if (const CPackEntry* tile = pack.GetGridEntry(x, y); tile && pack.ReadEntry(*tile))
-                    bytes += pack.GetTileBuffer().size();
+                if (const CPackEntry* tile = pack.GetGridEntry(x, y))
+                    if (const auto tileBytes = pack.ReadEntry(*tile))
+                        bytes += tileBytes->size();
     }
     if (bytes != state.iterations() * kSide * kSide * kTileBytes)
         state.SkipWithError("not every tile was read");

@@ -41,9 +41,10 @@ TEST_F(PackToolTest, PacksTheSampleMinimapTiles)
     EXPECT_EQ(pack.GetGridHeight(), 3);
     const CPackEntry* corner = pack.GetGridEntry(3, 2);
     ASSERT_NE(corner, nullptr);
-    ASSERT_TRUE(pack.ReadEntry(*corner));
-    EXPECT_EQ(pack.GetTileBuffer().size(), fs::file_size("texture/minimap/harbor/sm_3_2.bmp"));
-    EXPECT_EQ(pack.GetTileBuffer().at(0), 'B');
+    const auto bytes = pack.ReadEntry(*corner);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->size(), fs::file_size("texture/minimap/harbor/sm_3_2.bmp"));
+    EXPECT_EQ(bytes->front(), 'B');
 }
 
 TEST_F(PackToolTest, RefusesMapNamesThatLeaveTheMinimapFolder)

@@ -40,6 +40,8 @@ std::set<std::string> FilesIn(const std::string& dir)
     return names;
 }
 
+std::string Text(std::span<const uint8_t> bytes) { return std::string(bytes.begin(), bytes.end()); }
+
 std::string Tile(int x, int y) { return "sm_" + std::to_string(x) + "_" + std::to_string(y) + ".bmp"; }
 
 } // namespace
@@ -95,8 +97,9 @@ TEST_F(CPackFileTest, ListsFoldersSortedWithoutCaseAndKeepsEmptyMatchingFolders)
     ASSERT_EQ(root.dirs.size(), 2u);
     EXPECT_EQ(root.dirs[0].nFileCount, 0u);
     EXPECT_EQ(root.dirs[0].nDirCount, 0u);
-    ASSERT_TRUE(reader.ReadEntry(root.dirs[1].files.at(0)));
-    EXPECT_EQ(std::string(reader.GetTileBuffer().begin(), reader.GetTileBuffer().end()), "dd");
+    const auto tile = reader.ReadEntry(root.dirs[1].files.at(0));
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(Text(*tile), "dd");
 }
 
 TEST_F(CPackFileTest, TilesRoundTripThroughTheMinimapPack)
@@ -122,13 +125,30 @@ TEST_F(CPackFileTest, TilesRoundTripThroughTheMinimapPack)
             const CPackEntry* entry = pack.GetGridEntry(x, y);
             ASSERT_NE(entry, nullptr);
             EXPECT_EQ(entry->name, Tile(x, y));
-            ASSERT_TRUE(pack.ReadEntry(*entry));
-            const std::vector<uint8_t>& bytes = pack.GetTileBuffer();
-            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), ReadFile(folder + "/" + Tile(x, y)));
+            const auto bytes = pack.ReadEntry(*entry);
+            ASSERT_TRUE(bytes);
+            EXPECT_EQ(Text(*bytes), ReadFile(folder + "/" + Tile(x, y)));
         }
     EXPECT_EQ(pack.GetGridEntry(3, 0), nullptr);
     EXPECT_EQ(pack.GetGridEntry(0, 2), nullptr);
     EXPECT_EQ(pack.GetGridEntry(-1, 0), nullptr);
+}
+
+TEST_F(CPackFileTest, APackTooLargeToHoldIsReadTileByTile)
+{
+    const size_t half = CPackFile::kMaxInMemory / 2 + 1;
+    WriteFile("big/sm_0_0.bmp", std::string(half, 'x'));
+    WriteFile("big/sm_1_0.bmp", std::string(half, 'y'));
+    CPackFile writer;
+    ASSERT_TRUE(writer.Pack("big", "big.pk", "*.bmp"));
+    CPackFile pack;
+    ASSERT_TRUE(pack.Open("big.pk"));
+    pack.BuildTileGrid();
+    for (const auto& [x, fill] : {std::pair{0, 'x'}, std::pair{1, 'y'}}) {
+        const auto bytes = pack.ReadEntry(*pack.GetGridEntry(x, 0));
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(Text(*bytes), std::string(half, fill));
+    }
 }
 
 TEST_F(CPackFileTest, ParsesTileNumbersAndRefusesOtherNames)
