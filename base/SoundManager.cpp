@@ -97,7 +97,7 @@ bool StopWorkers()
     return allEnded;
 }
 
-const char* YesNo(bool used) { return used ? "used" : "not use"; }
+const char* UsedText(bool used) { return used ? "used" : "not use"; }
 
 } // namespace
 
@@ -262,6 +262,7 @@ bool eff_snd_play(const char* path, int volume)
     State& st = GetState();
     if (!st.running || !st.effectsOn)
         return false;
+    // The first free slot of 3-6; slot 7 takes the request when all four play.
     int index = kEffectSlotLast;
     for (int i = kEffectSlotFirst; i < kEffectSlotLast; ++i) {
         std::lock_guard<std::mutex> guard(st.slots[i].lock);
@@ -357,7 +358,7 @@ void mus_mgr_dump()
         LG("mus_err",
            "thread#%d [%s], cmd=%d, group=%d, channel=%d, fname=%s, vol=%d, loop=%d, mem_cache=%d, mix=%d\n, "
            "wave=%p, music=%p, wave_cache_id=%d, status=%s\n",
-           i, YesNo(s.used), s.cmd, s.group, s.channel, s.fname.c_str(), s.vol, s.loop, s.mem_cache, s.mix,
+           i, UsedText(s.used), s.cmd, s.group, s.channel, s.fname.c_str(), s.vol, s.loop, s.mem_cache, s.mix,
            static_cast<void*>(s.wave), static_cast<void*>(s.music), s.wave_cache_id,
            s.status == status_free ? "free" : "playing");
     }

@@ -5,6 +5,8 @@
 // A slot's fields are guarded by its lock. Nobody calls into SDL_mixer while
 // holding a slot lock: the mixer's callbacks take slot locks on the audio
 // thread while the mixer holds its own lock.
+#include "base/SoundManager.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -73,7 +75,7 @@ struct CacheEntry {
 };
 
 struct State {
-    Slot slots[9];
+    Slot slots[kSoundSlots];
     std::atomic<bool> running{false};
     std::atomic<bool> exiting{false};
     std::atomic<bool> effectsOn{true};
