@@ -3,10 +3,12 @@
 #include "app/ClientVersion.h"
 #include "app/GameModules.h"
 #include "base/CStopWatch.h"
+#include "base/CrashHandler.h"
 #include "base/FramePacer.h"
 #include "base/GameConfig.h"
 #include "base/LG.h"
 #include "base/MessageFormat.h"
+#include "base/SoundManager.h"
 #include "base/StringSet.h"
 #include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
@@ -74,7 +76,7 @@ bool CGameApp::_Init()
     engine->GetResourceMgr()->SetOption(5, 1);
     engine->GetSystem()->SetOption(0, g_Config.m_bEditor);
 
-    s_bSoundValid = m.startSound ? m.startSound(g_Config.m_nMusic != 0) : false;
+    s_bSoundValid = mus_mgr_init(g_Config.m_nMusic != 0);
     if (!s_bSoundValid && g_Config.m_nMusic)
         LG("init", "%s\n", Text(kTextSoundFailed));
 
@@ -167,7 +169,7 @@ void CGameApp::Release()
     LG("end", "NetIF release end\n");
     UnloadResourceSet();
     UnloadTerrainSet();
-    CallHook(m.stopSound);
+    mus_mgr_exit();
 }
 
 void CGameApp::_ReleaseScene() { s_pCurScene.reset(); }
@@ -198,6 +200,7 @@ void CGameApp::LG_Config(const LGInfo& info)
         LG_CloseAll();
     LG_SetEraseMode(copy.bEraseMode);
     LG_SetDir(copy.szDir);
+    SetCrashReportDir(copy.szDir);
     LG_Enable(copy.bEnableAll);
     LG_EnableMsgBox(copy.bMsgBox);
 }
@@ -214,12 +217,6 @@ uint8_t CGameApp::GetCenterTextAlpha(uint32_t now) const
     if (m_dwCenterTextEnd == 0 || left <= 0)
         return 0;
     return static_cast<uint8_t>(static_cast<uint32_t>(left) * 255 / kCenterTextMs);
-}
-
-void CGameApp::FadeToMusic(const char* file)
-{
-    std::snprintf(m_szPendingMusic, sizeof(m_szPendingMusic), "%s", file ? file : "");
-    m_nMusicState = 1;
 }
 
 void CGameApp::SetFrameRate(int rate)

@@ -19,7 +19,6 @@ class CGameApp : public Vexlor::VLGameApp {
 public:
     static constexpr int kFrameStats = 8;
     static constexpr uint32_t kCenterTextMs = 3000;
-    static constexpr int kMaxMusicLevel = 64;
 
     CGameApp();
     ~CGameApp() override;
@@ -43,10 +42,21 @@ public:
     // The window message handler the window procedure calls first.
     bool MsgProc(platform::HWND hwnd, uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam);
 
-    // Fades the current music out and the named one in.
-    void FadeToMusic(const char* file);
+    // Background music by music-table id: 0 the next piece of the table, a
+    // missing or empty record silence. The current piece fades out one volume
+    // step per frame, then the new one starts and fades in. Nothing while
+    // sound is not valid.
+    void PlayBkgMusic(int id);
+    // Plays the music-table record of the id when it is a sound effect, at
+    // the effect volume; nothing for -1.
+    void PlaySound(int id);
+    // 0.0..1.0 of the mixer's full volume; other values change nothing.
+    static void SetMusicVolume(float volume);
+    static int GetMaxMusicLevel() { return s_nMaxMusicLevel; }
+    static float GetSoundVolume() { return s_fSoundVolume; }
     int GetMusicState() const { return m_nMusicState; }
     int GetMusicLevel() const { return m_nMusicLevel; }
+    const char* GetPendingMusic() const { return m_szPendingMusic; }
 
     // The centre text shows for kCenterTextMs, fading out.
     void ShowCenterText(const char* text);
@@ -115,8 +125,16 @@ private:
     static std::unique_ptr<CAppScene> s_pCurScene;
     static uint32_t s_dwCurTick;
     static bool s_bSoundValid;
+    static int s_nMaxMusicLevel;
+    static int s_nNextMusic;
+    static float s_fSoundVolume;
 
+    friend void SetSoundVolume(float volume);
 };
+
+// The sound-effect volume, 0.0..1.0 of the mixer's full volume; other values
+// change nothing.
+void SetSoundVolume(float volume);
 
 extern CGameApp* g_pGameApp;
 

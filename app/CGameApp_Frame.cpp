@@ -25,34 +25,6 @@ void CGameApp::FrameMove(uint32_t tick)
     CallHook(m.frameMoveAfterScene, tick);
 }
 
-// Fading runs one volume step per frame: down to 1, then the pending piece
-// starts and fades in up to the full level.
-void CGameApp::_FrameMoveMusic()
-{
-    GameModules& m = g_GameModules;
-    if (m_nMusicState == 1) {
-        --m_nMusicLevel;
-        if (m_nMusicLevel <= 1) {
-            CallHook(m.bkgSndStop);
-            if (m_szPendingMusic[0]) {
-                CallHook(m.bkgSndPlay, m_szPendingMusic, 1);
-                m_szPendingMusic[0] = '\0';
-                m_nMusicState = 2;
-            } else {
-                m_nMusicState = 0;
-            }
-        } else {
-            CallHook(m.bkgSndVol, m_nMusicLevel);
-        }
-    } else if (m_nMusicState == 2) {
-        ++m_nMusicLevel;
-        if (m_nMusicLevel >= kMaxMusicLevel)
-            m_nMusicState = 3;
-        else
-            CallHook(m.bkgSndVol, m_nMusicLevel);
-    }
-}
-
 void CGameApp::Render()
 {
     Vexlor::ResMgr.RestoreEffect();

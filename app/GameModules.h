@@ -1,6 +1,6 @@
 #pragma once
 // The services the application object starts, drives and stops that belong
-// to subsystems not built yet: GUI, network, sound, scenes, tools.
+// to subsystems not built yet: GUI, network, scenes, tools.
 // A hook left empty is skipped; a skipped step that reports a result counts
 // as a success.
 //
@@ -24,8 +24,6 @@ struct PlayerVideoOptions {
 struct GameModules {
     // Start-up of the application object, in its order.
     std::function<void(platform::HINSTANCE, platform::HWND)> createChatForm;  // chat form, script console
-    std::function<bool(bool music)> startSound;
-    std::function<void()> stopSound;
     std::function<const char*(const char* line)> consoleCommand;
     std::function<void()> initCursors;  // 3D cursors and the character action table
     std::function<void()> releaseCursors;
@@ -61,16 +59,11 @@ struct GameModules {
     std::function<void()> udpQueryShutdown;
     std::function<void(platform::HWND)> setSharedEdit;
     std::function<bool(platform::HWND, uint32_t, platform::WPARAM, platform::LPARAM)> msgProc;
-    std::function<void(int)> playBkgMusic;
-    std::function<void()> bkgSndStop;
-    std::function<void(const char* file, int loop)> bkgSndPlay;
-    std::function<void(int level)> bkgSndVol;
     std::function<void(const char*)> sysInfo;
     std::function<void(int)> setNetPing;
 
     // Tool modes.
     std::function<bool(bool backup)> objTrim;
-    std::function<bool(const std::string& map)> packMinimap;
 };
 
 extern GameModules g_GameModules;

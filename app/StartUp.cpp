@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "base/CrashHandler.h"
 #include "base/GameConfig.h"
 #include "base/StringSet.h"
 
@@ -9,4 +10,5 @@ void RunStaticStartUp()
     // The message table needs the configuration's key, and the earliest error
     // boxes need the message table.
     g_StringSet.Load(StringSet::kBinPath, StringSet::kTxtPath);
+    InstallCrashHandler();
 }

@@ -7,6 +7,8 @@
 #include "app/LoginPassword.h"
 #include "app/LuaPrintPipe.h"
 #include "app/WinWindow.h"
+#include "base/CPackFile.h"
+#include "base/CrashHandler.h"
 #include "base/CStopWatch.h"
 #include "base/GameConfig.h"
 #include "base/LG.h"
@@ -79,13 +81,26 @@ void ConfigurePrograms()
     const char* restart = g_Config.m_szRestartProgram[0] ? g_Config.m_szRestartProgram : "/proc/self/exe";
     platform::SetProgramCommand("gix.exe", restart);
     platform::SetProgramCommand("system/errorreport.exe", g_Config.m_szErrorReportProgram);
+    SetCrashReporter(platform::GetProgramCommand("system/errorreport.exe").c_str());
+}
+
+// The map name comes from the command line: it names one folder below
+// "texture\minimap", never a path that leads elsewhere.
+bool IsPlainMapName(const std::string& map)
+{
+    return !map.empty() && map != "." && map.find("..") == std::string::npos &&
+        map.find_first_of("/\\") == std::string::npos;
 }
 
 int RunPackTool(const std::string& map)
 {
-    const bool packed = g_GameModules.packMinimap && g_GameModules.packMinimap(map);
-    if (!g_GameModules.packMinimap)
-        LG("ok", "pack tool not available in this build\n");
+    const std::string folder = "texture\\minimap\\" + map;
+    CPackFile pack;
+    bool packed = false;
+    if (!IsPlainMapName(map))
+        LG("ok", "pack: map name [%s] is not a plain folder name\n", map.c_str());
+    else
+        packed = pack.Pack(folder.c_str(), (folder + "\\" + map + ".pk").c_str(), "*.bmp");
     LG("ok", "%s\n", FormatMessageText(Text(packed ? kTextPackDone : kTextPackFailed), map).c_str());
     return 0;
 }
@@ -222,8 +237,10 @@ int WinMain(int argc, char** argv, const WinMainOptions& options)
             LG("init", "window class [%s] registered already\n", kWindowClass);
         return RunGame(cl, counter, lgInfo);
     } catch (const std::exception& e) {
+        LG("error", "WinMain: exception [%s]; the program ends\n", e.what());
         platform::MessageBox(e.what(), Text(kTextErrorCaption), platform::MB_OK);
     } catch (...) {
+        LG("error", "WinMain: unknown exception; the program ends\n");
         platform::MessageBox(Text(kTextUnknownError), Text(kTextErrorCaption), platform::MB_OK);
     }
     g_pGameApp = nullptr;

@@ -102,8 +102,8 @@ platform::LRESULT WndProc(platform::HWND hwnd, uint32_t message, platform::WPARA
                 g_GameModules.sysInfo(("lua printf:" + chunk).c_str());
         return 0;
     case APP_MSG_MUSIC_FINISHED:
-        if (g_GameModules.playBkgMusic)
-            g_GameModules.playBkgMusic(0);
+        if (g_pGameApp)
+            g_pGameApp->PlayBkgMusic(0);
         break;
     default:
         break;

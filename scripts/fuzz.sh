@@ -27,4 +27,5 @@ fuzz_target() {
 }
 
 fuzz_target packet_reader 60
+fuzz_target pack_reader 30
 echo "fuzz.sh: no findings"

@@ -214,31 +214,6 @@ TEST_F(CGameAppTest, CaptionAndCentreText)
     g_pGameApp = nullptr;
 }
 
-TEST_F(CGameAppTest, MusicFadesOutThenTheNextPieceFadesIn)
-{
-    std::vector<std::string> played;
-    int stops = 0;
-    g_GameModules.bkgSndStop = [&] { ++stops; };
-    g_GameModules.bkgSndPlay = [&](const char* file, int loop) {
-        played.push_back(file);
-        EXPECT_EQ(loop, 1);
-    };
-    CGameApp app;
-    g_pGameApp = &app;
-    ASSERT_TRUE(app.Init(nullptr, "Gix", 320, 240, 32, 0));
-    app.FadeToMusic("sea.ogg");
-    app.FrameMove(1);
-    EXPECT_EQ(stops, 1) << "level 1 stops at once";
-    EXPECT_EQ(played, std::vector<std::string>{"sea.ogg"});
-    EXPECT_EQ(app.GetMusicState(), 2);
-    for (int i = 0; i < CGameApp::kMaxMusicLevel; ++i)
-        app.FrameMove(1);
-    EXPECT_EQ(app.GetMusicState(), 3);
-    EXPECT_EQ(app.GetMusicLevel(), CGameApp::kMaxMusicLevel);
-    app.End();
-    g_pGameApp = nullptr;
-}
-
 TEST_F(CGameAppTest, WithoutStartGameTheProgramEndsAtOnce)
 {
     char a0[] = "gix";

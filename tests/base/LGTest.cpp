@@ -1,6 +1,8 @@
 #include "base/LG.h"
 
 #include "platform/MessageBox.h"
+#include "platform/Path.h"
+#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +11,12 @@
 #include <fstream>
 #include <cctype>
 #include <sstream>
+#include <strings.h>
 #include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
+using testsupport::Lines;
 
 namespace {
 
@@ -22,15 +26,6 @@ std::string ReadFile(const fs::path& path)
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 // "[MM-DD hh:mm:ss]" at the start of a line; returns the text after it.
@@ -137,12 +132,14 @@ TEST_F(LGTest, NamesDifferingInCaseShareOneFile)
     LG("Error", "one\n");
     LG("error", "two\n");
     LG("ERROR", "three\n");
+    // The file takes the case the channel was first named in, maybe by an
+    // earlier test of this process; only one file exists for all three.
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(m_dir))
         files.push_back(e.path().filename().string());
-    EXPECT_EQ(std::count(files.begin(), files.end(), "Error.log"), 1);
-    EXPECT_EQ(files.size(), 2u) << "Error.log and LGMgr.log";
-    EXPECT_EQ(Lines(Channel("Error")).size(), 3u);
+    EXPECT_EQ(std::count_if(files.begin(), files.end(), [](const std::string& f) { return ::strcasecmp(f.c_str(), "error.log") == 0; }), 1);
+    EXPECT_EQ(files.size(), 2u) << "the error channel's file and LGMgr.log";
+    EXPECT_EQ(Lines(ReadFile(platform::ResolvePath(m_dir + "/Error.log"))).size(), 3u);
 }
 
 TEST_F(LGTest, EraseModeEmptiesAChannelReopenedAfterCloseAll)

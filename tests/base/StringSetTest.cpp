@@ -1,6 +1,7 @@
 #include "base/StringSet.h"
 
 #include "base/GameConfig.h"
+#include "base/LG.h"
 #include "base/MessageFormat.h"
 #include "platform/Path.h"
 
@@ -36,6 +37,9 @@ protected:
         for (const auto& entry : platform::ListDirectory(m_dir))
             platform::RemoveFile(m_dir + "/" + entry.name);
         ASSERT_TRUE(platform::MakeDirectory(m_dir));
+        // LogMentions reads the log folder "log" of the working folder.
+        LG_CloseAll();
+        LG_SetDir("log");
     }
 
     std::string Path(const char* name) const { return m_dir + "/" + name; }

@@ -1,0 +1,28 @@
+#pragma once
+// Small text helpers for tests that read logs and reports.
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// The lines of a text, without their line ends.
+inline std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// How often a part occurs in a text, overlapping occurrences included.
+inline size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace testsupport
