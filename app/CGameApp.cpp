@@ -10,6 +10,7 @@
 #include "base/StringSet.h"
 #include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
+#include "gui/draw/CGuiRender.h"
 #include "platform/Tick.h"
 #include "tables/GameTables.h"
 
@@ -106,6 +107,7 @@ bool CGameApp::_Init()
 
     if (!HookSucceeds(m.initGui, GetHWND()))
         return _InitFail(kTextGuiFailed);
+    GUI::CGuiRender::I().RegisterDeviceProc();
     CallHook(m.enableGui, true);
 
     if (!HookSucceeds(m.loadTableScript, "scripts/lua/table/scripts.lua"))
@@ -114,7 +116,7 @@ bool CGameApp::_Init()
     CallHook(m.createNetIF);
     CallHook(m.initTerrainEditor);
     CallHook(m.loadSceneScript, g_Config.m_nCreateScene);
-    CallHook(m.initGuiRender);
+    GUI::CGuiRender::I().Init();
     platform::SetFocus(GetHWND());
 
     if (g_Config.m_bEditor)

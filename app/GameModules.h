@@ -41,7 +41,6 @@ struct GameModules {
     std::function<bool()> hasNetIF;
     std::function<void()> initTerrainEditor;
     std::function<void(int kind)> loadSceneScript;
-    std::function<void()> initGuiRender;
     std::function<void()> createRenderStates;
     std::function<bool()> initSceneModule;
     std::function<void()> releaseSceneModule;
