@@ -148,15 +148,17 @@ void CVLFont::DrawText(const char* text, int x, int y, uint32_t argb, float scal
         return;
     SDL_Surface* surface = (argb >> 24) && *text && IsCreated() ? _Rendered(text, argb, scale) : nullptr;
     VLRender* render = m_render ? m_render : &g_Render;
-    VLDrawCall call;
-    call.kind = VLDrawKind::Text;
-    call.x1 = x;
-    call.y1 = y;
-    call.x2 = x + (surface ? surface->w : 0);
-    call.y2 = y + (surface ? surface->h : 0);
-    call.colour = argb;
-    call.text = text;
-    render->GetRecorder().Add(std::move(call));
+    if (render->GetRecorder().IsEnabled()) {
+        VLDrawCall call;
+        call.kind = VLDrawKind::Text;
+        call.x1 = x;
+        call.y1 = y;
+        call.x2 = x + (surface ? surface->w : 0);
+        call.y2 = y + (surface ? surface->h : 0);
+        call.colour = argb;
+        call.text = text;
+        render->GetRecorder().Add(std::move(call));
+    }
     if (surface)
         render->BlitSurface(surface, x, y);
 }

@@ -20,38 +20,41 @@ int ToInt(double value) { return std::isfinite(value) ? int(std::clamp(value, -k
 
 bool IsCoordinate(float value) { return std::isfinite(value) && std::fabs(value) <= kCoordLimit; }
 
-uint32_t Mul255(uint32_t a, uint32_t b)
-{
-    const uint32_t t = a * b + 128;
-    return (t + (t >> 8)) >> 8;
-}
+// Channels multiply as (x * (f + 1)) >> 8, which keeps x for f = 255 and
+// f for x = 255; alpha blends with a weight of 0..256.
+uint32_t Scale(uint32_t x, uint32_t factorPlusOne) { return (x * factorPlusOne) >> 8; }
+uint32_t BlendWeight(uint32_t alpha) { return alpha + (alpha >> 7); }
 
-// The screen's pixel format. The common 32-bit layout has its shifts fixed,
-// so that the inner loop needs no table; any other goes through its masks.
+// The screen's pixel format. The common 32-bit layout blends two channels at
+// once with fixed masks; any other goes through its masks channel by channel.
 struct Xrgb8888 {
     using Pixel = uint32_t;
-    void Unpack(Pixel p, uint32_t& r, uint32_t& g, uint32_t& b) const
+    Pixel Pack(uint32_t rgb) const { return rgb; }
+    Pixel Blend(Pixel dst, uint32_t rgb, uint32_t weight) const
     {
-        r = (p >> 16) & 0xff;
-        g = (p >> 8) & 0xff;
-        b = p & 0xff;
+        const uint32_t keep = 256 - weight;
+        const uint32_t rb = ((rgb & 0xff00ffu) * weight + (dst & 0xff00ffu) * keep) >> 8 & 0xff00ffu;
+        const uint32_t g = ((rgb & 0x00ff00u) * weight + (dst & 0x00ff00u) * keep) >> 8 & 0x00ff00u;
+        return rb | g;
     }
-    Pixel Pack(uint32_t r, uint32_t g, uint32_t b) const { return r << 16 | g << 8 | b; }
 };
 
 template <typename TPixel>
 struct AnyFormat {
     using Pixel = TPixel;
     const SDL_PixelFormat& f;
-    void Unpack(Pixel p, uint32_t& r, uint32_t& g, uint32_t& b) const
+    Pixel Pack(uint32_t rgb) const
     {
-        r = ((p & f.Rmask) >> f.Rshift) << f.Rloss;
-        g = ((p & f.Gmask) >> f.Gshift) << f.Gloss;
-        b = ((p & f.Bmask) >> f.Bshift) << f.Bloss;
+        return Pixel(((rgb >> 16 & 0xff) >> f.Rloss) << f.Rshift | ((rgb >> 8 & 0xff) >> f.Gloss) << f.Gshift |
+                     ((rgb & 0xff) >> f.Bloss) << f.Bshift);
     }
-    Pixel Pack(uint32_t r, uint32_t g, uint32_t b) const
+    Pixel Blend(Pixel dst, uint32_t rgb, uint32_t weight) const
     {
-        return Pixel((r >> f.Rloss) << f.Rshift | (g >> f.Gloss) << f.Gshift | (b >> f.Bloss) << f.Bshift);
+        const uint32_t keep = 256 - weight;
+        const uint32_t r = ((rgb >> 16 & 0xff) * weight + (((dst & f.Rmask) >> f.Rshift) << f.Rloss) * keep) >> 8;
+        const uint32_t g = ((rgb >> 8 & 0xff) * weight + (((dst & f.Gmask) >> f.Gshift) << f.Gloss) * keep) >> 8;
+        const uint32_t b = ((rgb & 0xff) * weight + (((dst & f.Bmask) >> f.Bshift) << f.Bloss) * keep) >> 8;
+        return Pack(r << 16 | g << 8 | b);
     }
 };
 
@@ -92,44 +95,66 @@ bool MakeFootprint(const VLTexture& texture, const VLRectF& source, float scaleX
     return true;
 }
 
+// How the colour changes the texels: not at all (white), in alpha only, or
+// in every channel. Each has its own loop, so the common ones pay nothing.
+enum class TintKind { White, AlphaOnly, Full };
+
 struct Tint {
-    uint32_t a, r, g, b;
+    uint32_t a, r, g, b;  // each factor + 1
 };
 
-template <bool kWhite, typename Format>
+// The texel's alpha under the tint.
+template <TintKind kKind>
+uint32_t TintedAlpha(uint32_t texel, const Tint& tint)
+{
+    return kKind == TintKind::White ? texel >> 24 : Scale(texel >> 24, tint.a);
+}
+
+// The texel's colour under the tint, as 0x00RRGGBB.
+template <TintKind kKind>
+uint32_t TintedColour(uint32_t texel, const Tint& tint)
+{
+    if constexpr (kKind != TintKind::Full)
+        return texel & 0xffffffu;
+    return Scale(texel >> 16 & 0xff, tint.r) << 16 | Scale(texel >> 8 & 0xff, tint.g) << 8 |
+           Scale(texel & 0xff, tint.b);
+}
+
+// The columns are worked in spans: the texel column of each pixel of a span
+// is found once and then serves every row.
+constexpr int kSpan = 512;
+
+// One row of a span. Everything arrives by value or through restricted
+// pointers: the screen's stores cannot alias the tint, the texels or the
+// column table, so nothing is read again after each store.
+template <TintKind kKind, typename Format>
+void FillRow(typename Format::Pixel* __restrict dst, const uint32_t* __restrict texels,
+             const int* __restrict columns, int count, const Format format, const Tint tint)
+{
+    for (int i = 0; i < count; ++i) {
+        const uint32_t texel = texels[columns[i]];
+        const uint32_t a = TintedAlpha<kKind>(texel, tint);
+        dst[i] = format.Blend(dst[i], TintedColour<kKind>(texel, tint), BlendWeight(a));
+    }
+}
+
+template <TintKind kKind, typename Format>
 void FillFootprint(SDL_Surface* screen, const Format& format, const VLTexture& texture, const Footprint& fp,
                    const Tint& tint)
 {
     using Pixel = typename Format::Pixel;
-    int64_t v = fp.v0;
-    for (int py = fp.top; py < fp.bottom; ++py, v += fp.dv) {
-        const int ty = int(std::clamp<int64_t>(v >> kFixedShift, fp.texTop, fp.texBottom));
-        const uint32_t* texels = texture.GetRow(ty);
-        Pixel* dst = reinterpret_cast<Pixel*>(static_cast<uint8_t*>(screen->pixels) + py * screen->pitch) + fp.left;
-        int64_t u = fp.u0;
-        for (int px = fp.left; px < fp.right; ++px, ++dst, u += fp.du) {
-            const uint32_t texel = texels[std::clamp<int64_t>(u >> kFixedShift, fp.texLeft, fp.texRight)];
-            uint32_t a = texel >> 24;
-            uint32_t r = (texel >> 16) & 0xff;
-            uint32_t g = (texel >> 8) & 0xff;
-            uint32_t b = texel & 0xff;
-            if constexpr (!kWhite) {
-                a = Mul255(a, tint.a);
-                r = Mul255(r, tint.r);
-                g = Mul255(g, tint.g);
-                b = Mul255(b, tint.b);
-            }
-            if (a == 0)
-                continue;
-            if (a != 0xff) {
-                uint32_t dr, dg, db;
-                format.Unpack(*dst, dr, dg, db);
-                const uint32_t keep = 0xff - a;
-                r = Mul255(r, a) + Mul255(dr, keep);
-                g = Mul255(g, a) + Mul255(dg, keep);
-                b = Mul255(b, a) + Mul255(db, keep);
-            }
-            *dst = format.Pack(r, g, b);
+    int columns[kSpan];
+    for (int spanLeft = fp.left; spanLeft < fp.right; spanLeft += kSpan) {
+        const int count = std::min(kSpan, fp.right - spanLeft);
+        int64_t u = fp.u0 + int64_t(spanLeft - fp.left) * fp.du;
+        for (int i = 0; i < count; ++i, u += fp.du)
+            columns[i] = int(std::clamp<int64_t>(u >> kFixedShift, fp.texLeft, fp.texRight));
+        int64_t v = fp.v0;
+        for (int py = fp.top; py < fp.bottom; ++py, v += fp.dv) {
+            const uint32_t* texels = texture.GetRow(int(std::clamp<int64_t>(v >> kFixedShift, fp.texTop, fp.texBottom)));
+            Pixel* dst =
+                reinterpret_cast<Pixel*>(static_cast<uint8_t*>(screen->pixels) + py * screen->pitch) + spanLeft;
+            FillRow<kKind>(dst, texels, columns, count, format, tint);
         }
     }
 }
@@ -138,11 +163,13 @@ template <typename Format>
 void FillWithTint(SDL_Surface* screen, const Format& format, const VLTexture& texture, const Footprint& fp,
                   uint32_t argb)
 {
-    const Tint tint{argb >> 24, (argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff};
+    const Tint tint{(argb >> 24) + 1, (argb >> 16 & 0xff) + 1, (argb >> 8 & 0xff) + 1, (argb & 0xff) + 1};
     if (argb == 0xffffffffu)
-        FillFootprint<true>(screen, format, texture, fp, tint);
+        FillFootprint<TintKind::White>(screen, format, texture, fp, tint);
+    else if ((argb & 0xffffffu) == 0xffffffu)
+        FillFootprint<TintKind::AlphaOnly>(screen, format, texture, fp, tint);
     else
-        FillFootprint<false>(screen, format, texture, fp, tint);
+        FillFootprint<TintKind::Full>(screen, format, texture, fp, tint);
 }
 
 void Fill(SDL_Surface* screen, const VLTexture& texture, const Footprint& fp, uint32_t argb)
