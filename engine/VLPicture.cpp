@@ -35,8 +35,16 @@ VLSurfacePtr LoadPictureFile(const std::string& file)
     }
     const std::string extension = ExtensionOf(file);
     VLSurfacePtr loaded(IMG_LoadTyped_RW(rw, 1, const_cast<char*>(extension.c_str())));
-    if (!loaded)
+    if (!loaded) {
         platform::LogLine("engine", "picture [%s] is not readable: %s\n", file.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    // A damaged header can read as a picture of no pixels.
+    if (loaded->w <= 0 || loaded->h <= 0) {
+        platform::LogLine("engine", "picture [%s] has no pixels (%d x %d); nothing is drawn for it\n", file.c_str(),
+                          loaded->w, loaded->h);
+        return nullptr;
+    }
     return loaded;
 }
 

@@ -26,7 +26,6 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -122,14 +121,13 @@ std::vector<Box> MakeBoxes()
     return boxes;
 }
 
+// Interface texts as a window shows them: names, numbers and Chinese.
 std::vector<std::string> MakeLines()
 {
+    const char* const kWords[] = {"船长", "Captain", "航海 Lv.", "金币 gold", "港口 Harbor"};  // GBK in the program
     std::vector<std::string> lines;
-    for (int i = 0; i < kLines; ++i) {
-        char text[64];
-        std::snprintf(text, sizeof(text), "第%d行 line %d 航海", i, i);  // GBK in the program
-        lines.push_back(text);
-    }
+    for (int i = 0; i < kLines; ++i)
+        lines.push_back(std::string(kWords[i % 5]) + " " + std::to_string(i * 37));
     return lines;
 }
 
@@ -157,6 +155,27 @@ void ClipFor(const Sprite& s, bool on)
         Vexlor::ui::UIClip::Instance().Reset();
 }
 
+// The boxes: the first kFills filled translucent, the others outlined opaque.
+template <class Fill, class Outline>
+void ForEachBox(const Scene& scene, Fill fill, Outline outline)
+{
+    for (int i = 0; i < kFills + kOutlines; ++i) {
+        const Box& b = scene.boxes[size_t(i)];
+        if (i < kFills)
+            fill(b.x1, b.y1, b.x2, b.y2, b.argb);
+        else
+            outline(b.x1, b.y1, b.x2, b.y2, b.argb | 0xff000000u);
+    }
+}
+
+// The texts, four to a row.
+template <class Draw>
+void ForEachText(Draw draw)
+{
+    for (int i = 0; i < kTexts; ++i)
+        draw(i % kLines, (i % 4) * 200, (i / 4) * 8);
+}
+
 void DrawGuiSpritesAndBoxes(const Scene& scene)
 {
     GUI::CGuiRender& render = GUI::CGuiRender::I();
@@ -172,19 +191,16 @@ void DrawGuiSpritesAndBoxes(const Scene& scene)
         if (s.clipped)
             ClipFor(s, false);
     }
-    for (int i = 0; i < kFills + kOutlines; ++i) {
-        const Box& b = scene.boxes[size_t(i)];
-        if (i < kFills)
-            render.FillFrame(b.x1, b.y1, b.x2, b.y2, b.argb);
-        else
-            render.LineFrame(b.x1, b.y1, b.x2, b.y2, b.argb | 0xff000000u);
-    }
+    ForEachBox(
+        scene, [&](int x1, int y1, int x2, int y2, uint32_t c) { render.FillFrame(x1, y1, x2, y2, c); },
+        [&](int x1, int y1, int x2, int y2, uint32_t c) { render.LineFrame(x1, y1, x2, y2, c); });
 }
 
 void DrawGuiTexts(const Scene& scene)
 {
-    for (int i = 0; i < kTexts; ++i)
-        GUI::CGuiFont::I().Render(scene.lines[size_t(i % kLines)].c_str(), (i % 4) * 200, (i / 4) * 8, 0xffffffff);
+    ForEachText([&](int line, int x, int y) {
+        GUI::CGuiFont::I().Render(scene.lines[size_t(line)].c_str(), x, y, 0xffffffff);
+    });
 }
 
 size_t CountOf(Vexlor::VLDrawKind kind)
@@ -267,15 +283,10 @@ void BM_PlainBlitFrame(benchmark::State& state)
             g_Render.BlitSurface(sprites[i], scene.sprites[i].x, scene.sprites[i].y);
         }
         Vexlor::ui::UIClip::Instance().Reset();
-        for (int i = 0; i < kFills + kOutlines; ++i) {
-            const Box& b = scene.boxes[size_t(i)];
-            if (i < kFills)
-                g_Render.FillRect(b.x1, b.y1, b.x2, b.y2, b.argb);
-            else
-                g_Render.FrameRect(b.x1, b.y1, b.x2, b.y2, b.argb | 0xff000000u);
-        }
-        for (int i = 0; i < kTexts; ++i)
-            g_Render.BlitSurface(texts[size_t(i % kLines)], (i % 4) * 200, (i / 4) * 8);
+        ForEachBox(
+            scene, [](int x1, int y1, int x2, int y2, uint32_t c) { g_Render.FillRect(x1, y1, x2, y2, c); },
+            [](int x1, int y1, int x2, int y2, uint32_t c) { g_Render.FrameRect(x1, y1, x2, y2, c); });
+        ForEachText([&](int line, int x, int y) { g_Render.BlitSurface(texts[size_t(line)], x, y); });
     };
     g_Render.GetRecorder().Enable(true);
     g_Render.BeginFrame();

@@ -5,6 +5,7 @@
 #include "engine/VLRender.h"
 #include "engine/VLSprite.h"
 #include "engine/VLTexture.h"
+#include "support/DamagedCopies.h"
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
 
@@ -205,4 +206,25 @@ TEST(VLTexture, FilesWithoutAlphaAreOpaqueAndMissingFilesLoadNothing)
     EXPECT_FALSE(missing.Load("texture/none.tga"));
     EXPECT_FALSE(missing.IsLoaded());
     EXPECT_EQ(missing.GetWidth(), 0);
+}
+
+TEST(VLTexture, DamagedPictureFilesLoadOrFailButNeverCrash)
+{
+    const testsupport::ScopedWorkDir dir;
+    std::vector<uint32_t> texels;
+    for (uint32_t i = 0; i < 16; ++i)
+        texels.push_back(0x80000000u | i * 0x111111u);
+    const std::string valid = testsupport::MakeTga(4, 4, texels);
+    int loaded = 0;
+    testsupport::ForEachDamagedCopy(valid, [&](std::string_view copy) {
+        testsupport::WriteFile("damaged.tga", std::string(copy));
+        VLTexture texture;
+        if (texture.Load("damaged.tga")) {
+            ++loaded;
+            ASSERT_GT(texture.GetWidth(), 0);
+            ASSERT_GT(texture.GetHeight(), 0);
+            (void)texture.GetRow(texture.GetHeight() - 1)[texture.GetWidth() - 1];
+        }
+    });
+    EXPECT_GT(loaded, 0);
 }

@@ -38,6 +38,9 @@ TEST_F(CGuiRenderTest, StartsWithTheFrameTexturesAndTheDeviceHandlersRegistered)
     EXPECT_GE(render.GetOutlineTexture(), 0);
     EXPECT_NE(GUI::GetTexture(render.GetFrameTexture(), false), nullptr);
     EXPECT_NE(GUI::GetTexture(render.GetOutlineTexture(), false), nullptr);
+    ASSERT_NE(GUI::GetTextureInfo(render.GetFrameTexture()), nullptr);
+    EXPECT_STREQ(GUI::GetTextureInfo(render.GetFrameTexture())->szDataName, "texture/ui/frame.tga");
+    EXPECT_EQ(GUI::GetTextureInfo(-5), nullptr);
     ASSERT_FALSE(Vexlor::lwGetOutputLoseDeviceProcs().empty());
     ASSERT_FALSE(Vexlor::lwGetOutputResetDeviceProcs().empty());
     EXPECT_EQ(Vexlor::lwGetOutputLoseDeviceProcs().back()(), 1);

@@ -53,6 +53,8 @@ void GuiFixture::Start(int width, int height)
     g_StringSet.LoadTxt((source / "scripts/table/StringSet.txt").c_str());
     g_Config.SetDefaults();
     g_GameModules = GameModules{};
+    // Channels another test left open would keep writing into its folder.
+    LG_CloseAll();
     LG_SetDir("log");
     LG_EnableMsgBox(false);
     (void)RegisterWndClass("Gix");
