@@ -12,6 +12,8 @@
 // cannot leave a drag running: the first event that finds the button up
 // notes the time, a later one ends the drag without the end callback.
 // Deleting the dragged object ends its drag. Main thread only.
+#include "gui/core/CFormMgr.h"
+
 #include <cstdint>
 
 namespace GUI {
@@ -29,7 +31,6 @@ public:
 
     static constexpr int kDefaultStartDistance = 2;
     static constexpr int kMaxStartDistance = 30;
-    static constexpr int kNoCursor = 23;
     static constexpr int kNormalCursor = 0;
     static constexpr int kDefaultDragCursor = 2;
 
@@ -77,7 +78,7 @@ private:
     int m_nState = stNone;
     bool m_bMove = true;
     bool m_bSnap = true;
-    int m_nOverCursor = kNoCursor;
+    int m_nOverCursor = CFormMgr::kNoCursorRequest;
     int m_nDragCursor = kDefaultDragCursor;
 };
 
