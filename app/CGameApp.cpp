@@ -12,6 +12,7 @@
 #include "base/StringSet.h"
 #include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
+#include "gui/draw/CGuiRender.h"
 #include "platform/Tick.h"
 #include "tables/GameTables.h"
 
@@ -108,6 +109,7 @@ bool CGameApp::_Init()
 
     if (!HookSucceeds(m.initGui, GetHWND()))
         return _InitFail(kTextGuiFailed);
+    GUI::CGuiRender::I().RegisterDeviceProc();
     CallHook(m.enableGui, true);
 
     if (!HookSucceeds(m.loadTableScript, "scripts/lua/table/scripts.lua"))
@@ -116,7 +118,7 @@ bool CGameApp::_Init()
     CallHook(m.createNetIF);
     CallHook(m.initTerrainEditor);
     LoadSceneScript(g_Config.m_nCreateScene);
-    CallHook(m.initGuiRender);
+    GUI::CGuiRender::I().Init();
     platform::SetFocus(GetHWND());
 
     if (g_Config.m_bEditor)

@@ -5,6 +5,7 @@
 #include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
 #include "platform/Tick.h"
+#include "tables/VLTexSet.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ void CGameApp::FrameMove(uint32_t tick)
         scene->FrameMove(tick);
     _FrameMoveMusic();
     CallHook(m.frameMoveAfterScene, tick);
+    if (VLTexSet* textures = VLTexSet::I())
+        textures->ReleaseLoadedData(false);
 }
 
 void CGameApp::Render()

@@ -36,7 +36,6 @@ struct GameModules {
     std::function<void()> releaseNetIF;
     std::function<bool()> hasNetIF;
     std::function<void()> initTerrainEditor;
-    std::function<void()> initGuiRender;
     std::function<void()> createRenderStates;
     std::function<bool()> initSceneModule;
     std::function<void()> releaseSceneModule;

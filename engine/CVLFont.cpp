@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <map>
 
 namespace Vexlor {
 namespace {
@@ -18,11 +20,46 @@ namespace {
 // Enough for every text of a few screens; when full, the kept texts are
 // dropped at once rather than tracked by age.
 constexpr size_t kMaxRenderedTexts = 512;
+// The size the faces of a font file are opened with to read their names.
+constexpr int kProbeSize = 12;
 
 std::string& FaceFile()
 {
     static std::string path = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
     return path;
+}
+
+// The face of the file that lays text out by bytes (see the header); 0 when
+// the file has no such face. Asked once per file.
+long FixedPitchFace(const std::string& file)
+{
+    static std::map<std::string, long> s_faces;
+    const auto known = s_faces.find(file);
+    if (known != s_faces.end())
+        return known->second;
+    long fixed = -1;
+    long mono = -1;
+    long faces = 1;
+    long index = 0;
+    for (; index < faces && fixed < 0; ++index) {
+        SDL_RWops* rw = OpenFileRW(file, "rb");
+        _TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, kProbeSize, index) : nullptr;
+        if (!font)
+            break;
+        faces = TTF_FontFaces(font);
+        const char* family = TTF_FontFaceFamilyName(font);
+        if (TTF_FontFaceIsFixedWidth(font))
+            fixed = index;
+        else if (mono < 0 && family && std::strstr(family, "Mono"))
+            mono = index;
+        TTF_CloseFont(font);
+    }
+    // A file that cannot be read now is asked again next time.
+    if (index == 0)
+        return 0;
+    const long chosen = fixed >= 0 ? fixed : std::max(mono, 0L);
+    s_faces.emplace(file, chosen);
+    return chosen;
 }
 
 std::string CacheKey(const char* text, uint32_t argb, int pixelSize)
@@ -111,17 +148,26 @@ void CVLFont::DrawText(const char* text, int x, int y, uint32_t argb, float scal
         return;
     SDL_Surface* surface = (argb >> 24) && *text && IsCreated() ? _Rendered(text, argb, scale) : nullptr;
     VLRender* render = m_render ? m_render : &g_Render;
-    VLDrawCall call;
-    call.kind = VLDrawKind::Text;
-    call.x1 = x;
-    call.y1 = y;
-    call.x2 = x + (surface ? surface->w : 0);
-    call.y2 = y + (surface ? surface->h : 0);
-    call.colour = argb;
-    call.text = text;
-    render->GetRecorder().Add(std::move(call));
+    if (render->GetRecorder().IsEnabled()) {
+        VLDrawCall call;
+        call.kind = VLDrawKind::Text;
+        call.x1 = x;
+        call.y1 = y;
+        call.x2 = x + (surface ? surface->w : 0);
+        call.y2 = y + (surface ? surface->h : 0);
+        call.colour = argb;
+        call.text = text;
+        render->GetRecorder().Add(std::move(call));
+    }
     if (surface)
         render->BlitSurface(surface, x, y);
+}
+
+void CVLFont::DrawTextShadow(const char* text, int shadowX, int shadowY, int x, int y, uint32_t shadowArgb,
+                             uint32_t textArgb)
+{
+    DrawText(text, shadowX, shadowY, shadowArgb);
+    DrawText(text, x, y, textArgb);
 }
 
 void CVLFont::ReleaseFont()
@@ -148,7 +194,7 @@ _TTF_Font* CVLFont::_FontFor(float scale)
                           m_face.c_str());
         return nullptr;
     }
-    FontPtr font(TTF_OpenFontRW(rw, 1, pixels));
+    FontPtr font(TTF_OpenFontIndexRW(rw, 1, pixels, FixedPitchFace(FaceFile())));
     if (!font) {
         platform::LogLine("engine", "font file [%s] is not readable: %s\n", FaceFile().c_str(), TTF_GetError());
         return nullptr;

@@ -4,6 +4,12 @@
 // Zen Hei; texts are GBK and converted to UTF-8 only here, for the font
 // library. Rendered texts are kept, so a text drawn every frame is made once.
 //
+// The game lays texts out by counting bytes, so a font file holding several
+// faces is drawn with its fixed-pitch one (a face the library reports as
+// fixed-width, else one whose family is named "Mono"): every single-byte
+// character is one width wide and every double-byte character two.
+// Text is drawn only inside the GUI clip rectangle while that is on.
+//
 // Main thread only.
 #include "engine/VLPicture.h"
 
@@ -48,6 +54,10 @@ public:
     bool GetTextSize(const char* text, VLSize* size, float scale = 1.0f);
     // Draws with the top-left corner at (x, y).
     void DrawText(const char* text, int x, int y, uint32_t argb, float scale = 1.0f);
+    // The text in the shadow colour at (shadowX, shadowY), then over it in
+    // the text colour at (x, y).
+    void DrawTextShadow(const char* text, int shadowX, int shadowY, int x, int y, uint32_t shadowArgb,
+                        uint32_t textArgb);
     void ReleaseFont();
 
     bool IsCreated() const { return !m_fonts.empty(); }

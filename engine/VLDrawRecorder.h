@@ -8,19 +8,29 @@
 
 namespace Vexlor {
 
-enum class VLDrawKind { FillRect, FrameRect, Line, Picture, Text };
+enum class VLDrawKind { FillRect, FrameRect, Line, Picture, Text, Sprite };
 
 struct VLDrawCall {
     VLDrawKind kind = VLDrawKind::FillRect;
     // Rectangles: left, top, right, bottom (right and bottom exclusive).
     // Lines: the two end points. Pictures and texts: the top-left corner in
-    // x1, y1 and the drawn size in x2 - x1, y2 - y1.
+    // x1, y1 and the drawn size in x2 - x1, y2 - y1. Sprites: the position
+    // (truncated) in x1, y1 and the end of the scaled extent in x2, y2.
     int x1 = 0;
     int y1 = 0;
     int x2 = 0;
     int y2 = 0;
     uint32_t colour = 0;  // ARGB; pictures record 0xFFFFFFFF
-    std::string text;     // the GBK text, or the picture's file name
+    std::string text;     // the GBK text, or the picture's or texture's file name
+    // Sprites: the position as given, the source rectangle in texels and the scale.
+    float x = 0.0f;
+    float y = 0.0f;
+    float srcLeft = 0.0f;
+    float srcTop = 0.0f;
+    float srcRight = 0.0f;
+    float srcBottom = 0.0f;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
 };
 
 class VLDrawRecorder {

@@ -1,5 +1,6 @@
 #include "engine/VLGameApp.h"
 
+#include "engine/VLColorChooser.h"
 #include "engine/VLKeys.h"
 #include "engine/VLMessageBox.h"
 #include "engine/VLRender.h"
@@ -229,6 +230,7 @@ bool VLGameApp::_OpenVideo(const char* caption, int width, int height, int depth
     SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL);
     platform::SetMessagePump([this] { _PumpEvents(); });
     InstallWindowMessageBox();
+    InstallWindowColorChooser();
     SetCaption(caption);
     return true;
 }
@@ -236,6 +238,7 @@ bool VLGameApp::_OpenVideo(const char* caption, int width, int height, int depth
 void VLGameApp::_CloseVideo()
 {
     RemoveWindowMessageBox();
+    RemoveWindowColorChooser();
     platform::SetMessagePump({});
     platform::ClearKeyStates();
     g_Render.CloseScreen();

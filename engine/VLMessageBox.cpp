@@ -53,15 +53,6 @@ std::vector<std::string> SplitLines(const char* text)
     return lines;
 }
 
-bool WantsHeadless()
-{
-    char driver[32] = {};
-    if (!SDL_VideoDriverName(driver, sizeof(driver)) || std::strcmp(driver, "dummy") == 0)
-        return true;
-    const char* setting = std::getenv("GIX_HEADLESS_MSGBOX");
-    return setting && *setting && std::strcmp(setting, "0") != 0;
-}
-
 // The laid-out box: its frame and the button rectangles, centred on screen.
 struct Layout {
     int left, top, right, bottom;
@@ -151,9 +142,18 @@ int RunBox(const Layout& l, const std::vector<Button>& buttons, uint32_t style)
 
 } // namespace
 
+bool WantsHeadlessDialogs()
+{
+    char driver[32] = {};
+    if (!SDL_VideoDriverName(driver, sizeof(driver)) || std::strcmp(driver, "dummy") == 0)
+        return true;
+    const char* setting = std::getenv("GIX_HEADLESS_MSGBOX");
+    return setting && *setting && std::strcmp(setting, "0") != 0;
+}
+
 void InstallWindowMessageBox()
 {
-    if (WantsHeadless())
+    if (WantsHeadlessDialogs())
         return;
     g_mainThread = std::this_thread::get_id();
     g_installed = true;
@@ -174,18 +174,27 @@ int ShowWindowMessageBox(const char* text, const char* caption, uint32_t style)
     CVLFont* font = g_Render.GetSystemFont();
     if (std::this_thread::get_id() != g_mainThread || !g_Render.HasScreen() || !font)
         return DefaultMessageBoxAnswer(style);
-    SDL_Surface* screen = g_Render.GetScreen();
-    VLSurfacePtr saved(SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE));
+    const VLScreenKeeper keeper;
     const std::vector<Button> buttons = ButtonsFor(style);
     const std::vector<std::string> lines = SplitLines(text);
     const Layout layout = LayOut(*font, lines, caption, buttons.size());
     Draw(*font, layout, caption, lines, buttons);
-    const int answer = RunBox(layout, buttons, style);
-    if (saved) {
-        SDL_BlitSurface(saved.get(), nullptr, screen, nullptr);
-        SDL_Flip(screen);
-    }
-    return answer;
+    return RunBox(layout, buttons, style);
+}
+
+VLScreenKeeper::VLScreenKeeper()
+{
+    if (SDL_Surface* screen = g_Render.GetScreen())
+        m_saved.reset(SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE));
+}
+
+VLScreenKeeper::~VLScreenKeeper()
+{
+    SDL_Surface* screen = g_Render.GetScreen();
+    if (!m_saved || !screen)
+        return;
+    SDL_BlitSurface(m_saved.get(), nullptr, screen, nullptr);
+    SDL_Flip(screen);
 }
 
 } // namespace Vexlor

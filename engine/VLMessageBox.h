@@ -6,6 +6,8 @@
 // variable GIX_HEADLESS_MSGBOX is set to anything but "0", and for calls from
 // other threads, boxes keep platform's behaviour: they log the text and
 // answer with the default, never blocking.
+#include "engine/VLPicture.h"
+
 #include <cstdint>
 
 namespace Vexlor {
@@ -15,5 +17,22 @@ void InstallWindowMessageBox();
 void RemoveWindowMessageBox();
 
 int ShowWindowMessageBox(const char* text, const char* caption, uint32_t style);
+
+// Keeps the screen's pixels while a modal window draws over them, and puts
+// them back on the screen when it goes.
+class VLScreenKeeper {
+public:
+    VLScreenKeeper();
+    ~VLScreenKeeper();
+    VLScreenKeeper(const VLScreenKeeper&) = delete;
+    VLScreenKeeper& operator=(const VLScreenKeeper&) = delete;
+
+private:
+    VLSurfacePtr m_saved;
+};
+
+// True when modal windows must not be shown: the dummy video driver, no
+// video at all, or GIX_HEADLESS_MSGBOX set to anything but "0".
+bool WantsHeadlessDialogs();
 
 } // namespace Vexlor

@@ -26,21 +26,35 @@ std::string ExtensionOf(const std::string& file)
 
 } // namespace
 
+VLSurfacePtr LoadPictureFile(const std::string& file)
+{
+    SDL_RWops* rw = OpenFileRW(file, "rb");
+    if (!rw) {
+        platform::LogLine("engine", "picture [%s] cannot be opened; nothing is drawn for it\n", file.c_str());
+        return nullptr;
+    }
+    const std::string extension = ExtensionOf(file);
+    VLSurfacePtr loaded(IMG_LoadTyped_RW(rw, 1, const_cast<char*>(extension.c_str())));
+    if (!loaded) {
+        platform::LogLine("engine", "picture [%s] is not readable: %s\n", file.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    // A damaged header can read as a picture of no pixels.
+    if (loaded->w <= 0 || loaded->h <= 0) {
+        platform::LogLine("engine", "picture [%s] has no pixels (%d x %d); nothing is drawn for it\n", file.c_str(),
+                          loaded->w, loaded->h);
+        return nullptr;
+    }
+    return loaded;
+}
+
 bool VLPicture::Load(const char* file)
 {
     Release();
     m_file = file ? file : "";
-    SDL_RWops* rw = OpenFileRW(m_file, "rb");
-    if (!rw) {
-        platform::LogLine("engine", "picture [%s] cannot be opened; nothing is drawn for it\n", m_file.c_str());
+    VLSurfacePtr loaded = LoadPictureFile(m_file);
+    if (!loaded)
         return false;
-    }
-    const std::string extension = ExtensionOf(m_file);
-    VLSurfacePtr loaded(IMG_LoadTyped_RW(rw, 1, const_cast<char*>(extension.c_str())));
-    if (!loaded) {
-        platform::LogLine("engine", "picture [%s] is not readable: %s\n", m_file.c_str(), IMG_GetError());
-        return false;
-    }
     // Converted once to the screen's format, a picture blits without a
     // per-frame conversion.
     if (SDL_GetVideoSurface()) {

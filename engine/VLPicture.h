@@ -14,6 +14,10 @@ struct VLSurfaceFree {
 };
 using VLSurfacePtr = std::unique_ptr<SDL_Surface, VLSurfaceFree>;
 
+// The picture file as SDL_image reads it, in the file's own format; empty,
+// with a log line, when the file is missing, not a picture or without pixels.
+VLSurfacePtr LoadPictureFile(const std::string& file);
+
 class VLPicture {
 public:
     // False, with a log line, when the file is missing or not a picture; the

@@ -252,8 +252,29 @@ void VLRender::BlitSurface(SDL_Surface* surface, int x, int y)
 {
     if (!m_screen || !surface || !FitsRect(x, y))
         return;
+    const ui::UIClipRect area = GetDrawArea();
+    if (area.right <= area.left || area.bottom <= area.top)
+        return;
+    SDL_Rect clip = {int16_t(area.left), int16_t(area.top), uint16_t(area.right - area.left),
+                     uint16_t(area.bottom - area.top)};
+    SDL_SetClipRect(m_screen, &clip);
     SDL_Rect at = {int16_t(x), int16_t(y), 0, 0};
     SDL_BlitSurface(surface, nullptr, m_screen, &at);
+    SDL_SetClipRect(m_screen, nullptr);
+}
+
+ui::UIClipRect VLRender::GetDrawArea() const
+{
+    ui::UIClipRect area{0, 0, m_screen ? m_width : 0, m_screen ? m_height : 0};
+    const ui::UIClip& clip = ui::UIClip::Instance();
+    if (clip.GetClipState()) {
+        const ui::UIClipRect& r = clip.GetClipRect();
+        area.left = std::max(area.left, r.left);
+        area.top = std::max(area.top, r.top);
+        area.right = std::min(area.right, r.right);
+        area.bottom = std::min(area.bottom, r.bottom);
+    }
+    return area;
 }
 
 void VLRender::BeginFrame()

@@ -8,6 +8,7 @@
 // Every draw call can be recorded (GetRecorder) so that tests assert what a
 // frame drew. Colours are ARGB; alpha 0 draws nothing but is still recorded.
 // Main thread only.
+#include "engine/UIClip.h"
 #include "engine/VLDrawRecorder.h"
 #include "engine/VLInterfaceMgr.h"
 #include "engine/VLMath.h"
@@ -23,6 +24,11 @@ struct SDL_Surface;
 namespace Vexlor {
 
 class CVLFont;
+
+// The drawing device as the engine's 2D helpers take it (VLSprite::Create):
+// an opaque handle of the renderer that owns the screen.
+struct VLDeviceTag;
+using VLDeviceHandle = VLDeviceTag*;
 
 // Device-creation adjustments handed over before the screen opens. The
 // software screen has no multisampling; the value is kept as given.
@@ -45,6 +51,7 @@ public:
     void CloseScreen();
     bool HasScreen() const { return m_screen != nullptr; }
     SDL_Surface* GetScreen() const { return m_screen; }
+    VLDeviceHandle GetDevice() { return reinterpret_cast<VLDeviceHandle>(this); }
 
     void SetD3DCreateParamAdjustInfo(const VLD3DCreateParamAdjustInfo& info) { m_adjust = info; }
     const VLD3DCreateParamAdjustInfo& GetD3DCreateParamAdjustInfo() const { return m_adjust; }
@@ -90,8 +97,12 @@ public:
     void FrameRect(int x1, int y1, int x2, int y2, uint32_t argb);
     void DrawLine(int x1, int y1, int x2, int y2, uint32_t argb);
     void DrawPicture(const VLPicture& picture, int x, int y);
-    // Blits an already made surface (the fonts' rendered texts); records nothing.
+    // Blits an already made surface (the fonts' rendered texts) inside the
+    // GUI clip rectangle when that is on (ui::UIClip); records nothing.
     void BlitSurface(SDL_Surface* surface, int x, int y);
+    // The pixels drawing may touch: the screen, cut to the GUI clip rectangle
+    // while that is on. Empty (right <= left or bottom <= top) without a screen.
+    ui::UIClipRect GetDrawArea() const;
 
     VLDrawRecorder& GetRecorder() { return m_recorder; }
     // The engine's own font (console, prints, message boxes); null while

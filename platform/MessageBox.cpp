@@ -1,15 +1,16 @@
 #include "platform/MessageBox.h"
 
 #include "platform/LogSink.h"
-
-#include <memory>
-#include <mutex>
+#include "platform/PresenterSlot.h"
 
 namespace platform {
 namespace {
 
-std::mutex g_lock;
-std::shared_ptr<MessageBoxPresenter> g_presenter;
+PresenterSlot<int(const char*, const char*, uint32_t)>& Slot()
+{
+    static PresenterSlot<int(const char*, const char*, uint32_t)> s_slot;
+    return s_slot;
+}
 
 } // namespace
 
@@ -26,24 +27,12 @@ int DefaultMessageBoxAnswer(uint32_t style)
 
 int MessageBox(const char* text, const char* caption, uint32_t style)
 {
-    std::shared_ptr<MessageBoxPresenter> presenter;
-    {
-        std::lock_guard<std::mutex> guard(g_lock);
-        presenter = g_presenter;
-    }
-    if (presenter && *presenter)
+    if (const auto presenter = Slot().Get())
         return (*presenter)(text ? text : "", caption ? caption : "", style);
     LogLine("msgbox", "[%s] %s\n", caption ? caption : "", text ? text : "");
     return DefaultMessageBoxAnswer(style);
 }
 
-void SetMessageBoxPresenter(MessageBoxPresenter presenter)
-{
-    std::lock_guard<std::mutex> guard(g_lock);
-    if (presenter)
-        g_presenter = std::make_shared<MessageBoxPresenter>(std::move(presenter));
-    else
-        g_presenter.reset();
-}
+void SetMessageBoxPresenter(MessageBoxPresenter presenter) { Slot().Set(std::move(presenter)); }
 
 } // namespace platform

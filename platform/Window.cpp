@@ -21,6 +21,8 @@ struct Window {
     WNDPROC proc = nullptr;
     uintptr_t parent = 0;
     std::string text;
+    int width = 0;
+    int height = 0;
     std::thread::id owner;
     bool destroying = false;
     std::unique_ptr<EditBuffer> edit;
@@ -120,6 +122,8 @@ HWND CreateWindow(const char* className, const char* text, uint32_t style, int x
         w->proc = windowClass->proc;
         w->parent = IdOf(parent);
         w->text = caption;
+        w->width = width;
+        w->height = height;
         w->owner = std::this_thread::get_id();
         if (strcasecmp(windowClass->name.c_str(), kEditClass) == 0) {
             w->edit = std::make_unique<EditBuffer>();
@@ -280,6 +284,16 @@ HWND GetFocus()
 {
     std::lock_guard<std::mutex> guard(g_lock);
     return HandleOf(g_focus);
+}
+
+bool GetClientRect(HWND hwnd, RECT* rect)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    const Window* w = FindLocked(hwnd);
+    if (!w || !rect)
+        return false;
+    *rect = RECT{0, 0, w->width, w->height};
+    return true;
 }
 
 bool SetWindowText(HWND hwnd, const char* text)

@@ -71,6 +71,18 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, uint32_t message, WPARAM wparam,
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 
+struct RECT {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+// The window's client area: from (0, 0) to the width and height it was
+// created with. False for a handle that is not a window; the rectangle is
+// then left as it was.
+bool GetClientRect(HWND hwnd, RECT* rect);
+
 bool SetWindowText(HWND hwnd, const char* text);
 // Copies at most size - 1 bytes and a terminating zero; returns the bytes copied.
 int GetWindowText(HWND hwnd, char* buffer, int size);

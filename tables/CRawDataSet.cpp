@@ -95,6 +95,7 @@ int CRawDataSet::GetDynamicID(const char* pszName)
     // A name cut to fit is entered under the full text, so asking again finds it.
     m_NameMap.insert_or_assign(std::string(name), pInfo);
     ++m_nDynamicIndex;
+    _AfterDynamicID(pInfo);
     return pInfo->nIndex + m_nIDStart;
 }
 
@@ -103,19 +104,20 @@ void* CRawDataSet::_GetLoadedData(const CRawDataInfo* pInfo) const
     return m_LoadedData[static_cast<size_t>(pInfo->nIndex)];
 }
 
-void* CRawDataSet::GetRawData(int nID)
+void* CRawDataSet::GetRawData(int nID, bool /*bAsync*/)
 {
-    if (!IsValidID(nID))
+    CRawDataInfo* pInfo = GetRawDataInfo(nID);
+    if (!pInfo)
         return nullptr;
-    CRawDataInfo* pInfo = _GetRawDataInfo(nID);
     pInfo->dwLastUseTick = platform::GetTickCount();
     void*& data = m_LoadedData[static_cast<size_t>(pInfo->nIndex)];
     if (!data) {
         data = _CreateNewRawData(pInfo);
-        if (data) {
+        ++pInfo->nLoadCnt;
+        if (data)
             ++m_nLoadedCnt;
-            ++pInfo->nLoadCnt;
-        }
+        else
+            LG("error", "Load Raw Data [%s] Failed! (ID = %d)\n", pInfo->szDataName, nID);
     }
     return data;
 }

@@ -75,9 +75,11 @@ public:
     // Releases every record's loaded data (bAll), or, when more than
     // kLoadedLimit records hold data, the data unused for kReleaseInterval ms.
     void ReleaseLoadedData(bool bAll);
-    // The record's loaded data, created on first request. Asynchronous
-    // loading is never switched on by a client set, so every load is immediate.
-    void* GetRawData(int nID);
+    // The loaded data of an existing record, created on request when it is
+    // missing; every attempt counts in the record's load count, and a failed
+    // one is logged. No set defers loading, so bAsync (a request that may be
+    // served later) is loaded at once like any other.
+    void* GetRawData(int nID, bool bAsync);
 
     int GetIDStart() const { return m_nIDStart; }
     int GetIDCnt() const { return m_nIDCnt; }
@@ -109,6 +111,8 @@ protected:
     virtual void _AfterReadRawDataInfo(CRawDataInfo* /*pInfo*/) {}
     virtual void _DeleteRawDataInfo(CRawDataInfo* pInfo) = 0;
     virtual bool _IsOverLimit() const { return m_nLoadedCnt > kLoadedLimit; }
+    // Runs when GetDynamicID gives a name a new record.
+    virtual void _AfterDynamicID(CRawDataInfo* /*pInfo*/) {}
     virtual void _AfterLoad() {}
     // Makes a record image taken from a binary file safe to use.
     virtual void _RepairImage(CRawDataInfo* /*pInfo*/) {}
@@ -153,6 +157,6 @@ private:
 // The dynamic ID of a texture file name in the engine's texture set, or 0
 // while no texture set is installed.
 int GetTextureID(const char* pszName);
-// The engine installs its texture set's ID lookup here when it starts.
+// LoadGameTables installs the texture set's ID lookup here (VLTexSet).
 using TextureIdProvider = int (*)(const char* pszName);
 void SetTextureIdProvider(TextureIdProvider provider);

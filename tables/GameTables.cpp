@@ -33,6 +33,7 @@
 #include "tables/CStoneSet.h"
 #include "tables/CTerrainInfoSet.h"
 #include "tables/ServerGroup.h"
+#include "tables/VLTexSet.h"
 #include "tables/xShipSet.h"
 
 #include <algorithm>
@@ -126,6 +127,15 @@ const CTableStep kTableSteps[] = {
     {31, "CElfSkillSet", "scripts/table/ElfSkillInfo", 23, [] { return MakeSet<CElfSkillSet>(0, 100); }},
 };
 
+// The engine's texture set, made before every table: the scene-object and
+// effect sets name their pictures in it while they load. It lives until the
+// process ends, since the GUI draws from it to the last frame.
+std::unique_ptr<VLTexSet>& TextureSet()
+{
+    static std::unique_ptr<VLTexSet> s_set;
+    return s_set;
+}
+
 // The sets by their step; a kept set stays here until the process ends.
 std::vector<SetPtr>& Owners()
 {
@@ -140,6 +150,9 @@ bool LoadGameTables()
     std::vector<SetPtr>& owners = Owners();
     const char* form = g_bBinaryTable ? "bin" : "txt";
     bool all = true;
+    TextureSet().reset();
+    TextureSet() = std::make_unique<VLTexSet>();
+    SetTextureIdProvider(&VLTexSet::GetTextureIDOf);
     for (size_t i = 0; i < std::size(kTableSteps); ++i) {
         const CTableStep& step = kTableSteps[i];
         owners[i].reset();

@@ -2,7 +2,9 @@
 // Creating, loading and releasing every game table, in the game's fixed order.
 //
 // The application's Init calls LoadGameTables once, before the GUI and the
-// scenes are built; its End calls ReleaseGameTables. Each set is created and
+// scenes are built; its End calls ReleaseGameTables. The engine's texture set
+// (VLTexSet) is made first, empty, and serves GetTextureID from then on; it
+// lives until the process ends. Each set is created and
 // at once loaded from its base name under "scripts/table/": the ".bin" form
 // while the process reads tables in binary form (a normal run), the ".txt"
 // form otherwise (the "table_bin" mode), which also writes a new ".bin".

@@ -8,7 +8,9 @@
 #include "platform/MessageQueue.h"
 #include "platform/Tick.h"
 #include "scene/CGameScene.h"
+#include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
+#include "tables/VLTexSet.h"
 #include "tulua/TuLua.h"
 
 #include <filesystem>
@@ -225,4 +227,27 @@ TEST_F(CGameAppTest, WithoutStartGameTheProgramEndsAtOnce)
     EXPECT_NE(ReadLog("Error").find(Text(190)), std::string::npos);
     EXPECT_EQ(g_Config.m_bEditor, 0);
     EXPECT_EQ(g_Config.m_nCreateScene, 0);
+}
+
+TEST_F(CGameAppTest, EachFrameReleasesTexturesIdleForAMinuteOnceMoreThanFiftyAreLoaded)
+{
+    platform::ScopedManualTick tick(1000);
+    CGameApp app;
+    g_pGameApp = &app;
+    ASSERT_TRUE(app.Init(nullptr, "Gix", 320, 240, 32, 0));
+    VLTexSet* textures = VLTexSet::I();
+    ASSERT_NE(textures, nullptr) << "the tables' start makes the texture set";
+    for (int i = 0; i < CRawDataSet::kLoadedLimit + 1; ++i) {
+        const std::string file = "texture/t" + std::to_string(i) + ".tga";
+        testsupport::WriteFile(file, testsupport::MakeTga(1, 1, 0xffffffffu));
+        ASSERT_NE(textures->GetRawData(GetTextureID(file.c_str()), false), nullptr);
+    }
+    tick.Advance(CRawDataSet::kReleaseInterval);
+    app.FrameMove(platform::GetTickCount());
+    EXPECT_EQ(textures->GetLoadedCnt(), CRawDataSet::kLoadedLimit + 1) << "not idle for more than a minute yet";
+    tick.Advance(1);
+    app.FrameMove(platform::GetTickCount());
+    EXPECT_EQ(textures->GetLoadedCnt(), 0);
+    app.End();
+    g_pGameApp = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "engine/CVLFont.h"
 #include "engine/VLRender.h"
 #include "engine/VLTextCodec.h"
+#include "support/Pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -18,42 +19,13 @@ const char* const kChinese = "中文";  // GBK bytes in the program
 
 std::string DataFile(const char* name) { return std::string(GIX_TEST_DATA_DIR) + "/" + name; }
 
-// A saved BMP read back as 0xRRGGBB pixels.
-class Bmp {
-public:
-    explicit Bmp(const char* file)
-    {
-        SDL_Surface* loaded = SDL_LoadBMP(file);
-        if (!loaded)
-            return;
-        SDL_Surface* rgb = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0xff0000, 0xff00, 0xff, 0);
-        m_surface = SDL_ConvertSurface(loaded, rgb->format, SDL_SWSURFACE);
-        SDL_FreeSurface(rgb);
-        SDL_FreeSurface(loaded);
-    }
-    ~Bmp() { SDL_FreeSurface(m_surface); }
-    Bmp(const Bmp&) = delete;
-    Bmp& operator=(const Bmp&) = delete;
-
-    bool IsLoaded() const { return m_surface != nullptr; }
-    int Width() const { return m_surface->w; }
-    uint32_t At(int x, int y) const
-    {
-        const auto* row = static_cast<const uint8_t*>(m_surface->pixels) + y * m_surface->pitch;
-        return reinterpret_cast<const uint32_t*>(row)[x] & 0xffffff;
-    }
-    int CountOtherThan(uint32_t rgb, int x1, int y1, int x2, int y2) const
-    {
-        int n = 0;
-        for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2; ++x)
-                n += At(x, y) != rgb;
-        return n;
-    }
-
-private:
-    SDL_Surface* m_surface = nullptr;
-};
+// A saved screenshot read back.
+testsupport::BmpImage Shot(const char* file)
+{
+    testsupport::BmpImage bmp;
+    bmp.Load(file);
+    return bmp;
+}
 
 class VLRenderFrame : public ::testing::Test {
 protected:
@@ -101,7 +73,7 @@ TEST_F(VLRenderFrame, RectanglePictureAndChineseTextAreRecordedAndShowInTheSaved
     EXPECT_GT(calls[2].y2 - calls[2].y1, 10);
 
     ASSERT_TRUE(g_Render.CaptureScreen("frame.bmp"));
-    const Bmp bmp("frame.bmp");
+    const testsupport::BmpImage bmp = Shot("frame.bmp");
     ASSERT_TRUE(bmp.IsLoaded());
     EXPECT_EQ(bmp.Width(), 320);
     EXPECT_EQ(bmp.At(30, 20), 0xff0000u);
@@ -127,7 +99,7 @@ TEST_F(VLRenderFrame, OutlinesLinesAndTranslucentFillsDrawWhereTheyShould)
     };
     m_app.Frame(1);
     ASSERT_TRUE(g_Render.CaptureScreen("shapes.bmp"));
-    const Bmp bmp("shapes.bmp");
+    const testsupport::BmpImage bmp = Shot("shapes.bmp");
     ASSERT_TRUE(bmp.IsLoaded());
     EXPECT_EQ(bmp.At(10, 20), 0x00ff00u);
     EXPECT_EQ(bmp.At(29, 20), 0x00ff00u);
@@ -184,7 +156,7 @@ TEST_F(VLRenderFrame, MissingPictureOrFontFileFailsCleanlyAndDrawsNothing)
     };
     m_app.Frame(1);
     ASSERT_TRUE(g_Render.CaptureScreen("empty.bmp"));
-    const Bmp bmp("empty.bmp");
+    const testsupport::BmpImage bmp = Shot("empty.bmp");
     EXPECT_EQ(bmp.CountOtherThan(kBackground & 0xffffff, 0, 0, 320, 240), 0);
     EXPECT_EQ(g_Render.GetRecorder().GetCalls().size(), 2u);
 }
@@ -204,7 +176,7 @@ TEST_F(VLRenderFrame, TgaPictureLoadsAndScaledTextIsLarger)
     m_app.draw = [&] { g_Render.DrawPicture(tga, 0, 0); };
     m_app.Frame(1);
     ASSERT_TRUE(g_Render.CaptureScreen("tga.bmp"));
-    EXPECT_EQ(Bmp("tga.bmp").At(4, 4), 0x0000ffu);
+    EXPECT_EQ(Shot("tga.bmp").At(4, 4), 0x0000ffu);
 }
 
 TEST_F(VLRenderFrame, ModeSwitchChangesTheScreenSizeAndCaptureNeedsAScreen)

@@ -1,4 +1,5 @@
 #include "platform/Gbk.h"
+#include "platform/ColorDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
 #include "platform/Tick.h"
@@ -76,4 +77,26 @@ TEST(MessageBox, HeadlessBoxesAnswerTheirDefault)
     EXPECT_EQ(platform::MessageBox("x", "LOG", platform::MB_OKCANCEL), platform::IDCANCEL);
     EXPECT_EQ(shown, 1);
     platform::SetMessageBoxPresenter(nullptr);
+}
+
+TEST(ColorDialog, HeadlessDialogCancelsAndAPresenterAnswersWithTheRecord)
+{
+    platform::SetColorChooserPresenter(nullptr);
+    platform::CHOOSECOLOR choice;
+    choice.rgbResult = 0x123456;
+    EXPECT_FALSE(platform::ChooseColorA(&choice));
+    EXPECT_EQ(choice.rgbResult, 0x123456u);
+    EXPECT_FALSE(platform::ChooseColorA(nullptr));
+
+    platform::SetColorChooserPresenter([](platform::CHOOSECOLOR& c) {
+        EXPECT_EQ(c.Flags, platform::CC_RGBINIT);
+        c.rgbResult = platform::RgbToColorRef(0x00ff8000);
+        return true;
+    });
+    choice.Flags = platform::CC_RGBINIT;
+    EXPECT_TRUE(platform::ChooseColorA(&choice));
+    EXPECT_EQ(choice.rgbResult, 0x0080ffu) << "red in the low byte";
+    EXPECT_EQ(platform::ColorRefToRgb(choice.rgbResult), 0xff8000u);
+    EXPECT_EQ(platform::RgbToColorRef(0xAA123456), 0x563412u) << "the top byte is dropped";
+    platform::SetColorChooserPresenter(nullptr);
 }

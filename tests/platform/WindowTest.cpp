@@ -71,7 +71,14 @@ TEST_F(WindowFixture, CreateSendsWmCreateWithTheInstanceAndFindsTheClassInAnyCas
     char text[32];
     EXPECT_EQ(GetWindowText(main, text, sizeof(text)), 7);
     EXPECT_STREQ(text, "caption");
+    RECT client{7, 7, 7, 7};
+    ASSERT_TRUE(GetClientRect(main, &client));
+    EXPECT_EQ(client.left, 0);
+    EXPECT_EQ(client.right, 10);
+    EXPECT_EQ(client.bottom, 10);
     EXPECT_TRUE(DestroyWindow(main));
+    EXPECT_FALSE(GetClientRect(main, &client)) << "a destroyed window has no client area";
+    EXPECT_EQ(client.right, 10);
 }
 
 TEST_F(WindowFixture, UnknownClassMissingParentAndRefusedCreationGiveNoWindow)

@@ -118,9 +118,9 @@ TEST_F(CRawDataSetTest, IdleReleaseStartsAboveFiftyLoadedRecords)
         WriteFile("t.txt", text);
         ASSERT_TRUE(set.LoadRawDataInfo("t", false));
         for (int id = 0; id < loaded; ++id)
-            ASSERT_NE(set.GetRawData(id), nullptr);
+            ASSERT_NE(set.GetRawData(id, false), nullptr);
         tick.Advance(60001);
-        ASSERT_NE(set.GetRawData(0), nullptr);  // used just now: stays
+        ASSERT_NE(set.GetRawData(0, false), nullptr);  // used just now: stays
         set.ReleaseLoadedData(false);
         EXPECT_EQ(set.GetLoadedCnt(), loaded == 50 ? 50 : 1);
         EXPECT_EQ(set.m_nDeleted, loaded == 50 ? 0 : 50);
@@ -135,13 +135,13 @@ TEST_F(CRawDataSetTest, LoadedDataIsCreatedOnceAndCounted)
     CLoadingSet set(0, 4);
     WriteFile("t.txt", Rows({{1, "r"}}));
     ASSERT_TRUE(set.LoadRawDataInfo("t", false));
-    void* data = set.GetRawData(1);
-    EXPECT_EQ(set.GetRawData(1), data);
+    void* data = set.GetRawData(1, false);
+    EXPECT_EQ(set.GetRawData(1, false), data);
     EXPECT_EQ(set.GetLoadedCnt(), 1);
     EXPECT_EQ(set.GetRecord(1)->nLoadCnt, 1);
     EXPECT_EQ(set.GetRecord(1)->dwLastUseTick, 500u);
     EXPECT_EQ(set.GetRecord(1)->dwLoadedDataSlot, 0u) << "the image's slot never holds the pointer";
-    EXPECT_EQ(set.GetRawData(4), nullptr);
+    EXPECT_EQ(set.GetRawData(4, false), nullptr);
 }
 
 TEST_F(CRawDataSetTest, LastIdIsTheLastRowReadOrTheCapacityAfterBinaryLoad)

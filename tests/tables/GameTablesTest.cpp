@@ -34,6 +34,7 @@
 #include "tables/GameTables.h"
 #include "tables/ServerGroup.h"
 #include "tables/TableBinMode.h"
+#include "tables/VLTexSet.h"
 #include "tables/xShipSet.h"
 
 #include <filesystem>
@@ -214,4 +215,26 @@ TEST_F(GameTablesTest, ReleaseKeepsTheSetsThatLiveUntilExit)
     EXPECT_EQ(xShipSet::I(), nullptr);
     EXPECT_EQ(CElfSkillSet::I(), nullptr);
     EXPECT_NE(GetItemRefineEffectInfo(1), nullptr);
+}
+
+TEST_F(GameTablesTest, SceneObjectAndEffectPicturesAreNamedInTheTextureSetMadeFirst)
+{
+    LoadGameTables();
+    ASSERT_NE(VLTexSet::I(), nullptr);
+    const struct {
+        const char* file;
+        int id;
+    } kCases[] = {
+        {"texture/photo/sceneobj/Palm.bmp", GetSceneObjInfo(1)->nPhotoTexID},
+        {"texture/photo/sceneobj/Lamp.bmp", GetSceneObjInfo(3)->nPhotoTexID},
+        {"texture/photo/fire.bmp", GetMagicInfo(2)->nPhotoTexID},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_GE(c.id, 0);
+        EXPECT_EQ(GetTextureID(c.file), c.id);
+        ASSERT_NE(VLTexSet::I()->GetRawDataInfo(c.id), nullptr);
+        EXPECT_STREQ(VLTexSet::I()->GetRawDataInfo(c.id)->szDataName, c.file);
+    }
+    EXPECT_NE(GetSceneObjInfo(1)->nPhotoTexID, GetSceneObjInfo(3)->nPhotoTexID);
 }

@@ -1,0 +1,259 @@
+#include "engine/VLSprite.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vexlor {
+namespace {
+
+// Texel positions step in 16.16 fixed point along a row and down a column.
+constexpr int kFixedShift = 16;
+constexpr double kFixedOne = 65536.0;
+// Far beyond any screen, near enough to zero that pixel and fixed-point
+// arithmetic cannot overflow.
+constexpr double kCoordLimit = 1.0e8;
+constexpr float kMinScale = 1.0e-6f;
+
+int ToInt(double value) { return std::isfinite(value) ? int(std::clamp(value, -kCoordLimit, kCoordLimit)) : 0; }
+
+bool IsCoordinate(float value) { return std::isfinite(value) && std::fabs(value) <= kCoordLimit; }
+
+// Channels multiply as (x * (f + 1)) >> 8, which keeps x for f = 255 and
+// f for x = 255; alpha blends with a weight of 0..256.
+uint32_t Scale(uint32_t x, uint32_t factorPlusOne) { return (x * factorPlusOne) >> 8; }
+uint32_t BlendWeight(uint32_t alpha) { return alpha + (alpha >> 7); }
+
+// The screen's pixel format. The common 32-bit layout blends two channels at
+// once with fixed masks; any other goes through its masks channel by channel.
+struct Xrgb8888 {
+    using Pixel = uint32_t;
+    Pixel Pack(uint32_t rgb) const { return rgb; }
+    Pixel Blend(Pixel dst, uint32_t rgb, uint32_t weight) const
+    {
+        const uint32_t keep = 256 - weight;
+        const uint32_t rb = ((rgb & 0xff00ffu) * weight + (dst & 0xff00ffu) * keep) >> 8 & 0xff00ffu;
+        const uint32_t g = ((rgb & 0x00ff00u) * weight + (dst & 0x00ff00u) * keep) >> 8 & 0x00ff00u;
+        return rb | g;
+    }
+};
+
+template <typename TPixel>
+struct AnyFormat {
+    using Pixel = TPixel;
+    const SDL_PixelFormat& f;
+    Pixel Pack(uint32_t rgb) const
+    {
+        return Pixel(((rgb >> 16 & 0xff) >> f.Rloss) << f.Rshift | ((rgb >> 8 & 0xff) >> f.Gloss) << f.Gshift |
+                     ((rgb & 0xff) >> f.Bloss) << f.Bshift);
+    }
+    Pixel Blend(Pixel dst, uint32_t rgb, uint32_t weight) const
+    {
+        const uint32_t keep = 256 - weight;
+        const uint32_t r = ((rgb >> 16 & 0xff) * weight + (((dst & f.Rmask) >> f.Rshift) << f.Rloss) * keep) >> 8;
+        const uint32_t g = ((rgb >> 8 & 0xff) * weight + (((dst & f.Gmask) >> f.Gshift) << f.Gloss) * keep) >> 8;
+        const uint32_t b = ((rgb & 0xff) * weight + (((dst & f.Bmask) >> f.Bshift) << f.Bloss) * keep) >> 8;
+        return Pack(r << 16 | g << 8 | b);
+    }
+};
+
+// Where one draw lands: the screen pixels to fill, the texel under the first
+// of them, the steps, and the texels it may read.
+struct Footprint {
+    int left, top, right, bottom;
+    int64_t u0, v0, du, dv;
+    int texLeft, texTop, texRight, texBottom;  // inclusive
+};
+
+int PixelEdge(double coordinate) { return ToInt(std::ceil(coordinate - 0.5)); }
+
+bool MakeFootprint(const VLTexture& texture, const VLRectF& source, float scaleX, float scaleY, float x, float y,
+                   const ui::UIClipRect& area, Footprint& out)
+{
+    for (float value : {source.left, source.top, source.right, source.bottom, scaleX, scaleY, x, y})
+        if (!IsCoordinate(value))
+            return false;
+    const double width = (double(source.right) - source.left) * scaleX;
+    const double height = (double(source.bottom) - source.top) * scaleY;
+    if (width <= 0.0 || height <= 0.0 || scaleX < kMinScale || scaleY < kMinScale)
+        return false;
+    out.left = std::max(PixelEdge(x), area.left);
+    out.top = std::max(PixelEdge(y), area.top);
+    out.right = std::min(PixelEdge(double(x) + width), area.right);
+    out.bottom = std::min(PixelEdge(double(y) + height), area.bottom);
+    out.texLeft = std::max(0, int(std::floor(source.left)));
+    out.texTop = std::max(0, int(std::floor(source.top)));
+    out.texRight = std::min(texture.GetWidth(), int(std::ceil(source.right))) - 1;
+    out.texBottom = std::min(texture.GetHeight(), int(std::ceil(source.bottom))) - 1;
+    if (out.right <= out.left || out.bottom <= out.top || out.texRight < out.texLeft || out.texBottom < out.texTop)
+        return false;
+    out.u0 = int64_t((source.left + (out.left + 0.5 - x) / scaleX) * kFixedOne);
+    out.v0 = int64_t((source.top + (out.top + 0.5 - y) / scaleY) * kFixedOne);
+    out.du = int64_t(kFixedOne / scaleX);
+    out.dv = int64_t(kFixedOne / scaleY);
+    return true;
+}
+
+// How the colour changes the texels: not at all (white), in alpha only, or
+// in every channel. Each has its own loop, so the common ones pay nothing.
+enum class TintKind { White, AlphaOnly, Full };
+
+struct Tint {
+    uint32_t a, r, g, b;  // each factor + 1
+};
+
+// The texel's alpha under the tint.
+template <TintKind kKind>
+uint32_t TintedAlpha(uint32_t texel, const Tint& tint)
+{
+    return kKind == TintKind::White ? texel >> 24 : Scale(texel >> 24, tint.a);
+}
+
+// The texel's colour under the tint, as 0x00RRGGBB.
+template <TintKind kKind>
+uint32_t TintedColour(uint32_t texel, const Tint& tint)
+{
+    if constexpr (kKind != TintKind::Full)
+        return texel & 0xffffffu;
+    return Scale(texel >> 16 & 0xff, tint.r) << 16 | Scale(texel >> 8 & 0xff, tint.g) << 8 |
+           Scale(texel & 0xff, tint.b);
+}
+
+// The columns are worked in spans: the texel column of each pixel of a span
+// is found once and then serves every row.
+constexpr int kSpan = 512;
+
+// One row of a span. Everything arrives by value or through restricted
+// pointers: the screen's stores cannot alias the tint, the texels or the
+// column table, so nothing is read again after each store.
+template <TintKind kKind, typename Format>
+void FillRow(typename Format::Pixel* __restrict dst, const uint32_t* __restrict texels,
+             const int* __restrict columns, int count, const Format format, const Tint tint)
+{
+    for (int i = 0; i < count; ++i) {
+        const uint32_t texel = texels[columns[i]];
+        const uint32_t a = TintedAlpha<kKind>(texel, tint);
+        dst[i] = format.Blend(dst[i], TintedColour<kKind>(texel, tint), BlendWeight(a));
+    }
+}
+
+template <TintKind kKind, typename Format>
+void FillFootprint(SDL_Surface* screen, const Format& format, const VLTexture& texture, const Footprint& fp,
+                   const Tint& tint)
+{
+    using Pixel = typename Format::Pixel;
+    int columns[kSpan];
+    for (int spanLeft = fp.left; spanLeft < fp.right; spanLeft += kSpan) {
+        const int count = std::min(kSpan, fp.right - spanLeft);
+        int64_t u = fp.u0 + int64_t(spanLeft - fp.left) * fp.du;
+        for (int i = 0; i < count; ++i, u += fp.du)
+            columns[i] = int(std::clamp<int64_t>(u >> kFixedShift, fp.texLeft, fp.texRight));
+        int64_t v = fp.v0;
+        for (int py = fp.top; py < fp.bottom; ++py, v += fp.dv) {
+            const uint32_t* texels = texture.GetRow(int(std::clamp<int64_t>(v >> kFixedShift, fp.texTop, fp.texBottom)));
+            Pixel* dst =
+                reinterpret_cast<Pixel*>(static_cast<uint8_t*>(screen->pixels) + py * screen->pitch) + spanLeft;
+            FillRow<kKind>(dst, texels, columns, count, format, tint);
+        }
+    }
+}
+
+template <typename Format>
+void FillWithTint(SDL_Surface* screen, const Format& format, const VLTexture& texture, const Footprint& fp,
+                  uint32_t argb)
+{
+    const Tint tint{(argb >> 24) + 1, (argb >> 16 & 0xff) + 1, (argb >> 8 & 0xff) + 1, (argb & 0xff) + 1};
+    if (argb == 0xffffffffu)
+        FillFootprint<TintKind::White>(screen, format, texture, fp, tint);
+    else if ((argb & 0xffffffu) == 0xffffffu)
+        FillFootprint<TintKind::AlphaOnly>(screen, format, texture, fp, tint);
+    else
+        FillFootprint<TintKind::Full>(screen, format, texture, fp, tint);
+}
+
+void Fill(SDL_Surface* screen, const VLTexture& texture, const Footprint& fp, uint32_t argb)
+{
+    const SDL_PixelFormat& f = *screen->format;
+    if (f.BytesPerPixel == 4 && f.Rmask == 0xff0000u && f.Gmask == 0xff00u && f.Bmask == 0xffu)
+        FillWithTint(screen, Xrgb8888{}, texture, fp, argb);
+    else if (f.BytesPerPixel == 4)
+        FillWithTint(screen, AnyFormat<uint32_t>{f}, texture, fp, argb);
+    else if (f.BytesPerPixel == 2)
+        FillWithTint(screen, AnyFormat<uint16_t>{f}, texture, fp, argb);
+}
+
+std::vector<lwOutputDeviceProc>& LoseProcs()
+{
+    static std::vector<lwOutputDeviceProc> s_procs;
+    return s_procs;
+}
+
+std::vector<lwOutputDeviceProc>& ResetProcs()
+{
+    static std::vector<lwOutputDeviceProc> s_procs;
+    return s_procs;
+}
+
+} // namespace
+
+std::unique_ptr<VLSprite> VLSprite::Create(VLDeviceHandle device)
+{
+    if (!device)
+        return nullptr;
+    return std::unique_ptr<VLSprite>(new VLSprite(*reinterpret_cast<VLRender*>(device)));
+}
+
+long VLSprite::Draw(const VLTexture* texture, const VLRectF& source, float scaleX, float scaleY, float x, float y,
+                    uint32_t argb)
+{
+    if (!texture)
+        return -1;
+    _Record(*texture, source, scaleX, scaleY, x, y, argb);
+    SDL_Surface* screen = m_render.GetScreen();
+    Footprint fp{};
+    if (!screen || (argb >> 24) == 0 || !texture->IsLoaded() ||
+        !MakeFootprint(*texture, source, scaleX, scaleY, x, y, m_render.GetDrawArea(), fp))
+        return 0;
+    if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0)
+        return 0;
+    Fill(screen, *texture, fp, argb);
+    if (SDL_MUSTLOCK(screen))
+        SDL_UnlockSurface(screen);
+    return 0;
+}
+
+void VLSprite::_Record(const VLTexture& texture, const VLRectF& source, float scaleX, float scaleY, float x, float y,
+                       uint32_t argb)
+{
+    VLDrawRecorder& recorder = m_render.GetRecorder();
+    if (!recorder.IsEnabled())
+        return;
+    VLDrawCall call;
+    call.kind = VLDrawKind::Sprite;
+    call.x1 = ToInt(x);
+    call.y1 = ToInt(y);
+    call.x2 = ToInt(x + (double(source.right) - source.left) * scaleX);
+    call.y2 = ToInt(y + (double(source.bottom) - source.top) * scaleY);
+    call.colour = argb;
+    call.text = texture.GetFile();
+    call.x = x;
+    call.y = y;
+    call.srcLeft = source.left;
+    call.srcTop = source.top;
+    call.srcRight = source.right;
+    call.srcBottom = source.bottom;
+    call.scaleX = scaleX;
+    call.scaleY = scaleY;
+    recorder.Add(std::move(call));
+}
+
+void lwRegisterOutputLoseDeviceProc(lwOutputDeviceProc proc) { LoseProcs().push_back(proc); }
+
+void lwRegisterOutputResetDeviceProc(lwOutputDeviceProc proc) { ResetProcs().push_back(proc); }
+
+const std::vector<lwOutputDeviceProc>& lwGetOutputLoseDeviceProcs() { return LoseProcs(); }
+
+const std::vector<lwOutputDeviceProc>& lwGetOutputResetDeviceProcs() { return ResetProcs(); }
+
+} // namespace Vexlor

@@ -1,0 +1,141 @@
+#include "GuiFixture.h"
+
+#include "app/AppScene.h"
+#include "app/GameModules.h"
+#include "app/WinWindow.h"
+#include "base/GameConfig.h"
+#include "base/LG.h"
+#include "base/StringSet.h"
+#include "engine/UIClip.h"
+#include "engine/VLRender.h"
+#include "gui/core/CDrag.h"
+#include "gui/core/CGuiData.h"
+#include "gui/draw/CGuiFont.h"
+#include "gui/draw/CGuiRender.h"
+#include "tables/CRawDataSet.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The test's frame: draws what the test hands it.
+class DrawingScene : public CAppScene {
+public:
+    explicit DrawingScene(std::function<void()> draw) : m_draw(std::move(draw)) {}
+    void FrameMove(uint32_t) override {}
+    void Render() override
+    {
+        if (m_draw)
+            m_draw();
+    }
+
+private:
+    std::function<void()> m_draw;
+};
+
+} // namespace
+
+void GuiFixture::Start(int width, int height)
+{
+    Stop();
+    const fs::path source = fs::path(GIX_SOURCE_DIR) / "gamedata";
+    fs::create_directories("scripts/table");
+    for (const char* name : {"TerrainInfo.txt", "ResourceInfo.txt"})
+        fs::copy_file(source / "scripts/table" / name, fs::path("scripts/table") / name,
+                      fs::copy_options::overwrite_existing);
+    fs::copy(source / "texture", "texture", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    g_StringSet.LoadTxt((source / "scripts/table/StringSet.txt").c_str());
+    g_Config.SetDefaults();
+    g_GameModules = GameModules{};
+    // Channels another test left open would keep writing into its folder.
+    LG_CloseAll();
+    LG_SetDir("log");
+    LG_EnableMsgBox(false);
+    (void)RegisterWndClass("Gix");
+    m_app = std::make_unique<CGameApp>();
+    g_pGameApp = m_app.get();
+    ASSERT_TRUE(m_app->Init(nullptr, "Gix", width, height, 32, 0));
+    Vexlor::g_Render.SetBackgroundColor(0xff000000);
+    Vexlor::g_Render.GetRecorder().Enable(true);
+}
+
+void GuiFixture::Stop()
+{
+    if (!m_app)
+        return;
+    if (GUI::CDrag* drag = GUI::CDrag::GetDrag())
+        drag->EndDrag();
+    GUI::CGuiData::ClearAllGui();
+    GUI::CGuiFont::I().Clear();
+    GUI::CGuiRender::I().SetScreenScale(false);
+    Vexlor::ui::UIClip::Instance().Reset();
+    Vexlor::g_Render.GetRecorder().Enable(false);
+    CGameApp::SetCurScene(nullptr);
+    m_app->End();
+    g_pGameApp = nullptr;
+    m_app.reset();
+    SetTextureIdProvider(nullptr);
+}
+
+void GuiFixture::TearDown()
+{
+    Stop();
+    g_GameModules = GameModules{};
+    LG_CloseAll();
+}
+
+testsupport::BmpImage GuiFixture::Frame(const std::function<void()>& draw)
+{
+    CGameApp::SetCurScene(std::make_unique<DrawingScene>(draw));
+    CGameApp::SetCurTick(++m_tick);
+    m_app->VLGameApp::FrameMove(m_tick);
+    m_app->VLGameApp::Render();
+    testsupport::BmpImage shot;
+    EXPECT_TRUE(Vexlor::g_Render.CaptureScreen("frame.bmp"));
+    shot.Load("frame.bmp");
+    return shot;
+}
+
+const std::vector<Vexlor::VLDrawCall>& GuiFixture::Calls() const { return Vexlor::g_Render.GetRecorder().GetCalls(); }
+
+std::vector<Vexlor::VLDrawCall> GuiFixture::CallsOf(Vexlor::VLDrawKind kind) const
+{
+    std::vector<Vexlor::VLDrawCall> calls;
+    for (const Vexlor::VLDrawCall& call : Calls())
+        if (call.kind == kind)
+            calls.push_back(call);
+    return calls;
+}
+
+void GuiFixture::HoldLeft(bool held)
+{
+    SDL_Event event{};
+    event.type = held ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.type = event.type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = held ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&event);
+    CGameApp::SetCurTick(++m_tick);
+    m_app->VLGameApp::FrameMove(m_tick);
+    ASSERT_EQ(m_app->IsMouseButtonPress(0), held);
+}
+
+std::string GuiFixture::ReadLog(const char* channel) const
+{
+    std::ifstream in(LG_GetDir() + "/" + channel + ".log", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+int GuiFixture::Texture(const std::string& file, int width, int height, uint32_t argb)
+{
+    testsupport::WriteFile(file, testsupport::MakeTga(width, height, argb));
+    return GetTextureID(file.c_str());
+}

@@ -1,0 +1,46 @@
+#pragma once
+// A GUI test's world: its own working folder with the engine's tables, the
+// message table and the interface textures of the sample data, and the
+// application started through its own Init, headless, in a window of the
+// given size, recording what it draws. Every GUI object the test made is
+// deleted at the end (the registry owns them).
+#include "app/CGameApp.h"
+#include "engine/VLDrawRecorder.h"
+#include "support/Pictures.h"
+#include "support/ScopedWorkDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GuiFixture : public ::testing::Test {
+protected:
+    void SetUp() override { Start(1024, 768); }
+    void TearDown() override;
+
+    // (Re)starts the application in a window of that size.
+    void Start(int width, int height);
+    void Stop();
+
+    // Runs one frame whose scene draws with `draw`; the frame's recorded calls
+    // stay readable through Calls(). The screen's pixels are returned read
+    // back from a screenshot.
+    testsupport::BmpImage Frame(const std::function<void()>& draw);
+    const std::vector<Vexlor::VLDrawCall>& Calls() const;
+    // Calls of one kind from the last frame.
+    std::vector<Vexlor::VLDrawCall> CallsOf(Vexlor::VLDrawKind kind) const;
+
+    // Holds or lets go of the left mouse button as the engine sees it.
+    void HoldLeft(bool held);
+
+    std::string ReadLog(const char* channel) const;
+    // A texture file below the working folder, one colour all over, and its id.
+    static int Texture(const std::string& file, int width, int height, uint32_t argb);
+
+    testsupport::ScopedWorkDir m_dir;
+    std::unique_ptr<CGameApp> m_app;
+    uint32_t m_tick = 1000;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// A private X server for the tests that look at a real window: Xvfb on the
+// first free display (it reports the number itself, so parallel runs never
+// collide), and a way to run a program on it with a deadline.
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// The full path of a program found on PATH, or an empty text.
+std::string FindProgram(const char* name);
+
+class Xvfb {
+public:
+    // Starts the server; Display() stays empty when it did not come up
+    // within the deadline.
+    explicit Xvfb(const std::string& program, const char* screen = "640x480x24");
+    ~Xvfb();
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+
+    const std::string& Display() const { return m_display; }
+
+    // Runs the program on this display (real SDL video, no leak report from
+    // the X libraries) with the arguments, in the current folder; its exit
+    // code, or -1 when it did not end within the deadline (it is then killed).
+    int Run(const std::string& program, const std::vector<std::string>& arguments) const;
+
+private:
+    int m_pid = -1;
+    std::string m_display;
+};
+
+} // namespace testsupport
