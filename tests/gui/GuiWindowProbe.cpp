@@ -101,7 +101,7 @@ int main(int argc, char** argv)
         return 2;
     g_shot = argv[1];
     RunStaticStartUp();
-    g_GameModules.loadSceneScript = [](int) { CGameApp::SetCurScene(std::make_unique<ShowcaseScene>()); };
+    g_GameModules.createRenderStates = [] { CGameApp::SetCurScene(std::make_unique<ShowcaseScene>()); };
     WinMainOptions options;
     options.counterName = "GixGuiProbe" + std::to_string(::getpid());
     char name[] = "gix";
