@@ -8,19 +8,42 @@
 
 namespace Vexlor {
 
-enum class VLDrawKind { FillRect, FrameRect, Line, Picture, Text };
+enum class VLDrawKind { FillRect, FrameRect, Line, Picture, Text, Tile, Primitive, Line3D };
+
+// What a 3D draw records beyond the common fields.
+struct VLDraw3D {
+    // Primitive batches: the primitive type and count, and the states they
+    // drew with (the device's render-state values).
+    uint32_t primitiveType = 0;
+    uint32_t primitiveCount = 0;
+    uint32_t zEnable = 0;
+    uint32_t zWrite = 0;
+    uint32_t alphaBlend = 0;
+    uint32_t srcBlend = 0;
+    uint32_t destBlend = 0;
+    uint32_t fillMode = 0;
+    uint32_t cullMode = 0;
+    uint32_t lighting = 0;
+    // 3D lines: the two end points in metres.
+    float from[3] = {};
+    float to[3] = {};
+};
 
 struct VLDrawCall {
     VLDrawKind kind = VLDrawKind::FillRect;
     // Rectangles: left, top, right, bottom (right and bottom exclusive).
     // Lines: the two end points. Pictures and texts: the top-left corner in
-    // x1, y1 and the drawn size in x2 - x1, y2 - y1.
+    // x1, y1 and the drawn size in x2 - x1, y2 - y1. Map tiles: the tile's
+    // x and y in x1, y1.
     int x1 = 0;
     int y1 = 0;
     int x2 = 0;
     int y2 = 0;
-    uint32_t colour = 0;  // ARGB; pictures record 0xFFFFFFFF
+    // ARGB; pictures record 0xFFFFFFFF, primitive batches their first
+    // vertex's colour.
+    uint32_t colour = 0;
     std::string text;     // the GBK text, or the picture's file name
+    VLDraw3D world;
 };
 
 class VLDrawRecorder {

@@ -74,7 +74,11 @@ bool FitsRect(int x, int y) { return x >= INT16_MIN && x <= INT16_MAX && y >= IN
 
 } // namespace
 
-VLRender::VLRender() = default;
+VLRender::VLRender()
+{
+    SetDirectLightDir(1.0f, 1.0f, -1.0f);
+    SetDirectLightColor(1.0f, 1.0f, 1.0f, 1.0f);
+}
 
 VLRender::~VLRender() = default;
 
@@ -93,6 +97,7 @@ bool VLRender::OpenScreen(int width, int height, int depth, bool fullScreen)
     m_depth = depth;
     m_fullScreen = fullScreen;
     m_scratch.reset();
+    m_raster.SetTarget(screen);
     if (!m_systemFont) {
         m_systemFont = std::make_unique<CVLFont>();
         if (!m_systemFont->CreateFont(this, "", kSystemFontSize, 3, 0))
@@ -107,6 +112,8 @@ void VLRender::CloseScreen()
     m_scratch.reset();
     m_prints.clear();
     m_recorder.Clear();
+    m_lines.clear();
+    m_raster.SetTarget(nullptr);
     m_screen = nullptr;
     m_width = m_height = 0;
     m_fullScreen = false;
@@ -123,14 +130,6 @@ bool VLRender::ToggleFullScreen(int width, int height, int, bool fullScreen)
         platform::LogLine("engine", "the previous video mode cannot be set again either\n");
     return false;
 }
-
-void VLRender::LookAt(const VLVector3& eye, const VLVector3& target, int)
-{
-    m_eye = eye;
-    m_target = target;
-}
-
-void VLRender::SetCurrentView(int view, int) { m_currentView = view; }
 
 bool VLRender::CaptureScreen()
 {
@@ -192,13 +191,13 @@ void VLRender::Print(int style, int x, int y, const char* format, ...)
 
 void VLRender::FillRect(int x1, int y1, int x2, int y2, uint32_t argb)
 {
-    m_recorder.Add(VLDrawCall{VLDrawKind::FillRect, x1, y1, x2, y2, argb, {}});
+    m_recorder.Add(VLDrawCall{VLDrawKind::FillRect, x1, y1, x2, y2, argb, {}, {}});
     _Fill(x1, y1, x2, y2, argb);
 }
 
 void VLRender::FrameRect(int x1, int y1, int x2, int y2, uint32_t argb)
 {
-    m_recorder.Add(VLDrawCall{VLDrawKind::FrameRect, x1, y1, x2, y2, argb, {}});
+    m_recorder.Add(VLDrawCall{VLDrawKind::FrameRect, x1, y1, x2, y2, argb, {}, {}});
     if (x2 <= x1 || y2 <= y1)
         return;
     _Fill(x1, y1, x2, y1 + 1, argb);
@@ -211,7 +210,7 @@ void VLRender::FrameRect(int x1, int y1, int x2, int y2, uint32_t argb)
 
 void VLRender::DrawLine(int x1, int y1, int x2, int y2, uint32_t argb)
 {
-    m_recorder.Add(VLDrawCall{VLDrawKind::Line, x1, y1, x2, y2, argb, {}});
+    m_recorder.Add(VLDrawCall{VLDrawKind::Line, x1, y1, x2, y2, argb, {}, {}});
     if (!m_screen || (argb >> 24) == 0 || !ClipLine(m_width, m_height, x1, y1, x2, y2))
         return;
     if (SDL_MUSTLOCK(m_screen) && SDL_LockSurface(m_screen) != 0)
@@ -243,7 +242,7 @@ void VLRender::DrawLine(int x1, int y1, int x2, int y2, uint32_t argb)
 void VLRender::DrawPicture(const VLPicture& picture, int x, int y)
 {
     m_recorder.Add(VLDrawCall{VLDrawKind::Picture, x, y, x + picture.GetWidth(), y + picture.GetHeight(), 0xffffffff,
-                              picture.GetFile()});
+                              picture.GetFile(), {}});
     if (picture.IsLoaded())
         BlitSurface(picture.GetSurface(), x, y);
 }
@@ -259,6 +258,7 @@ void VLRender::BlitSurface(SDL_Surface* surface, int x, int y)
 void VLRender::BeginFrame()
 {
     m_recorder.Clear();
+    m_raster.ClearDepth();
     if (m_screen)
         SDL_FillRect(m_screen, nullptr, MapColour(m_screen, m_background));
 }
@@ -268,6 +268,7 @@ void VLRender::Present()
     if (!m_screen)
         return;
     SDL_Flip(m_screen);
+    _CountFrame();
     if (m_captureAvi && EnsureFolder("screenshot") && EnsureFolder("screenshot/avi")) {
         char name[64];
         std::snprintf(name, sizeof(name), "screenshot/avi/%06u.bmp", m_aviFrame++);
