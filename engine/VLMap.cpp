@@ -44,7 +44,9 @@ bool VLMap::Load(const char* path, int editable)
         if (!known[tile.texture])
             unknownKind = tile.texture;
     }
-    if (unknownKind >= 0)
+    if (!terrain)
+        platform::LogLine("engine", "map [%s]: no terrain kinds are loaded; every tile shows grey\n", path);
+    else if (unknownKind >= 0)
         platform::LogLine("engine", "map [%s]: terrain kind %d (and maybe others) has no colour; it shows grey\n",
                           path, unknownKind);
     m_width = int(data.width);

@@ -1,4 +1,4 @@
-#include "EngineTestApp.h"
+#include "ScreenFixture.h"
 
 #include "engine/CVLFont.h"
 #include "engine/VLRender.h"
@@ -13,65 +13,11 @@ using namespace Vexlor;
 
 namespace {
 
-constexpr uint32_t kBackground = 0xff0a0a7d;
 const char* const kChinese = "中文";  // GBK bytes in the program
 
 std::string DataFile(const char* name) { return std::string(GIX_TEST_DATA_DIR) + "/" + name; }
 
-// A saved BMP read back as 0xRRGGBB pixels.
-class Bmp {
-public:
-    explicit Bmp(const char* file)
-    {
-        SDL_Surface* loaded = SDL_LoadBMP(file);
-        if (!loaded)
-            return;
-        SDL_Surface* rgb = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0xff0000, 0xff00, 0xff, 0);
-        m_surface = SDL_ConvertSurface(loaded, rgb->format, SDL_SWSURFACE);
-        SDL_FreeSurface(rgb);
-        SDL_FreeSurface(loaded);
-    }
-    ~Bmp() { SDL_FreeSurface(m_surface); }
-    Bmp(const Bmp&) = delete;
-    Bmp& operator=(const Bmp&) = delete;
-
-    bool IsLoaded() const { return m_surface != nullptr; }
-    int Width() const { return m_surface->w; }
-    uint32_t At(int x, int y) const
-    {
-        const auto* row = static_cast<const uint8_t*>(m_surface->pixels) + y * m_surface->pitch;
-        return reinterpret_cast<const uint32_t*>(row)[x] & 0xffffff;
-    }
-    int CountOtherThan(uint32_t rgb, int x1, int y1, int x2, int y2) const
-    {
-        int n = 0;
-        for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2; ++x)
-                n += At(x, y) != rgb;
-        return n;
-    }
-
-private:
-    SDL_Surface* m_surface = nullptr;
-};
-
-class VLRenderFrame : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        RegisterTestClass();
-        ASSERT_TRUE(m_app.Init(nullptr, kClassName, 320, 240, 32, 0));
-        g_Render.SetBackgroundColor(kBackground);
-        g_Render.GetRecorder().Enable(true);
-    }
-    void TearDown() override
-    {
-        g_Render.GetRecorder().Enable(false);
-        m_app.End();
-    }
-
-    TestApp m_app;
-};
+using VLRenderFrame = ScreenFixture;
 
 } // namespace
 
