@@ -94,6 +94,37 @@ D3DXVECTOR3 ReadVector(const uint8_t* at) { return {ReadFloat(at), ReadFloat(at 
 
 D3DXCOLOR Times(const D3DCOLORVALUE& a, float f) { return {a.r * f, a.g * f, a.b * f, a.a * f}; }
 
+// One slot of the device's state tables, refused outside the table.
+template <typename T, size_t N>
+long Put(std::array<T, N>& slots, uint32_t index, const T& value, const char* outside)
+{
+    if (index >= N)
+        return Invalid(outside);
+    slots[index] = value;
+    return D3D_OK;
+}
+
+template <typename T, size_t N>
+long Take(const std::array<T, N>& slots, uint32_t index, T* value, const char* outside)
+{
+    if (index >= N || !value)
+        return Invalid(outside);
+    *value = slots[index];
+    return D3D_OK;
+}
+
+template <typename Buffer, typename Kind>
+long MakeBuffer(std::shared_ptr<Buffer>* out, uint32_t length, Kind kind)
+{
+    if (!out)
+        return Invalid("a buffer is made without a place for it");
+    out->reset();
+    if (length == 0 || length > IDirect3DDevice8::kMaxBufferBytes)
+        return Invalid("buffer size out of range");
+    *out = std::make_shared<Buffer>(length, kind);
+    return D3D_OK;
+}
+
 uint32_t Channel(uint32_t argb, int shift) { return (argb >> shift) & 0xff; }
 
 uint32_t CombineChannel(uint32_t op, uint32_t a, uint32_t b)
@@ -173,50 +204,36 @@ IDirect3DDevice8::IDirect3DDevice8(Vexlor::VLSoftRaster& raster, Vexlor::VLDrawR
 
 long IDirect3DDevice8::SetRenderState(uint32_t state, uint32_t value)
 {
-    if (state >= kD3DRenderStateCount)
-        return Invalid("render state out of range");
-    m_renderStates[state] = value;
-    return D3D_OK;
+    return Put(m_renderStates, state, value, "render state out of range");
 }
 
 long IDirect3DDevice8::GetRenderState(uint32_t state, uint32_t* value) const
 {
-    if (state >= kD3DRenderStateCount || !value)
-        return Invalid("render state out of range");
-    *value = m_renderStates[state];
-    return D3D_OK;
+    return Take(m_renderStates, state, value, "render state out of range");
 }
 
 long IDirect3DDevice8::SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value)
 {
-    if (stage >= kStages || type >= kD3DStageStateCount)
-        return Invalid("texture stage state out of range");
-    m_stageStates[stage][type] = value;
-    return D3D_OK;
+    if (stage >= kStages)
+        return Invalid("texture stage out of range");
+    return Put(m_stageStates[stage], type, value, "texture stage state out of range");
 }
 
 long IDirect3DDevice8::GetTextureStageState(uint32_t stage, uint32_t type, uint32_t* value) const
 {
-    if (stage >= kStages || type >= kD3DStageStateCount || !value)
-        return Invalid("texture stage state out of range");
-    *value = m_stageStates[stage][type];
-    return D3D_OK;
+    if (stage >= kStages)
+        return Invalid("texture stage out of range");
+    return Take(m_stageStates[stage], type, value, "texture stage state out of range");
 }
 
 long IDirect3DDevice8::SetTexture(uint32_t stage, IDirect3DBaseTexture8* texture)
 {
-    if (stage >= kStages)
-        return Invalid("texture stage out of range");
-    m_textures[stage] = texture;
-    return D3D_OK;
+    return Put(m_textures, stage, texture, "texture stage out of range");
 }
 
 long IDirect3DDevice8::GetTexture(uint32_t stage, IDirect3DBaseTexture8** texture) const
 {
-    if (stage >= kStages || !texture)
-        return Invalid("texture stage out of range");
-    *texture = m_textures[stage];
-    return D3D_OK;
+    return Take(m_textures, stage, texture, "texture stage out of range");
 }
 
 long IDirect3DDevice8::SetTransform(uint32_t state, const D3DXMATRIX* matrix)
@@ -254,34 +271,24 @@ void IDirect3DDevice8::_UpdateMatrices()
 
 long IDirect3DDevice8::SetLight(uint32_t index, const D3DLIGHT8* light)
 {
-    if (index >= kLights || !light)
-        return Invalid("light index out of range");
-    m_lights[index] = *light;
-    return D3D_OK;
+    if (!light)
+        return Invalid("SetLight without a light");
+    return Put(m_lights, index, *light, "light index out of range");
 }
 
 long IDirect3DDevice8::GetLight(uint32_t index, D3DLIGHT8* light) const
 {
-    if (index >= kLights || !light)
-        return Invalid("light index out of range");
-    *light = m_lights[index];
-    return D3D_OK;
+    return Take(m_lights, index, light, "light index out of range");
 }
 
 long IDirect3DDevice8::LightEnable(uint32_t index, bool enable)
 {
-    if (index >= kLights)
-        return Invalid("light index out of range");
-    m_lightOn[index] = enable;
-    return D3D_OK;
+    return Put(m_lightOn, index, enable, "light index out of range");
 }
 
 long IDirect3DDevice8::GetLightEnable(uint32_t index, bool* enable) const
 {
-    if (index >= kLights || !enable)
-        return Invalid("light index out of range");
-    *enable = m_lightOn[index];
-    return D3D_OK;
+    return Take(m_lightOn, index, enable, "light index out of range");
 }
 
 long IDirect3DDevice8::SetMaterial(const D3DMATERIAL8* material)
@@ -303,27 +310,18 @@ long IDirect3DDevice8::GetMaterial(D3DMATERIAL8* material) const
 long IDirect3DDevice8::CreateVertexBuffer(uint32_t length, uint32_t, uint32_t fvf, D3DPOOL,
                                           std::shared_ptr<IDirect3DVertexBuffer8>* out)
 {
-    if (!out)
-        return Invalid("CreateVertexBuffer without a place for the buffer");
-    out->reset();
-    if (length == 0 || length > kMaxBufferBytes)
-        return Invalid("vertex buffer size out of range");
-    *out = std::make_shared<IDirect3DVertexBuffer8>(length, fvf);
-    return D3D_OK;
+    return MakeBuffer(out, length, fvf);
 }
 
 long IDirect3DDevice8::CreateIndexBuffer(uint32_t length, uint32_t, D3DFORMAT format, D3DPOOL,
                                          std::shared_ptr<IDirect3DIndexBuffer8>* out)
 {
-    if (!out)
-        return Invalid("CreateIndexBuffer without a place for the buffer");
-    out->reset();
-    if (length == 0 || length > kMaxBufferBytes)
-        return Invalid("index buffer size out of range");
-    if (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)
+    if (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32) {
+        if (out)
+            out->reset();
         return Invalid("index format unknown");
-    *out = std::make_shared<IDirect3DIndexBuffer8>(length, format);
-    return D3D_OK;
+    }
+    return MakeBuffer(out, length, format);
 }
 
 long IDirect3DDevice8::SetVertexShader(uint32_t fvf)

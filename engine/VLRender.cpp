@@ -2,6 +2,7 @@
 
 #include "engine/CVLFont.h"
 #include "engine/VLFileRW.h"
+#include "engine/VLPixel.h"
 #include "platform/LogSink.h"
 #include "platform/Path.h"
 
@@ -320,22 +321,7 @@ void VLRender::_PutPixel(int x, int y, uint32_t pixel)
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return;
     uint8_t* at = static_cast<uint8_t*>(m_screen->pixels) + y * m_screen->pitch + x * m_screen->format->BytesPerPixel;
-    switch (m_screen->format->BytesPerPixel) {
-    case 1:
-        *at = uint8_t(pixel);
-        break;
-    case 2:
-        *reinterpret_cast<uint16_t*>(at) = uint16_t(pixel);
-        break;
-    case 3:
-        at[0] = uint8_t(pixel);
-        at[1] = uint8_t(pixel >> 8);
-        at[2] = uint8_t(pixel >> 16);
-        break;
-    default:
-        *reinterpret_cast<uint32_t*>(at) = pixel;
-        break;
-    }
+    WritePixel(at, m_screen->format->BytesPerPixel, pixel);
 }
 
 } // namespace Vexlor

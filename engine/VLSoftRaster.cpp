@@ -1,5 +1,7 @@
 #include "engine/VLSoftRaster.h"
 
+#include "engine/VLPixel.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -49,6 +51,15 @@ int ClipPolygon(const VLClipVertex* in, int count, VLClipVertex* out, Distance d
 
 float NearDistance(const VLClipVertex& v) { return v.z; }
 float FarDistance(const VLClipVertex& v) { return v.w - v.z; }
+
+// The part between the near and the far plane. A segment clips like a
+// polygon of two corners: its kept corners come first, in order.
+int ClipToDepthRange(const VLClipVertex* in, int count, VLClipVertex* out)
+{
+    VLClipVertex nearCut[kMaxClipped];
+    const int nearCount = ClipPolygon(in, count, nearCut, NearDistance);
+    return ClipPolygon(nearCut, nearCount, out, FarDistance);
+}
 
 bool DepthPasses(uint32_t func, float z, float stored)
 {
@@ -158,15 +169,13 @@ void VLSoftRaster::DrawTriangle(const VLClipVertex& a, const VLClipVertex& b, co
     if (!IsFinite(a) || !IsFinite(b) || !IsFinite(c))
         return;
     const VLClipVertex corners[3] = {a, b, c};
-    VLClipVertex nearCut[kMaxClipped];
-    VLClipVertex farCut[kMaxClipped];
-    const int nearCount = ClipPolygon(corners, 3, nearCut, NearDistance);
-    const int count = ClipPolygon(nearCut, nearCount, farCut, FarDistance);
+    VLClipVertex kept[kMaxClipped];
+    const int count = ClipToDepthRange(corners, 3, kept);
     if (count < 3)
         return;
     ScreenVertex points[kMaxClipped];
     for (int i = 0; i < count; ++i)
-        if (!_Project(farCut[i], &points[i]))
+        if (!_Project(kept[i], &points[i]))
             return;
     if (!_Begin())
         return;
@@ -269,15 +278,11 @@ void VLSoftRaster::DrawLine(const VLClipVertex& a, const VLClipVertex& b, const 
     if (!IsFinite(a) || !IsFinite(b))
         return;
     const VLClipVertex ends[2] = {a, b};
-    VLClipVertex nearCut[kMaxClipped];
-    VLClipVertex farCut[kMaxClipped];
-    // A segment clips like a two-corner polygon: the kept corners, in order.
-    const int nearCount = ClipPolygon(ends, 2, nearCut, NearDistance);
-    const int count = ClipPolygon(nearCut, nearCount, farCut, FarDistance);
-    if (count < 2)
+    VLClipVertex kept[kMaxClipped];
+    if (ClipToDepthRange(ends, 2, kept) < 2)
         return;
     ScreenVertex from, to;
-    if (!_Project(farCut[0], &from) || !_Project(farCut[1], &to) || !_Begin())
+    if (!_Project(kept[0], &from) || !_Project(kept[1], &to) || !_Begin())
         return;
     _DrawScreenLine(from, to, a.colour, state);
     _End();
@@ -342,10 +347,10 @@ void VLSoftRaster::_Plot(int x, int y, float z, uint32_t colour, const VLRasterS
     uint8_t* at = static_cast<uint8_t*>(m_screen->pixels) + y * m_screen->pitch + x * format->BytesPerPixel;
     if (state.blend) {
         uint8_t r, g, b;
-        SDL_GetRGB(_ReadPixel(at), m_screen->format, &r, &g, &b);
+        SDL_GetRGB(ReadPixel(at, format->BytesPerPixel), m_screen->format, &r, &g, &b);
         colour = _Blend(0xff000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b, colour, state);
     }
-    _WritePixel(at, SDL_MapRGB(format, uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)));
+    WritePixel(at, format->BytesPerPixel, SDL_MapRGB(format, uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)));
 }
 
 uint32_t VLSoftRaster::_Blend(uint32_t below, uint32_t colour, const VLRasterState& state) const
@@ -356,36 +361,6 @@ uint32_t VLSoftRaster::_Blend(uint32_t below, uint32_t colour, const VLRasterSta
     const Rgba fd = Factor(state.destBlend, src, dst);
     return 0xff000000u | ChannelToByte(src.r * fs.r + dst.r * fd.r) << 16 |
            ChannelToByte(src.g * fs.g + dst.g * fd.g) << 8 | ChannelToByte(src.b * fs.b + dst.b * fd.b);
-}
-
-uint32_t VLSoftRaster::_ReadPixel(const uint8_t* at) const
-{
-    switch (m_screen->format->BytesPerPixel) {
-    case 1: return *at;
-    case 2: return *reinterpret_cast<const uint16_t*>(at);
-    case 3: return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16;
-    default: return *reinterpret_cast<const uint32_t*>(at);
-    }
-}
-
-void VLSoftRaster::_WritePixel(uint8_t* at, uint32_t pixel) const
-{
-    switch (m_screen->format->BytesPerPixel) {
-    case 1:
-        *at = uint8_t(pixel);
-        break;
-    case 2:
-        *reinterpret_cast<uint16_t*>(at) = uint16_t(pixel);
-        break;
-    case 3:
-        at[0] = uint8_t(pixel);
-        at[1] = uint8_t(pixel >> 8);
-        at[2] = uint8_t(pixel >> 16);
-        break;
-    default:
-        *reinterpret_cast<uint32_t*>(at) = pixel;
-        break;
-    }
 }
 
 } // namespace Vexlor

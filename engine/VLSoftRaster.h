@@ -73,8 +73,6 @@ private:
     void _DrawScreenLine(ScreenVertex a, ScreenVertex b, uint32_t colour, const VLRasterState& state);
     void _Plot(int x, int y, float z, uint32_t colour, const VLRasterState& state);
     uint32_t _Blend(uint32_t below, uint32_t colour, const VLRasterState& state) const;
-    uint32_t _ReadPixel(const uint8_t* at) const;
-    void _WritePixel(uint8_t* at, uint32_t pixel) const;
 
     SDL_Surface* m_screen = nullptr;
     int m_width = 0;

@@ -35,6 +35,13 @@ struct LitVertex {
     uint32_t colour;
 };
 
+// Each channel within one step of the rounding.
+void ExpectColourNear(uint32_t got, uint32_t want)
+{
+    for (int shift : {16, 8, 0})
+        EXPECT_NEAR(int(got >> shift & 0xff), int(want >> shift & 0xff), 1) << std::hex << got << " for " << want;
+}
+
 // Every state of the device, so that each test leaves it as it found it.
 class DeviceSnapshot {
 public:
@@ -182,9 +189,7 @@ TEST_F(VLDevice, BlendingMixesTheColourWithWhatIsBelow)
             Quad(10, 10, 60, 60, 0.5f, c.colour);
             m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
         });
-        const uint32_t got = ScreenPixel(30, 30);
-        for (int shift : {16, 8, 0})
-            EXPECT_NEAR(int(got >> shift & 0xff), int(c.shown >> shift & 0xff), 1) << std::hex << got;
+        ExpectColourNear(ScreenPixel(30, 30), c.shown);
     }
 }
 
@@ -360,9 +365,7 @@ TEST_F(VLDevice, LightingShadesByTheNormalOverTheAmbient)
             m_device->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE);
             m_device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(LitVertex));
         });
-        const uint32_t got = ScreenPixel(40, 40);
-        for (int shift : {16, 8, 0})
-            EXPECT_NEAR(int(got >> shift & 0xff), int(c.shown >> shift & 0xff), 1) << std::hex << got;
+        ExpectColourNear(ScreenPixel(40, 40), c.shown);
     }
 }
 
