@@ -3,8 +3,13 @@
 #include <csignal>
 #include <cstdlib>
 
+#include <cstring>
+
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +20,24 @@ namespace enginetest {
 namespace {
 
 constexpr int kDeadlineMs = 30000;
+constexpr int kStartAttempts = 3;
+
+// The server is still running and its display's socket takes a connection.
+bool ServesDisplay(pid_t server, const std::string& number)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = "/tmp/.X11-unix/X" + number;
+    if (path.size() >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    close(fd);
+    return connected && waitpid(server, nullptr, WNOHANG) == 0;
+}
 
 } // namespace
 
@@ -56,17 +79,37 @@ int WaitExit(pid_t pid, int deadlineMs)
 
 Xvfb::Xvfb(const std::string& program)
 {
+    // Servers that start at the same moment can pick the same free display,
+    // and the loser may report one it does not serve: starts go one at a
+    // time, and a start counts only when its display takes a connection.
+    const int lock = open("/tmp/gix-xvfb-start.lock", O_RDWR | O_CREAT, 0666);
+    if (lock >= 0)
+        flock(lock, LOCK_EX);
+    for (int attempt = 0; attempt < kStartAttempts && m_display.empty(); ++attempt) {
+        const std::string number = _Start(program);
+        if (!number.empty() && ServesDisplay(m_pid, number))
+            m_display = ":" + number;
+        else
+            _Stop();
+    }
+    if (lock >= 0)
+        close(lock);
+}
+
+std::string Xvfb::_Start(const std::string& program)
+{
     int fds[2];
     if (pipe(fds) != 0)
-        return;
+        return {};
     m_pid = fork();
     if (m_pid == 0) {
         close(fds[0]);
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDERR_FILENO);
         const std::string fd = std::to_string(fds[1]);
-        execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "640x480x24",
-              static_cast<char*>(nullptr));
+        // No reset after the last client: the readiness check is a client.
+        execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0",
+              "640x480x24", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -79,17 +122,19 @@ Xvfb::Xvfb(const std::string& program)
         number += c;
     }
     close(fds[0]);
-    if (!number.empty())
-        m_display = ":" + number;
+    return number;
 }
 
-Xvfb::~Xvfb()
+void Xvfb::_Stop()
 {
     if (m_pid > 0) {
         kill(m_pid, SIGTERM);
         WaitExit(m_pid, kDeadlineMs);
     }
+    m_pid = -1;
 }
+
+Xvfb::~Xvfb() { _Stop(); }
 
 int RunOnDisplay(const std::string& display, const std::string& program, const std::vector<std::string>& args,
                  const std::vector<std::string>& extraEnv)

@@ -16,7 +16,7 @@ std::string FindProgram(const char* name);
 int WaitExit(pid_t pid, int deadlineMs);
 
 // Starts on the first free display (Xvfb -displayfd), 640 x 480 x 24, and
-// stops with the object.
+// stops with the object. Ready once Display() is not empty.
 class Xvfb {
 public:
     explicit Xvfb(const std::string& program);
@@ -28,6 +28,10 @@ public:
     const std::string& Display() const { return m_display; }
 
 private:
+    // The display number the new server reports, or empty.
+    std::string _Start(const std::string& program);
+    void _Stop();
+
     pid_t m_pid = -1;
     std::string m_display;
 };
