@@ -30,6 +30,12 @@ struct VLDraw3D {
 };
 
 struct VLDrawCall {
+    VLDrawCall() = default;
+    VLDrawCall(VLDrawKind k, int left, int top, int right, int bottom, uint32_t argb, std::string what)
+        : kind(k), x1(left), y1(top), x2(right), y2(bottom), colour(argb), text(std::move(what))
+    {
+    }
+
     VLDrawKind kind = VLDrawKind::FillRect;
     // Rectangles: left, top, right, bottom (right and bottom exclusive).
     // Lines: the two end points. Pictures and texts: the top-left corner in

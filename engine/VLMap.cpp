@@ -20,12 +20,13 @@ int FloorToInt(float v) { return int(std::floor(v)); }
 bool VLMap::Load(const char* path, int editable)
 {
     static_assert(kSectionSize == kMapSectionSize);
+    const char* name = path ? path : "";
     m_editable = editable != 0;
     m_tiles.clear();
     m_width = m_height = 0;
     m_loadedSections = Area{};
     VLMapData data;
-    if (!ReadMapFile(path, &data))
+    if (!ReadMapFile(name, &data))
         return false;
 
     // Colours of the terrain kinds the tiles name, looked up once per kind.
@@ -45,10 +46,10 @@ bool VLMap::Load(const char* path, int editable)
             unknownKind = tile.texture;
     }
     if (!terrain)
-        platform::LogLine("engine", "map [%s]: no terrain kinds are loaded; every tile shows grey\n", path);
+        platform::LogLine("engine", "map [%s]: no terrain kinds are loaded; every tile shows grey\n", name);
     else if (unknownKind >= 0)
         platform::LogLine("engine", "map [%s]: terrain kind %d (and maybe others) has no colour; it shows grey\n",
-                          path, unknownKind);
+                          name, unknownKind);
     m_width = int(data.width);
     m_height = int(data.height);
     return true;

@@ -192,13 +192,13 @@ void VLRender::Print(int style, int x, int y, const char* format, ...)
 
 void VLRender::FillRect(int x1, int y1, int x2, int y2, uint32_t argb)
 {
-    m_recorder.Add(VLDrawCall{VLDrawKind::FillRect, x1, y1, x2, y2, argb, {}, {}});
+    m_recorder.Add(VLDrawCall{VLDrawKind::FillRect, x1, y1, x2, y2, argb, {}});
     _Fill(x1, y1, x2, y2, argb);
 }
 
 void VLRender::FrameRect(int x1, int y1, int x2, int y2, uint32_t argb)
 {
-    m_recorder.Add(VLDrawCall{VLDrawKind::FrameRect, x1, y1, x2, y2, argb, {}, {}});
+    m_recorder.Add(VLDrawCall{VLDrawKind::FrameRect, x1, y1, x2, y2, argb, {}});
     if (x2 <= x1 || y2 <= y1)
         return;
     _Fill(x1, y1, x2, y1 + 1, argb);
@@ -211,7 +211,7 @@ void VLRender::FrameRect(int x1, int y1, int x2, int y2, uint32_t argb)
 
 void VLRender::DrawLine(int x1, int y1, int x2, int y2, uint32_t argb)
 {
-    m_recorder.Add(VLDrawCall{VLDrawKind::Line, x1, y1, x2, y2, argb, {}, {}});
+    m_recorder.Add(VLDrawCall{VLDrawKind::Line, x1, y1, x2, y2, argb, {}});
     if (!m_screen || (argb >> 24) == 0 || !ClipLine(m_width, m_height, x1, y1, x2, y2))
         return;
     if (SDL_MUSTLOCK(m_screen) && SDL_LockSurface(m_screen) != 0)
@@ -243,7 +243,7 @@ void VLRender::DrawLine(int x1, int y1, int x2, int y2, uint32_t argb)
 void VLRender::DrawPicture(const VLPicture& picture, int x, int y)
 {
     m_recorder.Add(VLDrawCall{VLDrawKind::Picture, x, y, x + picture.GetWidth(), y + picture.GetHeight(), 0xffffffff,
-                              picture.GetFile(), {}});
+                              picture.GetFile()});
     if (picture.IsLoaded())
         BlitSurface(picture.GetSurface(), x, y);
 }

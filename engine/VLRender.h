@@ -66,8 +66,8 @@ public:
     // own camera. The current view gives the device its view transform (a
     // left-handed look-at with z up) and its projection: the field of view
     // (vertical, radians) over the screen's aspect, between kNearPlane and
-    // kFarPlane metres. LookAt on the current view applies at once; a new
-    // field of view applies at the next SetCurrentView.
+    // kFarPlane metres. Both are made again by SetCurrentView and by a
+    // LookAt on the current view; a LookAt on another view waits for it.
     static constexpr int kViews = 4;
     static constexpr float kNearPlane = 1.0f;
     static constexpr float kFarPlane = 2000.0f;

@@ -107,6 +107,8 @@ bool VLRender::WorldToScreen(float x, float y, float z, int* screenX, int* scree
 
 void VLRender::GetPickRayVector(int screenX, int screenY, D3DXVECTOR3* origin, D3DXVECTOR3* direction) const
 {
+    if (!origin || !direction)
+        return;
     D3DXMATRIX inverse;
     if (m_width <= 0 || m_height <= 0 || !D3DXMatrixInverse(&inverse, nullptr, &m_device.GetViewProjection())) {
         *origin = D3DXVECTOR3();
