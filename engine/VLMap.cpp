@@ -88,10 +88,7 @@ float VLMap::GetHeight(float x, float y) const
     return low * (1.0f - fy) + high * fy;
 }
 
-float VLMap::GetGridHeight(int gx, int gy) const
-{
-    return GetHeight((float(gx) + 0.5f) * 0.5f, (float(gy) + 0.5f) * 0.5f);
-}
+float VLMap::GetGridHeight(int gx, int gy) const { return GetHeight(float(gx) * 0.5f, float(gy) * 0.5f); }
 
 bool VLMap::IsGridBlock(int gx, int gy) const
 {

@@ -13,9 +13,10 @@
 // first), so the scene can make and end the objects standing there.
 //
 // Heights: GetHeight is the ground at a point, bilinear between the heights
-// of the four tile corners around it; GetGridHeight the ground at the centre
-// of a half-metre cell (cell (gx, gy) covers gx / 2 .. gx / 2 + 0.5 metres).
-// Both are 0 outside the map. Sea tiles keep their sea-bed height; they show
+// of the four tile corners around it; GetGridHeight the ground at the low
+// corner of a half-metre cell (cell (gx, gy) covers gx / 2 .. gx / 2 + 0.5
+// metres), so a tile's first cell has exactly the tile's height. Both are 0
+// outside the map. Sea tiles keep their sea-bed height; they show
 // as water at height 0.
 //
 // Drawing: tiles with the land region (0x1) draw in Render at their heights;

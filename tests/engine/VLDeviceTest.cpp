@@ -369,6 +369,38 @@ TEST_F(VLDevice, LightingShadesByTheNormalOverTheAmbient)
     }
 }
 
+TEST_F(VLDevice, TrianglesAreCutAtTheNearAndFarPlanes)
+{
+    const D3DXMATRIX identity;
+    g_Render.SetTransformWorld(identity);
+    g_Render.SetTransformView(identity);
+    g_Render.SetTransformProj(identity);
+    struct Vertex {
+        float x, y, z;
+        uint32_t colour;
+    };
+    const struct {
+        const char* name;
+        float leftZ, rightZ;
+        bool leftShows, rightShows;
+    } kCases[] = {
+        {"the left half lies before the near plane", -1.0f, 1.0f, false, true},
+        {"the right half lies past the far plane", 0.0f, 2.0f, true, false},
+        {"all of it behind the eye", -3.0f, -1.0f, false, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const Vertex strip[4] = {{-1, 1, c.leftZ, kRed}, {1, 1, c.rightZ, kRed}, {-1, -1, c.leftZ, kRed},
+                                 {1, -1, c.rightZ, kRed}};
+        Frame([&] {
+            m_device->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+            m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip, sizeof(Vertex));
+        });
+        EXPECT_EQ(ScreenPixel(kWidth / 4, kHeight / 2) == 0xff0000u, c.leftShows);
+        EXPECT_EQ(ScreenPixel(3 * kWidth / 4, kHeight / 2) == 0xff0000u, c.rightShows);
+    }
+}
+
 TEST_F(VLDevice, CapsOfferFourBlendStagesAndFourTexturesWithoutAnisotropy)
 {
     D3DCAPS8 caps;

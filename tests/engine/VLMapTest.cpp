@@ -137,10 +137,10 @@ TEST(VLMap, HeightsAreBilinearBetweenTileCornersAndZeroOutside)
         int gx, gy;
         float height;
     } kCells[] = {
-        {6, 6, 2.25f},   // centre (3.25, 3.25)
-        {5, 5, 2.25f},   // centre (2.75, 2.75)
-        {7, 7, 0.25f},   // centre (3.75, 3.75)
-        {0, 0, 0.0f},  {-1, 4, 0.0f}, {16, 4, 0.0f},
+        {6, 6, 4.0f},  // corner (3, 3): the spike tile's own height
+        {5, 5, 1.0f},  // corner (2.5, 2.5)
+        {7, 6, 2.0f},  // corner (3.5, 3)
+        {8, 8, 0.0f},  {-1, 4, 0.0f}, {16, 4, 0.0f},
     };
     for (const auto& c : kCells)
         EXPECT_FLOAT_EQ(map.GetGridHeight(c.gx, c.gy), c.height) << c.gx << ", " << c.gy;
