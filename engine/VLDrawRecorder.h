@@ -8,19 +8,47 @@
 
 namespace Vexlor {
 
-enum class VLDrawKind { FillRect, FrameRect, Line, Picture, Text, Sprite };
+enum class VLDrawKind { FillRect, FrameRect, Line, Picture, Text, Sprite, Tile, Primitive, Line3D };
+
+// What a 3D draw records beyond the common fields.
+struct VLDraw3D {
+    // Primitive batches: the primitive type and count, and the states they
+    // drew with (the device's render-state values).
+    uint32_t primitiveType = 0;
+    uint32_t primitiveCount = 0;
+    uint32_t zEnable = 0;
+    uint32_t zWrite = 0;
+    uint32_t alphaBlend = 0;
+    uint32_t srcBlend = 0;
+    uint32_t destBlend = 0;
+    uint32_t fillMode = 0;
+    uint32_t cullMode = 0;
+    uint32_t lighting = 0;
+    // 3D lines: the two end points in metres.
+    float from[3] = {};
+    float to[3] = {};
+};
 
 struct VLDrawCall {
+    VLDrawCall() = default;
+    VLDrawCall(VLDrawKind k, int left, int top, int right, int bottom, uint32_t argb, std::string what)
+        : kind(k), x1(left), y1(top), x2(right), y2(bottom), colour(argb), text(std::move(what))
+    {
+    }
+
     VLDrawKind kind = VLDrawKind::FillRect;
     // Rectangles: left, top, right, bottom (right and bottom exclusive).
     // Lines: the two end points. Pictures and texts: the top-left corner in
     // x1, y1 and the drawn size in x2 - x1, y2 - y1. Sprites: the position
-    // (truncated) in x1, y1 and the end of the scaled extent in x2, y2.
+    // (truncated) in x1, y1 and the end of the scaled extent in x2, y2. Map
+    // tiles: the tile's x and y in x1, y1.
     int x1 = 0;
     int y1 = 0;
     int x2 = 0;
     int y2 = 0;
-    uint32_t colour = 0;  // ARGB; pictures record 0xFFFFFFFF
+    // ARGB; pictures record 0xFFFFFFFF, primitive batches their first
+    // vertex's colour.
+    uint32_t colour = 0;
     std::string text;     // the GBK text, or the picture's or texture's file name
     // Sprites: the position as given, the source rectangle in texels and the scale.
     float x = 0.0f;
@@ -31,6 +59,7 @@ struct VLDrawCall {
     float srcBottom = 0.0f;
     float scaleX = 1.0f;
     float scaleY = 1.0f;
+    VLDraw3D world;
 };
 
 class VLDrawRecorder {

@@ -2,6 +2,7 @@
 
 #include "engine/CVLFont.h"
 #include "engine/VLFileRW.h"
+#include "engine/VLPixel.h"
 #include "platform/LogSink.h"
 #include "platform/Path.h"
 
@@ -74,7 +75,11 @@ bool FitsRect(int x, int y) { return x >= INT16_MIN && x <= INT16_MAX && y >= IN
 
 } // namespace
 
-VLRender::VLRender() = default;
+VLRender::VLRender()
+{
+    SetDirectLightDir(1.0f, 1.0f, -1.0f);
+    SetDirectLightColor(1.0f, 1.0f, 1.0f, 1.0f);
+}
 
 VLRender::~VLRender() = default;
 
@@ -93,6 +98,7 @@ bool VLRender::OpenScreen(int width, int height, int depth, bool fullScreen)
     m_depth = depth;
     m_fullScreen = fullScreen;
     m_scratch.reset();
+    m_raster.SetTarget(screen);
     if (!m_systemFont) {
         m_systemFont = std::make_unique<CVLFont>();
         if (!m_systemFont->CreateFont(this, "", kSystemFontSize, 3, 0))
@@ -107,6 +113,8 @@ void VLRender::CloseScreen()
     m_scratch.reset();
     m_prints.clear();
     m_recorder.Clear();
+    m_lines.clear();
+    m_raster.SetTarget(nullptr);
     m_screen = nullptr;
     m_width = m_height = 0;
     m_fullScreen = false;
@@ -123,14 +131,6 @@ bool VLRender::ToggleFullScreen(int width, int height, int, bool fullScreen)
         platform::LogLine("engine", "the previous video mode cannot be set again either\n");
     return false;
 }
-
-void VLRender::LookAt(const VLVector3& eye, const VLVector3& target, int)
-{
-    m_eye = eye;
-    m_target = target;
-}
-
-void VLRender::SetCurrentView(int view, int) { m_currentView = view; }
 
 bool VLRender::CaptureScreen()
 {
@@ -280,6 +280,7 @@ ui::UIClipRect VLRender::GetDrawArea() const
 void VLRender::BeginFrame()
 {
     m_recorder.Clear();
+    m_raster.ClearDepth();
     if (m_screen)
         SDL_FillRect(m_screen, nullptr, MapColour(m_screen, m_background));
 }
@@ -289,6 +290,7 @@ void VLRender::Present()
     if (!m_screen)
         return;
     SDL_Flip(m_screen);
+    _CountFrame();
     if (m_captureAvi && EnsureFolder("screenshot") && EnsureFolder("screenshot/avi")) {
         char name[64];
         std::snprintf(name, sizeof(name), "screenshot/avi/%06u.bmp", m_aviFrame++);
@@ -340,22 +342,7 @@ void VLRender::_PutPixel(int x, int y, uint32_t pixel)
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return;
     uint8_t* at = static_cast<uint8_t*>(m_screen->pixels) + y * m_screen->pitch + x * m_screen->format->BytesPerPixel;
-    switch (m_screen->format->BytesPerPixel) {
-    case 1:
-        *at = uint8_t(pixel);
-        break;
-    case 2:
-        *reinterpret_cast<uint16_t*>(at) = uint16_t(pixel);
-        break;
-    case 3:
-        at[0] = uint8_t(pixel);
-        at[1] = uint8_t(pixel >> 8);
-        at[2] = uint8_t(pixel >> 16);
-        break;
-    default:
-        *reinterpret_cast<uint32_t*>(at) = pixel;
-        break;
-    }
+    WritePixel(at, m_screen->format->BytesPerPixel, pixel);
 }
 
 } // namespace Vexlor

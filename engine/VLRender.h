@@ -2,17 +2,20 @@
 // The renderer: one software screen (an SDL surface) on which the program
 // draws filled and outlined rectangles, lines, pictures and text, plus the
 // view settings, debug prints and screenshots the game's code asks of it.
-// The 3D view settings are kept for the world's own drawing; nothing here
-// projects or draws 3D.
+// The 3D world draws on the same screen through the device (GetDevice) and
+// the software raster, seen through the current view (VLRender_World.cpp).
 //
 // Every draw call can be recorded (GetRecorder) so that tests assert what a
 // frame drew. Colours are ARGB; alpha 0 draws nothing but is still recorded.
 // Main thread only.
 #include "engine/UIClip.h"
+#include "engine/VLDevice.h"
 #include "engine/VLDrawRecorder.h"
 #include "engine/VLInterfaceMgr.h"
 #include "engine/VLMath.h"
 #include "engine/VLPicture.h"
+#include "engine/VLSoftRaster.h"
+#include "engine/VLViewVolume.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,11 +27,6 @@ struct SDL_Surface;
 namespace Vexlor {
 
 class CVLFont;
-
-// The drawing device as the engine's 2D helpers take it (VLSprite::Create):
-// an opaque handle of the renderer that owns the screen.
-struct VLDeviceTag;
-using VLDeviceHandle = VLDeviceTag*;
 
 // Device-creation adjustments handed over before the screen opens. The
 // software screen has no multisampling; the value is kept as given.
@@ -51,7 +49,6 @@ public:
     void CloseScreen();
     bool HasScreen() const { return m_screen != nullptr; }
     SDL_Surface* GetScreen() const { return m_screen; }
-    VLDeviceHandle GetDevice() { return reinterpret_cast<VLDeviceHandle>(this); }
 
     void SetD3DCreateParamAdjustInfo(const VLD3DCreateParamAdjustInfo& info) { m_adjust = info; }
     const VLD3DCreateParamAdjustInfo& GetD3DCreateParamAdjustInfo() const { return m_adjust; }
@@ -66,14 +63,67 @@ public:
     int GetScrHeight() const { return m_height; }
     bool IsFullScreen() const { return m_fullScreen; }
 
+    // The 3D world's views (1 the world, 3 the GUI's models), each with its
+    // own camera. The current view gives the device its view transform (a
+    // left-handed look-at with z up) and its projection: the field of view
+    // (vertical, radians) over the screen's aspect, between kNearPlane and
+    // kFarPlane metres. Both are made again by SetCurrentView and by a
+    // LookAt on the current view; a LookAt on another view waits for it.
+    static constexpr int kViews = 4;
+    static constexpr float kNearPlane = 1.0f;
+    static constexpr float kFarPlane = 2000.0f;
     void SetWorldViewFOV(float radians) { m_fov = radians; }
     float GetWorldViewFOV() const { return m_fov; }
     void LookAt(const VLVector3& eye, const VLVector3& target, int view);
-    const VLVector3& GetEye() const { return m_eye; }
-    const VLVector3& GetLookTarget() const { return m_target; }
-    // View 1 is the world, 3 the GUI.
+    const VLVector3& GetEye() const { return m_views[m_currentView].eye; }
+    const VLVector3& GetLookTarget() const { return m_views[m_currentView].target; }
+    // flag is accepted as callers pass it. A view outside 0..kViews-1 is
+    // refused with a log line.
     void SetCurrentView(int view, int flag);
     int GetCurrentView() const { return m_currentView; }
+
+    IDirect3DDevice8* GetDevice() { return &m_device; }
+    VLSoftRaster& GetRaster() { return m_raster; }
+    // The device's states and transforms. The device keeps no cache of its
+    // own, so the forced form sets the state like the plain one.
+    void SetRenderState(uint32_t state, uint32_t value) { m_device.SetRenderState(state, value); }
+    void SetRenderStateForced(uint32_t state, uint32_t value) { m_device.SetRenderState(state, value); }
+    void SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value)
+    {
+        m_device.SetTextureStageState(stage, type, value);
+    }
+    void SetTexture(uint32_t stage, IDirect3DBaseTexture8* texture) { m_device.SetTexture(stage, texture); }
+    void SetVertexShader(uint32_t fvf) { m_device.SetVertexShader(fvf); }
+    // Depth test and depth write together.
+    void EnableZBuffer(bool on);
+    void EnableAlpha(bool on) { m_device.SetRenderState(D3DRS_ALPHABLENDENABLE, on); }
+    void LightEnable(uint32_t index, bool on) { m_device.LightEnable(index, on); }
+    void SetTransformWorld(const D3DXMATRIX& m) { m_device.SetTransform(D3DTS_WORLD, &m); }
+    void SetTransformView(const D3DXMATRIX& m) { m_device.SetTransform(D3DTS_VIEW, &m); }
+    void SetTransformProj(const D3DXMATRIX& m) { m_device.SetTransform(D3DTS_PROJECTION, &m); }
+
+    // The directional light of the world: the terrain's light, and device
+    // light 0 (which the scenes switch on for their models). It starts
+    // white along (1, 1, -1).
+    void SetDirectLightDir(float x, float y, float z);
+    void SetDirectLightColor(float r, float g, float b, float a);
+    const D3DLIGHT8& GetDirectLight() const { return m_directLight; }
+
+    // Through the current view and projection: the pixel a point in metres
+    // falls on (false when it lies behind the eye), and the ray through a
+    // pixel's centre, starting on the near plane.
+    bool WorldToScreen(float x, float y, float z, int* screenX, int* screenY) const;
+    void GetPickRayVector(int screenX, int screenY, D3DXVECTOR3* origin, D3DXVECTOR3* direction) const;
+    // The current view volume (see VLViewVolume.h).
+    const VLCullInfo& GetCullInfo();
+    // Frames shown per second, measured over the last second of the
+    // platform tick.
+    int GetFPS() const { return m_fps; }
+
+    // Lines in metres, queued until RenderAllLines draws them over the
+    // world (depth-tested) and records them.
+    void AddLine(const VLVector3& from, const VLVector3& to, uint32_t argb);
+    void RenderAllLines();
 
     // Writes the frame as a BMP named after the date and time into the
     // folder "screenshot" (made when missing).
@@ -88,8 +138,6 @@ public:
     // at its point, then dropped.
     void EnablePrint(int style, int enable);
     void Print(int style, int x, int y, const char* format, ...) __attribute__((format(printf, 5, 6)));
-    // FIXME: 3D lines wait for the world's drawing; no line is queued yet.
-    void RenderAllLines() {}
 
     VLInterfaceMgr* GetInterfaceMgr() { return &m_interfaceMgr; }
 
@@ -110,7 +158,8 @@ public:
     CVLFont* GetSystemFont() { return m_systemFont.get(); }
 
     // A frame: BeginFrame empties the recorder and clears to the background
-    // colour; DrawPrints draws the pending prints; Present shows the frame.
+    // colour and the depth buffer to the far plane; DrawPrints draws the
+    // pending prints; Present shows the frame.
     void BeginFrame();
     void DrawPrints();
     void Present();
@@ -119,6 +168,8 @@ private:
     void _Fill(int x1, int y1, int x2, int y2, uint32_t argb);
     void _PutPixel(int x, int y, uint32_t pixel);
     bool _SaveBmp(const std::string& file);
+    void _ApplyView();
+    void _CountFrame();
 
     SDL_Surface* m_screen = nullptr;
     int m_width = 0;
@@ -128,8 +179,11 @@ private:
     uint32_t m_background = 0xff000000;
     VLD3DCreateParamAdjustInfo m_adjust;
     float m_fov = 0.785398f;
-    VLVector3 m_eye;
-    VLVector3 m_target;
+    struct ViewCamera {
+        VLVector3 eye;
+        VLVector3 target;
+    };
+    ViewCamera m_views[kViews];
     int m_currentView = 1;
     bool m_captureAvi = false;
     uint32_t m_aviFrame = 0;
@@ -146,6 +200,21 @@ private:
 
     VLDrawRecorder m_recorder;
     VLInterfaceMgr m_interfaceMgr;
+    VLSoftRaster m_raster;
+    IDirect3DDevice8 m_device{m_raster, m_recorder};
+    D3DLIGHT8 m_directLight;
+    VLCullInfo m_cullInfo;
+    D3DXMATRIX m_cullViewProj;
+    bool m_cullValid = false;
+    struct QueuedLine {
+        VLVector3 from;
+        VLVector3 to;
+        uint32_t argb;
+    };
+    std::vector<QueuedLine> m_lines;
+    uint32_t m_fpsStart = 0;
+    int m_fpsFrames = 0;
+    int m_fps = 0;
     VLSurfacePtr m_scratch;
     std::unique_ptr<CVLFont> m_systemFont;
 };

@@ -197,11 +197,12 @@ std::vector<lwOutputDeviceProc>& ResetProcs()
 
 } // namespace
 
-std::unique_ptr<VLSprite> VLSprite::Create(VLDeviceHandle device)
+std::unique_ptr<VLSprite> VLSprite::Create(IDirect3DDevice8* device)
 {
-    if (!device)
+    // The screen's one device belongs to the one renderer.
+    if (!device || device != g_Render.GetDevice())
         return nullptr;
-    return std::unique_ptr<VLSprite>(new VLSprite(*reinterpret_cast<VLRender*>(device)));
+    return std::unique_ptr<VLSprite>(new VLSprite(g_Render));
 }
 
 long VLSprite::Draw(const VLTexture* texture, const VLRectF& source, float scaleX, float scaleY, float x, float y,

@@ -30,7 +30,7 @@ struct VLRectF {
 class VLSprite {
 public:
     // Null for a null device.
-    static std::unique_ptr<VLSprite> Create(VLDeviceHandle device);
+    static std::unique_ptr<VLSprite> Create(IDirect3DDevice8* device);
 
     // A software screen loses nothing when the display resets: both succeed (0).
     long OnLostDevice() { return 0; }

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DGIX_FUZZ=ON -DGIX_TESTS=OFF -DGIX_BENCH=OFF -DGIX_TRANSPORT_ONLY=ON \
+  -DGIX_FUZZ=ON -DGIX_TESTS=OFF -DGIX_BENCH=OFF -DGIX_TRANSPORT_ONLY=OFF \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build build/fuzz -j "$(nproc)"
@@ -28,4 +28,5 @@ fuzz_target() {
 
 fuzz_target packet_reader 60
 fuzz_target pack_reader 30
+fuzz_target map_reader 30
 echo "fuzz.sh: no findings"

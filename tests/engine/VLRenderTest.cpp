@@ -1,9 +1,8 @@
-#include "EngineTestApp.h"
+#include "ScreenFixture.h"
 
 #include "engine/CVLFont.h"
 #include "engine/VLRender.h"
 #include "engine/VLTextCodec.h"
-#include "support/Pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -14,36 +13,11 @@ using namespace Vexlor;
 
 namespace {
 
-constexpr uint32_t kBackground = 0xff0a0a7d;
 const char* const kChinese = "中文";  // GBK bytes in the program
 
 std::string DataFile(const char* name) { return std::string(GIX_TEST_DATA_DIR) + "/" + name; }
 
-// A saved screenshot read back.
-testsupport::BmpImage Shot(const char* file)
-{
-    testsupport::BmpImage bmp;
-    bmp.Load(file);
-    return bmp;
-}
-
-class VLRenderFrame : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        RegisterTestClass();
-        ASSERT_TRUE(m_app.Init(nullptr, kClassName, 320, 240, 32, 0));
-        g_Render.SetBackgroundColor(kBackground);
-        g_Render.GetRecorder().Enable(true);
-    }
-    void TearDown() override
-    {
-        g_Render.GetRecorder().Enable(false);
-        m_app.End();
-    }
-
-    TestApp m_app;
-};
+using VLRenderFrame = ScreenFixture;
 
 } // namespace
 
@@ -73,7 +47,7 @@ TEST_F(VLRenderFrame, RectanglePictureAndChineseTextAreRecordedAndShowInTheSaved
     EXPECT_GT(calls[2].y2 - calls[2].y1, 10);
 
     ASSERT_TRUE(g_Render.CaptureScreen("frame.bmp"));
-    const testsupport::BmpImage bmp = Shot("frame.bmp");
+    const Bmp bmp("frame.bmp");
     ASSERT_TRUE(bmp.IsLoaded());
     EXPECT_EQ(bmp.Width(), 320);
     EXPECT_EQ(bmp.At(30, 20), 0xff0000u);
@@ -99,7 +73,7 @@ TEST_F(VLRenderFrame, OutlinesLinesAndTranslucentFillsDrawWhereTheyShould)
     };
     m_app.Frame(1);
     ASSERT_TRUE(g_Render.CaptureScreen("shapes.bmp"));
-    const testsupport::BmpImage bmp = Shot("shapes.bmp");
+    const Bmp bmp("shapes.bmp");
     ASSERT_TRUE(bmp.IsLoaded());
     EXPECT_EQ(bmp.At(10, 20), 0x00ff00u);
     EXPECT_EQ(bmp.At(29, 20), 0x00ff00u);
@@ -156,7 +130,7 @@ TEST_F(VLRenderFrame, MissingPictureOrFontFileFailsCleanlyAndDrawsNothing)
     };
     m_app.Frame(1);
     ASSERT_TRUE(g_Render.CaptureScreen("empty.bmp"));
-    const testsupport::BmpImage bmp = Shot("empty.bmp");
+    const Bmp bmp("empty.bmp");
     EXPECT_EQ(bmp.CountOtherThan(kBackground & 0xffffff, 0, 0, 320, 240), 0);
     EXPECT_EQ(g_Render.GetRecorder().GetCalls().size(), 2u);
 }
@@ -176,7 +150,7 @@ TEST_F(VLRenderFrame, TgaPictureLoadsAndScaledTextIsLarger)
     m_app.draw = [&] { g_Render.DrawPicture(tga, 0, 0); };
     m_app.Frame(1);
     ASSERT_TRUE(g_Render.CaptureScreen("tga.bmp"));
-    EXPECT_EQ(Shot("tga.bmp").At(4, 4), 0x0000ffu);
+    EXPECT_EQ(Bmp("tga.bmp").At(4, 4), 0x0000ffu);
 }
 
 TEST_F(VLRenderFrame, ModeSwitchChangesTheScreenSizeAndCaptureNeedsAScreen)

@@ -1,0 +1,176 @@
+#pragma once
+// The drawing device of the 3D world, with the operations and the numbers the
+// game's code calls (the Direct3D 8 ones): render and texture-stage states,
+// the world, view and projection transforms, stage textures, lights 0..7 and
+// the ambient colour, vertex and index buffers, and drawing of indexed and
+// user-memory primitives (points, line lists and strips, triangle lists,
+// strips and fans). It draws through the software raster onto the screen.
+//
+// What the software screen does with the states:
+// - depth test (ZENABLE, ZFUNC), depth write (ZWRITEENABLE), blending
+//   (ALPHABLENDENABLE, SRCBLEND, DESTBLEND), fill mode (FILLMODE: points,
+//   wireframe, solid) and culling (CULLMODE) as Direct3D does them;
+// - one colour per triangle, its first vertex's (flat shading, whatever
+//   SHADEMODE says): the vertex's diffuse colour (white without one), lit
+//   when LIGHTING is on: times AMBIENT plus, for vertices with a normal, each
+//   enabled directional or point light; then stage 0's colour and alpha
+//   operation (DISABLE, SELECTARG1/2, MODULATE, MODULATE2X/4X, ADD) on the
+//   arguments DIFFUSE, CURRENT, TFACTOR and TEXTURE, where a texture reads as
+//   opaque white because the screen does not sample textures;
+// - all other states, the stage textures and the material are kept and read
+//   back but change nothing.
+//
+// Buffers are shared objects: the caller keeps its own reference and lets go
+// of it to release the buffer; the device holds the buffers it is set to draw
+// from until it is given others.
+//
+// Each draw is also recorded (VLDrawKind::Primitive) while the renderer's
+// recorder is on. Results are D3D_OK or D3DERR_INVALIDCALL (negative) with a
+// line on the "engine" log. Main thread only.
+#include "engine/VLD3DTypes.h"
+#include "engine/VLSoftRaster.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Textures come from the engine's texture set; the device only keeps them.
+class IDirect3DBaseTexture8;
+
+namespace Vexlor {
+class VLDrawRecorder;
+}
+
+// The bytes of a vertex or index buffer, written between Lock and Unlock.
+class VLDeviceBuffer {
+public:
+    explicit VLDeviceBuffer(uint32_t length) : m_bytes(length) {}
+
+    // The part from offset of size bytes (0: to the end); refused outside the buffer.
+    long Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags);
+    long Unlock();
+    uint32_t GetLength() const { return uint32_t(m_bytes.size()); }
+    const uint8_t* GetBytes() const { return m_bytes.data(); }
+
+private:
+    std::vector<uint8_t> m_bytes;
+};
+
+class IDirect3DVertexBuffer8 : public VLDeviceBuffer {
+public:
+    IDirect3DVertexBuffer8(uint32_t length, uint32_t fvf) : VLDeviceBuffer(length), m_fvf(fvf) {}
+    uint32_t GetFVF() const { return m_fvf; }
+
+private:
+    uint32_t m_fvf;
+};
+
+class IDirect3DIndexBuffer8 : public VLDeviceBuffer {
+public:
+    IDirect3DIndexBuffer8(uint32_t length, D3DFORMAT format) : VLDeviceBuffer(length), m_format(format) {}
+    D3DFORMAT GetFormat() const { return m_format; }
+
+private:
+    D3DFORMAT m_format;
+};
+
+class IDirect3DDevice8 {
+public:
+    static constexpr uint32_t kStages = 8;
+    static constexpr uint32_t kLights = 8;
+    // Buffers larger than this are refused.
+    static constexpr uint32_t kMaxBufferBytes = 64u << 20;
+
+    IDirect3DDevice8(Vexlor::VLSoftRaster& raster, Vexlor::VLDrawRecorder& recorder);
+    IDirect3DDevice8(const IDirect3DDevice8&) = delete;
+    IDirect3DDevice8& operator=(const IDirect3DDevice8&) = delete;
+
+    long SetRenderState(uint32_t state, uint32_t value);
+    long GetRenderState(uint32_t state, uint32_t* value) const;
+    long SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value);
+    long GetTextureStageState(uint32_t stage, uint32_t type, uint32_t* value) const;
+    long SetTexture(uint32_t stage, IDirect3DBaseTexture8* texture);
+    long GetTexture(uint32_t stage, IDirect3DBaseTexture8** texture) const;
+
+    long SetTransform(uint32_t state, const D3DXMATRIX* matrix);
+    long GetTransform(uint32_t state, D3DXMATRIX* matrix) const;
+    // World, then view, then projection.
+    const D3DXMATRIX& GetWorldViewProjection() const { return m_worldViewProj; }
+    const D3DXMATRIX& GetViewProjection() const { return m_viewProj; }
+
+    long SetLight(uint32_t index, const D3DLIGHT8* light);
+    long GetLight(uint32_t index, D3DLIGHT8* light) const;
+    long LightEnable(uint32_t index, bool enable);
+    long GetLightEnable(uint32_t index, bool* enable) const;
+    long SetMaterial(const D3DMATERIAL8* material);
+    long GetMaterial(D3DMATERIAL8* material) const;
+
+    long CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool,
+                            std::shared_ptr<IDirect3DVertexBuffer8>* out);
+    long CreateIndexBuffer(uint32_t length, uint32_t usage, D3DFORMAT format, D3DPOOL pool,
+                           std::shared_ptr<IDirect3DIndexBuffer8>* out);
+    // The vertex format of the next draws.
+    long SetVertexShader(uint32_t fvf);
+    long GetVertexShader(uint32_t* fvf) const;
+    long SetStreamSource(uint32_t stream, std::shared_ptr<IDirect3DVertexBuffer8> buffer, uint32_t stride);
+    // Index values are counted from baseVertex in the stream.
+    long SetIndices(std::shared_ptr<IDirect3DIndexBuffer8> buffer, uint32_t baseVertex);
+
+    long DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, uint32_t primitiveCount);
+    // Draws with indices from startIndex; every index must lie within
+    // minIndex .. minIndex + vertexCount - 1.
+    long DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t minIndex, uint32_t vertexCount, uint32_t startIndex,
+                              uint32_t primitiveCount);
+    // The vertices (and indices) come from the caller's memory, which must
+    // hold what the counts say.
+    long DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
+    long DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minIndex, uint32_t vertexCount,
+                                uint32_t primitiveCount, const void* indices, D3DFORMAT indexFormat,
+                                const void* vertices, uint32_t stride);
+
+    long GetDeviceCaps(D3DCAPS8* caps) const;
+
+private:
+    struct VertexSource {
+        const uint8_t* bytes = nullptr;
+        uint32_t stride = 0;
+        uint32_t count = 0;
+    };
+    struct IndexSource {
+        const uint8_t* bytes = nullptr;
+        D3DFORMAT format = D3DFMT_INDEX16;
+        uint32_t count = 0;
+        uint32_t base = 0;
+    };
+
+    long _Draw(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const VertexSource& vertices,
+               const IndexSource* indices);
+    bool _TransformVertices(const VertexSource& vertices, uint32_t count);
+    uint32_t _ShadeVertex(const D3DXVECTOR3& position, const D3DXVECTOR3* normal, uint32_t diffuse) const;
+    uint32_t _StageColour(uint32_t diffuse) const;
+    Vexlor::VLRasterState _RasterState() const;
+    void _Record(D3DPRIMITIVETYPE type, uint32_t primitiveCount, uint32_t colour);
+    void _UpdateMatrices();
+
+    Vexlor::VLSoftRaster& m_raster;
+    Vexlor::VLDrawRecorder& m_recorder;
+    std::array<uint32_t, kD3DRenderStateCount> m_renderStates{};
+    std::array<std::array<uint32_t, kD3DStageStateCount>, kStages> m_stageStates{};
+    std::array<IDirect3DBaseTexture8*, kStages> m_textures{};
+    D3DXMATRIX m_world;
+    D3DXMATRIX m_view;
+    D3DXMATRIX m_projection;
+    D3DXMATRIX m_viewProj;
+    D3DXMATRIX m_worldViewProj;
+    std::array<D3DLIGHT8, kLights> m_lights{};
+    std::array<bool, kLights> m_lightOn{};
+    D3DMATERIAL8 m_material;
+    uint32_t m_fvf = D3DFVF_XYZ | D3DFVF_DIFFUSE;
+    std::shared_ptr<IDirect3DVertexBuffer8> m_stream;
+    uint32_t m_streamStride = 0;
+    std::shared_ptr<IDirect3DIndexBuffer8> m_indices;
+    uint32_t m_baseVertex = 0;
+    std::vector<Vexlor::VLClipVertex> m_transformed;
+    std::vector<uint32_t> m_order;
+};

@@ -1,0 +1,366 @@
+#include "engine/VLSoftRaster.h"
+
+#include "engine/VLPixel.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vexlor {
+namespace {
+
+// Clipped vertices closer to the eye plane than this are dropped: only a
+// projection that maps points behind the eye in front of it gives them.
+constexpr float kMinW = 1e-6f;
+constexpr int kMaxClipped = 9;
+
+bool IsFinite(const VLClipVertex& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+}
+
+VLClipVertex Mix(const VLClipVertex& a, const VLClipVertex& b, float t)
+{
+    VLClipVertex v;
+    v.x = a.x + (b.x - a.x) * t;
+    v.y = a.y + (b.y - a.y) * t;
+    v.z = a.z + (b.z - a.z) * t;
+    v.w = a.w + (b.w - a.w) * t;
+    v.colour = a.colour;
+    return v;
+}
+
+// Keeps the part of the polygon where distance() >= 0 (Sutherland-Hodgman).
+template <typename Distance>
+int ClipPolygon(const VLClipVertex* in, int count, VLClipVertex* out, Distance distance)
+{
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const VLClipVertex& a = in[i];
+        const VLClipVertex& b = in[(i + 1) % count];
+        const float da = distance(a);
+        const float db = distance(b);
+        if (da >= 0.0f)
+            out[n++] = a;
+        if ((da >= 0.0f) != (db >= 0.0f))
+            out[n++] = Mix(a, b, da / (da - db));
+    }
+    return n;
+}
+
+float NearDistance(const VLClipVertex& v) { return v.z; }
+float FarDistance(const VLClipVertex& v) { return v.w - v.z; }
+
+// The part between the near and the far plane. A segment clips like a
+// polygon of two corners: its kept corners come first, in order.
+int ClipToDepthRange(const VLClipVertex* in, int count, VLClipVertex* out)
+{
+    VLClipVertex nearCut[kMaxClipped];
+    const int nearCount = ClipPolygon(in, count, nearCut, NearDistance);
+    return ClipPolygon(nearCut, nearCount, out, FarDistance);
+}
+
+bool DepthPasses(uint32_t func, float z, float stored)
+{
+    switch (func) {
+    case D3DCMP_NEVER: return false;
+    case D3DCMP_LESS: return z < stored;
+    case D3DCMP_EQUAL: return z == stored;
+    case D3DCMP_GREATER: return z > stored;
+    case D3DCMP_NOTEQUAL: return z != stored;
+    case D3DCMP_GREATEREQUAL: return z >= stored;
+    case D3DCMP_ALWAYS: return true;
+    default: return z <= stored;
+    }
+}
+
+struct Rgba {
+    float r, g, b, a;
+};
+
+Rgba ToRgba(uint32_t argb)
+{
+    return {float((argb >> 16) & 0xff) / 255.0f, float((argb >> 8) & 0xff) / 255.0f, float(argb & 0xff) / 255.0f,
+            float(argb >> 24) / 255.0f};
+}
+
+// The blend factor for each channel. The screen keeps no alpha, so it reads
+// as opaque.
+Rgba Factor(uint32_t blend, const Rgba& src, const Rgba& dst)
+{
+    switch (blend) {
+    case D3DBLEND_ZERO: return {0, 0, 0, 0};
+    case D3DBLEND_SRCCOLOR: return src;
+    case D3DBLEND_INVSRCCOLOR: return {1 - src.r, 1 - src.g, 1 - src.b, 1 - src.a};
+    case D3DBLEND_SRCALPHA: return {src.a, src.a, src.a, src.a};
+    case D3DBLEND_INVSRCALPHA: return {1 - src.a, 1 - src.a, 1 - src.a, 1 - src.a};
+    case D3DBLEND_DESTALPHA: return {1, 1, 1, 1};
+    case D3DBLEND_INVDESTALPHA: return {0, 0, 0, 0};
+    case D3DBLEND_DESTCOLOR: return dst;
+    case D3DBLEND_INVDESTCOLOR: return {1 - dst.r, 1 - dst.g, 1 - dst.b, 1 - dst.a};
+    default: return {1, 1, 1, 1};
+    }
+}
+
+uint32_t ChannelToByte(float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// The first pixel at or after a bound, or the first one past it.
+int FirstAtOrAfter(double t, bool inclusive, int limit)
+{
+    const double x = inclusive ? std::ceil(t - 0.5) : std::floor(t - 0.5) + 1.0;
+    return int(std::clamp(x, -1.0, double(limit) + 1.0));
+}
+
+int EndBefore(double t, bool inclusive, int limit)
+{
+    const double x = inclusive ? std::floor(t - 0.5) + 1.0 : std::ceil(t - 0.5);
+    return int(std::clamp(x, -1.0, double(limit) + 1.0));
+}
+
+} // namespace
+
+void VLSoftRaster::SetTarget(SDL_Surface* screen)
+{
+    m_screen = screen;
+    m_width = screen ? screen->w : 0;
+    m_height = screen ? screen->h : 0;
+    ClearDepth();
+}
+
+void VLSoftRaster::ClearDepth()
+{
+    m_depth.assign(size_t(m_width) * size_t(m_height), 1.0f);
+}
+
+bool VLSoftRaster::_Begin()
+{
+    if (!m_screen || m_width <= 0 || m_height <= 0)
+        return false;
+    if (SDL_MUSTLOCK(m_screen)) {
+        if (SDL_LockSurface(m_screen) != 0)
+            return false;
+        m_locked = true;
+    }
+    return true;
+}
+
+void VLSoftRaster::_End()
+{
+    if (m_locked) {
+        SDL_UnlockSurface(m_screen);
+        m_locked = false;
+    }
+}
+
+bool VLSoftRaster::_Project(const VLClipVertex& v, ScreenVertex* out) const
+{
+    if (!(v.w > kMinW))
+        return false;
+    out->x = (v.x / v.w + 1.0f) * 0.5f * float(m_width);
+    out->y = (1.0f - v.y / v.w) * 0.5f * float(m_height);
+    out->z = v.z / v.w;
+    return std::isfinite(out->x) && std::isfinite(out->y) && std::isfinite(out->z);
+}
+
+void VLSoftRaster::DrawTriangle(const VLClipVertex& a, const VLClipVertex& b, const VLClipVertex& c,
+                                const VLRasterState& state)
+{
+    if (!IsFinite(a) || !IsFinite(b) || !IsFinite(c))
+        return;
+    const VLClipVertex corners[3] = {a, b, c};
+    VLClipVertex kept[kMaxClipped];
+    const int count = ClipToDepthRange(corners, 3, kept);
+    if (count < 3)
+        return;
+    ScreenVertex points[kMaxClipped];
+    for (int i = 0; i < count; ++i)
+        if (!_Project(kept[i], &points[i]))
+            return;
+    if (!_Begin())
+        return;
+    for (int i = 1; i + 1 < count; ++i) {
+        const ScreenVertex fan[3] = {points[0], points[i], points[i + 1]};
+        _DrawScreenTriangle(fan, a.colour, state);
+    }
+    _End();
+}
+
+void VLSoftRaster::_DrawScreenTriangle(const ScreenVertex p[3], uint32_t colour, const VLRasterState& state)
+{
+    const float area2 = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+    if (area2 == 0.0f)
+        return;
+    // Positive area: clockwise on the screen, whose y axis points down.
+    if ((state.cullMode == D3DCULL_CCW && area2 < 0.0f) || (state.cullMode == D3DCULL_CW && area2 > 0.0f))
+        return;
+    if (state.fillMode == D3DFILL_WIREFRAME) {
+        for (int i = 0; i < 3; ++i)
+            _DrawScreenLine(p[i], p[(i + 1) % 3], colour, state);
+        return;
+    }
+    if (state.fillMode == D3DFILL_POINT) {
+        for (int i = 0; i < 3; ++i)
+            _Plot(int(std::floor(p[i].x)), int(std::floor(p[i].y)), p[i].z, colour, state);
+        return;
+    }
+    if (area2 > 0.0f)
+        _FillTriangle(p[0], p[1], p[2], colour, state);
+    else
+        _FillTriangle(p[0], p[2], p[1], colour, state);
+}
+
+// p0, p1, p2 run clockwise on the screen. Each row's span comes from the
+// three edge functions; the depth is the triangle's plane in screen space.
+void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex p2, uint32_t colour,
+                                 const VLRasterState& state)
+{
+    const ScreenVertex v[3] = {p0, p1, p2};
+    double edgeA[3], edgeB[3];
+    bool topLeft[3];
+    for (int i = 0; i < 3; ++i) {
+        const ScreenVertex& from = v[i];
+        const ScreenVertex& to = v[(i + 1) % 3];
+        edgeA[i] = double(from.y) - double(to.y);
+        edgeB[i] = double(to.x) - double(from.x);
+        topLeft[i] = edgeA[i] > 0.0 || (edgeA[i] == 0.0 && edgeB[i] > 0.0);
+    }
+    const double area2 = double(p1.x - p0.x) * double(p2.y - p0.y) - double(p2.x - p0.x) * double(p1.y - p0.y);
+    const double dzdx = (double(p1.z - p0.z) * double(p2.y - p0.y) - double(p2.z - p0.z) * double(p1.y - p0.y)) / area2;
+    const double dzdy = (double(p2.z - p0.z) * double(p1.x - p0.x) - double(p1.z - p0.z) * double(p2.x - p0.x)) / area2;
+
+    const double minY = std::min({p0.y, p1.y, p2.y});
+    const double maxY = std::max({p0.y, p1.y, p2.y});
+    const int rowFirst = std::max(FirstAtOrAfter(minY, true, m_height), 0);
+    const int rowEnd = std::min(EndBefore(maxY, true, m_height), m_height);
+
+    const SDL_PixelFormat* format = m_screen->format;
+    const uint32_t pixel = SDL_MapRGB(format, uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour));
+    const bool fast = !state.blend && format->BytesPerPixel == 4 && state.zFunc == D3DCMP_LESSEQUAL;
+
+    for (int y = rowFirst; y < rowEnd; ++y) {
+        const double py = y + 0.5;
+        int first = 0;
+        int end = m_width;
+        for (int i = 0; i < 3 && first < end; ++i) {
+            const double k = edgeB[i] * (py - v[i].y) - edgeA[i] * v[i].x;
+            if (edgeA[i] > 0.0)
+                first = std::max(first, FirstAtOrAfter(-k / edgeA[i], topLeft[i], m_width));
+            else if (edgeA[i] < 0.0)
+                end = std::min(end, EndBefore(-k / edgeA[i], topLeft[i], m_width));
+            else if (k < 0.0 || (k == 0.0 && !topLeft[i]))
+                end = first;
+        }
+        if (first >= end)
+            continue;
+        float z = float(p0.z + dzdx * (first + 0.5 - p0.x) + dzdy * (py - p0.y));
+        const float stepZ = float(dzdx);
+        float* depth = m_depth.data() + size_t(y) * size_t(m_width);
+        uint8_t* row = static_cast<uint8_t*>(m_screen->pixels) + y * m_screen->pitch;
+        if (fast) {
+            uint32_t* pixels = reinterpret_cast<uint32_t*>(row);
+            for (int x = first; x < end; ++x, z += stepZ) {
+                if (state.zTest && !(z <= depth[x]))
+                    continue;
+                if (state.zWrite)
+                    depth[x] = z;
+                pixels[x] = pixel;
+            }
+            continue;
+        }
+        for (int x = first; x < end; ++x, z += stepZ)
+            _Plot(x, y, z, colour, state);
+    }
+}
+
+void VLSoftRaster::DrawLine(const VLClipVertex& a, const VLClipVertex& b, const VLRasterState& state)
+{
+    if (!IsFinite(a) || !IsFinite(b))
+        return;
+    const VLClipVertex ends[2] = {a, b};
+    VLClipVertex kept[kMaxClipped];
+    if (ClipToDepthRange(ends, 2, kept) < 2)
+        return;
+    ScreenVertex from, to;
+    if (!_Project(kept[0], &from) || !_Project(kept[1], &to) || !_Begin())
+        return;
+    _DrawScreenLine(from, to, a.colour, state);
+    _End();
+}
+
+void VLSoftRaster::DrawPoint(const VLClipVertex& a, const VLRasterState& state)
+{
+    ScreenVertex p;
+    if (!IsFinite(a) || a.z < 0.0f || a.z > a.w || !_Project(a, &p) || !_Begin())
+        return;
+    _Plot(int(std::floor(p.x)), int(std::floor(p.y)), p.z, a.colour, state);
+    _End();
+}
+
+// The part of the line on the screen, stepped one pixel at a time along its
+// longer axis.
+void VLSoftRaster::_DrawScreenLine(ScreenVertex a, ScreenVertex b, uint32_t colour, const VLRasterState& state)
+{
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double d[2] = {double(b.x) - a.x, double(b.y) - a.y};
+    const double from[2] = {a.x, a.y};
+    const double limit[2] = {double(m_width), double(m_height)};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (d[axis] == 0.0) {
+            if (from[axis] < 0.0 || from[axis] >= limit[axis])
+                return;
+            continue;
+        }
+        double lo = (0.0 - from[axis]) / d[axis];
+        double hi = (limit[axis] - from[axis]) / d[axis];
+        if (lo > hi)
+            std::swap(lo, hi);
+        t0 = std::max(t0, lo);
+        t1 = std::min(t1, hi);
+        if (t0 > t1)
+            return;
+    }
+    const double x0 = from[0] + t0 * d[0];
+    const double y0 = from[1] + t0 * d[1];
+    const double dx = (t1 - t0) * d[0];
+    const double dy = (t1 - t0) * d[1];
+    const double z0 = a.z + t0 * (double(b.z) - a.z);
+    const double dz = (t1 - t0) * (double(b.z) - a.z);
+    const int steps = int(std::ceil(std::max(std::fabs(dx), std::fabs(dy))));
+    for (int i = 0; i <= steps; ++i) {
+        const double s = steps > 0 ? double(i) / steps : 0.0;
+        _Plot(int(std::floor(x0 + s * dx)), int(std::floor(y0 + s * dy)), float(z0 + s * dz), colour, state);
+    }
+}
+
+void VLSoftRaster::_Plot(int x, int y, float z, uint32_t colour, const VLRasterState& state)
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return;
+    float& stored = m_depth[size_t(y) * size_t(m_width) + size_t(x)];
+    if (state.zTest && !DepthPasses(state.zFunc, z, stored))
+        return;
+    if (state.zWrite)
+        stored = z;
+    const SDL_PixelFormat* format = m_screen->format;
+    uint8_t* at = static_cast<uint8_t*>(m_screen->pixels) + y * m_screen->pitch + x * format->BytesPerPixel;
+    if (state.blend) {
+        uint8_t r, g, b;
+        SDL_GetRGB(ReadPixel(at, format->BytesPerPixel), m_screen->format, &r, &g, &b);
+        colour = _Blend(0xff000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b, colour, state);
+    }
+    WritePixel(at, format->BytesPerPixel, SDL_MapRGB(format, uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)));
+}
+
+uint32_t VLSoftRaster::_Blend(uint32_t below, uint32_t colour, const VLRasterState& state) const
+{
+    const Rgba src = ToRgba(colour);
+    const Rgba dst = ToRgba(below);
+    const Rgba fs = Factor(state.srcBlend, src, dst);
+    const Rgba fd = Factor(state.destBlend, src, dst);
+    return 0xff000000u | ChannelToByte(src.r * fs.r + dst.r * fd.r) << 16 |
+           ChannelToByte(src.g * fs.g + dst.g * fd.g) << 8 | ChannelToByte(src.b * fs.b + dst.b * fd.b);
+}
+
+} // namespace Vexlor

@@ -1,0 +1,118 @@
+#include "tools/SampleWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace gixtools {
+namespace {
+
+using Vexlor::VLTileData;
+
+// Heights go to whole centimetres, so the files do not depend on the last
+// bit of a calculation.
+float Centimetres(double metres) { return float(std::lround(metres * 100.0)) / 100.0f; }
+
+double Distance(int x, int y, int cx, int cy) { return std::sqrt(double((x - cx) * (x - cx) + (y - cy) * (y - cy))); }
+
+VLTileData Tile(double height, uint8_t texture, uint8_t island)
+{
+    VLTileData tile;
+    tile.height = Centimetres(height);
+    tile.regions = tile.height > 0.0f ? Vexlor::VLTile::kLandRegion : 0;
+    tile.texture = texture;
+    tile.island = island;
+    tile.isDefault = false;
+    return tile;
+}
+
+Vexlor::VLMapData Make(uint32_t side, const std::function<VLTileData(int x, int y)>& tileAt)
+{
+    Vexlor::VLMapData map;
+    map.width = map.height = side;
+    map.tiles.reserve(size_t(side) * side);
+    for (int y = 0; y < int(side); ++y)
+        for (int x = 0; x < int(side); ++x)
+            map.tiles.push_back(tileAt(x, y));
+    return map;
+}
+
+// Shallow water from the water's edge (at `from` metres from the centre,
+// -0.2 m deep) down to -3.2 m at `to`.
+VLTileData ShallowSea(double d, double from, double to, uint8_t island)
+{
+    return Tile(-0.2 - 3.0 * (d - from) / (to - from), kShallow, island);
+}
+
+VLTileData Harbor(int x, int y)
+{
+    constexpr int kIsland = 1;
+    const double d = Distance(x, y, 196, 180);
+    if (d > 40.0)
+        return VLTileData{};
+    if (d > 28.0)
+        return ShallowSea(d, 28.0, 40.0, 0);
+    if (x >= 214 && x <= 215 && y >= 185 && y <= 186) {
+        VLTileData rock = Tile(2.5, kRock, kIsland);
+        rock.blocks = 0x0f;
+        return rock;
+    }
+    const double hillDistance = Distance(x, y, 210, 170);
+    if (hillDistance < 9.0) {
+        const double height = 1.0 + 0.6 * (9.0 - hillDistance);
+        return Tile(height, height > 4.0 ? kRock : kGrass, kIsland);
+    }
+    if (d > 25.0)
+        return Tile(1.0 - 1.2 * (d - 25.0) / 3.0, kSand, kIsland);
+    return Tile(1.0, kGrass, kIsland);
+}
+
+VLTileData Reef(int x, int y)
+{
+    constexpr int kIsland = 2;
+    static constexpr int kRocks[5][2] = {{116, 100}, {100, 116}, {84, 100}, {100, 84}, {111, 111}};
+    for (const auto& r : kRocks) {
+        const double rd = Distance(x, y, r[0], r[1]);
+        if (rd < 2.5) {
+            VLTileData rock = Tile(1.5 - 0.5 * rd, kRock, kIsland);
+            rock.blocks = rd < 1.0 ? 0x0f : 0;
+            return rock;
+        }
+    }
+    const double d = Distance(x, y, 100, 100);
+    if (d < 4.0)
+        return Tile(0.6 - 0.2 * d, kSand, kIsland);
+    if (d < 12.0)
+        return Tile(-2.0, kShallow, kIsland);
+    if (d < 20.0)
+        return Tile(-0.5 - std::fabs(d - 16.0) / 4.0, kShallow, kIsland);
+    if (d < 30.0)
+        return ShallowSea(d, 20.0, 30.0, kIsland);
+    return VLTileData{};
+}
+
+} // namespace
+
+std::vector<SampleMap> MakeSampleMaps()
+{
+    std::vector<SampleMap> maps;
+    maps.push_back(SampleMap{"harbor", Make(256, &Harbor)});
+    maps.push_back(SampleMap{"reef", Make(128, &Reef)});
+    maps.push_back(SampleMap{"testsea", Make(64, [](int, int) { return VLTileData{}; })});
+    return maps;
+}
+
+bool WriteSampleMaps(const std::string& folder)
+{
+    for (const SampleMap& map : MakeSampleMaps()) {
+        const std::string path = folder + "/" + map.name + ".map";
+        if (!Vexlor::WriteMapFile(path.c_str(), map.data)) {
+            std::fprintf(stderr, "sample world: %s cannot be written\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace gixtools
