@@ -46,12 +46,16 @@ RpcCall::RpcCall(size_t size) : PreAllocStru(size) { done.Create(0, 1); }
 
 void RpcCall::OnGet() { done.TryWait(); }
 
+// Every field goes back to its first value: a record used by a synchronous
+// call and reused for an asynchronous one must not keep the waiter's flag.
 void RpcCall::OnFree()
 {
     reply.Attach(nullptr);
     userValue = 0;
     next = nullptr;
     id = 0;
+    savedRpc = 0;
+    synchronous = false;
 }
 
 RpcCallTable::~RpcCallTable()

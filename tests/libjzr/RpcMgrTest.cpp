@@ -215,3 +215,25 @@ TEST(RPCMGR, AsynchronousReplyReachesOnCallReplyWithTheSavedValue)
     EXPECT_EQ(app.replyUser, 42u);
     EXPECT_EQ(app.replyRpc, 0xABCDu);
 }
+
+// A record reused for an asynchronous call after a synchronous one must not
+// keep the waiter's flag: its reply would go to a waiter that is gone.
+TEST(RPCMGR, ARecordReusedAfterASyncCallCompletesAnAsynchronousCall)
+{
+    AnsweringApp app;
+    Connection c(app);
+    EXPECT_FALSE(app.SyncCall(c.datasock, app.GetWPacket(), 0).HasBuffer());
+
+    RpcCall* call = jzr::RpcCallPool().Get();
+    EXPECT_FALSE(call->synchronous);
+    EXPECT_EQ(call->savedRpc, 0u);
+    EXPECT_EQ(call->id, 0u);
+    EXPECT_EQ(call->userValue, 0u);
+    EXPECT_FALSE(call->reply.HasBuffer());
+    call->userValue = 7;
+    const uint32_t id = c.datasock->GetCallTable()->Register(call);
+    RPacket reply = ReaderOf(app, Packet(0x80000000 + id, 1));
+    EXPECT_TRUE(app.Dispatch(c.datasock, reply));
+    EXPECT_EQ(app.replyUser, 7u);
+    EXPECT_EQ(app.replyRpc, 0u);
+}
