@@ -78,6 +78,22 @@ void DataSocket::Attach(int socket, const char* peerIp, uint16_t peerPort, TcpCo
     m_sender->Attach();
 }
 
+bool DataSocket::ClaimSend()
+{
+    if (!m_sendFlag.Claim())
+        return false;
+    m_app->TaskStarted();
+    return true;
+}
+
+bool DataSocket::ClaimReceive()
+{
+    if (!m_recvFlag.Claim())
+        return false;
+    m_app->TaskStarted();
+    return true;
+}
+
 int DataSocket::SetSendBufSize(uint32_t bytes)
 {
     m_sendBufSize = RoundedBufferSize(bytes);
@@ -102,6 +118,8 @@ void DataSocket::Reset()
     }
     m_sendFlag.Set(0);
     m_recvFlag.Set(0);
+    m_sendDoneQueued.Set(0);
+    m_sendDoneTasks.Set(0);
     m_closeRequestTick.Set(0);
     m_closeDelay.Set(0);
     m_closing.Set(0);

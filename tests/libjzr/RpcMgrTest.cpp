@@ -54,8 +54,9 @@ struct Connection {
     // Sends what the sender holds, as the select loop would have it do.
     void Flush()
     {
-        ASSERT_TRUE(datasock->m_sendFlag.Claim());
+        ASSERT_TRUE(datasock->ClaimSend());
         datasock->GetSender().Process();
+        datasock->GetSender().Finish();
     }
 
     LoopbackPair pair;

@@ -65,9 +65,20 @@ public:
     uint64_t m_totals[kCounters] = {};
     uint32_t m_rates[kCounters] = {};
 
+    // Claim the sending or receiving flag for one run of the sender or the
+    // receiver; the run's Finish gives it back. The run counts as a task of
+    // the application meanwhile.
+    bool ClaimSend();
+    bool ClaimReceive();
+
     // Claimed by whoever starts the send or receive task.
     InterLockedLong m_sendFlag;
     InterLockedLong m_recvFlag;
+    // Reports of an empty send queue: 1 while one waits in a pool's queue,
+    // and the number not yet finished. The connection closes only once none
+    // is left.
+    InterLockedLong m_sendDoneQueued;
+    InterLockedLong m_sendDoneTasks;
     // Received packets are handed on only while this is 1.
     InterLockedLong m_dispatchFlag;
     InterLockedLong m_lastSendTick;
