@@ -113,6 +113,8 @@ public:
     {
         if (IsFixedSize() || size == 0)
             size = m_blockSize;
+        if (size >= m_refuseFrom.load(std::memory_order_relaxed))
+            JZR_THROW(excpMem, kHeapMemoryText);
         const size_t k = _ClassOf(size);
         T* object = k == 1 ? _TakeCached() : nullptr;
         if (!object) {
@@ -187,6 +189,11 @@ public:
             ++blocks;
         }
     }
+
+    // For tests of the paths that must survive a system out of memory: from
+    // now on every request of at least `bytes` bytes fails as an allocation
+    // does; SIZE_MAX refuses nothing.
+    void RefuseFrom(size_t bytes) { m_refuseFrom.store(bytes); }
 
     void Clear()
     {
@@ -353,6 +360,7 @@ private:
     uint32_t m_preCreated = 0;
     uint32_t m_blockSize;
     std::atomic<uint32_t> m_liveBlockSize;
+    std::atomic<size_t> m_refuseFrom{SIZE_MAX};
     // Never taken twice by one thread, so the plain lock does.
     std::mutex m_lock;
     std::vector<SizeClass> m_classes;

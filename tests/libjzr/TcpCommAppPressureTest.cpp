@@ -1,0 +1,328 @@
+// The application under pressure: a peer that floods it, a peer that stops
+// reading, hooks that take their time, memory that runs out. Whatever the
+// peer does, the select loop keeps carrying out closes and keep-alives, and
+// the application may go at any moment without a hook running afterwards.
+#include "jzr/Buffers.h"
+#include "jzr/DataSocket.h"
+#include "jzr/ThreadPool.h"
+
+#include "RecordingApp.h"
+#include "WaitFor.h"
+#include "platform/Tick.h"
+#include "tools/LoopbackPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+using gixtools::LoopbackPeer;
+using jzr::DataSocket;
+using jzrtest::Bytes;
+using jzrtest::GamePacket;
+using jzrtest::RecordingApp;
+using jzrtest::Session;
+using jzrtest::WaitFor;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Eight-byte packets back to back: cutting and handing them on costs the
+// receiver far more than sending them costs the peer, so the socket stays full.
+Bytes FloodUnit()
+{
+    Bytes unit;
+    const Bytes packet = GamePacket(0, 1);
+    while (unit.size() < 64 * 1024)
+        unit.insert(unit.end(), packet.begin(), packet.end());
+    return unit;
+}
+
+// Counts packets instead of keeping them, for floods.
+class CountingApp : public RecordingApp {
+public:
+    void OnProcessData(DataSocket*, RPacket&) override { ++packets; }
+    std::atomic<uint64_t> packets{0};
+};
+
+// A door the hooks wait at until the test opens it (or a long limit passes,
+// so that a failing test still ends).
+class Gate {
+public:
+    void Wait()
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_arrived = true;
+        m_changed.notify_all();
+        m_changed.wait_for(hold, 20s, [this] { return m_open; });
+    }
+    bool WaitForArrival()
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        return m_changed.wait_for(hold, 5s, [this] { return m_arrived; });
+    }
+    void Open()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_arrived = false;
+    bool m_open = false;
+};
+
+// Opens the gate when the test ends, before the application goes.
+struct OpenAtEnd {
+    ~OpenAtEnd() { gate.Open(); }
+    Gate& gate;
+};
+
+enum class Hook { kDecrypt, kPacket, kCall };
+
+// One hook waits at the gate for the first packet that reaches it.
+class SlowHookApp : public RecordingApp {
+public:
+    void OnDecrypt(DataSocket* datasock, char* bytes, uint32_t& length) override
+    {
+        _MaybeWait(Hook::kDecrypt);
+        RecordingApp::OnDecrypt(datasock, bytes, length);
+    }
+    void OnProcessData(DataSocket* datasock, RPacket& packet) override
+    {
+        _MaybeWait(Hook::kPacket);
+        RecordingApp::OnProcessData(datasock, packet);
+    }
+    WPacket OnCallRequest(DataSocket* datasock, RPacket& packet) override
+    {
+        _MaybeWait(Hook::kCall);
+        return RecordingApp::OnCallRequest(datasock, packet);
+    }
+
+    Hook slow = Hook::kPacket;
+    Gate gate;
+
+private:
+    void _MaybeWait(Hook hook)
+    {
+        if (hook == slow)
+            gate.Wait();
+    }
+};
+
+// Answers every packet with a large reply and waits whenever its send queue
+// is full.
+class ReplyingApp : public RecordingApp {
+public:
+    static constexpr uint16_t kReplyBody = 60000;
+    static constexpr uint32_t kReplyLength = 8 + 2 + kReplyBody;
+
+    void OnProcessData(DataSocket* datasock, RPacket& packet) override
+    {
+        RecordingApp::OnProcessData(datasock, packet);
+        static const Bytes body(kReplyBody, 0x77);
+        WPacket reply = GetWPacket();
+        reply.WriteCmd(2);
+        reply.WriteSequence(body.data(), kReplyBody);
+        SendData(datasock, reply);
+    }
+    bool OnSendBlock(DataSocket*) override
+    {
+        ++blocks;
+        return true;
+    }
+
+    std::atomic<int> blocks{0};
+};
+
+constexpr int kRequests = 400;
+
+// The application answers the peer's requests until its queue is full and
+// the peer reads nothing.
+template <class Check>
+void WithRepliesWaitingForRoom(Check check)
+{
+    LoopbackPeer peer;
+    peer.SetMode(LoopbackPeer::Mode::kSilent);
+    auto app = std::make_unique<ReplyingApp>();
+    // Ten chunks and a small socket buffer: the queue fills after a few replies.
+    app->SetPktSize(0, 2, 0x10000, 10);
+    app->BeginWork(0, 0);
+    DataSocket* datasock = app->Connect("127.0.0.1", peer.Port());
+    ASSERT_NE(datasock, nullptr);
+    datasock->SetSendBufSize(4096);
+    ASSERT_TRUE(peer.WaitForClient());
+    for (int i = 0; i < kRequests; ++i)
+        ASSERT_TRUE(peer.Send(GamePacket(0, 1)));
+    ASSERT_TRUE(WaitFor([&] { return app->blocks.load() > 0; }, 20s));
+    check(peer, app);
+}
+
+// While it lives, the packet-buffer pool refuses buffers of at least this size.
+struct BufferShortage {
+    explicit BufferShortage(size_t bytes) { jzr::PacketBufferHeap().RefuseFrom(bytes); }
+    ~BufferShortage() { jzr::PacketBufferHeap().RefuseFrom(SIZE_MAX); }
+};
+
+} // namespace
+
+TEST(TcpCommApp, CloseIsCarriedOutWhileThePeerKeepsSending)
+{
+    Session<CountingApp> s;
+    ASSERT_TRUE(s.peer.StartFlood(FloodUnit()));
+    ASSERT_TRUE(WaitFor([&] { return s.app.packets.load() > 10000; }));
+    s.app.DisconnectSocket(s.datasock, 0, 4321);
+    ASSERT_TRUE(s.app.WaitForReasons(1));
+    EXPECT_EQ(s.app.Reasons()[0], 4321);
+    EXPECT_TRUE(s.peer.WaitForClientGone());
+}
+
+TEST(TcpCommApp, KeepAliveGoesOutWhileThePeerKeepsSending)
+{
+    platform::ScopedManualTick tick(1000);
+    Session<CountingApp> s(10);
+    ASSERT_TRUE(s.peer.StartFlood(FloodUnit()));
+    ASSERT_TRUE(WaitFor([&] { return s.app.packets.load() > 10000; }));
+    tick.Advance(2001);
+    ASSERT_TRUE(s.peer.WaitForPackets(1));
+    EXPECT_EQ(s.peer.Received()[0], (Bytes{0x00, 0x02}));
+}
+
+TEST(TcpCommApp, TheApplicationMayGoWhileThePeerKeepsSending)
+{
+    LoopbackPeer peer;
+    auto app = std::make_unique<CountingApp>();
+    app->BeginWork(0, 0);
+    ASSERT_NE(app->Connect("127.0.0.1", peer.Port()), nullptr);
+    ASSERT_TRUE(peer.WaitForClient());
+    ASSERT_TRUE(peer.StartFlood(FloodUnit()));
+    ASSERT_TRUE(WaitFor([&] { return app->packets.load() > 10000; }));
+    app.reset(); // a hook called from here on would touch freed memory
+    EXPECT_TRUE(peer.WaitForClientGone());
+}
+
+// The packet hooks and the answers to calls run on the receive task, apart
+// from the loop, which carries on while they take their time.
+TEST(TcpCommApp, SlowHooksDoNotHoldUpTheLoop)
+{
+    const struct { const char* what; Hook hook; uint32_t rpc; } kCases[] = {
+        {"decryption", Hook::kDecrypt, 0x80000000},
+        {"packet handler", Hook::kPacket, 0x80000000},
+        {"answer to a call", Hook::kCall, 5},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        platform::ScopedManualTick tick(1000);
+        Session<SlowHookApp> s(10);
+        OpenAtEnd open{s.app.gate};
+        s.app.slow = c.hook;
+        s.peer.Send(GamePacket(c.rpc, 1));
+        ASSERT_TRUE(s.app.gate.WaitForArrival());
+        tick.Advance(2001);
+        ASSERT_TRUE(s.peer.WaitForPackets(1));
+        EXPECT_EQ(s.peer.Received()[0], (Bytes{0x00, 0x02}));
+    }
+}
+
+TEST(TcpCommApp, OnSendQueueEmptyRunsOnceAfterTheQueueDrainsButNotInSendData)
+{
+    class DrainApp : public RecordingApp {
+    public:
+        void OnSendQueueEmpty(DataSocket*) override
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            thread = std::this_thread::get_id();
+            ++reports;
+        }
+        std::mutex lock;
+        std::thread::id thread;
+        std::atomic<int> reports{0};
+    };
+    Session<DrainApp> s; // no keep-alives
+    ASSERT_EQ(s.app.SendData(s.datasock, s.app.Make(0x0102, {1})), 0);
+    ASSERT_TRUE(WaitFor([&] { return s.app.reports.load() == 1; }));
+    EXPECT_TRUE(s.peer.WaitForPackets(1));
+    {
+        std::lock_guard<std::mutex> hold(s.app.lock);
+        EXPECT_NE(s.app.thread, std::this_thread::get_id());
+    }
+    EXPECT_FALSE(WaitFor([&] { return s.app.reports.load() > 1; }, 50ms));
+}
+
+TEST(TcpCommApp, RepliesWaitingForRoomAllArriveOnceThePeerReads)
+{
+    WithRepliesWaitingForRoom([](LoopbackPeer& peer, std::unique_ptr<ReplyingApp>& app) {
+        peer.SetMode(LoopbackPeer::Mode::kCount);
+        EXPECT_TRUE(peer.WaitForBytes(uint64_t(kRequests) * ReplyingApp::kReplyLength, 60000));
+        EXPECT_EQ(peer.CountPackets(), uint64_t(kRequests));
+        EXPECT_EQ(app->Packets().size(), size_t(kRequests));
+        EXPECT_TRUE(app->Reasons().empty());
+    });
+}
+
+TEST(TcpCommApp, TheApplicationMayGoWhileRepliesWaitForRoom)
+{
+    WithRepliesWaitingForRoom([](LoopbackPeer& peer, std::unique_ptr<ReplyingApp>& app) {
+        app.reset(); // a hook called from here on would touch freed memory
+        peer.SetMode(LoopbackPeer::Mode::kCount);
+        EXPECT_TRUE(peer.WaitForClientGone());
+    });
+}
+
+TEST(TcpCommApp, AFailedReceiveBufferClosesThatConnectionAndTheLoopGoesOn)
+{
+    LoopbackPeer starvedPeer;
+    LoopbackPeer healthyPeer;
+    RecordingApp app;
+    app.BeginWork(0, 0);
+    DataSocket* starved = app.Connect("127.0.0.1", starvedPeer.Port());
+    ASSERT_NE(starved, nullptr);
+    ASSERT_TRUE(starvedPeer.WaitForClient());
+    {
+        constexpr uint32_t kHugeBuffer = 8u << 20;
+        starved->SetRecvBufSize(kHugeBuffer);
+        BufferShortage shortage(kHugeBuffer);
+        starvedPeer.Send(GamePacket(0, 1));
+        ASSERT_TRUE(app.WaitForReasons(1));
+    }
+    EXPECT_EQ(app.Reasons()[0], jzr::kReasonNoMemory);
+
+    DataSocket* healthy = app.Connect("127.0.0.1", healthyPeer.Port());
+    ASSERT_NE(healthy, nullptr);
+    ASSERT_TRUE(healthyPeer.WaitForClient());
+    healthyPeer.Send(GamePacket(0, 2));
+    EXPECT_TRUE(app.WaitForPackets(1));
+    EXPECT_EQ(app.SendData(healthy, app.Make(3)), 0);
+    EXPECT_TRUE(healthyPeer.WaitForPackets(1));
+}
+
+TEST(TcpCommApp, DisconnectAfterTheLoopHasEndedReturnsAtOnce)
+{
+    jzr::ThreadPool* pool = jzr::ThreadPool::CreatePool(3, 3, 128, 1);
+    ASSERT_NE(pool, nullptr);
+    {
+        LoopbackPeer peer;
+        RecordingApp app(pool);
+        app.BeginWork(0, 0);
+        ASSERT_NE(app.Connect("127.0.0.1", peer.Port()), nullptr);
+        ASSERT_TRUE(peer.WaitForClient());
+        pool->SetStopping(); // the loop ends with its pool
+        ASSERT_TRUE(WaitFor([&] { return !app.IsLoopRunning(); }));
+
+        std::atomic<bool> returned{false};
+        std::thread disconnecting([&] {
+            app.Disconnect(20000);
+            returned = true;
+        });
+        EXPECT_TRUE(WaitFor([&] { return returned.load(); }, 10s));
+        disconnecting.join();
+    }
+    pool->DestroyPool();
+}
