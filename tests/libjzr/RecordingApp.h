@@ -106,6 +106,16 @@ private:
     std::vector<Bytes> m_packets;
 };
 
+// The most derived class shuts the application down first, as the game's
+// network interface does: hooks of a derived test application then never
+// run while it is being destroyed.
+template <class App>
+class ShutDownFirst final : public App {
+public:
+    using App::App;
+    ~ShutDownFirst() override { this->Disconnect(2000); }
+};
+
 // A recording application, or one derived from it, with its run loop
 // started and connected to a peer.
 template <class App = RecordingApp>
@@ -117,7 +127,7 @@ struct Session {
         peer.WaitForClient();
     }
     gixtools::LoopbackPeer peer;
-    App app;
+    ShutDownFirst<App> app;
     jzr::DataSocket* datasock = nullptr;
 };
 

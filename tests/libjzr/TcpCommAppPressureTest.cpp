@@ -25,6 +25,7 @@ using jzrtest::Bytes;
 using jzrtest::GamePacket;
 using jzrtest::RecordingApp;
 using jzrtest::Session;
+using jzrtest::ShutDownFirst;
 using jzrtest::WaitFor;
 
 namespace {
@@ -151,7 +152,7 @@ void WithRepliesWaitingForRoom(Check check)
 {
     LoopbackPeer peer;
     peer.SetMode(LoopbackPeer::Mode::kSilent);
-    auto app = std::make_unique<ReplyingApp>();
+    std::unique_ptr<ReplyingApp> app = std::make_unique<ShutDownFirst<ReplyingApp>>();
     // Ten chunks and a small socket buffer: the queue fills after a few replies.
     app->SetPktSize(0, 2, 0x10000, 10);
     app->BeginWork(0, 0);
@@ -198,7 +199,7 @@ TEST(TcpCommApp, KeepAliveGoesOutWhileThePeerKeepsSending)
 TEST(TcpCommApp, TheApplicationMayGoWhileThePeerKeepsSending)
 {
     LoopbackPeer peer;
-    auto app = std::make_unique<CountingApp>();
+    std::unique_ptr<CountingApp> app = std::make_unique<ShutDownFirst<CountingApp>>();
     app->BeginWork(0, 0);
     ASSERT_NE(app->Connect("127.0.0.1", peer.Port()), nullptr);
     ASSERT_TRUE(peer.WaitForClient());

@@ -7,6 +7,7 @@
 #include "jzr/RunChain.h"
 #include "jzr/Sync.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -46,8 +47,8 @@ public:
     uint16_t GetPeerPort() const { return m_peerPort; }
     uint16_t GetLocalPort() const { return m_localPort; }
     int GetSocket() const { return m_socket; }
-    uint32_t GetSendBufSize() const { return m_sendBufSize; }
-    uint32_t GetRecvBufSize() const { return m_recvBufSize; }
+    uint32_t GetSendBufSize() const { return m_sendBufSize.load(std::memory_order_relaxed); }
+    uint32_t GetRecvBufSize() const { return m_recvBufSize.load(std::memory_order_relaxed); }
     Sender& GetSender() { return *m_sender; }
     Receiver& GetReceiver() { return *m_receiver; }
     bool IsClosing() const { return m_closing.Get() != 0; }
@@ -93,8 +94,9 @@ private:
     TcpCommApp* m_app = nullptr;
     std::unique_ptr<Sender> m_sender;
     std::unique_ptr<Receiver> m_receiver;
-    uint32_t m_sendBufSize = 0;
-    uint32_t m_recvBufSize = 0;
+    // Any thread may set them while the connection's tasks read them.
+    std::atomic<uint32_t> m_sendBufSize{0};
+    std::atomic<uint32_t> m_recvBufSize{0};
     int m_socket = -1;
     char m_localIp[16] = {};
     char m_peerIp[16] = {};
