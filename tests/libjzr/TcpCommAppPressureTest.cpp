@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <sys/socket.h>
 #include <thread>
 
 using gixtools::LoopbackPeer;
@@ -46,9 +47,20 @@ Bytes FloodUnit()
 // Counts packets instead of keeping them, for floods.
 class CountingApp : public RecordingApp {
 public:
+    CountingApp() { SetPktSize(0, 2, 4096, 100); }
     void OnProcessData(DataSocket*, RPacket&) override { ++packets; }
     std::atomic<uint64_t> packets{0};
 };
+
+// Floods the connection after giving it a receive buffer far smaller than
+// what the system holds for the socket: every read fills the buffer.
+bool StartFlood(LoopbackPeer& peer, DataSocket* datasock)
+{
+    datasock->SetRecvBufSize(4096);
+    const int systemBuffer = 1 << 20;
+    ::setsockopt(datasock->GetSocket(), SOL_SOCKET, SO_RCVBUF, &systemBuffer, sizeof(systemBuffer));
+    return peer.StartFlood(FloodUnit());
+}
 
 // A door the hooks wait at until the test opens it (or a long limit passes,
 // so that a failing test still ends).
@@ -174,25 +186,28 @@ struct BufferShortage {
 
 } // namespace
 
-TEST(TcpCommApp, CloseIsCarriedOutWhileThePeerKeepsSending)
+// A loop that read on while each read filled its buffer took seconds here.
+constexpr int kPromptMs = 1000;
+
+TEST(TcpCommApp, CloseIsCarriedOutPromptlyWhileThePeerKeepsSending)
 {
     Session<CountingApp> s;
-    ASSERT_TRUE(s.peer.StartFlood(FloodUnit()));
+    ASSERT_TRUE(StartFlood(s.peer, s.datasock));
     ASSERT_TRUE(WaitFor([&] { return s.app.packets.load() > 10000; }));
     s.app.DisconnectSocket(s.datasock, 0, 4321);
-    ASSERT_TRUE(s.app.WaitForReasons(1));
+    ASSERT_TRUE(s.app.WaitForReasons(1, kPromptMs));
     EXPECT_EQ(s.app.Reasons()[0], 4321);
     EXPECT_TRUE(s.peer.WaitForClientGone());
 }
 
-TEST(TcpCommApp, KeepAliveGoesOutWhileThePeerKeepsSending)
+TEST(TcpCommApp, KeepAliveGoesOutPromptlyWhileThePeerKeepsSending)
 {
     platform::ScopedManualTick tick(1000);
     Session<CountingApp> s(10);
-    ASSERT_TRUE(s.peer.StartFlood(FloodUnit()));
+    ASSERT_TRUE(StartFlood(s.peer, s.datasock));
     ASSERT_TRUE(WaitFor([&] { return s.app.packets.load() > 10000; }));
     tick.Advance(2001);
-    ASSERT_TRUE(s.peer.WaitForPackets(1));
+    ASSERT_TRUE(s.peer.WaitForPackets(1, kPromptMs));
     EXPECT_EQ(s.peer.Received()[0], (Bytes{0x00, 0x02}));
 }
 
@@ -201,9 +216,10 @@ TEST(TcpCommApp, TheApplicationMayGoWhileThePeerKeepsSending)
     LoopbackPeer peer;
     std::unique_ptr<CountingApp> app = std::make_unique<ShutDownFirst<CountingApp>>();
     app->BeginWork(0, 0);
-    ASSERT_NE(app->Connect("127.0.0.1", peer.Port()), nullptr);
+    DataSocket* datasock = app->Connect("127.0.0.1", peer.Port());
+    ASSERT_NE(datasock, nullptr);
     ASSERT_TRUE(peer.WaitForClient());
-    ASSERT_TRUE(peer.StartFlood(FloodUnit()));
+    ASSERT_TRUE(StartFlood(peer, datasock));
     ASSERT_TRUE(WaitFor([&] { return app->packets.load() > 10000; }));
     app.reset(); // a hook called from here on would touch freed memory
     EXPECT_TRUE(peer.WaitForClientGone());
