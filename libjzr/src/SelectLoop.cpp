@@ -138,8 +138,10 @@ int TcpClientApp::Run(RunTask* task)
         try {
             _RunPass(sets);
         } catch (...) {
-            // Out of memory for a task or the sets: the next pass tries again.
+            // Out of memory for a task or the sets: the next pass, a wait
+            // later, tries again.
             LogLine(g_commLog) << LogBegin << "TcpClientApp::Run: 本轮循环发生异常,下一轮继续" << LogEnd;
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPassWaitMs));
         }
         if (GetSleepMs() != 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(GetSleepMs()));

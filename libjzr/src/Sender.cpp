@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 #include <cstring>
 #include <sys/socket.h>
 
@@ -244,7 +245,14 @@ Sender& Sender::operator<<(WPacket& packet)
     bool startTask = false;
     int failures = 0;
     {
-        MutexGuard writers(m_writersLock);
+        // The loop never waits for another writer: one may hold the lock
+        // while it waits for room that only the loop can make. Its
+        // keep-alive is dropped then, as data is on its way anyway.
+        std::unique_lock<Mutex> writers(m_writersLock, std::defer_lock);
+        if (!m_app->IsLoopThread())
+            writers.lock();
+        else if (!writers.try_lock())
+            packet.SetBuffer(nullptr);
         while (packet.HasBuffer() && !m_datasock->IsClosing()) {
             try {
                 MutexGuard chunks(m_chunkLock);

@@ -56,20 +56,33 @@ uint16_t CommandOf(const WPacket& packet)
     return static_cast<uint16_t>(p[0] << 8 | p[1]);
 }
 
-// Sends a request from its own thread and keeps the answer.
+// Sends a request from its own thread and keeps the answer; constructed
+// once the request waits in the queue.
 struct Requester {
-    Requester(CountingQueue& queue, RPacket packet, uint32_t timeoutMs)
-        : thread([&queue, packet, timeoutMs, this]() mutable {
-              answer = queue.AddRequest(nullptr, packet, timeoutMs);
+    Requester(CountingQueue& queue, RPacket packet)
+        : thread([&queue, packet, this]() mutable {
+              answer = queue.AddRequest(nullptr, packet, 60000);
               done = true;
           })
     {
+        queued = jzrtest::WaitFor([&] { return queue.GetCount() == 1; });
     }
     ~Requester() { thread.join(); }
+    bool WaitForAnswer()
+    {
+        return jzrtest::WaitFor([&] { return done.load(); });
+    }
 
     WPacket answer;
     std::atomic<bool> done{false};
+    bool queued = false;
     std::thread thread;
+};
+
+// Checks at the end of its scope that every queue item is back in its pool.
+struct AllItemsReturn {
+    ~AllItemsReturn() { EXPECT_EQ(jzr::PKQueueItemPool().Heap().CountFree(), free); }
+    const uint32_t free = jzr::PKQueueItemPool().Heap().CountFree();
 };
 
 Bytes Packet(uint16_t cmd) { return {0x00, 0x08, 0x80, 0, 0, 0, uint8_t(cmd >> 8), uint8_t(cmd)}; }
@@ -166,58 +179,51 @@ TEST(PKQueue, HandlerExceptionLeavesPeekButFreesItsPacket)
 TEST(PKQueue, ARequestWaitsForTheAnswerOfTheOwningThread)
 {
     GameApp app;
-    const uint32_t freeItems = jzr::PKQueueItemPool().Heap().CountFree();
+    AllItemsReturn itemsReturn;
     CountingQueue queue(false, &app);
-    {
-        Requester requester(queue, ReaderOf(app, Packet(0x41)), 60000);
-        ASSERT_TRUE(jzrtest::WaitFor([&] { return queue.GetCount() == 1; }));
-        EXPECT_FALSE(requester.done);
-        queue.PeekPacket(0);
-        ASSERT_TRUE(jzrtest::WaitFor([&] { return requester.done.load(); }));
-        ASSERT_TRUE(requester.answer.HasBuffer());
-        EXPECT_EQ(CommandOf(requester.answer), 0x42);
-    }
+    Requester requester(queue, ReaderOf(app, Packet(0x41)));
+    ASSERT_TRUE(requester.queued);
+    EXPECT_FALSE(requester.done);
+    queue.PeekPacket(0);
+    ASSERT_TRUE(requester.WaitForAnswer());
+    ASSERT_TRUE(requester.answer.HasBuffer());
+    EXPECT_EQ(CommandOf(requester.answer), 0x42);
     EXPECT_EQ(queue.served, 1);
     EXPECT_EQ(queue.processed, 0);
-    EXPECT_EQ(jzr::PKQueueItemPool().Heap().CountFree(), freeItems);
 }
 
 TEST(PKQueue, ARequestThatTimesOutIsDroppedUnserved)
 {
     GameApp app;
-    const uint32_t freeItems = jzr::PKQueueItemPool().Heap().CountFree();
+    AllItemsReturn itemsReturn;
     CountingQueue queue(false, &app);
     RPacket packet = ReaderOf(app, Packet(0x41));
     EXPECT_FALSE(queue.AddRequest(nullptr, packet, 0).HasBuffer());
     queue.PeekPacket(0);
     EXPECT_EQ(queue.served, 0);
-    EXPECT_EQ(jzr::PKQueueItemPool().Heap().CountFree(), freeItems);
 }
 
 TEST(PKQueue, ClosingOrAFailingServeAnswersTheRequesterEmpty)
 {
     GameApp app;
-    const uint32_t freeItems = jzr::PKQueueItemPool().Heap().CountFree();
-    {
+    AllItemsReturn itemsReturn;
+    for (bool closing : {true, false}) {
+        SCOPED_TRACE(closing ? "closing" : "failing serve");
         CountingQueue queue(false, &app);
-        Requester requester(queue, ReaderOf(app, Packet(0x41)), 60000);
-        ASSERT_TRUE(jzrtest::WaitFor([&] { return queue.GetCount() == 1; }));
-        queue.Close();
-        ASSERT_TRUE(jzrtest::WaitFor([&] { return requester.done.load(); }));
-        EXPECT_FALSE(requester.answer.HasBuffer());
-        RPacket late = ReaderOf(app, Packet(0x43));
-        EXPECT_FALSE(queue.AddRequest(nullptr, late, 60000).HasBuffer());
-    }
-    {
-        CountingQueue queue(false, &app);
-        queue.throwOnce = true;
-        Requester requester(queue, ReaderOf(app, Packet(0x41)), 60000);
-        ASSERT_TRUE(jzrtest::WaitFor([&] { return queue.GetCount() == 1; }));
-        EXPECT_THROW(queue.PeekPacket(0), std::runtime_error);
-        ASSERT_TRUE(jzrtest::WaitFor([&] { return requester.done.load(); }));
+        queue.throwOnce = !closing;
+        Requester requester(queue, ReaderOf(app, Packet(0x41)));
+        ASSERT_TRUE(requester.queued);
+        if (closing)
+            queue.Close();
+        else
+            EXPECT_THROW(queue.PeekPacket(0), std::runtime_error);
+        ASSERT_TRUE(requester.WaitForAnswer());
         EXPECT_FALSE(requester.answer.HasBuffer());
     }
-    EXPECT_EQ(jzr::PKQueueItemPool().Heap().CountFree(), freeItems);
+    CountingQueue closed(false, &app);
+    closed.Close();
+    RPacket late = ReaderOf(app, Packet(0x43));
+    EXPECT_FALSE(closed.AddRequest(nullptr, late, 60000).HasBuffer());
 }
 
 // Threads started later inherit the processors of the thread that made the queue.

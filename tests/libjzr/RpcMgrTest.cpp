@@ -203,6 +203,18 @@ TEST(RPCMGR, AnEmptyAnswerStillGoesOutWithCommandZero)
     EXPECT_EQ(c.pair.ReadFromPeer(8), (Bytes{0x00, 0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}));
 }
 
+namespace {
+
+// Registers the record as an asynchronous call and lets its reply arrive.
+void ReplyToAsynchronousCall(AnsweringApp& app, Connection& c, RpcCall* call)
+{
+    const uint32_t id = c.datasock->GetCallTable()->Register(call);
+    RPacket reply = ReaderOf(app, Packet(0x80000000 + id, 1));
+    EXPECT_TRUE(app.Dispatch(c.datasock, reply));
+}
+
+} // namespace
+
 TEST(RPCMGR, AsynchronousReplyReachesOnCallReplyWithTheSavedValue)
 {
     AnsweringApp app;
@@ -210,9 +222,7 @@ TEST(RPCMGR, AsynchronousReplyReachesOnCallReplyWithTheSavedValue)
     RpcCall* call = jzr::RpcCallPool().Get();
     call->savedRpc = 0xABCD;
     call->userValue = 42;
-    const uint32_t id = c.datasock->GetCallTable()->Register(call);
-    RPacket reply = ReaderOf(app, Packet(0x80000000 + id, 1));
-    EXPECT_TRUE(app.Dispatch(c.datasock, reply));
+    ReplyToAsynchronousCall(app, c, call);
     EXPECT_EQ(app.replyUser, 42u);
     EXPECT_EQ(app.replyRpc, 0xABCDu);
 }
@@ -232,9 +242,7 @@ TEST(RPCMGR, ARecordReusedAfterASyncCallCompletesAnAsynchronousCall)
     EXPECT_EQ(call->userValue, 0u);
     EXPECT_FALSE(call->reply.HasBuffer());
     call->userValue = 7;
-    const uint32_t id = c.datasock->GetCallTable()->Register(call);
-    RPacket reply = ReaderOf(app, Packet(0x80000000 + id, 1));
-    EXPECT_TRUE(app.Dispatch(c.datasock, reply));
+    ReplyToAsynchronousCall(app, c, call);
     EXPECT_EQ(app.replyUser, 7u);
     EXPECT_EQ(app.replyRpc, 0u);
 }

@@ -21,9 +21,7 @@
 #include <thread>
 
 using gixtools::LoopbackPeer;
-using jzr::DataSocket;
 using jzrtest::Bytes;
-using jzrtest::GamePacket;
 using jzrtest::RecordingApp;
 using jzrtest::Session;
 using jzrtest::ShutDownFirst;
@@ -38,7 +36,7 @@ using namespace std::chrono_literals;
 Bytes FloodUnit()
 {
     Bytes unit;
-    const Bytes packet = GamePacket(0, 1);
+    const Bytes packet = jzrtest::GamePacket(0, 1);
     while (unit.size() < 64 * 1024)
         unit.insert(unit.end(), packet.begin(), packet.end());
     return unit;
@@ -48,13 +46,13 @@ Bytes FloodUnit()
 class CountingApp : public RecordingApp {
 public:
     CountingApp() { SetPktSize(0, 2, 4096, 100); }
-    void OnProcessData(DataSocket*, RPacket&) override { ++packets; }
+    void OnProcessData(jzr::DataSocket*, RPacket&) override { ++packets; }
     std::atomic<uint64_t> packets{0};
 };
 
 // Floods the connection after giving it a receive buffer far smaller than
 // what the system holds for the socket: every read fills the buffer.
-bool StartFlood(LoopbackPeer& peer, DataSocket* datasock)
+bool StartFlood(LoopbackPeer& peer, jzr::DataSocket* datasock)
 {
     datasock->SetRecvBufSize(4096);
     const int systemBuffer = 1 << 20;
@@ -103,17 +101,17 @@ enum class Hook { kDecrypt, kPacket, kCall };
 // One hook waits at the gate for the first packet that reaches it.
 class SlowHookApp : public RecordingApp {
 public:
-    void OnDecrypt(DataSocket* datasock, char* bytes, uint32_t& length) override
+    void OnDecrypt(jzr::DataSocket* datasock, char* bytes, uint32_t& length) override
     {
         _MaybeWait(Hook::kDecrypt);
         RecordingApp::OnDecrypt(datasock, bytes, length);
     }
-    void OnProcessData(DataSocket* datasock, RPacket& packet) override
+    void OnProcessData(jzr::DataSocket* datasock, RPacket& packet) override
     {
         _MaybeWait(Hook::kPacket);
         RecordingApp::OnProcessData(datasock, packet);
     }
-    WPacket OnCallRequest(DataSocket* datasock, RPacket& packet) override
+    WPacket OnCallRequest(jzr::DataSocket* datasock, RPacket& packet) override
     {
         _MaybeWait(Hook::kCall);
         return RecordingApp::OnCallRequest(datasock, packet);
@@ -137,7 +135,7 @@ public:
     static constexpr uint16_t kReplyBody = 60000;
     static constexpr uint32_t kReplyLength = 8 + 2 + kReplyBody;
 
-    void OnProcessData(DataSocket* datasock, RPacket& packet) override
+    void OnProcessData(jzr::DataSocket* datasock, RPacket& packet) override
     {
         RecordingApp::OnProcessData(datasock, packet);
         static const Bytes body(kReplyBody, 0x77);
@@ -146,7 +144,7 @@ public:
         reply.WriteSequence(body.data(), kReplyBody);
         SendData(datasock, reply);
     }
-    bool OnSendBlock(DataSocket*) override
+    bool OnSendBlock(jzr::DataSocket*) override
     {
         ++blocks;
         return true;
@@ -160,22 +158,22 @@ constexpr int kRequests = 400;
 // The application answers the peer's requests until its queue is full and
 // the peer reads nothing.
 template <class Check>
-void WithRepliesWaitingForRoom(Check check)
+void WithRepliesWaitingForRoom(uint32_t recvTimeoutSec, Check check)
 {
     LoopbackPeer peer;
     peer.SetMode(LoopbackPeer::Mode::kSilent);
     std::unique_ptr<ReplyingApp> app = std::make_unique<ShutDownFirst<ReplyingApp>>();
     // Ten chunks and a small socket buffer: the queue fills after a few replies.
     app->SetPktSize(0, 2, 0x10000, 10);
-    app->BeginWork(0, 0);
-    DataSocket* datasock = app->Connect("127.0.0.1", peer.Port());
+    app->BeginWork(recvTimeoutSec, 0);
+    jzr::DataSocket* datasock = app->Connect("127.0.0.1", peer.Port());
     ASSERT_NE(datasock, nullptr);
     datasock->SetSendBufSize(4096);
     ASSERT_TRUE(peer.WaitForClient());
     for (int i = 0; i < kRequests; ++i)
-        ASSERT_TRUE(peer.Send(GamePacket(0, 1)));
+        ASSERT_TRUE(peer.Send(jzrtest::GamePacket(0, 1)));
     ASSERT_TRUE(WaitFor([&] { return app->blocks.load() > 0; }, 20s));
-    check(peer, app);
+    check(peer, app, datasock);
 }
 
 // While it lives, the packet-buffer pool refuses buffers of at least this size.
@@ -216,7 +214,7 @@ TEST(TcpCommApp, TheApplicationMayGoWhileThePeerKeepsSending)
     LoopbackPeer peer;
     std::unique_ptr<CountingApp> app = std::make_unique<ShutDownFirst<CountingApp>>();
     app->BeginWork(0, 0);
-    DataSocket* datasock = app->Connect("127.0.0.1", peer.Port());
+    jzr::DataSocket* datasock = app->Connect("127.0.0.1", peer.Port());
     ASSERT_NE(datasock, nullptr);
     ASSERT_TRUE(peer.WaitForClient());
     ASSERT_TRUE(StartFlood(peer, datasock));
@@ -240,7 +238,7 @@ TEST(TcpCommApp, SlowHooksDoNotHoldUpTheLoop)
         Session<SlowHookApp> s(10);
         OpenAtEnd open{s.app.gate};
         s.app.slow = c.hook;
-        s.peer.Send(GamePacket(c.rpc, 1));
+        s.peer.Send(jzrtest::GamePacket(c.rpc, 1));
         ASSERT_TRUE(s.app.gate.WaitForArrival());
         tick.Advance(2001);
         ASSERT_TRUE(s.peer.WaitForPackets(1));
@@ -252,7 +250,7 @@ TEST(TcpCommApp, OnSendQueueEmptyRunsOnceAfterTheQueueDrainsButNotInSendData)
 {
     class DrainApp : public RecordingApp {
     public:
-        void OnSendQueueEmpty(DataSocket*) override
+        void OnSendQueueEmpty(jzr::DataSocket*) override
         {
             std::lock_guard<std::mutex> hold(lock);
             thread = std::this_thread::get_id();
@@ -275,7 +273,7 @@ TEST(TcpCommApp, OnSendQueueEmptyRunsOnceAfterTheQueueDrainsButNotInSendData)
 
 TEST(TcpCommApp, RepliesWaitingForRoomAllArriveOnceThePeerReads)
 {
-    WithRepliesWaitingForRoom([](LoopbackPeer& peer, std::unique_ptr<ReplyingApp>& app) {
+    WithRepliesWaitingForRoom(0, [](LoopbackPeer& peer, std::unique_ptr<ReplyingApp>& app, jzr::DataSocket*) {
         peer.SetMode(LoopbackPeer::Mode::kCount);
         EXPECT_TRUE(peer.WaitForBytes(uint64_t(kRequests) * ReplyingApp::kReplyLength, 60000));
         EXPECT_EQ(peer.CountPackets(), uint64_t(kRequests));
@@ -284,9 +282,21 @@ TEST(TcpCommApp, RepliesWaitingForRoomAllArriveOnceThePeerReads)
     });
 }
 
+// The writer waiting for room holds the connection's writers' lock.
+TEST(TcpCommApp, AKeepAliveDueWhileRepliesWaitForRoomDoesNotHoldUpTheLoop)
+{
+    platform::ScopedManualTick tick(1000);
+    WithRepliesWaitingForRoom(10, [&](LoopbackPeer&, std::unique_ptr<ReplyingApp>& app, jzr::DataSocket* datasock) {
+        tick.Advance(2001);
+        app->DisconnectSocket(datasock, 0, 99);
+        ASSERT_TRUE(app->WaitForReasons(1, kPromptMs));
+        EXPECT_EQ(app->Reasons()[0], 99);
+    });
+}
+
 TEST(TcpCommApp, TheApplicationMayGoWhileRepliesWaitForRoom)
 {
-    WithRepliesWaitingForRoom([](LoopbackPeer& peer, std::unique_ptr<ReplyingApp>& app) {
+    WithRepliesWaitingForRoom(0, [](LoopbackPeer& peer, std::unique_ptr<ReplyingApp>& app, jzr::DataSocket*) {
         app.reset(); // a hook called from here on would touch freed memory
         peer.SetMode(LoopbackPeer::Mode::kCount);
         EXPECT_TRUE(peer.WaitForClientGone());
@@ -299,22 +309,22 @@ TEST(TcpCommApp, AFailedReceiveBufferClosesThatConnectionAndTheLoopGoesOn)
     LoopbackPeer healthyPeer;
     RecordingApp app;
     app.BeginWork(0, 0);
-    DataSocket* starved = app.Connect("127.0.0.1", starvedPeer.Port());
+    jzr::DataSocket* starved = app.Connect("127.0.0.1", starvedPeer.Port());
     ASSERT_NE(starved, nullptr);
     ASSERT_TRUE(starvedPeer.WaitForClient());
     {
         constexpr uint32_t kHugeBuffer = 8u << 20;
         starved->SetRecvBufSize(kHugeBuffer);
         BufferShortage shortage(kHugeBuffer);
-        starvedPeer.Send(GamePacket(0, 1));
+        starvedPeer.Send(jzrtest::GamePacket(0, 1));
         ASSERT_TRUE(app.WaitForReasons(1));
     }
     EXPECT_EQ(app.Reasons()[0], jzr::kReasonNoMemory);
 
-    DataSocket* healthy = app.Connect("127.0.0.1", healthyPeer.Port());
+    jzr::DataSocket* healthy = app.Connect("127.0.0.1", healthyPeer.Port());
     ASSERT_NE(healthy, nullptr);
     ASSERT_TRUE(healthyPeer.WaitForClient());
-    healthyPeer.Send(GamePacket(0, 2));
+    healthyPeer.Send(jzrtest::GamePacket(0, 2));
     EXPECT_TRUE(app.WaitForPackets(1));
     EXPECT_EQ(app.SendData(healthy, app.Make(3)), 0);
     EXPECT_TRUE(healthyPeer.WaitForPackets(1));

@@ -6,8 +6,9 @@
 // 61.8 % full; a fuller chunk list waits for the select loop's next pass.
 // A semaphore bounds the chunks per connection; when they run out the
 // application decides, through OnSendBlock, whether to wait or to close. The
-// select loop's own thread never waits: its keep-alive is simply dropped
-// when the queue is full, as data is waiting to leave anyway.
+// select loop's own thread never waits, neither for room nor for another
+// writer: its keep-alive is simply dropped then, as data is waiting to leave
+// anyway.
 //
 // While the loop runs, a packet for an idle connection leaves at once from
 // the caller's thread; the report that the queue ran empty then goes to a

@@ -26,6 +26,7 @@ public:
     Mutex& operator=(const Mutex&) = delete;
 
     void lock() { ::pthread_mutex_lock(&m_section); }
+    bool try_lock() { return ::pthread_mutex_trylock(&m_section) == 0; }
     void unlock() { ::pthread_mutex_unlock(&m_section); }
 
 private:
