@@ -26,7 +26,8 @@ fuzz_target() {
     "$binary" -max_total_time="$seconds" -print_final_stats=1 "$found" "$saved")
 }
 
-fuzz_target packet_reader 60
+fuzz_target packet_reader 30
+fuzz_target receiver_stream 30
 fuzz_target pack_reader 30
 fuzz_target map_reader 30
 echo "fuzz.sh: no findings"

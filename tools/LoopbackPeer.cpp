@@ -60,6 +60,7 @@ LoopbackPeer::LoopbackPeer(Framing framing) : m_framing(framing)
 
 LoopbackPeer::~LoopbackPeer()
 {
+    StopFlood();
     m_stop = true;
     m_thread.join();
     ::close(m_listener);
@@ -116,6 +117,34 @@ bool LoopbackPeer::Send(const Bytes& bytes)
 {
     std::lock_guard<std::mutex> hold(m_lock);
     return m_client >= 0 && SendAll(m_client, bytes.data(), bytes.size(), m_stop);
+}
+
+// The flood sends on a descriptor of its own, so the serving thread may
+// close the connection's while the flood still runs.
+bool LoopbackPeer::StartFlood(const Bytes& unit)
+{
+    StopFlood();
+    int socket;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        socket = m_client >= 0 ? ::dup(m_client) : -1;
+    }
+    if (socket < 0)
+        return false;
+    m_floodStop = false;
+    m_flood = std::thread([this, socket, unit] {
+        while (!m_floodStop && !m_stop && SendAll(socket, unit.data(), unit.size(), m_floodStop)) {
+        }
+        ::close(socket);
+    });
+    return true;
+}
+
+void LoopbackPeer::StopFlood()
+{
+    m_floodStop = true;
+    if (m_flood.joinable())
+        m_flood.join();
 }
 
 // Shuts the connection down from here; the serving thread closes the socket,

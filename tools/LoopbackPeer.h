@@ -3,7 +3,8 @@
 // connection at a time on 127.0.0.1 with a free port, cuts what it receives
 // into packets by their length field, and records them, echoes them, answers
 // them by script, or goes silent (stops reading). Tests also make it send any
-// bytes (split or coalesced packets, garbage) and close at any point.
+// bytes (split or coalesced packets, garbage), flood the client and close at
+// any point.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -48,6 +49,10 @@ public:
     bool WaitForClient(int limitMs = 5000);
     // Sends raw bytes to the current client; false without one.
     bool Send(const Bytes& bytes);
+    // Sends `unit` to the current client over and over, from a thread of its
+    // own, until StopFlood or the connection ends; false without a client.
+    bool StartFlood(const Bytes& unit);
+    void StopFlood();
     // Closes the current connection now (the client reads its end).
     void CloseClient();
     // Waits for the client to close its end.
@@ -80,6 +85,8 @@ private:
     std::vector<Bytes> m_received;
     std::atomic<uint64_t> m_packets{0};
     std::atomic<uint64_t> m_bytes{0};
+    std::atomic<bool> m_floodStop{false};
+    std::thread m_flood;
     std::thread m_thread;
 };
 

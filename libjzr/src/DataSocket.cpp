@@ -35,6 +35,15 @@ uint32_t RoundedBufferSize(uint32_t bytes)
     return rounded <= kMinSocketBuffer ? kMinSocketBuffer : static_cast<uint32_t>(std::min<uint64_t>(rounded, 0x7FFFFC00));
 }
 
+// Keeps the rounded size even when the system refuses it.
+int SetBufferSize(int socket, int option, uint32_t bytes, std::atomic<uint32_t>& kept)
+{
+    const uint32_t size = RoundedBufferSize(bytes);
+    kept.store(size, std::memory_order_relaxed);
+    const int value = static_cast<int>(size);
+    return ::setsockopt(socket, SOL_SOCKET, option, &value, sizeof(value));
+}
+
 } // namespace
 
 PreAllocHolder<DataSocket>& DataSocketPool()
@@ -65,8 +74,8 @@ void DataSocket::Attach(int socket, const char* peerIp, uint16_t peerPort, TcpCo
     }
     m_peerPort = peerPort;
     std::strncpy(m_peerIp, peerIp ? peerIp : "", sizeof(m_peerIp) - 1);
-    m_sendBufSize = ReadBufferSize(socket, SO_SNDBUF);
-    m_recvBufSize = ReadBufferSize(socket, SO_RCVBUF);
+    m_sendBufSize.store(ReadBufferSize(socket, SO_SNDBUF), std::memory_order_relaxed);
+    m_recvBufSize.store(ReadBufferSize(socket, SO_RCVBUF), std::memory_order_relaxed);
 
     sockaddr_in local{};
     socklen_t length = sizeof(local);
@@ -78,19 +87,25 @@ void DataSocket::Attach(int socket, const char* peerIp, uint16_t peerPort, TcpCo
     m_sender->Attach();
 }
 
-int DataSocket::SetSendBufSize(uint32_t bytes)
+bool DataSocket::ClaimSend()
 {
-    m_sendBufSize = RoundedBufferSize(bytes);
-    const int value = static_cast<int>(m_sendBufSize);
-    return ::setsockopt(m_socket, SOL_SOCKET, SO_SNDBUF, &value, sizeof(value));
+    if (!m_sendFlag.Claim())
+        return false;
+    m_app->TaskStarted();
+    return true;
 }
 
-int DataSocket::SetRecvBufSize(uint32_t bytes)
+bool DataSocket::ClaimReceive()
 {
-    m_recvBufSize = RoundedBufferSize(bytes);
-    const int value = static_cast<int>(m_recvBufSize);
-    return ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &value, sizeof(value));
+    if (!m_recvFlag.Claim())
+        return false;
+    m_app->TaskStarted();
+    return true;
 }
+
+int DataSocket::SetSendBufSize(uint32_t bytes) { return SetBufferSize(m_socket, SO_SNDBUF, bytes, m_sendBufSize); }
+
+int DataSocket::SetRecvBufSize(uint32_t bytes) { return SetBufferSize(m_socket, SO_RCVBUF, bytes, m_recvBufSize); }
 
 void DataSocket::Reset()
 {
@@ -102,6 +117,8 @@ void DataSocket::Reset()
     }
     m_sendFlag.Set(0);
     m_recvFlag.Set(0);
+    m_sendDoneQueued.Set(0);
+    m_sendDoneTasks.Set(0);
     m_closeRequestTick.Set(0);
     m_closeDelay.Set(0);
     m_closing.Set(0);

@@ -2,6 +2,7 @@
 
 #include "platform/Path.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
@@ -106,6 +107,14 @@ LogLine& LogLine::operator<<(LogBeginTag)
     m_stream->BeginLine();
     m_lineOpen = true;
     return *this;
+}
+
+LogLine& LogLine::operator<<(const void* pointer)
+{
+    char digits[2 * sizeof(void*) + 1];
+    std::snprintf(digits, sizeof(digits), "%0*" PRIXPTR, static_cast<int>(2 * sizeof(void*)),
+                  reinterpret_cast<uintptr_t>(pointer));
+    return *this << digits;
 }
 
 LogLine& LogLine::operator<<(LogEndTag)

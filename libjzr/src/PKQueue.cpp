@@ -1,9 +1,7 @@
 #include "jzr/PKQueue.h"
 
+#include "jzr/LogStream.h"
 #include "platform/Tick.h"
-
-#include <pthread.h>
-#include <sched.h>
 
 namespace jzr {
 
@@ -13,26 +11,16 @@ PreAllocHolder<PKQueueItem>& PKQueueItemPool()
     return pool;
 }
 
-void PinThreadToFirstCpu()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (::sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
-        return;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &allowed)) {
-            cpu_set_t first;
-            CPU_ZERO(&first);
-            CPU_SET(cpu, &first);
-            ::pthread_setaffinity_np(::pthread_self(), sizeof(first), &first);
-            return;
-        }
-    }
-}
+PKQueueItem::PKQueueItem(size_t size) : PreAllocStru(size) { done.Create(0, 1); }
 
 void PKQueueItem::OnFree()
 {
+    // An answer that came after its requester's time-out left a count.
+    if (kind != kPacket)
+        done.TryWait();
+    kind = kPacket;
     packet.Attach(nullptr);
+    answer = WPacket();
     next = nullptr;
     datasock = nullptr;
 }
@@ -43,17 +31,19 @@ PKQueue::PKQueue(bool polling) : m_polling(polling)
         m_items.Create(0, 0x7FFFFFFF);
     // Builds the item pool now rather than on the first packet.
     PKQueueItemPool().Get()->Free();
-    PinThreadToFirstCpu();
 }
 
 PKQueue::~PKQueue() { Close(); }
 
-void PKQueue::AddPacket(DataSocket* datasock, RPacket& packet)
+WPacket PKQueue::ServeRequest(DataSocket* /*datasock*/, RPacket& /*packet*/) { return WPacket(); }
+
+// Under the lock; null when the queue is closed.
+PKQueueItem* PKQueue::_Append(DataSocket* datasock, RPacket& packet, uint8_t kind)
 {
-    MutexGuard hold(m_lock);
     if (m_closed.load())
-        return;
+        return nullptr;
     PKQueueItem* item = PKQueueItemPool().Get();
+    item->kind = kind;
     item->datasock = datasock;
     item->packet = packet;
     item->enqueueTick = platform::GetTickCount();
@@ -66,6 +56,35 @@ void PKQueue::AddPacket(DataSocket* datasock, RPacket& packet)
     ++m_count;
     if (!m_polling)
         m_items.Release(1);
+    return item;
+}
+
+void PKQueue::AddPacket(DataSocket* datasock, RPacket& packet)
+{
+    MutexGuard hold(m_lock);
+    _Append(datasock, packet, PKQueueItem::kPacket);
+}
+
+WPacket PKQueue::AddRequest(DataSocket* datasock, RPacket& packet, uint32_t timeoutMs)
+{
+    PKQueueItem* item;
+    {
+        MutexGuard hold(m_lock);
+        item = _Append(datasock, packet, PKQueueItem::kRequest);
+    }
+    if (!item)
+        return WPacket();
+    item->done.Wait(timeoutMs);
+    MutexGuard hold(m_lock);
+    if (item->kind == PKQueueItem::kRequest) {
+        // Still queued or being served: the owning thread frees it.
+        item->kind = PKQueueItem::kAbandoned;
+        return WPacket();
+    }
+    WPacket answer = item->answer;
+    hold.unlock();
+    item->Free();
+    return answer;
 }
 
 PKQueueItem* PKQueue::PopItem(uint32_t deadline)
@@ -93,14 +112,47 @@ void PKQueue::PeekPacket(uint32_t milliseconds)
         return;
     const uint32_t deadline = platform::GetTickCount() + milliseconds;
     while (PKQueueItem* item = PopItem(deadline)) {
-        try {
-            ProcessPacket(item->datasock, item->packet);
-        } catch (...) {
-            item->Free();
-            throw;
+        if (item->kind == PKQueueItem::kRequest) {
+            _Serve(item);
+            continue;
+        }
+        if (item->kind == PKQueueItem::kPacket) {
+            try {
+                ProcessPacket(item->datasock, item->packet);
+            } catch (...) {
+                item->Free();
+                throw;
+            }
         }
         item->Free();
     }
+}
+
+void PKQueue::_Serve(PKQueueItem* item)
+{
+    WPacket answer;
+    try {
+        answer = ServeRequest(item->datasock, item->packet);
+    } catch (...) {
+        LogLine(g_commLog) << LogBegin << "PKQueue::PeekPacket 发生异常" << LogEnd;
+        _Answer(item, WPacket());
+        throw;
+    }
+    _Answer(item, answer);
+}
+
+// Hands the answer to a requester that still waits; the item is its own
+// from then on. A requester that gave up has left the item to this thread.
+void PKQueue::_Answer(PKQueueItem* item, const WPacket& answer)
+{
+    MutexGuard hold(m_lock);
+    if (item->kind != PKQueueItem::kRequest) {
+        item->Free();
+        return;
+    }
+    item->answer = answer;
+    item->kind = PKQueueItem::kAnswered;
+    item->done.Release(1);
 }
 
 void PKQueue::Close()
@@ -109,7 +161,13 @@ void PKQueue::Close()
     m_closed.store(true);
     while (PKQueueItem* item = m_head) {
         m_head = item->next;
-        item->Free();
+        item->next = nullptr;
+        if (item->kind == PKQueueItem::kRequest) {
+            item->kind = PKQueueItem::kAnswered;
+            item->done.Release(1);
+        } else {
+            item->Free();
+        }
     }
     m_tail = nullptr;
     m_count = 0;

@@ -2,6 +2,7 @@
 
 #include "jzr/Buffers.h"
 #include "jzr/DataSocket.h"
+#include "jzr/LogStream.h"
 #include "jzr/RpcMgr.h"
 #include "jzr/TcpCommApp.h"
 #include "jzr/ThreadPool.h"
@@ -24,8 +25,8 @@ PreAllocHolder<PacketTask>& PacketTaskPool()
 void PacketTask::Init(DataSocket* datasock, const RPacket& packet)
 {
     m_datasock = datasock;
-    m_app = datasock->GetApp();
     m_packet = packet;
+    _Begin(datasock->GetApp());
 }
 
 int32_t PacketTask::Process()
@@ -62,10 +63,23 @@ uint32_t Receiver::_BufferSize() const { return std::max(m_datasock->GetRecvBufS
 
 int32_t Receiver::Process()
 {
-    int32_t reason = 0;
+    int32_t reason;
+    try {
+        reason = _Receive();
+    } catch (...) {
+        LogLine(g_commLog) << LogBegin << "Receiver::Process: 接收缓冲区内存分配失败,PeerIP:" << m_datasock->GetPeerIP()
+                           << ",连接被关闭" << LogEnd;
+        reason = kReasonNoMemory;
+    }
+    return _End(reason);
+}
+
+// Only the pool's buffer requests throw here.
+int32_t Receiver::_Receive()
+{
     for (;;) {
         if (m_datasock->IsClosing() || IsPoolStopping())
-            return _End(0);
+            return 0;
         if (GetRoom() == 0) {
             m_recv.SetBuffer(PacketBufferHeap().Get(_BufferSize()));
             m_byteCount = 0;
@@ -74,25 +88,20 @@ int32_t Receiver::Process()
         do {
             received = ::recv(m_datasock->GetSocket(), m_recv.GetPacketAddr() + m_byteCount, GetRoom(), 0);
         } while (received < 0 && errno == EINTR);
-        if (received == 0) {
-            reason = kReasonPeerClosed;
-            break;
-        }
-        if (received < 0) {
-            reason = platform::LastSocketError();
-            break;
-        }
+        if (received == 0)
+            return kReasonPeerClosed;
+        if (received < 0)
+            return platform::LastSocketError();
         m_recv.SetRecvTick(platform::GetTickCount());
         m_datasock->m_lastRecvTick.Set(static_cast<int32_t>(m_app->GetTick()));
         m_byteCount += static_cast<uint32_t>(received);
-        reason = _CutPackets();
+        const int32_t reason = _CutPackets();
         // A buffer used up to its end: the start of the next packet moves to a
         // fresh one and the socket is read again.
         if (reason != 0 || m_datasock->IsClosing() || GetRoom() != 0)
-            break;
+            return reason;
         _MoveToFreshBuffer();
     }
-    return _End(reason);
 }
 
 // Cuts every complete packet; returns kReasonFraming for a length field
@@ -164,18 +173,29 @@ void Receiver::_MoveToFreshBuffer()
     m_recv.SetPacketLength(length);
 }
 
-// The task ends: a failure other than "would block" asks for the close. The
-// connection may be freed as soon as the flag is released, so that comes last.
+// A failure other than "would block" asks for the close.
 int32_t Receiver::_End(int32_t reason)
 {
-    if (m_datasock->IsClosing()) {
-        m_datasock->m_recvFlag.Decrement();
+    if (m_datasock->IsClosing())
         return 0;
-    }
     if (reason != 0 && reason != platform::kWsaEWouldBlock)
         m_app->DisconnectSocket(m_datasock, 0, reason);
-    m_datasock->m_recvFlag.Decrement();
     return reason;
+}
+
+// The connection may be freed as soon as the flag is released: what is
+// needed afterwards is read first.
+Task* Receiver::Finish()
+{
+    TcpCommApp* app = m_app;
+    const bool open = !m_datasock->IsClosing();
+    m_datasock->m_recvFlag.Decrement();
+    // The loop's wait left this socket out while the task ran: the next
+    // packet is seen at once instead of after the wait.
+    if (open)
+        app->WakeLoop();
+    app->TaskEnded();
+    return nullptr;
 }
 
 } // namespace jzr

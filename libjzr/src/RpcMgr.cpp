@@ -46,12 +46,16 @@ RpcCall::RpcCall(size_t size) : PreAllocStru(size) { done.Create(0, 1); }
 
 void RpcCall::OnGet() { done.TryWait(); }
 
+// Every field goes back to its first value: a record used by a synchronous
+// call and reused for an asynchronous one must not keep the waiter's flag.
 void RpcCall::OnFree()
 {
     reply.Attach(nullptr);
     userValue = 0;
     next = nullptr;
     id = 0;
+    savedRpc = 0;
+    synchronous = false;
 }
 
 RpcCallTable::~RpcCallTable()
@@ -241,10 +245,10 @@ void RPCMGR::_RunTask(PreAllocTask* task)
 void RpcCallTask::Init(DataSocket* datasock, uint32_t id, const RPacket& packet)
 {
     m_datasock = datasock;
-    m_app = datasock->GetApp();
-    m_rpc = m_app->GetRpc();
+    m_rpc = datasock->GetApp()->GetRpc();
     m_id = id;
     m_packet = packet;
+    _Begin(datasock->GetApp());
 }
 
 int32_t RpcCallTask::Process()
@@ -277,6 +281,7 @@ void RpcReplyTask::Init(DataSocket* datasock, const RPacket& packet, uintptr_t u
     m_rpc = datasock->GetApp()->GetRpc();
     m_packet = packet;
     m_userValue = userValue;
+    _Begin(datasock->GetApp());
 }
 
 int32_t RpcReplyTask::Process()

@@ -1,6 +1,7 @@
 #include "jzr/SelectLoop.h"
 
 #include "jzr/DataSocket.h"
+#include "jzr/LogStream.h"
 #include "jzr/Receiver.h"
 #include "jzr/Sender.h"
 #include "jzr/TcpCommApp.h"
@@ -19,7 +20,17 @@ constexpr uint32_t kRatePassMs = 1000;
 constexpr uint32_t kKeepAliveMs = 2000;
 constexpr int32_t kPriorityHighest = 2;
 
+// The application whose loop runs on this thread.
+thread_local const TcpCommApp* t_loopApp = nullptr;
+
+struct LoopThreadMark {
+    explicit LoopThreadMark(const TcpCommApp* app) { t_loopApp = app; }
+    ~LoopThreadMark() { t_loopApp = nullptr; }
+};
+
 } // namespace
+
+bool TcpCommApp::IsLoopThread() const { return t_loopApp == this; }
 
 PreAllocHolder<DisconnectTask>& DisconnectTaskPool()
 {
@@ -36,10 +47,20 @@ uint32_t RatePerSecond(uint32_t count, uint32_t elapsedMs)
 
 int32_t RunTask::Process()
 {
+    m_ran = true;
     SetCurrentThreadPriority(kPriorityHighest);
     m_app->Run(this);
     SetCurrentThreadPriority(0);
     return 0;
+}
+
+Task* RunTask::Finish()
+{
+    TcpCommApp* unrun = m_ran ? nullptr : m_app;
+    delete this;
+    if (unrun)
+        unrun->_LoopEnded();
+    return nullptr;
 }
 
 void SocketSets::Clear()
@@ -111,40 +132,52 @@ Task* DisconnectTask::Finish()
 
 int TcpClientApp::Run(RunTask* task)
 {
+    LoopThreadMark mark(this);
     SocketSets sets;
-    m_loopRunning.store(true, std::memory_order_release);
     while (!task->IsPoolStopping() && m_stop.Get() == 0) {
-        // Data queued from here on wakes the wait below; data queued
-        // earlier is seen by this pass's bookkeeping.
-        _ResetWake();
-        sets.Clear();
-        CheckSockets(sets);
-        if (sets.IsEmpty()) {
+        try {
+            _RunPass(sets);
+        } catch (...) {
+            // Out of memory for a task or the sets: the next pass, a wait
+            // later, tries again.
+            LogLine(g_commLog) << LogBegin << "TcpClientApp::Run: 本轮循环发生异常,下一轮继续" << LogEnd;
             std::this_thread::sleep_for(std::chrono::milliseconds(kPassWaitMs));
-            continue;
-        }
-        const bool canWake = _WakeFd() >= 0;
-        if (canWake)
-            sets.fds.push_back({_WakeFd(), POLLIN, 0});
-        // A failed wait is ignored: the next pass builds the sets again.
-        int ready = ::poll(sets.fds.data(), sets.fds.size(), kPassWaitMs);
-        if (canWake) {
-            if (sets.fds.back().revents != 0) {
-                _DrainWake();
-                --ready;
-            }
-            sets.fds.pop_back();
-        }
-        if (ready > 0) {
-            sets.readyCount = ready;
-            ServeReadySockets(sets);
         }
         if (GetSleepMs() != 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(GetSleepMs()));
     }
-    m_loopRunning.store(false, std::memory_order_release);
     m_stop.Set(0);
+    _LoopEnded();
     return 0;
+}
+
+void TcpClientApp::_RunPass(SocketSets& sets)
+{
+    // Data queued from here on wakes the wait below; data queued earlier is
+    // seen by this pass's bookkeeping.
+    _ResetWake();
+    sets.Clear();
+    CheckSockets(sets);
+    if (sets.IsEmpty()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPassWaitMs));
+        return;
+    }
+    const bool canWake = _WakeFd() >= 0;
+    if (canWake)
+        sets.fds.push_back({_WakeFd(), POLLIN, 0});
+    // A failed wait is ignored: the next pass builds the sets again.
+    int ready = ::poll(sets.fds.data(), sets.fds.size(), kPassWaitMs);
+    if (canWake) {
+        if (sets.fds.back().revents != 0) {
+            _DrainWake();
+            --ready;
+        }
+        sets.fds.pop_back();
+    }
+    if (ready > 0) {
+        sets.readyCount = ready;
+        ServeReadySockets(sets);
+    }
 }
 
 // The application tick never goes back: a clock that does is reported and
@@ -231,19 +264,32 @@ bool TcpCommApp::_FinishClose(DataSocket* datasock, uint32_t now)
         datasock->m_recvFlag.Decrement();
         return true;
     }
+    // A report of an empty send queue still on its way must not meet a
+    // connection that is gone.
+    DisconnectTask* task = datasock->m_sendDoneTasks.Get() == 0 ? _NewCloseTask() : nullptr;
+    if (!task) {
+        datasock->m_sendFlag.Decrement();
+        datasock->m_recvFlag.Decrement();
+        return true;
+    }
     // Counted before it leaves the chain, so that Disconnect never sees
     // neither a connection nor a pending close while the close is under way.
     m_pendingCloses.Increment();
     RemoveSocket(datasock);
-    _PostClose(datasock);
+    task->Init(datasock, datasock->GetCloseReason(), this);
+    (m_processPool ? m_processPool : m_commPool)->AddTask(task);
     return true;
 }
 
-void TcpCommApp::_PostClose(DataSocket* datasock)
+// Null when there is no memory for it: the close is tried again next pass.
+DisconnectTask* TcpCommApp::_NewCloseTask()
 {
-    DisconnectTask* task = DisconnectTaskPool().Get();
-    task->Init(datasock, datasock->GetCloseReason(), this);
-    (m_processPool ? m_processPool : m_commPool)->AddTask(task);
+    try {
+        return DisconnectTaskPool().Get();
+    } catch (...) {
+        LogLine(g_commLog) << LogBegin << "TcpCommApp::CheckSockets: 关闭任务内存分配失败,下一轮重试" << LogEnd;
+        return nullptr;
+    }
 }
 
 void TcpCommApp::_PutIntoSets(DataSocket* datasock, SocketSets& sets)
@@ -266,14 +312,12 @@ void TcpCommApp::ServeReadySockets(SocketSets& sets)
             DisconnectSocket(datasock, 0, kReasonSocketException);
             continue;
         }
-        // The receive runs here: the socket never blocks and cutting the
-        // bytes is short, while a hand-off to a pool thread would cost a
-        // wake-up on every packet. Packets still go to the process pool
-        // when the application has one.
-        if (datasock->m_recvFlag.Get() == 0 && sets.IsReadable(i) && datasock->m_recvFlag.Claim())
-            datasock->GetReceiver().Process();
+        // The receive runs on another thread of the pool: the hooks it calls
+        // may take their time or wait for room to send, which the loop never does.
+        if (datasock->m_recvFlag.Get() == 0 && sets.IsReadable(i) && datasock->ClaimReceive())
+            m_commPool->AddTask(&datasock->GetReceiver());
         if (datasock->m_sendFlag.Get() == 0 && datasock->GetSender().HasData() && sets.IsWritable(i) &&
-            datasock->m_sendFlag.Claim())
+            datasock->ClaimSend())
             m_commPool->AddTask(&datasock->GetSender());
     }
 }

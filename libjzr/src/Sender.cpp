@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 #include <cstring>
 #include <sys/socket.h>
 
@@ -92,9 +93,8 @@ SendChunk::AppendResult SendChunk::Append(WPacket& packet)
         // The result must fit the chunk and still be a packet the length
         // field can carry, or the stream would lose its framing.
         if (body > room || body < 2 || uint64_t(head) + body > packet.m_limit) {
-            LogLine(g_commLog) << LogBegin << "SendChunk::Append: the encryption hook returned " << body
-                               << " bytes for a room of " << room << ",PeerIP:" << datasock->GetPeerIP()
-                               << "; packet dropped" << LogEnd;
+            LogLine(g_commLog) << LogBegin << "SendChunk::Append: 加密钩子返回" << body << "字节,可用空间" << room
+                               << "字节,PeerIP:" << datasock->GetPeerIP() << ",数据包被丢弃" << LogEnd;
             return AppendResult::kHookBrokeThePacket;
         }
         packet.m_payloadLength = static_cast<int32_t>(body - 2);
@@ -107,13 +107,38 @@ SendChunk::AppendResult SendChunk::Append(WPacket& packet)
     return AppendResult::kAppended;
 }
 
+void SendDoneTask::Init(DataSocket* datasock, bool queued)
+{
+    m_datasock = datasock;
+    m_queued = queued;
+    datasock->m_sendDoneTasks.Increment();
+    _Begin(datasock->GetApp());
+}
+
+// From here on an emptying queue needs a report of its own.
+void SendDoneTask::_LeaveQueue()
+{
+    if (m_queued) {
+        m_queued = false;
+        m_datasock->m_sendDoneQueued.Decrement();
+    }
+}
+
 int32_t SendDoneTask::Process()
 {
+    _LeaveQueue();
     try {
-        m_datasock->GetApp()->OnSendQueueEmpty(m_datasock);
+        m_app->OnSendQueueEmpty(m_datasock);
     } catch (...) {
     }
     return 0;
+}
+
+Task* SendDoneTask::Finish()
+{
+    _LeaveQueue();
+    m_datasock->m_sendDoneTasks.Decrement();
+    return CountedTask::Finish();
 }
 
 void Sender::Attach()
@@ -153,7 +178,7 @@ bool Sender::_ClaimForHandOff()
     const SendChunk* head = m_head.load();
     if (!head || !_IsDue(head) || m_send.load() || m_datasock->m_sendFlag.Get() != 0 || m_datasock->IsClosing())
         return false;
-    return m_datasock->m_sendFlag.Claim();
+    return m_datasock->ClaimSend();
 }
 
 // Under the chunk lock.
@@ -174,12 +199,14 @@ SendChunk* Sender::_NewChunk(WPacket& packet)
 {
     bool answer = true;
     bool obtained = m_semaphore.TryWait() == Semaphore::kWaitObject0;
-    while (!obtained) {
+    const bool mayWait = !m_app->IsLoopThread();
+    while (!obtained && mayWait) {
         try {
             answer = m_app->OnSendBlock(m_datasock);
         } catch (...) {
         }
-        if (m_datasock->IsClosing() || IsPoolStopping() || !answer)
+        // Once the application shuts down nothing more leaves anyway.
+        if (m_datasock->IsClosing() || m_app->IsDisconnecting() || IsPoolStopping() || !answer)
             break;
         obtained = m_semaphore.Wait(kBlockWaitMs) == Semaphore::kWaitObject0;
     }
@@ -218,7 +245,14 @@ Sender& Sender::operator<<(WPacket& packet)
     bool startTask = false;
     int failures = 0;
     {
-        MutexGuard writers(m_writersLock);
+        // The loop never waits for another writer: one may hold the lock
+        // while it waits for room that only the loop can make. Its
+        // keep-alive is dropped then, as data is on its way anyway.
+        std::unique_lock<Mutex> writers(m_writersLock, std::defer_lock);
+        if (!m_app->IsLoopThread())
+            writers.lock();
+        else if (!writers.try_lock())
+            packet.SetBuffer(nullptr);
         while (packet.HasBuffer() && !m_datasock->IsClosing()) {
             try {
                 MutexGuard chunks(m_chunkLock);
@@ -253,10 +287,18 @@ Sender& Sender::operator<<(WPacket& packet)
     if (startTask)
         m_app->GetCommPool()->AddTask(this);
     else if (_ClaimForDirectSend())
-        Process();
+        _SendDirectly();
     else if (HasData())
         m_app->WakeLoop();
     return *this;
+}
+
+void Sender::_SendDirectly()
+{
+    m_direct = true;
+    Process();
+    m_direct = false;
+    Finish();
 }
 
 // While the select loop runs, a connection with nothing on its way sends a
@@ -273,7 +315,7 @@ bool Sender::_ClaimForDirectSend()
     if (!head || head != m_tail.load() || m_send.load() || m_datasock->m_sendFlag.Get() != 0 ||
         m_datasock->IsClosing())
         return false;
-    return m_datasock->m_sendFlag.Claim();
+    return m_datasock->ClaimSend();
 }
 
 // Under the chunk lock. With onlyFull, an open last chunk is taken only once
@@ -347,19 +389,44 @@ int32_t Sender::Process()
             }
             if (more)
                 continue;
-            SendDoneTask* done = SendDoneTaskPool().Get();
-            done->Init(m_datasock);
-            if (ThreadPool* pool = m_app->GetProcessPool()) {
-                pool->AddTask(done);
-            } else {
-                done->Process();
-                done->Finish();
-            }
+            _ReportQueueEmpty();
             break;
         }
     } catch (...) {
         _LogProcessException();
     }
+    return 0;
+}
+
+// A pool's sending task without a process pool reports on its own thread;
+// every other report goes to a pool, one queued report at a time.
+void Sender::_ReportQueueEmpty()
+{
+    ThreadPool* pool = m_app->GetProcessPool();
+    if (!pool && !m_direct) {
+        SendDoneTask* done = SendDoneTaskPool().Get();
+        done->Init(m_datasock, false);
+        done->Process();
+        done->Finish();
+        return;
+    }
+    if (!m_datasock->m_sendDoneQueued.Claim())
+        return;
+    SendDoneTask* done = nullptr;
+    try {
+        done = SendDoneTaskPool().Get();
+    } catch (...) {
+        m_datasock->m_sendDoneQueued.Decrement();
+        throw;
+    }
+    done->Init(m_datasock, true);
+    (pool ? pool : m_app->GetCommPool())->AddTask(done);
+}
+
+// The connection may be freed as soon as the flag is released: what is
+// needed afterwards is read first.
+Task* Sender::Finish()
+{
     const bool rearm = !m_datasock->IsClosing() && HasData();
     TcpCommApp* app = m_app;
     m_datasock->m_sendFlag.Decrement();
@@ -367,7 +434,8 @@ int32_t Sender::Process()
     // which left this socket out while the task ran.
     if (rearm)
         app->WakeLoop();
-    return 0;
+    app->TaskEnded();
+    return nullptr;
 }
 
 void Sender::_LogProcessException()

@@ -4,6 +4,15 @@
 
 namespace jzr {
 
+Mutex::Mutex()
+{
+    pthread_mutexattr_t attributes;
+    ::pthread_mutexattr_init(&attributes);
+    ::pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
+    ::pthread_mutex_init(&m_section, &attributes);
+    ::pthread_mutexattr_destroy(&attributes);
+}
+
 MutexGuard::MutexGuard(Mutex& mutex) : m_mutex(&mutex) { lock(); }
 
 MutexGuard::~MutexGuard()

@@ -59,12 +59,28 @@ void TaskQueue::Put(Task* task)
         m_head = task;
     m_tail = task;
     ++m_count;
+    m_queued.store(m_count, std::memory_order_relaxed);
     if (m_getWaiters > 0)
         m_notEmpty.notify_one();
 }
 
+// A task that follows shortly (the next packet of a busy connection) is
+// taken without the cost of sleeping and being woken.
+void TaskQueue::_SpinForTask()
+{
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    while (m_queued.load(std::memory_order_relaxed) == 0 && !m_wokenFlag.load(std::memory_order_relaxed)) {
+        for (int i = 0; i < 64; ++i)
+            __builtin_ia32_pause();
+        if (std::chrono::steady_clock::now() >= until)
+            return;
+    }
+}
+
 Task* TaskQueue::Get(uint32_t milliseconds)
 {
+    if (milliseconds != 0)
+        _SpinForTask();
     std::unique_lock<std::mutex> hold(m_lock);
     if (m_count == 0 && milliseconds != 0 && !m_woken) {
         ++m_getWaiters;
@@ -84,6 +100,7 @@ Task* TaskQueue::Get(uint32_t milliseconds)
     task->m_next = nullptr;
     task->m_queue = nullptr;
     --m_count;
+    m_queued.store(m_count, std::memory_order_relaxed);
     if (m_putWaiters > 0)
         m_notFull.notify_one();
     return task;
@@ -93,6 +110,7 @@ void TaskQueue::Wake()
 {
     std::lock_guard<std::mutex> hold(m_lock);
     m_woken = true;
+    m_wokenFlag.store(true, std::memory_order_relaxed);
     m_notEmpty.notify_all();
 }
 

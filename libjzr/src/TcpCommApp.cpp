@@ -177,6 +177,7 @@ void TcpCommApp::BeginWork(uint32_t recvTimeoutSec, uint32_t sleepMs)
     m_tick.Set(static_cast<int32_t>(platform::GetTickCount()));
     static std::once_flag prefilled;
     std::call_once(prefilled, [] { PacketBufferHeap().Prefill({100, 10}); });
+    m_loopRunning.store(true, std::memory_order_release);
     m_commPool->AddTask(new RunTask(this));
 }
 
@@ -261,6 +262,18 @@ uint32_t TcpCommApp::GetRecvTime(DataSocket* datasock) const
     return datasock ? static_cast<uint32_t>(datasock->m_lastRecvTick.Get()) : 0xFFFFFFFFu;
 }
 
+// Polls `done` every millisecond for as long as it takes; one line on the
+// transport log tells when it takes longer than `reportAfterMs`.
+template <class Done>
+void TcpCommApp::_WaitWithoutLimit(Done done, uint32_t reportAfterMs, const char* what)
+{
+    if (PollFor(done, reportAfterMs))
+        return;
+    LogLine(g_commLog) << LogBegin << "TcpCommApp::Disconnect: " << reportAfterMs << "毫秒后仍在等待" << what
+                       << ",继续等待" << LogEnd;
+    PollFor(done, 0xFFFFFFFFu);
+}
+
 void TcpCommApp::Disconnect(uint32_t waitMs)
 {
     m_closing.Set(1);
@@ -273,13 +286,16 @@ void TcpCommApp::Disconnect(uint32_t waitMs)
             DisconnectSocket(datasock, 0, kReasonAppDisconnect);
         }
     }
-    PollFor([this] { return GetSocketCount() == 0; }, waitMs);
-    if (!PollFor([this] { return m_pendingCloses.Get() == 0; }, waitMs)) {
-        LogLine(g_commLog) << LogBegin << "TcpCommApp::Disconnect: " << m_pendingCloses.Get()
-                           << " close tasks still pending after " << waitMs << " ms; not waiting longer" << LogEnd;
+    // Only the run loop carries closes out: without it there is nothing to wait for.
+    PollFor([this] { return GetSocketCount() == 0 || !IsLoopRunning(); }, waitMs);
+    _WaitWithoutLimit([this] { return m_pendingCloses.Get() == 0; }, waitMs, "关闭任务结束");
+    if (IsLoopRunning()) {
+        m_stop.Set(1);
+        _WaitWithoutLimit([this] { return !IsLoopRunning(); }, kStopWaitMs, "运行循环结束");
     }
-    m_stop.Set(1);
-    PollFor([this] { return m_stop.Get() == 0; }, kStopWaitMs);
+    // A task still under way may call a hook: the derived application must
+    // outlive it.
+    _WaitWithoutLimit([this] { return m_busyTasks.Get() == 0; }, waitMs, "任务结束");
 }
 
 } // namespace jzr

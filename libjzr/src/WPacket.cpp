@@ -11,6 +11,8 @@ namespace jzr {
 namespace {
 
 constexpr uint32_t kGrowthBlocks = 32;
+// A sequence's count field is two bytes wide.
+constexpr size_t kMaxSequenceCount = 0xFFFF;
 
 // The longest packet the application's length field and its maximum packet
 // length allow.
@@ -44,8 +46,8 @@ bool WPacket::_CanWrite(uint32_t extra)
         return false;
     const uint64_t length = uint64_t(GetPacketLength()) + extra;
     if (length > m_limit) {
-        LogLine(g_commLog) << LogBegin << "WPacket: a packet of " << length << " bytes exceeds the limit of " << m_limit
-                           << " bytes; field refused" << LogEnd;
+        LogLine(g_commLog) << LogBegin << "WPacket: 数据包长度" << length << "字节超出上限" << m_limit
+                           << "字节,字段被拒绝" << LogEnd;
         return false;
     }
     if (m_start + length > m_capacity)
@@ -96,7 +98,13 @@ bool WPacket::WriteString(const char* text)
 {
     if (!text)
         text = "";
-    return WriteSequence(text, static_cast<uint16_t>(std::strlen(text) + 1));
+    const size_t count = std::strlen(text) + 1;
+    if (count > kMaxSequenceCount) {
+        LogLine(g_commLog) << LogBegin << "WPacket::WriteString: 字符串长度" << count - 1 << "超出计数域所能表示的"
+                           << kMaxSequenceCount - 1 << ",字段被拒绝" << LogEnd;
+        return false;
+    }
+    return WriteSequence(text, static_cast<uint16_t>(count));
 }
 
 void WPacket::WriteLength()

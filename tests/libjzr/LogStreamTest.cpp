@@ -130,6 +130,17 @@ TEST(LogStream, ASecondBeginOnOneWriterEndsTheFirstLine)
     EXPECT_EQ(TextOf(lines[2]), "two");
 }
 
+// The library's texts write "0x" in front of a pointer themselves.
+TEST(LogStream, PointersAreWrittenAsDigitsWithoutAPrefix)
+{
+    LogStream stream("pointers", "log");
+    LogLine(stream) << LogBegin << "this=0x" << reinterpret_cast<const void*>(uintptr_t{0xAB12}) << " m_p=" << 3
+                    << LogEnd;
+    const auto lines = ReadLines("logfile/log/pointers.log");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(TextOf(lines[1]), "this=0x" + std::string(2 * sizeof(void*) - 4, '0') + "AB12 m_p=3");
+}
+
 TEST(LogStream, LinesFromManyThreadsNeverInterleave)
 {
     LogStream stream("threads", "log");

@@ -1,10 +1,13 @@
 #include "jzr/PKQueue.h"
 
 #include "TestSupport.h"
+#include "WaitFor.h"
 #include "platform/Tick.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <sched.h>
 #include <stdexcept>
 #include <thread>
 
@@ -16,7 +19,7 @@ namespace {
 
 class CountingQueue : public jzr::PKQueue {
 public:
-    explicit CountingQueue(bool polling = false) : PKQueue(polling) {}
+    explicit CountingQueue(bool polling = false, GameApp* app = nullptr) : PKQueue(polling), m_app(app) {}
     void ProcessPacket(jzr::DataSocket*, RPacket& packet) override
     {
         ++processed;
@@ -26,9 +29,60 @@ public:
         }
         lastCmd = packet.ReadCmd();
     }
-    int processed = 0;
+    // Answers a request with its command plus one.
+    WPacket ServeRequest(jzr::DataSocket*, RPacket& packet) override
+    {
+        ++served;
+        if (throwOnce) {
+            throwOnce = false;
+            throw std::runtime_error("request failed");
+        }
+        WPacket answer = m_app->GetWPacket();
+        answer.WriteCmd(static_cast<uint16_t>(packet.ReadCmd() + 1));
+        return answer;
+    }
+    std::atomic<int> processed{0};
+    std::atomic<int> served{0};
     int lastCmd = -1;
     bool throwOnce = false;
+
+private:
+    GameApp* m_app;
+};
+
+uint16_t CommandOf(const WPacket& packet)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(packet.GetCmdAddr());
+    return static_cast<uint16_t>(p[0] << 8 | p[1]);
+}
+
+// Sends a request from its own thread and keeps the answer; constructed
+// once the request waits in the queue.
+struct Requester {
+    Requester(CountingQueue& queue, RPacket packet)
+        : thread([&queue, packet, this]() mutable {
+              answer = queue.AddRequest(nullptr, packet, 60000);
+              done = true;
+          })
+    {
+        queued = jzrtest::WaitFor([&] { return queue.GetCount() == 1; });
+    }
+    ~Requester() { thread.join(); }
+    bool WaitForAnswer()
+    {
+        return jzrtest::WaitFor([&] { return done.load(); });
+    }
+
+    WPacket answer;
+    std::atomic<bool> done{false};
+    bool queued = false;
+    std::thread thread;
+};
+
+// Checks at the end of its scope that every queue item is back in its pool.
+struct AllItemsReturn {
+    ~AllItemsReturn() { EXPECT_EQ(jzr::PKQueueItemPool().Heap().CountFree(), free); }
+    const uint32_t free = jzr::PKQueueItemPool().Heap().CountFree();
 };
 
 Bytes Packet(uint16_t cmd) { return {0x00, 0x08, 0x80, 0, 0, 0, uint8_t(cmd >> 8), uint8_t(cmd)}; }
@@ -120,4 +174,68 @@ TEST(PKQueue, HandlerExceptionLeavesPeekButFreesItsPacket)
     queue.PeekPacket(0);
     EXPECT_EQ(queue.processed, 2);
     EXPECT_EQ(jzr::PKQueueItemPool().Heap().CountFree(), freeItems);
+}
+
+TEST(PKQueue, ARequestWaitsForTheAnswerOfTheOwningThread)
+{
+    GameApp app;
+    AllItemsReturn itemsReturn;
+    CountingQueue queue(false, &app);
+    Requester requester(queue, ReaderOf(app, Packet(0x41)));
+    ASSERT_TRUE(requester.queued);
+    EXPECT_FALSE(requester.done);
+    queue.PeekPacket(0);
+    ASSERT_TRUE(requester.WaitForAnswer());
+    ASSERT_TRUE(requester.answer.HasBuffer());
+    EXPECT_EQ(CommandOf(requester.answer), 0x42);
+    EXPECT_EQ(queue.served, 1);
+    EXPECT_EQ(queue.processed, 0);
+}
+
+TEST(PKQueue, ARequestThatTimesOutIsDroppedUnserved)
+{
+    GameApp app;
+    AllItemsReturn itemsReturn;
+    CountingQueue queue(false, &app);
+    RPacket packet = ReaderOf(app, Packet(0x41));
+    EXPECT_FALSE(queue.AddRequest(nullptr, packet, 0).HasBuffer());
+    queue.PeekPacket(0);
+    EXPECT_EQ(queue.served, 0);
+}
+
+TEST(PKQueue, ClosingOrAFailingServeAnswersTheRequesterEmpty)
+{
+    GameApp app;
+    AllItemsReturn itemsReturn;
+    for (bool closing : {true, false}) {
+        SCOPED_TRACE(closing ? "closing" : "failing serve");
+        CountingQueue queue(false, &app);
+        queue.throwOnce = !closing;
+        Requester requester(queue, ReaderOf(app, Packet(0x41)));
+        ASSERT_TRUE(requester.queued);
+        if (closing)
+            queue.Close();
+        else
+            EXPECT_THROW(queue.PeekPacket(0), std::runtime_error);
+        ASSERT_TRUE(requester.WaitForAnswer());
+        EXPECT_FALSE(requester.answer.HasBuffer());
+    }
+    CountingQueue closed(false, &app);
+    closed.Close();
+    RPacket late = ReaderOf(app, Packet(0x43));
+    EXPECT_FALSE(closed.AddRequest(nullptr, late, 60000).HasBuffer());
+}
+
+// Threads started later inherit the processors of the thread that made the queue.
+TEST(PKQueue, ConstructionLeavesTheThreadsProcessorsAlone)
+{
+    cpu_set_t before;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof(before), &before), 0);
+    {
+        CountingQueue queue;
+    }
+    cpu_set_t after;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof(after), &after), 0);
+    ::sched_setaffinity(0, sizeof(before), &before);
+    EXPECT_TRUE(CPU_EQUAL(&before, &after));
 }

@@ -141,6 +141,22 @@ TEST(WPacket, RefusesFieldsBeyondWhatTheLengthFieldCarries)
     EXPECT_FALSE(packet.WriteChar(0));
 }
 
+// The count of a string is two bytes wide whatever the length field allows.
+TEST(WPacket, RefusesStringsLongerThanTheirCountCarries)
+{
+    PlainApp app;
+    app.SetPktSize(0, 4, 0x100000, 10);
+    const struct { size_t length; bool ok; } kCases[] = {{65534, true}, {65535, false}, {70000, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.length);
+        WPacket packet = app.GetWPacket();
+        packet.WriteCmd(1);
+        const std::string text(c.length, 'x');
+        EXPECT_EQ(packet.WriteString(text.c_str()), c.ok);
+        EXPECT_EQ(packet.GetPayloadLength(), c.ok ? c.length + 3 : 0u);
+    }
+}
+
 TEST(WPacket, CopiesShareTheBuffer)
 {
     GameApp app;

@@ -23,7 +23,11 @@ class RecordingApp : public jzr::TcpClientApp, public jzr::RPCMGR {
 public:
     enum class Refusal { kNone, kFalse, kThrow };
 
-    RecordingApp() : TcpClientApp(this, nullptr, nullptr, true), RPCMGR(this) { SetPktSize(0, 2, 0x10000, 100); }
+    explicit RecordingApp(jzr::ThreadPool* commPool = nullptr)
+        : TcpClientApp(this, nullptr, commPool, true), RPCMGR(this)
+    {
+        SetPktSize(0, 2, 0x10000, 100);
+    }
     // The hooks must not run once this object is half destroyed.
     ~RecordingApp() override { Disconnect(2000); }
 
@@ -100,6 +104,31 @@ private:
     std::mutex m_lock;
     std::vector<int32_t> m_reasons;
     std::vector<Bytes> m_packets;
+};
+
+// The most derived class shuts the application down first, as the game's
+// network interface does: hooks of a derived test application then never
+// run while it is being destroyed.
+template <class App>
+class ShutDownFirst final : public App {
+public:
+    using App::App;
+    ~ShutDownFirst() override { this->Disconnect(2000); }
+};
+
+// A recording application, or one derived from it, with its run loop
+// started and connected to a peer.
+template <class App = RecordingApp>
+struct Session {
+    explicit Session(uint32_t recvTimeoutSec = 0)
+    {
+        app.BeginWork(recvTimeoutSec, 0);
+        datasock = app.Connect("127.0.0.1", peer.Port());
+        peer.WaitForClient();
+    }
+    gixtools::LoopbackPeer peer;
+    ShutDownFirst<App> app;
+    jzr::DataSocket* datasock = nullptr;
 };
 
 // A plain packet of the game's framing as the peer sends it.

@@ -54,8 +54,9 @@ struct Connection {
     // Sends what the sender holds, as the select loop would have it do.
     void Flush()
     {
-        ASSERT_TRUE(datasock->m_sendFlag.Claim());
+        ASSERT_TRUE(datasock->ClaimSend());
         datasock->GetSender().Process();
+        datasock->GetSender().Finish();
     }
 
     LoopbackPair pair;
@@ -202,6 +203,18 @@ TEST(RPCMGR, AnEmptyAnswerStillGoesOutWithCommandZero)
     EXPECT_EQ(c.pair.ReadFromPeer(8), (Bytes{0x00, 0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}));
 }
 
+namespace {
+
+// Registers the record as an asynchronous call and lets its reply arrive.
+void ReplyToAsynchronousCall(AnsweringApp& app, Connection& c, RpcCall* call)
+{
+    const uint32_t id = c.datasock->GetCallTable()->Register(call);
+    RPacket reply = ReaderOf(app, Packet(0x80000000 + id, 1));
+    EXPECT_TRUE(app.Dispatch(c.datasock, reply));
+}
+
+} // namespace
+
 TEST(RPCMGR, AsynchronousReplyReachesOnCallReplyWithTheSavedValue)
 {
     AnsweringApp app;
@@ -209,9 +222,27 @@ TEST(RPCMGR, AsynchronousReplyReachesOnCallReplyWithTheSavedValue)
     RpcCall* call = jzr::RpcCallPool().Get();
     call->savedRpc = 0xABCD;
     call->userValue = 42;
-    const uint32_t id = c.datasock->GetCallTable()->Register(call);
-    RPacket reply = ReaderOf(app, Packet(0x80000000 + id, 1));
-    EXPECT_TRUE(app.Dispatch(c.datasock, reply));
+    ReplyToAsynchronousCall(app, c, call);
     EXPECT_EQ(app.replyUser, 42u);
     EXPECT_EQ(app.replyRpc, 0xABCDu);
+}
+
+// A record reused for an asynchronous call after a synchronous one must not
+// keep the waiter's flag: its reply would go to a waiter that is gone.
+TEST(RPCMGR, ARecordReusedAfterASyncCallCompletesAnAsynchronousCall)
+{
+    AnsweringApp app;
+    Connection c(app);
+    EXPECT_FALSE(app.SyncCall(c.datasock, app.GetWPacket(), 0).HasBuffer());
+
+    RpcCall* call = jzr::RpcCallPool().Get();
+    EXPECT_FALSE(call->synchronous);
+    EXPECT_EQ(call->savedRpc, 0u);
+    EXPECT_EQ(call->id, 0u);
+    EXPECT_EQ(call->userValue, 0u);
+    EXPECT_FALSE(call->reply.HasBuffer());
+    call->userValue = 7;
+    ReplyToAsynchronousCall(app, c, call);
+    EXPECT_EQ(app.replyUser, 7u);
+    EXPECT_EQ(app.replyRpc, 0u);
 }

@@ -109,7 +109,7 @@ TEST(Semaphore, TimedWaitTimesOutAndAReleaseWakesAWaiter)
     EXPECT_EQ(result.load(), Semaphore::kWaitObject0);
 }
 
-TEST(InterLockedLong, OperationsReturnTheDocumentedValues)
+TEST(InterLockedLong, EachOperationReturnsTheValueItsNameSays)
 {
     jzr::InterLockedLong v(3);
     EXPECT_EQ(v.Exchange(5), 3);

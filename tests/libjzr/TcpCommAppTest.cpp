@@ -22,24 +22,12 @@ using jzr::DataSocket;
 using jzrtest::Bytes;
 using jzrtest::GamePacket;
 using jzrtest::RecordingApp;
+using jzrtest::Session;
 using jzrtest::WaitFor;
 
 namespace {
 
 bool IsOpenDescriptor(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
-
-// A recording application with its run loop started, connected to a peer.
-struct Session {
-    explicit Session(uint32_t recvTimeoutSec = 0)
-    {
-        app.BeginWork(recvTimeoutSec, 0);
-        datasock = app.Connect("127.0.0.1", peer.Port());
-        peer.WaitForClient();
-    }
-    LoopbackPeer peer;
-    RecordingApp app;
-    DataSocket* datasock = nullptr;
-};
 
 } // namespace
 
@@ -337,11 +325,19 @@ TEST(TcpCommApp, SyncCallRoundTripAndTimeOutAgainstThePeer)
 
 TEST(TcpCommApp, DisconnectClosesEverythingAndRefusesLaterConnects)
 {
-    Session s;
-    s.app.Disconnect(2000);
-    EXPECT_EQ(s.app.GetSocketCount(), 0u);
-    EXPECT_EQ(s.app.Reasons(), std::vector<int32_t>{jzr::kReasonAppDisconnect});
-    EXPECT_EQ(s.app.Connect("127.0.0.1", s.peer.Port()), nullptr);
+    // A peer that read the shutdown would close its end at once, and the
+    // receive could report that close as the reason before Disconnect
+    // records its own: this peer never reads.
+    LoopbackPeer peer;
+    peer.SetMode(LoopbackPeer::Mode::kSilent);
+    RecordingApp app;
+    app.BeginWork(0, 0);
+    ASSERT_NE(app.Connect("127.0.0.1", peer.Port()), nullptr);
+    ASSERT_TRUE(peer.WaitForClient());
+    app.Disconnect(2000);
+    EXPECT_EQ(app.GetSocketCount(), 0u);
+    EXPECT_EQ(app.Reasons(), std::vector<int32_t>{jzr::kReasonAppDisconnect});
+    EXPECT_EQ(app.Connect("127.0.0.1", peer.Port()), nullptr);
 }
 
 TEST(TcpCommApp, RatesDivideFirstOnlyWhenTheProductWouldOverflow)

@@ -7,6 +7,7 @@
 #include "jzr/RunChain.h"
 #include "jzr/Sync.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -46,8 +47,8 @@ public:
     uint16_t GetPeerPort() const { return m_peerPort; }
     uint16_t GetLocalPort() const { return m_localPort; }
     int GetSocket() const { return m_socket; }
-    uint32_t GetSendBufSize() const { return m_sendBufSize; }
-    uint32_t GetRecvBufSize() const { return m_recvBufSize; }
+    uint32_t GetSendBufSize() const { return m_sendBufSize.load(std::memory_order_relaxed); }
+    uint32_t GetRecvBufSize() const { return m_recvBufSize.load(std::memory_order_relaxed); }
     Sender& GetSender() { return *m_sender; }
     Receiver& GetReceiver() { return *m_receiver; }
     bool IsClosing() const { return m_closing.Get() != 0; }
@@ -65,9 +66,20 @@ public:
     uint64_t m_totals[kCounters] = {};
     uint32_t m_rates[kCounters] = {};
 
+    // Claim the sending or receiving flag for one run of the sender or the
+    // receiver; the run's Finish gives it back. The run counts as a task of
+    // the application meanwhile.
+    bool ClaimSend();
+    bool ClaimReceive();
+
     // Claimed by whoever starts the send or receive task.
     InterLockedLong m_sendFlag;
     InterLockedLong m_recvFlag;
+    // Reports of an empty send queue: 1 while one waits in a pool's queue,
+    // and the number not yet finished. The connection closes only once none
+    // is left.
+    InterLockedLong m_sendDoneQueued;
+    InterLockedLong m_sendDoneTasks;
     // Received packets are handed on only while this is 1.
     InterLockedLong m_dispatchFlag;
     InterLockedLong m_lastSendTick;
@@ -82,8 +94,9 @@ private:
     TcpCommApp* m_app = nullptr;
     std::unique_ptr<Sender> m_sender;
     std::unique_ptr<Receiver> m_receiver;
-    uint32_t m_sendBufSize = 0;
-    uint32_t m_recvBufSize = 0;
+    // Any thread may set them while the connection's tasks read them.
+    std::atomic<uint32_t> m_sendBufSize{0};
+    std::atomic<uint32_t> m_recvBufSize{0};
     int m_socket = -1;
     char m_localIp[16] = {};
     char m_peerIp[16] = {};

@@ -59,6 +59,10 @@ public:
     LogLine& operator<<(LogBeginTag);
     LogLine& operator<<(LogEndTag);
 
+    // A pointer as hexadecimal digits alone: the texts put "0x" in front
+    // of it themselves ("this=0x").
+    LogLine& operator<<(const void* pointer);
+
     template <class T>
     LogLine& operator<<(const T& value)
     {

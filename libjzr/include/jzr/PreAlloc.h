@@ -20,6 +20,7 @@ namespace jzr {
 class PreAllocStru;
 class PreAllocPool;
 
+
 // One thread's free one-block objects of one heap, in front of the heap's
 // shared list: only that thread takes and puts objects, so a steady
 // allocate/free pair costs no lock. The heap reads the count for its free
@@ -113,10 +114,12 @@ public:
     {
         if (IsFixedSize() || size == 0)
             size = m_blockSize;
+        if (size >= m_refuseFrom.load(std::memory_order_relaxed))
+            JZR_THROW(excpMem, kHeapMemoryText);
         const size_t k = _ClassOf(size);
         T* object = k == 1 ? _TakeCached() : nullptr;
         if (!object) {
-            std::lock_guard<std::mutex> hold(m_lock);
+            std::lock_guard<Mutex> hold(m_lock);
             if (k <= m_classes.size() && m_classes[k - 1].count > 0) {
                 SizeClass& c = m_classes[k - 1];
                 object = static_cast<T*>(c.head);
@@ -157,7 +160,7 @@ public:
     {
         if (_ClassOf(size) == 1 && m_liveBlockSize.load(std::memory_order_relaxed) != 0 && _PutCached(object))
             return;
-        std::unique_lock<std::mutex> hold(m_lock);
+        std::unique_lock<Mutex> hold(m_lock);
         if (m_liveBlockSize.load() == 0) {
             hold.unlock();
             delete object;
@@ -169,7 +172,7 @@ public:
     // Fixed-size heap: `count` objects of one block.
     void Prefill(uint32_t count)
     {
-        std::lock_guard<std::mutex> hold(m_lock);
+        std::lock_guard<Mutex> hold(m_lock);
         if (m_classes.empty())
             _Grow(1);
         for (uint32_t i = 0; i < count; ++i)
@@ -179,7 +182,7 @@ public:
     // Variable-size heap: the i-th count (from 0) gives objects of i + 1 blocks.
     void Prefill(std::initializer_list<uint32_t> counts)
     {
-        std::lock_guard<std::mutex> hold(m_lock);
+        std::lock_guard<Mutex> hold(m_lock);
         size_t blocks = 1;
         for (uint32_t count : counts) {
             for (uint32_t i = 0; i < count; ++i)
@@ -188,9 +191,14 @@ public:
         }
     }
 
+    // For tests of the paths that must survive a system out of memory: from
+    // now on every request of at least `bytes` bytes fails as an allocation
+    // does; SIZE_MAX refuses nothing.
+    void RefuseFrom(size_t bytes) { m_refuseFrom.store(bytes); }
+
     void Clear()
     {
-        std::lock_guard<std::mutex> hold(m_lock);
+        std::lock_guard<Mutex> hold(m_lock);
         for (SizeClass& c : m_classes) {
             while (c.head) {
                 PreAllocStru* object = c.head;
@@ -208,7 +216,7 @@ public:
     // caches included.
     uint32_t CountFree(size_t blocks = 1)
     {
-        std::lock_guard<std::mutex> hold(m_lock);
+        std::lock_guard<Mutex> hold(m_lock);
         uint32_t count = blocks >= 1 && blocks <= m_classes.size() ? m_classes[blocks - 1].count : 0;
         if (blocks == 1) {
             for (const ThreadCacheSlot* slot = m_slots; slot; slot = slot->nextOfHeap)
@@ -218,7 +226,7 @@ public:
     }
     size_t CountClasses()
     {
-        std::lock_guard<std::mutex> hold(m_lock);
+        std::lock_guard<Mutex> hold(m_lock);
         return m_classes.size();
     }
 
@@ -256,7 +264,7 @@ private:
 
     void _AddSlot(ThreadCacheSlot* slot) override
     {
-        std::lock_guard<std::mutex> hold(m_lock);
+        std::lock_guard<Mutex> hold(m_lock);
         slot->nextOfHeap = m_slots;
         m_slots = slot;
     }
@@ -264,7 +272,7 @@ private:
     // The thread ends: its cached objects join the shared list.
     void _ReturnSlot(ThreadCacheSlot* slot) override
     {
-        std::lock_guard<std::mutex> hold(m_lock);
+        std::lock_guard<Mutex> hold(m_lock);
         while (PreAllocStru* object = slot->head) {
             slot->head = object->m_next;
             _Link(static_cast<T*>(object), m_blockSize);
@@ -285,7 +293,7 @@ private:
     void _DropSlots()
     {
         std::lock_guard<std::mutex> slots(ThreadCacheLock());
-        std::lock_guard<std::mutex> hold(m_lock);
+        std::lock_guard<Mutex> hold(m_lock);
         while (ThreadCacheSlot* slot = m_slots) {
             m_slots = slot->nextOfHeap;
             while (PreAllocStru* object = slot->head) {
@@ -353,8 +361,8 @@ private:
     uint32_t m_preCreated = 0;
     uint32_t m_blockSize;
     std::atomic<uint32_t> m_liveBlockSize;
-    // Never taken twice by one thread, so the plain lock does.
-    std::mutex m_lock;
+    std::atomic<size_t> m_refuseFrom{SIZE_MAX};
+    Mutex m_lock;
     std::vector<SizeClass> m_classes;
     // The threads' cache slots of this heap, under the lock.
     ThreadCacheSlot* m_slots = nullptr;

@@ -1,13 +1,14 @@
 #pragma once
-// The incoming side of one connection: a task, started by the select loop
-// whenever the socket is readable, that reads into a large pooled buffer,
+// The incoming side of one connection: a task, started by the select loop on
+// another thread of its pool whenever the socket is readable, that reads into
+// a large pooled buffer,
 // cuts complete packets out of it by their length field, drops keep-alive
 // packets, runs the decryption hook, offers each packet to the RPC manager
 // and hands every other one to OnProcessData. Packets are never copied: each
 // handed-on reader points into the receive buffer, which lives while any
 // reader refers to it.
+#include "jzr/CountedTask.h"
 #include "jzr/Packet.h"
-#include "jzr/PreAllocTask.h"
 #include "jzr/Task.h"
 
 #include <cstdint>
@@ -17,28 +18,27 @@ namespace jzr {
 class DataSocket;
 class TcpCommApp;
 
-class PacketTask : public PreAllocTask {
+class PacketTask : public CountedTask {
 public:
-    explicit PacketTask(size_t size) : PreAllocTask(size) {}
+    using CountedTask::CountedTask;
     void Init(DataSocket* datasock, const RPacket& packet);
     int32_t Process() override;
 
 private:
-    TcpCommApp* m_app = nullptr;
     DataSocket* m_datasock = nullptr;
-    RPacket m_packet;
 };
 
 class Receiver : public Task {
 public:
     explicit Receiver(DataSocket* datasock) : m_datasock(datasock) {}
 
-    // Run only by the select loop, on its own thread, after it claimed the
-    // receiving flag, which it releases when it ends. Returns 0 or the last
-    // error.
+    // Started only by the select loop after it claimed the receiving flag
+    // (DataSocket::ClaimReceive). Reads until the socket has nothing more or
+    // the connection is closing; a failed buffer allocation closes the
+    // connection with kReasonNoMemory. Returns 0 or the last error.
     int32_t Process() override;
-    // The connection owns its receiver.
-    Task* Finish() override { return nullptr; }
+    // Gives the receiving flag back. The connection owns its receiver.
+    Task* Finish() override;
 
     void Attach();
     void Reset() { m_byteCount = 0; }
@@ -49,6 +49,7 @@ public:
 
 private:
     uint32_t _BufferSize() const;
+    int32_t _Receive();
     void _MoveToFreshBuffer();
     int32_t _CutPackets();
     void _HandOn();

@@ -6,8 +6,8 @@
 //   above 0x80000000       the reply to our call with id value - 0x80000000
 // The manager numbers outgoing calls per connection, lets a thread wait for
 // the matching reply, and answers the peer's calls.
+#include "jzr/CountedTask.h"
 #include "jzr/Packet.h"
-#include "jzr/PreAllocTask.h"
 #include "jzr/Sync.h"
 
 #include <cstdint>
@@ -94,31 +94,28 @@ private:
 };
 
 // Answers one call of the peer.
-class RpcCallTask : public PreAllocTask {
+class RpcCallTask : public CountedTask {
 public:
-    explicit RpcCallTask(size_t size) : PreAllocTask(size) {}
+    using CountedTask::CountedTask;
     void Init(DataSocket* datasock, uint32_t id, const RPacket& packet);
     int32_t Process() override;
 
 private:
-    TcpCommApp* m_app = nullptr;
     RPCMGR* m_rpc = nullptr;
     DataSocket* m_datasock = nullptr;
     uint32_t m_id = 0;
-    RPacket m_packet;
 };
 
 // Completes one asynchronous call.
-class RpcReplyTask : public PreAllocTask {
+class RpcReplyTask : public CountedTask {
 public:
-    explicit RpcReplyTask(size_t size) : PreAllocTask(size) {}
+    using CountedTask::CountedTask;
     void Init(DataSocket* datasock, const RPacket& packet, uintptr_t userValue);
     int32_t Process() override;
 
 private:
     RPCMGR* m_rpc = nullptr;
     DataSocket* m_datasock = nullptr;
-    RPacket m_packet;
     uintptr_t m_userValue = 0;
 };
 

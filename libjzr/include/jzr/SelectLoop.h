@@ -23,9 +23,12 @@ public:
     explicit RunTask(TcpCommApp* app) : m_app(app) {}
     // Runs the application's loop at the highest thread priority.
     int32_t Process() override;
+    // A loop that a stopping pool never ran still counts as ended.
+    Task* Finish() override;
 
 private:
     TcpCommApp* m_app;
+    bool m_ran = false;
 };
 
 struct SocketSets {

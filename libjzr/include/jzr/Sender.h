@@ -5,8 +5,15 @@
 // in order. A chunk is handed to the task at once when it is more than
 // 61.8 % full; a fuller chunk list waits for the select loop's next pass.
 // A semaphore bounds the chunks per connection; when they run out the
-// application decides, through OnSendBlock, whether to wait or to close.
-#include "jzr/PreAllocTask.h"
+// application decides, through OnSendBlock, whether to wait or to close. The
+// select loop's own thread never waits, neither for room nor for another
+// writer: its keep-alive is simply dropped then, as data is waiting to leave
+// anyway.
+//
+// While the loop runs, a packet for an idle connection leaves at once from
+// the caller's thread; the report that the queue ran empty then goes to a
+// pool thread, never into the caller's SendData.
+#include "jzr/CountedTask.h"
 #include "jzr/RObject.h"
 #include "jzr/Sync.h"
 #include "jzr/Task.h"
@@ -43,15 +50,23 @@ public:
     bool accepting = false;
 };
 
-// Tells the application that a connection's queue has run empty.
-class SendDoneTask : public PreAllocTask {
+// Tells the application that a connection's queue has run empty. A queued
+// report covers every emptying until it runs; the connection closes only
+// once its reports have finished.
+class SendDoneTask : public CountedTask {
 public:
-    explicit SendDoneTask(size_t size) : PreAllocTask(size) {}
-    void Init(DataSocket* datasock) { m_datasock = datasock; }
+    using CountedTask::CountedTask;
+    // `queued`: the task goes to a pool and holds the connection's flag of a
+    // queued report until it runs.
+    void Init(DataSocket* datasock, bool queued);
     int32_t Process() override;
+    Task* Finish() override;
 
 private:
+    void _LeaveQueue();
+
     DataSocket* m_datasock = nullptr;
+    bool m_queued = false;
 };
 
 class Sender : public Task {
@@ -62,11 +77,12 @@ public:
     // packet was queued or dropped.
     Sender& operator<<(WPacket& packet);
 
-    // Sends queued chunks; started only by whoever claimed the sending flag,
-    // which it releases when it ends.
+    // Sends queued chunks; started only by whoever claimed the sending flag
+    // (DataSocket::ClaimSend).
     int32_t Process() override;
-    // The connection owns its sender.
-    Task* Finish() override { return nullptr; }
+    // Gives the sending flag back, and has the loop look at data left
+    // behind. The connection owns its sender.
+    Task* Finish() override;
 
     bool HasData() const { return m_send.load() || m_head.load(); }
 
@@ -80,6 +96,8 @@ private:
     bool _IsDue(const SendChunk* chunk) const;
     bool _ClaimForHandOff();
     bool _ClaimForDirectSend();
+    void _SendDirectly();
+    void _ReportQueueEmpty();
     SendChunk* _NewChunk(WPacket& packet);
     void _LinkChunk(SendChunk* chunk);
     void _ChunkSent();
@@ -96,6 +114,8 @@ private:
     std::atomic<SendChunk*> m_head{nullptr};
     std::atomic<SendChunk*> m_tail{nullptr};
     uint32_t m_p = 0;
+    // Set while the caller's thread runs the sending itself.
+    bool m_direct = false;
     DataSocket* m_datasock;
     TcpCommApp* m_app = nullptr;
 };

@@ -8,23 +8,29 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 
 namespace jzr {
 
 // Re-entrant for the thread that holds it: the log stream, the packet queue
 // and the thread pool take it again while they hold it.
 // It cannot fail to exist on this system, so owners have nothing to check.
+// Its end is announced too (unlike the standard mutexes'), so the thread
+// sanitizer never lends the lock order of one object on the stack to the
+// next one at its address.
 class Mutex {
 public:
-    Mutex() = default;
+    Mutex();
+    ~Mutex() { ::pthread_mutex_destroy(&m_section); }
     Mutex(const Mutex&) = delete;
     Mutex& operator=(const Mutex&) = delete;
 
-    void lock() { m_section.lock(); }
-    void unlock() { m_section.unlock(); }
+    void lock() { ::pthread_mutex_lock(&m_section); }
+    bool try_lock() { return ::pthread_mutex_trylock(&m_section) == 0; }
+    void unlock() { ::pthread_mutex_unlock(&m_section); }
 
 private:
-    std::recursive_mutex m_section;
+    pthread_mutex_t m_section;
 };
 
 // Counts its own entries and leaves exactly as often as it entered, so code

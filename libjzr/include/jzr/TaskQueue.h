@@ -1,6 +1,8 @@
 #pragma once
 // The bounded first-in-first-out queue of a thread pool. Putting blocks while
 // the queue is full; taking waits at most the given time.
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -31,6 +33,9 @@ public:
     int32_t GetCapacity() const { return m_capacity; }
 
 private:
+    static constexpr std::chrono::microseconds kSpin{50};
+    void _SpinForTask();
+
     // One lock and two conditions over the count: every task costs one lock
     // on each side, and nobody is signalled unless somebody waits.
     std::mutex m_lock;
@@ -41,6 +46,10 @@ private:
     bool m_woken = false;
     int32_t m_capacity;
     uint32_t m_count = 0;
+    // Copies of m_count and m_woken for the spin before a wait, which
+    // looks at them without the lock.
+    std::atomic<uint32_t> m_queued{0};
+    std::atomic<bool> m_wokenFlag{false};
     Task* m_head = nullptr;
     Task* m_tail = nullptr;
 };

@@ -9,6 +9,12 @@
 // Errors on an open connection never reach the caller as exceptions: they
 // become a close request with a reason, and the select loop finishes the
 // close and reports it once through OnDisconnect.
+//
+// The select loop itself never runs a hook that may wait and never waits
+// for room in a send queue: receiving, the packet hooks and the answers to
+// calls run on the pool's other threads, so closes, keep-alives and
+// time-outs keep their pace however fast a peer sends or however slowly it
+// reads.
 #include "jzr/Packet.h"
 #include "jzr/RunChain.h"
 #include "jzr/Sync.h"
@@ -19,6 +25,7 @@
 namespace jzr {
 
 class DataSocket;
+class DisconnectTask;
 class RPCMGR;
 class RunTask;
 class ThreadPool;
@@ -32,6 +39,8 @@ enum DisconnectReason : int32_t {
     kReasonSocketException = -1,
     kReasonSocketFailure = -2,
     kReasonPeerClosed = -3,
+    // No memory for a receive buffer.
+    kReasonNoMemory = -4,
     kReasonFraming = -5,
     kReasonSendBlocked = -7,
     kReasonRecvTimeout = -9,
@@ -73,6 +82,9 @@ public:
     // The run loop of the application, on one thread of the communication pool.
     virtual int Run(RunTask* task) = 0;
     // Shuts the whole application down: no connect succeeds afterwards.
+    // Waits up to `waitMs` for the connections to close, and then for as
+    // long as it takes for the run loop and every task that may call a hook
+    // to end, so that the derived application may go once it returns.
     virtual void Disconnect(uint32_t waitMs);
 
     // Framing. A width other than 1, 2 or 4 throws jzr::excp (the settings
@@ -126,17 +138,26 @@ public:
 
     // Close tasks call these when they finish.
     void OnCloseTaskDone() { m_pendingCloses.Decrement(); }
+    // Every other task that may call a hook or touch the application counts
+    // itself from the moment it is queued until its Finish.
+    void TaskStarted() { m_busyTasks.Increment(); }
+    void TaskEnded() { m_busyTasks.Decrement(); }
+    bool IsDisconnecting() const { return m_closing.Get() != 0; }
 
     // Ends the select loop's current wait, so that data queued below the
     // hand-off mark leaves at once instead of after up to 2 ms. Cheap when
     // called often: one wake per loop pass at most.
     void WakeLoop();
-    // True while the run loop runs; connections then send small packets
-    // from the caller's thread, which saves the loop's hand-off.
+    // True from BeginWork until the run loop has ended; connections then
+    // send small packets from the caller's thread, which saves the loop's
+    // hand-off.
     bool IsLoopRunning() const { return m_loopRunning.load(std::memory_order_acquire); }
+    // True on the thread that runs this application's loop, which must never wait.
+    bool IsLoopThread() const;
 
 protected:
     friend class TcpClientApp;
+    friend class RunTask;
 
     // Stop flag of the run loop: set by Disconnect, cleared by the loop when it ends.
     InterLockedLong m_stop{0};
@@ -147,13 +168,17 @@ protected:
     void _ResetWake() { m_wakePending.Set(0); }
     int _WakeFd() const { return m_wakeFd; }
     void _DrainWake();
+    // The loop's last touch of the application.
+    void _LoopEnded() { m_loopRunning.store(false, std::memory_order_release); }
 
 private:
     uint32_t _AdvanceTick();
 
+    template <class Done>
+    void _WaitWithoutLimit(Done done, uint32_t reportAfterMs, const char* what);
     void _KeepAliveOrTimeOut(DataSocket* datasock, uint32_t now);
     bool _FinishClose(DataSocket* datasock, uint32_t now);
-    void _PostClose(DataSocket* datasock);
+    DisconnectTask* _NewCloseTask();
     void _PutIntoSets(DataSocket* datasock, SocketSets& sets);
 
     uint32_t m_sendQueueLimit = 10;
@@ -178,6 +203,7 @@ private:
     InterLockedLong m_closing{0};
     InterLockedLong m_connecting{0};
     InterLockedLong m_pendingCloses{0};
+    InterLockedLong m_busyTasks{0};
     // An eventfd in the loop's wait, and whether a wake is on its way.
     int m_wakeFd = -1;
     InterLockedLong m_wakePending{0};
@@ -189,6 +215,9 @@ public:
     using TcpCommApp::TcpCommApp;
 
     int Run(RunTask* task) override;
+
+private:
+    void _RunPass(SocketSets& sets);
 };
 
 } // namespace jzr
