@@ -60,6 +60,9 @@ public:
     bool IsInputReady() const { return m_bInputReady; }
     void SetInputReady(bool ready) { m_bInputReady = ready; }
 
+    // Whether the scene may take this frame's mouse: the GUI did not take it.
+    bool IsSceneMouseFree() const { return m_bSceneMouseFree; }
+
     static CAppScene* GetCurScene() { return s_pCurScene.get(); }
     static void SetCurScene(std::unique_ptr<CAppScene> scene) { s_pCurScene = std::move(scene); }
     static uint32_t GetCurTick() { return s_dwCurTick; }
@@ -69,6 +72,8 @@ public:
 protected:
     bool _Init() override;
     void Release() override;
+    void InputFrame(uint32_t mouseKeyBits) override;
+    bool OnMouseWheel(int delta) override;
 
 private:
     bool _InitFail(int textId);
@@ -77,6 +82,7 @@ private:
     void _RunFrame(uint32_t tick);
     void _DispatchPendingMessages();
     void _RenderCenterText();
+    void _MsgProcGui(uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam);
     void _ReleaseScene();
 
     uint8_t m_bChaPhotoBatch = 0;
@@ -88,6 +94,7 @@ private:
     bool m_bShowTipList = false;
     bool m_bInit = false;
     bool m_bInputReady = true;
+    bool m_bSceneMouseFree = true;
     Vexlor::CVLFont m_smallFont;
     Vexlor::CVLFont m_largeFont;
     char m_szCenterText[128] = {};

@@ -5,6 +5,7 @@
 #include "base/GameConfig.h"
 #include "base/StringSet.h"
 #include "engine/VLRender.h"
+#include "gui/draw/CGuiFont.h"
 #include "platform/MessageQueue.h"
 #include "platform/Tick.h"
 #include "support/Pictures.h"
@@ -33,7 +34,7 @@ TEST_F(CGameAppTest, EachFailingStepEndsInitWithItsText)
         std::string logged;
     } kCases[] = {
         {"script", [] { g_GameModules.initScript = [] { return false; }; }, Text(68)},
-        {"gui", [] { g_GameModules.initGui = [](platform::HWND) { return false; }; }, Text(69)},
+        {"gui without fonts", [] { GUI::CGuiFont::I().Reset(); }, Text(69)},
         {"table script", [] { g_GameModules.loadTableScript = [](const char*) { return false; }; }, Text(70)},
         {"scene module", [] { g_GameModules.initSceneModule = [] { return false; }; },
          "[MSG]CGameScene::_InitScene() return false"},
@@ -44,6 +45,7 @@ TEST_F(CGameAppTest, EachFailingStepEndsInitWithItsText)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.step);
         g_GameModules = GameModules{};
+        DeclareFont();
         bool netCreated = false;
         g_GameModules.createNetIF = [&] { netCreated = true; };
         c.fail();
