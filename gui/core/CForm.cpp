@@ -36,8 +36,9 @@ bool LeftShiftHeld() { return g_pGameApp && g_pGameApp->IsKeyContinue(Vexlor::DI
 
 } // namespace
 
-CForm::CForm() : m_FrameImage(this)
+CForm::CForm(const char* name) : m_FrameImage(this)
 {
+    SetName(name);
     m_bShow = false;
     CFormMgr::I().AddForm(this);
 }
@@ -292,16 +293,22 @@ void CForm::Reset()
         c->Reset();
 }
 
-void CForm::Show()
+bool CForm::_MayShow()
 {
+    // A child form shows with its parent: only its flag changes.
     if (m_pParent) {
         m_bShow = true;
-        return;
+        return false;
     }
     bool show = true;
     if (evtBeforeShow)
         evtBeforeShow(this, show);
-    if (!show)
+    return show;
+}
+
+void CForm::Show()
+{
+    if (!_MayShow())
         return;
     if (m_bShow) {
         CFormMgr::I().SetTop(this);
@@ -319,14 +326,7 @@ void CForm::ShowModal()
 {
     if (m_bShow)
         return;
-    if (m_pParent) {
-        m_bShow = true;
-        return;
-    }
-    bool show = true;
-    if (evtBeforeShow)
-        evtBeforeShow(this, show);
-    if (!show)
+    if (!_MayShow())
         return;
     m_bModal = true;
     m_nModalResult = 0;

@@ -35,8 +35,8 @@ public:
     enum eStyle { fsNone = 0, fsCenter = 1, fsMax = 11 };
     enum eAddMode { addAlways, addOnce };
 
-    // Hidden at first; registered with the form manager.
-    CForm();
+    // Hidden at first; registered with the form manager under the name.
+    explicit CForm(const char* name = "");
     // A copy: " Copy" after the name, its own frame, cloned controls.
     CForm(const CForm& rhs);
     ~CForm() override;
@@ -127,6 +127,8 @@ public:
     FormEntrustMouseEvent evtEntrustMouseEvent = nullptr;
 
 private:
+    // False for a child form (which only takes the show flag) and on a veto.
+    bool _MayShow();
     void _Copy(const CForm& src);
     void _CopyCompent(const CForm& src);
     void _ActiveByMouse(uint32_t dwKey);
