@@ -12,6 +12,7 @@
 #include "base/StringSet.h"
 #include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
+#include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiRender.h"
 #include "platform/Tick.h"
 #include "tables/GameTables.h"
@@ -107,10 +108,10 @@ bool CGameApp::_Init()
     CallHook(m.registerModelFiles);
     LG("init", "RegisterModelFiles use time = %u ms\n", watch.End());
 
-    if (!HookSucceeds(m.initGui, GetHWND()))
+    if (!GUI::CFormMgr::I().Init())
         return _InitFail(kTextGuiFailed);
     GUI::CGuiRender::I().RegisterDeviceProc();
-    CallHook(m.enableGui, true);
+    GUI::CFormMgr::I().SetEnabled(true);
 
     if (!HookSucceeds(m.loadTableScript, "scripts/lua/table/scripts.lua"))
         return _InitFail(kTextTableScriptFailed);
@@ -157,14 +158,16 @@ void CGameApp::SetIsRun(bool run)
 
 bool CGameApp::MsgProc(platform::HWND hwnd, uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam)
 {
+    if (GetCurScene())
+        _MsgProcGui(message, wparam, lparam);
     return g_GameModules.msgProc && g_GameModules.msgProc(hwnd, message, wparam, lparam);
 }
 
 void CGameApp::Release()
 {
     GameModules& m = g_GameModules;
-    CallHook(m.enableGui, false);
-    CallHook(m.clearGui);
+    GUI::CFormMgr::I().SetEnabled(false);
+    GUI::CFormMgr::I().Clear();
     _ReleaseScene();
     LG("end", "NetIF release start\n");
     CallHook(m.releaseNetIF);

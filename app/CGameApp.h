@@ -84,6 +84,8 @@ public:
     // Makes the scene current; the old one is deleted when asked and another object.
     bool GotoScene(CGameScene* scene, bool deleteOld, bool showLoading);
     CGameScript* GetLuaCaller() { return &m_Script; }
+    // Whether the scene may take this frame's mouse: the GUI did not take it.
+    bool IsSceneMouseFree() const { return m_bSceneMouseFree; }
 
     static CAppScene* GetCurScene() { return s_pCurScene.get(); }
     static void SetCurScene(std::unique_ptr<CAppScene> scene) { s_pCurScene = std::move(scene); }
@@ -94,6 +96,8 @@ public:
 protected:
     bool _Init() override;
     void Release() override;
+    void InputFrame(uint32_t mouseKeyBits) override;
+    bool OnMouseWheel(int delta) override;
 
 private:
     bool _InitFail(int textId);
@@ -102,6 +106,7 @@ private:
     void _RunFrame(uint32_t tick);
     void _DispatchPendingMessages();
     void _RenderCenterText();
+    void _MsgProcGui(uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam);
     void _ReleaseScene();
 
     uint8_t m_bChaPhotoBatch = 0;
@@ -114,6 +119,7 @@ private:
     bool m_bShowTipList = false;
     bool m_bInit = false;
     bool m_bInputReady = true;
+    bool m_bSceneMouseFree = true;
     Vexlor::CVLFont m_smallFont;
     Vexlor::CVLFont m_largeFont;
     char m_szCenterText[128] = {};

@@ -4,6 +4,8 @@
 #include "base/CStopWatch.h"
 #include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
+#include "gui/core/CCursor.h"
+#include "gui/core/CFormMgr.h"
 #include "platform/Tick.h"
 #include "tables/VLTexSet.h"
 
@@ -41,7 +43,9 @@ void CGameApp::Render()
     CallHook(g_GameModules.renderSceneExtras);
 
     watch.Begin();
-    CallHook(g_GameModules.renderGui);
+    GUI::CFormMgr::I().Render();
+    GUI::CFormMgr::I().RenderHint(GetMouseX(), GetMouseY());
+    GUI::CCursor::I().Render();
     m_dwFrameStats[kStatGui] = watch.End();
 
     Vexlor::ResMgr.RestoreEffect();

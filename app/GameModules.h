@@ -28,9 +28,6 @@ struct GameModules {
     std::function<void()> initCursors;  // 3D cursors and the character action table
     std::function<void()> releaseCursors;
     std::function<void()> registerModelFiles;
-    std::function<bool(platform::HWND)> initGui;  // game windows' start hook, then the form manager
-    std::function<void(bool)> enableGui;
-    std::function<void()> clearGui;
     std::function<bool(const char* path)> loadTableScript;
     std::function<void()> createNetIF;
     std::function<void()> releaseNetIF;
@@ -47,7 +44,6 @@ struct GameModules {
     std::function<void(uint32_t tick)> frameMoveInterfaces;
     std::function<void(uint32_t tick)> frameMoveAfterScene;  // keys, editor, cursor, minimap
     std::function<void()> renderSceneExtras;  // markers, terrain editor, cursor, overlays, minimap
-    std::function<void()> renderGui;
     std::function<void()> countLoading;
 
     // Network and window.
@@ -57,6 +53,7 @@ struct GameModules {
     std::function<bool(uint32_t, platform::WPARAM, platform::LPARAM)> udpQueryMessage;
     std::function<void()> udpQueryShutdown;
     std::function<void(platform::HWND)> setSharedEdit;
+    // The scene's and the console's share of the window messages; the GUI's share is the application's own.
     std::function<bool(platform::HWND, uint32_t, platform::WPARAM, platform::LPARAM)> msgProc;
     std::function<void(const char*)> sysInfo;
     std::function<void(int)> setNetPing;

@@ -1,6 +1,7 @@
 #include "scene/CGameScript.h"
 
 #include "scene/CScript.h"
+#include "scene/GuiScriptFunctions.h"
 #include "scene/SceneScriptFunctions.h"
 #include "tulua/TuLua.h"
 
@@ -41,6 +42,9 @@ bool CGameScript::Exit() { return CScript::ClearTable(); }
 // the CH_ functions.
 void CGameScript::_RegisterFunctions()
 {
+    // Pictures and GUI.
+    TLU_RegisterFunction("UI_CreateFont", "int", "char*,int,int,int", 0, UI_CreateFont);
+
     // GP_
     TLU_RegisterFunction("GP_GotoScene", "int", "int", 0, GP_GotoScene);
 

@@ -2,6 +2,7 @@
 
 #include "base/LG.h"
 #include "gui/core/CDrag.h"
+#include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiFont.h"
 
 #include <typeinfo>
@@ -36,6 +37,7 @@ CGuiData::CGuiData(const CGuiData& rhs)
 CGuiData::~CGuiData()
 {
     CGuiData::SetIsDrag(false);
+    CFormMgr::I().ForgetObject(this);
     std::vector<CGuiData*>& registry = Registry();
     if (m_nID > 0 && static_cast<size_t>(m_nID) <= registry.size() && registry[m_nID - 1] == this)
         registry[m_nID - 1] = nullptr;

@@ -41,6 +41,12 @@ void CGuiFont::CreateFonts(int nScreenWidth, int)
     m_pCurrent = m_Fonts.empty() ? nullptr : m_Fonts.front().get();
 }
 
+void CGuiFont::Reset()
+{
+    Clear();
+    m_Declarations.clear();
+}
+
 bool CGuiFont::Clear()
 {
     for (const auto& font : m_Fonts)

@@ -31,6 +31,8 @@ public:
     // The fonts of every declaration for a screen this wide (the height is not used).
     void CreateFonts(int nScreenWidth, int nScreenHeight);
     bool Clear();
+    // Clear, and the declarations go too: the next GUI start declares anew.
+    void Reset();
     // Callers check the index against the count first.
     Vexlor::CVLFont* GetFont(int index) { return m_Fonts[static_cast<size_t>(index)].get(); }
     int GetFontCount() const { return static_cast<int>(m_Fonts.size()); }

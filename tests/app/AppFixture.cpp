@@ -5,9 +5,12 @@
 #include "base/LG.h"
 #include "base/StringSet.h"
 #include "platform/Path.h"
+#include "gui/core/CFormMgr.h"
+#include "gui/draw/CGuiFont.h"
 
 #include <filesystem>
 #include <fstream>
+#include <strings.h>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -26,26 +29,43 @@ void AppFixture::SetUp()
     g_GameModules = GameModules{};
     // Channels opened by earlier tests reopen in this folder.
     LG_CloseAll();
+    DeclareFont();
     LG_SetDir("log");
     LG_EnableMsgBox(false);
     (void)RegisterWndClass("Gix");
 }
 
+void AppFixture::DeclareFont()
+{
+    GUI::CGuiFont::I().Reset();
+    GUI::CGuiFont::I().AddFont("font", 0, 12, 12);
+}
+
 void AppFixture::TearDown()
 {
+    GUI::CFormMgr::I().Clear();
     g_GameModules = GameModules{};
     CGameApp::SetCurScene(nullptr);
     LG_CloseAll();
     fs::current_path("..");
 }
 
+// Channels that differ only in letter case share one file, named as the
+// first of them was spelt.
 std::string AppFixture::ReadLog(const char* channel) const
 {
-    // A channel writes the file of the first spelling its name was used in.
-    std::ifstream in(platform::ResolvePath(LG_GetDir() + "/" + channel + ".log"), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    const std::string wanted = std::string(channel) + ".log";
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(LG_GetDir(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (::strcasecmp(name.c_str(), wanted.c_str()) != 0)
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    return {};
 }
 
 void CountingScene::FrameMove(uint32_t)

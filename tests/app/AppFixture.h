@@ -14,6 +14,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The GUI starts only with a font declared, as the font script does.
+    static void DeclareFont();
     // The text of a log channel in the current log folder.
     std::string ReadLog(const char* channel) const;
 

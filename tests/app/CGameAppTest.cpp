@@ -5,6 +5,7 @@
 #include "base/GameConfig.h"
 #include "base/StringSet.h"
 #include "engine/VLRender.h"
+#include "gui/draw/CGuiFont.h"
 #include "platform/MessageQueue.h"
 #include "platform/Tick.h"
 #include "scene/CGameScene.h"
@@ -38,7 +39,7 @@ TEST_F(CGameAppTest, EachFailingStepEndsInitWithItsText)
         std::string logged;
     } kCases[] = {
         {"script", [&] { held = std::make_unique<CScript>(); }, Text(68)},
-        {"gui", [] { g_GameModules.initGui = [](platform::HWND) { return false; }; }, Text(69)},
+        {"gui without fonts", [] { GUI::CGuiFont::I().Reset(); }, Text(69)},
         {"table script", [] { g_GameModules.loadTableScript = [](const char*) { return false; }; }, Text(70)},
         {"scene module", [] { g_GameModules.initSceneModule = [] { return false; }; },
          "[MSG]CGameScene::_InitScene() return false"},
@@ -49,6 +50,7 @@ TEST_F(CGameAppTest, EachFailingStepEndsInitWithItsText)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.step);
         g_GameModules = GameModules{};
+        DeclareFont();
         bool netCreated = false;
         g_GameModules.createNetIF = [&] { netCreated = true; };
         c.fail();
@@ -70,9 +72,12 @@ namespace {
 
 std::vector<int> g_guiStart;
 
+bool g_tableAtGuiStart = false;
+
 int GuiStarted(int loadingTemplete)
 {
     g_guiStart.push_back(loadingTemplete);
+    g_tableAtGuiStart = CScript::GetCount() == 1024;
     return 1;
 }
 
@@ -85,17 +90,14 @@ TEST_F(CGameAppTest, ScriptLayerStartsBeforeTheGuiAndTheLoginSceneScriptRuns)
                           std::filesystem::copy_options::recursive);
     testsupport::WriteFile("scripts/lua/gui.tlu", "GuiStarted(TEMPLETE_LOADING)\n");
     g_guiStart.clear();
-    bool tableAtGuiStart = false;
-    g_GameModules.initGui = [&](platform::HWND) {
-        tableAtGuiStart = CScript::GetCount() == 1024;
-        TLU_RegisterFunction("GuiStarted", "int", "int", 0, GuiStarted);
-        return TLU_LoadScript("scripts/lua/gui.tlu");
-    };
+    g_tableAtGuiStart = false;
+    // A step between the script start and the GUI start gives gui.tlu its probe.
+    g_GameModules.initCursors = [] { TLU_RegisterFunction("GuiStarted", "int", "int", 0, GuiStarted); };
     g_Config.m_nCreateScene = 0;  // as every start without "editor"
     CGameApp app;
     g_pGameApp = &app;
     ASSERT_TRUE(app.Init(nullptr, "Gix", 320, 240, 32, 0));
-    EXPECT_TRUE(tableAtGuiStart);
+    EXPECT_TRUE(g_tableAtGuiStart);
     EXPECT_EQ(g_guiStart, std::vector<int>{4}) << "the start-up scripts ran before the GUI";
 
     auto* scene = dynamic_cast<CGameScene*>(CGameApp::GetCurScene());

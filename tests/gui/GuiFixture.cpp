@@ -9,6 +9,7 @@
 #include "engine/UIClip.h"
 #include "engine/VLRender.h"
 #include "gui/core/CDrag.h"
+#include "gui/core/CFormMgr.h"
 #include "gui/core/CGuiData.h"
 #include "gui/draw/CGuiFont.h"
 #include "gui/draw/CGuiRender.h"
@@ -58,9 +59,14 @@ void GuiFixture::Start(int width, int height)
     LG_SetDir("log");
     LG_EnableMsgBox(false);
     (void)RegisterWndClass("Gix");
+    // The GUI starts only with a font, which the font script would declare.
+    GUI::CGuiFont::I().AddFont("font", 0, 12, 12);
     m_app = std::make_unique<CGameApp>();
     g_pGameApp = m_app.get();
     ASSERT_TRUE(m_app->Init(nullptr, "Gix", width, height, 32, 0));
+    // Tests drive the GUI's routing by hand unless they switch it on: the
+    // frames below must not hand the fixture's button events to the forms.
+    GUI::CFormMgr::I().SetEnabled(false);
     Vexlor::g_Render.SetBackgroundColor(0xff000000);
     Vexlor::g_Render.GetRecorder().Enable(true);
 }
@@ -71,6 +77,7 @@ void GuiFixture::Stop()
         return;
     if (GUI::CDrag* drag = GUI::CDrag::GetDrag())
         drag->EndDrag();
+    GUI::CFormMgr::I().Clear();
     GUI::CGuiData::ClearAllGui();
     GUI::CGuiFont::I().Clear();
     GUI::CGuiRender::I().SetScreenScale(false);

@@ -19,6 +19,7 @@
 #include "app/WinMain.h"
 #include "engine/VLColorChooser.h"
 #include "engine/VLRender.h"
+#include "gui/draw/CGuiFont.h"
 #include "gui/draw/TexturesAndColors.h"
 
 #include <SDL.h>
@@ -101,6 +102,8 @@ int main(int argc, char** argv)
         return 2;
     g_shot = argv[1];
     RunStaticStartUp();
+    // The font script's share: the GUI starts only with a font.
+    GUI::CGuiFont::I().AddFont("\xCB\xCE\xCC\xE5", 0, 12, 14);
     g_GameModules.createRenderStates = [] { CGameApp::SetCurScene(std::make_unique<ShowcaseScene>()); };
     WinMainOptions options;
     options.counterName = "GixGuiProbe" + std::to_string(::getpid());

@@ -1,0 +1,314 @@
+// Controls, containers, forms and the form manager, in a started application
+// whose form manager the tests switch on where they route input through it.
+#include "GuiFixture.h"
+
+#include "base/MessageFormat.h"
+#include "base/StringSet.h"
+#include "gui/controls/CTextButton.h"
+#include "gui/core/CContainer.h"
+#include "gui/core/CForm.h"
+#include "gui/core/CFormCopyPool.h"
+#include "gui/core/CFormMgr.h"
+
+using namespace GUI;
+
+namespace {
+
+constexpr uint32_t kPress = 0x01 | 0x08;
+constexpr uint32_t kMove = 0x80;
+
+std::string g_order;
+// The character hook stays registered for the process; it swallows only while this is set.
+bool g_swallowChars = false;
+
+CForm* MakeForm(const char* name, int x, int y, int w, int h)
+{
+    auto* form = new CForm(name);
+    form->SetPos(x, y);
+    form->SetSize(w, h);
+    form->Refresh();
+    return form;
+}
+
+template <typename T = CCompent>
+T* MakeControl(CForm* form, const char* name, int x, int y, int w, int h, bool keyFocus)
+{
+    auto* c = new T(*form);
+    c->SetName(name);
+    c->SetPos(x, y);
+    c->SetSize(w, h);
+    c->SetIsKeyFocus(keyFocus);
+    c->AddToForm();
+    c->Refresh();
+    return c;
+}
+
+} // namespace
+
+class FormsTest : public GuiFixture {
+protected:
+    void SetUp() override
+    {
+        Start(800, 600);
+        g_order.clear();
+    }
+    void TearDown() override
+    {
+        g_swallowChars = false;
+        CFormMgr::I().SwitchTemplete(-1);
+        CFormMgr::I().SetFormTempleteMax(0);
+        GuiFixture::TearDown();
+    }
+};
+
+TEST_F(FormsTest, AlignModesPlaceTheControlInItsParent)
+{
+    CForm* form = MakeForm("frmAlign", 0, 0, 100, 50);
+    const struct {
+        int mode, w, left, top;
+    } kCases[] = {{6, 20, 80, 40}, {10, 20, 40, 20}, {11, 21, 39, 7}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mode);
+        CCompent* control = MakeControl(form, "c", 3, 7, c.w, 10, false);
+        control->SetAlign(c.mode);
+        control->Refresh();
+        EXPECT_EQ(control->GetLeft(), c.left);
+        EXPECT_EQ(control->GetTop(), c.top);
+    }
+    CCompent* orphan = MakeControl(form, "o", 0, 0, 5, 5, false);
+    orphan->SetParentDirect(nullptr);
+    orphan->SetAlign(6);
+    EXPECT_EQ(orphan->GetAlign(), 0) << "no parent: the mode is not stored";
+}
+
+TEST_F(FormsTest, FocusMovesLostBeforeActiveAndOnlyToUnmovedKeyFocusControls)
+{
+    CForm* form = MakeForm("frmFocus", 0, 0, 200, 100);
+    CCompent* a = MakeControl(form, "a", 0, 0, 50, 20, true);
+    CCompent* b = MakeControl(form, "b", 60, 0, 50, 20, true);
+    form->Show();
+    a->evtLost = [](CCompent*) { g_order += "lost "; };
+    b->evtActive = [](CCompent*) { g_order += "active"; };
+    CCompent::SetActive(a);
+    CCompent::SetActive(b);
+    EXPECT_EQ(g_order, "lost active");
+    EXPECT_EQ(form->GetActiveIndex(), 1);
+
+    CCompent::SetActive(nullptr);
+    EXPECT_TRUE(a->MouseRun(5, 5, kPress));
+    EXPECT_EQ(CCompent::GetActive(), a) << "a press focuses a key-focus control";
+    CCompent* moved = MakeControl(form, "m", 120, 0, 50, 20, true);
+    moved->SetParent(a);
+    moved->SetParentDirect(form);
+    moved->Refresh();
+    moved->MouseRun(125, 5, kPress);
+    EXPECT_EQ(CCompent::GetActive(), a) << "a moved control takes no focus by a press";
+    b->SetIsShow(true);
+    EXPECT_EQ(CCompent::GetActive(), b) << "showing a key-focus control gives it focus";
+    CCompent::SetActive(nullptr);
+}
+
+TEST_F(FormsTest, ContainersRefuseThemselvesTheirParentAndTwinsAndPassUntakenMouse)
+{
+    CForm* form = MakeForm("frmBox", 0, 0, 200, 100);
+    auto* box = MakeControl<CContainer>(form, "box", 0, 0, 100, 100, false);
+    CCompent* label = MakeControl(form, "label", 0, 0, 100, 100, false);
+    EXPECT_FALSE(box->AddCompent(box));
+    EXPECT_TRUE(box->AddCompent(label));
+    EXPECT_FALSE(box->AddCompent(label));
+    EXPECT_EQ(box->GetCount(), 1);
+    auto* inner = new CContainer(*form);
+    inner->SetParentDirect(box);
+    EXPECT_FALSE(inner->AddCompent(box)) << "the container's own parent";
+    EXPECT_FALSE(box->MouseRun(10, 10, kPress)) << "no child takes the mouse";
+    EXPECT_EQ(box->OnDrop(nullptr, 0, 0), CCompent::dropRefused);
+}
+
+TEST_F(FormsTest, StylesPlaceFormsInTheClientArea)
+{
+    CForm* form = MakeForm("frmStyle", 0, 0, 100, 50);
+    form->SetStyle(0);
+    EXPECT_EQ(form->GetStyle(), 1);
+    form->SetStyle(12);
+    EXPECT_EQ(form->GetStyle(), 0);
+    form->SetStyle(11, 10, 20, true);
+    EXPECT_EQ(form->GetLeft(), 690);
+    EXPECT_EQ(form->GetTop(), 530);
+    form->SetPos(900, 0);
+    form->SetStyle(12, 5, 0, true);
+    EXPECT_EQ(form->GetLeft(), 700);
+    EXPECT_EQ(form->GetXOffset(), 0);
+}
+
+TEST_F(FormsTest, ShowModalAndCloseRunCallbacksAndHonourVetoes)
+{
+    CFormMgr& mgr = CFormMgr::I();
+    CForm* form = MakeForm("frmShow", 0, 0, 100, 50);
+    form->evtShow = [](CForm*) { g_order += "show "; };
+    form->evtHide = [](CForm*) { g_order += "hide "; };
+    form->Show();
+    form->Show();
+    EXPECT_EQ(g_order, "show ") << "a second Show only brings it to the front";
+    form->ShowModal();
+    EXPECT_FALSE(form->GetIsModal()) << "a shown form is not made modal";
+    form->evtBeforeClose = [](CForm*, bool& cancel) { cancel = true; };
+    form->Close();
+    EXPECT_TRUE(form->GetIsShow());
+    form->evtBeforeClose = nullptr;
+    form->Close();
+    EXPECT_EQ(g_order, "show hide ");
+
+    form->evtBeforeShow = [](CForm*, bool& show) { show = false; };
+    form->ShowModal();
+    EXPECT_FALSE(form->GetIsShow());
+    form->evtBeforeShow = nullptr;
+    form->ShowModal();
+    EXPECT_EQ(mgr.GetModalCount(), 1);
+    form->Dismiss();
+    EXPECT_TRUE(form->GetIsModal());
+    EXPECT_EQ(form->GetModalResult(), 0);
+    EXPECT_EQ(mgr.GetModalCount(), 0);
+}
+
+TEST_F(FormsTest, TabSkipsUnusableControlsAndEscDismissesButPassesTheCharacterOn)
+{
+    CFormMgr& mgr = CFormMgr::I();
+    mgr.SetEnabled(true);
+    CForm* form = MakeForm("frmTab", 0, 0, 300, 100);
+    CCompent* a = MakeControl(form, "a", 0, 0, 20, 20, true);
+    CCompent* hidden = MakeControl(form, "hidden", 30, 0, 20, 20, true);
+    CCompent* disabled = MakeControl(form, "disabled", 60, 0, 20, 20, true);
+    auto* box = MakeControl<CContainer>(form, "box", 90, 0, 50, 50, false);
+    CCompent* boxed = MakeControl(form, "boxed", 95, 0, 20, 20, true);
+    box->AddCompent(boxed);
+    CCompent* d = MakeControl(form, "d", 150, 0, 20, 20, true);
+    hidden->CGuiData::SetIsShow(false);
+    disabled->SetIsEnabled(false);
+    box->CGuiData::SetIsShow(false);
+    form->Show();
+    CCompent::SetActive(a);
+    form->NextActive(true);
+    EXPECT_EQ(CCompent::GetActive(), d);
+    form->NextActive(true);
+    EXPECT_EQ(CCompent::GetActive(), a);
+    EXPECT_TRUE(mgr.OnChar('\t'));
+    EXPECT_EQ(CCompent::GetActive(), d) << "Tab without the left Shift goes back";
+
+    mgr.OnChar(27);
+    EXPECT_FALSE(form->GetIsShow());
+    EXPECT_EQ(form->GetModalResult(), 1);
+    CCompent::SetActive(nullptr);
+}
+
+TEST_F(FormsTest, PoolsReuseFreeCopiesAndKeepUsedOnesInFront)
+{
+    CForm* templ = MakeForm("frmChat", 0, 0, 50, 50);
+    MakeControl(templ, "edit", 0, 0, 20, 20, true);
+    CFormMgr::I().SetFormTempleteMax(2);
+    CFormCopyPool pool;
+    pool.SetTemplete(templ);
+    CForm* first = pool.GetForm();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetName().rfind("frmChat Copy", 0), 0u);
+    ASSERT_NE(first->Find("edit"), nullptr) << "the copy has its own controls";
+    EXPECT_NE(first->Find("edit"), templ->Find("edit"));
+    EXPECT_TRUE(pool.ReleaseForm(first));
+    EXPECT_EQ(pool.GetForm(), first) << "a free copy is taken again";
+    CForm* second = pool.GetForm();
+    CForm* third = pool.GetForm();
+    EXPECT_TRUE(pool.ReleaseForm(first));
+    EXPECT_EQ(pool.GetCopies()[0], third);
+    EXPECT_EQ(pool.GetCopies()[1], second);
+    EXPECT_FALSE(pool.ReleaseForm(first));
+}
+
+TEST_F(FormsTest, AFormDraggedWholeFollowsTheMouseAndReportsItsMoves)
+{
+    CFormMgr& mgr = CFormMgr::I();
+    mgr.SetEnabled(true);
+    CForm* form = MakeForm("frmDrag", 100, 100, 100, 50);
+    form->SetIsDrag(true);
+    form->evtDragMove = [](CForm*, int, int, uint32_t) { g_order += "m"; };
+    form->Show();
+    HoldLeft(true);
+    mgr.MouseRun(110, 110, kPress);
+    mgr.MouseRun(130, 140, kMove);
+    EXPECT_EQ(form->GetLeft(), 120);
+    EXPECT_EQ(form->GetTop(), 130);
+    mgr.MouseRun(131, 141, kMove);
+    mgr.MouseRun(131, 141, 0x10);
+    EXPECT_GE(g_order.size(), 3u) << "start, move and release";
+}
+
+TEST_F(FormsTest, TheManagerRoutesRefusesTwinsShowsHintsAndTogglesHotKeys)
+{
+    CFormMgr& mgr = CFormMgr::I();
+    mgr.SetEnabled(true);
+    CForm* rear = MakeForm("frmRear", 0, 0, 200, 200);
+    CForm* front = MakeForm("frmFront", 100, 100, 200, 200);
+    auto* twin = new CForm("FRMREAR");
+    EXPECT_EQ(std::find(mgr.GetAllForms().begin(), mgr.GetAllForms().end(), twin), mgr.GetAllForms().end());
+    EXPECT_NE(ReadLog("gui").find(FormatMessageText(g_StringSet.GetString(574), "FRMREAR")), std::string::npos);
+
+    rear->Show();
+    front->Show();
+    EXPECT_EQ(mgr.GetShowForms().back(), front);
+    mgr.FrameMove(50, 50, kPress, 1000);
+    EXPECT_EQ(CFormMgr::GetMouseState(), 1);
+    EXPECT_EQ(mgr.GetShowForms().back(), rear) << "a press brings the rear form to the front";
+    mgr.FrameMove(700, 500, kPress, 1001);
+    EXPECT_EQ(CFormMgr::GetMouseState(), 0);
+
+    CCompent* tip = MakeControl(rear, "tip", 10, 10, 20, 20, false);
+    tip->SetHint("tip");
+    mgr.FrameMove(15, 15, kMove, 1002);
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(mgr.GetHintObject(), i == 5 ? nullptr : mgr.GetHintObject());
+        mgr.FrameMove(15, 15, 0, 1002 + i);
+    }
+    EXPECT_EQ(mgr.GetHintObject(), tip);
+    mgr.MouseScroll(1);
+    EXPECT_EQ(mgr.GetHoverFrames(), 0);
+
+    front->SetHotKey('F');
+    EXPECT_TRUE(mgr.OnHotKey('F', 0));
+    EXPECT_FALSE(front->GetIsShow());
+    EXPECT_TRUE(mgr.OnMessage(0x312, 0, 1 | ('F' << 16)));
+    EXPECT_TRUE(front->GetIsShow());
+
+    mgr.AddKeyCharEvent([](char&) { return g_swallowChars; });
+    g_swallowChars = true;
+    EXPECT_TRUE(mgr.OnChar(27));
+    EXPECT_TRUE(front->GetIsShow()) << "the hook stopped the character";
+
+    CForm* modal = MakeForm("frmModal", 300, 300, 50, 50);
+    modal->ShowModal();
+    CForm* frontMost = mgr.GetShowForms().back();
+    mgr.FrameMove(50, 50, kPress, 1100);
+    EXPECT_EQ(CFormMgr::GetMouseState(), 1) << "a modal form holds the mouse everywhere";
+    EXPECT_EQ(mgr.GetShowForms().back(), frontMost);
+    EXPECT_TRUE(mgr.OnHotKey('F', 0));
+    EXPECT_TRUE(front->GetIsShow()) << "no toggling under a modal form";
+
+    mgr.SetEnabled(false);
+    mgr.FrameMove(50, 50, kPress, 1200);
+    EXPECT_EQ(CFormMgr::GetMouseState(), 0);
+}
+
+TEST_F(FormsTest, TemplatesSwitchAndFindOnlyTheirForms)
+{
+    CFormMgr& mgr = CFormMgr::I();
+    CForm* login = MakeForm("frmLogin", 0, 0, 10, 10);
+    EXPECT_FALSE(mgr.SetFormTempleteMax(-1));
+    ASSERT_TRUE(mgr.SetFormTempleteMax(3));
+    EXPECT_EQ(mgr.Find("frmLogin"), mgr.GetTempleteIndex() == -1 ? login : nullptr);
+    EXPECT_TRUE(mgr.AddFormToTemplete(login, 0));
+    EXPECT_FALSE(mgr.AddFormToTemplete(login, 0));
+    EXPECT_TRUE(mgr.SwitchTemplete(0));
+    EXPECT_TRUE(mgr.SwitchTemplete(0)) << "the current one: nothing changes";
+    EXPECT_EQ(mgr.Find("frmLogin"), login);
+    EXPECT_TRUE(mgr.SwitchTemplete(1));
+    EXPECT_EQ(mgr.Find("frmLogin"), nullptr);
+    EXPECT_FALSE(mgr.SwitchTemplete(3));
+    EXPECT_TRUE(mgr.SwitchTemplete(-1));
+}
