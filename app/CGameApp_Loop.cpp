@@ -11,9 +11,12 @@
 
 namespace {
 
-// Every pass of the loop that finds nothing to do waits this long at most
-// for a packet or a pacer tick, instead of spinning.
-constexpr uint32_t kIdleWaitMs = 1;
+// A pass that finds no message and no due frame waits on the message queue,
+// which a posted message or a pacer tick ends at once. The timeout bounds how
+// long input and packets wait: about 1 ms while a scene runs, as the packet
+// pump promises; without a scene nothing but input and messages can arrive.
+constexpr uint32_t kSceneWaitMs = 1;
+constexpr uint32_t kNoSceneWaitMs = 10;
 // A single-step frame runs only when the last frame is this old.
 constexpr uint32_t kStepFrameMinMs = 19;
 constexpr int kRefreshPasses = 3;
@@ -55,15 +58,15 @@ int CGameApp::MainLoop()
             continue;
         }
         if (!GetCurScene()) {
-            pacer.WaitForTick(kIdleWaitMs);
+            platform::WaitForMessage(kNoSceneWaitMs);
             continue;
         }
         if (g_GameModules.peekPackets)
-            g_GameModules.peekPackets(kIdleWaitMs);
-        else
-            pacer.WaitForTick(kIdleWaitMs);
-        if (!pacer.IsFrameDue())
+            g_GameModules.peekPackets(0);
+        if (!pacer.IsFrameDue()) {
+            platform::WaitForMessage(kSceneWaitMs);
             continue;
+        }
         LG("frame", "time:%u\n", platform::GetTickCount() - GetCurTick());
         FrameBracket(true);
         SetCurTick(pacer.GetFrameTick());

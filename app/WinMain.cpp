@@ -127,6 +127,16 @@ void ChooseVideoMode(int& width, int& height, int& depth)
     }
 }
 
+// Stops the scripts' print pipe when the game is left by an exception. The
+// normal end stops it right after the loop, before a restarted program could
+// inherit the pipe as its output.
+struct PrintPipeStopper {
+    PrintPipeStopper() = default;
+    PrintPipeStopper(const PrintPipeStopper&) = delete;
+    PrintPipeStopper& operator=(const PrintPipeStopper&) = delete;
+    ~PrintPipeStopper() { StopLuaPrintPipe(); }
+};
+
 int RunGame(const CommandLine& cl, InstanceCounter& counter, const LGInfo& lgInfo)
 {
     if (cl.pack)
@@ -168,6 +178,7 @@ int RunGame(const CommandLine& cl, InstanceCounter& counter, const LGInfo& lgInf
         g_pGameApp = nullptr;
         return 0;
     }
+    const PrintPipeStopper printPipeStopper;
     if (g_Config.m_bEditor)
         StartLuaPrintPipe(app->GetHWND());
     LG("init", "init use time = %d ms\n", static_cast<int>(watch.End()));

@@ -1,5 +1,5 @@
 #pragma once
-// The engine's math types. Conventions of the game's code: row vectors,
+// The engine's math types. Conventions of the game: row vectors,
 // left-handed coordinates, metres, angles in radians.
 
 namespace Vexlor {

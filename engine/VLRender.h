@@ -1,7 +1,7 @@
 #pragma once
 // The renderer: one software screen (an SDL surface) on which the program
 // draws filled and outlined rectangles, lines, pictures and text, plus the
-// view settings, debug prints and screenshots the game's code asks of it.
+// view settings, debug prints and screenshots the game asks of it.
 // The 3D view settings are kept for the world's own drawing; nothing here
 // projects or draws 3D.
 //

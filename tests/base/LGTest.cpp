@@ -2,8 +2,12 @@
 
 #include "platform/MessageBox.h"
 
+#include "support/ScopedLogDir.h"
+#include "support/ScopedWorkDir.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,14 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -55,28 +51,18 @@ class LGTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = std::string("lg_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(m_dir);
-        LG_CloseAll();
-        LG_SetDir(m_dir.c_str());
-        LG_Enable(true);
         LG_EnableMsgBox(true);
-        LG_SetEraseMode(false);
         platform::SetMessageBoxPresenter([this](const char* text, const char* caption, uint32_t) {
             m_boxes.push_back(std::string(caption) + "|" + text);
             return platform::IDOK;
         });
     }
-    void TearDown() override
-    {
-        platform::SetMessageBoxPresenter(nullptr);
-        LG_Enable(true);
-        LG_SetEraseMode(false);
-        LG_CloseAll();
-    }
-    std::string Channel(const char* name) { return ReadFile(fs::path(m_dir) / (std::string(name) + ".log")); }
+    void TearDown() override { platform::SetMessageBoxPresenter(nullptr); }
+    std::string Channel(const char* name) { return testsupport::ReadLog(name); }
 
-    std::string m_dir;
+    testsupport::ScopedWorkDir m_workDir;
+    testsupport::ScopedLogDir m_logDir;
+    const std::string m_dir = LG_GetDir();
     std::vector<std::string> m_boxes;
 };
 
@@ -132,17 +118,21 @@ TEST_F(LGTest, OverlongTextLeavesTheChannelAndNotesTheOverflow)
     EXPECT_NE(Channel("LGMgr").find("stack buffer overflow when LG [big]\n"), std::string::npos);
 }
 
-TEST_F(LGTest, NamesDifferingInCaseShareOneFile)
+TEST_F(LGTest, NamesDifferingInCaseShareOneLowerCaseFile)
 {
-    LG("Error", "one\n");
+    // The file name must not depend on the spelling that happens to come
+    // first in the process.
+    LG("ERROR", "one\n");
     LG("error", "two\n");
-    LG("ERROR", "three\n");
+    LG("Error", "three\n");
+    // The second byte of a two-byte character is no letter to lower.
+    LG("\xb0\x41Map", "four\n");
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(m_dir))
         files.push_back(e.path().filename().string());
-    EXPECT_EQ(std::count(files.begin(), files.end(), "Error.log"), 1);
-    EXPECT_EQ(files.size(), 2u) << "Error.log and LGMgr.log";
-    EXPECT_EQ(Lines(Channel("Error")).size(), 3u);
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"LGMgr.log", "error.log", "\xb0\x41map.log"}));
+    EXPECT_EQ(Lines(Channel("error")).size(), 3u);
 }
 
 TEST_F(LGTest, EraseModeEmptiesAChannelReopenedAfterCloseAll)
@@ -200,14 +190,12 @@ TEST_F(LGTest, UnwritableFolderDropsLinesWithoutFailing)
     EXPECT_NE(Channel("nowhere").find("back"), std::string::npos) << "the next LG tries again";
 }
 
-TEST(CLog2, EmptyExtensionGivesANameWithoutDot)
+TEST_F(LGTest, EmptyExtensionGivesANameWithoutDot)
 {
-    fs::remove_all("lg_ext");
-    LG_SetDir("lg_ext");
     {
         CLog2 channel("plain", "");
         channel.Write("%d\n", 1);
     }
-    EXPECT_TRUE(fs::exists("lg_ext/plain"));
-    EXPECT_EQ(CLogMgr::I().GetDir(), "lg_ext");
+    EXPECT_TRUE(fs::exists(m_dir + "/plain"));
+    EXPECT_EQ(CLogMgr::I().GetDir(), m_dir);
 }

@@ -4,6 +4,8 @@
 #include "engine/VLRender.h"
 #include "engine/VLTextCodec.h"
 
+#include "support/ScopedWorkDir.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,6 +72,8 @@ protected:
         m_app.End();
     }
 
+    // The screenshots of each test go to a folder of its own.
+    testsupport::ScopedWorkDir m_workDir;
     TestApp m_app;
 };
 

@@ -1,27 +1,24 @@
 // The engine in a real window: a private X server (Xvfb) on a free display,
 // and the probe program opening its window there.
+#include "support/ChildProcess.h"
+#include "support/ScopedWorkDir.h"
+
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
-#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
-constexpr int kDeadlineMs = 30000;
+constexpr std::chrono::milliseconds kDeadline(30000);
 
 std::string FindProgram(const char* name)
 {
@@ -40,41 +37,23 @@ std::string FindProgram(const char* name)
     return {};
 }
 
-// Waits for the child's end within the deadline; -1 on timeout (the child
-// is then killed).
-int WaitExit(pid_t pid, int deadlineMs)
-{
-    const int fd = int(syscall(SYS_pidfd_open, pid, 0));
-    if (fd >= 0) {
-        pollfd p = {fd, POLLIN, 0};
-        const int ready = poll(&p, 1, deadlineMs);
-        close(fd);
-        if (ready <= 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-            return -1;
-        }
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 // A private X server on the first free display, stopped by the destructor.
+// It reports its display number through a pipe once it listens; what it
+// writes to its error output goes to the log file named.
 class Xvfb {
 public:
-    explicit Xvfb(const std::string& program)
+    Xvfb(const std::string& program, const char* logFile)
     {
         int fds[2];
         if (pipe(fds) != 0)
             return;
+        const std::string fd = std::to_string(fds[1]);
         m_pid = fork();
         if (m_pid == 0) {
             close(fds[0]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, STDERR_FILENO);
-            const std::string fd = std::to_string(fds[1]);
+            const int log = open(logFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (log >= 0)
+                dup2(log, STDERR_FILENO);
             execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
                   "640x480x24", static_cast<char*>(nullptr));
             _exit(127);
@@ -82,7 +61,7 @@ public:
         close(fds[1]);
         pollfd p = {fds[0], POLLIN, 0};
         std::string number;
-        while (poll(&p, 1, kDeadlineMs) > 0) {
+        while (poll(&p, 1, static_cast<int>(kDeadline.count())) > 0) {
             char c;
             if (read(fds[0], &c, 1) != 1 || c == '\n')
                 break;
@@ -96,7 +75,7 @@ public:
     {
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
-            WaitExit(m_pid, kDeadlineMs);
+            testsupport::WaitChild(m_pid, kDeadline);
         }
     }
     Xvfb(const Xvfb&) = delete;
@@ -109,29 +88,14 @@ private:
     std::string m_display;
 };
 
-int RunProbe(const std::string& display, const char* bmp)
+// Runs the probe with its output (and the engine's log lines) in the log file.
+int RunProbe(const std::string& display, const char* bmp, const char* logFile)
 {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("SDL_VIDEODRIVER=", 0) != 0 &&
-            entry.rfind("ASAN_OPTIONS=", 0) != 0)
-            env.push_back(entry);
-    }
-    env.push_back("DISPLAY=" + display);
-    env.push_back("SDL_VIDEODRIVER=x11");
     // The X client libraries keep memory until exit; that is not ours to report.
-    env.push_back("ASAN_OPTIONS=detect_leaks=0");
-    std::vector<char*> envp;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execle(GIX_WINDOW_PROBE, "engine_window_probe", bmp, static_cast<char*>(nullptr), envp.data());
-        _exit(127);
-    }
-    return pid > 0 ? WaitExit(pid, kDeadlineMs) : -1;
+    const pid_t pid = testsupport::StartChild(
+        GIX_WINDOW_PROBE, {bmp}, {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"},
+        logFile);
+    return testsupport::WaitChild(pid, kDeadline);
 }
 
 } // namespace
@@ -141,10 +105,11 @@ TEST(VLWindow, OpensARealWindowUnderXvfbAndSavesItsScreenshot)
     const std::string program = FindProgram("Xvfb");
     if (program.empty())
         GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window test cannot run";
-    const Xvfb server(program);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not report a display";
-    unlink("window.bmp");
-    ASSERT_EQ(RunProbe(server.Display(), "window.bmp"), 0);
+    const testsupport::ScopedWorkDir dir;
+    const Xvfb server(program, "xvfb.log");
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not report a display:\n" << testsupport::ReadFile("xvfb.log");
+    ASSERT_EQ(RunProbe(server.Display(), "window.bmp", "probe.log"), 0)
+        << "probe:\n" << testsupport::ReadFile("probe.log") << "Xvfb:\n" << testsupport::ReadFile("xvfb.log");
 
     SDL_Surface* shot = SDL_LoadBMP("window.bmp");
     ASSERT_NE(shot, nullptr);
