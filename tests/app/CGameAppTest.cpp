@@ -111,16 +111,16 @@ TEST_F(CGameAppTest, WithoutASceneTheLoopWaitsForMessagesAndRunsNoFrame)
     platform::SetMessagePump([&] { ++passes; });
     const auto start = std::chrono::steady_clock::now();
     std::thread quitter([&] {
-        testsupport::WaitFor([&] { return passes >= 10; });
+        testsupport::WaitFor([&] { return passes >= 50; });
         platform::PostMessage(nullptr, platform::WM_QUIT, 7, 0);
     });
     EXPECT_EQ(app.MainLoop(), 7) << "the quit message's wparam";
     quitter.join();
     const auto elapsedMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    // A waiting loop passes a few times per pacer tick and wait timeout; one
-    // that spins passes thousands of times per millisecond. A slow machine
-    // only makes the passes fewer.
+    // A waiting loop passes once per pacer tick or wait timeout, a few times
+    // in 50 ms; one that spins passes thousands of times per millisecond once
+    // the first tick has come. A slow machine only makes the passes fewer.
     EXPECT_LE(passes, 20 + elapsedMs / 2) << "in " << elapsedMs << " ms";
     EXPECT_EQ(pumped, 0);
     EXPECT_EQ(CGameApp::GetCurTick(), 0u);
