@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every test with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs them through CTest, then builds and runs the
-# transport library's tests once more under ThreadSanitizer.
+# UndefinedBehaviorSanitizer, runs them through CTest and once more each test
+# binary whole, in one process with its tests shuffled, then builds and runs
+# the transport library's tests once more under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -15,6 +16,44 @@ jobs=$(nproc)
 cmake -S . -B build/asan -G Ninja -DGIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/asan -j "$jobs"
 ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 300
+
+# CTest starts every test in a process of its own; here each binary runs all
+# its tests in one process, in a random order, so a test that leans on what
+# another left behind shows. The environment is the one CTest gives a test,
+# the working folder a scratch folder of its own.
+test_binaries=(
+  platform/platform_tests
+  engine/engine_tests
+  tulua/tulua_tests
+  base/base_tests
+  tables/tables_tests
+  libjzr/jzr_tests
+  app/app_tests
+  gui/gui_tests
+  scene/scene_tests
+  tools/tools_tests
+)
+unlisted=$(cd build/asan/tests && find . -type f -executable -name '*_tests' | sed 's|^\./||' | sort |
+  grep -vxF "$(printf '%s\n' "${test_binaries[@]}")" || true)
+if [ -n "$unlisted" ]; then
+  echo "test.sh: test binaries missing from the shuffled runs: $unlisted" >&2
+  exit 1
+fi
+root=$(pwd)
+for binary in "${test_binaries[@]}"; do
+  scratch=$(mktemp -d)
+  log="build/asan/shuffled-$(basename "$binary").log"
+  if ! (cd "$scratch" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
+        timeout 1800 "$root/build/asan/tests/$binary" --gtest_shuffle) >"$log" 2>&1; then
+    grep -a -E '^\[  FAILED|random seed|Randomizing' "$log" >&2 || true
+    echo "test.sh: $binary failed as one shuffled process (output in $log)" >&2
+    rm -rf "$scratch"
+    exit 1
+  fi
+  rm -rf "$scratch"
+  echo "shuffled: $binary passed"
+done
 
 cmake -S . -B build/tsan -G Ninja -DGIX_TSAN=ON -DGIX_TRANSPORT_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/tsan -j "$jobs"

@@ -3,6 +3,7 @@
 #include "app/GameModules.h"
 #include "base/FramePacer.h"
 #include "base/LG.h"
+#include "base/SoundManager.h"
 #include "engine/VLRender.h"
 #include "platform/MessageQueue.h"
 #include "platform/Tick.h"
@@ -11,9 +12,12 @@
 
 namespace {
 
-// Every pass of the loop that finds nothing to do waits this long at most
-// for a packet or a pacer tick, instead of spinning.
-constexpr uint32_t kIdleWaitMs = 1;
+// A pass that finds no message and no due frame waits on the message queue,
+// which a posted message or a pacer tick ends at once. The timeout bounds how
+// long input and packets wait: about 1 ms while a scene runs, as the packet
+// pump promises; without a scene nothing but input and messages can arrive.
+constexpr uint32_t kSceneWaitMs = 1;
+constexpr uint32_t kNoSceneWaitMs = 10;
 // A single-step frame runs only when the last frame is this old.
 constexpr uint32_t kStepFrameMinMs = 19;
 constexpr int kRefreshPasses = 3;
@@ -55,15 +59,15 @@ int CGameApp::MainLoop()
             continue;
         }
         if (!GetCurScene()) {
-            pacer.WaitForTick(kIdleWaitMs);
+            platform::WaitForMessage(kNoSceneWaitMs);
             continue;
         }
         if (g_GameModules.peekPackets)
-            g_GameModules.peekPackets(kIdleWaitMs);
-        else
-            pacer.WaitForTick(kIdleWaitMs);
-        if (!pacer.IsFrameDue())
+            g_GameModules.peekPackets(0);
+        if (!pacer.IsFrameDue()) {
+            platform::WaitForMessage(kSceneWaitMs);
             continue;
+        }
         LG("frame", "time:%u\n", platform::GetTickCount() - GetCurTick());
         FrameBracket(true);
         SetCurTick(pacer.GetFrameTick());
@@ -111,6 +115,8 @@ void CGameApp::RefreshFrames()
         return;
     if (!m_bIsRun) {
         LG("end", "RefreshFrames after the main loop ended; the process ends\n");
+        // The sound workers must be gone before the process ends.
+        mus_mgr_exit();
         std::exit(-1);
     }
     for (int i = 0; i < kRefreshPasses; ++i) {

@@ -74,13 +74,16 @@ CommandLine ParseCommandLine(const std::string& line)
         cl.hasLogin = true;
         cl.loginValue = line.substr(loginAt + std::strlen(kLoginWord));
     }
+    // "startgame" may stand anywhere, also among the words that follow
+    // "/login:" (which all become part of its value).
+    for (const std::string& w : BlankWords(line))
+        if (w == "startgame")
+            cl.startGame = true;
     const std::vector<std::string> words = BlankWords(head);
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
         if (w == "editor")
             cl.editor = true;
-        else if (w == "startgame")
-            cl.startGame = true;
         else if (w == "table_bin")
             cl.tableBin = true;
         else if (::strcasecmp(w.c_str(), "-objtrim+backup") == 0)

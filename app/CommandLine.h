@@ -2,7 +2,8 @@
 // The words of the program's command line and the two launch records it
 // fills. A mode word counts only as a whole blank-separated word, and never
 // inside the value of "vuk:" or "/login:", so an account name such as
-// "editorman" switches nothing on.
+// "editorman" switches nothing on. Only "startgame" also counts after
+// "/login:", where the launcher may put it.
 #include <cstdint>
 #include <string>
 

@@ -5,19 +5,15 @@
 
 #include <cstring>
 
-namespace {
-
-constexpr size_t kBlockDigits = 16;
-
-} // namespace
-
 int DecodeLoginPassword(uint8_t* out, size_t outSize, const char* hex, size_t length, const uint8_t key[8])
 {
-    // Well-formed fields are whole enciphered blocks; anything else would
-    // make the byte count negative or overrun the output.
-    if (!out || !hex || length == 0 || length % kBlockDigits != 0 || length > kMaxLoginPasswordDigits ||
-        length / 2 > outSize) {
-        LG("init", "login password field of %zu digits is malformed; the password is left empty\n", length);
+    // The launcher writes whole blocks, but words after the field on the
+    // command line belong to it, so any length the block arithmetic covers
+    // is decoded: a shorter field would give a negative byte count, a longer
+    // one more bytes than the output holds.
+    if (!out || !hex || length < kMinLoginPasswordDigits || length > kMaxLoginPasswordDigits ||
+        (length + 1) / 2 > outSize) {
+        LG("init", "login password field of %zu characters is malformed; the password is left empty\n", length);
         if (out && outSize)
             std::memset(out, 0, outSize);
         return 0;
@@ -33,9 +29,9 @@ int DecodeLoginPassword(uint8_t* out, size_t outSize, const char* hex, size_t le
 std::string DecodeLoginPasswordText(const std::string& field, const uint8_t key[8])
 {
     uint8_t buffer[128] = {};
-    DecodeLoginPassword(buffer, sizeof(buffer), field.data(), field.size(), key);
-    buffer[sizeof(buffer) - 1] = 0;
-    std::string text(reinterpret_cast<const char*>(buffer));
+    const int count = DecodeLoginPassword(buffer, sizeof(buffer), field.data(), field.size(), key);
+    const auto* begin = reinterpret_cast<const char*>(buffer);
+    std::string text(begin, strnlen(begin, static_cast<size_t>(count)));
     explicit_bzero(buffer, sizeof(buffer));
     return text;
 }

@@ -10,7 +10,8 @@
 // Redirects standard output into the pipe and starts the reader; false when
 // the pipe cannot be made (output then stays where it was).
 bool StartLuaPrintPipe(platform::HWND notifyWindow);
-// Puts standard output back and joins the reader.
+// Puts standard output back and stops and joins the reader. The end of the
+// process does the same for a pipe still running, however it ends.
 void StopLuaPrintPipe();
 // The chunks read since the last call, in order.
 std::vector<std::string> TakeLuaPrintText();

@@ -13,6 +13,7 @@
 #include "base/GameConfig.h"
 #include "base/LG.h"
 #include "base/MessageFormat.h"
+#include "base/SoundManager.h"
 #include "base/StringSet.h"
 #include "engine/CVLFont.h"
 #include "engine/VLObjectFactory.h"
@@ -142,6 +143,22 @@ void ChooseVideoMode(int& width, int& height, int& depth)
     }
 }
 
+// Stops the threads of the scripts' print pipe and of the sound manager when
+// the game is left by an exception: a thread still running when the process
+// ends would abort it. The normal end stops both itself (the pipe right after
+// the loop, before a restarted program could inherit it as its output).
+struct WorkerThreadsStopper {
+    WorkerThreadsStopper() = default;
+    WorkerThreadsStopper(const WorkerThreadsStopper&) = delete;
+    WorkerThreadsStopper& operator=(const WorkerThreadsStopper&) = delete;
+    ~WorkerThreadsStopper()
+    {
+        StopLuaPrintPipe();
+        if (std::uncaught_exceptions() > 0)
+            mus_mgr_exit();
+    }
+};
+
 int RunGame(const CommandLine& cl, InstanceCounter& counter, const LGInfo& lgInfo)
 {
     if (cl.pack)
@@ -183,6 +200,7 @@ int RunGame(const CommandLine& cl, InstanceCounter& counter, const LGInfo& lgInf
         g_pGameApp = nullptr;
         return 0;
     }
+    const WorkerThreadsStopper workerThreadsStopper;
     if (g_Config.m_bEditor)
         StartLuaPrintPipe(app->GetHWND());
     LG("init", "init use time = %d ms\n", static_cast<int>(watch.End()));

@@ -1,6 +1,7 @@
 #include "base/FramePacer.h"
 
 #include "base/LG.h"
+#include "platform/MessageQueue.h"
 #include "platform/Tick.h"
 
 #include <sys/syscall.h>
@@ -68,7 +69,7 @@ void FramePacer::_SleepThreadProc()
 void FramePacer::Tick()
 {
     m_nTickCount.fetch_add(1);
-    m_wake.notify_all();
+    platform::WakeMessageWait();
     if (++m_nWindowTicks >= kWindowTicks)
         _EndWindow(platform::GetTickCount());
 }
@@ -76,12 +77,14 @@ void FramePacer::Tick()
 void FramePacer::_EndWindow(uint32_t now)
 {
     const uint32_t elapsed = now - m_dwWindowStart;
-    const float ratio = elapsed == 0 ? 0.0f : static_cast<float>(m_dwBusyTime.load()) / static_cast<float>(elapsed);
+    const uint32_t busy = TakeBusyTime();
+    const float ratio = elapsed == 0 ? 0.0f : static_cast<float>(busy) / static_cast<float>(elapsed);
     m_nSuggestedRate = ClampRate(m_nTargetRate.load() + RateStep(ratio));
     m_nWindowTicks = 0;
     m_dwWindowStart = now;
-    m_dwBusyTime = 0;
 }
+
+uint32_t FramePacer::TakeBusyTime() { return m_dwBusyTime.exchange(0); }
 
 int FramePacer::RateStep(float r)
 {
@@ -124,12 +127,6 @@ void FramePacer::ApplyRate()
     const int suggested = m_nSuggestedRate.load();
     if (suggested != m_nTargetRate.load())
         SetFPS(suggested);
-}
-
-void FramePacer::WaitForTick(uint32_t ms)
-{
-    std::unique_lock<std::mutex> lock(m_lock);
-    m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_nTickCount.load() > 0 || m_bStop; });
 }
 
 FramePacer& GetFramePacer()

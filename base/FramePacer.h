@@ -39,13 +39,14 @@ public:
     void ApplyRate();
     int GetSuggestedRate() const { return m_nSuggestedRate.load(); }
 
-    // Blocks until a tick is pending or `ms` milliseconds pass, so an idle
-    // loop need not spin.
-    void WaitForTick(uint32_t ms);
-
     // One tick of the pacer thread; public so tests can drive the pacer
-    // without its thread, with the manual tick.
+    // without its thread, with the manual tick. A tick also ends the main
+    // thread's wait for messages, so a loop waiting there runs the due frame
+    // at once.
     void Tick();
+    // The busy time of the measuring window so far, reset in the same atomic
+    // step, so a frame ending meanwhile is counted in this window or the next.
+    uint32_t TakeBusyTime();
 
     // The rate change a busy ratio asks for.
     static int RateStep(float busyRatio);

@@ -1,6 +1,7 @@
 #include "base/LG.h"
 
 #include "base/Utils.h"
+#include "platform/Gbk.h"
 #include "platform/LogSink.h"
 #include "platform/MessageBox.h"
 #include "platform/Path.h"
@@ -12,7 +13,6 @@
 #include <ctime>
 #include <new>
 #include <stdexcept>
-#include <strings.h>
 #include <sys/resource.h>
 
 namespace {
@@ -52,6 +52,21 @@ void MakeStamp(char (&stamp)[100])
     localtime_r(&now, &local);
     std::snprintf(stamp, sizeof(stamp), "%02d-%02d %02d:%02d:%02d", local.tm_mon + 1, local.tm_mday,
                   local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+// A channel's key and file name: its name with the letters A-Z in lower
+// case, so "Error", "error" and "ERROR" write one file "error.log" whichever
+// spelling came first. The second byte of a two-byte character stays.
+std::string ChannelFileName(const std::string& name)
+{
+    std::string lower = name;
+    for (size_t i = 0; i < lower.size(); ++i) {
+        if (platform::IsLeadByte(lower[i]))
+            ++i;
+        else if (lower[i] >= 'A' && lower[i] <= 'Z')
+            lower[i] = static_cast<char>(lower[i] - 'A' + 'a');
+    }
+    return lower;
 }
 
 bool IsMsgText(const char* text) { return std::strlen(text) > 3 && std::strncmp(text, "msg", 3) == 0; }
@@ -150,11 +165,6 @@ void CLog2::WriteText(const char* text)
 
 // ---- CLog2Mgr ----
 
-bool CLog2Mgr::CaselessLess::operator()(const std::string& a, const std::string& b) const
-{
-    return ::strcasecmp(a.c_str(), b.c_str()) < 0;
-}
-
 CLog2Mgr* CLog2Mgr::Inst()
 {
     if (g_managerGone.load(std::memory_order_acquire))
@@ -187,14 +197,15 @@ void CLog2Mgr::ReopenOwnChannel()
 
 CLog2* CLog2Mgr::Add(const std::string& name, const std::string& extension)
 {
+    const std::string fileName = ChannelFileName(name);
     std::lock_guard<std::mutex> guard(m_lock);
-    auto it = m_channels.find(name);
+    auto it = m_channels.find(fileName);
     if (it != m_channels.end())
         return it->second.get();
     try {
-        auto channel = std::make_unique<CLog2>(name, extension);
+        auto channel = std::make_unique<CLog2>(fileName, extension);
         CLog2* raw = channel.get();
-        m_channels.emplace(name, std::move(channel));
+        m_channels.emplace(fileName, std::move(channel));
         m_own.Write("Add LG [%s]\n", name.c_str());
         return raw;
     } catch (const std::bad_alloc&) {

@@ -6,7 +6,8 @@
 // Any thread may log; logging never throws to its caller.
 //
 // Channel names that differ only in letter case share one channel and one
-// file, as they shared one file on the file system the game was made for.
+// file, named in lower case: "Error", "error" and "ERROR" all write
+// "error.log", whichever spelling comes first.
 #include "engine/LGInfo.h"
 
 #include <cstdint>
@@ -77,11 +78,8 @@ public:
     CLog2Mgr& operator=(const CLog2Mgr&) = delete;
 
 private:
-    struct CaselessLess {
-        bool operator()(const std::string& a, const std::string& b) const;
-    };
-
-    std::map<std::string, std::unique_ptr<CLog2>, CaselessLess> m_channels;
+    // Keyed by the lower-case file name.
+    std::map<std::string, std::unique_ptr<CLog2>> m_channels;
     std::mutex m_lock;
     CLog2 m_own;
 };

@@ -86,41 +86,42 @@ int WrapText(std::string& dst, int width, const std::string& src)
 {
     if (width <= 0)
         return 0;
-    dst = src;
     const size_t w = static_cast<size_t>(width);
-    size_t lineStart = 0;  // index of the first character of the current line
-    size_t column0 = 0;    // column of that character: 0 on the first line, 1 after
+    dst.clear();
+    dst.reserve(src.size() + src.size() / w + 1);
+    size_t lineStart = 0;  // where the current line begins in dst
+    size_t column0 = 0;    // its first column: 0 on the first line, 1 after a break
     size_t lastSpace = std::string::npos;
-    for (size_t i = 0; i < dst.size(); ++i) {
-        const size_t column = column0 + (i - lineStart);
-        if (column >= w) {
-            if (lastSpace != std::string::npos) {
-                dst[lastSpace] = '\n';
-                lineStart = lastSpace + 1;
-            } else {
-                // No space to break at: the break takes the place of this
-                // character (both bytes of a two-byte one).
-                const bool lead = platform::IsLeadByteAt(dst.data(), dst.size(), i);
-                dst[i] = '\n';
-                if (lead && i + 1 < dst.size())
-                    dst[++i] = ' ';
-                lineStart = i + 1;
-            }
-            column0 = 1;
-            lastSpace = std::string::npos;
-            for (size_t j = lineStart; j < i; ++j)
-                if (dst[j] == ' ')
-                    lastSpace = j;
-            if (lineStart > i)
-                continue;
+    auto breakAt = [&](size_t lineEnd) {
+        lineStart = lineEnd + 1;
+        column0 = 1;
+        lastSpace = std::string::npos;
+    };
+    auto overflows = [&](size_t length) { return column0 + (dst.size() - lineStart) + length > w; };
+    for (size_t i = 0; i < src.size();) {
+        const char c = src[i];
+        const size_t length = platform::IsLeadByte(c) && i + 1 < src.size() ? 2 : 1;
+        if (c == '\n' || (c == ' ' && overflows(length))) {
+            // A space that would overflow the line ends it instead.
+            dst += '\n';
+            breakAt(dst.size() - 1);
+            ++i;
+            continue;
         }
-        if (dst[i] == '\n') {
-            lineStart = i + 1;
-            column0 = 1;
-            lastSpace = std::string::npos;
-        } else if (dst[i] == ' ') {
-            lastSpace = i;
+        if (overflows(length) && lastSpace != std::string::npos) {
+            dst[lastSpace] = '\n';
+            breakAt(lastSpace);
         }
+        // What follows the last space may still be too long: the line then
+        // breaks before this character, unless it holds nothing yet.
+        if (overflows(length) && dst.size() > lineStart) {
+            dst += '\n';
+            breakAt(dst.size() - 1);
+        }
+        if (c == ' ')
+            lastSpace = dst.size();
+        dst.append(src, i, length);
+        i += length;
     }
     return static_cast<int>(dst.size());
 }

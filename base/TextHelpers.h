@@ -17,10 +17,12 @@ std::string CutTextLine(std::string& text, int width);
 void ColorCodesToTags(std::string& text, int count);
 
 // Copies src into dst, turning spaces into line feeds so that the first line
-// holds at most width characters and every later line at most width - 1.
-// A line without a space is broken by a line feed in place of the character
-// that would overflow it. Returns the length written (the length of src);
-// width 0 returns 0 and leaves dst alone.
+// holds at most width characters and every later line at most width - 1
+// (a two-byte character counts as two). A line without a space to break at
+// gets a line feed inserted before the character that would overflow it, so
+// no character is lost; a character wider than a whole line stands alone.
+// Returns the length written: that of src plus one for each inserted line
+// feed. Width 0 returns 0 and leaves dst alone.
 int WrapText(std::string& dst, int width, const std::string& src);
 
 // Decimal text of value with sep between groups of `group` digits.

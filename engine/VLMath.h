@@ -1,9 +1,9 @@
 #pragma once
-// The engine's math, with the conventions the game's code is written in:
+// The engine's math, with the game's conventions:
 // row vectors multiplied from the left (v * M), so a product A * B applies A
 // first; left-handed coordinates with z up; metres; angles in radians.
-// The type and function names are the ones the game's code uses (the D3DX
-// names); they live outside any namespace, as that code expects.
+// The type and function names are the game's (the D3DX names); they live
+// outside any namespace, as the game's callers expect.
 //
 // Functions take an output pointer first and return it, or null when the
 // result does not exist (a singular matrix, a line parallel to a plane).

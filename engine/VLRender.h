@@ -1,7 +1,7 @@
 #pragma once
 // The renderer: one software screen (an SDL surface) on which the program
 // draws filled and outlined rectangles, lines, pictures and text, plus the
-// view settings, debug prints and screenshots the game's code asks of it.
+// view settings, debug prints and screenshots the game asks of it.
 // The 3D world draws on the same screen through the device (GetDevice) and
 // the software raster, seen through the current view (VLRender_World.cpp).
 //

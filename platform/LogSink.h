@@ -1,6 +1,6 @@
 #pragma once
-// The layers below the application (platform, engine and script stand-ins)
-// log through this sink. The application's log facility installs itself here
+// The layers below the application (platform, engine, script and login
+// libraries) log through this sink. The application's log facility installs itself here
 // when it starts; before that, lines go to standard error.
 #include <cstdarg>
 

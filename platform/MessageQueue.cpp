@@ -3,6 +3,8 @@
 #include "platform/Tick.h"
 #include "platform/Window.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -12,6 +14,8 @@ namespace {
 
 std::mutex g_lock;
 std::deque<MSG> g_queue;
+std::condition_variable g_changed;
+bool g_woken = false;
 
 std::mutex g_pumpLock;
 std::function<void()> g_pump;
@@ -50,8 +54,11 @@ bool PostMessage(HWND hwnd, uint32_t message, WPARAM wparam, LPARAM lparam)
     msg.wParam = wparam;
     msg.lParam = lparam;
     msg.time = GetTickCount();
-    std::lock_guard<std::mutex> guard(g_lock);
-    g_queue.push_back(msg);
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        g_queue.push_back(msg);
+    }
+    g_changed.notify_all();
     return true;
 }
 
@@ -71,6 +78,24 @@ bool PeekMessage(MSG* msg, HWND hwnd, uint32_t first, uint32_t last, uint32_t re
         return true;
     }
     return false;
+}
+
+bool WaitForMessage(uint32_t timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(g_lock);
+    const bool ready = g_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                          [] { return !g_queue.empty() || g_woken; });
+    g_woken = false;
+    return ready;
+}
+
+void WakeMessageWait()
+{
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        g_woken = true;
+    }
+    g_changed.notify_all();
 }
 
 bool TranslateMessage(const MSG*) { return false; }

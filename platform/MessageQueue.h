@@ -30,6 +30,14 @@ void PostQuitMessage(int exitCode);
 // The first queued message for the window (null: any) whose number lies in
 // [first, last] (0, 0: any number). PM_REMOVE takes it out of the queue.
 bool PeekMessage(MSG* msg, HWND hwnd, uint32_t first, uint32_t last, uint32_t removeFlags);
+// Blocks until a message is queued, WakeMessageWait is called or timeoutMs
+// pass, whichever comes first: the main loop's wait when it has nothing to
+// do (input still needs a PeekMessage to be turned into messages, hence the
+// timeout). True when a message or a wake came.
+bool WaitForMessage(uint32_t timeoutMs);
+// Ends the current (or the next) WaitForMessage at once; any thread may call it.
+void WakeMessageWait();
+
 // Characters arrive as WM_CHAR from the input source already, so there is
 // nothing to translate; kept so the main loop reads as it always has.
 bool TranslateMessage(const MSG* msg);

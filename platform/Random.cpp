@@ -13,8 +13,8 @@ std::atomic<uint32_t> g_state{1};
 
 int Rand()
 {
-    // The linear congruential step of the game's original run-time, so that
-    // tables of expected rolls carry over.
+    // The linear congruential step of the Windows C run-time, whose range
+    // and sequence the game's tables of expected rolls assume.
     uint32_t state = g_state.load(std::memory_order_relaxed);
     uint32_t next;
     do {

@@ -1,8 +1,8 @@
 #pragma once
 // The vocabulary of the window-message layer: handle and parameter types,
 // message numbers, virtual-key codes and the bit sets that travel in wparam.
-// The numbers are the ones the game's code was written against, so that the
-// application's own messages (1024 and up) and its comparisons stay valid.
+// The numbers are the Windows ones, so that the application's own messages
+// (1024 and up) and its comparisons stay valid.
 #include <cstdint>
 
 namespace platform {

@@ -1,5 +1,5 @@
 #pragma once
-// Windows as the game's code knows them: a registered class names the window
+// Windows as the game uses them: a registered class names the window
 // procedure, a window has a parent, an id, a text and a procedure that can be
 // replaced (subclassed), and every message reaches it through that procedure.
 // There is no native window here; the engine draws the main window's content

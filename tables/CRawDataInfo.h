@@ -1,10 +1,10 @@
 #pragma once
 // The header that begins every game-table record.
 //
-// A table's binary file is the memory image of its records as the 32-bit
-// Windows build of the game laid them out, so this header and every record
-// behind it hold fixed-width fields only: no pointers, no `long`, no enums,
-// no containers, no virtual functions. The header is 108 bytes; its slot for
+// A table's binary file is the memory image of its records in one layout for
+// every build and machine, so this header and every record behind it hold
+// fixed-width fields only: no pointers, no `long`, no enums, no containers,
+// no virtual functions. The header is 108 bytes; its slot for
 // the record's loaded data is four bytes and always 0 in memory and on disk,
 // because the set keeps the real pointer beside the array (an eight-byte
 // pointer here would shift every record of every file).

@@ -123,7 +123,8 @@ protected:
 private:
     void _EnterName(CRawDataInfo* pInfo);
     void _SyncNameMap();
-    bool _ReadTextLine(FILE* file, std::string& line, const char* pszPath);
+    enum class TextLine { kRow, kDamaged, kEnd };
+    TextLine _ReadTextLine(FILE* file, std::string& line, const char* pszPath, int nLine);
     bool _ParseTextRow(std::vector<std::string>& columns, const char* pszPath, int& nFixedCols);
     void _TakeImage(const char* image);
     void _ReleaseRecordData(CRawDataInfo* pInfo);

@@ -1,5 +1,5 @@
 // The two table forms: the tab-separated text a designer edits and the binary
-// memory image the shipped program reads.
+// memory image a normal run reads.
 #include "tables/CRawDataSet.h"
 
 #include "base/GameConfig.h"
@@ -27,16 +27,6 @@ struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
-
-// Drops the rest of an over-long line; true when it held more than a line end.
-bool SkipRestOfLine(FILE* file)
-{
-    bool dropped = false;
-    int c;
-    while ((c = std::fgetc(file)) != EOF && c != '\n')
-        dropped = dropped || c != '\r';
-    return dropped;
-}
 
 int32_t ImageField(const char* image, size_t offset)
 {
@@ -73,21 +63,40 @@ bool CRawDataSet::LoadRawDataInfo(const char* pszBaseName, bool bBinary)
     return result;
 }
 
-// Reads one line of at most kMaxLineLength characters without its line end.
-// A longer line is cut there and its rest dropped, so the reader moves on.
-bool CRawDataSet::_ReadTextLine(FILE* file, std::string& line, const char* pszPath)
+// Reads one line without its line end. A line longer than kMaxLineLength
+// characters is cut there and its rest dropped, so the reader moves on. A NUL
+// byte ends nothing: the line is read to its end and reported damaged.
+CRawDataSet::TextLine CRawDataSet::_ReadTextLine(FILE* file, std::string& line, const char* pszPath, int nLine)
 {
-    char buffer[kMaxLineLength + 1];
-    if (!std::fgets(buffer, sizeof(buffer), file))
-        return false;
-    size_t length = std::strlen(buffer);
-    const bool complete = (length > 0 && buffer[length - 1] == '\n') || std::feof(file);
-    if (!complete && SkipRestOfLine(file))
-        LG("error", "%s: a line longer than %zu characters is cut there\n", pszPath, kMaxLineLength);
-    while (length > 0 && (buffer[length - 1] == '\n' || buffer[length - 1] == '\r'))
+    char buffer[kMaxLineLength];
+    size_t length = 0;
+    bool any = false;
+    bool nul = false;
+    bool dropped = false;
+    int c;
+    while ((c = getc_unlocked(file)) != EOF) {
+        any = true;
+        if (c == '\n')
+            break;
+        nul = nul || c == '\0';
+        if (length < kMaxLineLength)
+            buffer[length++] = static_cast<char>(c);
+        else
+            dropped = dropped || c != '\r';
+    }
+    if (!any)
+        return TextLine::kEnd;
+    if (nul) {
+        LG("error", "%s line %d: a NUL byte inside the line; the row is skipped and the table reported damaged\n",
+           pszPath, nLine);
+        return TextLine::kDamaged;
+    }
+    if (dropped)
+        LG("error", "%s line %d: a line longer than %zu characters is cut there\n", pszPath, nLine, kMaxLineLength);
+    while (length > 0 && buffer[length - 1] == '\r')
         --length;
     line.assign(buffer, length);
-    return true;
+    return TextLine::kRow;
 }
 
 bool CRawDataSet::_LoadRawDataInfo_Txt(const char* pszPath, char chSeparator)
@@ -100,7 +109,15 @@ bool CRawDataSet::_LoadRawDataInfo_Txt(const char* pszPath, char chSeparator)
     std::string line;
     std::vector<std::string> columns;
     int nFixedCols = 0;
-    while (_ReadTextLine(file.get(), line, pszPath)) {
+    bool result = true;
+    for (int nLine = 1;; ++nLine) {
+        const TextLine got = _ReadTextLine(file.get(), line, pszPath, nLine);
+        if (got == TextLine::kEnd)
+            break;
+        if (got == TextLine::kDamaged) {
+            result = false;
+            continue;
+        }
         const size_t comment = line.find("//");
         if (comment != std::string::npos)
             line.resize(comment);
@@ -110,7 +127,7 @@ bool CRawDataSet::_LoadRawDataInfo_Txt(const char* pszPath, char chSeparator)
         if (!_ParseTextRow(columns, pszPath, nFixedCols))
             return false;
     }
-    return true;
+    return result;
 }
 
 // One data row: checks its shape and ID, then hands it to the set's reader.

@@ -3,6 +3,7 @@
 #include "tables/CItemRecordSet.h"
 #include "tables/CSkillRecord.h"
 
+#include <array>
 #include <iterator>
 
 namespace {
@@ -59,9 +60,10 @@ struct CEquipItem {
     bool bExists;
 };
 
-CEquipItem GetEquipItem(const LookEquipIDs& equip, int nSlot)
+CEquipItem GetEquipItem(const stNetChangeChaPart& look, int nSlot)
 {
-    const int nID = equip[static_cast<size_t>(nSlot)];
+    const stItemInstance& instance = look.SLink[nSlot];
+    const int nID = instance.IsValid() ? instance.sID : 0;
     const CItemRecord* pItem = FindItem(nID);
     return {nID, pItem ? pItem->sType : 0, pItem != nullptr};
 }
@@ -89,7 +91,7 @@ bool MatchesNeedItems(const int16_t (&list)[CSkillRecord::kNeedItems][2], const 
     return false;
 }
 
-bool MatchesNeedEquip(const int16_t (&list)[CSkillRecord::kNeedEquips][3], const LookEquipIDs& equip)
+bool MatchesNeedEquip(const int16_t (&list)[CSkillRecord::kNeedEquips][3], const stNetChangeChaPart& look)
 {
     for (const auto& entry : list) {
         const int nSlot = entry[0];
@@ -100,7 +102,7 @@ bool MatchesNeedEquip(const int16_t (&list)[CSkillRecord::kNeedEquips][3], const
         // A slot outside the look names no equipment and matches nothing.
         if (nSlot < 0 || nSlot >= kLookEquipSlots)
             continue;
-        const CEquipItem item = GetEquipItem(equip, nSlot);
+        const CEquipItem item = GetEquipItem(look, nSlot);
         if (item.bExists && MatchesItem(entry[1], entry[2], item, false))
             return true;
     }
@@ -189,16 +191,16 @@ int GetItemPairCode(int nFirstID, int nSecondID)
     return -1;
 }
 
-int CheckSkillEquip(const LookEquipIDs& equip, int nSkillID)
+int CheckSkillEquip(const stNetChangeChaPart& look, int nSkillID)
 {
     const CSkillRecord* pSkill = GetSkillRecordInfo(nSkillID);
     if (!pSkill)
         return -1;
-    if (!MatchesNeedItems(pSkill->sNeedItemA, GetEquipItem(equip, 6)) ||
-        !MatchesNeedItems(pSkill->sNeedItemB, GetEquipItem(equip, 9)) ||
-        !MatchesNeedItems(pSkill->sNeedItemC, GetEquipItem(equip, 2)))
+    if (!MatchesNeedItems(pSkill->sNeedItemA, GetEquipItem(look, 6)) ||
+        !MatchesNeedItems(pSkill->sNeedItemB, GetEquipItem(look, 9)) ||
+        !MatchesNeedItems(pSkill->sNeedItemC, GetEquipItem(look, 2)))
         return 0;
-    return MatchesNeedEquip(pSkill->sNeedEquip, equip) ? 1 : 0;
+    return MatchesNeedEquip(pSkill->sNeedEquip, look) ? 1 : 0;
 }
 
 bool IsKind1Or10(int nKind) { return nKind == 1 || nKind == 10; }

@@ -7,7 +7,8 @@
 // and skill tables and keep no state. The client itself uses the creation
 // ranges, the area attribute names and the job names; the other rules are
 // kept so that both sides build the same module.
-#include <array>
+#include "tables/LookRecord.h"
+
 #include <cstdint>
 
 // The slots of a character look: ten equipment slots, then the hair.
@@ -42,15 +43,12 @@ int GetItemTypeOrMarker(int nItemID);
 // The combination code of two items or markers; -1 when no rule matches.
 int GetItemPairCode(int nFirstID, int nSecondID);
 
-// The item IDs in the ten equipment slots of a character look, 0 where the
-// slot's item instance is not valid.
-using LookEquipIDs = std::array<int, kLookEquipSlots>;
-
-// Whether the equipment allows a skill: 1 when it does, 0 when it does not,
-// -1 when the skill table has no such skill. The items in the hands (slots 6
-// and 9) and in slot 2 must each match the skill's list for that slot, and
-// then one of the skill's need-equip entries must match.
-int CheckSkillEquip(const LookEquipIDs& equip, int nSkillID);
+// Whether the equipment of a character look allows a skill: 1 when it does,
+// 0 when it does not, -1 when the skill table has no such skill. The items
+// in the hands (slots 6 and 9) and in slot 2 must each match the skill's
+// list for that slot, and then one of the skill's need-equip entries must
+// match. A slot whose item instance is not valid holds no item.
+int CheckSkillEquip(const stNetChangeChaPart& look, int nSkillID);
 
 bool IsKind1Or10(int nKind);
 bool IsKind2Or3(int nKind);

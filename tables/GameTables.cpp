@@ -177,3 +177,10 @@ void ReleaseGameTables()
     for (size_t i : order)
         owners[i].reset();
 }
+
+void ReleaseAllGameTables()
+{
+    ReleaseGameTables();
+    for (SetPtr& owner : Owners())
+        owner.reset();
+}

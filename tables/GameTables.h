@@ -27,3 +27,6 @@
 bool LoadGameTables();
 // Deletes the released sets in the release order; the kept sets stay usable.
 void ReleaseGameTables();
+// Deletes every set, the kept ones too, as the end of the process does; for a
+// process that goes on without tables (a test that loaded them).
+void ReleaseAllGameTables();

@@ -30,11 +30,12 @@ enum class LookValidation {
 // so far and must not be sent.
 const char* ChaLookToText(const stNetChangeChaPart* pLook, char* pszBuffer, int nSize, LookValidation validation);
 
-// Reads a look text of either form into the look. False for a null look or
-// text, and for a text that is not a look text: a wrong count of parts or
-// values, a part that is no number of its field's width (the look is left
-// unchanged then, and a log line names the fault), or a check value that
-// does not match the numbers (the look holds what was read).
+// Reads a look text of either form into the look. A malformed or missing
+// value reads as 0, a value wider than its field is cut to the field's width,
+// and parts after the check value are ignored: only the check value decides.
+// False for a null look or text, and for a text with a head whose check value
+// does not match its numbers (the look then holds what was read). The older
+// form has no check; it sets the look's version to 111.
 bool TextToChaLook(stNetChangeChaPart* pLook, const char* pszText);
 
 // Null for a null table or buffer, or a text that would not fit.

@@ -1,11 +1,13 @@
-// Frame pacing of the main loop, headless, with a scene that does nothing:
-// the median and worst frame interval against the pacer's, and the processor
-// time the loop uses while it mostly waits.
+// Frame pacing of the main loop, headless: with a scene that does nothing,
+// the median and worst frame interval against the pacer's; with and without
+// a scene, the processor time the loop uses while it mostly waits (the goal:
+// under 5% of a core without a scene).
 #include "app/CGameApp.h"
 #include "app/WinWindow.h"
 #include "base/FramePacer.h"
 #include "base/GameConfig.h"
 #include "base/LG.h"
+#include "platform/MessageQueue.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -54,37 +57,96 @@ void PrepareFolder()
     fs::current_path("pacing");
 }
 
+constexpr double kRunSeconds = 10.0;
+
+// The share of one core the process used while the loop ran.
+class CpuShare {
+public:
+    CpuShare() : m_cpuStart(std::clock()), m_wallStart(std::chrono::steady_clock::now()) {}
+    double Percent() const
+    {
+        const double cpu = static_cast<double>(std::clock() - m_cpuStart) / CLOCKS_PER_SEC;
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_wallStart).count();
+        return 100.0 * cpu / wall;
+    }
+
+private:
+    std::clock_t m_cpuStart;
+    std::chrono::steady_clock::time_point m_wallStart;
+};
+
+bool StartApp(benchmark::State& state, CGameApp& app)
+{
+    // Both runs share one working folder with the engine's two tables.
+    static const bool prepared = [] {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        PrepareFolder();
+        LG_Enable(false);
+        return RegisterWndClass("Gix");
+    }();
+    (void)prepared;
+    g_pGameApp = &app;
+    if (app.Init(nullptr, "Gix", 320, 240, 32, 0))
+        return true;
+    state.SkipWithError("the application did not start");
+    g_pGameApp = nullptr;
+    return false;
+}
+
+void EndApp(CGameApp& app)
+{
+    app.End();
+    g_pGameApp = nullptr;
+}
+
 void BM_FramePacing(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    PrepareFolder();
-    LG_Enable(false);
-    (void)RegisterWndClass("Gix");
     for (auto _ : state) {
         CGameApp app;
-        g_pGameApp = &app;
-        if (!app.Init(nullptr, "Gix", 320, 240, 32, 0)) {
-            state.SkipWithError("the application did not start");
+        if (!StartApp(state, app))
             break;
-        }
-        auto scene = std::make_unique<TimingScene>(10.0);
+        auto scene = std::make_unique<TimingScene>(kRunSeconds);
         TimingScene* timing = scene.get();
         CGameApp::SetCurScene(std::move(scene));
-        const std::clock_t cpuStart = std::clock();
-        const auto wallStart = std::chrono::steady_clock::now();
+        const CpuShare cpu;
         app.MainLoop();
-        const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        state.counters["cpu_percent"] = cpu.Percent();
         std::vector<double> sorted = timing->intervals;
+        CGameApp::SetCurScene(nullptr);
         std::sort(sorted.begin(), sorted.end());
+        if (sorted.size() < kRunSeconds * FramePacer::kMinRate)
+            state.SkipWithError("the loop ran too few frames");
+        state.counters["frames"] = static_cast<double>(sorted.size());
         state.counters["interval_ms"] = GetFramePacer().GetInterval();
         state.counters["median_ms"] = sorted.empty() ? 0 : sorted[sorted.size() / 2];
         state.counters["worst_ms"] = sorted.empty() ? 0 : sorted.back();
-        state.counters["cpu_percent"] = 100.0 * cpu / wall;
-        app.End();
-        g_pGameApp = nullptr;
+        EndApp(app);
     }
 }
 BENCHMARK(BM_FramePacing)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// No scene exists yet, as before the first scene loads: the loop only waits
+// for messages until the window is closed (here: the quit message, posted
+// after the run time).
+void BM_IdleLoopWithoutAScene(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CGameApp app;
+        if (!StartApp(state, app))
+            break;
+        std::thread closer([] {
+            std::this_thread::sleep_for(std::chrono::duration<double>(kRunSeconds));
+            platform::PostQuitMessage(0);
+        });
+        const CpuShare cpu;
+        const int code = app.MainLoop();
+        state.counters["cpu_percent"] = cpu.Percent();
+        closer.join();
+        if (code != 0 || CGameApp::GetCurTick() != 0)
+            state.SkipWithError("the loop did not wait for the quit message without running frames");
+        EndApp(app);
+    }
+}
+BENCHMARK(BM_IdleLoopWithoutAScene)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace

@@ -57,10 +57,13 @@ void BM_StringSetLoadBin(benchmark::State& state)
 {
     MakeTable();
     StringSet set;
+    bool complete = true;
     for (auto _ : state) {
-        set.LoadBin(kBinPath);
-        benchmark::DoNotOptimize(set.GetString(kLines - 1));
+        const bool loaded = set.LoadBin(kBinPath);
+        complete = complete && loaded && set.GetString(kLines - 1)[0] != '\0';
     }
+    if (!complete)
+        state.SkipWithError("the message table did not load every text");
 }
 BENCHMARK(BM_StringSetLoadBin)->Unit(benchmark::kMillisecond);
 
@@ -69,16 +72,20 @@ void BM_ReadFileAndDesBlocks(benchmark::State& state)
     MakeTable();
     DesKeySchedule schedule;
     DesMakeSchedule(g_Config.m_StringSetKey, schedule);
+    size_t blocks = 0;
     for (auto _ : state) {
         const std::string bytes = ReadWhole(kBinPath);
         size_t digits = 0;
         for (char c : bytes)
             digits += c != '\n';
         uint8_t block[8] = {};
-        for (size_t i = 0; i < digits / 16; ++i)
+        blocks = digits / 16;
+        for (size_t i = 0; i < blocks; ++i)
             DesCryptBlock(schedule, kDesDecrypt, block, block);
         benchmark::DoNotOptimize(block);
     }
+    if (blocks < kLines)
+        state.SkipWithError("the message table file held fewer blocks than lines");
 }
 BENCHMARK(BM_ReadFileAndDesBlocks)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -71,8 +72,23 @@ platform::LRESULT BenchProc(platform::HWND hwnd, uint32_t message, platform::WPA
 
 BenchApp* g_app = nullptr;
 
+// Whether one frame, recorded, draws every rectangle and every text line.
+bool FrameDrawsEverything()
+{
+    VLDrawRecorder& recorder = g_Render.GetRecorder();
+    recorder.Clear();
+    recorder.Enable(true);
+    g_app->VLGameApp::Render();
+    recorder.Enable(false);
+    const size_t calls = recorder.GetCalls().size();
+    recorder.Clear();
+    return calls == static_cast<size_t>(kRects + kLines);
+}
+
 void BM_EngineFrame(benchmark::State& state)
 {
+    if (!FrameDrawsEverything())
+        state.SkipWithError("a frame does not draw every rectangle and text line");
     for (auto _ : state)
         g_app->VLGameApp::Render();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -94,6 +110,9 @@ void BM_PlainSdlFrame(benchmark::State& state)
         SDL_FreeSurface(rendered);
     }
     const std::vector<Rect> rects = MakeRects();
+    // A skipped run leaves the loop at once; what was made is freed below.
+    if (!font || std::find(texts.begin(), texts.end(), nullptr) != texts.end())
+        state.SkipWithError("the font or a text line could not be rendered");
     for (auto _ : state) {
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 10, 10, 125));
         for (const Rect& r : rects) {

@@ -1,13 +1,24 @@
 #pragma once
 // A working folder for one test of the application object: the engine's
 // tables copied from the sample data, the message table loaded, every
-// subsystem hook cleared and the window class registered.
+// subsystem hook cleared and the window class registered. The settings,
+// the message table, the hooks and the game tables a test changes are put
+// back when it ends.
 #include "app/CGameApp.h"
 #include "app/GameModules.h"
+#include "base/GameConfig.h"
+#include "base/StringSet.h"
+
+#include "support/SavedValue.h"
+#include "support/ScopedLogDir.h"
+#include "support/ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+
+using testsupport::ReadLog;
 
 class AppFixture : public ::testing::Test {
 protected:
@@ -16,10 +27,13 @@ protected:
 
     // The GUI starts only with a font declared, as the font script does.
     static void DeclareFont();
-    // The text of a log channel in the current log folder.
-    std::string ReadLog(const char* channel) const;
 
-    std::string m_dir;
+private:
+    testsupport::ScopedWorkDir m_workDir;
+    testsupport::ScopedLogDir m_logDir;
+    testsupport::SavedValue<GameConfig> m_config{g_Config};
+    testsupport::SavedValue<StringSet> m_strings{g_StringSet};
+    testsupport::SavedValue<GameModules> m_modules{g_GameModules, GameModules{}};
 };
 
 // A scene that counts its frames and can end the loop after some.
@@ -33,3 +47,7 @@ public:
     int quitAfter = 0;
     std::function<void()> onFrame;
 };
+
+// Removes the shared objects of an instance counter that a test made under
+// its own name, once no copy uses it.
+void RemoveInstanceCounter(const std::string& name);

@@ -14,6 +14,10 @@
 #include "tables/VLTexSet.h"
 #include "tulua/TuLua.h"
 
+#include "support/WaitFor.h"
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -149,19 +153,30 @@ TEST_F(CGameAppTest, LoopRunsFramesAfterPendingMessagesAndQuitsOnce)
     GetFramePacer().SetFPS(30);
 }
 
-TEST_F(CGameAppTest, NoSceneMeansNoFrameAndNoPacketPump)
+TEST_F(CGameAppTest, WithoutASceneTheLoopWaitsForMessagesAndRunsNoFrame)
 {
     int pumped = 0;
     g_GameModules.peekPackets = [&](uint32_t) { ++pumped; };
     CGameApp app;
     g_pGameApp = &app;
     ASSERT_TRUE(app.Init(nullptr, "Gix", 320, 240, 32, 0));
-    std::thread quitter([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Every pass of the loop looks at the message queue once, which runs the
+    // input pump first: counting the pump counts the passes.
+    std::atomic<int> passes{0};
+    platform::SetMessagePump([&] { ++passes; });
+    const auto start = std::chrono::steady_clock::now();
+    std::thread quitter([&] {
+        testsupport::WaitFor([&] { return passes >= 50; });
         platform::PostMessage(nullptr, platform::WM_QUIT, 7, 0);
     });
     EXPECT_EQ(app.MainLoop(), 7) << "the quit message's wparam";
     quitter.join();
+    const auto elapsedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    // A waiting loop passes once per pacer tick or wait timeout, a few times
+    // in 50 ms; one that spins passes thousands of times per millisecond once
+    // the first tick has come. A slow machine only makes the passes fewer.
+    EXPECT_LE(passes, 20 + elapsedMs / 2) << "in " << elapsedMs << " ms";
     EXPECT_EQ(pumped, 0);
     EXPECT_EQ(CGameApp::GetCurTick(), 0u);
     app.End();
@@ -226,7 +241,8 @@ TEST_F(CGameAppTest, WithoutStartGameTheProgramEndsAtOnce)
     WinMainOptions options;
     options.counterName = "GixEntryTest" + std::to_string(::getpid());
     EXPECT_EQ(WinMain(2, argv, options), 0);
-    EXPECT_NE(ReadLog("Error").find(Text(190)), std::string::npos);
+    RemoveInstanceCounter(options.counterName);
+    EXPECT_NE(ReadLog("error").find(Text(190)), std::string::npos);
     EXPECT_EQ(g_Config.m_bEditor, 0);
     EXPECT_EQ(g_Config.m_nCreateScene, 0);
 }

@@ -14,13 +14,17 @@ TEST(CommandLine, RecognisesWholeModeWords)
         {"startgame", true, false, false, false, false, false},
         {"editor startgame", true, true, false, false, false, false},
         {"table_bin", false, false, true, false, false, false},
-        {"pack garner startgame", false, false, false, true, false, false},
+        {"pack garner startgame", true, false, false, true, false, false},
         {"-OBJTRIM", false, false, false, false, true, false},
         {"-ObjTrim+Backup", false, false, false, false, false, true},
         {"Editor StartGame", false, false, false, false, false, false},
         {"startgame /login:1001&x&editor&00", true, false, false, false, false, false},
         {"startgame vuk:1.2.3.4,1973,packman,pw", true, false, false, false, false, false},
         {"starteditor", false, false, false, false, false, false},
+        {"/login:1001&x&acc&00ff startgame", true, false, false, false, false, false},
+        {"/login:1001&x&acc&00ff editor table_bin", false, false, false, false, false, false},
+        {"/login:1001&startgame&acc&00ff", false, false, false, false, false, false},
+        {"vuk:1.2.3.4,1,startgame,pw", false, false, false, false, false, false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.line);

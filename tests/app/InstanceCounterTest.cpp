@@ -1,8 +1,9 @@
+#include "AppFixture.h"
+
 #include "app/InstanceCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 TEST(InstanceCounter, CountsRunningCopiesAndRestartsWhenNoneRuns)
@@ -24,6 +25,5 @@ TEST(InstanceCounter, CountsRunningCopiesAndRestartsWhenNoneRuns)
     ASSERT_TRUE(later.Open());
     EXPECT_EQ(later.GetInstanceNumber(), 0) << "no copy ran any more";
     later.Close();
-    shm_unlink(("/" + name + "." + std::to_string(::getuid())).c_str());
-    shm_unlink(("/" + name + "." + std::to_string(::getuid()) + ".alive").c_str());
+    RemoveInstanceCounter(name);
 }

@@ -1,11 +1,12 @@
 #include "base/Base64.h"
 
-#include "HostileInput.h"
+#include "support/DamagedCopies.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST(Base64Decode, StopsAtOutputCapacity)
 
 TEST(Base64Decode, SurvivesEveryCutAndFlippedByte)
 {
-    ForEachDamagedSample("+ Zm9vYmFyIGJheg==", [](const std::vector<char>& sample) {
+    testsupport::ForEachDamagedCopy("+ Zm9vYmFyIGJheg==", [](std::string_view sample) {
         uint8_t out[10];
         size_t count = 0;
         Base64Decode(sample.data(), sample.size(), out, sizeof(out), &count);

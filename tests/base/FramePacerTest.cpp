@@ -1,8 +1,13 @@
 #include "base/FramePacer.h"
 
+#include "platform/MessageQueue.h"
 #include "platform/Tick.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 TEST(FramePacer, IntervalFollowsTheRate)
 {
@@ -79,16 +84,39 @@ TEST(FramePacer, TicksDuringALongFrameStartOneFrame)
     EXPECT_FALSE(pacer.IsFrameDue());
 }
 
-TEST(FramePacer, ThreadTicksAndStops)
+TEST(FramePacer, ThreadTicksWakeTheMessageWaitAndStop)
 {
     FramePacer pacer;
     pacer.SetFPS(1000);
     ASSERT_TRUE(pacer.StartThread());
-    bool due = false;
-    for (int i = 0; i < 2000 && !due; ++i) {
-        pacer.WaitForTick(5);
-        due = pacer.IsFrameDue();
-    }
-    EXPECT_TRUE(due);
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        platform::WaitForMessage(1000);
+        return pacer.IsFrameDue();
+    }));
     pacer.StopThread();
+}
+
+TEST(FramePacer, NoFrameEndIsLostWhileTheWindowEnds)
+{
+    // One thread ends frames of 1 ms each while another takes the busy time
+    // as the pacer thread does at each window end: every millisecond must
+    // land in exactly one window.
+    platform::ScopedManualTick tick(1000);
+    FramePacer pacer;
+    pacer.Tick();
+    ASSERT_TRUE(pacer.IsFrameDue());
+    tick.Advance(1);
+    constexpr uint32_t kFrames = 200000;
+    std::atomic<bool> done{false};
+    std::thread frames([&] {
+        for (uint32_t i = 0; i < kFrames; ++i)
+            pacer.EndFrame();
+        done = true;
+    });
+    uint64_t taken = 0;
+    while (!done)
+        taken += pacer.TakeBusyTime();
+    frames.join();
+    taken += pacer.TakeBusyTime();
+    EXPECT_EQ(taken, kFrames);
 }

@@ -1,21 +1,10 @@
 #include "base/GameConfig.h"
 
+#include "ConfigText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-
-namespace {
-
-GameConfig LoadConfig(const char* name, const char* text)
-{
-    std::ofstream(name, std::ios::binary) << text;
-    GameConfig config;
-    config.Load(name);
-    return config;
-}
-
-} // namespace
 
 TEST(GameConfigKeys, DefaultsAreTheBuiltInKeys)
 {
@@ -28,14 +17,14 @@ TEST(GameConfigKeys, DefaultsAreTheBuiltInKeys)
 
 TEST(GameConfigKeys, FileSetsBothKeysAndABadMessageTableKeyKeepsTheDefault)
 {
-    const GameConfig set = LoadConfig("keys_set.cfg", "stringset_key = 0011223344556677\npassword_key = abc\n");
+    const GameConfig set = LoadConfigText("stringset_key = 0011223344556677\npassword_key = abc\n");
     const uint8_t kSet[8] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77};
     EXPECT_EQ(std::memcmp(set.m_StringSetKey, kSet, 8), 0);
     EXPECT_STREQ(set.m_szPasswordKey, "abc");
 
     for (const char* bad : {"stringset_key = 00112233445566\n", "stringset_key = 00112233445566zz\n"}) {
         SCOPED_TRACE(bad);
-        const GameConfig kept = LoadConfig("keys_bad.cfg", bad);
+        const GameConfig kept = LoadConfigText(bad);
         EXPECT_EQ(std::memcmp(kept.m_StringSetKey, GameConfig().m_StringSetKey, 8), 0);
     }
 }

@@ -1,22 +1,8 @@
 #include "base/GameConfig.h"
 
+#include "ConfigText.h"
+
 #include <gtest/gtest.h>
-
-#include <fstream>
-
-namespace {
-
-GameConfig LoadText(const std::string& text)
-{
-    // One file per test: CTest runs the tests of one binary in parallel.
-    const std::string name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".cfg";
-    std::ofstream(name, std::ios::binary) << text;
-    GameConfig config;
-    config.Load(name.c_str());
-    return config;
-}
-
-} // namespace
 
 TEST(GameConfig, MissingFileKeepsEveryDefault)
 {
@@ -41,7 +27,7 @@ TEST(GameConfig, MissingFileKeepsEveryDefault)
 
 TEST(GameConfig, ReadsEveryKindOfKey)
 {
-    const GameConfig c = LoadText(
+    const GameConfig c = LoadConfigText(
         "autologin=1\n fullscreen = 1\ncha=3,10,20\nscreenmode=258\n"
         "light_dir=0.5,0.25,-2\nlight_color = 0.1 , 0.2 , 0.3\n"
         "fogcolorR=1\nfogcolorG=2\nfogcolorB=3\nfogexp2=0.5\nnoobj=1\n"
@@ -111,7 +97,7 @@ TEST(GameConfig, CommentsBlanksSectionsAndMalformedLines)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.text);
-        const GameConfig config = LoadText(c.text);
+        const GameConfig config = LoadConfigText(c.text);
         EXPECT_EQ(config.m_dwLgtBkColor, c.bkColor);
         EXPECT_EQ(config.m_nMusic, c.music);
         EXPECT_STREQ(config.m_szHTTP, c.http);
@@ -124,7 +110,7 @@ TEST(GameConfig, KeepsAtMostTwentyTestCharacters)
     for (int i = 1; i <= 21; ++i)
         text += "cha=" + std::to_string(i) + ",1,2\n";
     text += "cha=1,2\n";
-    const GameConfig c = LoadText(text);
+    const GameConfig c = LoadConfigText(text);
     EXPECT_EQ(c.m_nTestChaCount, 20);
     EXPECT_EQ(c.m_TestCha[19].nType, 20);
 }
@@ -132,7 +118,7 @@ TEST(GameConfig, KeepsAtMostTwentyTestCharacters)
 TEST(GameConfig, OverlongLinesAndValuesAreCutNotOverflowed)
 {
     const std::string longLine = "HTTP=" + std::string(400, 'h') + "\nmusic=0\n";
-    const GameConfig c = LoadText(longLine + "md5pass=" + std::string(60, 'A') + "\n");
+    const GameConfig c = LoadConfigText(longLine + "md5pass=" + std::string(60, 'A') + "\n");
     EXPECT_EQ(std::string(c.m_szHTTP), std::string(249, 'h')) << "254 characters of line, 5 of them the key";
     EXPECT_EQ(c.m_nMusic, 0) << "the line after an overlong one is read as its own line";
     EXPECT_EQ(std::string(c.m_szMD5Pass), std::string(47, 'A'));
@@ -140,5 +126,5 @@ TEST(GameConfig, OverlongLinesAndValuesAreCutNotOverflowed)
 
 TEST(GameConfig, LargeTimeOutsDoNotOverflow)
 {
-    EXPECT_EQ(LoadText("connect_time_out=99999999999\n").m_nConnectTimeOut, INT32_MAX);
+    EXPECT_EQ(LoadConfigText("connect_time_out=99999999999\n").m_nConnectTimeOut, INT32_MAX);
 }

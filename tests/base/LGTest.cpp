@@ -1,31 +1,32 @@
 #include "base/LG.h"
 
 #include "platform/MessageBox.h"
-#include "platform/Path.h"
-#include "support/TextLines.h"
+
+#include "support/ScopedLogDir.h"
+#include "support/ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <cctype>
 #include <sstream>
-#include <strings.h>
 #include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
-using testsupport::Lines;
 
 namespace {
 
-std::string ReadFile(const fs::path& path)
+std::vector<std::string> Lines(const std::string& text)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 // "[MM-DD hh:mm:ss]" at the start of a line; returns the text after it.
@@ -50,28 +51,18 @@ class LGTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = std::string("lg_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(m_dir);
-        LG_CloseAll();
-        LG_SetDir(m_dir.c_str());
-        LG_Enable(true);
         LG_EnableMsgBox(true);
-        LG_SetEraseMode(false);
         platform::SetMessageBoxPresenter([this](const char* text, const char* caption, uint32_t) {
             m_boxes.push_back(std::string(caption) + "|" + text);
             return platform::IDOK;
         });
     }
-    void TearDown() override
-    {
-        platform::SetMessageBoxPresenter(nullptr);
-        LG_Enable(true);
-        LG_SetEraseMode(false);
-        LG_CloseAll();
-    }
-    std::string Channel(const char* name) { return ReadFile(fs::path(m_dir) / (std::string(name) + ".log")); }
+    void TearDown() override { platform::SetMessageBoxPresenter(nullptr); }
+    std::string Channel(const char* name) { return testsupport::ReadLog(name); }
 
-    std::string m_dir;
+    testsupport::ScopedWorkDir m_workDir;
+    testsupport::ScopedLogDir m_logDir;
+    const std::string m_dir = LG_GetDir();
     std::vector<std::string> m_boxes;
 };
 
@@ -127,19 +118,21 @@ TEST_F(LGTest, OverlongTextLeavesTheChannelAndNotesTheOverflow)
     EXPECT_NE(Channel("LGMgr").find("stack buffer overflow when LG [big]\n"), std::string::npos);
 }
 
-TEST_F(LGTest, NamesDifferingInCaseShareOneFile)
+TEST_F(LGTest, NamesDifferingInCaseShareOneLowerCaseFile)
 {
-    LG("Error", "one\n");
+    // The file name must not depend on the spelling that happens to come
+    // first in the process.
+    LG("ERROR", "one\n");
     LG("error", "two\n");
-    LG("ERROR", "three\n");
-    // The file takes the case the channel was first named in, maybe by an
-    // earlier test of this process; only one file exists for all three.
+    LG("Error", "three\n");
+    // The second byte of a two-byte character is no letter to lower.
+    LG("\xb0\x41Map", "four\n");
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(m_dir))
         files.push_back(e.path().filename().string());
-    EXPECT_EQ(std::count_if(files.begin(), files.end(), [](const std::string& f) { return ::strcasecmp(f.c_str(), "error.log") == 0; }), 1);
-    EXPECT_EQ(files.size(), 2u) << "the error channel's file and LGMgr.log";
-    EXPECT_EQ(Lines(ReadFile(platform::ResolvePath(m_dir + "/Error.log"))).size(), 3u);
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"LGMgr.log", "error.log", "\xb0\x41map.log"}));
+    EXPECT_EQ(Lines(Channel("error")).size(), 3u);
 }
 
 TEST_F(LGTest, EraseModeEmptiesAChannelReopenedAfterCloseAll)
@@ -197,14 +190,12 @@ TEST_F(LGTest, UnwritableFolderDropsLinesWithoutFailing)
     EXPECT_NE(Channel("nowhere").find("back"), std::string::npos) << "the next LG tries again";
 }
 
-TEST(CLog2, EmptyExtensionGivesANameWithoutDot)
+TEST_F(LGTest, EmptyExtensionGivesANameWithoutDot)
 {
-    fs::remove_all("lg_ext");
-    LG_SetDir("lg_ext");
     {
         CLog2 channel("plain", "");
         channel.Write("%d\n", 1);
     }
-    EXPECT_TRUE(fs::exists("lg_ext/plain"));
-    EXPECT_EQ(CLogMgr::I().GetDir(), "lg_ext");
+    EXPECT_TRUE(fs::exists(m_dir + "/plain"));
+    EXPECT_EQ(CLogMgr::I().GetDir(), m_dir);
 }

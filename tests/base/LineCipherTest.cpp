@@ -1,11 +1,12 @@
 #include "base/LineCipher.h"
 
-#include "HostileInput.h"
+#include "support/DamagedCopies.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST(LineCipher, DecryptLineAndHexToBytesSurviveDamagedLines)
 {
     LineCipherInit(kKey);
     const std::string valid = Encrypt("[77]\t\"caption %.2f%s\"");
-    ForEachDamagedSample(valid, [](const std::vector<char>& sample) {
+    testsupport::ForEachDamagedCopy(valid, [](std::string_view sample) {
         char plain[32];
         EXPECT_LE(DecryptLine(plain, sizeof(plain), sample.data(), sample.size()), sizeof(plain));
         uint8_t bytes[32];

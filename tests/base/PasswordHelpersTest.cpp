@@ -3,12 +3,14 @@
 #include "base/GameConfig.h"
 
 #include "HexText.h"
-#include "HostileInput.h"
+#include "support/DamagedCopies.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -109,7 +111,7 @@ TEST(PasswordEncoding, DecodeSurvivesEveryCutAndFlippedByte)
 {
     std::string encoded;
     ASSERT_TRUE(EncodePassword("hostile", 7, encoded));
-    ForEachDamagedSample(encoded, [](const std::vector<char>& sample) {
+    testsupport::ForEachDamagedCopy(encoded, [](std::string_view sample) {
         std::string out;
         DecodePassword(sample.data(), sample.size(), out);
         EXPECT_LE(out.size(), sample.size());

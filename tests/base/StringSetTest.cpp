@@ -1,18 +1,18 @@
 #include "base/StringSet.h"
 
 #include "base/GameConfig.h"
-#include "base/LG.h"
 #include "base/MessageFormat.h"
-#include "platform/Path.h"
 
-#include "HostileInput.h"
+#include "support/DamagedCopies.h"
+#include "support/ScopedLogDir.h"
+#include "support/ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -27,40 +27,16 @@ const char* const kSample =
     "[ -5]\t\"negative\"\n"
     "[6]\t\"\xC4\xE3\xBA\xC3\"\n";
 
-// Each test works in a folder of its own: the tests of this binary run side by
-// side in one working folder.
+// Each test works in a folder of its own, with its own log folder.
 class StringSetFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = std::string("StringSetTest_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (const auto& entry : platform::ListDirectory(m_dir))
-            platform::RemoveFile(m_dir + "/" + entry.name);
-        ASSERT_TRUE(platform::MakeDirectory(m_dir));
-        // LogMentions reads the log folder "log" of the working folder.
-        LG_CloseAll();
-        LG_SetDir("log");
-    }
-
-    std::string Path(const char* name) const { return m_dir + "/" + name; }
-
-    void Write(const char* name, const std::string& bytes) const
-    {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-    }
-
-    std::string Read(const char* name) const
-    {
-        std::ifstream in(Path(name), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
+    static void Write(const char* name, const std::string& bytes) { testsupport::WriteFile(name, bytes); }
+    static std::string Read(const char* name) { return testsupport::ReadFile(name); }
 
     // Whether the message table's log holds a line about this file and line.
     static bool LogMentions(const std::string& path, int lineNo)
     {
-        std::ifstream in("log/table.log");
+        std::istringstream in(testsupport::ReadLog("table"));
         const std::string wanted = path + " line " + std::to_string(lineNo) + ":";
         for (std::string line; std::getline(in, line);)
             if (line.find(wanted) != std::string::npos)
@@ -78,7 +54,8 @@ protected:
         EXPECT_STREQ(set.GetString(6), "\xC4\xE3\xBA\xC3");
     }
 
-    std::string m_dir;
+    testsupport::ScopedWorkDir m_workDir;
+    testsupport::ScopedLogDir m_logDir;
 };
 
 std::string WithCrLf(const std::string& text)
@@ -98,7 +75,7 @@ TEST_F(StringSetFiles, PlainFileLoadsEntriesAndIgnoresOtherLines)
 {
     Write("s.txt", kSample);
     StringSet set;
-    ASSERT_TRUE(set.LoadTxt(Path("s.txt").c_str()));
+    ASSERT_TRUE(set.LoadTxt("s.txt"));
     ExpectSampleTexts(set);
 }
 
@@ -113,14 +90,14 @@ TEST_F(StringSetFiles, CrLfFilesLoadTheSame)
 {
     Write("s.txt", WithCrLf(kSample));
     StringSet set;
-    ASSERT_TRUE(set.LoadTxt(Path("s.txt").c_str()));
+    ASSERT_TRUE(set.LoadTxt("s.txt"));
     ExpectSampleTexts(set);
 }
 
 TEST_F(StringSetFiles, MakeBinWritesAnEncipheredFileThatLoadsToTheSameTexts)
 {
     Write("s.txt", WithCrLf(kSample));
-    ASSERT_TRUE(StringSet::MakeBin(Path("s.bin").c_str(), Path("s.txt").c_str()));
+    ASSERT_TRUE(StringSet::MakeBin("s.bin", "s.txt"));
     std::istringstream bin(Read("s.bin"));
     std::vector<std::string> lines;
     for (std::string line; std::getline(bin, line);)
@@ -132,7 +109,7 @@ TEST_F(StringSetFiles, MakeBinWritesAnEncipheredFileThatLoadsToTheSameTexts)
     EXPECT_EQ(lines[2].size(), 16u);
 
     StringSet set;
-    ASSERT_TRUE(set.LoadBin(Path("s.bin").c_str()));
+    ASSERT_TRUE(set.LoadBin("s.bin"));
     ExpectSampleTexts(set);
 }
 
@@ -140,7 +117,7 @@ TEST_F(StringSetFiles, MakeBinLeavesAnExistingFileAlone)
 {
     Write("s.txt", kSample);
     Write("s.bin", "kept");
-    EXPECT_FALSE(g_StringSet.MakeBin(Path("s.bin").c_str(), Path("s.txt").c_str()));
+    EXPECT_FALSE(g_StringSet.MakeBin("s.bin", "s.txt"));
     EXPECT_EQ(Read("s.bin"), "kept");
 }
 
@@ -148,21 +125,21 @@ TEST_F(StringSetFiles, EncipheredFileIsPreferredAndPlainFileServesWhenItIsMissin
 {
     Write("s.txt", "[1]\t\"plain\"\n");
     Write("w.txt", "[1]\t\"enciphered\"\n");
-    ASSERT_TRUE(StringSet::MakeBin(Path("s.bin").c_str(), Path("w.txt").c_str()));
+    ASSERT_TRUE(StringSet::MakeBin("s.bin", "w.txt"));
 
-    const StringSet both(Path("s.bin").c_str(), Path("s.txt").c_str());
+    const StringSet both("s.bin", "s.txt");
     EXPECT_STREQ(both.GetString(1), "enciphered");
-    const StringSet plainOnly(Path("none.bin").c_str(), Path("s.txt").c_str());
+    const StringSet plainOnly("none.bin", "s.txt");
     EXPECT_STREQ(plainOnly.GetString(1), "plain");
     StringSet neither;
-    EXPECT_FALSE(neither.Load(Path("none.bin").c_str(), Path("none.txt").c_str()));
+    EXPECT_FALSE(neither.Load("none.bin", "none.txt"));
     EXPECT_STREQ(neither.GetString(1), "");
 }
 
 TEST_F(StringSetFiles, DamagedLinesAreSkippedWithALogLineAndTheRestLoads)
 {
     Write("s.txt", "[1]\t\"one\"\n[2]\t\"no closing quote\n[3]\t\"three\"\n");
-    ASSERT_TRUE(StringSet::MakeBin(Path("s.bin").c_str(), Path("s.txt").c_str()));
+    ASSERT_TRUE(StringSet::MakeBin("s.bin", "s.txt"));
     std::string bin = Read("s.bin");
     const size_t line1 = bin.find('\n');
     const size_t line2 = bin.find('\n', line1 + 1);
@@ -173,24 +150,24 @@ TEST_F(StringSetFiles, DamagedLinesAreSkippedWithALogLineAndTheRestLoads)
     Write("d.bin", damaged);
 
     StringSet set;
-    ASSERT_TRUE(set.LoadBin(Path("d.bin").c_str()));
+    ASSERT_TRUE(set.LoadBin("d.bin"));
     EXPECT_STREQ(set.GetString(1), "one");
     EXPECT_STREQ(set.GetString(2), "");
     EXPECT_STREQ(set.GetString(3), "three");
     for (int lineNo = 2; lineNo <= 4; ++lineNo) {
         SCOPED_TRACE(lineNo);
-        EXPECT_TRUE(LogMentions(Path("d.bin"), lineNo));
+        EXPECT_TRUE(LogMentions("d.bin", lineNo));
     }
 }
 
 TEST_F(StringSetFiles, AWrongKeyLoadsNoTexts)
 {
     Write("s.txt", "[1]\t\"one\"\n");
-    ASSERT_TRUE(StringSet::MakeBin(Path("s.bin").c_str(), Path("s.txt").c_str()));
+    ASSERT_TRUE(StringSet::MakeBin("s.bin", "s.txt"));
     const GameConfig saved = g_Config;
     g_Config.m_StringSetKey[0] ^= 0x55;
     StringSet set;
-    EXPECT_TRUE(set.LoadBin(Path("s.bin").c_str()));
+    EXPECT_TRUE(set.LoadBin("s.bin"));
     g_Config = saved;
     EXPECT_STREQ(set.GetString(1), "");
 }
@@ -199,10 +176,10 @@ TEST_F(StringSetFiles, OverlongPlainLineIsSkippedAndLaterLinesStillLoad)
 {
     Write("s.txt", "[1]\t\"" + std::string(1100, 'x') + "\"\n[2]\t\"after\"\n");
     StringSet set;
-    ASSERT_TRUE(set.LoadTxt(Path("s.txt").c_str()));
+    ASSERT_TRUE(set.LoadTxt("s.txt"));
     EXPECT_STREQ(set.GetString(1), "");
     EXPECT_STREQ(set.GetString(2), "after");
-    EXPECT_TRUE(LogMentions(Path("s.txt"), 1));
+    EXPECT_TRUE(LogMentions("s.txt", 1));
 }
 
 TEST_F(StringSetFiles, MakeBinCutsALongLineSoThatItReadsBack)
@@ -212,9 +189,9 @@ TEST_F(StringSetFiles, MakeBinCutsALongLineSoThatItReadsBack)
     for (int i = 0; i < 300; ++i)
         text += "\xC4\xE3";
     Write("s.txt", "[9]\t\"" + text + "\"\n[10]\t\"ten\"\n");
-    ASSERT_TRUE(StringSet::MakeBin(Path("s.bin").c_str(), Path("s.txt").c_str()));
+    ASSERT_TRUE(StringSet::MakeBin("s.bin", "s.txt"));
     StringSet set;
-    ASSERT_TRUE(set.LoadBin(Path("s.bin").c_str()));
+    ASSERT_TRUE(set.LoadBin("s.bin"));
     const std::string cut = set.GetString(9);
     EXPECT_GT(cut.size(), 400u);
     EXPECT_EQ(cut.size() % 2, 0u);
@@ -259,19 +236,19 @@ TEST_F(StringSetFiles, LoadersSurviveEveryCutAndFlippedByte)
 {
     const std::string plain = "[1]\t\"one\"\r\n[2]\t\"a\\tb\"\n";
     Write("s.txt", plain);
-    ASSERT_TRUE(StringSet::MakeBin(Path("s.bin").c_str(), Path("s.txt").c_str()));
+    ASSERT_TRUE(StringSet::MakeBin("s.bin", "s.txt"));
     const std::string bin = Read("s.bin");
     for (const std::string* valid : {&plain, &bin})
-        ForEachDamagedSample(*valid, [&](const std::vector<char>& sample) {
-            Write("h.dat", std::string(sample.begin(), sample.end()));
+        testsupport::ForEachDamagedCopy(*valid, [&](std::string_view sample) {
+            Write("h.dat", std::string(sample));
             StringSet set;
-            EXPECT_TRUE(set.LoadTxt(Path("h.dat").c_str()));
-            EXPECT_TRUE(set.LoadBin(Path("h.dat").c_str()));
+            EXPECT_TRUE(set.LoadTxt("h.dat"));
+            EXPECT_TRUE(set.LoadBin("h.dat"));
             EXPECT_NE(set.GetString(1), nullptr);
         });
 }
 
-TEST(ShippedStringSet, HoldsEveryApplicationShellTextWithTheArgumentsItsCallersPass)
+TEST(GameStringSet, HoldsEveryApplicationShellTextWithTheArgumentsItsCallersPass)
 {
     using K = FormatArgKind;
     const struct {

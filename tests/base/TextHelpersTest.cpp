@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 // "\xb0\xa1" and "\xd6\xd0" are two-byte GBK characters.
 
@@ -84,6 +86,39 @@ TEST(ColorCodesToTags, ReplacesCodesBelowTheCount)
     EXPECT_EQ(text, "</01>red</02>green</01>again#05none");
 }
 
+namespace {
+
+// The characters of a text (one or two bytes each) without its spaces and
+// line feeds: what wrapping must keep.
+std::vector<std::string> Characters(const std::string& text)
+{
+    std::vector<std::string> characters;
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = static_cast<unsigned char>(text[i]) >= 0x81 && i + 1 < text.size() ? 2 : 1;
+        if (text[i] != ' ' && text[i] != '\n')
+            characters.push_back(text.substr(i, length));
+        i += length;
+    }
+    return characters;
+}
+
+// The lines of a wrapped text, each split only between whole characters.
+std::vector<std::string> WrappedLines(const std::string& text)
+{
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = static_cast<unsigned char>(text[i]) >= 0x81 && i + 1 < text.size() ? 2 : 1;
+        if (text[i] == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += text.substr(i, length);
+        i += length;
+    }
+    return lines;
+}
+
+} // namespace
+
 TEST(WrapText, BreaksAtSpacesWithinTheWidth)
 {
     const struct {
@@ -94,17 +129,55 @@ TEST(WrapText, BreaksAtSpacesWithinTheWidth)
         {"aaa bbb ccc", 5, "aaa\nbbb\nccc"},
         {"aaaa bbb cc dd", 6, "aaaa\nbbb\ncc dd"},
         {"short", 40, "short"},
-        {"abcdefgh", 4, "abcd\nfgh"},
+        // Without a space the line breaks before the character that would
+        // overflow it, and that character starts the next line.
+        {"abcdefgh", 4, "abcd\nefg\nh"},
+        // After a break at a space the rest may still be too wide for a
+        // later line, which holds width - 1 characters.
+        {"ab cdefg", 4, "ab\ncde\nfg"},
+        // A space at the overflow becomes the break itself.
+        {"abcd efgh", 4, "abcd\nefg\nh"},
+        // A two-byte character is never split by the break.
+        {"abc\xb0\xa1\xd6\xd0", 4, "abc\n\xb0\xa1\n\xd6\xd0"},
+        {"a \xb0\xa1\xd6\xd0x", 5, "a\n\xb0\xa1\xd6\xd0\nx"},
+        {"line\nbreaks stay", 7, "line\nbreaks\nstay"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.src);
         std::string dst;
-        EXPECT_EQ(WrapText(dst, c.width, c.src), static_cast<int>(std::strlen(c.src)));
+        const int written = WrapText(dst, c.width, c.src);
         EXPECT_EQ(dst, c.wrapped);
+        EXPECT_EQ(written, static_cast<int>(dst.size()));
     }
     std::string untouched = "keep";
     EXPECT_EQ(WrapText(untouched, 0, "abc"), 0);
     EXPECT_EQ(untouched, "keep");
+}
+
+TEST(WrapText, NoLineExceedsTheWidthAndNoCharacterIsLost)
+{
+    const std::string kTexts[] = {
+        "aaa bbb ccc ddd eee",
+        "abcdefghijklmnopqrstuvwxyz",
+        "a bcdefghij klmnopq r stuvwxyz",
+        "  leading and  double  spaces ",
+        "\xb0\xa1\xb0\xa1\xb0\xa1\xb0\xa1\xb0\xa1\xb0\xa1\xb0\xa1",
+        "x\xb0\xa1 \xd6\xd0\xd6\xd0\xd6\xd0 y\xb0\xa1\xb0\xa1z \xb0\xa1",
+        "Sword of the sea: +12 attack, \xd6\xd0\xd6\xd0 glows at night",
+    };
+    for (const std::string& src : kTexts)
+        for (int width = 1; width <= 14; ++width) {
+            SCOPED_TRACE(src + " / width " + std::to_string(width));
+            std::string dst;
+            WrapText(dst, width, src);
+            EXPECT_EQ(Characters(dst), Characters(src));
+            const std::vector<std::string> lines = WrappedLines(dst);
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const size_t limit = static_cast<size_t>(i == 0 ? width : width - 1);
+                const bool oneCharacter = Characters(lines[i]).size() == 1 && lines[i].find(' ') == std::string::npos;
+                EXPECT_TRUE(lines[i].size() <= limit || oneCharacter) << "line " << i << ": [" << lines[i] << "]";
+            }
+        }
 }
 
 TEST(GroupDigits, GroupsThousands)

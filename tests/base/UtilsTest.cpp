@@ -1,5 +1,7 @@
 #include "base/Utils.h"
 
+#include "support/ScopedWorkDir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,7 +70,7 @@ TEST(Blanks, RemovesSpacesAndTabs)
 
 TEST(FileHelpers, MakesPathsMeasuresFilesAndWalksFolders)
 {
-    fs::remove_all("walk");
+    const testsupport::ScopedWorkDir dir;
     EXPECT_TRUE(MakeDirPath("walk/one/two"));
     EXPECT_TRUE(fs::is_directory("walk/one/two"));
     EXPECT_TRUE(MakeDirPath("walk/C:/three/four"));

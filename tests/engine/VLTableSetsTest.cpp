@@ -1,21 +1,18 @@
 #include "engine/VLTableSets.h"
 
+#include "support/DamagedCopies.h"
+#include "support/ScopedWorkDir.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
+#include <string_view>
 
 using namespace Vexlor;
 
 namespace {
 
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
+using testsupport::WriteFile;
 
 const std::string kTerrain = "// kinds\r\n"
                              "0\tsea\ttexture\\sea.bmp\t16,64,160\r\n"
@@ -31,6 +28,7 @@ const std::string kTerrain = "// kinds\r\n"
 
 TEST(VLTerrainSet, ReadsRowsSkipsCommentsAndLogsBadRowsWithoutLosingOthers)
 {
+    const testsupport::ScopedWorkDir dir;
     WriteFile("TerrainInfo.txt", kTerrain);
     VLTerrainSet set;
     ASSERT_TRUE(set.Load("TerrainInfo"));
@@ -48,6 +46,7 @@ TEST(VLTerrainSet, ReadsRowsSkipsCommentsAndLogsBadRowsWithoutLosingOthers)
 
 TEST(VLResourceSet, KeepsIdsBelowItsCapacityAndFindsNames)
 {
+    const testsupport::ScopedWorkDir dir;
     WriteFile("ResourceInfo.txt", "0\ta.lgo\t0\n1\tb.bmp\t1\n5\tc.par\t2\n1\td.bmp\t1\n");
     VLResourceSet set(4);
     ASSERT_TRUE(set.Load("ResourceInfo"));
@@ -60,17 +59,16 @@ TEST(VLResourceSet, KeepsIdsBelowItsCapacityAndFindsNames)
 
 TEST(VLTerrainSet, HostileFilesCutOrWithFlippedBytesNeverCrash)
 {
-    for (size_t cut = 0; cut <= kTerrain.size(); ++cut) {
-        WriteFile("Hostile.txt", kTerrain.substr(0, cut));
+    const testsupport::ScopedWorkDir dir;
+    testsupport::ForEachCut(kTerrain, [](std::string_view cut) {
+        WriteFile("Hostile.txt", std::string(cut));
         VLTerrainSet set;
         EXPECT_TRUE(set.Load("Hostile"));
-    }
-    for (size_t i = 0; i < kTerrain.size(); ++i) {
-        std::string flipped = kTerrain;
-        flipped[i] = char(~flipped[i]);
-        WriteFile("Hostile.txt", flipped);
+    });
+    testsupport::ForEachFlip(kTerrain, [](std::string_view flipped) {
+        WriteFile("Hostile.txt", std::string(flipped));
         VLTerrainSet set;
         EXPECT_TRUE(set.Load("Hostile"));
         EXPECT_LE(set.GetCount(), 4u);
-    }
+    });
 }

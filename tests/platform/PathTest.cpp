@@ -1,5 +1,7 @@
 #include "platform/Path.h"
 
+#include "support/ScopedWorkDir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,18 +11,9 @@ namespace fs = std::filesystem;
 
 class PathTest : public ::testing::Test {
 protected:
-    // Each test gets its own folder: CTest runs the tests of one binary in parallel.
-    void SetUp() override
-    {
-        m_root = std::string("pathtest_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(m_root);
-        fs::create_directories(m_root + "/scripts/table");
-        std::ofstream(m_root + "/scripts/table/X.txt") << "x";
-        fs::current_path(m_root);
-    }
-    void TearDown() override { fs::current_path(".."); }
+    PathTest() { testsupport::WriteFile("scripts/table/X.txt", "x"); }
 
-    std::string m_root;
+    testsupport::ScopedWorkDir m_workDir;
 };
 
 TEST_F(PathTest, FindsExistingNamesWhateverTheirCase)

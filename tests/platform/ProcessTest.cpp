@@ -1,9 +1,11 @@
 #include "platform/Process.h"
 
+#include "support/ScopedWorkDir.h"
+#include "support/WaitFor.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <thread>
 
 TEST(Process, StartsOnlyConfiguredProgramsByExplicitPath)
 {
@@ -11,11 +13,9 @@ TEST(Process, StartsOnlyConfiguredProgramsByExplicitPath)
 
     platform::SetProgramCommand("gix.exe", "/bin/sh");
     EXPECT_EQ(platform::GetProgramCommand("GIX.EXE"), "/bin/sh");
-    std::filesystem::remove("started.flag");
+    const testsupport::ScopedWorkDir dir;
     ASSERT_TRUE(platform::StartProgram("gix.exe", {"-c", "touch started.flag"}));
-    for (int i = 0; i < 500 && !std::filesystem::exists("started.flag"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(std::filesystem::exists("started.flag"));
+    EXPECT_TRUE(testsupport::WaitFor([] { return std::filesystem::exists("started.flag"); }));
 
     platform::SetProgramCommand("notepad", "sh");
     EXPECT_FALSE(platform::StartProgram("notepad", {"-c", "true"})) << "no lookup in PATH";

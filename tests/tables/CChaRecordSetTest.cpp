@@ -1,12 +1,15 @@
 #include "TableRows.h"
 #include "TableTestDir.h"
 
+#include "support/DamagedCopies.h"
+
 #include "tables/CChaRecordSet.h"
 
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -285,8 +288,8 @@ TEST_F(CChaRecordSetTest, HostileBinaryImagesLeaveSafeRecords)
     ASSERT_NE(LoadRows(ChaRow(9, FullCells()), 9), nullptr);
     m_set.reset();
     const std::string valid = ReadFile("cha.bin");
-    ForEachFlippedImage(valid, [](const std::string& flipped) {
-        WriteFile("flip.bin", flipped);
+    testsupport::ForEachFlip(valid, [](std::string_view flipped) {
+        WriteFile("flip.bin", std::string(flipped));
         CChaRecordSet set(0, 10, 128);
         ASSERT_TRUE(set.LoadRawDataInfo("flip", true));
         if (const CChaRecord* cha = GetChaRecordInfo(9)) {
@@ -297,5 +300,5 @@ TEST_F(CChaRecordSetTest, HostileBinaryImagesLeaveSafeRecords)
             EXPECT_LE(cha->sBindEffectNum, CChaRecord::kBindEffectCount);
             EXPECT_LE(cha->bCol40 + cha->bCol41 + cha->bCol58 + cha->bAnyCol39, 4);
         }
-    });
+    }, kBinaryHeadSize);
 }

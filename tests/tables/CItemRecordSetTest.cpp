@@ -1,11 +1,14 @@
 #include "TableRows.h"
 #include "TableTestDir.h"
 
+#include "support/DamagedCopies.h"
+
 #include "tables/CItemRecordSet.h"
 
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -285,8 +288,8 @@ TEST_F(CItemRecordSetTest, HostileBinaryImagesLeaveSafeRecords)
     ASSERT_NE(LoadRow(ItemRow(7, FullCells()), 7), nullptr);
     m_set.reset();
     const std::string valid = ReadFile("items.bin");
-    ForEachFlippedImage(valid, [](const std::string& flipped) {
-        WriteFile("flip.bin", flipped);
+    testsupport::ForEachFlip(valid, [](std::string_view flipped) {
+        WriteFile("flip.bin", std::string(flipped));
         CItemRecordSet set(0, 10, 128);
         ASSERT_TRUE(set.LoadRawDataInfo("flip", true));
         if (const CItemRecord* item = GetItemRecordInfo(7)) {
@@ -296,7 +299,7 @@ TEST_F(CItemRecordSetTest, HostileBinaryImagesLeaveSafeRecords)
             EXPECT_GE(item->sEffectNum, 0);
             EXPECT_LE(item->sEffectNum, CItemRecord::kEffectListSize);
         }
-    });
+    }, kBinaryHeadSize);
 }
 
 TEST_F(CItemRecordSetTest, RowCutAtAnyLengthLoadsOrIsRefused)

@@ -124,7 +124,7 @@ TEST_F(CSceneObjSetTest, EffectPartListKeepsALoneValueBelowMinusOneWithoutParts)
         EXPECT_EQ(fx->nSceneObjID, 10);
         EXPECT_FLOAT_EQ(fx->fColumn11, 11.5f);
     }
-    EXPECT_NE(ReadLog("Magic").find("Read Magic Info Name = [Fx]"), std::string::npos);
+    EXPECT_NE(ReadLog("magic").find("Read Magic Info Name = [Fx]"), std::string::npos);
 }
 
 TEST_F(CSceneObjSetTest, ShadeRowFillsItsTenNumbersInColumnOrder)

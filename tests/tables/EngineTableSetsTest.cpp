@@ -2,6 +2,8 @@
 #include "TableRows.h"
 #include "TableTestDir.h"
 
+#include "support/DamagedCopies.h"
+
 #include "engine/VLTableSets.h"
 #include "tables/CEffParamSet.h"
 #include "tables/CGroupParamSet.h"
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <numeric>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -21,12 +24,12 @@ protected:
     template <class TSet, class TCheck>
     static void LoadEachFlippedImage(const char* base, int nIDCnt, TCheck check)
     {
-        ForEachFlippedImage(ReadFile(std::string(base) + ".bin"), [&](const std::string& flipped) {
-            WriteFile("flip.bin", flipped);
+            testsupport::ForEachFlip(ReadFile(std::string(base) + ".bin"), [&](std::string_view flipped) {
+            WriteFile("flip.bin", std::string(flipped));
             TSet set(0, nIDCnt);
             ASSERT_TRUE(set.LoadRawDataInfo("flip", true));
             check();
-        });
+        }, kBinaryHeadSize);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,17 @@ std::unique_ptr<TSet> LoadImages(const std::string& base, const std::vector<type
     auto set = std::make_unique<TSet>(0, nIDCnt, 128);
     EXPECT_TRUE(set->LoadRawDataInfo(base.c_str(), true));
     return set;
+}
+
+// A look with valid item instances of the given IDs in the given slots.
+stNetChangeChaPart Look(std::initializer_list<std::pair<int, int>> slotItems)
+{
+    stNetChangeChaPart look{};
+    for (const auto& [slot, item] : slotItems) {
+        look.SLink[slot].sID = static_cast<int16_t>(item);
+        look.SLink[slot].bValid = 1;
+    }
+    return look;
 }
 
 class GameRulesTablesTest : public TableTestDir {
@@ -296,24 +308,22 @@ TEST_F(GameRulesTablesTest, SkillEquipCheckWalksTheItemListsThenTheEquipment)
     };
     const auto skillSet = LoadImages<CSkillRecordSet>("skills", skills, 500);
 
-    LookEquipIDs bowAndQuiver{};
-    bowAndQuiver[6] = ItemOfType(1);
-    bowAndQuiver[9] = ItemOfType(5);
-    LookEquipIDs bowOnly{};
-    bowOnly[6] = ItemOfType(1);
-    LookEquipIDs swordOnly{};
-    swordOnly[6] = ItemOfType(3);
-    LookEquipIDs unknownInHand{};
-    unknownInHand[6] = kUnknownItem;
-    unknownInHand[3] = ItemOfType(5);
-    LookEquipIDs typeZeroInHand{};
-    typeZeroInHand[6] = ItemOfType(0);
-    const LookEquipIDs empty{};
+    const stNetChangeChaPart bowAndQuiver = Look({{6, ItemOfType(1)}, {9, ItemOfType(5)}});
+    const stNetChangeChaPart bowOnly = Look({{6, ItemOfType(1)}});
+    const stNetChangeChaPart swordOnly = Look({{6, ItemOfType(3)}});
+    const stNetChangeChaPart unknownInHand = Look({{6, kUnknownItem}, {3, ItemOfType(5)}});
+    const stNetChangeChaPart typeZeroInHand = Look({{6, ItemOfType(0)}});
+    const stNetChangeChaPart empty = Look({});
+    // An instance that is not valid holds no item, whatever its ID says.
+    stNetChangeChaPart invalidBow = bowAndQuiver;
+    invalidBow.SLink[6].bValid = 0;
+    stNetChangeChaPart invalidSlot3 = unknownInHand;
+    invalidSlot3.SLink[3].bValid = 0;
 
     const struct {
         const char* what;
         int skill;
-        const LookEquipIDs& equip;
+        const stNetChangeChaPart& look;
         int result;
     } kCases[] = {
         {"unknown skill", 77, empty, -1},
@@ -321,10 +331,12 @@ TEST_F(GameRulesTablesTest, SkillEquipCheckWalksTheItemListsThenTheEquipment)
         {"bow and quiver", 2, bowAndQuiver, 1},
         {"bow without quiver", 2, bowOnly, 0},
         {"sword in hand", 2, swordOnly, 0},
+        {"bow not valid", 2, invalidBow, 0},
         {"type 3 in hand", 3, swordOnly, 1},
         {"type 1 in hand", 3, bowAndQuiver, 0},
         {"empty slot-2 list", 4, bowAndQuiver, 0},
         {"item 105 in slot 3", 5, unknownInHand, 1},
+        {"item 105 in slot 3, not valid", 5, invalidSlot3, 0},
         {"nothing in slot 3", 5, bowAndQuiver, 0},
         {"eight entries, no match", 6, bowAndQuiver, 0},
         {"empty hand is not type 0", 7, empty, 0},
@@ -332,6 +344,6 @@ TEST_F(GameRulesTablesTest, SkillEquipCheckWalksTheItemListsThenTheEquipment)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(CheckSkillEquip(c.equip, c.skill), c.result);
+        EXPECT_EQ(CheckSkillEquip(c.look, c.skill), c.result);
     }
 }

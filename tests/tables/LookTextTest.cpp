@@ -2,9 +2,12 @@
 
 #include "tables/LookText.h"
 
+#include "support/DamagedCopies.h"
+
 #include <climits>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -210,63 +213,74 @@ TEST_F(LookTextTest, MarkerZeroClearsTheAttributesAndReadsNoPairs)
     EXPECT_EQ(back.SLink[4].sInstAttr[1][0], 8) << "only the first attribute ID is cleared";
 }
 
-TEST_F(LookTextTest, MalformedTextsAreRefusedAndLeaveTheLookAlone)
+TEST_F(LookTextTest, OnlyTheCheckValueDecidesWhatIsReported)
 {
-    MakeNewcomer();
-    const std::string good = Encode();
     const std::string head = "111#1,2000";
     const struct {
         std::string text;
-        const char* log;
+        bool ok;
     } kCases[] = {
-        {"", "bad count of parts"},
-        {"111#", "bad count of parts"},
-        {"x#1,2000" + EmptySlots(10) + ";2001", "bad version"},
-        {head + EmptySlots(9) + ";2001", "bad count of parts"},
-        {head + EmptySlots(11) + ";2001", "bad count of parts"},
-        {"111#1,2000,5" + EmptySlots(10) + ";2001", "bad count of character values"},
-        {"111#1,x" + EmptySlots(10) + ";1", "bad hair"},
-        {"111#40000,0" + EmptySlots(10) + ";40000", "bad type"},
-        {head + ";0,0,0,0,0,0,0,0,0" + EmptySlots(9) + ";2001", "slot 0: bad count of slot values"},
-        {head + ";0,0,0,0,0,0,0,0,0,1" + EmptySlots(9) + ";2001", "slot 0: bad count of slot values"},
-        {head + ";0,0,0,0,0,0,200,0,0,0" + EmptySlots(9) + ";2201", "slot 0: bad slot value"},
-        {head + ";0,0,0,0,0,0,0,0,0,0,0" + EmptySlots(9) + ";2001", "slot 0: bad count of slot values"},
-        {head + ";0,0,0,0,0,0,0,0,1.5,0" + EmptySlots(9) + ";2001", "slot 0: bad slot value"},
-        {head + ";0,0,0,0,0,0,0,0,0,1,1,2,3,4,5,6,7,8,9,99999" + EmptySlots(9) + ";2001", "slot 0: bad attribute"},
-        {"1,2000" + EmptySlots(10) + ";5", "bad count of parts"},
+        {head + EmptySlots(10) + ";2001", true},
+        {head + EmptySlots(10) + ";2002", false},
+        {head + EmptySlots(10) + ";2001;extra;parts", true},
+        // Too few slots: the check value is read as the last slot.
+        {head + EmptySlots(9) + ";2001", false},
+        {head + EmptySlots(11) + ";2001", false},
+        {"111#1,2000,5" + EmptySlots(10) + ";2001", true},
+        // Malformed and missing values read as 0.
+        {"111#1,x" + EmptySlots(10) + ";1", true},
+        {"111#1," + EmptySlots(10) + ";1", true},
+        {head + ";0,0,0,0,0,0,0,0,1.5,0" + EmptySlots(9) + ";2002", true},
+        {head + ";0,0,0,0,0,0,0,0,0" + EmptySlots(9) + ";2001", true},
+        {"111#" + EmptySlots(10), false},
+        // Another version: no marker, the pairs follow the parameters.
+        {"x#1,2000" + EmptySlots(10) + ";2001", true},
+        // The older form is taken whatever its numbers.
+        {"1,2000" + EmptySlots(10) + ";5", true},
+        {"", true},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.text);
-        stNetChangeChaPart before = m_look;
-        EXPECT_FALSE(TextToChaLook(&m_look, c.text.c_str()));
-        EXPECT_EQ(std::memcmp(&before, &m_look, sizeof(m_look)), 0);
-        EXPECT_NE(ReadLog("error").find(std::string("look text: ") + c.log), std::string::npos);
+        stNetChangeChaPart back{};
+        EXPECT_EQ(TextToChaLook(&back, c.text.c_str()), c.ok);
     }
-    EXPECT_FALSE(TextToChaLook(nullptr, good.c_str()));
+    EXPECT_FALSE(TextToChaLook(nullptr, "111#1,2000"));
     EXPECT_FALSE(TextToChaLook(&m_look, nullptr));
 
-    std::string badCheck = good;
-    badCheck.back() = '6';
     stNetChangeChaPart back{};
-    EXPECT_FALSE(TextToChaLook(&back, badCheck.c_str()));
-    EXPECT_EQ(back.SLink[1].sID, 2554) << "a wrong check leaves what was read";
+    EXPECT_FALSE(TextToChaLook(&back, (head + ";2554" + EmptySlots(9) + ";6").c_str()));
+    EXPECT_EQ(back.SLink[0].sID, 2554) << "a wrong check leaves what was read";
     EXPECT_NE(ReadLog("error").find("the check value does not match"), std::string::npos);
 }
 
-TEST_F(LookTextTest, HostileTextsNeverReadPastThemselves)
+TEST_F(LookTextTest, ValuesWiderThanTheirFieldAreCutToItsWidth)
+{
+    // The check covers the values as the look holds them.
+    const std::string text = "111#40000,0;0,0,0,0,0,0,200,0,0,1,1,2,3,4,5,6,7,8,9,99999" + EmptySlots(9);
+    const int64_t sum = -25536 + -56 + (1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9) + -31073;
+    stNetChangeChaPart back{};
+    ASSERT_TRUE(TextToChaLook(&back, (text + ";" + std::to_string(sum)).c_str()));
+    EXPECT_EQ(back.sTypeID, -25536);
+    EXPECT_EQ(back.SLink[0].chForgeLv, -56);
+    EXPECT_EQ(back.SLink[0].sInstAttr[4][1], -31073);
+}
+
+TEST_F(LookTextTest, HostileTextsNeverReadOrWritePastTheirBounds)
 {
     MakeVeteran();
     const std::string valid = Encode();
-    for (size_t length = 0; length < valid.size(); ++length) {
+    const size_t bodyBegin = valid.find('#') + 1;
+    testsupport::ForEachCut(valid, [&](std::string_view cut) {
         stNetChangeChaPart back{};
-        EXPECT_FALSE(TextToChaLook(&back, valid.substr(0, length).c_str())) << length;
-    }
-    for (size_t at = 0; at < valid.size(); ++at) {
-        std::string flipped = valid;
-        flipped[at] = static_cast<char>(~flipped[at]);
+        const bool ok = TextToChaLook(&back, std::string(cut).c_str());
+        if (cut.size() > bodyBegin && cut.size() < valid.size()) {
+            EXPECT_FALSE(ok) << "a text with a head cut short loses its check: " << cut.size();
+        }
+    });
+    testsupport::ForEachFlip(valid, [](std::string_view flipped) {
         stNetChangeChaPart back{};
-        EXPECT_FALSE(TextToChaLook(&back, flipped.c_str())) << at;
-    }
+        (void)TextToChaLook(&back, std::string(flipped).c_str());
+    });
 }
 
 TEST_F(LookTextTest, ShortcutTextRoundTrips)

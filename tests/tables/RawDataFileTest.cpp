@@ -1,9 +1,13 @@
 #include "TableTestDir.h"
 #include "TestRecordSet.h"
 
+#include "support/DamagedCopies.h"
+
 #include "base/GameConfig.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -55,7 +59,7 @@ TEST_F(RawDataFileTest, ReadsEveryKindOfColumn)
     EXPECT_EQ(gbk->nList[7], 8);
 }
 
-TEST_F(RawDataFileTest, SplitsRowsAsTheTableFormatSays)
+TEST_F(RawDataFileTest, SplitsRowsAtTabsWithoutEmptyCellsAndCutsComments)
 {
     const struct {
         const char* line;
@@ -203,6 +207,22 @@ TEST_F(RawDataFileTest, OverLongLineIsCutAndTheNextLinesStillRead)
     EXPECT_NE(set.GetRawDataInfo(1), nullptr);
 }
 
+TEST_F(RawDataFileTest, NulByteDamagesOnlyItsOwnLineAndTheLoadReportsIt)
+{
+    // A NUL must not pass for the end of its line: the next row would then
+    // be taken for the rest of an over-long line and dropped in silence.
+    using namespace std::string_literals;
+    WriteFile("t.txt", "1\ta\t1\t0\tx\t0\t0\n2\tb\t2\0\t0\tx\t0\t0\n3\tc\t3\t0\tx\t0\t0\n"s);
+    CTestRecordSet set(0, 10);
+    EXPECT_FALSE(set.LoadRawDataInfo("t", false));
+    EXPECT_NE(set.GetRawDataInfo(1), nullptr);
+    EXPECT_EQ(set.GetRawDataInfo(2), nullptr);
+    ASSERT_NE(set.GetRecord(3), nullptr);
+    EXPECT_EQ(set.GetRecord(3)->nValue, 3);
+    EXPECT_NE(ReadLog("error").find("t.txt line 2: a NUL byte inside the line"), std::string::npos);
+    EXPECT_EQ(ReadFile("t.bin"), "") << "a damaged table writes no binary form";
+}
+
 TEST_F(RawDataFileTest, MissingBinaryFormFailsWithoutMessageBox)
 {
     CTestRecordSet set(0, 10);
@@ -263,34 +283,34 @@ TEST_F(RawDataFileTest, HostileBinaryFilesNeverCrash)
         ASSERT_TRUE(set.LoadRawDataInfo("t", false));
     }
     const std::string valid = ReadFile("t.bin");
-    for (size_t length = 0; length < valid.size(); ++length) {
-        WriteFile("cut.bin", valid.substr(0, length));
+    testsupport::ForEachCut(valid, [](std::string_view cut) {
+        WriteFile("cut.bin", std::string(cut));
         CTestRecordSet set(0, 10);
-        EXPECT_EQ(set.LoadRawDataInfo("cut", true), length >= 4) << length;
-    }
-    // The head is left alone: a different record size ends the process.
-    for (size_t at = 4; at < valid.size(); ++at) {
-        std::string flipped = valid;
-        flipped[at] = static_cast<char>(~flipped[at]);
-        WriteFile("flip.bin", flipped);
-        CTestRecordSet set(0, 10);
-        EXPECT_TRUE(set.LoadRawDataInfo("flip", true)) << at;
-        for (int id = 0; id < 10; ++id) {
-            if (const CTestRecord* r = set.GetRecord(id)) {
-                EXPECT_LE(r->nListCnt, CTestRecord::kListSize);
+        EXPECT_EQ(set.LoadRawDataInfo("cut", true), cut.size() >= kBinaryHeadSize) << cut.size();
+    });
+    testsupport::ForEachFlip(
+        valid,
+        [](std::string_view flipped) {
+            WriteFile("flip.bin", std::string(flipped));
+            CTestRecordSet set(0, 10);
+            EXPECT_TRUE(set.LoadRawDataInfo("flip", true));
+            for (int id = 0; id < 10; ++id) {
+                if (const CTestRecord* r = set.GetRecord(id)) {
+                    EXPECT_LE(r->nListCnt, CTestRecord::kListSize);
+                }
             }
-        }
-    }
+        },
+        kBinaryHeadSize);
 }
 
 TEST_F(RawDataFileTest, HostileTextFilesNeverCrash)
 {
     const std::string valid = kSample;
-    for (size_t length = 0; length <= valid.size(); ++length) {
-        WriteFile("cut.txt", valid.substr(0, length));
+    testsupport::ForEachCut(valid, [](std::string_view cut) {
+        WriteFile("cut.txt", std::string(cut));
         CTestRecordSet set(0, 10);
         set.LoadRawDataInfo("cut", false);
-    }
+    });
     for (size_t at = 0; at < valid.size(); ++at) {
         for (const char replacement : {'\t', '\n', '\0', '\xFE', '9', '-'}) {
             std::string changed = valid;

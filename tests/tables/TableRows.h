@@ -1,7 +1,5 @@
 #pragma once
-// Test inputs the table tests share: text rows built cell by cell and binary
-// images with one byte spoilt.
-#include <functional>
+// Test inputs the table tests share: text rows built cell by cell.
 #include <map>
 #include <string>
 #include <vector>
@@ -39,15 +37,4 @@ inline std::string TableRow(int id, const std::string& namePrefix, const std::ma
         if (column < columns)
             row[static_cast<size_t>(column)] = cell;
     return JoinRow(row);
-}
-
-// Calls check with each copy of a binary table in which one byte behind the
-// 4-byte head is inverted. The head stays: another record size ends the process.
-inline void ForEachFlippedImage(const std::string& valid, const std::function<void(const std::string&)>& check)
-{
-    for (size_t at = 4; at < valid.size(); ++at) {
-        std::string flipped = valid;
-        flipped[at] = static_cast<char>(~flipped[at]);
-        check(flipped);
-    }
 }

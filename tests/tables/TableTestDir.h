@@ -1,22 +1,32 @@
 #pragma once
 // Gives each table test an empty working folder of its own with its own log
 // folder, since the tables are read and written relative to the working
-// folder and CTest may run several tests of this binary at once.
+// folder; tables are read in text form, and no game table set outlives the
+// test.
+#include "support/SavedValue.h"
+#include "support/ScopedLogDir.h"
+#include "support/ScopedWorkDir.h"
+
+#include "base/GameConfig.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
+// The head of a binary table, its record size: a copy with another one ends
+// the process, so damaged copies leave it alone.
+constexpr size_t kBinaryHeadSize = 4;
+
+using testsupport::ReadFile;
+using testsupport::ReadLog;
+using testsupport::WriteFile;
+
 class TableTestDir : public ::testing::Test {
 protected:
-    void SetUp() override;
     void TearDown() override;
 
-    // Writes a file below the test folder, creating its folders.
-    static void WriteFile(const std::string& path, const std::string& bytes);
-    static std::string ReadFile(const std::string& path);
-    // The text logged so far on a channel.
-    static std::string ReadLog(const std::string& channel);
-
 private:
-    std::string m_previousDir;
+    testsupport::ScopedWorkDir m_workDir;
+    testsupport::ScopedLogDir m_logDir;
+    testsupport::SavedValue<bool> m_binaryTables{g_bBinaryTable, false};
 };

@@ -2,7 +2,9 @@
 // Damaged copies of a valid sample: cut at every length, and with each bit of
 // each byte flipped. Every copy is its own heap block of exactly its length
 // (never a string's inline buffer), so a read past its end shows under
-// AddressSanitizer. The check gets a view of the copy.
+// AddressSanitizer. The check gets a view of the copy. ForEachFlip can leave
+// a head alone: the bytes before `from` (a record size whose change ends the
+// process, say).
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -20,10 +22,10 @@ void ForEachCut(std::string_view valid, Check check)
 }
 
 template <typename Check>
-void ForEachFlip(std::string_view valid, Check check)
+void ForEachFlip(std::string_view valid, Check check, size_t from = 0)
 {
     const std::unique_ptr<char[]> copy(new char[valid.size()]);
-    for (size_t at = 0; at < valid.size(); ++at)
+    for (size_t at = from; at < valid.size(); ++at)
         for (int bit = 0; bit < 8; ++bit) {
             std::memcpy(copy.get(), valid.data(), valid.size());
             copy[at] = static_cast<char>(copy[at] ^ (1 << bit));

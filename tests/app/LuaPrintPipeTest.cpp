@@ -1,0 +1,84 @@
+#include "AppFixture.h"
+
+#include "app/LuaPrintPipe.h"
+#include "app/WinMain.h"
+
+#include "support/WaitFor.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string TakeAll()
+{
+    std::string text;
+    for (const std::string& chunk : TakeLuaPrintText())
+        text += chunk;
+    return text;
+}
+
+} // namespace
+
+TEST(LuaPrintPipe, CollectsTheOutputAndStopsWhileACopyOfTheWriteEndLives)
+{
+    ASSERT_TRUE(StartLuaPrintPipe(nullptr));
+    std::printf("lua says hi");
+    // A program started meanwhile would hold such a copy: the reader must
+    // not wait for the end of the pipe.
+    const int copy = ::dup(STDOUT_FILENO);
+    std::string text;
+    const bool arrived = testsupport::WaitFor([&] {
+        text += TakeAll();
+        return text == "lua says hi";
+    });
+    StopLuaPrintPipe();
+    ::close(copy);
+    EXPECT_TRUE(arrived) << text;
+}
+
+namespace {
+
+// The two ways the process ends in editor mode without returning through the
+// loop's normal end; each ends the process with the code the entry gives.
+void RefreshFramesAfterTheLoopEnded()
+{
+    CGameApp app;
+    g_pGameApp = &app;
+    if (!app.Init(nullptr, "Gix", 320, 240, 32, 0))
+        std::_Exit(3);
+    CGameApp::SetCurScene(std::make_unique<CountingScene>());
+    StartLuaPrintPipe(app.GetHWND());
+    app.RefreshFrames();
+    std::_Exit(4);
+}
+
+void ThrowInsideTheEntryFunction()
+{
+    g_GameModules.setNetPing = [](int) { throw std::runtime_error("ping refused"); };
+    char a0[] = "gix";
+    char a1[] = "editor";
+    char a2[] = "startgame";
+    char* argv[] = {a0, a1, a2};
+    WinMainOptions options;
+    options.counterName = "GixPipeTest" + std::to_string(::getpid());
+    const int code = WinMain(3, argv, options);
+    RemoveInstanceCounter(options.counterName);
+    std::exit(code);
+}
+
+} // namespace
+
+using LuaPrintPipeDeathTest = AppFixture;
+
+// A reader thread still running when the process ends would abort it.
+TEST_F(LuaPrintPipeDeathTest, TheProcessEndsCleanlyOnEveryExitPathOfEditorMode)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RefreshFramesAfterTheLoopEnded(), ::testing::ExitedWithCode(255), "");
+    EXPECT_EXIT(ThrowInsideTheEntryFunction(), ::testing::ExitedWithCode(255), "");
+}
