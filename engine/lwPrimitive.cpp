@@ -392,30 +392,9 @@ bool VLRayHitsBox(const D3DXMATRIX& world, const D3DXVECTOR3& boxMin, const D3DX
     D3DXVec3TransformNormal(&along, &unit, &inverse);
     if (!(D3DXVec3Length(&along) > 0.0f))
         return false;
-    float near = 0.0f;
-    float far = std::numeric_limits<float>::max();
-    const float o[3] = {from.x, from.y, from.z};
-    const float d[3] = {along.x, along.y, along.z};
-    const float lo[3] = {boxMin.x, boxMin.y, boxMin.z};
-    const float hi[3] = {boxMax.x, boxMax.y, boxMax.z};
-    for (int axis = 0; axis < 3; ++axis) {
-        if (std::fabs(d[axis]) < 1e-12f) {
-            if (o[axis] < lo[axis] || o[axis] > hi[axis])
-                return false;
-            continue;
-        }
-        float t0 = (lo[axis] - o[axis]) / d[axis];
-        float t1 = (hi[axis] - o[axis]) / d[axis];
-        if (t0 > t1)
-            std::swap(t0, t1);
-        near = std::max(near, t0);
-        far = std::min(far, t1);
-        if (near > far)
-            return false;
-    }
-    if (distance)
-        *distance = near;  // the local ray moves as the unit world ray does
-    return true;
+    // The local ray moves as the unit world ray does: its entry is the
+    // distance in world units.
+    return VLRayBoxEntry(boxMin, boxMax, from, along, distance);
 }
 
 } // namespace Vexlor
