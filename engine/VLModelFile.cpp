@@ -170,8 +170,13 @@ bool ReadLines(const char* text, size_t size, const char* source, const char* ki
 bool SkeletonLine(const ModelText& in, const std::vector<std::string>& w, void* target)
 {
     auto* out = static_cast<VLSkeletonFile*>(target);
-    if (w[0] == "name")
-        return in.Words(w, 2) && (out->name = w[1], true);
+    if (w[0] == "name") {
+        if (w.size() < 2)
+            return in.Fail("a name is missing");
+        for (size_t i = 1; i < w.size(); ++i)
+            out->name += (i > 1 ? " " : "") + w[i];
+        return true;
+    }
     if (w[0] == "frames")
         return in.Words(w, 2) && in.Int(w[1], 1, kMaxModelFrames, &out->frames);
     if (w[0] == "box")

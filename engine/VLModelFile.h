@@ -15,7 +15,8 @@
 // with a log line on "engine" naming the file and the line.
 //
 // Skeleton ".lab" (a character's frames and dummies):
-//   name <display name>          one word, GBK; required
+//   name <display name>          GBK words (spaces between kept single);
+//                                required
 //   frames <count>               1..kMaxModelFrames; required
 //   (box is required too)
 //   box <x> <y> <z>              the character's box, centred on x and y,
@@ -33,7 +34,8 @@
 //   stage1 0|1                   a second texture stage is present
 //   anim rotz <frames>           default animation: one turn about z
 //
-// Scene object ".lmo" (a static object of parts):
+// Scene object (a static object of parts), "lmo 1" whatever the file's
+// extension (the scene-object table names "tree01.lgo"):
 //   part <id> <sx> <sy> <sz> <ox> <oy> <oz> <AARRGGBB>
 //                                a box part, its size and its offset (the
 //                                part's matrix); ids 0..kMaxModelParts-1

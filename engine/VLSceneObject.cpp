@@ -3,29 +3,14 @@
 #include "engine/VLRender.h"
 #include "platform/LogSink.h"
 
-#include <algorithm>
 
 namespace Vexlor {
-namespace {
-
-constexpr const char kObjectSuffix[] = ".lmo";
-
-bool EndsWith(const std::string& text, const std::string& tail)
-{
-    return text.size() >= tail.size() &&
-           std::equal(tail.rbegin(), tail.rend(), text.rbegin(),
-                      [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); });
-}
-
-} // namespace
-
 long VLSceneObject::Load(const char* name, int typeId)
 {
     Destroy();
-    const std::string given = name ? name : "";
-    const std::string file = EndsWith(given, kObjectSuffix) ? given : given + kObjectSuffix;
+    const std::string file = name ? name : "";
     VLObjectFile data;
-    if (given.empty() || !LoadObjectFile(file, &data)) {
+    if (file.empty() || !LoadObjectFile(file, &data)) {
         platform::LogLine("engine", "scene object [%s] (type %d) is not loaded\n", file.c_str(), typeId);
         return -1;
     }

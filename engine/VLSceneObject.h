@@ -1,5 +1,5 @@
 #pragma once
-// A static object of a map: an ".lmo" file of box parts, each with its id,
+// A static object of a map: an object file of box parts, each with its id,
 // its matrix (the part's offset) and an optional bounding box, plus named
 // helper dummies of the first part ("chair", "wall") and an optional
 // default animation turning the whole object about z.
@@ -34,8 +34,7 @@ public:
     VLSceneObject(const VLSceneObject&) = delete;
     VLSceneObject& operator=(const VLSceneObject&) = delete;
 
-    // "model/<name>.lmo" (name as given when it already ends in ".lmo").
-    // 0 on success; negative, with the object left empty, on failure.
+    // "model/<name>", an object text. 0 on success; negative, with the object left empty, on failure.
     long Load(const char* name, int typeId);
     void Destroy();
     bool IsLoaded() const { return !m_parts.empty(); }

@@ -213,8 +213,8 @@ TEST_F(Models, LitTexturesNeedTheirFilesAndTheFileObjectReadsInOrder)
 TEST_F(Models, SceneObjectsHaveTheirPartsBoxesHelpersAndPick)
 {
     VLSceneObject object;
-    EXPECT_LT(object.Load("missing", 3), 0);
-    ASSERT_EQ(object.Load("house", 3), 0);
+    EXPECT_LT(object.Load("missing.lmo", 3), 0);
+    ASSERT_EQ(object.Load("house.lmo", 3), 0);
     EXPECT_EQ(object.GetTypeID(), 3);
     ASSERT_EQ(object.GetPrimitiveNum(), 2);
     EXPECT_EQ(object.GetPrimitiveID(1), 3);
