@@ -80,7 +80,8 @@ void VLSceneItem::Render()
     D3DXMATRIX anim, world;
     GetAnimMatrix(&anim);
     D3DXMatrixMultiply(&world, &anim, m_matrix.GetMatrix());
-    m_primitive.Render(world, m_primitive.GetFile());
+    // An item in a hand goes without its label; its carrier has one.
+    m_primitive.Render(world, m_owner ? std::string() : m_primitive.GetFile());
 }
 
 long VLSceneItem::HitTestPrimitive(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, float* distance) const
