@@ -71,8 +71,11 @@ bool ValidStage(int stage, const char* what)
     return false;
 }
 
-// The 12 triangles of a box, each face in one flat colour with its normal.
-void BoxTriangles(const D3DXVECTOR3& lo, const D3DXVECTOR3& hi, uint32_t colour, BoxVertex out[36])
+// The triangles of the box's faces that turn towards the eye (given in the
+// box's space), each face in one flat colour with its normal; the count of
+// triangles.
+int BoxTriangles(const D3DXVECTOR3& lo, const D3DXVECTOR3& hi, const D3DXVECTOR3& eye, uint32_t colour,
+                 BoxVertex out[36])
 {
     const D3DXVECTOR3 c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z},
                               {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}};
@@ -84,10 +87,14 @@ void BoxTriangles(const D3DXVECTOR3& lo, const D3DXVECTOR3& hi, uint32_t colour,
                            {2, 6, 7, 3, {0, 1, 0}},  {0, 4, 6, 2, {-1, 0, 0}}, {1, 3, 7, 5, {1, 0, 0}}};
     int n = 0;
     for (const Face& f : faces) {
+        const D3DXVECTOR3 toEye = eye - c[f.a];
+        if (D3DXVec3Dot(&toEye, &f.normal) <= 0.0f)
+            continue;
         for (int corner : {f.a, f.b, f.d, f.a, f.d, f.e}) {
             out[n++] = BoxVertex{c[corner].x, c[corner].y, c[corner].z, f.normal.x, f.normal.y, f.normal.z, colour};
         }
     }
+    return n / 3;
 }
 
 void PartBox(const VLPartFile& part, D3DXVECTOR3* lo, D3DXVECTOR3* hi)
@@ -140,10 +147,14 @@ void DrawBoxNow(const D3DXMATRIX& world, const VLPartFile& part, const D3DCOLORV
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
     device->SetTransform(D3DTS_WORLD, &world);
     device->SetVertexShader(kBoxFvf);
-    if (part.shape == VLShape::Box) {
+    D3DXMATRIX inverse;
+    if (part.shape == VLShape::Box && D3DXMatrixInverse(&inverse, nullptr, &world)) {
+        D3DXVECTOR3 eye;
+        D3DXVec3TransformCoord(&eye, &g_Render.GetEye(), &inverse);
         BoxVertex vertices[36];
-        BoxTriangles(lo, hi, colour, vertices);
-        device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 12, vertices, sizeof(BoxVertex));
+        const int triangles = BoxTriangles(lo, hi, eye, colour, vertices);
+        if (triangles > 0)
+            device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, uint32_t(triangles), vertices, sizeof(BoxVertex));
     }
     int box[4] = {};
     const bool seen = ScreenBox(world, lo, hi, box);
