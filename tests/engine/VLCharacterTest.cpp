@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace enginetest;
@@ -282,6 +283,27 @@ TEST_F(ModelDrawing, ALabelledBoxIsDrawnAndRecordedAndSeeThroughWaits)
     EXPECT_EQ(lwGetTransparentObjectCount(), 0u);
     EXPECT_NE(ScreenPixel(cx, cy), kBackground & 0xffffff);
     g_Render.LightEnable(0, false);
+}
+
+TEST_F(ModelDrawing, ASpriteItemFacesTheScreenWithItsFileAsLabel)
+{
+    RegisterModelText("mark.lgo", "lgo 1\nshape sprite\nsize 1 1 1\ncolour ffff0000\nend\n");
+    VLSceneItem mark;
+    ASSERT_EQ(mark.Load("mark.lgo", 0), 0);
+    g_Render.LookAt(D3DXVECTOR3(0, -8, 3), D3DXVECTOR3(0, 0, 0), 1);
+    g_Render.SetCurrentView(1, 0);
+    g_Render.BeginFrame();
+    mark.Render();
+    const std::vector<VLDrawCall>& calls = g_Render.GetRecorder().GetCalls();
+    const auto found = std::find_if(calls.begin(), calls.end(),
+                                    [](const VLDrawCall& call) { return call.kind == VLDrawKind::Model; });
+    ASSERT_NE(found, calls.end());
+    const VLDrawCall& model = *found;
+    EXPECT_EQ(model.text, "mark.lgo");
+    EXPECT_EQ(model.colour, 0xffff0000u);
+    EXPECT_EQ(ScreenPixel((model.x1 + model.x2) / 2, (model.y1 + model.y2) / 2), 0xff0000u);
+    for (const VLDrawCall& call : calls)
+        EXPECT_NE(call.kind, VLDrawKind::Primitive) << "a sprite draws no box";
 }
 
 } // namespace
