@@ -8,7 +8,7 @@
 
 namespace Vexlor {
 
-enum class VLDrawKind { FillRect, FrameRect, Line, Picture, Text, Sprite, Tile, Primitive, Line3D };
+enum class VLDrawKind { FillRect, FrameRect, Line, Picture, Text, Sprite, Tile, Primitive, Line3D, Model };
 
 // What a 3D draw records beyond the common fields.
 struct VLDraw3D {
@@ -24,9 +24,13 @@ struct VLDraw3D {
     uint32_t fillMode = 0;
     uint32_t cullMode = 0;
     uint32_t lighting = 0;
-    // 3D lines: the two end points in metres.
+    // 3D lines: the two end points in metres. Models: their position in
+    // from, the model file and the opacity; the common fields hold the
+    // screen box, the colour and the label.
     float from[3] = {};
     float to[3] = {};
+    std::string file;
+    float opacity = 1.0f;
 };
 
 struct VLDrawCall {

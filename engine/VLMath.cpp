@@ -396,10 +396,16 @@ D3DXVECTOR3* D3DXPlaneIntersectLine(D3DXVECTOR3* out, const D3DXPLANE* p, const 
 bool D3DXBoxBoundProbe(const D3DXVECTOR3* boxMin, const D3DXVECTOR3* boxMax, const D3DXVECTOR3* origin,
                        const D3DXVECTOR3* direction)
 {
-    const float lo[3] = {boxMin->x, boxMin->y, boxMin->z};
-    const float hi[3] = {boxMax->x, boxMax->y, boxMax->z};
-    const float from[3] = {origin->x, origin->y, origin->z};
-    const float along[3] = {direction->x, direction->y, direction->z};
+    return boxMin && boxMax && origin && direction && VLRayBoxEntry(*boxMin, *boxMax, *origin, *direction, nullptr);
+}
+
+bool VLRayBoxEntry(const D3DXVECTOR3& boxMin, const D3DXVECTOR3& boxMax, const D3DXVECTOR3& origin,
+                   const D3DXVECTOR3& direction, float* entry)
+{
+    const float lo[3] = {boxMin.x, boxMin.y, boxMin.z};
+    const float hi[3] = {boxMax.x, boxMax.y, boxMax.z};
+    const float from[3] = {origin.x, origin.y, origin.z};
+    const float along[3] = {direction.x, direction.y, direction.z};
     float tNear = 0.0f;
     float tFar = INFINITY;
     for (int i = 0; i < 3; ++i) {
@@ -417,6 +423,8 @@ bool D3DXBoxBoundProbe(const D3DXVECTOR3* boxMin, const D3DXVECTOR3* boxMax, con
         if (tNear > tFar)
             return false;
     }
+    if (entry)
+        *entry = tNear;
     return true;
 }
 

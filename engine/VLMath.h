@@ -205,6 +205,10 @@ D3DXVECTOR3* D3DXPlaneIntersectLine(D3DXVECTOR3* out, const D3DXPLANE* p, const 
 // Whether the ray from origin along direction meets the axis-aligned box.
 bool D3DXBoxBoundProbe(const D3DXVECTOR3* boxMin, const D3DXVECTOR3* boxMax, const D3DXVECTOR3* origin,
                        const D3DXVECTOR3* direction);
+// The same, with where the ray enters the box (0 when it starts inside), in
+// units of the direction's length.
+bool VLRayBoxEntry(const D3DXVECTOR3& boxMin, const D3DXVECTOR3& boxMax, const D3DXVECTOR3& origin,
+                   const D3DXVECTOR3& direction, float* entry);
 
 D3DXCOLOR* D3DXColorLerp(D3DXCOLOR* out, const D3DXCOLOR* a, const D3DXCOLOR* b, float s);
 D3DXCOLOR* D3DXColorModulate(D3DXCOLOR* out, const D3DXCOLOR* a, const D3DXCOLOR* b);

@@ -5,8 +5,10 @@
 #include "XvfbDisplay.h"
 
 #include "engine/VLCamera.h"
+#include "engine/VLCharacter.h"
 #include "engine/VLMap.h"
 #include "engine/VLRender.h"
+#include "engine/VLSceneItem.h"
 
 #include <SDL.h>
 
@@ -36,11 +38,25 @@ const D3DXVECTOR3 kSea(232.5f, 176.5f, 0.0f);
 // What the scene saw in its last frame; the application deletes the scene.
 struct HarbourResult {
     bool loaded = false;
+    bool modelsLoaded = false;
     bool shot = false;
     int frames = 0;
     std::vector<VLDrawCall> calls;
     std::vector<std::pair<int, int>> pixels;
+    std::vector<int> poseEvents;
+    float poseFrame = 0.0f;
 };
+
+// The walk of the sample skeleton: frames 0..29, steps at 0 and 15.
+const lwPoseInfo kWalk{0, 29, {0, 15, 0, 0}, 2};
+constexpr int kRightHand = 9;
+// Where Deckhand stands: in the town, in front of the camera.
+const D3DXVECTOR3 kDeckhand(221.0f, 174.0f, 0.0f);
+
+void RecordPoseEvent(uint32_t kind, uint32_t, uint32_t, void* data)
+{
+    static_cast<HarbourResult*>(data)->poseEvents.push_back(int(kind));
+}
 
 // Shows the harbour around the start point (220, 180) as the world scene
 // will: 33 x 33 tiles, seen from over the sea to the south-east.
@@ -53,6 +69,18 @@ public:
         map.SetShowCenter(220.0f, 180.0f);
         camera.m_EyePos = D3DXVECTOR3(234.0f, 152.0f, 20.0f);
         camera.m_RefPos = D3DXVECTOR3(218.0f, 178.0f, 1.0f);
+        out.modelsLoaded = deckhand.LoadBone("0000.lab") == 0 && sword.Load("sword01.lgo", 0) == 0 &&
+                           deckhand.GetPoseCtrl()->InsertPose(&kWalk, 1) == 0;
+        if (!out.modelsLoaded)
+            return;
+        D3DXVECTOR3 at = kDeckhand;
+        at.z = map.GetHeight(at.x, at.y);
+        deckhand.GetMatrixCtrl()->SetPos(at);
+        deckhand.GetMatrixCtrl()->SetYaw(0.6f);
+        deckhand.GetMatrixCtrl()->UpdateYawPitchRoll();
+        deckhand.SetPoseKeyFrameProc(RecordPoseEvent, &out);
+        deckhand.PlayPose(0, PLAY_LOOP, 0.0f, 1.0f, 0, 0);
+        deckhand.AttachItem(&sword, 0, kRightHand, nullptr);
     }
 
     void FrameMove(uint32_t tick) override
@@ -61,6 +89,9 @@ public:
         map.DynamicLoading(tick);
         g_Render.LookAt(camera.m_EyePos, camera.m_RefPos, 1);
         g_Render.SetCurrentView(1, 0);
+        deckhand.FrameMove();
+        sword.FrameMove();
+        out.poseFrame = deckhand.GetPoseCtrl() ? deckhand.GetPoseCtrl()->GetCurFrame() : 0.0f;
         if (out.frames == kFrames)
             g_pGameApp->SetIsRun(false);
     }
@@ -70,6 +101,10 @@ public:
         map.EnableNormalLight(0);
         map.Render();
         map.RenderSea();
+        g_Render.LightEnable(0, true);
+        deckhand.Render();
+        sword.Render();
+        g_Render.LightEnable(0, false);
         if (out.frames != kFrames)
             return;
         out.calls = g_Render.GetRecorder().GetCalls();
@@ -86,6 +121,8 @@ private:
     HarbourResult& out;
     VLMap map;
     VLCamera camera;
+    VLCharacter deckhand;
+    VLSceneItem sword;
 };
 
 // Luminance 0..255, as the eye weighs red, green and blue.
@@ -95,6 +132,46 @@ int Brightness(const enginetest::Bmp& picture, const std::pair<int, int>& at)
     return int(0.299 * ((c >> 16) & 0xff) + 0.587 * ((c >> 8) & 0xff) + 0.114 * (c & 0xff));
 }
 
+const VLDrawCall* FindModel(const std::vector<VLDrawCall>& calls, const std::string& file)
+{
+    for (const VLDrawCall& call : calls)
+        if (call.kind == VLDrawKind::Model && call.world.file == file)
+            return &call;
+    return nullptr;
+}
+
+// Deckhand's box stands in the recorded place, lit in his own colour in the
+// screenshot, walking (begun, a step, frame 3 of the walk) with the sword
+// in his right hand.
+void ExpectDeckhandWalkingWithHisSword(const HarbourResult& result, const enginetest::Bmp& picture)
+{
+    ASSERT_TRUE(result.modelsLoaded);
+    const VLDrawCall* deckhand = FindModel(result.calls, "0000.lab");
+    const VLDrawCall* sword = FindModel(result.calls, "sword01.lgo");
+    ASSERT_NE(deckhand, nullptr);
+    ASSERT_NE(sword, nullptr);
+    EXPECT_EQ(deckhand->text, "Deckhand");
+    EXPECT_NEAR(deckhand->world.from[0], kDeckhand.x, 1e-3f);
+    EXPECT_EQ(result.poseEvents, (std::vector<int>{POSE_EVENT_BEGIN, POSE_EVENT_KEY}));
+    EXPECT_FLOAT_EQ(result.poseFrame, float(kFrames));
+    // The sword hangs within reach of the body's box.
+    EXPECT_LT(std::abs((sword->x1 + sword->x2) / 2 - (deckhand->x1 + deckhand->x2) / 2), (deckhand->x2 - deckhand->x1) * 2);
+
+    const int x = (deckhand->x1 + deckhand->x2) / 2, y = (deckhand->y1 + 2 * deckhand->y2) / 3;
+    ASSERT_GE(x, 0);
+    ASSERT_LT(x, kWidth);
+    ASSERT_GE(y, 0);
+    ASSERT_LT(y, kHeight);
+    const uint32_t shown = picture.At(x, y), colour = deckhand->colour;
+    // White light scales the three channels alike.
+    const double r = ((shown >> 16) & 0xff) / double((colour >> 16) & 0xff);
+    const double g = ((shown >> 8) & 0xff) / double((colour >> 8) & 0xff);
+    const double b = (shown & 0xff) / double(colour & 0xff);
+    EXPECT_GT(r, 0.2);
+    EXPECT_NEAR(r, g, 0.05);
+    EXPECT_NEAR(r, b, 0.05);
+}
+
 class WorldScene : public AppFixture {
 protected:
     void SetUp() override
@@ -102,6 +179,7 @@ protected:
         AppFixture::SetUp();
         fs::create_directories("map");
         fs::copy_file(fs::path(GIX_SOURCE_DIR) / "gamedata/map/harbor.map", "map/harbor.map");
+        fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata/model", "model");
     }
 };
 
@@ -143,6 +221,8 @@ TEST_F(WorldScene, TheLoopDrawsTheHarbourLandBrighterThanSeaAndSlopesUnlikeFlatG
         ASSERT_LT(x, kWidth);
         ASSERT_LT(y, kHeight);
     }
+    ExpectDeckhandWalkingWithHisSword(result, picture);
+
     const int flat = Brightness(picture, result.pixels[0]);
     const int slope = Brightness(picture, result.pixels[1]);
     const int sea = Brightness(picture, result.pixels[2]);

@@ -1,0 +1,140 @@
+#pragma once
+// The model files: our own line-based texts under "model/", found whatever
+// the letter case of their names. Every load is remembered (GetModelLoads)
+// so that tests and the debug console can see which files a scene read. A
+// text registered in code (RegisterModelText) takes the place of a file of
+// the same name.
+//
+// Common rules: one record a line, "<key> <values...>" separated by spaces;
+// lines starting with '#' and empty lines are skipped. The first line names
+// the kind and version ("lab 1", "lgo 1" or "lmo 1"); the last line is "end",
+// so that a cut file is refused. Numbers must be finite and whole where an
+// integer is asked; sizes lie in (0, kMaxModelSize] metres, offsets within
+// kMaxModelSize. A file with an unknown key, a missing or extra value, a
+// number out of range or more than kMaxModelBytes is refused as a whole,
+// with a log line on "engine" naming the file and the line.
+//
+// Skeleton ".lab" (a character's frames and dummies):
+//   name <display name>          GBK words (spaces between kept single);
+//                                required
+//   frames <count>               1..kMaxModelFrames; required
+//   (box is required too)
+//   box <x> <y> <z>              the character's box, centred on x and y,
+//                                standing on z = 0
+//   dummy <id> <x> <y> <z>       id 0..kMaxDummies-1, each at most once
+//
+// Part or item ".lgo":
+//   shape box|sprite
+//   size <x> <y> <z>
+//   colour <AARRGGBB>            hexadecimal
+//   offset <x> <y> <z>           the box centre's offset from the model's origin
+//   vertex 1|2                   the vertex kind of the primitive
+//   dummy <id> <x> <y> <z>       item dummies
+//   height <h>                   the object height (default: the size's z)
+//   stage1 0|1                   a second texture stage is present
+//   anim rotz <frames>           default animation: one turn about z
+//
+// Scene object (a static object of parts), "lmo 1" whatever the file's
+// extension (the scene-object table names "tree01.lgo"):
+//   part <id> <sx> <sy> <sz> <ox> <oy> <oz> <AARRGGBB>
+//                                a box part, its size and its offset (the
+//                                part's matrix); ids 0..kMaxModelParts-1
+//   bbox <id> <cx> <cy> <cz> <hx> <hy> <hz>
+//                                the part's bounding box: centre and half size
+//   helper <name> <x> <y> <z> <yaw degrees>
+//                                a named helper dummy of the first part
+//                                ("chair", "wall")
+//   anim rotz <frames>
+#include "engine/VLMath.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Vexlor {
+
+constexpr int kMaxDummies = 24;
+constexpr int kMaxModelParts = 16;
+constexpr int kMaxModelFrames = 100000;
+constexpr float kMaxModelSize = 1000.0f;
+constexpr size_t kMaxModelBytes = 64 * 1024;
+
+struct VLModelDummy {
+    bool present = false;
+    D3DXVECTOR3 offset;
+};
+
+struct VLDefaultAnim {
+    int frames = 0;  // 0: none; else one turn about z over these frames
+};
+
+struct VLSkeletonFile {
+    std::string name;
+    int frames = 0;
+    D3DXVECTOR3 box;
+    VLModelDummy dummies[kMaxDummies];
+};
+
+enum class VLShape { Box, Sprite };
+
+struct VLPartFile {
+    VLShape shape = VLShape::Box;
+    D3DXVECTOR3 size{1.0f, 1.0f, 1.0f};
+    uint32_t colour = 0xffc0c0c0;
+    D3DXVECTOR3 offset;
+    int vertexKind = 1;
+    VLModelDummy dummies[kMaxDummies];
+    float height = -1.0f;  // negative: the size's z
+    bool secondStage = false;
+    VLDefaultAnim anim;
+};
+
+struct VLObjectPartFile {
+    int id = 0;
+    D3DXVECTOR3 size;
+    D3DXVECTOR3 offset;
+    uint32_t colour = 0;
+    bool hasBox = false;
+    D3DXVECTOR3 boxCentre;
+    D3DXVECTOR3 boxHalf;
+};
+
+struct VLHelperDummy {
+    std::string name;
+    D3DXVECTOR3 offset;
+    float yawDegrees = 0.0f;
+};
+
+struct VLObjectFile {
+    std::vector<VLObjectPartFile> parts;
+    std::vector<VLHelperDummy> helpers;
+    VLDefaultAnim anim;
+};
+
+// Readers of a text already in memory; source names it in log lines. On a
+// failure the output holds nothing useful.
+bool ReadSkeletonText(const char* text, size_t size, const char* source, VLSkeletonFile* out);
+bool ReadPartText(const char* text, size_t size, const char* source, VLPartFile* out);
+bool ReadObjectText(const char* text, size_t size, const char* source, VLObjectFile* out);
+
+// Readers of "model/<file>" (or of a text registered under that file name).
+bool LoadSkeletonFile(const std::string& file, VLSkeletonFile* out);
+bool LoadPartFile(const std::string& file, VLPartFile* out);
+bool LoadObjectFile(const std::string& file, VLObjectFile* out);
+
+// A model made in code: the text is read as if it were "model/<file>".
+// Names compare without letter case. An empty text removes the entry.
+void RegisterModelText(const std::string& file, const std::string& text);
+void ClearModelTexts();
+
+// Every model load since the last ClearModelLoads: the file and whether it
+// was read.
+struct VLModelLoad {
+    std::string file;
+    bool ok = false;
+};
+const std::vector<VLModelLoad>& GetModelLoads();
+void ClearModelLoads();
+
+} // namespace Vexlor

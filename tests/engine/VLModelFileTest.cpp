@@ -1,0 +1,179 @@
+#include "LogCapture.h"
+#include "ModelSamples.h"
+
+#include "engine/VLModelFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+using namespace enginetest;
+using namespace Vexlor;
+
+namespace {
+
+using Reader = std::function<bool(const std::string&)>;
+
+struct Format {
+    const char* name;
+    const char* text;
+    Reader read;
+};
+
+std::vector<Format> Formats()
+{
+    return {
+        {"skeleton", kSkeletonText,
+         [](const std::string& t) {
+             VLSkeletonFile out;
+             return ReadSkeletonText(t.data(), t.size(), "test.lab", &out);
+         }},
+        {"part", kSwordText,
+         [](const std::string& t) {
+             VLPartFile out;
+             return ReadPartText(t.data(), t.size(), "test.lgo", &out);
+         }},
+        {"object", kHouseText,
+         [](const std::string& t) {
+             VLObjectFile out;
+             return ReadObjectText(t.data(), t.size(), "test.lmo", &out);
+         }},
+    };
+}
+
+// Whether the byte lies in a name or a comment (not in its key, its
+// separator or the line's end).
+bool InsideFreeText(const std::string& text, size_t at)
+{
+    const size_t start = text.rfind('\n', at == 0 ? 0 : at - 1);
+    const size_t lineStart = start == std::string::npos || at == 0 ? 0 : start + 1;
+    const size_t lineEnd = text.find('\n', at);
+    if (at == lineEnd)
+        return false;
+    const std::string line = text.substr(lineStart, lineEnd - lineStart);
+    const size_t column = at - lineStart;
+    for (const char* key : {"name ", "#", "helper "}) {
+        const size_t keyLength = std::strlen(key);
+        if (line.compare(0, keyLength, key) == 0 && column >= keyLength &&
+            (std::strcmp(key, "helper ") != 0 || column < line.find(' ', keyLength)))
+            return true;
+    }
+    return false;
+}
+
+TEST(VLModelFile, ReadsEveryFieldOfTheSamples)
+{
+    VLSkeletonFile bone;
+    ASSERT_TRUE(ReadSkeletonText(kSkeletonText, std::strlen(kSkeletonText), "a.lab", &bone));
+    EXPECT_EQ(bone.name, "Walker");
+    EXPECT_EQ(bone.frames, 120);
+    EXPECT_FLOAT_EQ(bone.box.z, 2.0f);
+    EXPECT_TRUE(bone.dummies[9].present);
+    EXPECT_FLOAT_EQ(bone.dummies[9].offset.x, 0.5f);
+    EXPECT_FALSE(bone.dummies[1].present);
+
+    VLPartFile sword;
+    ASSERT_TRUE(ReadPartText(kSwordText, std::strlen(kSwordText), "a.lgo", &sword));
+    EXPECT_EQ(sword.colour, 0xffd0d0e0u);
+    EXPECT_EQ(sword.vertexKind, 2);
+    EXPECT_FLOAT_EQ(sword.height, 1.2f);
+    EXPECT_TRUE(sword.secondStage);
+    EXPECT_EQ(sword.anim.frames, 60);
+
+    VLObjectFile house;
+    ASSERT_TRUE(ReadObjectText(kHouseText, std::strlen(kHouseText), "a.lmo", &house));
+    ASSERT_EQ(house.parts.size(), 2u);
+    EXPECT_EQ(house.parts[1].id, 3);
+    EXPECT_TRUE(house.parts[0].hasBox);
+    EXPECT_FALSE(house.parts[1].hasBox);
+    ASSERT_EQ(house.helpers.size(), 1u);
+    EXPECT_EQ(house.helpers[0].name, "chair");
+}
+
+TEST(VLModelFile, RefusesFaultyLinesWithALogLine)
+{
+    const struct {
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"lab 1\nname A\nframes 0\nbox 1 1 1\nend\n", "frame count out of range"},
+        {"lab 1\nname A\nframes 10\nbox 1 -1 1\nend\n", "negative size"},
+        {"lab 1\nname A\nframes 10\nbox 1 1 1\ndummy 24 0 0 0\nend\n", "dummy out of range"},
+        {"lab 1\nname A\nframes 10\nbox 1 1 1\ndummy 2 0 0 0\ndummy 2 0 0 0\nend\n", "dummy twice"},
+        {"lab 1\nname A\nframes 10\nbox 1 1 nan\nend\n", "not a number"},
+        {"lab 1\nname A\nframes 10\nbox 1 1 1\nend\nname B\n", "text after the end"},
+        {"lab 2\nname A\nframes 10\nbox 1 1 1\nend\n", "unknown version"},
+        {"lgo 1\nshape cone\nend\n", "unknown shape"},
+        {"lgo 1\ncolour fff\nend\n", "short colour"},
+        {"lgo 1\nvertex 3\nend\n", "vertex kind 3"},
+        {"lgo 1\nsize 1 1\nend\n", "missing value"},
+        {"lgo 1\nwings 2\nend\n", "unknown key"},
+        {"lmo 1\nend\n", "no part"},
+        {"lmo 1\npart 0 1 1 1 0 0 0 ff000000\nbbox 4 0 0 0 1 1 1\nend\n", "box of a missing part"},
+        {"lmo 1\npart 0 1 1 1 0 0 0 ff000000\npart 0 1 1 1 0 0 0 ff000000\nend\n", "part id twice"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        const std::string text = c.text;
+        bool read = false;
+        for (const Format& format : Formats())
+            read = read || format.read(text);
+        EXPECT_FALSE(read) << c.why;
+        EXPECT_TRUE(log.Contains("is not loaded")) << c.why;
+    }
+}
+
+TEST(VLModelFile, DamagedSamplesFailAtEveryLengthAndNeverCrash)
+{
+    LogCapture log;
+    for (const Format& format : Formats()) {
+        const std::string text = format.text;
+        ASSERT_TRUE(format.read(text)) << format.name;
+        for (size_t length = 0; length + 1 < text.size(); ++length) {
+            log.Lines().clear();
+            EXPECT_FALSE(format.read(text.substr(0, length))) << format.name << " cut at " << length;
+            EXPECT_TRUE(log.Contains("is not loaded")) << format.name << " cut at " << length;
+        }
+        for (size_t at = 0; at < text.size(); ++at) {
+            std::string flipped = text;
+            flipped[at] = char(flipped[at] ^ 0xff);
+            // A flip inside a name or a comment may leave a readable file;
+            // everywhere else the file is refused.
+            const bool harmless = InsideFreeText(text, at);
+            const bool read = format.read(flipped);
+            if (!harmless && read)
+                ADD_FAILURE() << format.name << " read with byte " << at << " flipped";
+        }
+    }
+}
+
+TEST(VLModelFile, FindsFilesWithoutLetterCaseAndRecordsEveryLoad)
+{
+    LogCapture log;
+    WorkDir dir("VLModelFile");
+    dir.Write("Model/0001.LAB", kSkeletonText);
+    ClearModelLoads();
+    VLSkeletonFile bone;
+    EXPECT_TRUE(LoadSkeletonFile("0001.lab", &bone));
+    EXPECT_FALSE(LoadSkeletonFile("0002.lab", &bone));
+    EXPECT_TRUE(log.Contains("cannot be opened"));
+
+    RegisterModelText("Made.lgo", kSwordText);
+    VLPartFile part;
+    EXPECT_TRUE(LoadPartFile("made.LGO", &part));
+    RegisterModelText("made.lgo", "");
+    EXPECT_FALSE(LoadPartFile("made.lgo", &part));
+
+    const std::vector<VLModelLoad>& loads = GetModelLoads();
+    ASSERT_EQ(loads.size(), 4u);
+    EXPECT_EQ(loads[0].file, "0001.lab");
+    EXPECT_TRUE(loads[0].ok);
+    EXPECT_FALSE(loads[1].ok);
+    EXPECT_TRUE(loads[2].ok);
+    EXPECT_FALSE(loads[3].ok);
+    ClearModelLoads();
+    ClearModelTexts();
+}
+
+} // namespace

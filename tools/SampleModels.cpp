@@ -1,0 +1,155 @@
+#include "tools/SampleModels.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace gixtools {
+namespace {
+
+constexpr int kSkeletonFrames = 120;
+constexpr int kBodyParts = 5;
+constexpr size_t kHeightColumn = 31;
+constexpr float kDefaultHeight = 1.8f;
+
+using Row = std::vector<std::string>;
+
+bool ReadTable(const std::string& file, std::vector<Row>* rows)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "sample models: table %s cannot be read\n", file.c_str());
+        return false;
+    }
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line.rfind("//", 0) == 0)
+            continue;
+        Row row;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');)
+            row.push_back(field);
+        rows->push_back(row);
+    }
+    return true;
+}
+
+// A steady colour per name: a light tint from the name's bytes.
+std::string ColourOf(const std::string& name)
+{
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : name)
+        hash = (hash ^ c) * 16777619u;
+    char text[9];
+    std::snprintf(text, sizeof(text), "ff%02x%02x%02x", 96 + (hash & 0x7f), 96 + (hash >> 8 & 0x7f),
+                  96 + (hash >> 16 & 0x7f));
+    return text;
+}
+
+std::string Skeleton(const std::string& name, float height)
+{
+    std::ostringstream text;
+    text << "lab 1\nname " << name << "\nframes " << kSkeletonFrames << "\nbox 0.6 0.6 " << height
+         << "\n# right hand, left hand, back, chest\n"
+         << "dummy 9 0.4 0 " << height * 0.55f << "\ndummy 6 -0.4 0 " << height * 0.55f << "\ndummy 21 0 -0.3 "
+         << height * 0.7f << "\ndummy 0 0 0 " << height * 0.75f << "\nend\n";
+    return text.str();
+}
+
+std::string BodyPart(const std::string& file, int part)
+{
+    std::ostringstream text;
+    text << "lgo 1\nshape box\nsize 0.5 0.5 0.3\ncolour " << ColourOf(file) << "\noffset 0 0 " << 0.3f * float(part) + 0.15f
+         << "\nvertex 1\nend\n";
+    return text.str();
+}
+
+std::string Item(const std::string& name)
+{
+    return "lgo 1\nshape box\nsize 0.08 0.08 0.9\ncolour " + ColourOf(name) +
+           "\noffset 0 0 0.45\nvertex 2\ndummy 0 0 0 0.1\nheight 0.9\nstage1 1\nend\n";
+}
+
+std::string Object(const std::string& name)
+{
+    return "lmo 1\npart 0 3 3 1.5 0 0 0.75 " + ColourOf(name) + "\nbbox 0 0 0 0.75 1.5 1.5 0.75\npart 1 2 2 1 0 0 2 " +
+           ColourOf(name + "top") + "\nhelper chair 1 0 1.5 90\nend\n";
+}
+
+bool Int(const std::string& text, int* out)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0')
+        return false;
+    *out = int(value);
+    return true;
+}
+
+void AddCharacters(const std::vector<Row>& rows, std::map<std::string, std::string>* out)
+{
+    // Columns: 1 name, 3 model kind, 5 skeleton, 8.. parts 0-7, 31 height.
+    for (const Row& row : rows) {
+        int kind = 0, skeleton = 0;
+        if (row.size() <= kHeightColumn || !Int(row[3], &kind) || !Int(row[5], &skeleton))
+            continue;
+        char file[32];
+        std::snprintf(file, sizeof(file), "%04d.lab", skeleton);
+        const float height = std::strtof(row[kHeightColumn].c_str(), nullptr);
+        if (!out->count(file))
+            (*out)[file] = Skeleton(row[1], height > 0.0f ? height : kDefaultHeight);
+        for (int b = 0; kind == 4 && b < kBodyParts; ++b) {
+            int skin = 0;
+            if (!Int(row[size_t(8 + b)], &skin) || skin == 0)
+                continue;
+            char part[32];
+            std::snprintf(part, sizeof(part), "%010d.lgo", skeleton * 1000000 + skin * 10000 + b);
+            (*out)[part] = BodyPart(part, b);
+        }
+    }
+}
+
+} // namespace
+
+bool MakeSampleModels(const std::string& tableFolder, std::map<std::string, std::string>* out)
+{
+    std::vector<Row> characters, items, objects;
+    if (!ReadTable(tableFolder + "/Characterinfo.txt", &characters) || !ReadTable(tableFolder + "/iteminfo.txt", &items) ||
+        !ReadTable(tableFolder + "/sceneobjinfo.txt", &objects))
+        return false;
+    AddCharacters(characters, out);
+    // Item columns 3..7 hold the model names.
+    for (const Row& row : items) {
+        for (size_t column = 3; column <= 7 && column < row.size(); ++column) {
+            if (row[column] != "0" && !row[column].empty())
+                (*out)[row[column] + ".lgo"] = Item(row[column]);
+        }
+    }
+    for (const Row& row : objects) {
+        if (row.size() > 1 && !row[1].empty())
+            (*out)[row[1]] = Object(row[1]);
+    }
+    (*out)["rot.lgo"] = "lgo 1\nshape box\nsize 0.1 0.1 0.1\ncolour 00000000\nanim rotz 60\nend\n";
+    (*out)["targeta.lgo"] = "lgo 1\nshape sprite\nsize 0.6 0.6 0.05\ncolour ffff4040\nend\n";
+    return true;
+}
+
+bool WriteSampleModels(const std::string& tableFolder, const std::string& modelFolder)
+{
+    std::map<std::string, std::string> models;
+    if (!MakeSampleModels(tableFolder, &models))
+        return false;
+    for (const auto& [name, text] : models) {
+        std::ofstream file(modelFolder + "/" + name, std::ios::binary);
+        if (!(file << text)) {
+            std::fprintf(stderr, "sample models: %s/%s cannot be written\n", modelFolder.c_str(), name.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace gixtools

@@ -1,0 +1,27 @@
+#pragma once
+// The sample world's models (gamedata/model/), made from the sample tables
+// so that every model a record names exists (scripts/make-sample-models.sh):
+//   - Characterinfo.txt: the skeleton "%04d.lab" of each record, named after
+//     the first record that uses it, 120 frames with the hand, back and
+//     chest dummies; for model kind 4 also its body parts "%010d.lgo"
+//     (skeleton x 1000000 + part value x 10000 + part);
+//   - iteminfo.txt: each model column's "<name>.lgo" (not "0"), a thin box
+//     with its grip as dummy 0 and a second texture stage;
+//   - sceneobjinfo.txt: each model name as an object of box parts, with a
+//     "chair" helper on the first part;
+//   - "rot.lgo", the turning helper whose default animation makes one turn
+//     in 60 frames, and "targeta.lgo", the target mark sprite.
+// Sizes and colours follow from the names, so the files come out the same
+// at every run.
+#include <map>
+#include <string>
+
+namespace gixtools {
+
+// File name -> text, from the tables in tableFolder.
+bool MakeSampleModels(const std::string& tableFolder, std::map<std::string, std::string>* out);
+// Writes them into modelFolder (which must exist); false with a line on
+// standard error when a table cannot be read or a file written.
+bool WriteSampleModels(const std::string& tableFolder, const std::string& modelFolder);
+
+} // namespace gixtools
