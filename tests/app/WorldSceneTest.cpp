@@ -2,13 +2,13 @@
 // headless, and in a real window under a private X server.
 #include "AppFixture.h"
 #include "TestBmp.h"
-#include "XvfbDisplay.h"
 
 #include "engine/VLCamera.h"
 #include "engine/VLCharacter.h"
 #include "engine/VLMap.h"
 #include "engine/VLRender.h"
 #include "engine/VLSceneItem.h"
+#include "support/Xvfb.h"
 
 #include <SDL.h>
 
@@ -241,14 +241,14 @@ TEST_F(WorldScene, TheHarbourShowsInARealWindow)
 {
     if (std::getenv(kShotVariable))
         GTEST_SKIP() << "inside the run for the real window";
-    const std::string program = enginetest::FindProgram("Xvfb");
+    const std::string program = testsupport::FindProgram("Xvfb");
     if (program.empty())
         GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window run cannot take place";
-    const enginetest::Xvfb server(program);
+    const testsupport::Xvfb server(program);
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not report a display";
     const std::string shot = (fs::current_path() / "window.bmp").string();
-    const int code = enginetest::RunOnDisplay(
-        server.Display(), fs::read_symlink("/proc/self/exe").string(),
+    const int code = server.Run(
+        fs::read_symlink("/proc/self/exe").string(),
         {"--gtest_filter=WorldScene.TheLoopDrawsTheHarbourLandBrighterThanSeaAndSlopesUnlikeFlatGround"},
         {std::string(kShotVariable) + "=" + shot});
     ASSERT_EQ(code, 0);

@@ -1,7 +1,7 @@
 // The engine in a real window: a private X server (Xvfb) on a free display,
 // and the probe program opening its window there.
 #include "ScreenFixture.h"
-#include "XvfbDisplay.h"
+#include "support/Xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,13 @@ using namespace enginetest;
 
 TEST(VLWindow, OpensARealWindowUnderXvfbAndSavesItsScreenshot)
 {
-    const std::string program = FindProgram("Xvfb");
+    const std::string program = testsupport::FindProgram("Xvfb");
     if (program.empty())
         GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window test cannot run";
-    const Xvfb server(program);
+    const testsupport::Xvfb server(program);
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not report a display";
     unlink("window.bmp");
-    ASSERT_EQ(RunOnDisplay(server.Display(), GIX_WINDOW_PROBE, {"window.bmp"}), 0);
+    ASSERT_EQ(server.Run(GIX_WINDOW_PROBE, {"window.bmp"}), 0);
 
     const Bmp shot("window.bmp");
     ASSERT_TRUE(shot.IsLoaded());

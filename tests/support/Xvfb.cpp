@@ -1,48 +1,40 @@
 #include "support/Xvfb.h"
 
+#include "support/ChildProcess.h"
+
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/syscall.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace testsupport {
 namespace {
 
-constexpr int kDeadlineMs = 60000;
+constexpr std::chrono::milliseconds kDeadline(60000);
+constexpr int kStartAttempts = 3;
 
-// Waits for the child's end within the deadline; -1 on timeout (the child
-// is then killed).
-int WaitExit(pid_t pid, int deadlineMs)
+// The server is still running and its display's socket takes a connection.
+bool ServesDisplay(pid_t server, const std::string& number)
 {
-    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    if (fd >= 0) {
-        pollfd p = {fd, POLLIN, 0};
-        const int ready = poll(&p, 1, deadlineMs);
-        close(fd);
-        if (ready <= 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-            return -1;
-        }
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-bool Replaced(const std::string& entry)
-{
-    for (const char* name : {"DISPLAY=", "SDL_VIDEODRIVER=", "ASAN_OPTIONS="})
-        if (entry.rfind(name, 0) == 0)
-            return true;
-    return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = "/tmp/.X11-unix/X" + number;
+    if (path.size() >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    close(fd);
+    return connected && waitpid(server, nullptr, WNOHANG) == 0;
 }
 
 } // namespace
@@ -66,67 +58,73 @@ std::string FindProgram(const char* name)
 
 Xvfb::Xvfb(const std::string& program, const char* screen)
 {
+    // Servers that start at the same moment can pick the same free display,
+    // and the loser may report one it does not serve: starts go one at a
+    // time, and a start counts only when its display takes a connection.
+    const int lock = open("/tmp/gix-xvfb-start.lock", O_RDWR | O_CREAT, 0666);
+    if (lock >= 0)
+        flock(lock, LOCK_EX);
+    for (int attempt = 0; attempt < kStartAttempts && m_display.empty(); ++attempt) {
+        const std::string number = _Start(program, screen);
+        if (!number.empty() && ServesDisplay(m_pid, number))
+            m_display = ":" + number;
+        else
+            _Stop();
+    }
+    if (lock >= 0)
+        close(lock);
+}
+
+std::string Xvfb::_Start(const std::string& program, const char* screen)
+{
     int fds[2];
     if (pipe(fds) != 0)
-        return;
+        return {};
     m_pid = fork();
     if (m_pid == 0) {
         close(fds[0]);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDERR_FILENO);
+        // The server's complaints go to a log in the test's folder.
+        const int log = open("xvfb.log", O_WRONLY | O_CREAT | O_APPEND, 0644);
+        dup2(log, STDERR_FILENO);
         const std::string fd = std::to_string(fds[1]);
-        execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", screen,
-              static_cast<char*>(nullptr));
+        // No reset after the last client: the readiness check is a client.
+        execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0",
+              screen, static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
     pollfd p = {fds[0], POLLIN, 0};
     std::string number;
-    while (poll(&p, 1, kDeadlineMs) > 0) {
+    while (poll(&p, 1, static_cast<int>(kDeadline.count())) > 0) {
         char c;
         if (read(fds[0], &c, 1) != 1 || c == '\n')
             break;
         number += c;
     }
     close(fds[0]);
-    if (!number.empty())
-        m_display = ":" + number;
+    return number;
 }
 
-Xvfb::~Xvfb()
+void Xvfb::_Stop()
 {
     if (m_pid > 0) {
         kill(m_pid, SIGTERM);
-        WaitExit(m_pid, kDeadlineMs);
+        WaitChild(m_pid, kDeadline);
     }
+    m_pid = -1;
 }
 
-int Xvfb::Run(const std::string& program, const std::vector<std::string>& arguments) const
+Xvfb::~Xvfb() { _Stop(); }
+
+int Xvfb::Run(const std::string& program, const std::vector<std::string>& arguments,
+              const std::vector<std::string>& environment) const
 {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (!Replaced(*e))
-            env.push_back(*e);
-    env.push_back("DISPLAY=" + m_display);
-    env.push_back("SDL_VIDEODRIVER=x11");
-    // The X client libraries keep memory until exit; that is not ours to report.
-    env.push_back("ASAN_OPTIONS=detect_leaks=0");
-    std::vector<char*> envp;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> args{program};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execve(program.c_str(), argv.data(), envp.data());
-        _exit(127);
-    }
-    return pid > 0 ? WaitExit(pid, kDeadlineMs) : -1;
+    std::vector<std::string> env = {"DISPLAY=" + m_display, "SDL_VIDEODRIVER=x11",
+                                    // The X client libraries keep memory until exit; not ours to report.
+                                    "ASAN_OPTIONS=detect_leaks=0"};
+    env.insert(env.end(), environment.begin(), environment.end());
+    const pid_t pid = StartChild(program, arguments, env, "window-run.log");
+    return pid > 0 ? WaitChild(pid, kDeadline) : -1;
 }
 
 } // namespace testsupport

@@ -1,7 +1,10 @@
 #pragma once
 // A private X server for the tests that look at a real window: Xvfb on the
-// first free display (it reports the number itself, so parallel runs never
-// collide), and a way to run a program on it with a deadline.
+// first free display (it reports the number itself; starts go one at a time
+// and count once the display takes a connection, so parallel runs never
+// collide), and a way to run a program on it with a deadline. The server's
+// and the program's output go to "xvfb.log" and "window-run.log" in the
+// current folder.
 #include <string>
 #include <vector>
 
@@ -22,11 +25,17 @@ public:
     const std::string& Display() const { return m_display; }
 
     // Runs the program on this display (real SDL video, no leak report from
-    // the X libraries) with the arguments, in the current folder; its exit
-    // code, or -1 when it did not end within the deadline (it is then killed).
-    int Run(const std::string& program, const std::vector<std::string>& arguments) const;
+    // the X libraries) with the arguments and the extra "NAME=value"
+    // settings, in the current folder; its exit code, or -1 when it did not
+    // end within the deadline (it is then killed).
+    int Run(const std::string& program, const std::vector<std::string>& arguments,
+            const std::vector<std::string>& environment = {}) const;
 
 private:
+    // The display number the new server reports, or empty.
+    std::string _Start(const std::string& program, const char* screen);
+    void _Stop();
+
     int m_pid = -1;
     std::string m_display;
 };
