@@ -6,6 +6,8 @@
 // allocation for sprites and fills after the first frame: the GUI benchmark
 // counts them and fails when there is one. Each benchmark first checks, on a
 // recorded frame, that it draws everything.
+#include "FormsBench.h"
+
 #include "base/LG.h"
 #include "engine/CVLFont.h"
 #include "engine/UIClip.h"
@@ -13,6 +15,7 @@
 #include "engine/VLRender.h"
 #include "engine/VLTextCodec.h"
 #include "engine/VLTexture.h"
+#include "gui/core/CGuiData.h"
 #include "gui/draw/CGuiFont.h"
 #include "gui/draw/CGuiRender.h"
 #include "gui/draw/TexturesAndColors.h"
@@ -264,7 +267,7 @@ void BM_PlainBlitFrame(benchmark::State& state)
     const Scene& scene = *g_scene;
     std::vector<Vexlor::VLTexture> textures(kTextures);
     for (int i = 0; i < kTextures; ++i)
-        textures[size_t(i)].Load(("texture/bench/icon" + std::to_string(i) + ".tga").c_str());
+        textures[size_t(i)].Load(BenchIcon(i).c_str());
     std::vector<SDL_Surface*> sprites;
     for (const Sprite& s : scene.sprites)
         sprites.push_back(Prepare(textures[size_t(s.texture)], s.scale, s.tint));
@@ -312,6 +315,8 @@ BENCHMARK(BM_PlainBlitFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+std::string BenchIcon(int n) { return "texture/bench/icon" + std::to_string(n % kTextures) + ".tga"; }
+
 int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -320,7 +325,7 @@ int main(int argc, char** argv)
     fs::current_path(folder);
     testsupport::WriteFile("texture/ui/frame.tga", testsupport::MakeTga(1, 1, 0xffffffffu));
     for (int i = 0; i < kTextures; ++i)
-        testsupport::WriteFile("texture/bench/icon" + std::to_string(i) + ".tga",
+        testsupport::WriteFile(BenchIcon(i),
                                testsupport::MakeTga(kTexel, kTexel, Icon(i)));
     LG_Enable(false);
     if (!platform::RegisterClass(platform::WindowClass{"GixGuiBench", &BenchProc, 0}))
@@ -333,7 +338,7 @@ int main(int argc, char** argv)
         Scene scene;
         if (app.Init(nullptr, "GixGuiBench", kWidth, kHeight, 32, 0)) {
             for (int i = 0; i < kTextures; ++i)
-                scene.textureIds[i] = GetTextureID(("texture/bench/icon" + std::to_string(i) + ".tga").c_str());
+                scene.textureIds[i] = GetTextureID(BenchIcon(i).c_str());
             GUI::CGuiRender::I().Init();
             GUI::CGuiFont::I().AddFont("", 0, 12, 12);
             GUI::CGuiRender::I().SetScreen(kWidth, kHeight, false);
@@ -342,6 +347,7 @@ int main(int argc, char** argv)
             benchmark::Initialize(&argc, argv);
             benchmark::RunSpecifiedBenchmarks();
             benchmark::Shutdown();
+            GUI::CGuiData::ClearAllGui();
             code = 0;
         }
         GUI::CGuiFont::I().Clear();

@@ -136,9 +136,11 @@ bool CFormMgr::OnChar(char c)
     for (KeyCharEvent evt : m_KeyCharEvents)
         if (evt(c))
             return true;
+    // Esc may close the form and with it clear or move the focus; the
+    // character still goes to the control that was focused when it came.
+    CCompent* focused = CCompent::GetActive();
     if (CForm* active = CForm::GetActive(); active && active->OnChar(c))
         return true;
-    CCompent* focused = CCompent::GetActive();
     return focused && focused->OnChar(c);
 }
 

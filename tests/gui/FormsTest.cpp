@@ -9,6 +9,10 @@
 #include "gui/core/CForm.h"
 #include "gui/core/CFormCopyPool.h"
 #include "gui/core/CFormMgr.h"
+#include "gui/draw/CGuiFont.h"
+
+#include <algorithm>
+#include <cstdio>
 
 using namespace GUI;
 
@@ -20,6 +24,8 @@ constexpr uint32_t kMove = 0x80;
 std::string g_order;
 // The character hook stays registered for the process; it swallows only while this is set.
 bool g_swallowChars = false;
+// The init hook stays registered too; it refuses only while this is set.
+bool g_refuseInit = false;
 
 CForm* MakeForm(const char* name, int x, int y, int w, int h)
 {
@@ -43,6 +49,17 @@ T* MakeControl(CForm* form, const char* name, int x, int y, int w, int h, bool k
     return c;
 }
 
+// A control that keeps the characters it is given.
+class CharCatcher : public CCompent {
+public:
+    using CCompent::CCompent;
+    bool OnChar(char c) override
+    {
+        g_order += c;
+        return true;
+    }
+};
+
 } // namespace
 
 class FormsTest : public GuiFixture {
@@ -55,6 +72,10 @@ protected:
     void TearDown() override
     {
         g_swallowChars = false;
+        g_refuseInit = false;
+        CFormMgr::SetShowDebug(false);
+        CFormMgr::SetShowDebugFrame(true);
+        CFormMgr::SetShowDebugBackground(true);
         CFormMgr::I().SwitchTemplete(-1);
         CFormMgr::I().SetFormTempleteMax(0);
         GuiFixture::TearDown();
@@ -311,4 +332,134 @@ TEST_F(FormsTest, TemplatesSwitchAndFindOnlyTheirForms)
     EXPECT_EQ(mgr.Find("frmLogin"), nullptr);
     EXPECT_FALSE(mgr.SwitchTemplete(3));
     EXPECT_TRUE(mgr.SwitchTemplete(-1));
+}
+
+TEST_F(FormsTest, InitFailsWithoutFontsAndOnARefusingHook)
+{
+    CFormMgr& mgr = CFormMgr::I();
+    mgr.Clear();
+    EXPECT_FALSE(mgr.Init());
+    EXPECT_FALSE(mgr.IsInit());
+    EXPECT_NE(ReadLog("ui").find(g_StringSet.GetString(747)), std::string::npos);
+
+    CGuiFont::I().AddFont("font", 0, 12, 12);
+    mgr.AddFormInit([](CFormMgr*) { return !g_refuseInit; });
+    g_refuseInit = true;
+    EXPECT_FALSE(mgr.Init());
+    EXPECT_FALSE(mgr.IsInit());
+    g_refuseInit = false;
+    EXPECT_TRUE(mgr.Init());
+    EXPECT_FALSE(mgr.GetEnabled()) << "the application enables the GUI";
+}
+
+TEST_F(FormsTest, TheOverlayListsEveryFormWithItsPlaceStateAndDepth)
+{
+    CFormMgr& mgr = CFormMgr::I();
+    CForm* hidden = MakeForm("frmHidden", 10, 20, 30, 40);
+    CForm* rear = MakeForm("frmRear", 50, 60, 70, 80);
+    CForm* top = MakeForm("frmTop", 100, 110, 20, 20);
+    MakeControl(top, "ok", 0, 0, 10, 10, false);
+    top->SetHotKey('T');
+    rear->Show();
+    top->Show();
+    CFormMgr::SetShowDebug(true);
+    CFormMgr::SetShowDebugFrame(false);
+    Frame({});
+    std::vector<Vexlor::VLDrawCall> rows;
+    for (const Vexlor::VLDrawCall& call : CallsOf(Vexlor::VLDrawKind::Text))
+        if (call.x1 == 0 && call.y1 >= 30)
+            rows.push_back(call);
+    const auto& forms = mgr.GetAllForms();
+    ASSERT_EQ(rows.size(), forms.size());
+    const struct {
+        CForm* form;
+        const char* state;
+        uint32_t colour;
+    } kCases[] = {{hidden, "N     Y     N     N/A      0", 0xFFFFFFFF},
+                  {rear, "Y     Y     N       1      0", 0xFFFFFF7F},
+                  {top, "Y     Y     N       0      1     T", 0xFFA0A0FF}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.form->GetName());
+        const size_t i = static_cast<size_t>(std::find(forms.begin(), forms.end(), c.form) - forms.begin());
+        ASSERT_LT(i, rows.size());
+        char head[128];
+        std::snprintf(head, sizeof(head), "%-6d %-20s (%4d,%4d)-(%4d,%4d)   ", static_cast<int>(i),
+                      c.form->GetName().c_str(), c.form->GetLeft(), c.form->GetTop(), c.form->GetRight(),
+                      c.form->GetBottom());
+        EXPECT_EQ(rows[i].text.rfind(std::string(head) + c.state, 0), 0u) << rows[i].text;
+        EXPECT_EQ(rows[i].y1, 30 + 11 * static_cast<int>(i));
+        EXPECT_EQ(rows[i].colour, c.colour);
+    }
+    bool header = false;
+    bool stats = false;
+    for (const Vexlor::VLDrawCall& call : CallsOf(Vexlor::VLDrawKind::Text)) {
+        header |= call.y1 == 16 && call.text == g_StringSet.GetString(575);
+        stats |= call.y1 == 0 && call.x1 == 0 && !call.text.empty();
+    }
+    EXPECT_TRUE(header);
+    EXPECT_TRUE(stats);
+
+    CFormMgr::SetShowDebug(false);
+    Frame({});
+    for (const Vexlor::VLDrawCall& call : CallsOf(Vexlor::VLDrawKind::Text))
+        EXPECT_NE(call.text, g_StringSet.GetString(575)) << "the overlay is off";
+}
+
+TEST_F(FormsTest, EscClosesTheActiveFormFirstThenTheOldestModalThenTheFrontShownForm)
+{
+    CFormMgr& mgr = CFormMgr::I();
+    CForm* rear = MakeForm("frmEscRear", 0, 0, 10, 10);
+    CForm* front = MakeForm("frmEscFront", 20, 0, 10, 10);
+    CForm* pinned = MakeForm("frmEscPinned", 40, 0, 10, 10);
+    pinned->SetIsEscClose(false);
+    EXPECT_EQ(mgr.GetEscCloseForm(), nullptr);
+    rear->Show();
+    front->Show();
+    pinned->Show();
+    EXPECT_EQ(mgr.GetEscCloseForm(), front) << "the front-most form that closes by Esc";
+    CForm* modalA = MakeForm("frmEscModalA", 0, 20, 10, 10);
+    CForm* modalB = MakeForm("frmEscModalB", 0, 40, 10, 10);
+    modalA->ShowModal();
+    modalB->ShowModal();
+    ASSERT_EQ(CForm::GetActive(), modalB);
+    EXPECT_EQ(mgr.GetEscCloseForm(), modalB) << "the active form comes first";
+    modalB->SetIsEscClose(false);
+    EXPECT_EQ(mgr.GetEscCloseForm(), modalA) << "then the oldest modal form";
+    modalA->Close();
+    modalB->Close();
+}
+
+TEST_F(FormsTest, EscDismissesTheFormAndTheFocusedControlStillGetsTheCharacter)
+{
+    CFormMgr& mgr = CFormMgr::I();
+    mgr.SetEnabled(true);
+    CForm* form = MakeForm("frmEscChar", 0, 0, 100, 50);
+    auto* edit = MakeControl<CharCatcher>(form, "edit", 0, 0, 50, 20, true);
+    form->Show();
+    CCompent::SetActive(edit);
+    EXPECT_TRUE(mgr.OnChar(27));
+    EXPECT_FALSE(form->GetIsShow());
+    EXPECT_EQ(form->GetModalResult(), 1);
+    EXPECT_EQ(g_order, "\x1b") << "the control got the Esc too";
+    CCompent::SetActive(nullptr);
+}
+
+TEST_F(FormsTest, ControlsWithViewAndListMouseModesReportTheirModeAndLeaveTheEvent)
+{
+    CFormMgr& mgr = CFormMgr::I();
+    mgr.SetEnabled(true);
+    CForm* form = MakeForm("frmModes", 0, 0, 200, 100);
+    CCompent* view = MakeControl(form, "view", 0, 0, 50, 50, true);
+    CCompent* list = MakeControl(form, "list", 100, 0, 50, 50, true);
+    view->SetMouseMode(CCompent::mmView);
+    list->SetMouseMode(CCompent::mmTextList);
+    form->Show();
+    const struct {
+        int x, mode;
+    } kCases[] = {{10, 2}, {110, 3}, {60, 1}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(mgr.MouseRun(c.x, 10, kPress), c.mode == 1);
+        EXPECT_EQ(CFormMgr::GetMouseState(), c.mode);
+    }
 }

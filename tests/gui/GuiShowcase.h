@@ -22,6 +22,12 @@ constexpr int kClipTop = 220;
 constexpr int kClipWidth = 60;
 constexpr int kClipHeight = 40;
 
+// The colours of the probe's forms below the showcase.
+constexpr uint32_t kRearForm = 0xffc03030;
+constexpr uint32_t kFrontForm = 0xff30c030;
+constexpr uint32_t kHotForm = 0xff3030c0;
+constexpr uint32_t kModalForm = 0xffe0c020;
+
 class Showcase {
 public:
     Showcase(int screenWidth, int screenHeight);

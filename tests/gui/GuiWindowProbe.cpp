@@ -2,14 +2,20 @@
 // display the environment names, with a scene that shows the GUI's drawing:
 // a tiled nine-piece frame, a four-frame picture, fills (one translucent over
 // another), outlines, a tinted picture, shadowed Chinese and ASCII text, tips
-// and a sprite cut by the clip rectangle. After two frames the scene saves the
-// screen to the BMP named by the first argument, asks the colour dialog for a
-// colour (answered by keys pushed beforehand) and ends the program.
+// and a sprite cut by the clip rectangle. Below it stand forms declared here
+// before the program starts (their pictures loaded by a form manager init
+// hook): a rear and a front form overlapping, one with the hot key H, and a
+// modal one shown later over both. Mouse and key events pushed into the
+// engine go through the program's own routing: a press on the rear form
+// brings it to the front, Alt+H hides the hot-key form. Then the scene saves
+// the screen to the BMP named by the first argument, asks the colour dialog
+// for a colour (answered by keys pushed beforehand) and ends the program.
 //
 // Exit codes tell the window test what failed: 0 all well, 2 no file
 // argument, 3 only the dummy video driver was there, 4 the start path failed
 // or never showed the scene, 5 the colour dialog gave the wrong answer, 6 the
-// screenshot failed.
+// screenshot failed, 7 the press left the rear form behind, 8 Alt+H did not
+// hide the hot-key form, 9 the modal form is not on top.
 #include "GuiShowcase.h"
 
 #include "app/AppScene.h"
@@ -19,8 +25,12 @@
 #include "app/WinMain.h"
 #include "engine/VLColorChooser.h"
 #include "engine/VLRender.h"
+#include "gui/core/CForm.h"
+#include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiFont.h"
 #include "gui/draw/TexturesAndColors.h"
+#include "support/Pictures.h"
+#include "support/ScopedWorkDir.h"
 
 #include <SDL.h>
 
@@ -33,6 +43,75 @@ namespace {
 
 std::string g_shot;
 int g_result = 4;
+
+struct ProbeForm {
+    const char* name;
+    int x, y, w, h;
+    uint32_t argb;
+};
+// Apart from the showcase's drawing, on an 800 x 600 screen.
+constexpr ProbeForm kForms[] = {{"frmProbeRear", 40, 300, 200, 150, guitest::kRearForm},
+                                {"frmProbeFront", 140, 360, 200, 150, guitest::kFrontForm},
+                                {"frmProbeHot", 420, 300, 120, 100, guitest::kHotForm},
+                                {"frmProbeModal", 200, 420, 200, 100, guitest::kModalForm}};
+enum { kRear, kFront, kHot, kModal };
+GUI::CForm* g_forms[4] = {};
+
+std::string PictureOf(const ProbeForm& f) { return std::string("texture/probe/") + f.name + ".tga"; }
+
+void DeclareForms()
+{
+    for (int i = 0; i < 4; ++i) {
+        const ProbeForm& f = kForms[i];
+        testsupport::WriteFile(PictureOf(f), testsupport::MakeTga(8, 8, f.argb));
+        g_forms[i] = new GUI::CForm(f.name);
+        g_forms[i]->SetPos(f.x, f.y);
+        g_forms[i]->SetSize(f.w, f.h);
+    }
+    g_forms[kHot]->SetHotKey('H');
+    // The device is up once the form manager starts: the pictures load there.
+    GUI::CFormMgr::I().AddFormInit([](GUI::CFormMgr*) {
+        for (int i = 0; i < 4; ++i)
+            if (!g_forms[i]->GetFrameImage()->LoadImage(PictureOf(kForms[i]).c_str(), 8, 8, 0, 0, nullptr, 0, 0))
+                return false;
+        return true;
+    });
+}
+
+void PushMouse(int x, int y, uint8_t type)
+{
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.type = type;
+        event.motion.x = static_cast<Uint16>(x);
+        event.motion.y = static_cast<Uint16>(y);
+    } else {
+        event.button.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = static_cast<Uint16>(x);
+        event.button.y = static_cast<Uint16>(y);
+    }
+    SDL_PushEvent(&event);
+}
+
+void PushAltKey(SDLKey key, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.type = event.type;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = KMOD_LALT;
+    SDL_PushEvent(&event);
+}
+
+bool IsFront(GUI::CForm* form)
+{
+    const auto& shown = GUI::CFormMgr::I().GetShowForms();
+    return !shown.empty() && shown.back() == form;
+}
 
 void PushKey(SDLKey key)
 {
@@ -62,7 +141,13 @@ public:
         ++m_frames;
         if (m_frames == 1)
             _Start();
-        if (m_frames == 3)
+        if (m_frames == 2)
+            _Press();
+        if (m_frames == 4)
+            _AltH();
+        if (m_frames == 6)
+            _ShowModal();
+        if (m_frames == 8)
             _Finish();
     }
     void Render() override
@@ -83,11 +168,35 @@ private:
         }
         m_showcase = std::make_unique<guitest::Showcase>(Vexlor::g_Render.GetScrWidth(),
                                                          Vexlor::g_Render.GetScrHeight());
+        for (int i : {kRear, kFront, kHot})
+            g_forms[i]->Show();
     }
+    // Where only the rear form lies.
+    void _Press()
+    {
+        PushMouse(60, 320, SDL_MOUSEMOTION);
+        PushMouse(60, 320, SDL_MOUSEBUTTONDOWN);
+        PushMouse(60, 320, SDL_MOUSEBUTTONUP);
+    }
+    void _AltH()
+    {
+        PushAltKey(SDLK_LALT, true);
+        PushAltKey(SDLK_h, true);
+        PushAltKey(SDLK_h, false);
+        PushAltKey(SDLK_LALT, false);
+    }
+    void _ShowModal() { g_forms[kModal]->ShowModal(); }
     void _Finish()
     {
-        g_result = Vexlor::g_Render.CaptureScreen(g_shot.c_str()) ? AskColour() : 6;
         g_pGameApp->SetIsRun(false);
+        if (!g_forms[kRear]->GetIsShow() || IsFront(g_forms[kFront]))
+            g_result = 7;
+        else if (g_forms[kHot]->GetIsShow())
+            g_result = 8;
+        else if (GUI::CFormMgr::I().GetModals() != GUI::CFormMgr::FormList{g_forms[kModal]})
+            g_result = 9;
+        else
+            g_result = Vexlor::g_Render.CaptureScreen(g_shot.c_str()) ? AskColour() : 6;
     }
 
     int m_frames = 0;
@@ -104,6 +213,7 @@ int main(int argc, char** argv)
     RunStaticStartUp();
     // The font script's share: the GUI starts only with a font.
     GUI::CGuiFont::I().AddFont("\xCB\xCE\xCC\xE5", 0, 12, 14);
+    DeclareForms();
     g_GameModules.createRenderStates = [] { CGameApp::SetCurScene(std::make_unique<ShowcaseScene>()); };
     WinMainOptions options;
     options.counterName = "GixGuiProbe" + std::to_string(::getpid());
