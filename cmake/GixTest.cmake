@@ -11,6 +11,8 @@ function(gix_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support_main test_support GTest::gtest GTest::gmock)
+  # GoogleTest's header is the heaviest every test file includes.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   set(workdir ${CMAKE_CURRENT_BINARY_DIR}/${name}.work)
   file(MAKE_DIRECTORY ${workdir})
   target_compile_definitions(${name} PRIVATE
