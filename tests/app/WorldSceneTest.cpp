@@ -1,13 +1,13 @@
 // The sample harbour drawn by a scene that the application's loop runs:
 // headless, and in a real window under a private X server.
 #include "AppFixture.h"
-#include "TestBmp.h"
 
 #include "engine/VLCamera.h"
 #include "engine/VLCharacter.h"
 #include "engine/VLMap.h"
 #include "engine/VLRender.h"
 #include "engine/VLSceneItem.h"
+#include "support/Pictures.h"
 #include "support/Xvfb.h"
 
 #include <SDL.h>
@@ -126,7 +126,7 @@ private:
 };
 
 // Luminance 0..255, as the eye weighs red, green and blue.
-int Brightness(const enginetest::Bmp& picture, const std::pair<int, int>& at)
+int Brightness(const testsupport::BmpImage& picture, const std::pair<int, int>& at)
 {
     const uint32_t c = picture.At(at.first, at.second);
     return int(0.299 * ((c >> 16) & 0xff) + 0.587 * ((c >> 8) & 0xff) + 0.114 * (c & 0xff));
@@ -143,7 +143,7 @@ const VLDrawCall* FindModel(const std::vector<VLDrawCall>& calls, const std::str
 // Deckhand's box stands in the recorded place, lit in his own colour in the
 // screenshot, walking (begun, a step, frame 3 of the walk) with the sword
 // in his right hand.
-void ExpectDeckhandWalkingWithHisSword(const HarbourResult& result, const enginetest::Bmp& picture)
+void ExpectDeckhandWalkingWithHisSword(const HarbourResult& result, const testsupport::BmpImage& picture)
 {
     ASSERT_TRUE(result.modelsLoaded);
     const VLDrawCall* deckhand = FindModel(result.calls, "0000.lab");
@@ -212,7 +212,7 @@ TEST_F(WorldScene, TheLoopDrawsTheHarbourLandBrighterThanSeaAndSlopesUnlikeFlatG
     EXPECT_EQ(*tiles.rbegin(), std::make_pair(236, 196));
 
     ASSERT_TRUE(result.shot);
-    const enginetest::Bmp picture("harbour.bmp");
+    const testsupport::BmpImage picture("harbour.bmp");
     ASSERT_TRUE(picture.IsLoaded());
     ASSERT_EQ(result.pixels.size(), 3u);
     for (const auto& [x, y] : result.pixels) {
@@ -252,7 +252,7 @@ TEST_F(WorldScene, TheHarbourShowsInARealWindow)
         {"--gtest_filter=WorldScene.TheLoopDrawsTheHarbourLandBrighterThanSeaAndSlopesUnlikeFlatGround"},
         {std::string(kShotVariable) + "=" + shot});
     ASSERT_EQ(code, 0);
-    const enginetest::Bmp window(shot.c_str());
+    const testsupport::BmpImage window(shot.c_str());
     ASSERT_TRUE(window.IsLoaded());
     std::set<uint32_t> colours;
     for (int y = 0; y < kHeight; y += 8)

@@ -2,7 +2,7 @@
 // A test with the engine's screen open (320 x 240, 32 bits, headless) and
 // the draw recorder on.
 #include "EngineTestApp.h"
-#include "TestBmp.h"
+#include "support/Pictures.h"
 
 #include "engine/VLRender.h"
 

@@ -47,7 +47,7 @@ TEST_F(VLRenderFrame, RectanglePictureAndChineseTextAreRecordedAndShowInTheSaved
     EXPECT_GT(calls[2].y2 - calls[2].y1, 10);
 
     ASSERT_TRUE(g_Render.CaptureScreen("frame.bmp"));
-    const Bmp bmp("frame.bmp");
+    const testsupport::BmpImage bmp("frame.bmp");
     ASSERT_TRUE(bmp.IsLoaded());
     EXPECT_EQ(bmp.Width(), 320);
     EXPECT_EQ(bmp.At(30, 20), 0xff0000u);
@@ -73,7 +73,7 @@ TEST_F(VLRenderFrame, OutlinesLinesAndTranslucentFillsDrawWhereTheyShould)
     };
     m_app.Frame(1);
     ASSERT_TRUE(g_Render.CaptureScreen("shapes.bmp"));
-    const Bmp bmp("shapes.bmp");
+    const testsupport::BmpImage bmp("shapes.bmp");
     ASSERT_TRUE(bmp.IsLoaded());
     EXPECT_EQ(bmp.At(10, 20), 0x00ff00u);
     EXPECT_EQ(bmp.At(29, 20), 0x00ff00u);
@@ -130,7 +130,7 @@ TEST_F(VLRenderFrame, MissingPictureOrFontFileFailsCleanlyAndDrawsNothing)
     };
     m_app.Frame(1);
     ASSERT_TRUE(g_Render.CaptureScreen("empty.bmp"));
-    const Bmp bmp("empty.bmp");
+    const testsupport::BmpImage bmp("empty.bmp");
     EXPECT_EQ(bmp.CountOtherThan(kBackground & 0xffffff, 0, 0, 320, 240), 0);
     EXPECT_EQ(g_Render.GetRecorder().GetCalls().size(), 2u);
 }
@@ -150,7 +150,7 @@ TEST_F(VLRenderFrame, TgaPictureLoadsAndScaledTextIsLarger)
     m_app.draw = [&] { g_Render.DrawPicture(tga, 0, 0); };
     m_app.Frame(1);
     ASSERT_TRUE(g_Render.CaptureScreen("tga.bmp"));
-    EXPECT_EQ(Bmp("tga.bmp").At(4, 4), 0x0000ffu);
+    EXPECT_EQ(testsupport::BmpImage("tga.bmp").At(4, 4), 0x0000ffu);
 }
 
 TEST_F(VLRenderFrame, ModeSwitchChangesTheScreenSizeAndCaptureNeedsAScreen)

@@ -21,7 +21,7 @@ TEST(VLWindow, OpensARealWindowUnderXvfbAndSavesItsScreenshot)
     unlink("window.bmp");
     ASSERT_EQ(server.Run(GIX_WINDOW_PROBE, {"window.bmp"}), 0);
 
-    const Bmp shot("window.bmp");
+    const testsupport::BmpImage shot("window.bmp");
     ASSERT_TRUE(shot.IsLoaded());
     EXPECT_EQ(shot.Width(), 320);
     EXPECT_EQ(shot.At(50, 50), 0xff0000u);

@@ -16,6 +16,9 @@ std::string MakeTga(int width, int height, uint32_t argb);
 // A BMP of 24 or 32 bits per pixel, as screenshots are saved.
 class BmpImage {
 public:
+    BmpImage() = default;
+    explicit BmpImage(const std::string& path) { Load(path); }
+
     // False when the file is missing or not such a BMP; the image is then empty.
     bool Load(const std::string& path);
 
