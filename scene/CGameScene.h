@@ -226,7 +226,6 @@ private:
     Node* _PopFree(CFreeNodeStack& stack, const std::unique_ptr<Node[]>& array, int count);
     int _GetHelperPos(const char* dummy, D3DXVECTOR3* pos, int* yaw, CSceneObj** hit, const D3DXVECTOR3* rayOrigin,
                       const D3DXVECTOR3* rayDir);
-    void _GetPickRay(int x, int y, D3DXVECTOR3* origin, D3DXVECTOR3* direction) const;
     void _LogCapacities(const char* format) const;
 
     // Frame statistics: what the last frame drew and how long the passes took.

@@ -13,12 +13,21 @@
 
 namespace {
 
-// The nearest valid, shown node the ray hits; a later hit wins only when it
-// is strictly nearer, so equal distances keep the lower index.
-template <class Node, class Pickable>
-Node* PickNearest(const std::unique_ptr<Node[]>& array, int count, const D3DXVECTOR3& origin,
-                  const D3DXVECTOR3& direction, Pickable pickable)
+// The ray through a screen pixel, its direction of length 1.
+void PickRay(int x, int y, D3DXVECTOR3* origin, D3DXVECTOR3* direction)
 {
+    Vexlor::g_Render.GetPickRayVector(x, y, origin, direction);
+    D3DXVec3Normalize(direction, direction);
+}
+
+// The nearest valid, shown node the ray through the pixel hits; a later hit
+// wins only when it is strictly nearer, so equal distances keep the lower
+// index.
+template <class Node, class Pickable>
+Node* PickNearest(const std::unique_ptr<Node[]>& array, int count, int x, int y, Pickable pickable)
+{
+    D3DXVECTOR3 origin, direction;
+    PickRay(x, y, &origin, &direction);
     Node* nearest = nullptr;
     float nearestDistance = 0.0f;
     for (int i = 0; array && i < count; ++i) {
@@ -40,38 +49,23 @@ constexpr auto kAnyNode = [](const auto&) { return true; };
 
 } // namespace
 
-void CGameScene::_GetPickRay(int x, int y, D3DXVECTOR3* origin, D3DXVECTOR3* direction) const
-{
-    Vexlor::g_Render.GetPickRayVector(x, y, origin, direction);
-    D3DXVec3Normalize(direction, direction);
-}
-
-CCharacter* CGameScene::PickCha(int x, int y)
-{
-    D3DXVECTOR3 origin, direction;
-    _GetPickRay(x, y, &origin, &direction);
-    return PickNearest(m_pChaArray, m_nChaCnt, origin, direction, kAnyNode);
-}
+CCharacter* CGameScene::PickCha(int x, int y) { return PickNearest(m_pChaArray, m_nChaCnt, x, y, kAnyNode); }
 
 CSceneItem* CGameScene::PickSceneItem(int x, int y)
 {
-    D3DXVECTOR3 origin, direction;
-    _GetPickRay(x, y, &origin, &direction);
-    return PickNearest(m_pSceneItemArray, m_nSceneItemCnt, origin, direction,
+    return PickNearest(m_pSceneItemArray, m_nSceneItemCnt, x, y,
                        [](const CSceneItem& item) { return item.GetAttachChaID() == CSceneItem::kOnGround; });
 }
 
 CSceneObj* CGameScene::PickSceneObj(int x, int y)
 {
-    D3DXVECTOR3 origin, direction;
-    _GetPickRay(x, y, &origin, &direction);
-    return PickNearest(m_pSceneObjArray, m_nSceneObjCnt, origin, direction, kAnyNode);
+    return PickNearest(m_pSceneObjArray, m_nSceneObjCnt, x, y, kAnyNode);
 }
 
 CEffectObj* CGameScene::PickEffect(int x, int y)
 {
     D3DXVECTOR3 origin, direction;
-    _GetPickRay(x, y, &origin, &direction);
+    PickRay(x, y, &origin, &direction);
     for (int i = 0; m_pEffArray && i < m_nEffCnt; ++i) {
         CEffectObj& effect = m_pEffArray[i];
         if (!effect.IsValid())

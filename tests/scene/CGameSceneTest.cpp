@@ -250,7 +250,9 @@ TEST_F(CGameSceneTest, ClearSceneEndsTheArraysAndDeletingTheSceneFreesEveryHandl
     EXPECT_EQ(CScript::GetScriptObj(handle), scene.get());
     EXPECT_EQ(CScript::GetFreeCount(), freeBefore - 1 - 3 - 4 - 5 - 2 - 300);
 
+    const uint32_t firstItem = scene->GetSceneItem(0)->GetScriptID();
     EXPECT_TRUE(scene->_ClearScene());
+    EXPECT_EQ(CScript::GetLastFree(), firstItem) << "the item array goes last";
     EXPECT_EQ(scene->GetChaCnt(), 0);
     EXPECT_EQ(scene->GetSceneObjCnt(), 0);
     EXPECT_EQ(scene->GetSceneItemCnt(), 0);
