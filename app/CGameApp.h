@@ -7,6 +7,7 @@
 #include "app/AppScene.h"
 #include "engine/CVLFont.h"
 #include "engine/VLGameApp.h"
+#include "scene/C3DCursorMgr.h"
 #include "scene/CGameScript.h"
 
 #include <cstdint>
@@ -84,6 +85,8 @@ public:
     // Makes the scene current; the old one is deleted when asked and another object.
     bool GotoScene(CGameScene* scene, bool deleteOld, bool showLoading);
     CGameScript* GetLuaCaller() { return &m_Script; }
+    // The two 3D ground cursors, bound to the current scene by its _Init.
+    C3DCursorMgr* GetCursor3D() { return &m_Cursor3D; }
     // Whether the scene may take this frame's mouse: the GUI did not take it.
     bool IsSceneMouseFree() const { return m_bSceneMouseFree; }
 
@@ -116,6 +119,7 @@ private:
     int m_nLoadingCount = 1;
     bool m_bIsRun = false;
     CGameScript m_Script;
+    C3DCursorMgr m_Cursor3D;
     bool m_bShowTipList = false;
     bool m_bInit = false;
     bool m_bInputReady = true;

@@ -4,6 +4,7 @@
 #include "tulua/TuLua.h"
 
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -14,6 +15,14 @@ const char* const kSceneScripts[] = {
     "scripts/lua/scene/selectchascene.tlu",
     "scripts/lua/scene/createchascene.tlu",
 };
+
+// The scene of a descriptor's kind. Each kind is built as its own class once
+// that class exists; until then as the base, which has its nodes and map but
+// no screens of its own.
+std::unique_ptr<CGameScene> NewSceneOfKind(const SceneDesc& desc)
+{
+    return std::make_unique<CGameScene>(desc);
+}
 
 } // namespace
 
@@ -27,7 +36,10 @@ CGameScene* CGameApp::CreateScene(const SceneDesc* desc)
 {
     if (!desc || desc->nType < 0 || desc->nType > 3)
         return nullptr;
-    return new CGameScene(*desc);
+    std::unique_ptr<CGameScene> scene = NewSceneOfKind(*desc);
+    if (!scene->_InitScene())
+        return nullptr;
+    return scene.release();
 }
 
 bool CGameApp::GotoScene(CGameScene* scene, bool deleteOld, bool)
