@@ -185,7 +185,12 @@ private:
         PushAltKey(SDLK_h, false);
         PushAltKey(SDLK_LALT, false);
     }
-    void _ShowModal() { g_forms[kModal]->ShowModal(); }
+    void _ShowModal()
+    {
+        g_forms[kModal]->ShowModal();
+        // The mouse cursor leaves the points the window test looks at.
+        PushMouse(790, 590, SDL_MOUSEMOTION);
+    }
     void _Finish()
     {
         g_pGameApp->SetIsRun(false);
