@@ -1,24 +1,21 @@
-// The program's own start path (its entry function, "startgame") in whatever
-// display the environment names, with one form of the passive controls
-// declared before the program starts: a label, a shadowed centred label, a
-// picture with a hint, a frame picture, and a title banner shown on the
-// first frame. A mouse motion pushed into the engine over the picture, then
-// five quiet frames, show the picture's hint through the program's own
-// routing; the sample cursor files give the normal cursor at the mouse.
-// Then the scene saves the screen to the BMP named by the first argument and
-// ends the program.
+// The program's own start path in whatever display the environment names,
+// with one form of the passive controls declared before the program starts:
+// a label, a shadowed centred label, a picture with a hint, a frame picture,
+// and a title banner shown on the first frame. A mouse motion pushed into
+// the engine over the picture, then quiet frames, show the picture's hint
+// through the program's own routing; the sample cursor files give the normal
+// cursor at the mouse. Then the scene saves the screen to the BMP named by
+// the first argument and ends the program.
 //
 // Exit codes tell the window test what failed: 0 all well, 2 no file
 // argument, 3 only the dummy video driver was there, 4 the start path failed
 // or never showed the scene, 6 the screenshot failed, 7 the hint did not come
 // up on the picture, 8 the normal cursor was not applied.
 #include "GuiControlsProbe.h"
+#include "ProbeProgram.h"
 
 #include "app/AppScene.h"
 #include "app/CGameApp.h"
-#include "app/GameModules.h"
-#include "app/StartUp.h"
-#include "app/WinMain.h"
 #include "engine/VLCursor.h"
 #include "engine/VLRender.h"
 #include "gui/controls/CImage.h"
@@ -27,16 +24,13 @@
 #include "gui/core/CCursor.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
-#include "gui/draw/CGuiFont.h"
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
 
 #include <SDL.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 using namespace guitest;
 
@@ -104,16 +98,6 @@ void DeclareControls()
     });
 }
 
-void PushMotion(int x, int y)
-{
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.type = SDL_MOUSEMOTION;
-    event.motion.x = static_cast<Uint16>(x);
-    event.motion.y = static_cast<Uint16>(y);
-    SDL_PushEvent(&event);
-}
-
 class ControlsScene : public CAppScene {
 public:
     void FrameMove(uint32_t) override
@@ -129,16 +113,14 @@ public:
 private:
     void _Start()
     {
-        char driver[32] = {};
-        SDL_VideoDriverName(driver, sizeof(driver));
-        if (std::strcmp(driver, "dummy") == 0) {
+        if (IsDummyVideo()) {
             g_result = 3;
             g_pGameApp->SetIsRun(false);
             return;
         }
         g_controls.form->Show();
         g_controls.title->SetCaption(kTitleText);
-        PushMotion(kMouse.x, kMouse.y);
+        PushMouse(kMouse.x, kMouse.y, SDL_MOUSEMOTION);
     }
     void _Finish()
     {
@@ -163,16 +145,8 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     g_shot = argv[1];
-    RunStaticStartUp();
-    // The font script's share: the GUI starts only with a font.
-    GUI::CGuiFont::I().AddFont("\xCB\xCE\xCC\xE5", 0, 12, 14);
+    PrepareProgram();
     DeclareControls();
-    g_GameModules.createRenderStates = [] { CGameApp::SetCurScene(std::make_unique<ControlsScene>()); };
-    WinMainOptions options;
-    options.counterName = "GixControlsProbe" + std::to_string(::getpid());
-    char name[] = "gix";
-    char start[] = "startgame";
-    char* args[] = {name, start};
-    const int code = WinMain(2, args, options);
-    return code != 0 ? 4 : g_result;
+    const bool ran = RunProgram("GixControlsProbe", [] { CGameApp::SetCurScene(std::make_unique<ControlsScene>()); });
+    return ran ? g_result : 4;
 }

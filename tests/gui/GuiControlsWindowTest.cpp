@@ -1,51 +1,20 @@
 // The running program in a real window with the passive controls: a private
 // X server, a copy of the sample working folder, and the controls probe
-// starting the program's own start path there. The screenshot is kept beside
-// the test binary's working folder ("gui_controls.bmp") for a developer to
-// look at.
+// starting the program's own start path there; the screenshot is read back.
 #include "GuiControlsProbe.h"
 
-#include "support/Pictures.h"
-#include "support/ScopedWorkDir.h"
-#include "support/Xvfb.h"
+#include "ProbeWindow.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-namespace fs = std::filesystem;
-
 using namespace guitest;
-
-namespace {
-
-// Every channel within the 16-bit screen's loss.
-bool Near(uint32_t rgb, uint32_t expected)
-{
-    for (int shift : {0, 8, 16})
-        if (std::abs(int(rgb >> shift & 0xff) - int(expected >> shift & 0xff)) > 8)
-            return false;
-    return true;
-}
-
-} // namespace
 
 TEST(GuiControlsWindow, LabelsTitlePicturesHintAndCursorShowInARealWindow)
 {
-    const std::string program = testsupport::FindProgram("Xvfb");
-    if (program.empty())
-        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window test cannot run";
-    const std::string shot = (fs::current_path() / "gui_controls.bmp").string();
-    const testsupport::ScopedWorkDir dir;
-    fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata", ".", fs::copy_options::recursive);
-    fs::remove(shot);
-    const testsupport::Xvfb server(program, "1024x768x24");
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not report a display";
-    ASSERT_EQ(server.Run(GIX_CONTROLS_PROBE, {shot}), 0) << "see the probe's exit codes";
-
     testsupport::BmpImage image;
-    ASSERT_TRUE(image.Load(shot));
+    RunProbeInWindow(GIX_CONTROLS_PROBE, "gui_controls.bmp", image);
+    if (IsSkipped() || HasFatalFailure())
+        return;
     ASSERT_EQ(image.Width(), 800);
     const struct {
         const char* what;
