@@ -8,7 +8,11 @@
 
 namespace Vexlor {
 
-enum class VLDrawKind { FillRect, FrameRect, Line, Picture, Text, Sprite, Tile, Primitive, Line3D, Model };
+enum class VLDrawKind {
+    FillRect, FrameRect, Line, Picture, Text, Sprite, Tile, Primitive, Line3D, Model,
+    // The mouse cursor, drawn last in a frame: its hot spot in x1, y1, its file in text.
+    Cursor,
+};
 
 // What a 3D draw records beyond the common fields.
 struct VLDraw3D {

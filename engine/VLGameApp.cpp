@@ -1,6 +1,7 @@
 #include "engine/VLGameApp.h"
 
 #include "engine/VLColorChooser.h"
+#include "engine/VLCursor.h"
 #include "engine/VLKeys.h"
 #include "engine/VLMessageBox.h"
 #include "engine/VLRender.h"
@@ -121,6 +122,7 @@ void VLGameApp::Render()
     Render();
     g_Render.DrawPrints();
     m_console.Render(g_Render);
+    DrawCursor(g_Render, GetMouseX(), GetMouseY());
     g_Render.Present();
     m_inRender = false;
 }

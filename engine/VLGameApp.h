@@ -33,7 +33,8 @@
 //    overrides. The engine's FrameMove gathers input, calls InputFrame, the
 //    mouse and key notices and the application's FrameMove; the engine's Render
 //    clears to the background colour, calls the application's Render, draws the
-//    debug prints and then the console over it, and shows the frame.
+//    debug prints, the console and the mouse cursor (VLCursor.h) over it, and
+//    shows the frame.
 // 5. A window close (SDL quit, WM_CLOSE) reaches the procedure as WM_CLOSE;
 //    platform::DefWindowProc turns it into WM_DESTROY, where the program posts
 //    the quit message (platform::PostQuitMessage) and leaves its loop.

@@ -6,11 +6,15 @@
                                 what this script writes
 
 Every picture is an uncompressed 32-bit TGA (top row first) made here from
-its description, so the folder holds nothing the project did not make.
+its description, so the folder holds nothing the project did not make. The
+mouse cursors keep the game's ".ani" names and hold PNG pictures, whose
+signature tells the reader the format whatever the extension; they are
+stored without compression, so every zlib writes the same bytes.
 """
 import os
 import struct
 import sys
+import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gamedata")
 
@@ -38,10 +42,98 @@ def outline():
     return tga(16, 16, lambda x, y: WHITE if x in (0, 15) or y in (0, 15) else CLEAR)
 
 
+# --- Mouse cursors ---------------------------------------------------------
+
+def png(width, height, texel):
+    """The PNG bytes of a picture whose ARGB texel at (x, y) is texel(x, y)."""
+    raw = bytearray()
+    for y in range(height):
+        raw.append(0)  # no row filter
+        for x in range(width):
+            argb = texel(x, y)
+            raw += bytes(((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, argb >> 24))
+    stream = bytearray(b"\x78\x01")
+    for start in range(0, len(raw), 0xFFFF):
+        block = raw[start:start + 0xFFFF]
+        final = 1 if start + 0xFFFF >= len(raw) else 0
+        stream += struct.pack("<BHH", final, len(block), len(block) ^ 0xFFFF) + block
+    stream += struct.pack(">I", zlib.adler32(bytes(raw)))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", bytes(stream)) + chunk(b"IEND", b"")
+
+
+# The arrow, hot spot at its tip (the top-left pixel): X outline, . fill.
+ARROW = [
+    "X",
+    "XX",
+    "X.X",
+    "X..X",
+    "X...X",
+    "X....X",
+    "X.....X",
+    "X......X",
+    "X.......X",
+    "X........X",
+    "X.....XXXXX",
+    "X..X..X",
+    "X.X X..X",
+    "XX  X..X",
+    "X    X..X",
+    "     X..X",
+    "      XX",
+]
+BLACK = 0xFF000000
+CURSOR_SIZE = 32
+BADGE_LEFT, BADGE_TOP, BADGE_SIZE = 14, 16, 12
+
+# Each cursor is the arrow with a badge of its own colour; the normal one has none.
+CURSOR_BADGES = {
+    "normal": None,
+    "mouseon": 0xFF40C0FF,
+    "drag": 0xFFFFD040,
+    "wait": 0xFF8080FF,
+    "attack": 0xFFFF3030,
+    "skill": 0xFFC040FF,
+    "land": 0xFF40B040,
+    "sail": 0xFF3070FF,
+    "forbid": 0xFF900000,
+    "pick": 0xFFFFA020,
+    "camera": 0xFFB0B0B0,
+    "chat": 0xFF60FF90,
+    "mouseright": 0xFF20E0E0,
+    "mouseclick": 0xFFFFFFFF,
+    "hide": 0xFF404040,
+    "search": 0xFFFFFF80,
+    "block": 0xFFA06030,
+    "repair": 0xFF808000,
+    "feed": 0xFFFF80C0,
+}
+
+
+def cursor(badge):
+    def texel(x, y):
+        row = ARROW[y] if y < len(ARROW) else ""
+        mark = row[x] if x < len(row) else " "
+        if mark == "X":
+            return BLACK
+        if mark == ".":
+            return WHITE
+        if badge is not None and BADGE_LEFT <= x < BADGE_LEFT + BADGE_SIZE and BADGE_TOP <= y < BADGE_TOP + BADGE_SIZE:
+            rim = x in (BADGE_LEFT, BADGE_LEFT + BADGE_SIZE - 1) or y in (BADGE_TOP, BADGE_TOP + BADGE_SIZE - 1)
+            return BLACK if rim else badge
+        return CLEAR
+    return lambda: png(CURSOR_SIZE, CURSOR_SIZE, texel)
+
+
 PICTURES = {
     "texture/ui/frame.tga": frame,
     "texture/ui/outline.tga": outline,
 }
+PICTURES.update({"cursor/%s.ani" % name: cursor(badge) for name, badge in CURSOR_BADGES.items()})
 
 
 def main(argv):

@@ -13,6 +13,7 @@
 #include "gui/core/CImeInput.h"
 #include "gui/draw/CGuiFont.h"
 #include "gui/draw/CGuiRender.h"
+#include "gui/draw/CTextParse.h"
 #include "gui/draw/EditCursorImage.h"
 #include "tulua/TuLua.h"
 
@@ -75,6 +76,7 @@ bool CFormMgr::Init()
         if (g_Config.m_bEditor)
             RunUiScript("scripts/lua/forms/editor.tlu");
         CCursor::I().Init();
+        g_TextParse.Init();
         CGuiData::AllAddToForm();
         for (size_t i = 0; i < m_AllForms.size(); ++i)
             m_AllForms[i]->Init();
@@ -97,6 +99,7 @@ void CFormMgr::Clear()
     m_AllForms.clear();
     m_Modals.clear();
     CImeInput::I().Clear();
+    g_TextParse.Clear();
     CGuiFont::I().Reset();
     m_bInit = false;
 }

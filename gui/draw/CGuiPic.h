@@ -56,6 +56,8 @@ public:
     int GetHeight(int frame = 0) const;
     bool IsNull() const { return m_vFrames[0].nTexture == -1; }
     bool IsStretch() const { return m_bStretch; }
+    // Off: the frames keep their scale when the owner's size changes.
+    void SetIsStretch(bool v) { m_bStretch = v; }
 
     void Render(int x, int y);
     void RenderColor(int x, int y, uint32_t color);

@@ -4,45 +4,18 @@
 // working folder ("gui_window.bmp") for a developer to look at.
 #include "GuiShowcase.h"
 
-#include "support/Pictures.h"
-#include "support/ScopedWorkDir.h"
-#include "support/Xvfb.h"
+#include "ProbeWindow.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-namespace fs = std::filesystem;
-
-namespace {
-
-// Every channel within the 16-bit screen's loss.
-bool Near(uint32_t rgb, uint32_t expected)
-{
-    for (int shift : {0, 8, 16})
-        if (std::abs(int(rgb >> shift & 0xff) - int(expected >> shift & 0xff)) > 8)
-            return false;
-    return true;
-}
-
-} // namespace
+using guitest::Near;
 
 TEST(GuiWindow, TheRunningProgramShowsTheGuiDrawingInARealWindow)
 {
-    const std::string program = testsupport::FindProgram("Xvfb");
-    if (program.empty())
-        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window test cannot run";
-    const std::string shot = (fs::current_path() / "gui_window.bmp").string();
-    const testsupport::ScopedWorkDir dir;
-    fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata", ".", fs::copy_options::recursive);
-    fs::remove(shot);
-    const testsupport::Xvfb server(program, "1024x768x24");
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not report a display";
-    ASSERT_EQ(server.Run(GIX_GUI_PROBE, {shot}), 0) << "see the probe's exit codes";
-
     testsupport::BmpImage image;
-    ASSERT_TRUE(image.Load(shot));
+    guitest::RunProbeInWindow(GIX_GUI_PROBE, "gui_window.bmp", image);
+    if (IsSkipped() || HasFatalFailure())
+        return;
     EXPECT_EQ(image.Width(), 800);
     for (int i = 0; i < guitest::kShowcasePointCount; ++i) {
         const guitest::ShowcasePoint& p = guitest::kShowcasePoints[i];

@@ -1,0 +1,38 @@
+#include "ProbeWindow.h"
+
+#include "support/ScopedWorkDir.h"
+#include "support/Xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace guitest {
+
+bool Near(uint32_t rgb, uint32_t expected)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(int(rgb >> shift & 0xff) - int(expected >> shift & 0xff)) > 8)
+            return false;
+    return true;
+}
+
+void RunProbeInWindow(const char* probe, const char* shotName, testsupport::BmpImage& image)
+{
+    const std::string program = testsupport::FindProgram("Xvfb");
+    if (program.empty())
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window test cannot run";
+    const std::string shot = (fs::current_path() / shotName).string();
+    const testsupport::ScopedWorkDir dir;
+    fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata", ".", fs::copy_options::recursive);
+    fs::remove(shot);
+    const testsupport::Xvfb server(program, "1024x768x24");
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not report a display";
+    ASSERT_EQ(server.Run(probe, {shot}), 0) << "see the probe's exit codes";
+    ASSERT_TRUE(image.Load(shot));
+}
+
+} // namespace guitest

@@ -1,0 +1,18 @@
+#pragma once
+// What the window tests share: a probe program run under a private X server
+// in a copy of the sample working folder, and colours compared as the
+// screen's depth keeps them.
+#include "support/Pictures.h"
+
+#include <cstdint>
+
+namespace guitest {
+
+// Every channel within the 16-bit screen's loss.
+bool Near(uint32_t rgb, uint32_t expected);
+// Runs the probe with the screenshot's path as its argument (shotName in
+// the test process's folder) and loads the screenshot into image. The test is skipped when Xvfb is not installed and fails when the
+// probe does not end with 0.
+void RunProbeInWindow(const char* probe, const char* shotName, testsupport::BmpImage& image);
+
+} // namespace guitest
