@@ -29,7 +29,7 @@ class VLMap;
 
 class CVLShadeCtrl {
 public:
-    static constexpr int kCells = 8;
+    static constexpr int kCells = 16;
     static constexpr float kLift = 0.03f;
 
     CVLShadeCtrl();
