@@ -1,6 +1,7 @@
 #include "engine/CVLResManger.h"
 
 #include "engine/CVLPartCtrl.h"
+#include "engine/VLFileRW.h"
 #include "engine/VLParticleFile.h"
 #include "engine/VLTableSets.h"
 #include "platform/LogSink.h"
@@ -47,6 +48,10 @@ long CVLResManger::GetPartCtrlID(const char* file)
         return -1;
     }
     const std::string key = PartKey(file);
+    if (!StaysInFolder(key)) {
+        platform::LogLine("engine", "GetPartCtrlID: [%s] leaves the effect folder; refused\n", file);
+        return -1;
+    }
     const auto known = m_partIds.find(key);
     if (known != m_partIds.end())
         return known->second;
@@ -65,6 +70,11 @@ int CVLResManger::LoadResourceEffects(const VLResourceSet& list)
         if (info.nType != kResourceEffect)
             return;
         const std::string key = PartKey(info.szName);
+        if (!StaysInFolder(info.szName)) {
+            platform::LogLine("engine", "resource %d: [%s] leaves the game folder; left out\n", info.nID,
+                              info.szName.c_str());
+            return;
+        }
         if (m_partIds.count(key) || _ReadPartCtrl(key, info.szName) >= 0)
             ++read;
     });

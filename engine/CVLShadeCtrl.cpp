@@ -2,6 +2,7 @@
 
 #include "engine/CVLResManger.h"
 #include "engine/VLEffectDraw.h"
+#include "engine/VLFileRW.h"
 #include "engine/VLRender.h"
 #include "platform/LogSink.h"
 
@@ -40,7 +41,7 @@ bool CVLShadeCtrl::Create(const char* texture, CVLResManger* res, float size, bo
         return false;
     }
     auto loaded = std::make_unique<VLTexture>();
-    if (m_textureName.empty() || !loaded->Load((kTextureFolder + m_textureName).c_str())) {
+    if (!StaysInFolder(m_textureName) || !loaded->Load((kTextureFolder + m_textureName).c_str())) {
         platform::LogLine("engine", "decal [%s]: the texture cannot be read; the decal is not created\n",
                           m_textureName.c_str());
         return false;

@@ -50,6 +50,7 @@ TEST_F(Decals, ADecalWithoutItsTextureOrSizeFailsAndDrawsNothing)
     EXPECT_FALSE(shade.Create("missing.tga", &ResMgr, 2.0f, false, 1, 1));
     EXPECT_TRUE(log.Contains("decal [missing.tga]: the texture cannot be read"));
     EXPECT_FALSE(shade.Create(nullptr, &ResMgr, 2.0f, false, 1, 1));
+    EXPECT_FALSE(shade.Create("../effect/ring.tga", &ResMgr, 2.0f, false, 1, 1)) << "the name leaves the folder";
     EXPECT_FALSE(shade.Create("ring.tga", &ResMgr, 0.0f, false, 1, 1));
     EXPECT_TRUE(log.Contains("is not above 0"));
     EXPECT_FALSE(shade.IsCreated());

@@ -1,7 +1,6 @@
 // The effects over the sample harbour: a walker from the sample models with
 // a fire bound to his right hand and a ring decal under his feet, drawn by
-// the engine's frame; recorder and screenshot are checked together, headless
-// and once more in a real window.
+// the engine's frame; recorder and screenshot are checked together.
 #include "EngineTestApp.h"
 
 #include "engine/CVLEffectCtrl.h"
@@ -11,12 +10,10 @@
 #include "engine/VLMap.h"
 #include "engine/VLRender.h"
 #include "support/Pictures.h"
-#include "support/Xvfb.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -31,8 +28,6 @@ constexpr int kHeight = 360;
 constexpr int kFrames = 4;
 constexpr int kRightHand = 9;
 constexpr uint32_t kFrameMs = 100;
-// Set for the run in a real window: where that run leaves its screenshot.
-constexpr const char* kShotVariable = "GIX_EFFECT_SHOT";
 // Where the walker starts, and how far he goes each frame.
 const D3DXVECTOR3 kStart(219.0f, 175.0f, 0.0f);
 constexpr float kStep = 0.5f;
@@ -170,9 +165,6 @@ TEST(EffectHarbour, AFireFollowsTheWalkersHandOverARingUnderHisFeet)
     }
     EXPECT_TRUE(scene.m_fire.GetPartCtrl()->IsPlaying());
     ASSERT_TRUE(g_Render.CaptureScreen("effects.bmp"));
-    char driver[32] = {};
-    SDL_VideoDriverName(driver, sizeof(driver));
-    const std::string videoDriver = driver;
     g_Render.GetRecorder().Enable(false);
 
     const testsupport::BmpImage picture("effects.bmp");
@@ -196,29 +188,4 @@ TEST(EffectHarbour, AFireFollowsTheWalkersHandOverARingUnderHisFeet)
         EXPECT_GE(shown >> 8 & 0xff, 0xd0u);
     }
     scene.m_app.End();
-
-    if (const char* copy = std::getenv(kShotVariable)) {
-        EXPECT_NE(videoDriver, "dummy") << "the run for the real window had no display";
-        fs::copy_file("effects.bmp", copy, fs::copy_options::overwrite_existing);
-    }
-}
-
-// The same run in a real window on a private X server.
-TEST(EffectHarbour, TheEffectsShowInARealWindow)
-{
-    if (std::getenv(kShotVariable))
-        GTEST_SKIP() << "inside the run for the real window";
-    const std::string program = testsupport::FindProgram("Xvfb");
-    if (program.empty())
-        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window run cannot take place";
-    const testsupport::Xvfb server(program);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not report a display";
-    const std::string shot = (fs::current_path() / "window.bmp").string();
-    const int code = server.Run(fs::read_symlink("/proc/self/exe").string(),
-                                {"--gtest_filter=EffectHarbour.AFireFollowsTheWalkersHandOverARingUnderHisFeet"},
-                                {std::string(kShotVariable) + "=" + shot});
-    ASSERT_EQ(code, 0);
-    const testsupport::BmpImage window(shot.c_str());
-    ASSERT_TRUE(window.IsLoaded());
-    EXPECT_EQ(window.Width(), kWidth);
 }

@@ -116,6 +116,10 @@ TEST(CVLResManger, FindsParticleFilesByNameUnderTheEffectFolderAndNumbersThem)
     EXPECT_LT(res.GetPartCtrlID("broken.par"), 0);
     EXPECT_TRUE(log.Contains("the end line is missing"));
     EXPECT_LT(res.GetPartCtrlID(nullptr), 0);
+    dir.Write("outside.par", kSparkText);
+    for (const char* outside : {"../outside.par", "effect\\..\\outside.par", "/etc/outside.par"})
+        EXPECT_LT(res.GetPartCtrlID(outside), 0) << outside;
+    EXPECT_TRUE(log.Contains("leaves the effect folder"));
     EXPECT_LT(res.GetPartCtrlID(""), 0);
 
     const long id = res.GetPartCtrlID("spark.par");
@@ -139,13 +143,15 @@ TEST(CVLResManger, ReadsTheResourceListsEffectsAndSkipsBrokenOnes)
     dir.Write("effect/glow.par", kSparkText);
     dir.Write("effect/bad.par", "par 1\nend\n");
     dir.Write("ResourceInfo.txt",
-              "// id\tfile\ttype\n0\tmodel\\a.lgo\t0\n1\teffect\\glow.par\t2\n2\teffect\\bad.par\t2\n3\ttexture\\glow.par\t1\n");
+              "// id\tfile\ttype\n0\tmodel\\a.lgo\t0\n1\teffect\\glow.par\t2\n2\teffect\\bad.par\t2\n3\ttexture\\glow.par\t1\n"
+              "4\t..\\effect\\glow.par\t2\n");
     VLResourceSet list(10);
     ASSERT_TRUE(list.Load("ResourceInfo"));
     LogCapture log;
     CVLResManger res;
     EXPECT_EQ(res.LoadResourceEffects(list), 1);
     EXPECT_TRUE(log.Contains("bad.par"));
+    EXPECT_TRUE(log.Contains("resource 4: [..\\effect\\glow.par] leaves the game folder"));
     const long id = res.GetPartCtrlID("glow.par");
     EXPECT_EQ(id, 0) << "read from the list, not again by name";
     EXPECT_EQ(res.LoadResourceEffects(list), 1) << "a second pass keeps the files it has";
