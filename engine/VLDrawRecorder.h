@@ -12,6 +12,9 @@ enum class VLDrawKind {
     FillRect, FrameRect, Line, Picture, Text, Sprite, Tile, Primitive, Line3D, Model,
     // The mouse cursor, drawn last in a frame: its hot spot in x1, y1, its file in text.
     Cursor,
+    // The effects of the 3D world: particle and magic sprites, floating
+    // texts and ground decals.
+    EffectSprite, FloatText, Decal,
 };
 
 // What a 3D draw records beyond the common fields.
@@ -35,6 +38,19 @@ struct VLDraw3D {
     float to[3] = {};
     std::string file;
     float opacity = 1.0f;
+    // Effects. Sprites: the particle file in file (or the magic id, -1 for
+    // a particle), the position in from, the alpha in opacity, the scale;
+    // the common fields hold the screen box and the colour. Floating texts:
+    // the text and its screen point in the common fields, the position in
+    // from, the direction in to, the kind and the style. Decals: the
+    // texture in file, the centre in from, the size, the angle in radians,
+    // the colour and the blend factors (srcBlend, destBlend).
+    int magicId = -1;
+    float scale[3] = {1.0f, 1.0f, 1.0f};
+    float size = 0.0f;
+    float angle = 0.0f;
+    int textKind = 0;
+    int textStyle = 0;
 };
 
 struct VLDrawCall {

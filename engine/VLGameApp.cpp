@@ -1,5 +1,6 @@
 #include "engine/VLGameApp.h"
 
+#include "engine/CVLResManger.h"
 #include "engine/VLColorChooser.h"
 #include "engine/VLCursor.h"
 #include "engine/VLKeys.h"
@@ -183,8 +184,9 @@ bool VLGameApp::LoadResource()
         platform::LogLine("engine", "LoadResource: no resource set is loaded\n");
         return false;
     }
-    platform::LogLine("engine", "resources: %zu of %d listed\n", m_resourceSet->GetCount(),
-                      m_resourceSet->GetCapacity());
+    const int effects = ResMgr.LoadResourceEffects(*m_resourceSet);
+    platform::LogLine("engine", "resources: %zu of %d listed, %d effects read\n", m_resourceSet->GetCount(),
+                      m_resourceSet->GetCapacity(), effects);
     return true;
 }
 

@@ -104,7 +104,9 @@ public:
     // the text form exists.
     bool LoadTerrainSet(const char* path, int binary);
     bool LoadResourceSet(const char* path, int capacity, int binary);
-    // False when no resource set is loaded.
+    // Reads the listed effects into the resource manager (ResMgr); false
+    // when no resource set is loaded. An effect file that cannot be read is
+    // logged and left out.
     bool LoadResource();
     void UnloadResourceSet();
     void UnloadTerrainSet();

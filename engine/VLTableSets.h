@@ -64,6 +64,13 @@ public:
     bool Load(const char* basePath);
     const VLResourceInfo* GetInfo(int id) const;
     const VLResourceInfo* Find(const std::string& name) const;
+    // Every record in the order of its ID.
+    template <typename Visit>
+    void ForEach(Visit visit) const
+    {
+        for (const auto& [id, info] : m_records)
+            visit(info);
+    }
     int GetCapacity() const { return m_capacity; }
     size_t GetCount() const { return m_records.size(); }
 

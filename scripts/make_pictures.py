@@ -129,9 +129,56 @@ def cursor(badge):
     return lambda: png(CURSOR_SIZE, CURSOR_SIZE, texel)
 
 
+def inside_ellipse(x, y, centre_x, centre_y, radius_x, radius_y):
+    """Whether the texel centre lies inside the ellipse."""
+    dx = (x + 0.5 - centre_x) / radius_x
+    dy = (y + 0.5 - centre_y) / radius_y
+    return dx * dx + dy * dy <= 1.0
+
+
+def shadow():
+    # A soft dark blob: black, its alpha falling from the middle outwards.
+    def texel(x, y):
+        dx, dy = (x + 0.5 - 8) / 8.0, (y + 0.5 - 8) / 8.0
+        alpha = max(0.0, 1.0 - (dx * dx + dy * dy)) * 255
+        return int(alpha) << 24
+    return tga(16, 16, texel)
+
+
+def ring():
+    # A white ring, clear inside and out; decals take their colour from it.
+    def texel(x, y):
+        return WHITE if inside_ellipse(x, y, 8, 8, 8, 8) and not inside_ellipse(x, y, 8, 8, 5.5, 5.5) else CLEAR
+    return tga(16, 16, texel)
+
+
+def footprint():
+    # A sole: a dark oval, the heel apart from the ball of the foot.
+    def texel(x, y):
+        sole = inside_ellipse(x, y, 4, 5, 3.5, 4.5) or inside_ellipse(x, y, 4, 12.5, 2.5, 3)
+        return 0xFF503C28 if sole else 0x00503C28
+    return tga(8, 16, texel)
+
+
+def arrow():
+    # A white arrow pointing to the top of the picture (the decal's forward
+    # direction): a head over the top half, a shaft below it.
+    def texel(x, y):
+        head = y < 8 and abs(x + 0.5 - 8) <= y + 0.5
+        shaft = y >= 8 and 5 <= x < 11
+        return WHITE if head or shaft else CLEAR
+    return tga(16, 16, texel)
+
+
 PICTURES = {
     "texture/ui/frame.tga": frame,
     "texture/ui/outline.tga": outline,
+    # Ground decals: the shade table's textures, footprints and the arrow
+    # that points the way.
+    "texture/effect/shadow.tga": shadow,
+    "texture/effect/ring.tga": ring,
+    "texture/effect/pug.tga": footprint,
+    "texture/effect/inarraw.tga": arrow,
 }
 PICTURES.update({"cursor/%s.ani" % name: cursor(badge) for name, badge in CURSOR_BADGES.items()})
 

@@ -1,6 +1,10 @@
 #include "tables/CEffParamSet.h"
 
 #include "base/LG.h"
+#include "engine/CVLResManger.h"
+
+#include <cstring>
+#include <string>
 
 void CEffParamInfo::RepairImage()
 {
@@ -21,4 +25,12 @@ bool CEffParamSet::_ReadRawDataInfo(CRawDataInfo* pInfo, CRawColumns& cols)
         pEff->RepairImage();
     }
     return true;
+}
+
+void CEffParamSet::_AfterReadRawDataInfo(CRawDataInfo* pInfo)
+{
+    const auto* pEff = static_cast<const CEffParamInfo*>(pInfo);
+    const std::string file(pEff->szDataName, strnlen(pEff->szDataName, sizeof(pEff->szDataName)));
+    Vexlor::ResMgr.RegisterMagicParam(
+        pEff->nID, Vexlor::VLMagicParam{file, pEff->nRenderIdx, pEff->fVel, pEff->fPlayTime, pEff->fScale});
 }

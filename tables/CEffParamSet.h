@@ -7,7 +7,8 @@
 // Columns after the name: the flight behaviour (the index into the table of
 // per-frame flight functions, 0 to kFlightKinds - 1), the speed in metres per
 // second, the play time in seconds (0 plays until the effect is stopped) and
-// the scale the effect is drawn at.
+// the scale the effect is drawn at. Every record read is registered with the
+// engine's resource manager (ResMgr), which makes the magic controls from it.
 #include "tables/CRecordSetOf.h"
 
 struct CEffParamInfo : CRawDataInfo {
@@ -32,6 +33,7 @@ public:
 
 protected:
     bool _ReadRawDataInfo(CRawDataInfo* pInfo, CRawColumns& cols) override;
+    void _AfterReadRawDataInfo(CRawDataInfo* pInfo) override;
 };
 
 inline CEffParamInfo* GetEffParamInfo(int nID) { return CEffParamSet::Find(nID); }

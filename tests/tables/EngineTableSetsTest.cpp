@@ -4,6 +4,7 @@
 
 #include "support/DamagedCopies.h"
 
+#include "engine/CVLResManger.h"
 #include "engine/VLTableSets.h"
 #include "tables/CEffParamSet.h"
 #include "tables/CGroupParamSet.h"
@@ -87,6 +88,34 @@ TEST_F(EngineTableSetsTest, SingleEffectReadsItsColumnsAndFallsBackToTheFirstFli
     EXPECT_EQ(GetEffParamInfo(1)->nRenderIdx, 0);
     EXPECT_NE(ReadLog("error").find("MagicSingleinfo ID [1]: flight kind 7 outside 0..6; 0 used"), std::string::npos);
     EXPECT_EQ(GetEffParamInfo(2), nullptr);
+}
+
+// The engine makes its magic controls from the records the table load hands
+// it, from the text and from the binary form alike.
+TEST_F(EngineTableSetsTest, SingleEffectRecordsAreRegisteredWithTheEngine)
+{
+    struct ClearedEffects {
+        ClearedEffects() { Vexlor::ResMgr.ClearEffects(); }
+        ~ClearedEffects() { Vexlor::ResMgr.ClearEffects(); }
+    } cleared;
+    WriteFile("s.txt", "3\tspark.par\t2\t8\t1.5\t0.8\n"
+                       "4\tbad.par\t9\t1\t0\t1\n");
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        Vexlor::ResMgr.ClearEffects();
+        CEffParamSet set(0, 100);
+        ASSERT_TRUE(set.LoadRawDataInfo("s", binary));
+        const Vexlor::VLMagicParam* spark = Vexlor::ResMgr.GetMagicParam(3);
+        ASSERT_NE(spark, nullptr);
+        EXPECT_EQ(spark->file, "spark.par");
+        EXPECT_EQ(spark->renderIdx, 2);
+        EXPECT_FLOAT_EQ(spark->vel, 8.0f);
+        EXPECT_FLOAT_EQ(spark->playTime, 1.5f);
+        EXPECT_FLOAT_EQ(spark->scale, 0.8f);
+        ASSERT_NE(Vexlor::ResMgr.GetMagicParam(4), nullptr);
+        EXPECT_EQ(Vexlor::ResMgr.GetMagicParam(4)->renderIdx, 0) << "registered as repaired";
+        EXPECT_EQ(Vexlor::ResMgr.GetMagicParam(5), nullptr);
+    }
 }
 
 TEST_F(EngineTableSetsTest, TerrainAndResourceRowsReadAsTheEngineReadsThem)
