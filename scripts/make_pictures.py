@@ -38,9 +38,17 @@ def outline():
     return tga(16, 16, lambda x, y: WHITE if x in (0, 15) or y in (0, 15) else CLEAR)
 
 
+def ime_background():
+    # The IME box's panel: dark blue with a lighter edge; the box stretches
+    # it to 150 x 300 pixels and draws it translucent.
+    edge, middle = 0xFF8090C0, 0xFF202848
+    return tga(32, 32, lambda x, y: edge if x in (0, 31) or y in (0, 31) else middle)
+
+
 PICTURES = {
     "texture/ui/frame.tga": frame,
     "texture/ui/outline.tga": outline,
+    "texture/ui/ime/background.tga": ime_background,
 }
 
 
