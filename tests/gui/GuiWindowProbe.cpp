@@ -17,17 +17,14 @@
 // screenshot failed, 7 the press left the rear form behind, 8 Alt+H did not
 // hide the hot-key form, 9 the modal form is not on top.
 #include "GuiShowcase.h"
+#include "ProbeStart.h"
 
 #include "app/AppScene.h"
 #include "app/CGameApp.h"
-#include "app/GameModules.h"
-#include "app/StartUp.h"
-#include "app/WinMain.h"
 #include "engine/VLColorChooser.h"
 #include "engine/VLRender.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
-#include "gui/draw/CGuiFont.h"
 #include "gui/draw/TexturesAndColors.h"
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
@@ -37,7 +34,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -210,16 +206,7 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     g_shot = argv[1];
-    RunStaticStartUp();
-    // The font script's share: the GUI starts only with a font.
-    GUI::CGuiFont::I().AddFont("\xCB\xCE\xCC\xE5", 0, 12, 14);
-    DeclareForms();
-    g_GameModules.createRenderStates = [] { CGameApp::SetCurScene(std::make_unique<ShowcaseScene>()); };
-    WinMainOptions options;
-    options.counterName = "GixGuiProbe" + std::to_string(::getpid());
-    char name[] = "gix";
-    char start[] = "startgame";
-    char* args[] = {name, start};
-    const int code = WinMain(2, args, options);
+    const int code = guitest::RunProgram("GixGuiProbe", &DeclareForms,
+                                         [] { CGameApp::SetCurScene(std::make_unique<ShowcaseScene>()); });
     return code != 0 ? 4 : g_result;
 }

@@ -1,19 +1,16 @@
 // The running program in a real window: a private X server, a copy of the
 // sample working folder, and the probe starting the program's own start path
-// there with the GUI showcase and its forms, driven by pushed mouse and keys. The screenshot is kept beside the test binary's
-// working folder ("gui_window.bmp") for a developer to look at.
+// there with the GUI showcase and its forms, driven by pushed mouse and keys.
+// The screenshot is kept in the test binary's build folder ("gui_window.bmp")
+// for a developer to look at.
 #include "GuiShowcase.h"
+#include "WindowRun.h"
 
 #include "support/Pictures.h"
-#include "support/ScopedWorkDir.h"
-#include "support/Xvfb.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -30,16 +27,12 @@ bool Near(uint32_t rgb, uint32_t expected)
 
 TEST(GuiWindow, TheRunningProgramShowsTheGuiDrawingInARealWindow)
 {
-    const std::string program = testsupport::FindProgram("Xvfb");
-    if (program.empty())
+    const std::string shot = guitest::ShotPath("gui_window.bmp");
+    const int code = guitest::RunInWindow(GIX_GUI_PROBE, shot);
+    if (code == guitest::kNoXvfb)
         GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window test cannot run";
-    const std::string shot = (fs::current_path() / "gui_window.bmp").string();
-    const testsupport::ScopedWorkDir dir;
-    fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata", ".", fs::copy_options::recursive);
-    fs::remove(shot);
-    const testsupport::Xvfb server(program, "1024x768x24");
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not report a display";
-    ASSERT_EQ(server.Run(GIX_GUI_PROBE, {shot}), 0) << "see the probe's exit codes";
+    ASSERT_NE(code, guitest::kNoDisplay) << "Xvfb did not report a display";
+    ASSERT_EQ(code, 0) << "see the probe's exit codes";
 
     testsupport::BmpImage image;
     ASSERT_TRUE(image.Load(shot));

@@ -11,18 +11,15 @@
 // or never showed the scene, 5 the click gave the edit no focus, 6 the typed
 // text is not the two rows typed, 7 the caret never showed, 8 the screenshot
 // failed, 9 a row's text is missing from the screenshot, 10 the caret is.
+#include "ProbeStart.h"
 #include "RichEditWindow.h"
 
 #include "app/AppScene.h"
 #include "app/CGameApp.h"
-#include "app/GameModules.h"
-#include "app/StartUp.h"
-#include "app/WinMain.h"
 #include "engine/VLRender.h"
 #include "gui/controls/CRichEdit.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
-#include "gui/draw/CGuiFont.h"
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
 
@@ -31,7 +28,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -201,16 +197,7 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     g_shot = argv[1];
-    RunStaticStartUp();
-    // The font script's share: the GUI starts only with a font.
-    GUI::CGuiFont::I().AddFont("\xCB\xCE\xCC\xE5", 0, 12, 14);
-    DeclareForm();
-    g_GameModules.createRenderStates = [] { CGameApp::SetCurScene(std::make_unique<RichEditScene>()); };
-    WinMainOptions options;
-    options.counterName = "GixRichEditProbe" + std::to_string(::getpid());
-    char name[] = "gix";
-    char start[] = "startgame";
-    char* args[] = {name, start};
-    const int code = WinMain(2, args, options);
+    const int code = guitest::RunProgram("GixRichEditProbe", &DeclareForm,
+                                         [] { CGameApp::SetCurScene(std::make_unique<RichEditScene>()); });
     return code != 0 ? 4 : g_result;
 }

@@ -1,30 +1,20 @@
 // The rich edit in the running program in a real window: a private X server,
 // a copy of the sample working folder, and the probe typing into the edit
-// through SDL key events. The screenshot is kept beside the test binary's
-// working folder ("rich_edit_window.bmp") for a developer to look at.
+// through SDL key events. The screenshot is kept in the test binary's build
+// folder ("rich_edit_window.bmp") for a developer to look at.
 #include "RichEditWindow.h"
-
-#include "support/ScopedWorkDir.h"
-#include "support/Xvfb.h"
+#include "WindowRun.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-namespace fs = std::filesystem;
-
 TEST(RichEditWindow, KeysTypedIntoAFocusedRichEditShowTwoRowsAndTheCaret)
 {
-    const std::string program = testsupport::FindProgram("Xvfb");
-    if (program.empty())
+    const std::string shot = guitest::ShotPath("rich_edit_window.bmp");
+    const int code = guitest::RunInWindow(GIX_RICH_EDIT_PROBE, shot);
+    if (code == guitest::kNoXvfb)
         GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window test cannot run";
-    const std::string shot = (fs::current_path() / "rich_edit_window.bmp").string();
-    const testsupport::ScopedWorkDir dir;
-    fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata", ".", fs::copy_options::recursive);
-    fs::remove(shot);
-    const testsupport::Xvfb server(program, "1024x768x24");
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not report a display";
-    ASSERT_EQ(server.Run(GIX_RICH_EDIT_PROBE, {shot}), 0) << "see the probe's exit codes";
+    ASSERT_NE(code, guitest::kNoDisplay) << "Xvfb did not report a display";
+    ASSERT_EQ(code, 0) << "see the probe's exit codes";
 
     testsupport::BmpImage image;
     ASSERT_TRUE(image.Load(shot));
