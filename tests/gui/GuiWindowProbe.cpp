@@ -31,7 +31,6 @@
 
 #include <SDL.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -155,13 +154,8 @@ public:
 private:
     void _Start()
     {
-        char driver[32] = {};
-        SDL_VideoDriverName(driver, sizeof(driver));
-        if (std::strcmp(driver, "dummy") == 0) {
-            g_result = 3;
-            g_pGameApp->SetIsRun(false);
+        if (guitest::EndWithoutRealWindow(g_result))
             return;
-        }
         m_showcase = std::make_unique<guitest::Showcase>(Vexlor::g_Render.GetScrWidth(),
                                                          Vexlor::g_Render.GetScrHeight());
         for (int i : {kRear, kFront, kHot})
@@ -203,10 +197,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-        return 2;
-    g_shot = argv[1];
-    const int code = guitest::RunProgram("GixGuiProbe", &DeclareForms,
-                                         [] { CGameApp::SetCurScene(std::make_unique<ShowcaseScene>()); });
-    return code != 0 ? 4 : g_result;
+    return guitest::RunProbe(argc, argv, "GixGuiProbe", g_shot, g_result, &DeclareForms,
+                             [] { CGameApp::SetCurScene(std::make_unique<ShowcaseScene>()); });
 }

@@ -27,15 +27,10 @@ bool Near(uint32_t rgb, uint32_t expected)
 
 TEST(GuiWindow, TheRunningProgramShowsTheGuiDrawingInARealWindow)
 {
-    const std::string shot = guitest::ShotPath("gui_window.bmp");
-    const int code = guitest::RunInWindow(GIX_GUI_PROBE, shot);
-    if (code == guitest::kNoXvfb)
-        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window test cannot run";
-    ASSERT_NE(code, guitest::kNoDisplay) << "Xvfb did not report a display";
-    ASSERT_EQ(code, 0) << "see the probe's exit codes";
-
     testsupport::BmpImage image;
-    ASSERT_TRUE(image.Load(shot));
+    ASSERT_NO_FATAL_FAILURE(guitest::RunInWindow(GIX_GUI_PROBE, "gui_window.bmp", image));
+    if (IsSkipped())
+        return;
     EXPECT_EQ(image.Width(), 800);
     for (int i = 0; i < guitest::kShowcasePointCount; ++i) {
         const guitest::ShowcasePoint& p = guitest::kShowcasePoints[i];

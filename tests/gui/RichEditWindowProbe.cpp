@@ -142,13 +142,8 @@ public:
 private:
     void _Start()
     {
-        char driver[32] = {};
-        SDL_VideoDriverName(driver, sizeof(driver));
-        if (std::strcmp(driver, "dummy") == 0) {
-            g_result = 3;
-            g_pGameApp->SetIsRun(false);
+        if (guitest::EndWithoutRealWindow(g_result))
             return;
-        }
         g_form->Show();
         PushClick(kFormX + kEditLeft + 40, kFormY + kEditTop + 10);
     }
@@ -194,10 +189,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-        return 2;
-    g_shot = argv[1];
-    const int code = guitest::RunProgram("GixRichEditProbe", &DeclareForm,
-                                         [] { CGameApp::SetCurScene(std::make_unique<RichEditScene>()); });
-    return code != 0 ? 4 : g_result;
+    return guitest::RunProbe(argc, argv, "GixRichEditProbe", g_shot, g_result, &DeclareForm,
+                             [] { CGameApp::SetCurScene(std::make_unique<RichEditScene>()); });
 }

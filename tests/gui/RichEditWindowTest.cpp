@@ -9,15 +9,10 @@
 
 TEST(RichEditWindow, KeysTypedIntoAFocusedRichEditShowTwoRowsAndTheCaret)
 {
-    const std::string shot = guitest::ShotPath("rich_edit_window.bmp");
-    const int code = guitest::RunInWindow(GIX_RICH_EDIT_PROBE, shot);
-    if (code == guitest::kNoXvfb)
-        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window test cannot run";
-    ASSERT_NE(code, guitest::kNoDisplay) << "Xvfb did not report a display";
-    ASSERT_EQ(code, 0) << "see the probe's exit codes";
-
     testsupport::BmpImage image;
-    ASSERT_TRUE(image.Load(shot));
+    ASSERT_NO_FATAL_FAILURE(guitest::RunInWindow(GIX_RICH_EDIT_PROBE, "rich_edit_window.bmp", image));
+    if (IsSkipped())
+        return;
     EXPECT_EQ(image.Width(), 800);
     const int x1 = guitest::kFormX + guitest::kEditLeft;
     const int y1 = guitest::kFormY + guitest::kEditTop;

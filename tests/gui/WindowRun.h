@@ -1,20 +1,17 @@
 #pragma once
 // Runs a window probe in a real window: a private X server, a copy of the
 // sample working folder (gone again afterwards), and the probe started there
-// with the path its screenshot goes to.
-#include <string>
+// with the path its screenshot goes to. The screenshot is kept in the test
+// binary's build folder, which outlives the test's working folder, for a
+// developer to look at.
+#include "support/Pictures.h"
 
 namespace guitest {
 
-// Where a window test keeps its screenshot for a developer to look at: the
-// test binary's build folder, which outlives the test's working folder.
-std::string ShotPath(const char* name);
-
-// What RunInWindow answers when no probe ran.
-constexpr int kNoXvfb = -100;
-constexpr int kNoDisplay = -101;
-
-// The probe's exit code (-1 when it overran its deadline), or one of the above.
-int RunInWindow(const char* probe, const std::string& shot);
+// Skips the test without Xvfb; fails it when the server or the probe fails
+// (see the probe's exit codes) or the screenshot `name` cannot be read.
+// Otherwise `image` holds the screenshot. Call it under
+// ASSERT_NO_FATAL_FAILURE and return when the test IsSkipped.
+void RunInWindow(const char* probe, const char* name, testsupport::BmpImage& image);
 
 } // namespace guitest
