@@ -4,6 +4,7 @@
 #include "base/StringSet.h"
 #include "gui/draw/CGuiFont.h"
 #include "platform/Gbk.h"
+#include "platform/InputMethod.h"
 #include "platform/WinMsg.h"
 
 #include <algorithm>
@@ -103,10 +104,9 @@ void CImeInput::_ReadName(intptr_t layout)
 void CImeInput::_ReadCandidates()
 {
     m_strCandidates.clear();
-    m_candidateList = platform::CandidateList{};
-    if (!platform::GetInputMethod().GetCandidateList(m_candidateList))
+    platform::CandidateList list;
+    if (!platform::GetInputMethod().GetCandidateList(list))
         return;
-    const platform::CandidateList& list = m_candidateList;
     const uint64_t pageEnd = list.pageStart == 0 ? uint64_t(list.selection) + list.pageSize
                                                  : uint64_t(list.pageStart) + list.pageSize;
     const uint64_t end = std::min({pageEnd, uint64_t(list.count), uint64_t(list.strings.size())});

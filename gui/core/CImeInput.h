@@ -8,7 +8,6 @@
 // The box shows only once the player has switched input language in full
 // screen to a method with a name. Main thread only.
 #include "gui/draw/CGuiPic.h"
-#include "platform/InputMethod.h"
 
 #include <cstdint>
 #include <memory>
@@ -73,8 +72,6 @@ private:
     std::string m_strName;
     std::string m_strComposition;
     std::string m_strCandidates;
-    // The candidate list last read from the input method.
-    platform::CandidateList m_candidateList;
 };
 
 } // namespace GUI

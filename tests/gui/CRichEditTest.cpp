@@ -251,6 +251,45 @@ TEST_F(CRichEditTest, TypedBytesBecomeWholeCharacters)
     }
 }
 
+TEST_F(CRichEditTest, AnyTwoBytesLeaveAtMostOneWaiting)
+{
+    const unsigned char kSeconds[] = {0x00, 0x0D, 0x1B, 0x3F, 0x40, 0x7E, 0x7F, 0x80, 0x81, 0xA1, 0xFE, 0xFF};
+    for (int first = 0; first < 256; ++first)
+        for (unsigned char second : kSeconds) {
+            Doc().Clear();
+            m_edit->CopyFrom(m_edit);
+            Type({static_cast<char>(first), static_cast<char>(second)});
+            int length = 0;
+            for (unsigned i = 0; i < Doc().GetCount(); ++i)
+                length += Doc().GetObj(i)->GetLength();
+            ASSERT_LE(m_edit->GetPendingBytes(), 1) << first << " " << int(second);
+            ASSERT_LE(length + m_edit->GetPendingBytes(), 2) << first << " " << int(second);
+        }
+}
+
+TEST_F(CRichEditTest, CharactersOfOneStyleShareASentenceDrawnInThatStyle)
+{
+    Doc().SetColor(0xFFC00000);
+    Type("ab");
+    Doc().SetColor(0xFF00C000);
+    Type("c");
+    const CEditRow& row = *Doc().GetLayout().GetRow(0);
+    ASSERT_EQ(row.GetCount(), 2);
+    EXPECT_STREQ(row.GetPlaced(0)->GetText(), "ab");
+    EXPECT_EQ(static_cast<CEditSentence*>(row.GetPlaced(0))->GetColor(), 0xFFC00000u);
+    EXPECT_STREQ(row.GetPlaced(1)->GetText(), "c");
+    EXPECT_EQ(static_cast<CEditSentence*>(row.GetPlaced(1))->GetColor(), 0xFF00C000u);
+    EXPECT_EQ(row.GetSource(1), Doc().GetObj(2));
+    Frame([&] { m_edit->Render(); });
+    const auto texts = CallsOf(VLDrawKind::Text);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].colour, 0xFFC00000u);
+    EXPECT_EQ(texts[1].colour, 0xFF00C000u);
+    EXPECT_EQ(texts[0].x1, 50);
+    EXPECT_GT(texts[1].x1, 50);
+    EXPECT_EQ(texts[1].x1, static_cast<CEditSentence*>(row.GetPlaced(1))->GetX());
+}
+
 TEST_F(CRichEditTest, TheRowsAndTheCaretFollowTheControl)
 {
     Type("ab\rc");
