@@ -10,6 +10,13 @@ inline bool IsLeadByte(char c)
     return b >= 0x81 && b <= 0xFE;
 }
 
+// Whether a byte may follow a lead byte to complete a two-byte character.
+inline bool IsTrailByte(char c)
+{
+    const unsigned char b = static_cast<unsigned char>(c);
+    return b >= 0x40 && b <= 0xFE && b != 0x7F;
+}
+
 } // namespace platform
 
 #include <cstddef>

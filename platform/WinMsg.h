@@ -28,6 +28,7 @@ enum WindowMessage : uint32_t {
     WM_CLOSE = 0x0010,
     WM_QUIT = 0x0012,
     WM_ACTIVATEAPP = 0x001C,
+    WM_INPUTLANGCHANGEREQUEST = 0x0050,
     WM_NCACTIVATE = 0x0086,
     WM_GETDLGCODE = 0x0087,
     WM_KEYDOWN = 0x0100,
@@ -35,6 +36,7 @@ enum WindowMessage : uint32_t {
     WM_CHAR = 0x0102,
     WM_SYSKEYDOWN = 0x0104,
     WM_SYSKEYUP = 0x0105,
+    WM_IME_COMPOSITION = 0x010F,
     WM_COMMAND = 0x0111,
     WM_TIMER = 0x0113,
     WM_MOUSEMOVE = 0x0200,
@@ -48,6 +50,7 @@ enum WindowMessage : uint32_t {
     WM_MBUTTONUP = 0x0208,
     WM_MBUTTONDBLCLK = 0x0209,
     WM_MOUSEWHEEL = 0x020A,
+    WM_IME_NOTIFY = 0x0282,
     WM_USER = 0x0400,
 };
 
@@ -59,6 +62,13 @@ enum EditMessage : uint32_t {
     EM_LIMITTEXT = 0x00C5,
     EM_SETLIMITTEXT = EM_LIMITTEXT,
     EM_GETLIMITTEXT = 0x00D5,
+};
+
+// What WM_IME_NOTIFY's wparam reports about the candidate window.
+enum ImeNotify : uintptr_t {
+    IMN_CHANGECANDIDATE = 0x0003,
+    IMN_CLOSECANDIDATE = 0x0004,
+    IMN_OPENCANDIDATE = 0x0005,
 };
 
 constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;

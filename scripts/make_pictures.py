@@ -170,6 +170,13 @@ def arrow():
     return tga(16, 16, texel)
 
 
+def ime_background():
+    # The IME box's panel: dark blue with a lighter edge; the box stretches
+    # it to 150 x 300 pixels and draws it translucent.
+    edge, middle = 0xFF8090C0, 0xFF202848
+    return tga(32, 32, lambda x, y: edge if x in (0, 31) or y in (0, 31) else middle)
+
+
 PICTURES = {
     "texture/ui/frame.tga": frame,
     "texture/ui/outline.tga": outline,
@@ -179,6 +186,7 @@ PICTURES = {
     "texture/effect/ring.tga": ring,
     "texture/effect/pug.tga": footprint,
     "texture/effect/inarraw.tga": arrow,
+    "texture/ui/ime/background.tga": ime_background,
 }
 PICTURES.update({"cursor/%s.ani" % name: cursor(badge) for name, badge in CURSOR_BADGES.items()})
 
