@@ -5,15 +5,22 @@
 // and tears them down in Release and End. One instance, g_pGameApp, made by
 // the entry function. Main thread only.
 #include "app/AppScene.h"
+#include "app/CCameraCtrl.h"
 #include "engine/CVLFont.h"
 #include "engine/VLGameApp.h"
 #include "scene/CGameScript.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CGameScene;
 struct SceneDesc;
+
+namespace GUI {
+class CCompent;
+class CForm;
+} // namespace GUI
 
 class CGameApp : public Vexlor::VLGameApp {
 public:
@@ -39,8 +46,18 @@ public:
     void End() override;
     void LG_Config(const LGInfo& info) override;
 
-    // The window message handler the window procedure calls first.
+    // The window message handler the window procedure calls first: keys,
+    // characters and Alt combinations go to the console, the GUI and the
+    // scene; the application's own messages become notices. Always false:
+    // the window procedure goes on as usual.
     bool MsgProc(platform::HWND hwnd, uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam);
+    // The application's own window messages; true when the message was one.
+    bool OnUserMsg(uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam);
+    // Switches the video mode; the GUI, the caption and the scene follow
+    // only when the switch succeeded.
+    bool SetScreen(int width, int height, int format, bool fullScreen);
+    // Whether a mouse button has been held long enough to repeat.
+    static bool IsMouseContinue(int button);
 
     // Background music by music-table id: 0 the next piece of the table, a
     // missing or empty record silence. The current piece fades out one volume
@@ -58,12 +75,42 @@ public:
     int GetMusicLevel() const { return m_nMusicLevel; }
     const char* GetPendingMusic() const { return m_szPendingMusic; }
 
-    // The centre text shows for kCenterTextMs, fading out.
-    void ShowCenterText(const char* text);
+    // Notices. Each formats its text (at most 255 characters) with printf
+    // rules; a text from a table goes in as the argument of a "%s", never as
+    // the format.
+    static void MsgBox(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    void SysInfo(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // The centre text (at most 127 characters) shows for kCenterTextMs,
+    // fading out, and goes to the chat box as a notice line.
+    void ShowMidText(const char* format, ...) __attribute__((format(printf, 2, 3)));
     uint8_t GetCenterTextAlpha(uint32_t now) const;
+    const char* GetCenterText() const { return m_szCenterText; }
+    // A developer tip (at most 127 characters), drawn while the tip list shows.
+    void AddTipText(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void ShowHudText(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // The centre text, a line of the "autotest" log, and a frame drawn at once.
+    void AutoTestInfo(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void ShowConnecting(bool show);
+    void DrawTipList();
 
+    struct TipRecord {
+        char szText[128] = {};
+        uint32_t dwTick = 0;
+        uint8_t btAlpha = 255;
+    };
+    const std::vector<TipRecord>& GetTips() const { return m_Tips; }
+    bool IsShowTipList() const { return m_bShowTipList; }
+
+    CCameraCtrl* GetMainCam() { return m_pMainCam.get(); }
     void EnableCameraFollow(bool on) { m_bCameraFollow = on; }
     bool IsCameraFollow() const { return m_bCameraFollow; }
+    int IsCameraMode() const { return m_bCameraFollow; }
+    bool IsDebugKey() const { return m_bDebugKeys; }
+    // Re-centres the camera on the position at once.
+    void ResetCamera(const D3DXVECTOR3& pos, bool keepRange);
+    // The camera turns back to its default angle.
+    void ResetCameraAngle();
+    bool IsChaPhotoBatch() const { return m_bChaPhotoBatch != 0; }
 
     Vexlor::CVLFont& GetSmallFont() { return m_smallFont; }
     Vexlor::CVLFont& GetLargeFont() { return m_largeFont; }
@@ -85,7 +132,7 @@ public:
     bool GotoScene(CGameScene* scene, bool deleteOld, bool showLoading);
     CGameScript* GetLuaCaller() { return &m_Script; }
     // Whether the scene may take this frame's mouse: the GUI did not take it.
-    bool IsSceneMouseFree() const { return m_bSceneMouseFree; }
+    static bool IsMouseOnScene() { return s_bMouseOnScene; }
 
     static CAppScene* GetCurScene() { return s_pCurScene.get(); }
     static void SetCurScene(std::unique_ptr<CAppScene> scene) { s_pCurScene = std::move(scene); }
@@ -97,7 +144,13 @@ protected:
     bool _Init() override;
     void Release() override;
     void InputFrame(uint32_t mouseKeyBits) override;
+    bool OnMouseDown(int button) override;
+    bool OnMouseUp(int button) override;
+    bool OnMouseDblClick(int button) override;
+    bool OnMouseMove(int dx, int dy) override;
     bool OnMouseWheel(int delta) override;
+    bool OnMouseHold(int button) override;
+    bool HandleKeyDown() override;
 
 private:
     bool _InitFail(int textId);
@@ -106,8 +159,28 @@ private:
     void _RunFrame(uint32_t tick);
     void _DispatchPendingMessages();
     void _RenderCenterText();
-    void _MsgProcGui(uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam);
+    void _SetMidText(const char* text);
+    void _FrameMoveCamera(uint32_t tick);
     void _ReleaseScene();
+
+    bool _IsConsoleOpen() const;
+    bool _IsGuiHoldingMouse() const;
+    void _OnKeyDownMsg(platform::WPARAM key, platform::LPARAM lparam);
+    void _OnCharMsg(platform::WPARAM ch, platform::LPARAM lparam);
+    void _OnSysKeyDownMsg(platform::WPARAM key, platform::LPARAM lparam);
+    void _FocusKeyboard();
+    bool HandleDebugKey();
+    void PollCameraKeys();
+
+    void _OnDisconnect(platform::WPARAM reason, platform::LPARAM socketError);
+    void _OnMapSwitched(int mapId);
+    void _OnServerError(int code);
+    static void _ShowBox(void (*onClose)(GUI::CCompent*, int, int, int, uint32_t), const char* format, ...)
+        __attribute__((format(printf, 2, 3)));
+    GUI::CForm* _GetConnectForm();
+    // Close callbacks of the connection boxes.
+    static void BackToLogin(GUI::CCompent* sender, int msgType, int x, int y, uint32_t key);
+    static void BackToRegionList(GUI::CCompent* sender, int msgType, int x, int y, uint32_t key);
 
     uint8_t m_bChaPhotoBatch = 0;
     uint32_t m_dwFrameStats[kFrameStats] = {};
@@ -119,7 +192,9 @@ private:
     bool m_bShowTipList = false;
     bool m_bInit = false;
     bool m_bInputReady = true;
-    bool m_bSceneMouseFree = true;
+    std::unique_ptr<CCameraCtrl> m_pMainCam = std::make_unique<CCameraCtrl>();
+    std::vector<TipRecord> m_Tips;
+    GUI::CForm* m_pConnectForm = nullptr;
     Vexlor::CVLFont m_smallFont;
     Vexlor::CVLFont m_largeFont;
     char m_szCenterText[128] = {};
@@ -131,6 +206,8 @@ private:
     static std::unique_ptr<CAppScene> s_pCurScene;
     static uint32_t s_dwCurTick;
     static bool s_bSoundValid;
+    static bool s_bMouseOnScene;
+    static int s_nMouseHold[3];
     static int s_nMaxMusicLevel;
     static int s_nNextMusic;
     static float s_fSoundVolume;
@@ -146,6 +223,11 @@ extern CGameApp* g_pGameApp;
 
 // Message numbers of the application's own window messages.
 enum AppMessage : uint32_t {
+    // The connection was lost or a connect failed: wparam the reason, lparam
+    // the socket error of a failed connect.
+    APP_MSG_DISCONNECT = 1027,
+    APP_MSG_MAP_SWITCHED = 1028,  // wparam the new map's id
+    APP_MSG_SERVER_ERROR = 1029,  // wparam the server's error code
     APP_MSG_STEP_FRAME = 1123,
     APP_MSG_MUSIC_FINISHED = 5120,
     APP_MSG_LUA_PRINT = 5121,
