@@ -128,8 +128,21 @@ public:
     // A new scene of the descriptor's kind, not yet current; null for a null
     // descriptor or a kind outside 0..3. It belongs to whoever makes it current.
     CGameScene* CreateScene(const SceneDesc* desc);
-    // Makes the scene current; the old one is deleted when asked and another object.
+    // Makes the scene current: the old one is cleared (and deleted when asked
+    // and another object), the new one initialised; with showLoading the
+    // loading screen counts 40 frames, 100 on the first entry into the world.
+    // A scene that fails to clear or initialise ends the program.
     bool GotoScene(CGameScene* scene, bool deleteOld, bool showLoading);
+    // The loading screen: input and sound effects off, the loading form over
+    // the screen for that many frames.
+    void Loading(int frames);
+    // One frame of the loading countdown; the main loop runs it while frames are left.
+    void CountLoading();
+    // A message box naming the scene (when there is one) and the text.
+    static void ShowSceneError(const char* text, const CGameScene* scene);
+    // Whether a world scene has been entered since the program started.
+    static bool IsWorldEnteredOnce() { return s_bWorldEnteredOnce; }
+    static void SetWorldEnteredOnce(bool entered) { s_bWorldEnteredOnce = entered; }
     CGameScript* GetLuaCaller() { return &m_Script; }
     // Whether the scene may take this frame's mouse: the GUI did not take it.
     static bool IsMouseOnScene() { return s_bMouseOnScene; }
@@ -195,6 +208,7 @@ private:
     std::unique_ptr<CCameraCtrl> m_pMainCam = std::make_unique<CCameraCtrl>();
     std::vector<TipRecord> m_Tips;
     GUI::CForm* m_pConnectForm = nullptr;
+    GUI::CForm* m_pLoadingForm = nullptr;
     Vexlor::CVLFont m_smallFont;
     Vexlor::CVLFont m_largeFont;
     char m_szCenterText[128] = {};
@@ -207,6 +221,7 @@ private:
     static uint32_t s_dwCurTick;
     static bool s_bSoundValid;
     static bool s_bMouseOnScene;
+    static bool s_bWorldEnteredOnce;
     static int s_nMouseHold[3];
     static int s_nMaxMusicLevel;
     static int s_nNextMusic;

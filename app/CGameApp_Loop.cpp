@@ -73,8 +73,8 @@ int CGameApp::MainLoop()
         SetCurTick(pacer.GetFrameTick());
         VLGameApp::FrameMove(GetCurTick());
         VLGameApp::Render();
-        if (m_nLoadingCount > 0 && g_GameModules.countLoading)
-            g_GameModules.countLoading();
+        if (m_nLoadingCount > 0)
+            CountLoading();
         pacer.EndFrame();
         FrameBracket(false);
     }

@@ -43,7 +43,6 @@ struct GameModules {
     std::function<void(uint32_t tick)> frameMoveInterfaces;
     std::function<void(uint32_t tick)> frameMoveAfterScene;  // keys, editor, cursor, minimap
     std::function<void()> renderSceneExtras;  // markers, terrain editor, cursor, overlays, minimap
-    std::function<void()> countLoading;
 
     // Network and window.
     std::function<void(uint32_t waitMs)> peekPackets;
