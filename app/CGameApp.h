@@ -8,6 +8,7 @@
 #include "app/CCameraCtrl.h"
 #include "engine/CVLFont.h"
 #include "engine/VLGameApp.h"
+#include "scene/C3DCursorMgr.h"
 #include "scene/CGameScript.h"
 
 #include <cstdint>
@@ -144,6 +145,8 @@ public:
     static bool IsWorldEnteredOnce() { return s_bWorldEnteredOnce; }
     static void SetWorldEnteredOnce(bool entered) { s_bWorldEnteredOnce = entered; }
     CGameScript* GetLuaCaller() { return &m_Script; }
+    // The two 3D ground cursors, bound to the current scene by its _Init.
+    C3DCursorMgr* GetCursor3D() { return &m_Cursor3D; }
     // Whether the scene may take this frame's mouse: the GUI did not take it.
     static bool IsMouseOnScene() { return s_bMouseOnScene; }
 
@@ -202,6 +205,7 @@ private:
     int m_nLoadingCount = 1;
     bool m_bIsRun = false;
     CGameScript m_Script;
+    C3DCursorMgr m_Cursor3D;
     bool m_bShowTipList = false;
     bool m_bInit = false;
     bool m_bInputReady = true;

@@ -13,6 +13,7 @@
 #include "tulua/TuLua.h"
 
 #include <iterator>
+#include <memory>
 #include <string>
 
 bool CGameApp::s_bWorldEnteredOnce = false;
@@ -26,6 +27,14 @@ const char* const kSceneScripts[] = {
     "scripts/lua/scene/selectchascene.tlu",
     "scripts/lua/scene/createchascene.tlu",
 };
+
+// The scene of a descriptor's kind. Each kind is built as its own class once
+// that class exists; until then as the base, which has its nodes and map but
+// no screens of its own.
+std::unique_ptr<CGameScene> NewSceneOfKind(const SceneDesc& desc)
+{
+    return std::make_unique<CGameScene>(desc);
+}
 
 // Texts of the message table.
 enum SceneText {
@@ -60,7 +69,10 @@ CGameScene* CGameApp::CreateScene(const SceneDesc* desc)
 {
     if (!desc || desc->nType < 0 || desc->nType > 3)
         return nullptr;
-    return new CGameScene(*desc);
+    std::unique_ptr<CGameScene> scene = NewSceneOfKind(*desc);
+    if (!scene->_InitScene())
+        return nullptr;
+    return scene.release();
 }
 
 void CGameApp::ShowSceneError(const char* text, const CGameScene* scene)

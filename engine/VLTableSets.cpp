@@ -110,7 +110,8 @@ VLTerrainSet* VLTerrainSet::I() { return g_terrainSet; }
 bool VLTerrainSet::Load(const char* basePath)
 {
     return ReadTable(basePath, kCapacity, 4, [this](int id, const Columns& c) {
-        m_records[id] = VLTerrainInfo{id, c[1], c[2], ParseRgbCell(c[3])};
+        const int kind = c.size() > 4 ? std::clamp(std::atoi(c[4].c_str()), 0, 255) : 0;
+        m_records[id] = VLTerrainInfo{id, c[1], c[2], ParseRgbCell(c[3]), uint8_t(kind)};
     });
 }
 

@@ -8,7 +8,9 @@
 // and skipped; the other rows still load.
 //
 // TerrainInfo: ID, name, texture file, colour "r,g,b" (the colour terrain of
-// this kind is drawn with).
+// this kind is drawn with), and an optional kind number (0 when missing) by
+// which the game tells the ground apart (1: soft ground that keeps
+// footprints).
 // ResourceInfo: ID, file name, type number.
 #include <cstdint>
 #include <map>
@@ -21,6 +23,7 @@ struct VLTerrainInfo {
     std::string szName;
     std::string szTexture;
     uint32_t dwColor = 0xff000000;
+    uint8_t btKind = 0;
 };
 
 struct VLResourceInfo {

@@ -1,10 +1,40 @@
 #pragma once
-// The base of the game's scenes. So far a scene keeps the descriptor it was
-// built from and holds its script handle; it has nothing to update or draw.
+// The base of the game's scenes (login, character selection, character
+// creation, the world). A scene is built from a descriptor by the scene
+// factory, gets its terrain and its node arrays in _InitScene, is made
+// current by the scene switch (_Init), and gives its nodes to everything
+// else by pool index, by world id and by mouse picking.
+//
+// Node arrays: characters, scene objects, items and effects have the
+// capacities of the descriptor (0 or less: no array); there are always 300
+// shade effects. Arrays never grow and nodes are never allocated one at a
+// time: a node is in use while it is valid. Characters, items and effects
+// are handed out from free-slot stacks, the others by a search for the first
+// node not in use.
+//
+// Every scene is a CScript: scripts name it by its handle. Main thread only.
 #include "app/AppScene.h"
+#include "engine/VLMap.h"
+#include "engine/VLMath.h"
+#include "scene/CFreeNodeStack.h"
 #include "scene/CScript.h"
+#include "scene/CTargetMark.h"
+#include "world/CBitFlag.h"
 
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+class CCharacter;
+class CEffectObj;
+class CEventEntitySet;
+class CFootprintList;
+class CSceneItem;
+class CSceneObj;
+class CShadeEff;
+struct CMapInfo;
 
 // What a scene is built from: the scene script names it, its kind and map,
 // the form template the scene switch selects, and its node capacities.
@@ -19,15 +49,237 @@ struct SceneDesc {
     int nMaxEff = 0;
 };
 
+// The render state a transparent scene object was queued with, put back
+// when the object is drawn in the transparent pass.
+struct TransparentRecord {
+    uint32_t dwAmbient = 0;
+    uint32_t dwLighting = 0;
+    int32_t nLightOn[3] = {};
+    D3DLIGHT8 Lights[3] = {};
+};
+
 class CGameScene : public CScript, public CAppScene {
 public:
-    explicit CGameScene(const SceneDesc& desc) : m_SceneDesc(desc) {}
+    static constexpr int kShadeCapacity = 300;
+    static constexpr int kTransparentCapacity = 1024;
+    static constexpr int kSceneObjKinds = 7;
+    // Kind 1 scene objects carry the seat ("chair") and lean ("wall") points.
+    static constexpr int kSeatObjKind = 1;
+    // Control flag bits: 0 is cleared when the main character dies, 1 lets
+    // the default mouse handling run.
+    static constexpr int kFlagAlive = 0;
+    static constexpr int kFlagDefaultMouse = 1;
+
+    explicit CGameScene(const SceneDesc& desc);
+    ~CGameScene() override;
+
+    void FrameMove(uint32_t tick) override;
+    void Render() override;
+    virtual void RenderOverlay();
+    // The mouse and keys: handled or not. The base handles nothing.
+    virtual bool MouseDown(int button);
+    virtual bool MouseUp(int button);
+    virtual bool MouseMove(int dx, int dy);
+    virtual bool MouseDoubleClick(int button);
+    virtual bool MouseWheel(int delta);
+    // Polled each frame while the debug keys are on.
+    virtual bool HandleKeyDown();
+    virtual void OnKeyDown(int key);
+    // Holds its place among the scene operations; nothing calls it.
+    virtual void _Reserved(int);
+    // The scene switch calls _Clear on the scene it leaves and _Init on the
+    // one it enters; a map switch calls both on the same scene.
+    virtual bool _Init();
+    virtual bool _Clear();
+    // The loading screen has ended.
+    virtual void LoadingCall();
+    // The character at the pool index becomes the main character; an index
+    // outside the array changes nothing.
+    virtual void SetMainCha(int poolId);
+    virtual void SetScreen(int width, int height, bool fullScreen);
+
+    // Loads the descriptor's map and builds the node arrays; true also when
+    // there is no map.
+    bool _InitScene();
+    // Ends the map and the node arrays; every node pointer taken before
+    // becomes invalid.
+    bool _ClearScene();
 
     const SceneDesc& GetSceneDesc() const { return m_SceneDesc; }
+    const std::string& GetTerrainName() const { return m_SceneDesc.strMapName; }
+    Vexlor::VLMap* GetTerrain() const { return m_pTerrain.get(); }
+    CMapInfo* GetCurMapInfo() const { return m_pCurMapInfo; }
+    int GetMapID() const { return m_nMapID; }
 
-    void FrameMove(uint32_t) override {}
-    void Render() override {}
+    static CCharacter* GetMainCha() { return s_pMainCha; }
+
+    // By pool index: null outside the array.
+    CCharacter* GetCha(int poolId) const;
+    CSceneObj* GetSceneObj(int poolId) const;
+    CSceneItem* GetSceneItem(int poolId) const;
+    CEffectObj* GetEffect(int poolId) const;
+    CShadeEff* GetShadeEff(int poolId) const;
+    int GetChaCnt() const { return m_nChaCnt; }
+    int GetSceneObjCnt() const { return m_nSceneObjCnt; }
+    int GetSceneItemCnt() const { return m_nSceneItemCnt; }
+    int GetEffectCnt() const { return m_nEffCnt; }
+    int GetShadeCnt() const { return m_nShadeCnt; }
+
+    // The first valid node that matches, in index order; null when none.
+    CCharacter* SearchByID(uint32_t worldId) const;
+    CCharacter* SearchByCommID(uint32_t commId) const;
+    // Exact and case-sensitive.
+    CCharacter* SearchByName(const char* commName) const;
+    CSceneItem* SearchItemByID(uint32_t worldId) const;
+
+    // A node not in use, or null. None of them makes the node valid.
+    CCharacter* GetFreeCha();
+    CSceneItem* GetFreeSceneItem();
+    CEffectObj* GetFreeEffect();
+    CShadeEff* GetFreeShadeEff();
+    // Prefers a free object that already holds the type (its model can stay,
+    // isNew untouched); else any free object, with isNew set to 1.
+    CSceneObj* GetFreeSceneObj(int typeId, int& isNew);
+
+    // The node under a screen pixel: the nearest valid, shown one; on equal
+    // distance the lower pool index. Items hanging on a character are left
+    // out.
+    CCharacter* PickCha(int x, int y);
+    CSceneItem* PickSceneItem(int x, int y);
+    CSceneObj* PickSceneObj(int x, int y);
+    // The first valid effect of type 0 whose box the ray meets; only that
+    // effect shows its box afterwards.
+    CEffectObj* PickEffect(int x, int y);
+    // Remembers the character under the mouse; the terrain editor shows its
+    // helper object.
+    void UpdateMouseCha();
+    // The item under the mouse. While Shift is held it is instead the first
+    // shown item whose name label lies under the point.
+    CSceneItem* UpdateMouseItem(int x, int y);
+    CCharacter* GetMouseCha() const { return m_pMouseCha; }
+    CSceneItem* GetMouseItem() const { return m_pMouseItem; }
+    void SetShiftDown(bool down) { m_bShiftDown = down; }
+    bool IsShiftDown() const { return m_bShiftDown; }
+
+    // The seat or lean point of a kind 1 object the ray meets: its position
+    // in metres, its yaw in degrees and, for a seat, the object's height
+    // offset. 0 when the ray meets none, else 1.
+    int GetChairPos(D3DXVECTOR3* pos, int* yaw, int* height, const D3DXVECTOR3* rayOrigin,
+                    const D3DXVECTOR3* rayDir);
+    int GetWallPos(D3DXVECTOR3* pos, int* yaw, const D3DXVECTOR3* rayOrigin, const D3DXVECTOR3* rayDir);
+
+    // The terrain point under a screen pixel; 0 without a map or a hit.
+    int GetPickPos(int x, int y, D3DXVECTOR3* point) const;
+    int GetPickX() const { return m_nPickX; }
+    int GetPickY() const { return m_nPickY; }
+    // Metres; true without a map.
+    bool IsPointVisible(float x, float y) const;
+    // The tile's attribute word; 0 without a map.
+    uint16_t GetTileAttr(int tileX, int tileY) const;
+    // Whether the character may not stand at the point (centimetres): a
+    // blocked half-metre cell, or a tile the area rule refuses it. True
+    // everywhere without a map.
+    bool IsBlock(const CCharacter* cha, int x, int y) const;
+    // The kind of the tile's terrain; 0 without a map, for a tile under the
+    // ground grid (water over a sunken tile) and for an unknown terrain.
+    int GetTerrainKind(int tileX, int tileY) const;
+    // Metres; 0 without a map.
+    float GetGridHeight(float x, float y) const;
+
+    // Helper meshes of every scene object, for the editors.
+    void ShowSceneObjHelper(bool show);
+    bool IsShowHelperMesh() const { return m_nShowHelperMesh != 0; }
+    // The F8 switch: scene objects are drawn. Note the names: IsShowSceneObj
+    // reads this switch, while SetIsShowSceneObj (F11) sets the kind-lists
+    // switch that IsShowTypeLists reads.
+    void SetF8Switch(int on) { m_nShowSceneObj = on; }
+    int IsShowSceneObj() const { return m_nShowSceneObj; }
+    void SetIsShowSceneObj(int on) { m_nShowTypeLists = on; }
+    int IsShowTypeLists() const { return m_nShowTypeLists; }
+    void SetObjDrawMode(int mode) { m_nObjDrawMode = mode; }
+    int GetObjDrawMode() const { return m_nObjDrawMode; }
+    void SetDrawTerrain(bool on) { m_bRenderTerrain = on; }
+    bool IsDrawTerrain() const { return m_bRenderTerrain; }
+    // Clears the hide flag of every valid scene object.
+    void ShowAllSceneObj();
+
+    CBitFlag& GetControlFlag() { return m_ControlFlag; }
+    CTargetMark* GetTargetMark() { return &m_TargetMark; }
+    CEventEntitySet* GetEventSet() const { return m_pEventSet.get(); }
+    CFootprintList* GetFootprints() const { return m_pFootprints.get(); }
+    const float* GetAmbient() const { return m_fAmbient; }
+    int GetTransparentCapacity() const { return m_nTransCapacity; }
+
+protected:
+    bool _LoadMap(const std::string& name);
+
+    // Pool indexes of scene objects by their kind.
+    std::array<std::vector<int>, kSceneObjKinds> m_SceneObjLists;
 
 private:
+    template <class Node>
+    bool _CreateArray(std::unique_ptr<Node[]>& array, int& count, int capacity, CFreeNodeStack* stack,
+                      bool bindScene);
+    template <class Node>
+    static void _DestroyArray(std::unique_ptr<Node[]>& array, int& count);
+    template <class Node>
+    Node* _PopFree(CFreeNodeStack& stack, const std::unique_ptr<Node[]>& array, int count);
+    int _GetHelperPos(const char* dummy, D3DXVECTOR3* pos, int* yaw, CSceneObj** hit, const D3DXVECTOR3* rayOrigin,
+                      const D3DXVECTOR3* rayDir);
+    void _LogCapacities(const char* format) const;
+
+    // Frame statistics: what the last frame drew and how long the passes took.
+    int m_nChaDrawCnt = 0;
+    int m_nSceneObjDrawCnt = 0;
+    int m_nValidEffCnt = 0;
+    int m_nEngineDrawCnt = 0;
+    uint32_t m_dwRenderTimes[4] = {};
+
+    float m_fAmbient[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    std::unique_ptr<TransparentRecord[]> m_pTransRecords;
+    int m_nTransCapacity = 0;
+    int m_nTransCount = 0;
+    bool m_bRenderTerrain = true;
+    std::unique_ptr<Vexlor::VLMap> m_pTerrain;
+    int m_nMapID = 1;
+
+    std::unique_ptr<CCharacter[]> m_pChaArray;
+    int m_nChaCnt = 0;
+    std::unique_ptr<CSceneObj[]> m_pSceneObjArray;
+    int m_nSceneObjCnt = 0;
+    std::unique_ptr<CSceneItem[]> m_pSceneItemArray;
+    int m_nSceneItemCnt = 0;
+    std::unique_ptr<CEffectObj[]> m_pEffArray;
+    int m_nEffCnt = 0;
+    std::unique_ptr<CShadeEff[]> m_pShadeArray;
+    int m_nShadeCnt = 0;
+
+    CFreeNodeStack m_ChaStack{"class CCharacter"};
+    CFreeNodeStack m_ItemStack{"class CSceneItem"};
+    CFreeNodeStack m_EffStack{"class CEffectObj"};
+
+    std::unique_ptr<CFootprintList> m_pFootprints;
+    std::vector<int> m_DeferredShades;
+
+    D3DXVECTOR3 m_vPickPos;
+    int m_nPickX = 0;
+    int m_nPickY = 0;
+
+    int m_nShowHelperMesh = 0;
+    int m_nShowSceneObj = 1;
+    int m_nShowSceneItem = 1;
+    int m_nObjDrawMode = 1;
+    int m_nShowTypeLists = 0;
+
     SceneDesc m_SceneDesc;
+    CCharacter* m_pMouseCha = nullptr;
+    CBitFlag m_ControlFlag;
+    bool m_bShiftDown = false;
+    CSceneItem* m_pMouseItem = nullptr;
+    std::vector<int> m_ListedEffects;
+    CTargetMark m_TargetMark;
+    std::unique_ptr<CEventEntitySet> m_pEventSet;
+    CMapInfo* m_pCurMapInfo = nullptr;
+
+    static CCharacter* s_pMainCha;
 };

@@ -247,3 +247,24 @@ int GetUseCheckCode(int nKindA, bool bFlagB, bool bFlagR, int nBits, int /*nUnus
         return 0;
     }
 }
+
+bool IsMonsterCtrlType(int nCtrlType)
+{
+    return (nCtrlType >= 5 && nCtrlType <= 9) || nCtrlType == 17;
+}
+
+bool IsAreaPassable(int nCtrlType, int nSeaKind, uint16_t wAttr)
+{
+    if ((wAttr & 0x2) && IsMonsterCtrlType(nCtrlType))
+        return false;
+    switch (nSeaKind) {
+    case 0:
+        return (wAttr & (0x1 | 0x8)) != 0;
+    case 1:
+        return (wAttr & 0x1) == 0;
+    case 2:
+        return true;
+    default:
+        return false;
+    }
+}

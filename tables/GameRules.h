@@ -28,6 +28,15 @@ bool IsCreateItemAllowed(int nChaType, int nSlot, int nValue);
 // The arithmetic wraps at 32 bits and compares unsigned, as the server's does.
 bool IsInDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t nRadius);
 
+// Control types 5 to 9 and 17 are monsters.
+bool IsMonsterCtrlType(int nCtrlType);
+
+// Whether a character may stand on a tile with this attribute word, by its
+// control type and its record's sea kind (0 land, 1 sea, 2 both): land
+// characters need bit 0x1 (land) or 0x8, sea characters a tile without 0x1;
+// bit 0x2 keeps monsters out. Any other sea kind stands nowhere.
+bool IsAreaPassable(int nCtrlType, int nSeaKind, uint16_t wAttr);
+
 // The English name of an area attribute number; "Unknown" for any other.
 const char* GetAreaAttrName(int nAttr);
 

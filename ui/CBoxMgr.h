@@ -1,6 +1,6 @@
 #pragma once
-// The game's dialog boxes (message, select, number, trade and password
-// boxes), each a copy of its template form.
+// The message, yes/no, number, amount and password boxes of the game, each
+// a copy of its template form.
 #include "gui/core/CForm.h"
 
 #include <string>
@@ -16,6 +16,9 @@ struct MsgBoxRequest {
 
 class CBoxMgr {
 public:
+    // Dismisses every open box, modal ones included.
+    void CloseAllBox() {}
+
     // The message box: shows the text (modal or not); the callback hears the
     // box's buttons and may be null.
     static void ShowMsgBox(FormEntrustMouseEvent evt, const char* text, bool modal)
@@ -29,3 +32,5 @@ public:
 };
 
 } // namespace GUI
+
+extern GUI::CBoxMgr g_stBoxMgr;

@@ -17,7 +17,7 @@ using testsupport::WriteFile;
 const std::string kTerrain = "// kinds\r\n"
                              "0\tsea\ttexture\\sea.bmp\t16,64,160\r\n"
                              "\r\n"
-                             "2\t\tgrass\tgrass.bmp\t60,150,60 // runs of tabs are one separator\n"
+                             "2\t\tgrass\tgrass.bmp\t60,150,60\t1 // runs of tabs are one separator\n"
                              "7\r\n"
                              "3\trock\trock.bmp\n"
                              "100\tfar\tfar.bmp\t1,2,3\n"
@@ -39,6 +39,8 @@ TEST(VLTerrainSet, ReadsRowsSkipsCommentsAndLogsBadRowsWithoutLosingOthers)
     ASSERT_NE(set.GetInfo(2), nullptr);
     EXPECT_EQ(set.GetInfo(2)->szName, "grass");
     EXPECT_EQ(set.GetInfo(2)->dwColor, 0xff3c963cu);
+    EXPECT_EQ(set.GetInfo(2)->btKind, 1) << "the optional kind column";
+    EXPECT_EQ(set.GetInfo(0)->btKind, 0) << "a row without the kind column";
     EXPECT_EQ(set.GetInfo(3), nullptr);
     EXPECT_EQ(set.GetInfo(4)->dwColor, 0xffff0000u);
     EXPECT_FALSE(set.Load("NoSuchTable"));

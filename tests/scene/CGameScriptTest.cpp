@@ -104,7 +104,9 @@ TEST_F(CGameScriptTest, SampleSceneScriptsBuildAndSwitchToTheirScenes)
         EXPECT_EQ(scene->GetSceneDesc().strMapName, "");
         EXPECT_EQ(scene->GetSceneDesc().nUITemplete, c.templete);
         EXPECT_EQ(scene->GetSceneDesc().nMaxCha, c.maxCha);
-        EXPECT_EQ(CScript::GetFreeCount(), CScript::GetCount() - 1) << "the old scene is gone";
+        const int nodes = scene->GetChaCnt() + scene->GetSceneObjCnt() + scene->GetSceneItemCnt() +
+                          scene->GetEffectCnt() + scene->GetShadeCnt();
+        EXPECT_EQ(CScript::GetFreeCount(), CScript::GetCount() - 1 - nodes) << "the old scene and its nodes are gone";
     }
     EXPECT_EQ(ReadFile("lua_err.txt"), "");
 }

@@ -2,6 +2,7 @@
 
 #include "base/LG.h"
 #include "scene/CScript.h"
+#include "support/TextLines.h"
 #include "tulua/TuLua.h"
 
 #include <filesystem>
@@ -28,7 +29,23 @@ void SceneTestDir::TearDown()
 
 std::string SceneTestDir::ReadLog(const char* channel) const
 {
-    return testsupport::ReadFile(LG_GetDir() + "/" + channel + ".log");
+    // Channels write files named in lower case.
+    std::string file = channel;
+    for (char& c : file)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return testsupport::ReadFile(LG_GetDir() + "/" + file + ".log");
+}
+
+std::string SceneTestDir::ReadLogText(const char* channel) const
+{
+    std::string text;
+    for (const std::string& line : testsupport::Lines(ReadLog(channel))) {
+        const size_t stampEnd = line.find(']');
+        const bool stamped = !line.empty() && line[0] == '[' && stampEnd != std::string::npos;
+        text += (stamped ? line.substr(stampEnd + 1) : line) + "\n";
+    }
+    return text;
 }
 
 void SceneTestDir::CopySampleScripts()

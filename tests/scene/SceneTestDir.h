@@ -13,8 +13,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The text of a log channel.
+    // The text of a log channel (ASCII names).
     std::string ReadLog(const char* channel) const;
+    // The same without the time stamp that begins each line.
+    std::string ReadLogText(const char* channel) const;
     // Copies the sample scripts of gamedata/scripts/lua into the folder.
     static void CopySampleScripts();
 

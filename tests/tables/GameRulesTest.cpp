@@ -347,3 +347,23 @@ TEST_F(GameRulesTablesTest, SkillEquipCheckWalksTheItemListsThenTheEquipment)
         EXPECT_EQ(CheckSkillEquip(c.look, c.skill), c.result);
     }
 }
+
+TEST(GameRules, AreaPassableBySeaKindWithMonstersKeptOffBit2)
+{
+    const struct {
+        int ctrlType;
+        int seaKind;
+        uint16_t attr;
+        bool passable;
+    } kCases[] = {
+        {1, 0, 0x1, true},   {1, 0, 0x8, true},    {1, 0, 0x0, false}, {1, 0, 0x4, false},
+        {1, 1, 0x0, true},   {1, 1, 0x1, false},   {1, 1, 0x8, true},  {1, 2, 0x0, true},
+        {1, 2, 0x1, true},   {1, 3, 0x1, false},   {1, -1, 0x1, false}, {1, 0, 0x3, true},
+        {5, 0, 0x3, false},  {9, 2, 0x2, false},   {17, 1, 0x2, false}, {4, 0, 0x3, true},
+        {10, 0, 0x3, true},  {5, 0, 0x1, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "ctrl " << c.ctrlType << " sea " << c.seaKind << " attr " << c.attr);
+        EXPECT_EQ(IsAreaPassable(c.ctrlType, c.seaKind, c.attr), c.passable);
+    }
+}

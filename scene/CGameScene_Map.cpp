@@ -1,0 +1,108 @@
+// The scene's terrain: loading it, and the questions the world code asks
+// of it; the scene-object switches.
+#include "scene/CGameScene.h"
+
+#include "base/GameConfig.h"
+#include "engine/VLTableSets.h"
+#include "tables/CChaRecordSet.h"
+#include "tables/CMapSet.h"
+#include "tables/GameRules.h"
+#include "world/CCharacter.h"
+#include "world/CSceneObj.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kCellCm = 50;
+constexpr int kTileCm = 100;
+
+// Ambient colours of the maps that are darker than the default.
+const struct {
+    const char* name;
+    float ambient[4];
+} kMapAmbients[] = {
+    {"garner", {0.6f, 0.6f, 0.6f, 1.0f}},
+    {"eastgoaf", {0.6f, 0.6f, 0.6f, 1.0f}},
+    {"magicsea", {0.6f, 0.6f, 0.6f, 1.0f}},
+};
+
+// Cell and tile numbers of a centimetre coordinate, rounding toward zero.
+int CellOf(int cm) { return cm / kCellCm; }
+int TileOf(int cm) { return cm / kTileCm; }
+
+} // namespace
+
+bool CGameScene::_LoadMap(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    m_pCurMapInfo = GetMapInfoByName(name.c_str());
+    m_pTerrain = std::make_unique<Vexlor::VLMap>();
+    const std::string path = "map/" + name + ".map";
+    m_pTerrain->Load(path.c_str(), g_Config.m_bEditor ? 1 : 0);
+    m_pTerrain->SetShowSize(Vexlor::VLMap::kDefaultShowSize, Vexlor::VLMap::kDefaultShowSize);
+    for (const auto& entry : kMapAmbients)
+        if (name == entry.name)
+            std::copy(std::begin(entry.ambient), std::end(entry.ambient), m_fAmbient);
+    return true;
+}
+
+int CGameScene::GetPickPos(int x, int y, D3DXVECTOR3* point) const
+{
+    return m_pTerrain && point && m_pTerrain->GetPickPos(x, y, point) ? 1 : 0;
+}
+
+bool CGameScene::IsPointVisible(float x, float y) const
+{
+    return !m_pTerrain || m_pTerrain->IsPointVisible(x, y);
+}
+
+uint16_t CGameScene::GetTileAttr(int tileX, int tileY) const
+{
+    return m_pTerrain ? m_pTerrain->GetTileRegionAttr(tileX, tileY) : 0;
+}
+
+bool CGameScene::IsBlock(const CCharacter* cha, int x, int y) const
+{
+    if (!m_pTerrain)
+        return true;
+    if (m_pTerrain->IsGridBlock(CellOf(x), CellOf(y)))
+        return true;
+    if (!cha)
+        return false;
+    const CChaRecord* record = cha->GetDefaultChaInfo();
+    const int seaKind = record ? record->chSeaKind : 0;
+    return !IsAreaPassable(cha->GetChaCtrlType(), seaKind, GetTileAttr(TileOf(x), TileOf(y)));
+}
+
+int CGameScene::GetTerrainKind(int tileX, int tileY) const
+{
+    const Vexlor::VLTile* tile = m_pTerrain ? m_pTerrain->GetTile(tileX, tileY) : nullptr;
+    if (!tile || tile->getHeight() < m_pTerrain->GetGridHeight(2 * tileX, 2 * tileY))
+        return 0;
+    const Vexlor::VLTerrainSet* set = Vexlor::VLTerrainSet::I();
+    const Vexlor::VLTerrainInfo* info = set ? set->GetInfo(tile->getTexture()) : nullptr;
+    return info ? info->btKind : 0;
+}
+
+float CGameScene::GetGridHeight(float x, float y) const
+{
+    if (!m_pTerrain)
+        return 0.0f;
+    return m_pTerrain->GetGridHeight(static_cast<int>(std::floor(x * 2.0f)), static_cast<int>(std::floor(y * 2.0f)));
+}
+
+void CGameScene::ShowSceneObjHelper(bool show)
+{
+    m_nShowHelperMesh = show ? 1 : 0;
+    for (int i = 0; m_pSceneObjArray && i < m_nSceneObjCnt; ++i)
+        m_pSceneObjArray[i].ShowHelperMesh(show);
+}
+
+void CGameScene::ShowAllSceneObj()
+{
+    for (int i = 0; m_pSceneObjArray && i < m_nSceneObjCnt; ++i)
+        if (m_pSceneObjArray[i].IsValid())
+            m_pSceneObjArray[i].SetHide(false);
+}

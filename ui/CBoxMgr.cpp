@@ -1,0 +1,3 @@
+#include "ui/CBoxMgr.h"
+
+GUI::CBoxMgr g_stBoxMgr;

@@ -1,0 +1,6 @@
+#include "world/CSceneObj.h"
+
+void CSceneObj::_UpdateXY()
+{
+    GetMatrixCtrl()->SetPos(_PlaceOnGround());
+}

@@ -1,0 +1,24 @@
+#pragma once
+// A static object of the map (a house, a tree, a lamp): an engine object
+// model placed as a scene node. The scene keeps them in lists by kind; kind 1
+// objects carry the seat and lean points of the world.
+#include "engine/VLSceneObject.h"
+#include "world/CSceneNode.h"
+
+class CSceneObj : public Vexlor::VLSceneObject, public CSceneNode {
+public:
+    CSceneObj() = default;
+
+    // The node's type id: the object record the scene made it from.
+    using CSceneNode::GetTypeID;
+
+    // The helper meshes (seat, lean and light markers) drawn for the editors.
+    void ShowHelperMesh(bool show) { m_bShowHelperMesh = show; }
+    bool IsShowHelperMesh() const { return m_bShowHelperMesh; }
+
+protected:
+    void _UpdateXY() override;
+
+private:
+    bool m_bShowHelperMesh = false;
+};

@@ -1,0 +1,7 @@
+#include "world/CSynchroManage.h"
+
+CSynchroManage& GetSynchroManage()
+{
+    static CSynchroManage manage;
+    return manage;
+}
