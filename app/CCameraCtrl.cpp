@@ -1,9 +1,11 @@
 #include "app/CCameraCtrl.h"
 
+#include "app/CGameApp.h"
 #include "base/GameConfig.h"
 #include "engine/CVLResManger.h"
 #include "base/LG.h"
 #include "engine/VLRender.h"
+#include "scene/CGameScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +60,13 @@ void CCameraCtrl::_TakeRanges()
 
 void CCameraCtrl::_ApplyShowSize(int width, int height)
 {
+    // Before a scene has its map there is nothing to size; the next type
+    // change applies its area.
+    const CGameScene* scene = CGameApp::GetCurScene();
+    Vexlor::VLMap* map = scene ? scene->GetTerrain() : nullptr;
+    if (!map)
+        return;
+    map->SetShowSize(width, height);
     m_nShowWidth = width;
     m_nShowHeight = height;
 }

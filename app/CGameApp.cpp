@@ -14,6 +14,7 @@
 #include "engine/VLRender.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiRender.h"
+#include "scene/CGameScene.h"
 #include "platform/Tick.h"
 #include "tables/GameTables.h"
 
@@ -23,7 +24,7 @@
 #include <unistd.h>
 
 CGameApp* g_pGameApp = nullptr;
-std::unique_ptr<CAppScene> CGameApp::s_pCurScene;
+std::unique_ptr<CGameScene> CGameApp::s_pCurScene;
 uint32_t CGameApp::s_dwCurTick = 0;
 bool CGameApp::s_bSoundValid = false;
 
@@ -208,3 +209,5 @@ void CGameApp::SetFrameRate(int rate)
     if (rate != 0)
         GetFramePacer().SetFPS(rate);
 }
+
+void CGameApp::SetCurScene(std::unique_ptr<CGameScene> scene) { s_pCurScene = std::move(scene); }

@@ -4,7 +4,6 @@
 // every subsystem in _Init, advances them in FrameMove, draws them in Render,
 // and tears them down in Release and End. One instance, g_pGameApp, made by
 // the entry function. Main thread only.
-#include "app/AppScene.h"
 #include "app/CCameraCtrl.h"
 #include "engine/CVLFont.h"
 #include "engine/VLGameApp.h"
@@ -15,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class CCharacter;
 class CGameScene;
 struct SceneDesc;
 
@@ -150,8 +150,9 @@ public:
     // Whether the scene may take this frame's mouse: the GUI did not take it.
     static bool IsMouseOnScene() { return s_bMouseOnScene; }
 
-    static CAppScene* GetCurScene() { return s_pCurScene.get(); }
-    static void SetCurScene(std::unique_ptr<CAppScene> scene) { s_pCurScene = std::move(scene); }
+    static CGameScene* GetCurScene() { return s_pCurScene.get(); }
+    // The scene becomes current without a switch; the old one is deleted.
+    static void SetCurScene(std::unique_ptr<CGameScene> scene);
     static uint32_t GetCurTick() { return s_dwCurTick; }
     static void SetCurTick(uint32_t tick) { s_dwCurTick = tick; }
     static bool IsSoundValid() { return s_bSoundValid; }
@@ -178,6 +179,7 @@ private:
     void _SetMidText(const char* text);
     void _FrameMoveCamera(uint32_t tick);
     void _ReleaseScene();
+    static bool _IsGroundUnder(const CGameScene& scene, const CCharacter& cha);
 
     bool _IsConsoleOpen() const;
     bool _IsGuiHoldingMouse() const;
@@ -221,7 +223,7 @@ private:
     int m_nMusicLevel = 1;
     char m_szPendingMusic[256] = {};
 
-    static std::unique_ptr<CAppScene> s_pCurScene;
+    static std::unique_ptr<CGameScene> s_pCurScene;
     static uint32_t s_dwCurTick;
     static bool s_bSoundValid;
     static bool s_bMouseOnScene;

@@ -2,6 +2,7 @@
 
 #include "app/GameModules.h"
 #include "base/CStopWatch.h"
+#include "scene/CGameScene.h"
 #include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
 #include "gui/core/CCursor.h"
@@ -21,7 +22,7 @@ void CGameApp::FrameMove(uint32_t tick)
     _FrameMoveCamera(tick);
     Vexlor::ResMgr.FrameMove(tick);
     CallHook(m.frameMoveInterfaces, tick);
-    if (CAppScene* scene = GetCurScene())
+    if (CGameScene* scene = GetCurScene())
         scene->FrameMove(tick);
     _FrameMoveMusic();
     if (!GetConsole()->IsVisible())
@@ -36,7 +37,7 @@ void CGameApp::Render()
     Vexlor::ResMgr.RestoreEffect();
     CStopWatch watch;
     watch.Begin();
-    if (CAppScene* scene = GetCurScene())
+    if (CGameScene* scene = GetCurScene())
         scene->Render();
     Vexlor::g_Render.RenderAllLines();
     m_dwFrameStats[kStatScene] = watch.End();

@@ -21,6 +21,9 @@
 #include "platform/Window.h"
 #include "scene/CGameScene.h"
 #include "ui/social/CCozeForm.h"
+#include "world/CCharacter.h"
+
+#include <string>
 
 bool CGameApp::s_bMouseOnScene = true;
 int CGameApp::s_nMouseHold[3] = {};
@@ -120,6 +123,7 @@ void CGameApp::_OnKeyDownMsg(platform::WPARAM key, platform::LPARAM lparam)
     if (g_Config.m_bEditor && !GUI::CCompent::GetActive())
         LG("key", "keydown:%d, %d\n", static_cast<int>(key), static_cast<int>(lparam));
     GUI::CFormMgr::I().OnKeyDown(static_cast<int>(key));
+    GetCurScene()->OnKeyDown(static_cast<int>(key));
 }
 
 void CGameApp::_OnCharMsg(platform::WPARAM ch, platform::LPARAM lparam)
@@ -136,6 +140,7 @@ void CGameApp::_OnSysKeyDownMsg(platform::WPARAM key, platform::LPARAM lparam)
         gui.OnHotKey(static_cast<char>(key), 0);
     } else if (key == platform::VK_F10) {
         gui.OnKeyDown(static_cast<int>(key));
+        GetCurScene()->OnKeyDown(static_cast<int>(key));
     }
 }
 
@@ -161,61 +166,69 @@ void CGameApp::InputFrame(uint32_t mouseKeyBits)
 
 bool CGameApp::OnMouseDown(int button)
 {
-    if (!GetCurScene() || _IsGuiHoldingMouse())
+    CGameScene* scene = GetCurScene();
+    if (!scene || _IsGuiHoldingMouse())
         return false;
     if (g_TerrainEditor.IsEnable())
         return g_TerrainEditor.OnMouseDown(button);
     if (!s_bMouseOnScene)
         return false;
-    return false;
+    return scene->MouseDown(button);
 }
 
 bool CGameApp::OnMouseUp(int button)
 {
     if (IsButton(button))
         s_nMouseHold[button] = 0;
-    if (!GetCurScene() || _IsGuiHoldingMouse())
+    CGameScene* scene = GetCurScene();
+    if (!scene || _IsGuiHoldingMouse())
         return false;
     if (g_TerrainEditor.IsEnable())
         return g_TerrainEditor.OnMouseUp(button);
-    return false;
+    return scene->MouseUp(button);
 }
 
 bool CGameApp::OnMouseDblClick(int button)
 {
-    if (!GetCurScene() || _IsGuiHoldingMouse())
+    CGameScene* scene = GetCurScene();
+    if (!scene || _IsGuiHoldingMouse())
         return false;
+    const bool handled = scene->MouseDoubleClick(button);
     if (button == 1 && !g_Config.m_bEditor && !m_pMainCam->IsDefaultView())
         ResetCameraAngle();
-    return false;
+    return handled;
 }
 
 bool CGameApp::OnMouseMove(int dx, int dy)
 {
-    if (!GetCurScene())
+    CGameScene* scene = GetCurScene();
+    if (!scene)
         return false;
-    if (IsMouseButtonPress(1) && !m_bCameraFollow && g_Config.m_bEditor) {
-        m_pMainCam->MoveRight(static_cast<float>(dx) * kMouseMoveScale);
-        m_pMainCam->MoveForward(static_cast<float>(dy) * kMouseMoveScale);
+    if (IsMouseButtonPress(1)) {
+        if (m_bCameraFollow && CGameScene::GetMainCha()) {
+            m_pMainCam->StartTimedTurn(static_cast<float>(dx) / kMouseTurnDivisor);
+        } else if (!m_bCameraFollow && g_Config.m_bEditor) {
+            m_pMainCam->MoveRight(static_cast<float>(dx) * kMouseMoveScale);
+            m_pMainCam->MoveForward(static_cast<float>(dy) * kMouseMoveScale);
+        }
     }
     if (_IsGuiHoldingMouse())
         return false;
     if (g_TerrainEditor.IsEnable())
         g_TerrainEditor.OnMouseMove(dx, dy);
-    return false;
+    return scene->MouseMove(dx, dy);
 }
 
 bool CGameApp::OnMouseWheel(int delta)
 {
-    if (!GetCurScene())
+    CGameScene* scene = GetCurScene();
+    if (!scene)
         return false;
     if (_IsGuiHoldingMouse()) {
         GUI::CFormMgr::I().MouseScroll(delta);
         return true;
     }
-    bool handled = false;
-    if (g_TerrainEditor.IsEnable())
-        handled = g_TerrainEditor.OnMouseWheel(delta);
+    const bool handled = g_TerrainEditor.IsEnable() ? g_TerrainEditor.OnMouseWheel(delta) : scene->MouseWheel(delta);
     // The editor's placement preview turns with the wheel instead.
     if (!(g_TerrainEditor.IsEnable() && g_TerrainEditor.GetPreviewType() != 0))
         m_pMainCam->StartTimedZoom(delta < 0 ? kWheelZoom : -kWheelZoom);
@@ -243,9 +256,20 @@ bool CGameApp::HandleKeyDown()
         if (!platform::StartProgram("system/Logvwr.exe"))
             LG("error", "the log viewer did not start\n");
         EnableSprintSmMap(0);
+    } else if (IsKeyDown(Vexlor::DIK_HOME)) {
+        if (CCharacter* cha = CGameScene::GetMainCha()) {
+            m_pMainCam->SetTarget(cha->GetPos());
+            ResetCameraAngle();
+        }
     } else if (IsKeyDown(Vexlor::DIK_SYSRQ)) {
         if (!Vexlor::g_Render.CaptureScreen())
             LG("error", "the screenshot was not written\n");
+    } else if (ctrl && IsKeyDown(Vexlor::DIK_L)) {
+        if (CCharacter* cha = CGameScene::GetMainCha()) {
+            const std::string where =
+                std::to_string((cha->GetCurX() + 50) / 100) + "," + std::to_string((cha->GetCurY() + 50) / 100);
+            GUI::CCozeForm::GetInstance()->InsertText(where.c_str());
+        }
     }
     bool handled = false;
     if (m_bDebugKeys)
@@ -260,16 +284,19 @@ bool CGameApp::HandleDebugKey()
     const bool ctrl = IsCtrlPress();
     if (IsKeyDown(Vexlor::DIK_C)) {
         m_bCameraFollow = !m_bCameraFollow;
+        if (CCharacter* cha = CGameScene::GetMainCha())
+            ResetCamera(cha->GetPos(), true);
         AddTipText("%s", Text(m_bCameraFollow ? kTextFollowOn : kTextFollowOff));
     } else if (ctrl && IsKeyDown(Vexlor::DIK_INSERT)) {
         Vexlor::g_Render.EnableCaptureAVI(!Vexlor::g_Render.IsEnableCaptureAVI());
     } else if (ctrl && IsKeyDown(Vexlor::DIK_F3)) {
-        const auto* scene = dynamic_cast<const CGameScene*>(GetCurScene());
-        if (g_Config.m_bEditor && scene)
-            LoadSceneScript((scene->GetSceneDesc().nType + 1) % kSceneKinds);
+        if (g_Config.m_bEditor)
+            LoadSceneScript((GetCurScene()->GetSceneDesc().nType + 1) % kSceneKinds);
     } else if (ctrl && IsKeyDown(Vexlor::DIK_F4)) {
         GUI::CFormMgr::I().SetEnabled(!GUI::CFormMgr::I().GetEnabled());
     } else if (ctrl && IsKeyDown(Vexlor::DIK_K)) {
+        GetCurScene()->SetDrawTerrain(false);
+        GetCurScene()->SetF8Switch(0);
         m_bChaPhotoBatch = 1;
     } else if (ctrl && IsKeyDown(Vexlor::DIK_L)) {
         AddTipText("%s", Text(kTextMarkersShown));
@@ -277,7 +304,7 @@ bool CGameApp::HandleDebugKey()
         m_bShowTipList = !m_bShowTipList;
         AddTipText("%s", Text(kTextTipListShown));
     }
-    return false;
+    return GetCurScene()->HandleKeyDown();
 }
 
 void CGameApp::PollCameraKeys()
@@ -303,13 +330,14 @@ void CGameApp::PollCameraKeys()
         cam.MoveRight(kDebugRight, 1);
     if (IsKeyContinue(Vexlor::DIK_F))
         cam.MoveRight(-kDebugRight, 1);
-    const bool left = IsKeyContinue(Vexlor::DIK_LEFT);
-    const bool right = IsKeyContinue(Vexlor::DIK_RIGHT);
-    if ((left || right) && !m_bCameraFollow) {
-        if (left)
-            cam.Turn(kDebugTurn, nullptr);
-        if (right)
-            cam.Turn(-kDebugTurn, nullptr);
+    // Following, the camera turns about the main character; else about its eye.
+    const CCharacter* cha = CGameScene::GetMainCha();
+    if (!m_bCameraFollow || cha) {
+        const D3DXVECTOR3* centre = m_bCameraFollow ? &cha->GetPos() : nullptr;
+        if (IsKeyContinue(Vexlor::DIK_LEFT))
+            cam.Turn(kDebugTurn, centre);
+        if (IsKeyContinue(Vexlor::DIK_RIGHT))
+            cam.Turn(-kDebugTurn, centre);
     }
     Vexlor::VLRender& render = Vexlor::g_Render;
     if (IsKeyContinue(Vexlor::DIK_O))
@@ -332,5 +360,7 @@ bool CGameApp::SetScreen(int width, int height, int format, bool fullScreen)
     LG("video", "GetRender SetScreen w = %d, h = %d\n", width, height);
     GUI::CGuiRender::I().SetScreen(width, height, fullScreen);
     _SetCaptionText();
+    if (CGameScene* scene = GetCurScene())
+        scene->SetScreen(render.GetScrWidth(), render.GetScrHeight(), fullScreen);
     return true;
 }

@@ -115,7 +115,9 @@ void CGameApp::RefreshFrames()
         return;
     if (!m_bIsRun) {
         LG("end", "RefreshFrames after the main loop ended; the process ends\n");
-        // The sound workers must be gone before the process ends.
+        // The scene and the sound workers must be gone before the process
+        // ends: the exit handlers tear down the script table the scene is in.
+        _ReleaseScene();
         mus_mgr_exit();
         std::exit(-1);
     }

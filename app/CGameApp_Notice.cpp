@@ -88,11 +88,7 @@ void CopyCut(char (&field)[N], const char* text)
 
 const char* Text(int id) { return g_StringSet.GetString(id); }
 
-bool IsLoginScene(const CAppScene* current)
-{
-    const auto* scene = dynamic_cast<const CGameScene*>(current);
-    return scene && scene->GetSceneDesc().nType == 0;
-}
+bool IsLoginScene(const CGameScene* scene) { return scene && scene->GetSceneDesc().nType == 0; }
 
 } // namespace
 
@@ -241,7 +237,7 @@ void CGameApp::_OnDisconnect(platform::WPARAM reason, platform::LPARAM socketErr
         SetIsRun(false);
         return;
     }
-    const auto* scene = dynamic_cast<const CGameScene*>(GetCurScene());
+    const CGameScene* scene = GetCurScene();
     if (!scene)
         return;
     if (reason == kReasonConnectFailed) {

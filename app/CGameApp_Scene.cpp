@@ -11,6 +11,8 @@
 #include "gui/draw/CGuiRender.h"
 #include "scene/CGameScene.h"
 #include "tulua/TuLua.h"
+#include "ui/CUIInterface.h"
+#include "world/CCharacter.h"
 
 #include <iterator>
 #include <memory>
@@ -54,6 +56,10 @@ constexpr int kLoadingColumns = 4;
 constexpr int kWideScreen = 1024;
 constexpr int kWideTile = 256;
 constexpr int kTile = 200;
+// Once the ground under the main character has arrived, the screen stays
+// for this many frames more.
+constexpr int kLoadingTail = 10;
+constexpr float kGroundHeightMin = 0.001f;
 
 const char* Text(int id) { return g_StringSet.GetString(id); }
 
@@ -88,7 +94,13 @@ bool CGameApp::GotoScene(CGameScene* scene, bool deleteOld, bool showLoading)
         MsgBox("%s", Text(kTextNoScene));
         return false;
     }
-    if (scene != s_pCurScene.get()) {
+    CGameScene* current = s_pCurScene.get();
+    if (current && !current->_Clear()) {
+        ShowSceneError(Text(kTextClearFailed), current);
+        SetIsRun(false);
+        return false;
+    }
+    if (scene != current) {
         // Kept alive, the old scene goes on belonging to whoever holds it.
         if (!deleteOld)
             (void)s_pCurScene.release();
@@ -98,6 +110,11 @@ bool CGameApp::GotoScene(CGameScene* scene, bool deleteOld, bool showLoading)
     gui.SetEnabled(true);
     gui.HideAll();
     gui.SwitchTemplete(scene->GetSceneDesc().nUITemplete);
+    if (!scene->_Init()) {
+        ShowSceneError(Text(kTextInitFailed), scene);
+        SetIsRun(false);
+        return false;
+    }
     if (showLoading) {
         const bool firstWorld = scene->GetSceneDesc().nType == kWorldKind && !s_bWorldEnteredOnce;
         if (firstWorld)
@@ -135,14 +152,32 @@ void CGameApp::Loading(int frames)
     }
 }
 
+bool CGameApp::_IsGroundUnder(const CGameScene& scene, const CCharacter& cha)
+{
+    const float x = static_cast<float>(cha.GetCurX()) / 100.0f;
+    const float y = static_cast<float>(cha.GetCurY()) / 100.0f;
+    return scene.GetGridHeight(x, y) > kGroundHeightMin ||
+           scene.GetTerrain()->GetTileRegionAttr(static_cast<int>(x), static_cast<int>(y)) != 0;
+}
+
 void CGameApp::CountLoading()
 {
     --m_nLoadingCount;
+    CGameScene* scene = GetCurScene();
+    CCharacter* cha = CGameScene::GetMainCha();
+    if (scene && scene->GetTerrain() && m_nLoadingCount > kLoadingTail && cha && _IsGroundUnder(*scene, *cha)) {
+        // The ground has arrived: place the character on it and end soon.
+        m_nLoadingCount = kLoadingTail;
+        cha->SetPos(cha->GetCurX(), cha->GetCurY());
+    }
     if (m_nLoadingCount > 0)
         return;
     m_bInputReady = true;
     SetInputActive(true);
     mus_mgr_enable(true);
+    if (scene)
+        scene->LoadingCall();
+    GUI::CUIInterface::LoadingCallAll();
     if (m_pLoadingForm)
         m_pLoadingForm->Dismiss();
 }

@@ -2,6 +2,7 @@
 
 #include "devtools/CTerrainEditor.h"
 #include "engine/VLRender.h"
+#include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiRender.h"
 #include "platform/Tick.h"
@@ -33,6 +34,23 @@ bool GuiChar(char& ch)
     return false;
 }
 
+// A scene that tells what reached it.
+class ListeningScene : public CGameScene {
+public:
+    ListeningScene() : CGameScene(SceneDesc{}) {}
+    bool MouseDown(int button) override { return Heard("scene down " + std::to_string(button)); }
+    bool MouseUp(int button) override { return Heard("scene up " + std::to_string(button)); }
+    bool MouseWheel(int delta) override { return Heard("scene wheel " + std::to_string(delta)); }
+    void OnKeyDown(int key) override { Heard("scene key " + std::to_string(key)); }
+
+private:
+    static bool Heard(const std::string& what)
+    {
+        g_Heard.push_back(what);
+        return true;
+    }
+};
+
 // The application with its input slots open to the test.
 class InputApp : public CGameApp {
 public:
@@ -59,7 +77,9 @@ protected:
         SceneDesc desc;
         desc.nType = 1;
         CGameApp::SetCurScene(std::make_unique<CGameScene>(desc));
+        // The first move only tells where the mouse is; the second moves it.
         MoveMouse(10, 10);
+        MoveMouse(12, 12);
     }
 
     void TearDown() override
@@ -278,4 +298,29 @@ TEST_F(InputRoutingTest, ScreenSwitchRenewsTheCaptionOnlyWhenItSucceeds)
     EXPECT_EQ(ReadLog("video").find("w = 640"), std::string::npos);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
     ASSERT_TRUE(Vexlor::g_Render.OpenScreen(320, 240, 32, false));
+}
+
+TEST_F(InputRoutingTest, KeysReachTheGuiThenTheSceneAndTheMouseReachesTheSceneOnlyOffTheForms)
+{
+    CGameApp::SetCurScene(std::make_unique<ListeningScene>());
+    Send(platform::WM_KEYDOWN, 'K');
+    EXPECT_TRUE(m_app.OnMouseDown(0));
+    EXPECT_TRUE(m_app.OnMouseUp(0));
+    m_app.OnMouseWheel(120);
+    EXPECT_EQ(g_Heard, (std::vector<std::string>{"gui key 75", "scene key 75", "scene down 0", "scene up 0",
+                                                 "scene wheel 120"}));
+
+    g_Heard.clear();
+    auto* form = new GUI::CForm("frmCover");
+    form->SetSize(320, 240);
+    form->Refresh();
+    form->Show();
+    MoveMouse(30, 30);
+    ASSERT_EQ(GUI::CFormMgr::GetMouseState(), 1);
+    for (int i = 0; i < 13; ++i)
+        m_app.OnMouseHold(0);
+    EXPECT_FALSE(m_app.OnMouseDown(0));
+    EXPECT_FALSE(m_app.OnMouseUp(0));
+    EXPECT_TRUE(g_Heard.empty()) << "the form holds the mouse";
+    EXPECT_FALSE(CGameApp::IsMouseContinue(0)) << "the release still clears the hold count";
 }

@@ -1,9 +1,11 @@
 #include "AppFixture.h"
 
+#include "base/MessageFormat.h"
 #include "gui/core/CCompent.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiPic.h"
+#include "platform/MessageQueue.h"
 #include "scene/CGameScene.h"
 #include "ui/CBoxMgr.h"
 
@@ -20,6 +22,29 @@ public:
 
 private:
     GUI::CGuiPic m_Pic;
+};
+
+// A scene whose clear or initialisation fails, and which counts its loading calls.
+class StubbornScene : public CGameScene {
+public:
+    StubbornScene(bool clears, bool inits) : CGameScene(Desc()), m_clears(clears), m_inits(inits) {}
+    bool _Clear() override { return m_clears && CGameScene::_Clear(); }
+    bool _Init() override { return m_inits && CGameScene::_Init(); }
+    void LoadingCall() override { ++loadingCalls; }
+
+    static SceneDesc Desc()
+    {
+        SceneDesc desc;
+        desc.strName = "stubborn";
+        desc.nType = 1;
+        return desc;
+    }
+
+    int loadingCalls = 0;
+
+private:
+    bool m_clears;
+    bool m_inits;
 };
 
 class SceneSwitchTest : public AppFixture {
@@ -189,4 +214,40 @@ TEST_F(SceneSwitchTest, WithoutTheLoadingFormTheCountdownStillRuns)
     EXPECT_FALSE(m_app.IsInputReady());
     EXPECT_EQ(CountTo(10), 3);
     EXPECT_TRUE(m_app.IsInputReady());
+}
+
+TEST_F(SceneSwitchTest, AFailedClearOrInitialisationNamesTheSceneAndEndsTheProgram)
+{
+    Start(320);
+    const struct {
+        bool oldClears;
+        bool newInits;
+        int text;
+    } kCases[] = {{false, true, 72}, {true, false, 73}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        CGameApp::SetCurScene(std::make_unique<StubbornScene>(c.oldClears, true));
+        m_app.SetIsRun(true);
+        auto next = std::make_unique<StubbornScene>(true, c.newInits);
+        EXPECT_FALSE(m_app.GotoScene(next.get(), true, true));
+        if (c.newInits)
+            EXPECT_NE(CGameApp::GetCurScene(), next.get()) << "no switch after a failed clear";
+        else
+            (void)next.release();  // current now
+        EXPECT_EQ(GUI::CBoxMgr::s_LastMsgBox.text,
+                  FormatMessageText(g_StringSet.GetString(78), "stubborn", g_StringSet.GetString(c.text)));
+        EXPECT_FALSE(m_app.IsRun());
+        platform::MSG msg{};
+        while (platform::PeekMessage(&msg, nullptr, platform::WM_QUIT, platform::WM_QUIT, platform::PM_REMOVE)) {
+        }
+    }
+}
+
+TEST_F(SceneSwitchTest, TheEndOfTheCountdownTellsTheScene)
+{
+    Start(320);
+    auto* scene = new StubbornScene(true, true);
+    ASSERT_TRUE(m_app.GotoScene(scene, true, true));
+    EXPECT_EQ(CountTo(200), 100) << "the first world entry";
+    EXPECT_EQ(scene->loadingCalls, 1);
 }

@@ -18,7 +18,7 @@
 // hide the hot-key form, 9 the modal form is not on top.
 #include "GuiShowcase.h"
 
-#include "app/AppScene.h"
+#include "scene/CGameScene.h"
 #include "app/CGameApp.h"
 #include "app/GameModules.h"
 #include "app/StartUp.h"
@@ -134,8 +134,9 @@ int AskColour()
     return GUI::SelectColor(colour) && colour == expected ? 0 : 5;
 }
 
-class ShowcaseScene : public CAppScene {
+class ShowcaseScene : public CGameScene {
 public:
+    ShowcaseScene() : CGameScene(SceneDesc{}) {}
     void FrameMove(uint32_t) override
     {
         ++m_frames;
