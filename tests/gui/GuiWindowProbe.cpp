@@ -215,7 +215,12 @@ int main(int argc, char** argv)
     // The font script's share: the GUI starts only with a font.
     GUI::CGuiFont::I().AddFont("\xCB\xCE\xCC\xE5", 0, 12, 14);
     DeclareForms();
-    g_GameModules.createRenderStates = [] { CGameApp::SetCurScene(std::make_unique<ShowcaseScene>()); };
+    // The probe's scene takes over from the login scene, whose loading screen
+    // then ends at the first frame instead of holding the input back.
+    g_GameModules.createRenderStates = [] {
+        CGameApp::SetCurScene(std::make_unique<ShowcaseScene>());
+        g_pGameApp->SetLoadingCount(1);
+    };
     WinMainOptions options;
     options.counterName = "GixGuiProbe" + std::to_string(::getpid());
     char name[] = "gix";
