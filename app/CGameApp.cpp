@@ -14,6 +14,7 @@
 #include "engine/VLRender.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiRender.h"
+#include "scene/CGameScene.h"
 #include "platform/Tick.h"
 #include "tables/GameTables.h"
 
@@ -23,7 +24,7 @@
 #include <unistd.h>
 
 CGameApp* g_pGameApp = nullptr;
-std::unique_ptr<CAppScene> CGameApp::s_pCurScene;
+std::unique_ptr<CGameScene> CGameApp::s_pCurScene;
 uint32_t CGameApp::s_dwCurTick = 0;
 bool CGameApp::s_bSoundValid = false;
 
@@ -156,13 +157,6 @@ void CGameApp::SetIsRun(bool run)
         platform::SendMessage(GetHWND(), platform::WM_DESTROY, 0, 0);
 }
 
-bool CGameApp::MsgProc(platform::HWND hwnd, uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam)
-{
-    if (GetCurScene())
-        _MsgProcGui(message, wparam, lparam);
-    return g_GameModules.msgProc && g_GameModules.msgProc(hwnd, message, wparam, lparam);
-}
-
 void CGameApp::Release()
 {
     GameModules& m = g_GameModules;
@@ -210,22 +204,10 @@ void CGameApp::LG_Config(const LGInfo& info)
     LG_EnableMsgBox(copy.bMsgBox);
 }
 
-void CGameApp::ShowCenterText(const char* text)
-{
-    std::snprintf(m_szCenterText, sizeof(m_szCenterText), "%s", text ? text : "");
-    m_dwCenterTextEnd = platform::GetTickCount() + kCenterTextMs;
-}
-
-uint8_t CGameApp::GetCenterTextAlpha(uint32_t now) const
-{
-    const int32_t left = static_cast<int32_t>(m_dwCenterTextEnd - now);
-    if (m_dwCenterTextEnd == 0 || left <= 0)
-        return 0;
-    return static_cast<uint8_t>(static_cast<uint32_t>(left) * 255 / kCenterTextMs);
-}
-
 void CGameApp::SetFrameRate(int rate)
 {
     if (rate != 0)
         GetFramePacer().SetFPS(rate);
 }
+
+void CGameApp::SetCurScene(std::unique_ptr<CGameScene> scene) { s_pCurScene = std::move(scene); }

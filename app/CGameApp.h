@@ -4,7 +4,7 @@
 // every subsystem in _Init, advances them in FrameMove, draws them in Render,
 // and tears them down in Release and End. One instance, g_pGameApp, made by
 // the entry function. Main thread only.
-#include "app/AppScene.h"
+#include "app/CCameraCtrl.h"
 #include "engine/CVLFont.h"
 #include "engine/VLGameApp.h"
 #include "scene/C3DCursorMgr.h"
@@ -12,9 +12,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class CCharacter;
 class CGameScene;
 struct SceneDesc;
+
+namespace GUI {
+class CCompent;
+class CForm;
+} // namespace GUI
 
 class CGameApp : public Vexlor::VLGameApp {
 public:
@@ -40,8 +47,18 @@ public:
     void End() override;
     void LG_Config(const LGInfo& info) override;
 
-    // The window message handler the window procedure calls first.
+    // The window message handler the window procedure calls first: keys,
+    // characters and Alt combinations go to the console, the GUI and the
+    // scene; the application's own messages become notices. Always false:
+    // the window procedure goes on as usual.
     bool MsgProc(platform::HWND hwnd, uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam);
+    // The application's own window messages; true when the message was one.
+    bool OnUserMsg(uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam);
+    // Switches the video mode; the GUI, the caption and the scene follow
+    // only when the switch succeeded.
+    bool SetScreen(int width, int height, int format, bool fullScreen);
+    // Whether a mouse button has been held long enough to repeat.
+    static bool IsMouseContinue(int button);
 
     // Background music by music-table id: 0 the next piece of the table, a
     // missing or empty record silence. The current piece fades out one volume
@@ -59,12 +76,42 @@ public:
     int GetMusicLevel() const { return m_nMusicLevel; }
     const char* GetPendingMusic() const { return m_szPendingMusic; }
 
-    // The centre text shows for kCenterTextMs, fading out.
-    void ShowCenterText(const char* text);
+    // Notices. Each formats its text (at most 255 characters) with printf
+    // rules; a text from a table goes in as the argument of a "%s", never as
+    // the format.
+    static void MsgBox(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    void SysInfo(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // The centre text (at most 127 characters) shows for kCenterTextMs,
+    // fading out, and goes to the chat box as a notice line.
+    void ShowMidText(const char* format, ...) __attribute__((format(printf, 2, 3)));
     uint8_t GetCenterTextAlpha(uint32_t now) const;
+    const char* GetCenterText() const { return m_szCenterText; }
+    // A developer tip (at most 127 characters), drawn while the tip list shows.
+    void AddTipText(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void ShowHudText(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // The centre text, a line of the "autotest" log, and a frame drawn at once.
+    void AutoTestInfo(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void ShowConnecting(bool show);
+    void DrawTipList();
 
+    struct TipRecord {
+        char szText[128] = {};
+        uint32_t dwTick = 0;
+        uint8_t btAlpha = 255;
+    };
+    const std::vector<TipRecord>& GetTips() const { return m_Tips; }
+    bool IsShowTipList() const { return m_bShowTipList; }
+
+    CCameraCtrl* GetMainCam() { return m_pMainCam.get(); }
     void EnableCameraFollow(bool on) { m_bCameraFollow = on; }
     bool IsCameraFollow() const { return m_bCameraFollow; }
+    int IsCameraMode() const { return m_bCameraFollow; }
+    bool IsDebugKey() const { return m_bDebugKeys; }
+    // Re-centres the camera on the position at once.
+    void ResetCamera(const D3DXVECTOR3& pos, bool keepRange);
+    // The camera turns back to its default angle.
+    void ResetCameraAngle();
+    bool IsChaPhotoBatch() const { return m_bChaPhotoBatch != 0; }
 
     Vexlor::CVLFont& GetSmallFont() { return m_smallFont; }
     Vexlor::CVLFont& GetLargeFont() { return m_largeFont; }
@@ -82,16 +129,30 @@ public:
     // A new scene of the descriptor's kind, not yet current; null for a null
     // descriptor or a kind outside 0..3. It belongs to whoever makes it current.
     CGameScene* CreateScene(const SceneDesc* desc);
-    // Makes the scene current; the old one is deleted when asked and another object.
+    // Makes the scene current: the old one is cleared (and deleted when asked
+    // and another object), the new one initialised; with showLoading the
+    // loading screen counts 40 frames, 100 on the first entry into the world.
+    // A scene that fails to clear or initialise ends the program.
     bool GotoScene(CGameScene* scene, bool deleteOld, bool showLoading);
+    // The loading screen: input and sound effects off, the loading form over
+    // the screen for that many frames.
+    void Loading(int frames);
+    // One frame of the loading countdown; the main loop runs it while frames are left.
+    void CountLoading();
+    // A message box naming the scene (when there is one) and the text.
+    static void ShowSceneError(const char* text, const CGameScene* scene);
+    // Whether a world scene has been entered since the program started.
+    static bool IsWorldEnteredOnce() { return s_bWorldEnteredOnce; }
+    static void SetWorldEnteredOnce(bool entered) { s_bWorldEnteredOnce = entered; }
     CGameScript* GetLuaCaller() { return &m_Script; }
     // The two 3D ground cursors, bound to the current scene by its _Init.
     C3DCursorMgr* GetCursor3D() { return &m_Cursor3D; }
     // Whether the scene may take this frame's mouse: the GUI did not take it.
-    bool IsSceneMouseFree() const { return m_bSceneMouseFree; }
+    static bool IsMouseOnScene() { return s_bMouseOnScene; }
 
-    static CAppScene* GetCurScene() { return s_pCurScene.get(); }
-    static void SetCurScene(std::unique_ptr<CAppScene> scene) { s_pCurScene = std::move(scene); }
+    static CGameScene* GetCurScene() { return s_pCurScene.get(); }
+    // The scene becomes current without a switch; the old one is deleted.
+    static void SetCurScene(std::unique_ptr<CGameScene> scene);
     static uint32_t GetCurTick() { return s_dwCurTick; }
     static void SetCurTick(uint32_t tick) { s_dwCurTick = tick; }
     static bool IsSoundValid() { return s_bSoundValid; }
@@ -100,7 +161,13 @@ protected:
     bool _Init() override;
     void Release() override;
     void InputFrame(uint32_t mouseKeyBits) override;
+    bool OnMouseDown(int button) override;
+    bool OnMouseUp(int button) override;
+    bool OnMouseDblClick(int button) override;
+    bool OnMouseMove(int dx, int dy) override;
     bool OnMouseWheel(int delta) override;
+    bool OnMouseHold(int button) override;
+    bool HandleKeyDown() override;
 
 private:
     bool _InitFail(int textId);
@@ -109,8 +176,29 @@ private:
     void _RunFrame(uint32_t tick);
     void _DispatchPendingMessages();
     void _RenderCenterText();
-    void _MsgProcGui(uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam);
+    void _SetMidText(const char* text);
+    void _FrameMoveCamera(uint32_t tick);
     void _ReleaseScene();
+    static bool _IsGroundUnder(const CGameScene& scene, const CCharacter& cha);
+
+    bool _IsConsoleOpen() const;
+    bool _IsGuiHoldingMouse() const;
+    void _OnKeyDownMsg(platform::WPARAM key, platform::LPARAM lparam);
+    void _OnCharMsg(platform::WPARAM ch, platform::LPARAM lparam);
+    void _OnSysKeyDownMsg(platform::WPARAM key, platform::LPARAM lparam);
+    void _FocusKeyboard();
+    bool HandleDebugKey();
+    void PollCameraKeys();
+
+    void _OnDisconnect(platform::WPARAM reason, platform::LPARAM socketError);
+    void _OnMapSwitched(int mapId);
+    void _OnServerError(int code);
+    static void _ShowBox(void (*onClose)(GUI::CCompent*, int, int, int, uint32_t), const char* format, ...)
+        __attribute__((format(printf, 2, 3)));
+    GUI::CForm* _GetConnectForm();
+    // Close callbacks of the connection boxes.
+    static void BackToLogin(GUI::CCompent* sender, int msgType, int x, int y, uint32_t key);
+    static void BackToRegionList(GUI::CCompent* sender, int msgType, int x, int y, uint32_t key);
 
     uint8_t m_bChaPhotoBatch = 0;
     uint32_t m_dwFrameStats[kFrameStats] = {};
@@ -123,7 +211,10 @@ private:
     bool m_bShowTipList = false;
     bool m_bInit = false;
     bool m_bInputReady = true;
-    bool m_bSceneMouseFree = true;
+    std::unique_ptr<CCameraCtrl> m_pMainCam = std::make_unique<CCameraCtrl>();
+    std::vector<TipRecord> m_Tips;
+    GUI::CForm* m_pConnectForm = nullptr;
+    GUI::CForm* m_pLoadingForm = nullptr;
     Vexlor::CVLFont m_smallFont;
     Vexlor::CVLFont m_largeFont;
     char m_szCenterText[128] = {};
@@ -132,9 +223,12 @@ private:
     int m_nMusicLevel = 1;
     char m_szPendingMusic[256] = {};
 
-    static std::unique_ptr<CAppScene> s_pCurScene;
+    static std::unique_ptr<CGameScene> s_pCurScene;
     static uint32_t s_dwCurTick;
     static bool s_bSoundValid;
+    static bool s_bMouseOnScene;
+    static bool s_bWorldEnteredOnce;
+    static int s_nMouseHold[3];
     static int s_nMaxMusicLevel;
     static int s_nNextMusic;
     static float s_fSoundVolume;
@@ -150,6 +244,11 @@ extern CGameApp* g_pGameApp;
 
 // Message numbers of the application's own window messages.
 enum AppMessage : uint32_t {
+    // The connection was lost or a connect failed: wparam the reason, lparam
+    // the socket error of a failed connect.
+    APP_MSG_DISCONNECT = 1027,
+    APP_MSG_MAP_SWITCHED = 1028,  // wparam the new map's id
+    APP_MSG_SERVER_ERROR = 1029,  // wparam the server's error code
     APP_MSG_STEP_FRAME = 1123,
     APP_MSG_MUSIC_FINISHED = 5120,
     APP_MSG_LUA_PRINT = 5121,

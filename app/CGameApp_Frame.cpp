@@ -2,11 +2,11 @@
 
 #include "app/GameModules.h"
 #include "base/CStopWatch.h"
+#include "scene/CGameScene.h"
 #include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
 #include "gui/core/CCursor.h"
 #include "gui/core/CFormMgr.h"
-#include "platform/Tick.h"
 #include "tables/VLTexSet.h"
 
 namespace {
@@ -19,12 +19,14 @@ enum FrameStat { kStatScene = 0, kStatGui = 1 };
 void CGameApp::FrameMove(uint32_t tick)
 {
     GameModules& m = g_GameModules;
-    CallHook(m.frameMoveCamera, tick);
+    _FrameMoveCamera(tick);
     Vexlor::ResMgr.FrameMove(tick);
     CallHook(m.frameMoveInterfaces, tick);
-    if (CAppScene* scene = GetCurScene())
+    if (CGameScene* scene = GetCurScene())
         scene->FrameMove(tick);
     _FrameMoveMusic();
+    if (!GetConsole()->IsVisible())
+        PollCameraKeys();
     CallHook(m.frameMoveAfterScene, tick);
     if (VLTexSet* textures = VLTexSet::I())
         textures->ReleaseLoadedData(false);
@@ -35,7 +37,7 @@ void CGameApp::Render()
     Vexlor::ResMgr.RestoreEffect();
     CStopWatch watch;
     watch.Begin();
-    if (CAppScene* scene = GetCurScene())
+    if (CGameScene* scene = GetCurScene())
         scene->Render();
     Vexlor::g_Render.RenderAllLines();
     m_dwFrameStats[kStatScene] = watch.End();
@@ -49,17 +51,7 @@ void CGameApp::Render()
     m_dwFrameStats[kStatGui] = watch.End();
 
     Vexlor::ResMgr.RestoreEffect();
+    if (m_bShowTipList)
+        DrawTipList();
     _RenderCenterText();
-}
-
-void CGameApp::_RenderCenterText()
-{
-    const uint32_t now = platform::GetTickCount();
-    const uint8_t alpha = GetCenterTextAlpha(now);
-    if (alpha == 0 || !m_largeFont.IsCreated())
-        return;
-    Vexlor::VLSize size;
-    m_largeFont.GetTextSize(m_szCenterText, &size);
-    const uint32_t colour = static_cast<uint32_t>(alpha) << 24 | 0xf01000;
-    m_largeFont.DrawText(m_szCenterText, (GetWindowWidth() - size.cx) / 2, (GetWindowHeight() - size.cy) / 3, colour);
 }

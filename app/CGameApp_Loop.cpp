@@ -73,8 +73,8 @@ int CGameApp::MainLoop()
         SetCurTick(pacer.GetFrameTick());
         VLGameApp::FrameMove(GetCurTick());
         VLGameApp::Render();
-        if (m_nLoadingCount > 0 && g_GameModules.countLoading)
-            g_GameModules.countLoading();
+        if (m_nLoadingCount > 0)
+            CountLoading();
         pacer.EndFrame();
         FrameBracket(false);
     }
@@ -115,7 +115,9 @@ void CGameApp::RefreshFrames()
         return;
     if (!m_bIsRun) {
         LG("end", "RefreshFrames after the main loop ended; the process ends\n");
-        // The sound workers must be gone before the process ends.
+        // The scene and the sound workers must be gone before the process
+        // ends: the exit handlers tear down the script table the scene is in.
+        _ReleaseScene();
         mus_mgr_exit();
         std::exit(-1);
     }

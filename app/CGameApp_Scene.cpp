@@ -1,10 +1,24 @@
+// Scene switching and the loading screen: exactly one scene is current; the
+// switch clears the old one, initialises the new one and usually covers the
+// next frames with the loading form while input and sound effects are off.
 #include "app/CGameApp.h"
 
+#include "base/MessageFormat.h"
+#include "base/SoundManager.h"
+#include "base/StringSet.h"
+#include "gui/core/CForm.h"
+#include "gui/core/CFormMgr.h"
+#include "gui/draw/CGuiRender.h"
 #include "scene/CGameScene.h"
 #include "tulua/TuLua.h"
+#include "ui/CUIInterface.h"
+#include "world/CCharacter.h"
 
 #include <iterator>
 #include <memory>
+#include <string>
+
+bool CGameApp::s_bWorldEnteredOnce = false;
 
 namespace {
 
@@ -24,6 +38,31 @@ std::unique_ptr<CGameScene> NewSceneOfKind(const SceneDesc& desc)
     return std::make_unique<CGameScene>(desc);
 }
 
+// Texts of the message table.
+enum SceneText {
+    kTextNoScene = 71,
+    kTextClearFailed = 72,
+    kTextInitFailed = 73,
+    kTextSceneError = 78,
+    kTextError = 79,
+};
+
+constexpr int kWorldKind = 1;
+constexpr int kLoadingFrames = 40;
+constexpr int kFirstWorldLoadingFrames = 100;
+constexpr int kLoadingTemplate = 4;
+constexpr int kLoadingTiles = 12;
+constexpr int kLoadingColumns = 4;
+constexpr int kWideScreen = 1024;
+constexpr int kWideTile = 256;
+constexpr int kTile = 200;
+// Once the ground under the main character has arrived, the screen stays
+// for this many frames more.
+constexpr int kLoadingTail = 10;
+constexpr float kGroundHeightMin = 0.001f;
+
+const char* Text(int id) { return g_StringSet.GetString(id); }
+
 } // namespace
 
 void CGameApp::LoadSceneScript(int kind)
@@ -42,15 +81,103 @@ CGameScene* CGameApp::CreateScene(const SceneDesc* desc)
     return scene.release();
 }
 
-bool CGameApp::GotoScene(CGameScene* scene, bool deleteOld, bool)
+void CGameApp::ShowSceneError(const char* text, const CGameScene* scene)
 {
-    if (!scene)
+    const std::string message = scene ? FormatMessageText(Text(kTextSceneError), scene->GetSceneDesc().strName, text)
+                                      : FormatMessageText(Text(kTextError), text);
+    MsgBox("%s", message.c_str());
+}
+
+bool CGameApp::GotoScene(CGameScene* scene, bool deleteOld, bool showLoading)
+{
+    if (!scene) {
+        MsgBox("%s", Text(kTextNoScene));
         return false;
-    if (scene != s_pCurScene.get()) {
-        // Kept alive, the old scene goes on belonging to the caller.
+    }
+    CGameScene* current = s_pCurScene.get();
+    if (current && !current->_Clear()) {
+        ShowSceneError(Text(kTextClearFailed), current);
+        SetIsRun(false);
+        return false;
+    }
+    if (scene != current) {
+        // Kept alive, the old scene goes on belonging to whoever holds it.
         if (!deleteOld)
             (void)s_pCurScene.release();
         s_pCurScene.reset(scene);
     }
+    GUI::CFormMgr& gui = GUI::CFormMgr::I();
+    gui.SetEnabled(true);
+    gui.HideAll();
+    gui.SwitchTemplete(scene->GetSceneDesc().nUITemplete);
+    if (!scene->_Init()) {
+        ShowSceneError(Text(kTextInitFailed), scene);
+        SetIsRun(false);
+        return false;
+    }
+    if (showLoading) {
+        const bool firstWorld = scene->GetSceneDesc().nType == kWorldKind && !s_bWorldEnteredOnce;
+        if (firstWorld)
+            s_bWorldEnteredOnce = true;
+        Loading(firstWorld ? kFirstWorldLoadingFrames : kLoadingFrames);
+    }
     return true;
+}
+
+void CGameApp::Loading(int frames)
+{
+    m_bInputReady = false;
+    mus_mgr_enable(false);
+    m_nLoadingCount = frames;
+    SetInputActive(false);
+    if (!m_pLoadingForm)
+        m_pLoadingForm = GUI::CFormMgr::I().FindInTemplete("frmLoading", kLoadingTemplate);
+    GUI::CForm* form = m_pLoadingForm;
+    if (!form)
+        return;
+    const GUI::CGuiRender& render = GUI::CGuiRender::I();
+    form->SetSize(render.GetScreenWidth(), render.GetScreenHeight());
+    form->Refresh();
+    form->ShowModal();
+    // Twelve picture tiles cover the screen, four across and three down.
+    const int tile = render.GetScreenWidth() == kWideScreen ? kWideTile : kTile;
+    for (int i = 0; i < kLoadingTiles; ++i) {
+        const std::string name = "imgLoading" + std::to_string(i + 1);
+        GUI::CGuiData* picture = form->Find(name.c_str());
+        if (!picture || !picture->GetImage())
+            continue;
+        picture->SetPos(i % kLoadingColumns * tile, i / kLoadingColumns * tile);
+        picture->SetSize(tile, tile);
+        picture->Refresh();
+    }
+}
+
+bool CGameApp::_IsGroundUnder(const CGameScene& scene, const CCharacter& cha)
+{
+    const float x = static_cast<float>(cha.GetCurX()) / 100.0f;
+    const float y = static_cast<float>(cha.GetCurY()) / 100.0f;
+    return scene.GetGridHeight(x, y) > kGroundHeightMin ||
+           scene.GetTerrain()->GetTileRegionAttr(static_cast<int>(x), static_cast<int>(y)) != 0;
+}
+
+void CGameApp::CountLoading()
+{
+    --m_nLoadingCount;
+    CGameScene* scene = GetCurScene();
+    CCharacter* cha = CGameScene::GetMainCha();
+    if (scene && scene->GetTerrain() && m_nLoadingCount > kLoadingTail && cha && _IsGroundUnder(*scene, *cha)) {
+        // The ground has arrived: place the character on it and end soon.
+        m_nLoadingCount = kLoadingTail;
+        cha->SetPos(cha->GetCurX(), cha->GetCurY());
+    }
+    if (m_nLoadingCount > 0)
+        return;
+    m_bInputReady = true;
+    SetInputActive(true);
+    mus_mgr_enable(true);
+    if (scene)
+        scene->LoadingCall();
+    GUI::CUIInterface::LoadingCallAll();
+    if (m_pLoadingForm)
+        m_pLoadingForm->Dismiss();
 }

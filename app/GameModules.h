@@ -40,11 +40,9 @@ struct GameModules {
     std::function<bool(PlayerVideoOptions&)> loadVideoOptions;
 
     // Frames.
-    std::function<void(uint32_t tick)> frameMoveCamera;  // follow, terrain centre, view
     std::function<void(uint32_t tick)> frameMoveInterfaces;
     std::function<void(uint32_t tick)> frameMoveAfterScene;  // keys, editor, cursor, minimap
     std::function<void()> renderSceneExtras;  // markers, terrain editor, cursor, overlays, minimap
-    std::function<void()> countLoading;
 
     // Network and window.
     std::function<void(uint32_t waitMs)> peekPackets;
@@ -53,9 +51,6 @@ struct GameModules {
     std::function<bool(uint32_t, platform::WPARAM, platform::LPARAM)> udpQueryMessage;
     std::function<void()> udpQueryShutdown;
     std::function<void(platform::HWND)> setSharedEdit;
-    // The scene's and the console's share of the window messages; the GUI's share is the application's own.
-    std::function<bool(platform::HWND, uint32_t, platform::WPARAM, platform::LPARAM)> msgProc;
-    std::function<void(const char*)> sysInfo;
     std::function<void(int)> setNetPing;
 
     // Tool modes.

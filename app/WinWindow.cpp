@@ -98,8 +98,8 @@ platform::LRESULT WndProc(platform::HWND hwnd, uint32_t message, platform::WPARA
         return 0;
     case APP_MSG_LUA_PRINT:
         for (const std::string& chunk : TakeLuaPrintText())
-            if (g_GameModules.sysInfo)
-                g_GameModules.sysInfo(("lua printf:" + chunk).c_str());
+            if (g_pGameApp)
+                g_pGameApp->SysInfo("lua printf:%s", chunk.c_str());
         return 0;
     case APP_MSG_MUSIC_FINISHED:
         if (g_pGameApp)

@@ -13,7 +13,6 @@
 // node not in use.
 //
 // Every scene is a CScript: scripts name it by its handle. Main thread only.
-#include "app/AppScene.h"
 #include "engine/VLMap.h"
 #include "engine/VLMath.h"
 #include "scene/CFreeNodeStack.h"
@@ -58,7 +57,7 @@ struct TransparentRecord {
     D3DLIGHT8 Lights[3] = {};
 };
 
-class CGameScene : public CScript, public CAppScene {
+class CGameScene : public CScript {
 public:
     static constexpr int kShadeCapacity = 300;
     static constexpr int kTransparentCapacity = 1024;
@@ -73,8 +72,8 @@ public:
     explicit CGameScene(const SceneDesc& desc);
     ~CGameScene() override;
 
-    void FrameMove(uint32_t tick) override;
-    void Render() override;
+    virtual void FrameMove(uint32_t tick);
+    virtual void Render();
     virtual void RenderOverlay();
     // The mouse and keys: handled or not. The base handles nothing.
     virtual bool MouseDown(int button);

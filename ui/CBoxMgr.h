@@ -1,11 +1,34 @@
 #pragma once
-// The message, yes/no, number, amount and password boxes of the game.
+// The message, yes/no, number, amount and password boxes of the game, each
+// a copy of its template form.
+#include "gui/core/CForm.h"
+
+#include <string>
+
 namespace GUI {
+
+// What the last message box was asked to show.
+struct MsgBoxRequest {
+    FormEntrustMouseEvent evt = nullptr;
+    std::string text;
+    bool modal = false;
+};
 
 class CBoxMgr {
 public:
     // Dismisses every open box, modal ones included.
     void CloseAllBox() {}
+
+    // The message box: shows the text (modal or not); the callback hears the
+    // box's buttons and may be null.
+    static void ShowMsgBox(FormEntrustMouseEvent evt, const char* text, bool modal)
+    {
+        s_LastMsgBox = {evt, text ? text : "", modal};
+    }
+
+    // FIXME: the boxes draw nothing yet; until the dialog boxes exist the
+    // last message box is only kept here.
+    static inline MsgBoxRequest s_LastMsgBox;
 };
 
 } // namespace GUI

@@ -16,6 +16,13 @@ std::vector<CUIInterface*>& CUIInterface::_Managers()
     return managers;
 }
 
+void CUIInterface::LoadingCallAll()
+{
+    std::vector<CUIInterface*>& managers = _Managers();
+    for (std::size_t i = 0; i < managers.size(); ++i)
+        managers[i]->LoadingCall();
+}
+
 void CUIInterface::SwitchMapAll()
 {
     // By position: a manager may construct another while the walk runs.

@@ -15,9 +15,12 @@ public:
 
     // A scene was initialised: a scene switch or a map change.
     static void SwitchMapAll();
+    // The loading screen has ended.
+    static void LoadingCallAll();
 
 protected:
     virtual void SwitchMap() {}
+    virtual void LoadingCall() {}
 
 private:
     static std::vector<CUIInterface*>& _Managers();

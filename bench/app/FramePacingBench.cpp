@@ -8,6 +8,7 @@
 #include "base/GameConfig.h"
 #include "base/LG.h"
 #include "platform/MessageQueue.h"
+#include "scene/CGameScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,9 +23,9 @@
 
 namespace {
 
-class TimingScene : public CAppScene {
+class TimingScene : public CGameScene {
 public:
-    explicit TimingScene(double seconds) : m_seconds(seconds) {}
+    explicit TimingScene(double seconds) : CGameScene(SceneDesc{}), m_seconds(seconds) {}
     void FrameMove(uint32_t) override
     {
         const auto now = std::chrono::steady_clock::now();

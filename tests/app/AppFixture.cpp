@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/WinWindow.h"
+#include "base/SoundManager.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiFont.h"
 #include "tables/GameTables.h"
@@ -31,6 +32,8 @@ void AppFixture::DeclareFont()
 
 void AppFixture::TearDown()
 {
+    // A loading screen left counting keeps the sound effects off for the process.
+    mus_mgr_enable(true);
     GUI::CFormMgr::I().Clear();
     CGameApp::SetCurScene(nullptr);
     g_pGameApp = nullptr;

@@ -8,6 +8,7 @@
 #include "app/GameModules.h"
 #include "base/GameConfig.h"
 #include "base/StringSet.h"
+#include "scene/CGameScene.h"
 
 #include "support/SavedValue.h"
 #include "support/ScopedLogDir.h"
@@ -37,8 +38,9 @@ private:
 };
 
 // A scene that counts its frames and can end the loop after some.
-class CountingScene : public CAppScene {
+class CountingScene : public CGameScene {
 public:
+    CountingScene() : CGameScene(SceneDesc{}) {}
     void FrameMove(uint32_t) override;
     void Render() override { ++renders; }
 

@@ -4,6 +4,7 @@
 #include "base/FramePacer.h"
 #include "base/GameConfig.h"
 #include "base/StringSet.h"
+#include "devtools/CTerrainEditor.h"
 #include "engine/VLRender.h"
 #include "gui/draw/CGuiFont.h"
 #include "platform/MessageQueue.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr uint32_t kTestMessage = 0x5000;
 
 std::string Text(int id) { return g_StringSet.GetString(id); }
 
@@ -118,13 +118,9 @@ TEST_F(CGameAppTest, ScriptLayerStartsBeforeTheGuiAndTheLoginSceneScriptRuns)
 
 TEST_F(CGameAppTest, LoopRunsFramesAfterPendingMessagesAndQuitsOnce)
 {
-    int handled = 0;
     int logouts = 0;
     std::vector<int> reasons;
-    g_GameModules.msgProc = [&](platform::HWND, uint32_t message, platform::WPARAM, platform::LPARAM) {
-        handled += message == kTestMessage;
-        return false;
-    };
+    g_TerrainEditor.Init(0);
     g_GameModules.logout = [&] { ++logouts; };
     g_GameModules.disconnect = [&](int reason) { reasons.push_back(reason); };
     CGameApp app;
@@ -133,10 +129,11 @@ TEST_F(CGameAppTest, LoopRunsFramesAfterPendingMessagesAndQuitsOnce)
     auto scene = std::make_unique<CountingScene>();
     CountingScene* counting = scene.get();
     counting->quitAfter = 5;
-    counting->onFrame = [&] { EXPECT_EQ(handled, 3) << "messages go before any frame"; };
+    // Each map-switch message starts the terrain editor afresh on its map.
+    counting->onFrame = [&] { EXPECT_EQ(g_TerrainEditor.m_nInitMap, 3) << "messages go before any frame"; };
     CGameApp::SetCurScene(std::move(scene));
-    for (int i = 0; i < 3; ++i)
-        platform::PostMessage(app.GetHWND(), kTestMessage, 0, 0);
+    for (int map = 1; map <= 3; ++map)
+        platform::PostMessage(app.GetHWND(), APP_MSG_MAP_SWITCHED, map, 0);
 
     GetFramePacer().SetFPS(200);
     EXPECT_EQ(app.MainLoop(), 0);
@@ -213,9 +210,8 @@ TEST_F(CGameAppTest, StepFrameNeedsNineteenMilliseconds)
     g_pGameApp = nullptr;
 }
 
-TEST_F(CGameAppTest, CaptionAndCentreText)
+TEST_F(CGameAppTest, Caption)
 {
-    platform::ScopedManualTick tick(5000);
     CGameApp app;
     g_pGameApp = &app;
     ASSERT_TRUE(app.Init(nullptr, "Gix", 320, 240, 32, 0));
@@ -223,12 +219,6 @@ TEST_F(CGameAppTest, CaptionAndCentreText)
     platform::GetWindowText(app.GetHWND(), caption, sizeof(caption));
     EXPECT_NE(std::string(caption).find("1.33"), std::string::npos) << caption;
     EXPECT_NE(std::string(caption).find(std::string(40, ' ')), std::string::npos);
-
-    app.ShowCenterText("centre");
-    EXPECT_EQ(app.GetCenterTextAlpha(5000), 255);
-    EXPECT_EQ(app.GetCenterTextAlpha(6500), 127);
-    EXPECT_EQ(app.GetCenterTextAlpha(8000), 0);
-    EXPECT_EQ(app.GetCenterTextAlpha(9000), 0);
     app.End();
     g_pGameApp = nullptr;
 }

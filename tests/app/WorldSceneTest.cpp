@@ -60,9 +60,9 @@ void RecordPoseEvent(uint32_t kind, uint32_t, uint32_t, void* data)
 
 // Shows the harbour around the start point (220, 180) as the world scene
 // will: 33 x 33 tiles, seen from over the sea to the south-east.
-class HarbourScene : public CAppScene {
+class HarbourScene : public CGameScene {
 public:
-    explicit HarbourScene(HarbourResult& result) : out(result)
+    explicit HarbourScene(HarbourResult& result) : CGameScene(SceneDesc{}), out(result)
     {
         out.loaded = map.Load("map/harbor.map", 0);
         map.SetShowSize(33, 33);

@@ -14,8 +14,8 @@
 #include "GuiControlsProbe.h"
 #include "ProbeProgram.h"
 
-#include "app/AppScene.h"
 #include "app/CGameApp.h"
+#include "scene/CGameScene.h"
 #include "engine/VLCursor.h"
 #include "engine/VLRender.h"
 #include "gui/controls/CImage.h"
@@ -98,8 +98,9 @@ void DeclareControls()
     });
 }
 
-class ControlsScene : public CAppScene {
+class ControlsScene : public CGameScene {
 public:
+    ControlsScene() : CGameScene(SceneDesc{}) {}
     void FrameMove(uint32_t) override
     {
         ++m_frames;

@@ -1,6 +1,6 @@
 #include "GuiFixture.h"
 
-#include "app/AppScene.h"
+#include "scene/CGameScene.h"
 #include "app/GameModules.h"
 #include "app/WinWindow.h"
 #include "base/GameConfig.h"
@@ -26,9 +26,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // The test's frame: draws what the test hands it.
-class DrawingScene : public CAppScene {
+class DrawingScene : public CGameScene {
 public:
-    explicit DrawingScene(std::function<void()> draw) : m_draw(std::move(draw)) {}
+    explicit DrawingScene(std::function<void()> draw) : CGameScene(SceneDesc{}), m_draw(std::move(draw)) {}
     void FrameMove(uint32_t) override {}
     void Render() override
     {

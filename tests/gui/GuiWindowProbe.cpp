@@ -19,7 +19,7 @@
 #include "GuiShowcase.h"
 #include "ProbeProgram.h"
 
-#include "app/AppScene.h"
+#include "scene/CGameScene.h"
 #include "app/CGameApp.h"
 #include "engine/VLColorChooser.h"
 #include "engine/VLRender.h"
@@ -111,8 +111,9 @@ int AskColour()
     return GUI::SelectColor(colour) && colour == expected ? 0 : 5;
 }
 
-class ShowcaseScene : public CAppScene {
+class ShowcaseScene : public CGameScene {
 public:
+    ShowcaseScene() : CGameScene(SceneDesc{}) {}
     void FrameMove(uint32_t) override
     {
         ++m_frames;

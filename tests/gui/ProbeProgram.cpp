@@ -1,5 +1,6 @@
 #include "ProbeProgram.h"
 
+#include "app/CGameApp.h"
 #include "app/GameModules.h"
 #include "app/StartUp.h"
 #include "app/WinMain.h"
@@ -21,7 +22,12 @@ void PrepareProgram()
 
 bool RunProgram(const char* counterName, void (*makeScene)())
 {
-    g_GameModules.createRenderStates = makeScene;
+    // The probe's scene takes over from the login scene, whose loading screen
+    // then ends at the first frame instead of holding the input back.
+    g_GameModules.createRenderStates = [makeScene] {
+        makeScene();
+        g_pGameApp->SetLoadingCount(1);
+    };
     WinMainOptions options;
     options.counterName = counterName + std::to_string(::getpid());
     char name[] = "gix";

@@ -14,8 +14,8 @@
 #include "ProbeProgram.h"
 #include "RichEditWindow.h"
 
-#include "app/AppScene.h"
 #include "app/CGameApp.h"
+#include "scene/CGameScene.h"
 #include "engine/VLRender.h"
 #include "gui/controls/CRichEdit.h"
 #include "gui/core/CForm.h"
@@ -113,8 +113,9 @@ int CheckShot()
     return 0;
 }
 
-class RichEditScene : public CAppScene {
+class RichEditScene : public CGameScene {
 public:
+    RichEditScene() : CGameScene(SceneDesc{}) {}
     void FrameMove(uint32_t) override
     {
         ++m_frames;

@@ -1,0 +1,285 @@
+// The ways of telling the player something: message boxes, chat notices,
+// the centre text, the developer tips, the HUD label, the connect form, and
+// the application's own window messages that turn into them.
+#include "app/CGameApp.h"
+
+#include "app/CCameraCtrl.h"
+#include "app/CommandLine.h"
+#include "app/GameModules.h"
+#include "app/ServerErrorInfo.h"
+#include "base/GameConfig.h"
+#include "base/LG.h"
+#include "base/MessageFormat.h"
+#include "base/StringSet.h"
+#include "devtools/CTerrainEditor.h"
+#include "gui/core/CForm.h"
+#include "gui/core/CFormMgr.h"
+#include "platform/Gbk.h"
+#include "platform/MessageBox.h"
+#include "platform/Tick.h"
+#include "scene/CGameScene.h"
+#include "tables/CMapSet.h"
+#include "ui/CBoxMgr.h"
+#include "ui/CExitCtrl.h"
+#include "ui/CStartMgr.h"
+#include "ui/social/CCozeForm.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Texts of the message table.
+enum NoticeText {
+    kTextDirectConnectLost = 134,
+    kTextConnectFailed = 135,
+    kTextDisconnectedWith = 136,
+    kTextBillDisconnect = 137,
+    kTextDisconnected = 138,
+    kTextNoNetwork = 139,
+};
+
+constexpr int kFormTemplate = 4;
+constexpr int kTipTop = 220;
+constexpr int kTipLineHeight = 24;
+constexpr uint32_t kTipOpaqueMs = 3000;
+constexpr uint8_t kTipFadeStep = 10;
+constexpr uint32_t kNoticeColour = 0xf01000;
+// The reason a failed connect reports; its socket error comes along in lparam.
+constexpr platform::WPARAM kReasonConnectFailed = 1000;
+
+// Every formatting helper writes here: one text of at most 255 characters.
+char g_szTextBuf[256];
+
+// A text cut to fit never ends in half of a two-byte character.
+void DropHalfCharacter(char* text, size_t length)
+{
+    if (length > 0 && platform::IsLeadByteAt(text, length, length - 1))
+        text[length - 1] = '\0';
+}
+
+const char* FormatShared(const char* format, va_list args)
+{
+    const int length = std::vsnprintf(g_szTextBuf, sizeof(g_szTextBuf), format ? format : "", args);
+    if (length >= static_cast<int>(sizeof(g_szTextBuf)))
+        DropHalfCharacter(g_szTextBuf, sizeof(g_szTextBuf) - 1);
+    return g_szTextBuf;
+}
+
+// Copies as much of the text as the field holds.
+template <size_t N>
+void CopyCut(char (&field)[N], const char* text)
+{
+    const size_t length = std::min(std::strlen(text), N - 1);
+    std::memcpy(field, text, length);
+    field[length] = '\0';
+    DropHalfCharacter(field, length);
+}
+
+// Declares `text`, the variadic arguments formatted by `format` into the
+// shared buffer.
+#define FORMAT_SHARED(text, format)                                                                                  \
+    va_list text##Args;                                                                                              \
+    va_start(text##Args, format);                                                                                    \
+    const char* text = FormatShared(format, text##Args);                                                             \
+    va_end(text##Args)
+
+const char* Text(int id) { return g_StringSet.GetString(id); }
+
+bool IsLoginScene(const CGameScene* scene) { return scene && scene->GetSceneDesc().nType == 0; }
+
+} // namespace
+
+void CGameApp::MsgBox(const char* format, ...)
+{
+    FORMAT_SHARED(text, format);
+    GUI::CBoxMgr::ShowMsgBox(nullptr, text, true);
+}
+
+void CGameApp::SysInfo(const char* format, ...)
+{
+    FORMAT_SHARED(text, format);
+    GUI::CCozeForm::GetInstance()->AddSysInfo(text);
+}
+
+void CGameApp::ShowMidText(const char* format, ...)
+{
+    FORMAT_SHARED(text, format);
+    _SetMidText(text);
+    GUI::CCozeForm::GetInstance()->AddSysInfo(text);
+}
+
+void CGameApp::_SetMidText(const char* text)
+{
+    CopyCut(m_szCenterText, text);
+    m_dwCenterTextEnd = GetCurTick() + kCenterTextMs;
+}
+
+uint8_t CGameApp::GetCenterTextAlpha(uint32_t now) const
+{
+    const int32_t left = static_cast<int32_t>(m_dwCenterTextEnd - now);
+    if (m_dwCenterTextEnd == 0 || left <= 0)
+        return 0;
+    return static_cast<uint8_t>(static_cast<uint32_t>(left) * 255 / kCenterTextMs);
+}
+
+void CGameApp::AddTipText(const char* format, ...)
+{
+    FORMAT_SHARED(text, format);
+    TipRecord tip;
+    CopyCut(tip.szText, text);
+    tip.dwTick = platform::GetTickCount();
+    m_Tips.push_back(tip);
+}
+
+void CGameApp::ShowHudText(const char* format, ...)
+{
+    FORMAT_SHARED(text, format);
+    GUI::CStartMgr::SetAreaTitle(text);
+}
+
+void CGameApp::AutoTestInfo(const char* format, ...)
+{
+    FORMAT_SHARED(text, format);
+    _SetMidText(text);
+    GUI::CCozeForm::GetInstance()->AddSysInfo(text);
+    LG("autotest", "%s\n", text);
+    // The tester sees the line at once, without waiting for the next frame.
+    VLGameApp::FrameMove(platform::GetTickCount());
+    VLGameApp::Render();
+}
+
+void CGameApp::DrawTipList()
+{
+    if (m_Tips.empty())
+        return;
+    int y = kTipTop;
+    for (TipRecord& tip : m_Tips) {
+        if (GetCurTick() - tip.dwTick > kTipOpaqueMs) {
+            if (tip.btAlpha > kTipFadeStep)
+                tip.btAlpha -= kTipFadeStep;
+            if (tip.btAlpha < kTipFadeStep)
+                tip.btAlpha = 0;
+        }
+        const uint32_t colour = static_cast<uint32_t>(tip.btAlpha) << 24 | kNoticeColour;
+        Vexlor::VLSize size;
+        m_smallFont.GetTextSize(tip.szText, &size);
+        m_smallFont.DrawText(tip.szText, (GetWindowWidth() - size.cx) / 2, y, colour);
+        y += kTipLineHeight;
+    }
+    if (m_Tips.front().btAlpha == 0)
+        m_Tips.erase(m_Tips.begin());
+}
+
+void CGameApp::_RenderCenterText()
+{
+    const uint8_t alpha = GetCenterTextAlpha(GetCurTick());
+    if (alpha == 0)
+        return;
+    Vexlor::VLSize size;
+    m_largeFont.GetTextSize(m_szCenterText, &size);
+    const uint32_t colour = static_cast<uint32_t>(alpha) << 24 | kNoticeColour;
+    m_largeFont.DrawText(m_szCenterText, (GetWindowWidth() - size.cx) / 2, (GetWindowHeight() - size.cy) / 3, colour);
+}
+
+GUI::CForm* CGameApp::_GetConnectForm()
+{
+    if (!m_pConnectForm)
+        m_pConnectForm = GUI::CFormMgr::I().FindInTemplete("frmConnect", kFormTemplate);
+    return m_pConnectForm;
+}
+
+void CGameApp::ShowConnecting(bool show)
+{
+    GUI::CForm* form = _GetConnectForm();
+    if (!form)
+        return;
+    if (show)
+        form->ShowModal();
+    else
+        form->Dismiss();
+}
+
+bool CGameApp::OnUserMsg(uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam)
+{
+    switch (message) {
+    case APP_MSG_DISCONNECT: _OnDisconnect(wparam, lparam); return true;
+    case APP_MSG_MAP_SWITCHED: _OnMapSwitched(static_cast<int>(wparam)); return true;
+    case APP_MSG_SERVER_ERROR: _OnServerError(static_cast<int>(wparam)); return true;
+    default: return false;
+    }
+}
+
+void CGameApp::_OnMapSwitched(int mapId)
+{
+    g_TerrainEditor.Init(mapId);
+    const CMapInfo* map = GetMapInfo(mapId);
+    if (!map) {
+        LG("error", "map switch to map %d: no such map in the map table; the camera stays\n", mapId);
+        return;
+    }
+    m_pMainCam->SetTarget(D3DXVECTOR3(static_cast<float>(map->nInitX), static_cast<float>(map->nInitY), 0.0f));
+}
+
+void CGameApp::_OnServerError(int code)
+{
+    ShowConnecting(false);
+    _ShowBox(BackToRegionList, "%s[%d]", GetServerErrorInfo(code), code);
+}
+
+void CGameApp::_OnDisconnect(platform::WPARAM reason, platform::LPARAM socketError)
+{
+    ShowConnecting(false);
+    if (DirectLoginInfo.given) {
+        platform::MessageBox(Text(kTextDirectConnectLost), "error", platform::MB_OK);
+        SetIsRun(false);
+        return;
+    }
+    const CGameScene* scene = GetCurScene();
+    if (!scene)
+        return;
+    if (reason == kReasonConnectFailed) {
+        const std::string text = FormatMessageText(Text(kTextConnectFailed), static_cast<int>(socketError));
+        _ShowBox(BackToLogin, "%s", text.c_str());
+        return;
+    }
+    if (IsLoginScene(scene)) {
+        // FIXME: the login scene returns to its account form once it exists.
+        return;
+    }
+    if (GUI::CExitCtrl::Execute())
+        return;
+    std::string text;
+    if (HookSucceeds(g_GameModules.hasNetIF)) {
+        text = g_Config.m_btBill
+                   ? FormatMessageText(Text(kTextDisconnectedWith), Text(kTextBillDisconnect), static_cast<int>(reason))
+                   : std::string(Text(kTextDisconnected));
+    } else {
+        text = FormatMessageText(Text(kTextNoNetwork), static_cast<int>(reason));
+    }
+    _ShowBox(BackToLogin, "%s", text.c_str());
+}
+
+void CGameApp::_ShowBox(GUI::FormEntrustMouseEvent onClose, const char* format, ...)
+{
+    FORMAT_SHARED(text, format);
+    GUI::CBoxMgr::ShowMsgBox(onClose, text, true);
+}
+
+void CGameApp::BackToLogin(GUI::CCompent*, int, int, int, uint32_t)
+{
+    if (!IsLoginScene(GetCurScene()))
+        LoadSceneScript(0);
+    // FIXME: the login scene shows its region form here once it exists.
+}
+
+void CGameApp::BackToRegionList(GUI::CCompent*, int, int, int, uint32_t)
+{
+    if (!IsLoginScene(GetCurScene()))
+        LoadSceneScript(0);
+    // FIXME: with the login scene current, the login forms close while the
+    // network interface is connected and the region form shows otherwise,
+    // once the login scene and the network interface exist.
+}

@@ -1,0 +1,318 @@
+#include "AppFixture.h"
+
+#include "app/CommandLine.h"
+#include "app/ServerErrorInfo.h"
+#include "base/MessageFormat.h"
+#include "devtools/CTerrainEditor.h"
+#include "engine/VLRender.h"
+#include "platform/MessageBox.h"
+#include "platform/Tick.h"
+#include "scene/CGameScene.h"
+#include "ui/CBoxMgr.h"
+#include "ui/CExitCtrl.h"
+#include "ui/CStartMgr.h"
+#include "ui/social/CCozeForm.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* Text(int id) { return g_StringSet.GetString(id); }
+
+// An initialised application, headless, with the map table, its draws
+// recorded. The chat lines, the last message box and the leave request are
+// emptied before and after.
+class NoticeTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        std::filesystem::copy_file(std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/table/mapinfo.txt",
+                                   "scripts/table/mapinfo.txt");
+        _Reset();
+        g_pGameApp = &m_app;
+        ASSERT_TRUE(m_app.Init(nullptr, "Gix", 320, 240, 32, 0));
+        Vexlor::g_Render.GetRecorder().Enable(true);
+        Vexlor::g_Render.GetRecorder().Clear();
+    }
+
+    void TearDown() override
+    {
+        Vexlor::g_Render.GetRecorder().Enable(false);
+        m_app.End();
+        _Reset();
+        AppFixture::TearDown();
+    }
+
+    // A scene of that kind made current.
+    void EnterScene(int kind)
+    {
+        SceneDesc desc;
+        desc.nType = kind;
+        desc.strName = "test";
+        CGameApp::SetCurScene(std::make_unique<CGameScene>(desc));
+    }
+
+    std::vector<Vexlor::VLDrawCall> Texts() const
+    {
+        std::vector<Vexlor::VLDrawCall> texts;
+        for (const Vexlor::VLDrawCall& call : Vexlor::g_Render.GetRecorder().GetCalls())
+            if (call.kind == Vexlor::VLDrawKind::Text)
+                texts.push_back(call);
+        return texts;
+    }
+
+    testsupport::SavedValue<bool> m_textTables{g_bBinaryTable, false};
+    CGameApp m_app;
+
+private:
+    static void _Reset()
+    {
+        GUI::CCozeForm::GetInstance()->m_SysInfo.clear();
+        GUI::CBoxMgr::s_LastMsgBox = {};
+        GUI::CExitCtrl::s_bPending = false;
+        GUI::CStartMgr::s_strAreaTitle.clear();
+        DirectLoginInfo = SDirectLoginInfo{};
+    }
+};
+
+} // namespace
+
+TEST(GetServerErrorInfo, GivesTheTextOfEveryKnownCode)
+{
+    const struct {
+        int code;
+        const char* text;
+    } kCases[] = {
+        {0, "Oreb is too BT, dare to ask me what error!"},
+        {1, "GateServer discovered network abnormality"},
+        {2, "Currently not in character selection status"},
+        {3, "Not in game play status, unable to send ENDPLAY command"},
+        {4, "Target map is not available"},
+        {5, "Server is full. Please try again later!"},
+        {6, "You have not log on"},
+        {7, "Client version error, login denied!"},
+        {8, "Entering map failed!"},
+        {9, "Invalid coordinates. You will be sent back to Spawn point. Please relogin!"},
+        {501, "GateServer to GroupServer login failed"},
+        {502, "GateServer and Login GateServer duplicate name"},
+        {520, "Invalid data mode"},
+        {521, "Servers operation integrality error"},
+        {522, "Account server failure"},
+        {523, "data vault server failure"},
+        {524, "Current account does not have requested (select/delete) character"},
+        {525, "Character max. Unable to create any more character"},
+        {526, "Duplicate character name"},
+        {527, "Illegal Birth Map"},
+        {528, "Character name is too long"},
+        {530, "The guild cannot do without a leader. Please disband guild before deleting character"},
+        {531, "Illegal character name"},
+        {532, "System is busy. Please try again later"},
+        {533, "Security code length error"},
+        {534, "Have not create character's security code"},
+        {550, "Child, you are very BT, action has been taken against you. Please do not do it again!"},
+        {1001, "Invalid account"},
+        {1002, "Incorrect Password"},
+        {1003, "Account activation failed"},
+        {1004, "Account is already in use"},
+        {1005, "Your character is now logging out of server. Please try again later."},
+        {1006, "Account has been suspended"},
+        {1011, "GroupServer has login"},
+        {1012, "GroupServer authentication failed"},
+        {1104, "Your account is currently log on to our server"},
+        {1105, "Saving character. Please try again in 15 secs..."},
+        {1106, "Your account is begin log in somewhere"},
+        {1107, "GroupServer has disconnected"},
+        {1108, "unknown protocol, not manage"},
+        {1109, "local memory error"},
+        {1110, "Account has expired. Please top up again!"},
+        {2001, "GameServer map duplicate"},
+        {2002, "GameServer consist of duplicate map name"},
+        {2003, "GameServer map set syntax error"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_STREQ(GetServerErrorInfo(c.code), c.text);
+    }
+}
+
+TEST(GetServerErrorInfo, NamesTheServerRangeOfAnUnknownCode)
+{
+    // The dash is the full-width hyphen, bytes A3 AD.
+    const std::string dash = "\xA3\xAD";
+    const struct {
+        int code;
+        std::string text;
+    } kCases[] = {
+        {10, "10(GameServer/GateServer->Client return error code between 1" + dash + "500)"},
+        {-3, "-3(GameServer/GateServer->Client return error code between 1" + dash + "500)"},
+        {750, "750(GroupServer->GateServer returns error code between 501" + dash + "1000)"},
+        {1499, "1499(AccountServer->GroupServer return error code between 1001" + dash + "1500)"},
+        {1500, "1500(GameServer->GateServer returns error code between 1501" + dash + "2000)"},
+        {2500, "2500(Oreb is too BT, create an unknown error.)"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(GetServerErrorInfo(c.code), c.text);
+    }
+}
+
+TEST_F(NoticeTest, FormattingHelpersCutAtTheirBuffersAndNeverTreatTheirTextsAsFormats)
+{
+    const std::string longText(300, 'x');
+    CGameApp::MsgBox("%s", longText.c_str());
+    EXPECT_EQ(GUI::CBoxMgr::s_LastMsgBox.text, std::string(255, 'x'));
+    EXPECT_TRUE(GUI::CBoxMgr::s_LastMsgBox.modal);
+    EXPECT_EQ(GUI::CBoxMgr::s_LastMsgBox.evt, nullptr);
+
+    m_app.SysInfo("%s", "100%d %s");
+    m_app.ShowHudText("%s", "harbour %n");
+    m_app.AddTipText("%s", longText.c_str());
+    EXPECT_EQ(GUI::CCozeForm::GetInstance()->m_SysInfo, std::vector<std::string>{"100%d %s"});
+    EXPECT_EQ(GUI::CStartMgr::s_strAreaTitle, "harbour %n");
+    ASSERT_EQ(m_app.GetTips().size(), 1u);
+    EXPECT_EQ(std::string(m_app.GetTips()[0].szText), std::string(127, 'x'));
+
+    // A cut never keeps half of a two-byte character.
+    const std::string wide = "\xD6\xD0";
+    m_app.AddTipText("%s%s", std::string(126, 'x').c_str(), wide.c_str());
+    EXPECT_EQ(std::string(m_app.GetTips().back().szText), std::string(126, 'x'));
+    CGameApp::MsgBox("%s%s", std::string(254, 'x').c_str(), wide.c_str());
+    EXPECT_EQ(GUI::CBoxMgr::s_LastMsgBox.text, std::string(254, 'x'));
+    m_app.AddTipText("%s%s", std::string(125, 'x').c_str(), wide.c_str());
+    EXPECT_EQ(std::string(m_app.GetTips().back().szText), std::string(125, 'x') + wide);
+}
+
+TEST_F(NoticeTest, CentreTextFadesOverThreeSecondsAndANewOneRestartsIt)
+{
+    CGameApp::SetCurTick(5000);
+    m_app.ShowMidText("%s", std::string(200, 'y').c_str());
+    EXPECT_EQ(std::string(m_app.GetCenterText()), std::string(127, 'y'));
+    EXPECT_EQ(GUI::CCozeForm::GetInstance()->m_SysInfo.back(), std::string(200, 'y')) << "the chat box gets all";
+    EXPECT_EQ(m_app.GetCenterTextAlpha(5000), 255);
+    EXPECT_EQ(m_app.GetCenterTextAlpha(6500), 127);
+    EXPECT_EQ(m_app.GetCenterTextAlpha(8000), 0);
+
+    CGameApp::SetCurTick(7000);
+    m_app.ShowMidText("second %d", 2);
+    EXPECT_STREQ(m_app.GetCenterText(), "second 2");
+    EXPECT_EQ(m_app.GetCenterTextAlpha(8000), 170);
+
+    CGameApp::SetCurTick(8500);
+    m_app.Render();
+    const auto texts = Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().text, "second 2");
+    EXPECT_EQ(texts.back().colour, 127u << 24 | 0xf01000u);
+}
+
+TEST_F(NoticeTest, TipsStayForThreeSecondsThenFadeInTwentyFiveFramesAndLeaveOnePerFrame)
+{
+    platform::ScopedManualTick tick(20000);
+    m_app.AddTipText("first");
+    m_app.AddTipText("second %d", 2);
+    CGameApp::SetCurTick(23000);
+    m_app.DrawTipList();
+    auto texts = Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, "first");
+    EXPECT_EQ(texts[0].y1, 220);
+    EXPECT_EQ(texts[1].y1, 244);
+    EXPECT_EQ(texts[0].colour, 0xfff01000u);
+
+    const std::vector<uint32_t> expected = {245, 235, 225, 215, 205, 195, 185, 175, 165, 155, 145, 135, 125,
+                                            115, 105, 95,  85,  75,  65,  55,  45,  35,  25,  15,  0};
+    for (size_t frame = 0; frame < expected.size(); ++frame) {
+        SCOPED_TRACE(frame);
+        Vexlor::g_Render.GetRecorder().Clear();
+        CGameApp::SetCurTick(23001 + static_cast<uint32_t>(frame));
+        m_app.DrawTipList();
+        texts = Texts();
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[0].colour >> 24, expected[frame]);
+    }
+    EXPECT_EQ(m_app.GetTips().size(), 1u) << "the first left with its last frame";
+    m_app.DrawTipList();
+    EXPECT_TRUE(m_app.GetTips().empty());
+}
+
+TEST_F(NoticeTest, AutoTestInfoLogsShowsAndDrawsAFrameAtOnce)
+{
+    EnterScene(1);
+    m_app.AutoTestInfo("step %d done", 3);
+    EXPECT_NE(ReadLog("autotest").find("step 3 done\n"), std::string::npos);
+    EXPECT_STREQ(m_app.GetCenterText(), "step 3 done");
+    bool drawn = false;
+    for (const auto& call : Texts())
+        drawn = drawn || call.text == "step 3 done";
+    EXPECT_TRUE(drawn);
+}
+
+TEST_F(NoticeTest, ServerErrorShowsItsTextAndCodeAndLeadsBackToTheRegionList)
+{
+    platform::SendMessage(m_app.GetHWND(), APP_MSG_SERVER_ERROR, 1002, 0);
+    EXPECT_EQ(GUI::CBoxMgr::s_LastMsgBox.text, "Incorrect Password[1002]");
+    EXPECT_NE(GUI::CBoxMgr::s_LastMsgBox.evt, nullptr);
+}
+
+TEST_F(NoticeTest, MapSwitchResetsTheTerrainEditorAndAimsTheCameraAtTheMapsStart)
+{
+    g_TerrainEditor.SetEnable(true);
+    platform::SendMessage(m_app.GetHWND(), APP_MSG_MAP_SWITCHED, 1, 0);
+    EXPECT_EQ(g_TerrainEditor.m_nInitMap, 1);
+    EXPECT_FALSE(g_TerrainEditor.IsEnable());
+    EXPECT_EQ(m_app.GetMainCam()->m_RefPos.x, 220.0f);
+    EXPECT_EQ(m_app.GetMainCam()->m_RefPos.y, 180.0f);
+    EXPECT_EQ(m_app.GetMainCam()->m_RefPos.z, 0.0f);
+
+    platform::SendMessage(m_app.GetHWND(), APP_MSG_MAP_SWITCHED, 99, 0);
+    EXPECT_EQ(g_TerrainEditor.m_nInitMap, 99);
+    EXPECT_EQ(m_app.GetMainCam()->m_RefPos.x, 220.0f) << "an unknown map leaves the camera";
+}
+
+TEST_F(NoticeTest, LostConnectionTakesItsPath)
+{
+    const auto disconnect = [&](platform::WPARAM reason, platform::LPARAM error = 0) {
+        GUI::CBoxMgr::s_LastMsgBox = {};
+        platform::SendMessage(m_app.GetHWND(), APP_MSG_DISCONNECT, reason, error);
+        return GUI::CBoxMgr::s_LastMsgBox.text;
+    };
+    EXPECT_EQ(disconnect(5), "") << "no scene";
+
+    EnterScene(1);
+    EXPECT_EQ(disconnect(1000, 10061), FormatMessageText(Text(135), 10061))
+        << "a failed connect names its own socket error";
+    EXPECT_EQ(disconnect(5), Text(138));
+    g_Config.m_btBill = 1;
+    EXPECT_EQ(disconnect(5), FormatMessageText(Text(136), Text(137), 5));
+    g_GameModules.hasNetIF = [] { return false; };
+    EXPECT_EQ(disconnect(7), FormatMessageText(Text(139), 7));
+
+    GUI::CExitCtrl::s_bPending = true;
+    EXPECT_EQ(disconnect(5), "") << "a pending leave request takes over";
+    EXPECT_FALSE(GUI::CExitCtrl::s_bPending);
+
+    EnterScene(0);
+    EXPECT_EQ(disconnect(5), "") << "the login scene handles it itself";
+}
+
+TEST_F(NoticeTest, LostDirectConnectionEndsTheProgramAfterItsBox)
+{
+    std::vector<std::string> boxes;
+    platform::SetMessageBoxPresenter([&](const char* text, const char* caption, uint32_t) {
+        boxes.push_back(std::string(caption) + ":" + text);
+        return platform::IDOK;
+    });
+    DirectLoginInfo.given = 1;
+    m_app.SetIsRun(true);
+    platform::SendMessage(m_app.GetHWND(), APP_MSG_DISCONNECT, 5, 0);
+    platform::SetMessageBoxPresenter(nullptr);
+    // The closing work posted the quit message; later loops must not see it.
+    platform::MSG msg{};
+    while (platform::PeekMessage(&msg, nullptr, platform::WM_QUIT, platform::WM_QUIT, platform::PM_REMOVE)) {
+    }
+    EXPECT_EQ(boxes, std::vector<std::string>{std::string("error:") + Text(134)});
+    EXPECT_FALSE(m_app.IsRun());
+}

@@ -1,0 +1,253 @@
+#include "AppFixture.h"
+
+#include "base/MessageFormat.h"
+#include "gui/core/CCompent.h"
+#include "gui/core/CForm.h"
+#include "gui/core/CFormMgr.h"
+#include "gui/draw/CGuiPic.h"
+#include "platform/MessageQueue.h"
+#include "scene/CGameScene.h"
+#include "ui/CBoxMgr.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// A control that shows a picture, as the loading tiles are.
+class PictureControl : public GUI::CCompent {
+public:
+    explicit PictureControl(GUI::CForm& form) : CCompent(form), m_Pic(this) {}
+    GUI::CGuiPic* GetImage() override { return &m_Pic; }
+
+private:
+    GUI::CGuiPic m_Pic;
+};
+
+// A scene whose clear or initialisation fails, and which counts its loading calls.
+class StubbornScene : public CGameScene {
+public:
+    StubbornScene(bool clears, bool inits) : CGameScene(Desc()), m_clears(clears), m_inits(inits) {}
+    bool _Clear() override { return m_clears && CGameScene::_Clear(); }
+    bool _Init() override { return m_inits && CGameScene::_Init(); }
+    void LoadingCall() override { ++loadingCalls; }
+
+    static SceneDesc Desc()
+    {
+        SceneDesc desc;
+        desc.strName = "stubborn";
+        desc.nType = 1;
+        return desc;
+    }
+
+    int loadingCalls = 0;
+
+private:
+    bool m_clears;
+    bool m_inits;
+};
+
+class SceneSwitchTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        GUI::CBoxMgr::s_LastMsgBox = {};
+        CGameApp::SetWorldEnteredOnce(false);
+        g_pGameApp = &m_app;
+    }
+
+    void TearDown() override
+    {
+        m_app.End();
+        CGameApp::SetWorldEnteredOnce(m_worldEntered);
+        GUI::CBoxMgr::s_LastMsgBox = {};
+        AppFixture::TearDown();
+    }
+
+    void Start(int width) { ASSERT_TRUE(m_app.Init(nullptr, "Gix", width, width * 3 / 4, 32, 0)); }
+
+    // A scene of the kind, not yet current; the test owns it until a switch.
+    static std::unique_ptr<CGameScene> Scene(int kind, int uiTemplate = -1)
+    {
+        SceneDesc desc;
+        desc.nType = kind;
+        desc.strName = "scene" + std::to_string(kind);
+        desc.nUITemplete = uiTemplate;
+        return std::make_unique<CGameScene>(desc);
+    }
+
+    // The loading form in template 4 with its twelve tiles (and a label
+    // among them that is no picture).
+    GUI::CForm* MakeLoadingForm()
+    {
+        GUI::CFormMgr& gui = GUI::CFormMgr::I();
+        EXPECT_TRUE(gui.SetFormTempleteMax(5));
+        auto* form = new GUI::CForm("frmLoading");
+        EXPECT_TRUE(gui.AddFormToTemplete(form, 4));
+        for (int i = 1; i <= 12; ++i) {
+            auto* tile = new PictureControl(*form);
+            tile->SetName(("imgLoading" + std::to_string(i)).c_str());
+            tile->AddToForm();
+        }
+        auto* label = new GUI::CCompent(*form);
+        label->SetName("imgLoading13");
+        label->AddToForm();
+        return form;
+    }
+
+    int CountTo(int limit)
+    {
+        int frames = 0;
+        while (m_app.GetLoadingCount() > 0 && frames < limit) {
+            m_app.CountLoading();
+            ++frames;
+        }
+        return frames;
+    }
+
+    bool m_worldEntered = CGameApp::IsWorldEnteredOnce();
+    CGameApp m_app;
+};
+
+} // namespace
+
+TEST_F(SceneSwitchTest, ANullSceneShowsTextSeventyOneAndSwitchesNothing)
+{
+    Start(320);
+    auto scene = Scene(0);
+    ASSERT_TRUE(m_app.GotoScene(scene.get(), true, false));
+    CGameScene* current = scene.release();
+    EXPECT_FALSE(m_app.GotoScene(nullptr, true, true));
+    EXPECT_EQ(GUI::CBoxMgr::s_LastMsgBox.text, g_StringSet.GetString(71));
+    EXPECT_EQ(CGameApp::GetCurScene(), current);
+    EXPECT_TRUE(m_app.IsInputReady()) << "no loading screen";
+}
+
+TEST_F(SceneSwitchTest, FirstWorldEntryCountsAHundredFramesEveryOtherSwitchForty)
+{
+    Start(320);
+    const struct {
+        int kind;
+        int frames;
+    } kCases[] = {{0, 40}, {1, 100}, {2, 40}, {1, 40}, {0, 40}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_TRUE(m_app.GotoScene(Scene(c.kind).release(), true, true));
+        EXPECT_EQ(m_app.GetLoadingCount(), c.frames);
+        EXPECT_FALSE(m_app.IsInputReady());
+        EXPECT_FALSE(m_app.IsInputActive());
+        EXPECT_EQ(CountTo(200), c.frames);
+        EXPECT_TRUE(m_app.IsInputReady());
+        EXPECT_TRUE(m_app.IsInputActive());
+    }
+}
+
+TEST_F(SceneSwitchTest, KeepingTheOldSceneLeavesItAliveAndTheSameSceneAgainIsKept)
+{
+    Start(320);
+    auto first = Scene(1);
+    ASSERT_TRUE(m_app.GotoScene(first.get(), false, false));
+    auto second = Scene(1);
+    ASSERT_TRUE(m_app.GotoScene(second.get(), false, false));
+    EXPECT_EQ(CGameApp::GetCurScene(), second.get());
+    EXPECT_EQ(first->GetSceneDesc().nType, 1) << "still alive: the test owns it";
+    ASSERT_TRUE(m_app.GotoScene(second.get(), true, false));
+    EXPECT_EQ(CGameApp::GetCurScene(), second.get()) << "the current scene is never deleted by its own switch";
+    (void)second.release();
+    (void)first;
+}
+
+TEST_F(SceneSwitchTest, TheSwitchEnablesTheGuiHidesItsFormsAndTakesTheScenesTemplate)
+{
+    Start(320);
+    GUI::CFormMgr& gui = GUI::CFormMgr::I();
+    ASSERT_TRUE(gui.SetFormTempleteMax(3));
+    auto* shown = new GUI::CForm("frmShown");
+    shown->Show();
+    gui.SetEnabled(false);
+    ASSERT_TRUE(m_app.GotoScene(Scene(2, 2).release(), true, false));
+    EXPECT_TRUE(gui.GetEnabled());
+    EXPECT_TRUE(gui.GetShowForms().empty());
+    EXPECT_EQ(gui.GetTempleteIndex(), 2);
+}
+
+TEST_F(SceneSwitchTest, TheLoadingFormCoversTheScreenWithFourByThreeTiles)
+{
+    const struct {
+        int width;
+        int tile;
+    } kCases[] = {{800, 200}, {1024, 256}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.width);
+        DeclareFont();
+        CGameApp app;
+        g_pGameApp = &app;
+        ASSERT_TRUE(app.Init(nullptr, "Gix", c.width, c.width * 3 / 4, 32, 0));
+        GUI::CForm* form = MakeLoadingForm();
+        app.Loading(40);
+        EXPECT_TRUE(form->GetIsShow());
+        EXPECT_EQ(GUI::CFormMgr::I().GetModals().back(), form);
+        EXPECT_EQ(form->GetWidth(), c.width);
+        for (int i = 1; i <= 12; ++i) {
+            GUI::CGuiData* tile = form->Find(("imgLoading" + std::to_string(i)).c_str());
+            ASSERT_NE(tile, nullptr);
+            EXPECT_EQ(tile->GetLeft(), (i - 1) % 4 * c.tile);
+            EXPECT_EQ(tile->GetTop(), (i - 1) / 4 * c.tile);
+            EXPECT_EQ(tile->GetWidth(), c.tile);
+            EXPECT_EQ(tile->GetHeight(), c.tile);
+        }
+        EXPECT_EQ(form->Find("imgLoading13")->GetWidth(), 0) << "not a picture: left alone";
+        for (int i = 0; i < 40; ++i)
+            app.CountLoading();
+        EXPECT_FALSE(form->GetIsShow()) << "the end of the countdown closes it";
+        app.End();
+        GUI::CFormMgr::I().Clear();
+    }
+    g_pGameApp = &m_app;
+}
+
+TEST_F(SceneSwitchTest, WithoutTheLoadingFormTheCountdownStillRuns)
+{
+    Start(320);
+    m_app.Loading(3);
+    EXPECT_FALSE(m_app.IsInputReady());
+    EXPECT_EQ(CountTo(10), 3);
+    EXPECT_TRUE(m_app.IsInputReady());
+}
+
+TEST_F(SceneSwitchTest, AFailedClearOrInitialisationNamesTheSceneAndEndsTheProgram)
+{
+    Start(320);
+    const struct {
+        bool oldClears;
+        bool newInits;
+        int text;
+    } kCases[] = {{false, true, 72}, {true, false, 73}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        CGameApp::SetCurScene(std::make_unique<StubbornScene>(c.oldClears, true));
+        m_app.SetIsRun(true);
+        auto next = std::make_unique<StubbornScene>(true, c.newInits);
+        EXPECT_FALSE(m_app.GotoScene(next.get(), true, true));
+        if (c.newInits)
+            EXPECT_NE(CGameApp::GetCurScene(), next.get()) << "no switch after a failed clear";
+        else
+            (void)next.release();  // current now
+        EXPECT_EQ(GUI::CBoxMgr::s_LastMsgBox.text,
+                  FormatMessageText(g_StringSet.GetString(78), "stubborn", g_StringSet.GetString(c.text)));
+        EXPECT_FALSE(m_app.IsRun());
+        platform::MSG msg{};
+        while (platform::PeekMessage(&msg, nullptr, platform::WM_QUIT, platform::WM_QUIT, platform::PM_REMOVE)) {
+        }
+    }
+}
+
+TEST_F(SceneSwitchTest, TheEndOfTheCountdownTellsTheScene)
+{
+    Start(320);
+    auto* scene = new StubbornScene(true, true);
+    ASSERT_TRUE(m_app.GotoScene(scene, true, true));
+    EXPECT_EQ(CountTo(200), 100) << "the first world entry";
+    EXPECT_EQ(scene->loadingCalls, 1);
+}

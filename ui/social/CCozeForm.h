@@ -1,0 +1,30 @@
+#pragma once
+// The chat box: channels, lines, the say box and the private chats.
+#include <string>
+#include <vector>
+
+namespace GUI {
+
+class CCozeForm {
+public:
+    static CCozeForm* GetInstance()
+    {
+        static CCozeForm s_Instance;
+        return &s_Instance;
+    }
+
+    // A client notice line.
+    void AddSysInfo(const char* text) { m_SysInfo.emplace_back(text ? text : ""); }
+    // Appends the text to the focused edit or the say box.
+    void InsertText(const char* text) { m_strInsert += text ? text : ""; }
+    // False while the point lies over a shown chat list's scroll bar.
+    bool IsMouseFree(int /*x*/, int /*y*/) const { return m_bMouseFree; }
+
+    // FIXME: the chat box has no lists or forms yet; what it was given is
+    // only kept here.
+    std::vector<std::string> m_SysInfo;
+    std::string m_strInsert;
+    bool m_bMouseFree = true;
+};
+
+} // namespace GUI
