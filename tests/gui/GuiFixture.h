@@ -6,6 +6,7 @@
 // deleted at the end (the registry owns them).
 #include "app/CGameApp.h"
 #include "engine/VLDrawRecorder.h"
+#include "gui/core/CForm.h"
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
 
@@ -39,6 +40,22 @@ protected:
     std::string ReadLog(const char* channel) const;
     // A texture file below the working folder, one colour all over, and its id.
     static int Texture(const std::string& file, int width, int height, uint32_t argb);
+
+    // A hidden form at that place and size.
+    static GUI::CForm* MakeForm(const char* name, int x, int y, int w, int h);
+    // A control entered in the form's lists and placed.
+    template <typename T = GUI::CCompent>
+    static T* MakeControl(GUI::CForm* form, const char* name, int x, int y, int w, int h, bool keyFocus)
+    {
+        auto* c = new T(*form);
+        c->SetName(name);
+        c->SetPos(x, y);
+        c->SetSize(w, h);
+        c->SetIsKeyFocus(keyFocus);
+        c->AddToForm();
+        c->Refresh();
+        return c;
+    }
 
     testsupport::ScopedWorkDir m_dir;
     std::unique_ptr<CGameApp> m_app;
