@@ -211,15 +211,10 @@ bool CScroll::MouseScroll(int nScroll)
 {
     if (!IsShowAndEnabled())
         return false;
-    bool moved = false;
     if (nScroll < 0)
-        moved = m_Range.PageForward(m_fPageSize);
+        _Moved(m_Range.PageForward(m_fPageSize));
     else if (nScroll >= 1)
-        moved = m_Range.PageBack(m_fPageSize);
-    if (moved) {
-        PlaceThumb();
-        _Changed();
-    }
+        _Moved(m_Range.PageBack(m_fPageSize));
     return true;
 }
 
@@ -283,22 +278,17 @@ void CScroll::SetStyle(int style)
     Refresh();
 }
 
-bool CScroll::StepBack()
-{
-    if (!m_Range.StepBack())
-        return false;
-    PlaceThumb();
-    _Changed();
-    return true;
-}
+bool CScroll::StepBack() { return _Moved(m_Range.StepBack()); }
 
-bool CScroll::StepForward()
+bool CScroll::StepForward() { return _Moved(m_Range.StepForward()); }
+
+bool CScroll::_Moved(bool moved)
 {
-    if (!m_Range.StepForward())
-        return false;
-    PlaceThumb();
-    _Changed();
-    return true;
+    if (moved) {
+        PlaceThumb();
+        _Changed();
+    }
+    return moved;
 }
 
 void CScroll::_Changed()

@@ -86,6 +86,8 @@ private:
     void _Bind();
     void _CopyOwn(const CScroll& src);
     void _Changed();
+    // PlaceThumb and evtChange when the position moved; returns whether it did.
+    bool _Moved(bool moved);
     void _SetThumbPixel(int pixel);
     static CScroll* _Of(CGuiData* pPart);
     static void _OnBackClick(CGuiData* pSender, int x, int y, uint32_t dwKey);

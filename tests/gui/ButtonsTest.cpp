@@ -15,10 +15,6 @@ using Vexlor::VLDrawKind;
 
 namespace {
 
-constexpr uint32_t kPress = 0x01 | 0x08;
-constexpr uint32_t kRelease = 0x10;
-constexpr uint32_t kMove = 0x80;
-
 // What the callbacks saw.
 struct Seen {
     int clicks = 0;
@@ -87,6 +83,19 @@ protected:
         box->SetCaption(caption);
         box->Refresh();
         return box;
+    }
+
+    // A group of three boxes in a row, 40 pixels apart, telling CountChange.
+    CCheckGroup* Group(CForm* form, CCheckBox* (&boxes)[3])
+    {
+        auto* group = MakeControl<CCheckGroup>(form, "chgGroup", 0, 0, 300, 100, false);
+        group->evtSelectChange = CountChange;
+        for (int i = 0; i < 3; ++i) {
+            boxes[i] = Box(form, "chkPart", 10 + 40 * i, 10);
+            EXPECT_TRUE(group->AddCheckBox(boxes[i]));
+            boxes[i]->Refresh();
+        }
+        return group;
     }
 
     // The left button held through `frames` further frames, as the engine reports it.
@@ -364,14 +373,8 @@ TEST_F(ButtonsTest, ACheckBoxTogglesOnAClickAndItsCaptionWidensTheHitArea)
 TEST_F(ButtonsTest, ACheckGroupKeepsExactlyOneBoxChecked)
 {
     CForm* form = MakeForm("frmGroup", 0, 0, 300, 100);
-    auto* group = MakeControl<CCheckGroup>(form, "chgGroup", 0, 0, 300, 100, false);
-    group->evtSelectChange = CountChange;
     CCheckBox* boxes[3];
-    for (int i = 0; i < 3; ++i) {
-        boxes[i] = Box(form, "chkPart", 10 + 40 * i, 10);
-        EXPECT_TRUE(group->AddCheckBox(boxes[i]));
-        boxes[i]->Refresh();
-    }
+    CCheckGroup* group = Group(form, boxes);
     EXPECT_FALSE(group->AddCheckBox(boxes[0]));
     EXPECT_EQ(group->GetBoxCount(), 3);
     EXPECT_EQ(group->GetActiveIndex(), -1);
@@ -410,13 +413,8 @@ TEST_F(ButtonsTest, ACheckGroupKeepsExactlyOneBoxChecked)
 TEST_F(ButtonsTest, ACopiedCheckGroupBindsItsOwnBoxes)
 {
     CForm* form = MakeForm("frmGroupCopy", 0, 0, 300, 100);
-    auto* group = MakeControl<CCheckGroup>(form, "chgSource", 0, 0, 300, 100, false);
-    group->evtSelectChange = CountChange;
     CCheckBox* boxes[3];
-    for (int i = 0; i < 3; ++i) {
-        boxes[i] = Box(form, "chkSource", 10 + 40 * i, 10);
-        group->AddCheckBox(boxes[i]);
-    }
+    CCheckGroup* group = Group(form, boxes);
     group->Init();
     group->SetActiveIndex(1);
     g_seen = Seen{};

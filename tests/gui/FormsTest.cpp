@@ -18,9 +18,6 @@ using namespace GUI;
 
 namespace {
 
-constexpr uint32_t kPress = 0x01 | 0x08;
-constexpr uint32_t kMove = 0x80;
-
 std::string g_order;
 // The character hook stays registered for the process; it swallows only while this is set.
 bool g_swallowChars = false;

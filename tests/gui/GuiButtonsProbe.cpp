@@ -16,12 +16,11 @@
 // 6 the screenshot failed, 7 OK did not close the form with result 2, 8
 // Cancel did not close it with result 1, 9 the scroll bar did not step.
 #include "GuiButtonsProbe.h"
+#include "ProbeProgram.h"
 
 #include "app/AppScene.h"
 #include "app/CGameApp.h"
-#include "app/GameModules.h"
 #include "app/StartUp.h"
-#include "app/WinMain.h"
 #include "base/GameConfig.h"
 #include "engine/VLRender.h"
 #include "gui/controls/CCheckBox.h"
@@ -35,7 +34,6 @@
 #include "gui/controls/CTextButton.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
-#include "gui/draw/CGuiFont.h"
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
 
@@ -44,7 +42,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -190,24 +187,6 @@ bool BuildForm(GUI::CFormMgr*)
     return true;
 }
 
-void PushMouse(int x, int y, uint8_t type)
-{
-    SDL_Event event{};
-    event.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        event.motion.type = type;
-        event.motion.x = static_cast<Uint16>(x);
-        event.motion.y = static_cast<Uint16>(y);
-    } else {
-        event.button.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = static_cast<Uint16>(x);
-        event.button.y = static_cast<Uint16>(y);
-    }
-    SDL_PushEvent(&event);
-}
-
 class ButtonsScene : public CAppScene {
 public:
     void FrameMove(uint32_t) override
@@ -298,15 +277,8 @@ int main(int argc, char** argv)
     RunStaticStartUp();
     // The test's copy of the sample folder holds the tables in their text form only.
     g_bBinaryTable = false;
-    // The font script's share: the GUI starts only with a font.
-    GUI::CGuiFont::I().AddFont("\xCB\xCE\xCC\xE5", 0, 12, 14);
     GUI::CFormMgr::I().AddFormInit(BuildForm);
-    g_GameModules.createRenderStates = [] { CGameApp::SetCurScene(std::make_unique<ButtonsScene>()); };
-    WinMainOptions options;
-    options.counterName = "GixButtonsProbe" + std::to_string(::getpid());
-    char name[] = "gix";
-    char start[] = "startgame";
-    char* args[] = {name, start};
-    const int code = WinMain(2, args, options);
+    const int code = guitest::RunProgram(
+        "GixButtonsProbe", [] { CGameApp::SetCurScene(std::make_unique<ButtonsScene>()); });
     return code != 0 ? 4 : g_result;
 }

@@ -2,9 +2,10 @@
 // boxes, a scroll bar, a progress bar and pages: a private X server, a copy
 // of the sample working folder whose music table names the click sound, and
 // the buttons probe starting the program's own start path there, driven by
-// pushed mouse events. The screenshot is kept beside the test binary's
-// working folder ("gui_buttons.bmp") for a developer to look at.
+// pushed mouse events. The screenshot is kept in the folder the test binary
+// started in ("gui_buttons.bmp") for a developer to look at.
 #include "GuiButtonsProbe.h"
+#include "ProbeWindow.h"
 
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
@@ -12,49 +13,37 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Every channel within the 16-bit screen's loss.
-bool Near(uint32_t rgb, uint32_t expected)
-{
-    for (int shift : {0, 8, 16})
-        if (std::abs(int(rgb >> shift & 0xff) - int(expected >> shift & 0xff)) > 8)
-            return false;
-    return true;
-}
-
-} // namespace
 
 TEST(GuiButtonsWindow, ClicksInTheRunningProgramCheckStepAndCloseTheModalFormWithEachResult)
 {
     const std::string program = testsupport::FindProgram("Xvfb");
     if (program.empty())
         GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window test cannot run";
-    const std::string shot = (fs::current_path() / "gui_buttons.bmp").string();
-    const testsupport::ScopedWorkDir dir;
-    fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata", ".", fs::copy_options::recursive);
-    const std::string table = "scripts/table/musicinfo.txt";
-    testsupport::WriteFile(table, testsupport::ReadFile(table) + "26\tsound\\click.wav\t1\n");
+    const std::string shot = (fs::current_path().parent_path() / "gui_buttons.bmp").string();
     fs::remove(shot);
-    const testsupport::Xvfb server(program, "1024x768x24");
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not report a display";
-    ASSERT_EQ(server.Run(GIX_GUI_BUTTONS_PROBE, {shot}), 0) << "see the probe's exit codes";
+    std::string musicLog;
+    const int code = guitest::RunProbe(
+        program, GIX_GUI_BUTTONS_PROBE, {shot},
+        [] {
+            const std::string table = "scripts/table/musicinfo.txt";
+            testsupport::WriteFile(table, testsupport::ReadFile(table) + "26\tsound\\click.wav\t1\n");
+        },
+        [&] { musicLog = testsupport::ReadFile("log/mus.log"); });
+    ASSERT_NE(code, guitest::kNoDisplay) << "Xvfb did not report a display";
+    ASSERT_EQ(code, 0) << "see the probe's exit codes";
 
     testsupport::BmpImage image;
     ASSERT_TRUE(image.Load(shot));
     EXPECT_EQ(image.Width(), 800);
     for (const guitest::ProbePoint& p : guitest::kLookPoints)
-        EXPECT_TRUE(Near(image.At(p.x, p.y), p.rgb))
+        EXPECT_TRUE(guitest::NearRgb(image.At(p.x, p.y), p.rgb))
             << p.what << ": " << std::hex << image.At(p.x, p.y) << " where " << p.rgb << " was expected";
     EXPECT_GT(image.CountOtherThan(guitest::kButtonNormal & 0xffffff, guitest::kFormX + 60, guitest::kFormY + 260,
                                    guitest::kFormX + 100, guitest::kFormY + 280),
               10)
         << "the caption over the OK button";
-    EXPECT_NE(testsupport::ReadFile("log/mus.log").find("sound\\click.wav"), std::string::npos)
-        << "the clicks play sound 26";
+    EXPECT_NE(musicLog.find("sound\\click.wav"), std::string::npos) << "the clicks play sound 26";
 }

@@ -17,6 +17,12 @@
 #include <string>
 #include <vector>
 
+// The mouse key bits of a frame as MouseRun takes them: a left press (with
+// "a button went down"), a left release, a move.
+constexpr uint32_t kPress = 0x01 | 0x08;
+constexpr uint32_t kRelease = 0x10;
+constexpr uint32_t kMove = 0x80;
+
 class GuiFixture : public ::testing::Test {
 protected:
     void SetUp() override { Start(1024, 768); }

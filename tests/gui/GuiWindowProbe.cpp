@@ -17,17 +17,15 @@
 // screenshot failed, 7 the press left the rear form behind, 8 Alt+H did not
 // hide the hot-key form, 9 the modal form is not on top.
 #include "GuiShowcase.h"
+#include "ProbeProgram.h"
 
 #include "app/AppScene.h"
 #include "app/CGameApp.h"
-#include "app/GameModules.h"
 #include "app/StartUp.h"
-#include "app/WinMain.h"
 #include "engine/VLColorChooser.h"
 #include "engine/VLRender.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
-#include "gui/draw/CGuiFont.h"
 #include "gui/draw/TexturesAndColors.h"
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
@@ -37,7 +35,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -76,24 +73,6 @@ void DeclareForms()
                 return false;
         return true;
     });
-}
-
-void PushMouse(int x, int y, uint8_t type)
-{
-    SDL_Event event{};
-    event.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        event.motion.type = type;
-        event.motion.x = static_cast<Uint16>(x);
-        event.motion.y = static_cast<Uint16>(y);
-    } else {
-        event.button.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = static_cast<Uint16>(x);
-        event.button.y = static_cast<Uint16>(y);
-    }
-    SDL_PushEvent(&event);
 }
 
 void PushAltKey(SDLKey key, bool down)
@@ -174,9 +153,9 @@ private:
     // Where only the rear form lies.
     void _Press()
     {
-        PushMouse(60, 320, SDL_MOUSEMOTION);
-        PushMouse(60, 320, SDL_MOUSEBUTTONDOWN);
-        PushMouse(60, 320, SDL_MOUSEBUTTONUP);
+        guitest::PushMouse(60, 320, SDL_MOUSEMOTION);
+        guitest::PushMouse(60, 320, SDL_MOUSEBUTTONDOWN);
+        guitest::PushMouse(60, 320, SDL_MOUSEBUTTONUP);
     }
     void _AltH()
     {
@@ -211,15 +190,8 @@ int main(int argc, char** argv)
         return 2;
     g_shot = argv[1];
     RunStaticStartUp();
-    // The font script's share: the GUI starts only with a font.
-    GUI::CGuiFont::I().AddFont("\xCB\xCE\xCC\xE5", 0, 12, 14);
     DeclareForms();
-    g_GameModules.createRenderStates = [] { CGameApp::SetCurScene(std::make_unique<ShowcaseScene>()); };
-    WinMainOptions options;
-    options.counterName = "GixGuiProbe" + std::to_string(::getpid());
-    char name[] = "gix";
-    char start[] = "startgame";
-    char* args[] = {name, start};
-    const int code = WinMain(2, args, options);
+    const int code = guitest::RunProgram(
+        "GixGuiProbe", [] { CGameApp::SetCurScene(std::make_unique<ShowcaseScene>()); });
     return code != 0 ? 4 : g_result;
 }

@@ -11,8 +11,6 @@ using Vexlor::VLDrawKind;
 
 namespace {
 
-constexpr uint32_t kPress = 0x01 | 0x08;
-
 int g_selected = 0;
 
 } // namespace

@@ -12,9 +12,6 @@ using Vexlor::VLDrawKind;
 
 namespace {
 
-constexpr uint32_t kPress = 0x01 | 0x08;
-constexpr uint32_t kMove = 0x80;
-
 int g_arrived = 0;
 int g_pressX = 0;
 

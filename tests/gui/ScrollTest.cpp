@@ -17,10 +17,6 @@ using Vexlor::VLDrawKind;
 
 namespace {
 
-constexpr uint32_t kPress = 0x01 | 0x08;
-constexpr uint32_t kRelease = 0x10;
-constexpr uint32_t kMove = 0x80;
-
 int g_changes = 0;
 
 } // namespace
