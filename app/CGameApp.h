@@ -89,6 +89,9 @@ public:
     C3DCursorMgr* GetCursor3D() { return &m_Cursor3D; }
     // Whether the scene may take this frame's mouse: the GUI did not take it.
     bool IsSceneMouseFree() const { return m_bSceneMouseFree; }
+    // Whether the mouse button (0 left, 1 right, 2 middle) has been held for
+    // more than 12 frames: held buttons repeat.
+    bool IsMouseContinue(int button) const;
 
     static CAppScene* GetCurScene() { return s_pCurScene.get(); }
     static void SetCurScene(std::unique_ptr<CAppScene> scene) { s_pCurScene = std::move(scene); }
@@ -101,6 +104,8 @@ protected:
     void Release() override;
     void InputFrame(uint32_t mouseKeyBits) override;
     bool OnMouseWheel(int delta) override;
+    bool OnMouseUp(int button) override;
+    bool OnMouseHold(int button) override;
 
 private:
     bool _InitFail(int textId);
@@ -124,6 +129,7 @@ private:
     bool m_bInit = false;
     bool m_bInputReady = true;
     bool m_bSceneMouseFree = true;
+    int m_nMouseHold[3] = {};
     Vexlor::CVLFont m_smallFont;
     Vexlor::CVLFont m_largeFont;
     char m_szCenterText[128] = {};

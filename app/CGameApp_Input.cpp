@@ -34,6 +34,26 @@ bool CGameApp::OnMouseWheel(int delta)
     return true;
 }
 
+bool CGameApp::OnMouseUp(int button)
+{
+    if (button >= 0 && button < 3)
+        m_nMouseHold[button] = 0;
+    return false;
+}
+
+bool CGameApp::OnMouseHold(int button)
+{
+    if (button >= 0 && button < 3)
+        ++m_nMouseHold[button];
+    return false;
+}
+
+bool CGameApp::IsMouseContinue(int button) const
+{
+    constexpr int kRepeatAfterFrames = 12;
+    return button >= 0 && button < 3 && m_nMouseHold[button] > kRepeatAfterFrames;
+}
+
 void CGameApp::_MsgProcGui(uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam)
 {
     GUI::CFormMgr& gui = GUI::CFormMgr::I();
