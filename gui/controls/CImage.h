@@ -3,14 +3,12 @@
 // GUI::CFrameImage: a nine-piece frame picture sized to the control. Both
 // report a left press through their click callback, and while one is
 // dragged it draws half transparent at the drag's offset.
+#include "gui/controls/ControlEvents.h"
 #include "gui/core/CCompent.h"
 #include "gui/draw/CFramePic.h"
 #include "gui/draw/CGuiPic.h"
 
 namespace GUI {
-
-// A mouse callback: the control, the mouse point and the mouse key bits.
-using GuiMouseEvent = void (*)(CGuiData* pSender, int x, int y, uint32_t dwKey);
 
 class CImage : public CCompent {
 public:

@@ -170,5 +170,7 @@ int CDrag::GetStartX() { return State().startX; }
 int CDrag::GetStartY() { return State().startY; }
 int CDrag::GetDragX() { return State().dragX; }
 int CDrag::GetDragY() { return State().dragY; }
+void CDrag::SetDragX(int x) { State().dragX = x; }
+void CDrag::SetDragY(int y) { State().dragY = y; }
 
 } // namespace GUI

@@ -41,6 +41,9 @@ public:
     void SetOverCursor(int index) { m_nOverCursor = index; }
     // Whether the object itself moves by the drag's offset when it ends.
     void SetIsMove(bool v) { m_bMove = v; }
+    // Whether the offset lands the object on the snap grid when the drag ends.
+    void SetIsSnap(bool v) { m_bSnap = v; }
+    void SetDragCursor(int index) { m_nDragCursor = index; }
     int GetState() const { return m_nState; }
 
     // For every mouse event that reaches the draggable object: beDragStarted
@@ -63,6 +66,10 @@ public:
     static int GetStartY();
     static int GetDragX();
     static int GetDragY();
+    // An owner that keeps its object inside limits corrects the offset from
+    // its move callback; the drop then moves the object by the corrected one.
+    static void SetDragX(int x);
+    static void SetDragY(int y);
     static int GetX() { return GetStartX() + GetDragX(); }
     static int GetY() { return GetStartY() + GetDragY(); }
 

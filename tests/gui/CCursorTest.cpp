@@ -19,9 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kPress = 0x01 | 0x08;
-constexpr uint32_t kRelease = 0x10;
-constexpr uint32_t kMove = 0x80;
 constexpr int kAttack = 7;
 constexpr int kLand = 9;
 constexpr int kDrag = 2;

@@ -10,10 +10,6 @@ using GUI::CGuiData;
 
 namespace {
 
-constexpr uint32_t kPress = 0x01 | 0x08;
-constexpr uint32_t kMove = 0x80;
-constexpr uint32_t kRelease = 0x10;
-
 struct Events {
     int begins = 0;
     int moves = 0;

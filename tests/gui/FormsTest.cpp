@@ -18,36 +18,11 @@ using namespace GUI;
 
 namespace {
 
-constexpr uint32_t kPress = 0x01 | 0x08;
-constexpr uint32_t kMove = 0x80;
-
 std::string g_order;
 // The character hook stays registered for the process; it swallows only while this is set.
 bool g_swallowChars = false;
 // The init hook stays registered too; it refuses only while this is set.
 bool g_refuseInit = false;
-
-CForm* MakeForm(const char* name, int x, int y, int w, int h)
-{
-    auto* form = new CForm(name);
-    form->SetPos(x, y);
-    form->SetSize(w, h);
-    form->Refresh();
-    return form;
-}
-
-template <typename T = CCompent>
-T* MakeControl(CForm* form, const char* name, int x, int y, int w, int h, bool keyFocus)
-{
-    auto* c = new T(*form);
-    c->SetName(name);
-    c->SetPos(x, y);
-    c->SetSize(w, h);
-    c->SetIsKeyFocus(keyFocus);
-    c->AddToForm();
-    c->Refresh();
-    return c;
-}
 
 // A control that keeps the characters it is given.
 class CharCatcher : public CCompent {

@@ -36,9 +36,6 @@ using namespace guitest;
 
 namespace {
 
-std::string g_shot;
-int g_result = 4;
-
 struct Controls {
     GUI::CForm* form = nullptr;
     GUI::CImage* picture = nullptr;
@@ -115,25 +112,23 @@ private:
     void _Start()
     {
         if (IsDummyVideo()) {
-            g_result = 3;
-            g_pGameApp->SetIsRun(false);
+            EndProbe(3);
             return;
         }
         g_controls.form->Show();
         g_controls.title->SetCaption(kTitleText);
         PushMouse(kMouse.x, kMouse.y, SDL_MOUSEMOTION);
     }
-    void _Finish()
+    void _Finish() { EndProbe(_Check()); }
+    int _Check()
     {
-        g_pGameApp->SetIsRun(false);
         GUI::CCursor& cursor = GUI::CCursor::I();
         if (GUI::CFormMgr::I().GetHintObject() != g_controls.picture)
-            g_result = 7;
-        else if (cursor.GetAppliedCursor() != GUI::CCursor::kNormal ||
-                 Vexlor::GetShownCursor() != cursor.GetHandle(GUI::CCursor::kNormal) || !Vexlor::GetShownCursor())
-            g_result = 8;
-        else
-            g_result = Vexlor::g_Render.CaptureScreen(g_shot.c_str()) ? 0 : 6;
+            return 7;
+        if (cursor.GetAppliedCursor() != GUI::CCursor::kNormal ||
+            Vexlor::GetShownCursor() != cursor.GetHandle(GUI::CCursor::kNormal) || !Vexlor::GetShownCursor())
+            return 8;
+        return Vexlor::g_Render.CaptureScreen(ShotPath()) ? 0 : 6;
     }
 
     int m_frames = 0;
@@ -143,11 +138,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-        return 2;
-    g_shot = argv[1];
-    PrepareProgram();
-    DeclareControls();
-    const bool ran = RunProgram("GixControlsProbe", [] { CGameApp::SetCurScene(std::make_unique<ControlsScene>()); });
-    return ran ? g_result : 4;
+    return ProbeMain(argc, argv, "GixControlsProbe", DeclareControls,
+                     [] { CGameApp::SetCurScene(std::make_unique<ControlsScene>()); });
 }

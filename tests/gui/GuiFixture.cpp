@@ -146,3 +146,12 @@ int GuiFixture::Texture(const std::string& file, int width, int height, uint32_t
     testsupport::WriteFile(file, testsupport::MakeTga(width, height, argb));
     return GetTextureID(file.c_str());
 }
+
+GUI::CForm* GuiFixture::MakeForm(const char* name, int x, int y, int w, int h)
+{
+    auto* form = new GUI::CForm(name);
+    form->SetPos(x, y);
+    form->SetSize(w, h);
+    form->Refresh();
+    return form;
+}

@@ -6,6 +6,7 @@
 // deleted at the end (the registry owns them).
 #include "app/CGameApp.h"
 #include "engine/VLDrawRecorder.h"
+#include "gui/core/CForm.h"
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
 
@@ -15,6 +16,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// The mouse key bits of a frame as MouseRun takes them: a left press (with
+// "a button went down"), a left release, a move.
+constexpr uint32_t kPress = 0x01 | 0x08;
+constexpr uint32_t kRelease = 0x10;
+constexpr uint32_t kMove = 0x80;
 
 class GuiFixture : public ::testing::Test {
 protected:
@@ -39,6 +46,24 @@ protected:
     std::string ReadLog(const char* channel) const;
     // A texture file below the working folder, one colour all over, and its id.
     static int Texture(const std::string& file, int width, int height, uint32_t argb);
+
+    // A hidden form at that place and size.
+    static GUI::CForm* MakeForm(const char* name, int x, int y, int w, int h);
+    // A control entered in the form's lists and placed; args follow the
+    // form to the control's constructor.
+    template <typename T = GUI::CCompent, typename... Args>
+    static T* MakeControl(GUI::CForm* form, const char* name, int x, int y, int w, int h, bool keyFocus,
+                          Args... args)
+    {
+        auto* c = new T(*form, args...);
+        c->SetName(name);
+        c->SetPos(x, y);
+        c->SetSize(w, h);
+        c->SetIsKeyFocus(keyFocus);
+        c->AddToForm();
+        c->Refresh();
+        return c;
+    }
 
     testsupport::ScopedWorkDir m_dir;
     std::unique_ptr<CGameApp> m_app;

@@ -36,9 +36,6 @@
 
 namespace {
 
-std::string g_shot;
-int g_result = 4;
-
 struct ProbeForm {
     const char* name;
     int x, y, w, h;
@@ -138,8 +135,7 @@ private:
     void _Start()
     {
         if (guitest::IsDummyVideo()) {
-            g_result = 3;
-            g_pGameApp->SetIsRun(false);
+            guitest::EndProbe(3);
             return;
         }
         m_showcase = std::make_unique<guitest::Showcase>(Vexlor::g_Render.GetScrWidth(),
@@ -167,17 +163,16 @@ private:
         // The mouse cursor leaves the points the window test looks at.
         guitest::PushMouse(790, 590, SDL_MOUSEMOTION);
     }
-    void _Finish()
+    void _Finish() { guitest::EndProbe(_Check()); }
+    int _Check()
     {
-        g_pGameApp->SetIsRun(false);
         if (!g_forms[kRear]->GetIsShow() || IsFront(g_forms[kFront]))
-            g_result = 7;
-        else if (g_forms[kHot]->GetIsShow())
-            g_result = 8;
-        else if (GUI::CFormMgr::I().GetModals() != GUI::CFormMgr::FormList{g_forms[kModal]})
-            g_result = 9;
-        else
-            g_result = Vexlor::g_Render.CaptureScreen(g_shot.c_str()) ? AskColour() : 6;
+            return 7;
+        if (g_forms[kHot]->GetIsShow())
+            return 8;
+        if (GUI::CFormMgr::I().GetModals() != GUI::CFormMgr::FormList{g_forms[kModal]})
+            return 9;
+        return Vexlor::g_Render.CaptureScreen(guitest::ShotPath()) ? AskColour() : 6;
     }
 
     int m_frames = 0;
@@ -188,12 +183,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-        return 2;
-    g_shot = argv[1];
-    guitest::PrepareProgram();
-    DeclareForms();
-    const bool ran =
-        guitest::RunProgram("GixGuiProbe", [] { CGameApp::SetCurScene(std::make_unique<ShowcaseScene>()); });
-    return ran ? g_result : 4;
+    return guitest::ProbeMain(argc, argv, "GixGuiProbe", DeclareForms,
+                              [] { CGameApp::SetCurScene(std::make_unique<ShowcaseScene>()); });
 }

@@ -1,7 +1,7 @@
 // The running program in a real window: a private X server, a copy of the
 // sample working folder, and the probe starting the program's own start path
-// there with the GUI showcase and its forms, driven by pushed mouse and keys. The screenshot is kept beside the test binary's
-// working folder ("gui_window.bmp") for a developer to look at.
+// there with the GUI showcase and its forms, driven by pushed mouse and keys.
+// The screenshot ("gui_window.bmp") stays for a developer to look at.
 #include "GuiShowcase.h"
 
 #include "ProbeWindow.h"

@@ -20,10 +20,8 @@ using Vexlor::VLDrawKind;
 
 namespace {
 
-constexpr uint32_t kLeftPress = 0x01 | 0x08;
 constexpr uint32_t kRightPress = 0x04 | 0x08;
 constexpr uint32_t kDoubleClick = 0x100;
-constexpr uint32_t kMove = 0x80;
 constexpr uint8_t kDragAlpha = 160;
 
 std::string g_events;
@@ -39,21 +37,13 @@ protected:
     {
         GuiFixture::SetUp();
         g_events.clear();
-        m_form = new CForm("frmPassive");
-        m_form->SetPos(100, 100);
-        m_form->SetSize(400, 300);
+        m_form = MakeForm("frmPassive", 100, 100, 400, 300);
         Texture("texture/pic.tga", 30, 20, 0xFF40A040);
     }
     template <typename T, typename... Args>
     T* Make(const char* name, int x, int y, int w, int h, Args... args)
     {
-        auto* c = new T(*m_form, args...);
-        c->SetName(name);
-        c->SetPos(x, y);
-        c->SetSize(w, h);
-        c->AddToForm();
-        c->Refresh();
-        return c;
+        return MakeControl<T>(m_form, name, x, y, w, h, false, args...);
     }
     // A picture of `frames` frames of 10 x 20 texels side by side.
     static void Load(CGuiPic* pic, int frames, float scale = 1.0f)
@@ -227,7 +217,7 @@ TEST_F(PassiveControlsTest, ADraggedPictureDrawsHalfTransparentAtTheDragOffset)
     EXPECT_EQ(sprites[0].colour, 0xFFFFFFFFu);
 
     HoldLeft(true);
-    EXPECT_TRUE(image->MouseRun(112, 122, kLeftPress));
+    EXPECT_TRUE(image->MouseRun(112, 122, kPress));
     EXPECT_EQ(g_events, "img 112,122 9;") << "the press reaches the click callback";
     g_events.clear();
     EXPECT_TRUE(image->MouseRun(115, 125, kMove)) << "the drag starts; the mouse is still in";
@@ -254,12 +244,12 @@ TEST_F(PassiveControlsTest, PicturesAnswerOnlyALeftPressInsideWhileShownAndEnabl
         const int x = c->GetX() + 2;
         g_events.clear();
         EXPECT_TRUE(c->MouseRun(x, 122, kMove));
-        EXPECT_FALSE(c->MouseRun(x + 40, 122, kLeftPress));
+        EXPECT_FALSE(c->MouseRun(x + 40, 122, kPress));
         EXPECT_EQ(g_events, "");
         c->SetIsEnabled(false);
-        EXPECT_FALSE(c->MouseRun(x, 122, kLeftPress));
+        EXPECT_FALSE(c->MouseRun(x, 122, kPress));
         c->SetIsEnabled(true);
-        EXPECT_TRUE(c->MouseRun(x, 122, kLeftPress));
+        EXPECT_TRUE(c->MouseRun(x, 122, kPress));
         EXPECT_EQ(g_events, c->GetName() + " " + std::to_string(x) + ",122 9;");
     }
 }
@@ -279,7 +269,7 @@ TEST_F(PassiveControlsTest, AFramePictureDrawsNothingWhileHiddenAndHalfTranspare
 
     frame->SetIsDrag(true);
     HoldLeft(true);
-    frame->MouseRun(112, 122, kLeftPress);
+    frame->MouseRun(112, 122, kPress);
     frame->MouseRun(122, 127, kMove);
     ASSERT_EQ(CDrag::GetDragObj(), frame);
     sprites = Draw(frame, VLDrawKind::Sprite);
@@ -295,8 +285,8 @@ TEST_F(PassiveControlsTest, ADragTitleDragsAtOnceAndWithShowDragOffDrawsOnlyInPl
     ASSERT_NE(thumb->GetDrag(), nullptr);
     EXPECT_EQ(thumb->GetDrag()->GetStartDistance(), 0);
     HoldLeft(true);
-    EXPECT_FALSE(thumb->MouseRun(200, 200, kLeftPress)) << "outside";
-    EXPECT_TRUE(thumb->MouseRun(112, 122, kLeftPress));
+    EXPECT_FALSE(thumb->MouseRun(200, 200, kPress)) << "outside";
+    EXPECT_TRUE(thumb->MouseRun(112, 122, kPress));
     ASSERT_EQ(CDrag::GetDragObj(), thumb) << "the press starts the drag";
     CDrag::GetDrag()->MouseRun(132, 132, kMove);
 
@@ -331,7 +321,7 @@ TEST_F(PassiveControlsTest, A3DHostGivesItsCentreToTheRenderCallbackAndReportsPr
     EXPECT_TRUE(host->MouseRun(120, 130, kMove));
     EXPECT_TRUE(host->MouseRun(120, 130, kRightPress));
     EXPECT_TRUE(host->MouseRun(120, 130, kDoubleClick));
-    EXPECT_FALSE(host->MouseRun(300, 300, kLeftPress));
+    EXPECT_FALSE(host->MouseRun(300, 300, kPress));
     EXPECT_EQ(g_events, "host 120,130 12;double;");
 }
 

@@ -14,14 +14,22 @@
 
 namespace guitest {
 
-void PrepareProgram()
+namespace {
+
+std::string g_shot;
+int g_code = 4;
+bool g_ended = false;
+
+} // namespace
+
+int ProbeMain(int argc, char** argv, const char* counterName, void (*declare)(), void (*makeScene)())
 {
+    if (argc < 2)
+        return 2;
+    g_shot = argv[1];
     RunStaticStartUp();
     GUI::CGuiFont::I().AddFont("\xCB\xCE\xCC\xE5", 0, 12, 14);
-}
-
-bool RunProgram(const char* counterName, void (*makeScene)())
-{
+    declare();
     // The probe's scene takes over from the login scene, whose loading screen
     // then ends at the first frame instead of holding the input back.
     g_GameModules.createRenderStates = [makeScene] {
@@ -33,7 +41,17 @@ bool RunProgram(const char* counterName, void (*makeScene)())
     char name[] = "gix";
     char start[] = "startgame";
     char* args[] = {name, start};
-    return WinMain(2, args, options) == 0;
+    return WinMain(2, args, options) == 0 ? g_code : 4;
+}
+
+const char* ShotPath() { return g_shot.c_str(); }
+
+void EndProbe(int code)
+{
+    if (!g_ended)
+        g_code = code;
+    g_ended = true;
+    g_pGameApp->SetIsRun(false);
 }
 
 bool IsDummyVideo()

@@ -2,16 +2,24 @@
 // What the window probes share: the program's own start path ("startgame")
 // in whatever display the environment names, with a scene of the probe's,
 // and mouse events pushed into the engine as the window system would.
+//
+// Exit codes the probes share: 0 all well, 2 no screenshot argument, 3 only
+// the dummy video driver was there, 4 the start path failed or never showed
+// the scene, 6 the screenshot failed; each probe adds its own.
 #include <cstdint>
 
 namespace guitest {
 
-// The static start-up and the font script's share (the GUI starts only with
-// a font); before the probe declares its forms.
-void PrepareProgram();
-// Runs the program until it ends; makeScene makes the probe's scene once the
-// program is up. False when the start path failed.
-bool RunProgram(const char* counterName, void (*makeScene)());
+// The probe's entry: the first argument is the screenshot's path. After the
+// static start-up and the font script's share (the GUI starts only with a
+// font), declare adds the probe's forms; then the program runs until it
+// ends, makeScene making the probe's scene once the program is up. The exit
+// code the scene gave EndProbe.
+int ProbeMain(int argc, char** argv, const char* counterName, void (*declare)(), void (*makeScene)());
+// Where the screenshot goes.
+const char* ShotPath();
+// Ends the program with the probe's exit code; the first code given counts.
+void EndProbe(int code);
 // Only the dummy video driver is there: no real window to look at.
 bool IsDummyVideo();
 // type is SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN or SDL_MOUSEBUTTONUP (left button).

@@ -20,18 +20,25 @@ bool Near(uint32_t rgb, uint32_t expected)
     return true;
 }
 
-void RunProbeInWindow(const char* probe, const char* shotName, testsupport::BmpImage& image)
+void RunProbeInWindow(const char* probe, const char* shotName, testsupport::BmpImage& image,
+                      const std::function<void()>& prepare, const std::function<void()>& inspect)
 {
     const std::string program = testsupport::FindProgram("Xvfb");
     if (program.empty())
         GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window test cannot run";
-    const std::string shot = (fs::current_path() / shotName).string();
+    // A test starts in its process's own folder, which goes when the binary ends.
+    const std::string shot = (fs::current_path().parent_path() / shotName).string();
+    fs::remove(shot);
     const testsupport::ScopedWorkDir dir;
     fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata", ".", fs::copy_options::recursive);
-    fs::remove(shot);
+    if (prepare)
+        prepare();
     const testsupport::Xvfb server(program, "1024x768x24");
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not report a display";
-    ASSERT_EQ(server.Run(probe, {shot}), 0) << "see the probe's exit codes";
+    const int code = server.Run(probe, {shot});
+    if (inspect)
+        inspect();
+    ASSERT_EQ(code, 0) << "see the probe's exit codes";
     ASSERT_TRUE(image.Load(shot));
 }
 

@@ -5,14 +5,20 @@
 #include "support/Pictures.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace guitest {
 
 // Every channel within the 16-bit screen's loss.
 bool Near(uint32_t rgb, uint32_t expected);
-// Runs the probe with the screenshot's path as its argument (shotName in
-// the test process's folder) and loads the screenshot into image. The test is skipped when Xvfb is not installed and fails when the
-// probe does not end with 0.
-void RunProbeInWindow(const char* probe, const char* shotName, testsupport::BmpImage& image);
+// Runs the probe with the screenshot's path as its argument and loads the
+// screenshot into image. The screenshot (shotName) is kept in the folder the
+// test binary started in, which outlives the process's own folder, for a
+// developer to look at. prepare may change the copy of the sample folder
+// before the probe starts; inspect looks at what the run left in it, also
+// after a failed run. The test is skipped when Xvfb is not installed and
+// fails when the probe does not end with 0.
+void RunProbeInWindow(const char* probe, const char* shotName, testsupport::BmpImage& image,
+                      const std::function<void()>& prepare = {}, const std::function<void()>& inspect = {});
 
 } // namespace guitest

@@ -37,8 +37,6 @@ constexpr const char* kFormPicture = "texture/probe/frmRichEdit.tga";
 // Frames the caret may take to show before the probe gives up.
 constexpr int kLastFrame = 300;
 
-std::string g_shot;
-int g_result = 4;
 GUI::CForm* g_form = nullptr;
 GUI::CRichEdit* g_edit = nullptr;
 
@@ -62,7 +60,7 @@ void DeclareForm()
 void PushEvent(SDL_Event event)
 {
     if (SDL_PushEvent(&event) != 0)
-        g_result = 4;
+        EndProbe(4);
 }
 
 void PushClick(int x, int y)
@@ -97,7 +95,7 @@ bool IsTypedText()
 int CheckShot()
 {
     testsupport::BmpImage image;
-    if (!image.Load(g_shot))
+    if (!image.Load(ShotPath()))
         return 8;
     const GUI::CEditLayout& layout = g_edit->GetArticle().GetLayout();
     for (int i = 0; i < 2; ++i) {
@@ -165,13 +163,9 @@ private:
                 _End(7);
             return;
         }
-        _End(Vexlor::g_Render.CaptureScreen(g_shot.c_str()) ? CheckShot() : 8);
+        _End(Vexlor::g_Render.CaptureScreen(ShotPath()) ? CheckShot() : 8);
     }
-    void _End(int result)
-    {
-        g_result = result;
-        g_pGameApp->SetIsRun(false);
-    }
+    void _End(int result) { EndProbe(result); }
 
     int m_frames = 0;
 };
@@ -180,11 +174,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-        return 2;
-    g_shot = argv[1];
-    PrepareProgram();
-    DeclareForm();
-    const bool ran = RunProgram("GixRichEditProbe", [] { CGameApp::SetCurScene(std::make_unique<RichEditScene>()); });
-    return ran ? g_result : 4;
+    return ProbeMain(argc, argv, "GixRichEditProbe", DeclareForm,
+                     [] { CGameApp::SetCurScene(std::make_unique<RichEditScene>()); });
 }

@@ -1,0 +1,153 @@
+#include "gui/controls/CTextButton.h"
+
+#include "app/CGameApp.h"
+#include "gui/core/CForm.h"
+#include "gui/draw/CGuiFont.h"
+#include "tables/CRawDataSet.h"
+
+namespace GUI {
+namespace {
+
+constexpr uint32_t kLeftPress = 0x01;
+constexpr uint32_t kLeftRelease = 0x10;
+constexpr uint8_t kFlashAlpha = 128;
+
+CTextButton* g_pHotButton = nullptr;
+
+} // namespace
+
+CTextButton::CTextButton(CForm& frmOwn) : CCompent(frmOwn), m_Image(this, 4) {}
+
+CTextButton::CTextButton(const CTextButton& rhs) : CCompent(rhs), m_Image(this, 4) { _CopyOwn(rhs); }
+
+CTextButton::~CTextButton()
+{
+    if (g_pHotButton == this)
+        g_pHotButton = nullptr;
+}
+
+bool CTextButton::CopyFrom(const CGuiData* pSrc)
+{
+    if (!CCompent::CopyFrom(pSrc))
+        return false;
+    _CopyOwn(static_cast<const CTextButton&>(*pSrc));
+    return true;
+}
+
+void CTextButton::_CopyOwn(const CTextButton& src)
+{
+    evtMouseClick = src.evtMouseClick;
+    evtMouseDownContinue = src.evtMouseDownContinue;
+    m_strCaption = src.m_strCaption;
+    m_dwTextColor = src.m_dwTextColor;
+    m_Image.Copy(src.m_Image);
+    m_bPressed = src.m_bPressed;
+    m_nModalResult = src.m_nModalResult;
+    m_nFlashCycle = src.m_nFlashCycle;
+}
+
+bool CTextButton::LoadImage(const char* file, int w, int h, int x, int y, bool bHorizontal)
+{
+    const int texture = GetTextureID(file);
+    if (texture == -1)
+        return false;
+    for (int frame = 0; frame < m_Image.GetMax(); ++frame) {
+        m_Image.SetImage(frame, texture, x, y, w, h, 0.0f, 0.0f);
+        if (bHorizontal)
+            x += w;
+        else
+            y += h;
+    }
+    return true;
+}
+
+void CTextButton::Render()
+{
+    const uint32_t now = CGameApp::GetCurTick();
+    const bool flashing = m_nFlashCycle > 0 && m_bEnabled &&
+                          now % static_cast<uint32_t>(m_nFlashCycle) < static_cast<uint32_t>(m_nFlashCycle / 2);
+    if (flashing)
+        m_Image.RenderAlpha(GetX(), GetY(), kFlashAlpha);
+    else
+        m_Image.Render(GetX(), GetY());
+    if (!m_strCaption.empty())
+        CGuiFont::I().Render(m_strCaption.c_str(), GetX(), GetY(), m_dwTextColor);
+}
+
+void CTextButton::Refresh()
+{
+    CCompent::Refresh();
+    m_Image.Refresh();
+}
+
+bool CTextButton::MouseRun(int x, int y, uint32_t dwKey)
+{
+    if (!IsShowAndEnabled())
+        return false;
+    if (!InRectDrag(x, y, dwKey)) {
+        SetState(stNormal);
+        return m_bMouseIn;
+    }
+    if (dwKey & kLeftRelease) {
+        if (m_bPressed) {
+            m_bPressed = false;
+            SetState(stNormal);
+            DoClick();
+            return true;
+        }
+        m_bPressed = false;
+    }
+    if (dwKey & kLeftPress) {
+        m_bPressed = true;
+        SetState(stPress);
+    } else {
+        SetState(m_bPressed ? stPress : stOver);
+    }
+    return true;
+}
+
+void CTextButton::SetState(int state)
+{
+    if (m_Image.GetFrame() == state)
+        return;
+    if (state == stOver || state == stPress) {
+        if (g_pHotButton && g_pHotButton != this && g_pHotButton->GetIsEnabled()) {
+            CTextButton* old = g_pHotButton;
+            old->m_bPressed = false;
+            old->SetState(stNormal);
+        }
+        g_pHotButton = this;
+    }
+    m_Image.SetFrame(state);
+}
+
+void CTextButton::SetIsEnabled(bool v)
+{
+    m_bEnabled = v;
+    SetState(v ? stNormal : stDisabled);
+}
+
+void CTextButton::DoClick()
+{
+    if (g_pGameApp)
+        g_pGameApp->PlaySound(kClickSound);
+    if (evtMouseClick)
+        evtMouseClick(this, GetX(), GetY(), kLeftRelease);
+    else if (m_pForm && m_pForm->evtEntrustMouseEvent)
+        m_pForm->evtEntrustMouseEvent(this, m_nModalResult, GetX(), GetY(), kLeftRelease);
+    if (m_bMoved || !m_pForm)
+        return;
+    m_pForm->SetModalResult(m_nModalResult);
+    if (m_nModalResult != 0)
+        m_pForm->Dismiss();
+}
+
+void CTextButton::FrameMove(uint32_t)
+{
+    if (m_bEnabled && evtMouseDownContinue && g_pGameApp && g_pGameApp->IsMouseContinue(0) && m_bMouseIn)
+        evtMouseDownContinue(this);
+}
+
+CTextButton* CTextButton::GetHotButton() { return g_pHotButton; }
+
+} // namespace GUI

@@ -1,0 +1,13 @@
+#pragma once
+// The callback types the controls share beyond those of every control.
+#include <cstdint>
+
+namespace GUI {
+
+class CGuiData;
+
+// A click or press on a control: the control, the mouse point (or the
+// control's corner for a click the keyboard made) and the mouse key bits.
+using GuiMouseEvent = void (*)(CGuiData* pSender, int x, int y, uint32_t dwKey);
+
+} // namespace GUI

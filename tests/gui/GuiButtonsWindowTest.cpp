@@ -1,0 +1,38 @@
+// The running program in a real window with a modal form of buttons, check
+// boxes, a scroll bar, a progress bar and pages: a private X server, a copy
+// of the sample working folder whose music table names the click sound, and
+// the buttons probe starting the program's own start path there, driven by
+// pushed mouse events. The screenshot ("gui_buttons.bmp") stays for a
+// developer to look at.
+#include "GuiButtonsProbe.h"
+#include "ProbeWindow.h"
+
+#include "support/ScopedWorkDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(GuiButtonsWindow, ClicksInTheRunningProgramCheckStepAndCloseTheModalFormWithEachResult)
+{
+    std::string musicLog;
+    testsupport::BmpImage image;
+    guitest::RunProbeInWindow(
+        GIX_GUI_BUTTONS_PROBE, "gui_buttons.bmp", image,
+        [] {
+            const std::string table = "scripts/table/musicinfo.txt";
+            testsupport::WriteFile(table, testsupport::ReadFile(table) + "26\tsound\\click.wav\t1\n");
+        },
+        [&] { musicLog = testsupport::ReadFile("log/mus.log"); });
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    EXPECT_EQ(image.Width(), 800);
+    for (const guitest::ProbePoint& p : guitest::kLookPoints)
+        EXPECT_TRUE(guitest::Near(image.At(p.x, p.y), p.rgb))
+            << p.what << ": " << std::hex << image.At(p.x, p.y) << " where " << p.rgb << " was expected";
+    EXPECT_GT(image.CountOtherThan(guitest::kButtonNormal & 0xffffff, guitest::kFormX + 60, guitest::kFormY + 260,
+                                   guitest::kFormX + 100, guitest::kFormY + 280),
+              10)
+        << "the caption over the OK button";
+    EXPECT_NE(musicLog.find("sound\\click.wav"), std::string::npos) << "the clicks play sound 26";
+}
