@@ -18,8 +18,8 @@
 #include "GuiButtonsProbe.h"
 #include "ProbeProgram.h"
 
-#include "app/AppScene.h"
 #include "app/CGameApp.h"
+#include "scene/CGameScene.h"
 #include "base/GameConfig.h"
 #include "engine/VLRender.h"
 #include "gui/controls/CCheckBox.h"
@@ -183,8 +183,9 @@ bool BuildForm(GUI::CFormMgr*)
     return true;
 }
 
-class ButtonsScene : public CAppScene {
+class ButtonsScene : public CGameScene {
 public:
+    ButtonsScene() : CGameScene(SceneDesc{}) {}
     void FrameMove(uint32_t) override
     {
         switch (++m_frames) {
