@@ -96,6 +96,10 @@ protected:
         ScreenFixture::SetUp();
         m_saved = std::make_unique<DeviceSnapshot>(*g_Render.GetDevice());
         m_device->SetRenderState(D3DRS_LIGHTING, 0);
+        // Whatever an earlier draw placed, these tests draw in world space.
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        m_device->SetTransform(D3DTS_WORLD, &identity);
         // Stage 0 passes the vertex colour through.
         m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
         m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
