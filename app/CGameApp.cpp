@@ -18,6 +18,7 @@
 #include "platform/Tick.h"
 #include "tables/GameTables.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <sys/syscall.h>
@@ -47,7 +48,11 @@ const char* Text(int id) { return g_StringSet.GetString(id); }
 
 // The main thread is not pinned to a processor here: threads made later
 // would inherit the mask and all run on one core.
-CGameApp::CGameApp() = default;
+CGameApp::CGameApp()
+{
+    // A new application starts with no mouse button held.
+    std::fill(std::begin(s_nMouseHold), std::end(s_nMouseHold), 0);
+}
 
 CGameApp::~CGameApp()
 {

@@ -24,13 +24,22 @@ constexpr std::chrono::seconds kStartDeadline(120);
 constexpr std::chrono::seconds kIdleRun(2);
 const std::vector<std::string> kHeadless = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
 
+// Removes the log folders of earlier runs, so the next run's are the only ones.
+void RemoveRunLogs()
+{
+    std::vector<fs::path> logs;
+    for (const fs::directory_entry& entry : fs::directory_iterator("."))
+        if (entry.is_directory() && entry.path().filename().string().rfind("log", 0) == 0)
+            logs.push_back(entry.path());
+    for (const fs::path& log : logs)
+        fs::remove_all(log);
+}
+
 // A copy of the project's game folder without what earlier runs left in it.
 void CopyGameFolder()
 {
     fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata", ".", fs::copy_options::recursive);
-    for (const fs::directory_entry& entry : fs::directory_iterator("."))
-        if (entry.is_directory() && entry.path().filename().string().rfind("log", 0) == 0)
-            fs::remove_all(entry.path());
+    RemoveRunLogs();
     for (const fs::directory_entry& entry : fs::directory_iterator("scripts/table"))
         if (entry.path().extension() == ".bin")
             fs::remove(entry.path());
@@ -41,16 +50,19 @@ int RunToTheEnd(const std::vector<std::string>& args)
     return testsupport::WaitChild(testsupport::StartChild(GIX_PROGRAM, args, kHeadless, "gix.out"), kStartDeadline);
 }
 
-// The text of a log channel of the run: the first copy of the program logs to
-// "log", further copies running at the same time to "log1", "log2", ...
+// The text of a log channel of the run. The first copy of the program logs
+// to "log", further copies running at the same time to "log1", "log2", ...;
+// a further copy writes its first lines to "log" before it knows its number,
+// so the channel's text is gathered from every log folder.
 std::string RunLog(const std::string& channel)
 {
+    std::string text;
     for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
         const std::string path = entry.path().string() + "/" + channel + ".log";
         if (entry.is_directory() && entry.path().filename().string().rfind("log", 0) == 0 && fs::exists(path))
-            return testsupport::ReadFile(path);
+            text += testsupport::ReadFile(path);
     }
-    return "";
+    return text;
 }
 
 bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -63,12 +75,15 @@ TEST(GixProgram, RunsHeadlessFromACopyOfTheGameFolderAndEndsCleanly)
     CopyGameFolder();
     ASSERT_EQ(RunToTheEnd({"startgame", "table_bin"}), 0) << testsupport::ReadFile("gix.out");
     ASSERT_TRUE(fs::exists("scripts/table/iteminfo.bin"));
+    // The table run's logs must not be read for the next run's.
+    RemoveRunLogs();
 
     const pid_t gix = testsupport::StartChild(GIX_PROGRAM, {"startgame"}, kHeadless, "gix.out");
     ASSERT_GT(gix, 0);
-    // The pacer thread starts with the main loop.
-    const bool looping = testsupport::WaitFor([] { return Holds(RunLog("threadid"), "_SleepThreadProc"); },
-                                              kStartDeadline);
+    // The pacer thread starts with the main loop, which follows the start-up.
+    const bool looping = testsupport::WaitFor(
+        [] { return Holds(RunLog("threadid"), "_SleepThreadProc") && Holds(RunLog("init"), "init use time = "); },
+        kStartDeadline);
     // The loop idles a while, as before a player's first input; nothing here
     // waits on that time. Then the interrupt, which is what a closed window
     // is to the headless program.
