@@ -12,6 +12,8 @@
 #include "jzr/TcpCommApp.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <sys/socket.h>
@@ -94,6 +96,13 @@ Expected CutReference(const Bytes& stream, bool rpc, char key, uint32_t shrink)
     return expected;
 }
 
+// Stops the run with what went wrong, so a finding says which check fired.
+[[noreturn]] void Fail(const char* what, long value)
+{
+    std::fprintf(stderr, "receiver stream: %s (%ld)\n", what, value);
+    __builtin_trap();
+}
+
 // What the select loop does once a close has been requested.
 void CloseIfRequested(jzr::DataSocket* datasock)
 {
@@ -106,7 +115,7 @@ void CloseIfRequested(jzr::DataSocket* datasock)
 void ReceiveOnce(jzr::DataSocket* datasock)
 {
     if (!datasock->ClaimReceive())
-        __builtin_trap();
+        Fail("the receive could not be claimed", 0);
     datasock->GetReceiver().Process();
     datasock->GetReceiver().Finish();
     CloseIfRequested(datasock);
@@ -126,8 +135,9 @@ void Run(App& app, const uint8_t* data, size_t size, uint32_t seed)
         seed = seed * 1103515245u + 12345u;
         const uint32_t r = seed >> 16;
         const size_t piece = std::min<size_t>(size - at, 1 + r % ((r & 1) ? 7 : 700));
-        if (::send(ends[1], data + at, piece, MSG_NOSIGNAL) != static_cast<ssize_t>(piece))
-            __builtin_trap();
+        const ssize_t sent = ::send(ends[1], data + at, piece, MSG_NOSIGNAL);
+        if (sent != static_cast<ssize_t>(piece))
+            Fail(sent < 0 ? "send failed, errno" : "short send, bytes", sent < 0 ? errno : sent);
         at += piece;
         ReceiveOnce(datasock);
     }
@@ -137,10 +147,10 @@ void Run(App& app, const uint8_t* data, size_t size, uint32_t seed)
     const Expected expected =
         CutReference(Bytes(data, data + size), app.GetRpc() != nullptr, app.key, app.shrink);
     if (app.handed != expected.handed)
-        __builtin_trap();
+        Fail("packets handed differ from the reference; close reason", datasock->GetCloseReason());
     const int32_t reason = datasock->GetCloseReason();
     if (expected.framingError ? reason != jzr::kReasonFraming : reason != jzr::kReasonPeerClosed)
-        __builtin_trap();
+        Fail(expected.framingError ? "no framing close; reason" : "no peer-closed close; reason", reason);
     datasock->Free();
 }
 
