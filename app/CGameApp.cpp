@@ -42,8 +42,6 @@ enum InitText {
     kTextCaption = 77,
 };
 
-const char* Text(int id) { return g_StringSet.GetString(id); }
-
 } // namespace
 
 // The main thread is not pinned to a processor here: threads made later

@@ -59,8 +59,6 @@ constexpr float kDebugTurn = 0.4f;
 constexpr float kOneDegree = 0.017453292f;
 constexpr int kSceneKinds = 4;
 
-const char* Text(int id) { return g_StringSet.GetString(id); }
-
 bool IsButton(int button) { return button >= 0 && button < kMouseButtons; }
 
 } // namespace

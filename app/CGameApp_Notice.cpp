@@ -86,8 +86,6 @@ void CopyCut(char (&field)[N], const char* text)
     const char* text = FormatShared(format, text##Args);                                                             \
     va_end(text##Args)
 
-const char* Text(int id) { return g_StringSet.GetString(id); }
-
 bool IsLoginScene(const CGameScene* scene) { return scene && scene->GetSceneDesc().nType == 0; }
 
 } // namespace

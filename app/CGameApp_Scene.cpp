@@ -61,8 +61,6 @@ constexpr int kTile = 200;
 constexpr int kLoadingTail = 10;
 constexpr float kGroundHeightMin = 0.001f;
 
-const char* Text(int id) { return g_StringSet.GetString(id); }
-
 } // namespace
 
 void CGameApp::LoadSceneScript(int kind)

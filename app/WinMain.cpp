@@ -45,8 +45,6 @@ enum EntryText {
     kTextEngineInitFailed = 191,
 };
 
-const char* Text(int id) { return g_StringSet.GetString(id); }
-
 bool CheckDirectXVersion()
 {
     std::unique_ptr<Vexlor::lwIDeviceInfo> info;

@@ -66,3 +66,6 @@ private:
 };
 
 extern StringSet g_StringSet;
+
+// The program's message text of this id.
+inline const char* Text(int id) { return g_StringSet.GetString(id); }

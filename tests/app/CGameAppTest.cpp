@@ -24,13 +24,6 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
-
-
-std::string Text(int id) { return g_StringSet.GetString(id); }
-
-} // namespace
-
 using CGameAppTest = AppFixture;
 
 TEST_F(CGameAppTest, EachFailingStepEndsInitWithItsText)
@@ -50,7 +43,7 @@ TEST_F(CGameAppTest, EachFailingStepEndsInitWithItsText)
         {"terrain", [] { std::filesystem::remove("scripts/table/TerrainInfo.txt"); },
          "engine terrain or resource set not loaded"},
     };
-    ASSERT_FALSE(Text(68).empty());
+    ASSERT_NE(*Text(68), '\0');
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.step);
         g_GameModules = GameModules{};

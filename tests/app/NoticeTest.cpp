@@ -19,8 +19,6 @@
 
 namespace {
 
-const char* Text(int id) { return g_StringSet.GetString(id); }
-
 // An initialised application, headless, with the map table, its draws
 // recorded. The chat lines, the last message box and the leave request are
 // emptied before and after.
