@@ -1,7 +1,6 @@
 // The running program in a real window with a modal form of buttons, check
 // boxes, a scroll bar, a progress bar and pages: a private X server, a copy
-// of the sample working folder whose music table names the click sound, and
-// the buttons probe starting the program's own start path there, driven by
+// of the sample working folder, and the buttons probe starting the program's own start path there, driven by
 // pushed mouse events. The screenshot ("gui_buttons.bmp") stays for a
 // developer to look at.
 #include "GuiButtonsProbe.h"
@@ -19,10 +18,7 @@ TEST(GuiButtonsWindow, ClicksInTheRunningProgramCheckStepAndCloseTheModalFormWit
     testsupport::BmpImage image;
     guitest::RunProbeInWindow(
         GIX_GUI_BUTTONS_PROBE, "gui_buttons.bmp", image,
-        [] {
-            const std::string table = "scripts/table/musicinfo.txt";
-            testsupport::WriteFile(table, testsupport::ReadFile(table) + "26\tsound\\click.wav\t1\n");
-        },
+        {},
         [&] { musicLog = testsupport::ReadFile("log/mus.log"); });
     if (IsSkipped() || HasFatalFailure())
         return;
