@@ -1,7 +1,8 @@
 // The program's own start path in whatever display the environment names,
 // with the loading form declared before the program starts: twelve picture
 // tiles cut from the sample loading picture. The first scene switches to a
-// world scene at its first frame; a few frames into the loading countdown
+// world scene at its first frame, and a broadcast notice comes in at the
+// same time; a few frames into the loading countdown
 // the probe checks the form and its tiles, saves the screen to the BMP named
 // by the first argument and ends the program.
 //
@@ -116,6 +117,7 @@ public:
         // This scene is running: the switch must not delete it.
         if (!g_pGameApp->GotoScene(new WorldScene(this), false, true))
             EndProbe(9);
+        g_pGameApp->ShowNotice(kNoticeText, kNoticeTextColor);
     }
     void Render() override {}
 

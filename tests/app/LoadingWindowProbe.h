@@ -14,5 +14,13 @@ constexpr int kTilePixels = 200;
 constexpr uint32_t kSunColor = 0xFFF4D86A;
 // Frames of the new scene before the screenshot: well inside the countdown.
 constexpr int kShotFrame = 5;
+// A broadcast notice that comes in during the switch shows over the
+// loading screen, in its translucent box at the top.
+constexpr const char* kNoticeText = "The harbour of Argent closes at dusk";
+constexpr uint32_t kNoticeTextColor = 0xFFFFFF00;
+// Inside the notice box, right of its text, and the open sky beside it.
+constexpr int kNoticeBoxX = 600;
+constexpr int kSkyBesideX = 700;
+constexpr int kNoticeY = 10;
 
 } // namespace apptest

@@ -11,7 +11,7 @@
 using namespace apptest;
 using namespace guitest;
 
-TEST(LoadingWindow, TheTwelveTilesCoverTheScreenDuringASceneSwitch)
+TEST(LoadingWindow, TheTwelveTilesCoverTheScreenDuringASceneSwitchUnderANotice)
 {
     testsupport::BmpImage image;
     RunProbeInWindow(GIX_LOADING_PROBE, "app_loading.bmp", image);
@@ -24,6 +24,12 @@ TEST(LoadingWindow, TheTwelveTilesCoverTheScreenDuringASceneSwitch)
     };
     EXPECT_TRUE(Near(middle(3, 0), kSunColor & 0xffffff)) << "the sun in the top-right tile: " << std::hex
                                                           << middle(3, 0);
+    const uint32_t box = image.At(kNoticeBoxX, kNoticeY);
+    const uint32_t sky = image.At(kSkyBesideX, kNoticeY);
+    EXPECT_LT((box & 0xff) + 0x20, sky & 0xff) << "the notice's box darkens the sky: " << std::hex << box << " "
+                                               << sky;
+    EXPECT_GT(image.CountOtherThan(box, kNoticeBoxX - 380, kNoticeY - 4, kNoticeBoxX - 200, kNoticeY + 12), 50)
+        << "the notice's text at the box's left";
     for (int column = 0; column < 4; ++column) {
         SCOPED_TRACE(column);
         const uint32_t sea = middle(column, 2);
