@@ -154,6 +154,8 @@ void CCameraCtrl::EnableRotate(bool on)
 {
     m_bRotate = on;
     SetRotateTarget(on ? kDefaultAngle : 0.0f);
+    // FIXME: with a main character, blend to the matching type (ship 3 or 2,
+    // land 0 or 1), once characters can tell a ship from a walker.
 }
 
 void CCameraCtrl::SetRotateTarget(float angle)

@@ -47,8 +47,8 @@ public:
     // pos when given); later types blend in. A type outside 0..3 is ignored.
     void InitType(int type, const D3DXVECTOR3* pos);
     void BeginTypeBlend(int type);
-    // Whether the player may turn the camera; switches to the matching type
-    // for the main character (land or ship).
+    // Whether the player may turn the camera; the angle aligns to the
+    // default one, or to 0 while turning is off.
     void EnableRotate(bool on);
     // The angle the camera aligns to (0 while rotation is off); the alignment
     // runs at the next frame.

@@ -50,6 +50,7 @@ CGameApp::CGameApp()
 {
     // A new application starts with no mouse button held.
     std::fill(std::begin(s_nMouseHold), std::end(s_nMouseHold), 0);
+    _InitNoticeBox();
 }
 
 CGameApp::~CGameApp()

@@ -7,6 +7,7 @@
 #include "app/CCameraCtrl.h"
 #include "engine/CVLFont.h"
 #include "engine/VLGameApp.h"
+#include "gui/draw/CHintBox.h"
 #include "scene/C3DCursorMgr.h"
 #include "scene/CGameScript.h"
 
@@ -27,6 +28,7 @@ class CGameApp : public Vexlor::VLGameApp {
 public:
     static constexpr int kFrameStats = 8;
     static constexpr uint32_t kCenterTextMs = 3000;
+    static constexpr uint32_t kNoticeMs = 120000;
 
     CGameApp();
     ~CGameApp() override;
@@ -91,6 +93,12 @@ public:
     void ShowHudText(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // The centre text, a line of the "autotest" log, and a frame drawn at once.
     void AutoTestInfo(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // The broadcast notice: the text in lines of at most 72 characters in a
+    // box at the top of the screen, shown for kNoticeMs. A new notice
+    // replaces the one showing.
+    void ShowNotice(const char* text, uint32_t colour);
+    const GUI::CHintBox& GetNoticeBox() const { return m_NoticeBox; }
+    // The connect form over the screen with the wait cursor, or neither.
     void ShowConnecting(bool show);
     void DrawTipList();
 
@@ -177,6 +185,8 @@ private:
     void _DispatchPendingMessages();
     void _RenderCenterText();
     void _SetMidText(const char* text);
+    void _InitNoticeBox();
+    void _RenderNotice();
     void _FrameMoveCamera(uint32_t tick);
     void _ReleaseScene();
     static bool _IsGroundUnder(const CGameScene& scene, const CCharacter& cha);
@@ -219,6 +229,8 @@ private:
     Vexlor::CVLFont m_largeFont;
     char m_szCenterText[128] = {};
     uint32_t m_dwCenterTextEnd = 0;
+    GUI::CHintBox m_NoticeBox;
+    uint32_t m_dwNoticeEnd = 0;
     int m_nMusicState = 0;
     int m_nMusicLevel = 1;
     char m_szPendingMusic[256] = {};

@@ -48,6 +48,7 @@ void CGameApp::Render()
     GUI::CFormMgr::I().Render();
     GUI::CFormMgr::I().RenderHint(GetMouseX(), GetMouseY());
     GUI::CCursor::I().Render();
+    _RenderNotice();
     m_dwFrameStats[kStatGui] = watch.End();
 
     Vexlor::ResMgr.RestoreEffect();

@@ -135,6 +135,8 @@ void CGameApp::_OnSysKeyDownMsg(platform::WPARAM key, platform::LPARAM lparam)
 {
     GUI::CFormMgr& gui = GUI::CFormMgr::I();
     if (lparam & platform::KF_ALTDOWN_BIT) {
+        // FIXME: Alt+M and Alt+'-' on the number pad flip the minimap first,
+        // once the scene has one.
         gui.OnHotKey(static_cast<char>(key), 0);
     } else if (key == platform::VK_F10) {
         gui.OnKeyDown(static_cast<int>(key));
@@ -171,6 +173,8 @@ bool CGameApp::OnMouseDown(int button)
         return g_TerrainEditor.OnMouseDown(button);
     if (!s_bMouseOnScene)
         return false;
+    // FIXME: the selected 3D ground cursor takes the press too, once the
+    // cursors have mouse handling.
     return scene->MouseDown(button);
 }
 
@@ -183,6 +187,8 @@ bool CGameApp::OnMouseUp(int button)
         return false;
     if (g_TerrainEditor.IsEnable())
         return g_TerrainEditor.OnMouseUp(button);
+    // FIXME: the selected 3D ground cursor takes the release too, once the
+    // cursors have mouse handling.
     return scene->MouseUp(button);
 }
 
@@ -202,6 +208,8 @@ bool CGameApp::OnMouseMove(int dx, int dy)
     CGameScene* scene = GetCurScene();
     if (!scene)
         return false;
+    // FIXME: in editor mode with Ctrl held, the main character's debug mark
+    // follows the picked point, once characters carry the mark.
     if (IsMouseButtonPress(1)) {
         if (m_bCameraFollow && CGameScene::GetMainCha()) {
             m_pMainCam->StartTimedTurn(static_cast<float>(dx) / kMouseTurnDivisor);
@@ -269,6 +277,8 @@ bool CGameApp::HandleKeyDown()
             GUI::CCozeForm::GetInstance()->InsertText(where.c_str());
         }
     }
+    // FIXME: in editor mode Ctrl+D shows or hides the script console and Tab
+    // the map editor panel, once they exist.
     bool handled = false;
     if (m_bDebugKeys)
         handled = HandleDebugKey();
@@ -297,6 +307,10 @@ bool CGameApp::HandleDebugKey()
         GetCurScene()->SetF8Switch(0);
         m_bChaPhotoBatch = 1;
     } else if (ctrl && IsKeyDown(Vexlor::DIK_L)) {
+        // FIXME: the position markers' show flag flips here, once the
+        // markers exist; so do Ctrl+P (the main character's debug mark),
+        // Ctrl+Y (remove the markers) and Ctrl+N (the head display's debug
+        // flag) once characters carry the mark and the head display exists.
         AddTipText("%s", Text(kTextMarkersShown));
     } else if (ctrl && IsKeyDown(Vexlor::DIK_T)) {
         m_bShowTipList = !m_bShowTipList;

@@ -11,7 +11,9 @@
 #include "base/LG.h"
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
+#include "base/TextHelpers.h"
 #include "devtools/CTerrainEditor.h"
+#include "gui/core/CCursor.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "platform/Gbk.h"
@@ -28,6 +30,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -47,6 +50,13 @@ constexpr int kTipLineHeight = 24;
 constexpr uint32_t kTipOpaqueMs = 3000;
 constexpr uint8_t kTipFadeStep = 10;
 constexpr uint32_t kNoticeColour = 0xf01000;
+// The broadcast notice box: its width, background, line length and place.
+constexpr int kNoticeWidth = 430;
+constexpr uint32_t kNoticeBackground = 0x60000000;
+constexpr int kNoticeLineChars = 72;
+constexpr int kNoticeLineSpacing = 5;
+constexpr int kNoticeX = 170;
+constexpr int kNoticeY = 5;
 // The reason a failed connect reports; its socket error comes along in lparam.
 constexpr platform::WPARAM kReasonConnectFailed = 1000;
 
@@ -182,6 +192,33 @@ void CGameApp::_RenderCenterText()
     m_largeFont.DrawText(m_szCenterText, (GetWindowWidth() - size.cx) / 2, (GetWindowHeight() - size.cy) / 3, colour);
 }
 
+void CGameApp::_InitNoticeBox()
+{
+    m_NoticeBox.SetIsCenter(false);
+    m_NoticeBox.SetFixWidth(kNoticeWidth);
+    m_NoticeBox.SetBkgColor(kNoticeBackground);
+    m_NoticeBox.SetIsTitle(false);
+}
+
+void CGameApp::ShowNotice(const char* text, uint32_t colour)
+{
+    m_NoticeBox.SetFixWidth(kNoticeWidth);
+    m_dwNoticeEnd = GetCurTick() + kNoticeMs;
+    m_NoticeBox.Clear();
+    std::string rest = text ? text : "";
+    while (!rest.empty()) {
+        const std::string line = CutTextLine(rest, kNoticeLineChars);
+        m_NoticeBox.AddLine(line.c_str(), colour, kNoticeLineSpacing);
+    }
+    m_NoticeBox.ReadyForHint(kNoticeX, kNoticeY);
+}
+
+void CGameApp::_RenderNotice()
+{
+    if (static_cast<int32_t>(m_dwNoticeEnd - GetCurTick()) > 0)
+        m_NoticeBox.Render();
+}
+
 GUI::CForm* CGameApp::_GetConnectForm()
 {
     if (!m_pConnectForm)
@@ -194,10 +231,13 @@ void CGameApp::ShowConnecting(bool show)
     GUI::CForm* form = _GetConnectForm();
     if (!form)
         return;
-    if (show)
+    if (show) {
         form->ShowModal();
-    else
+        GUI::CCursor::I().SetCursorIndex(GUI::CCursor::kWait);
+    } else {
         form->Dismiss();
+        GUI::CCursor::I().SetCursorIndex(GUI::CCursor::kNormal);
+    }
 }
 
 bool CGameApp::OnUserMsg(uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam)

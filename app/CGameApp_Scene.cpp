@@ -6,6 +6,7 @@
 #include "base/MessageFormat.h"
 #include "base/SoundManager.h"
 #include "base/StringSet.h"
+#include "gui/controls/CImage.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiRender.h"
@@ -141,8 +142,8 @@ void CGameApp::Loading(int frames)
     const int tile = render.GetScreenWidth() == kWideScreen ? kWideTile : kTile;
     for (int i = 0; i < kLoadingTiles; ++i) {
         const std::string name = "imgLoading" + std::to_string(i + 1);
-        GUI::CGuiData* picture = form->Find(name.c_str());
-        if (!picture || !picture->GetImage())
+        auto* picture = dynamic_cast<GUI::CImage*>(form->Find(name.c_str()));
+        if (!picture)
             continue;
         picture->SetPos(i % kLoadingColumns * tile, i / kLoadingColumns * tile);
         picture->SetSize(tile, tile);

@@ -177,6 +177,35 @@ def ime_background():
     return tga(32, 32, lambda x, y: edge if x in (0, 31) or y in (0, 31) else middle)
 
 
+def mix(a, b, t):
+    """The ARGB colour t of the way from a to b."""
+    return sum(int(((a >> s) & 0xFF) + (((b >> s) & 0xFF) - ((a >> s) & 0xFF)) * t) << s for s in (0, 8, 16, 24))
+
+
+def loading():
+    # The loading screen's picture, cut into its twelve tiles of 32 x 32
+    # texels (four across, three down): a ship under sail on the horizon,
+    # the sun high in the top-right tile.
+    horizon = 56
+    sky_top, sky_low = 0xFF2C5C9C, 0xFF9CC4E4
+    sea_high, sea_low = 0xFF2A6A9A, 0xFF0C2848
+    sun, hull, mast, sail = 0xFFF4D86A, 0xFF3A2818, 0xFF4A3420, 0xFFE8E0C8
+
+    def texel(x, y):
+        if inside_ellipse(x, y, 112, 18, 9, 9):
+            return sun
+        if 32 <= x < 60 and horizon - 6 <= y < horizon + 2 and abs(x + 0.5 - 46) <= 14 - (y - (horizon - 6)):
+            return hull
+        if x == 45 and 24 <= y < horizon - 6:
+            return mast
+        if 34 <= x < 45 and 26 <= y < horizon - 8 and 45 - x <= (y - 26) * 11 // 20 + 1:
+            return sail
+        if y < horizon:
+            return mix(sky_top, sky_low, y / horizon)
+        return mix(sea_high, sea_low, (y - horizon) / (95 - horizon))
+    return tga(128, 96, texel)
+
+
 PICTURES = {
     "texture/ui/frame.tga": frame,
     "texture/ui/outline.tga": outline,
@@ -187,6 +216,7 @@ PICTURES = {
     "texture/effect/pug.tga": footprint,
     "texture/effect/inarraw.tga": arrow,
     "texture/ui/ime/background.tga": ime_background,
+    "texture/ui/loading.tga": loading,
 }
 PICTURES.update({"cursor/%s.ani" % name: cursor(badge) for name, badge in CURSOR_BADGES.items()})
 

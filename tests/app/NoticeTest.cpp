@@ -1,10 +1,15 @@
 #include "AppFixture.h"
 
 #include "app/CommandLine.h"
+#include "app/DrawFillRect.h"
 #include "app/ServerErrorInfo.h"
 #include "base/MessageFormat.h"
 #include "devtools/CTerrainEditor.h"
+#include "engine/VLDevice.h"
 #include "engine/VLRender.h"
+#include "gui/core/CCursor.h"
+#include "gui/core/CForm.h"
+#include "gui/core/CFormMgr.h"
 #include "platform/MessageBox.h"
 #include "platform/Tick.h"
 #include "scene/CGameScene.h"
@@ -12,6 +17,8 @@
 #include "ui/CExitCtrl.h"
 #include "ui/CStartMgr.h"
 #include "ui/social/CCozeForm.h"
+
+#include "support/Pictures.h"
 
 #include <filesystem>
 #include <string>
@@ -313,4 +320,109 @@ TEST_F(NoticeTest, LostDirectConnectionEndsTheProgramAfterItsBox)
     }
     EXPECT_EQ(boxes, std::vector<std::string>{std::string("error:") + Text(134)});
     EXPECT_FALSE(m_app.IsRun());
+}
+
+TEST_F(NoticeTest, NoticeBreaksIntoLinesOfAtMostSeventyTwoCharacters)
+{
+    const std::string wide = "\xD6\xD0";
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;
+    } kCases[] = {
+        {"no blanks", std::string(150, 'n'), {std::string(72, 'n'), std::string(72, 'n'), std::string(6, 'n')}},
+        {"a two-byte character across the cut", std::string(71, 'n') + wide + "nn",
+         {std::string(71, 'n'), wide + "nn"}},
+        {"exactly one line", std::string(72, 'n'), {std::string(72, 'n')}},
+        {"empty", "", {}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        m_app.ShowNotice(c.text.c_str(), 0xFFFFFF00);
+        const GUI::CHintBox& box = m_app.GetNoticeBox();
+        std::vector<std::string> lines;
+        for (int i = 0; i < box.GetLineCount(); ++i) {
+            lines.push_back(box.GetLine(i).text);
+            EXPECT_EQ(box.GetLine(i).color, 0xFFFFFF00u);
+        }
+        EXPECT_EQ(lines, c.lines);
+    }
+    m_app.ShowNotice(nullptr, 0xFFFFFFFF);
+    EXPECT_TRUE(m_app.GetNoticeBox().IsEmpty()) << "a null text is an empty notice";
+}
+
+TEST_F(NoticeTest, NoticeShowsForTwoMinutesAtTheTopAndANewOneReplacesIt)
+{
+    EnterScene(1);
+    CGameApp::SetCurTick(10000);
+    m_app.ShowNotice(std::string(100, 'a').c_str(), 0xFF00FF00);
+    m_app.ShowNotice("the harbour closes at dusk", 0xFFFF8000);
+    const GUI::CHintBox& box = m_app.GetNoticeBox();
+    ASSERT_EQ(box.GetLineCount(), 1) << "the second notice replaced the first";
+    EXPECT_EQ(box.GetWidth(), 430);
+
+    const auto noticeDrawn = [&](uint32_t tick) {
+        CGameApp::SetCurTick(tick);
+        Vexlor::g_Render.GetRecorder().Clear();
+        m_app.Render();
+        for (const auto& call : Texts())
+            if (call.text == "the harbour closes at dusk")
+                return call;
+        return Vexlor::VLDrawCall{};
+    };
+    const Vexlor::VLDrawCall shown = noticeDrawn(10000 + 119999);
+    EXPECT_EQ(shown.colour, 0xFFFF8000u);
+    EXPECT_EQ(shown.y1, 5);
+    EXPECT_EQ(shown.x1, box.GetX()) << "lines are not centred";
+    EXPECT_TRUE(noticeDrawn(10000 + 120000).text.empty()) << "gone after two minutes";
+}
+
+TEST_F(NoticeTest, ConnectingShowsTheConnectFormWithTheWaitCursor)
+{
+    GUI::CCursor& cursor = GUI::CCursor::I();
+    const int savedCursor = cursor.GetCursorIndex();
+    cursor.SetCursorIndex(3);
+    m_app.ShowConnecting(true);
+    EXPECT_EQ(cursor.GetCursorIndex(), 3) << "without the connect form nothing changes";
+
+    GUI::CFormMgr& gui = GUI::CFormMgr::I();
+    ASSERT_TRUE(gui.SetFormTempleteMax(5));
+    auto* form = new GUI::CForm("frmConnect");
+    ASSERT_TRUE(gui.AddFormToTemplete(form, 4));
+    m_app.ShowConnecting(true);
+    EXPECT_TRUE(form->GetIsShow());
+    EXPECT_EQ(gui.GetModals().back(), form);
+    EXPECT_EQ(cursor.GetCursorIndex(), GUI::CCursor::kWait);
+
+    m_app.ShowConnecting(false);
+    EXPECT_FALSE(form->GetIsShow());
+    EXPECT_EQ(cursor.GetCursorIndex(), GUI::CCursor::kNormal);
+    cursor.SetCursorIndex(savedCursor);
+}
+
+TEST_F(NoticeTest, FilledRectangleCoversItsCornersWithLightingOffAndPutsTheLightingBack)
+{
+    IDirect3DDevice8* device = Vexlor::g_Render.GetDevice();
+    uint32_t savedLighting = 0;
+    device->GetRenderState(D3DRS_LIGHTING, &savedLighting);
+    device->SetRenderState(D3DRS_LIGHTING, 1);
+    EXPECT_TRUE(DrawFillRect(40, 30, 100, 80, 0xFF20C040));
+    uint32_t lighting = 0;
+    device->GetRenderState(D3DRS_LIGHTING, &lighting);
+    EXPECT_EQ(lighting, 1u);
+    device->SetRenderState(D3DRS_LIGHTING, savedLighting);
+
+    const auto& calls = Vexlor::g_Render.GetRecorder().GetCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].kind, Vexlor::VLDrawKind::Primitive);
+    EXPECT_EQ(calls[0].colour, 0xFF20C040u);
+    EXPECT_EQ(calls[0].world.primitiveCount, 2u) << "both halves of the rectangle";
+    EXPECT_EQ(calls[0].world.lighting, 0u);
+
+    ASSERT_TRUE(Vexlor::g_Render.CaptureScreen("fill.bmp"));
+    const testsupport::BmpImage shot("fill.bmp");
+    ASSERT_TRUE(shot.IsLoaded());
+    EXPECT_EQ(shot.CountOtherThan(0x20C040, 41, 31, 99, 79), 0) << "filled inside";
+    EXPECT_NE(shot.At(20, 20), 0x20C040u);
+    EXPECT_NE(shot.At(120, 90), 0x20C040u);
 }

@@ -1,10 +1,11 @@
 #include "AppFixture.h"
 
 #include "base/MessageFormat.h"
+#include "gui/controls/CImage.h"
+#include "gui/controls/CTextButton.h"
 #include "gui/core/CCompent.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
-#include "gui/draw/CGuiPic.h"
 #include "platform/MessageQueue.h"
 #include "scene/CGameScene.h"
 #include "ui/CBoxMgr.h"
@@ -13,16 +14,6 @@
 #include <string>
 
 namespace {
-
-// A control that shows a picture, as the loading tiles are.
-class PictureControl : public GUI::CCompent {
-public:
-    explicit PictureControl(GUI::CForm& form) : CCompent(form), m_Pic(this) {}
-    GUI::CGuiPic* GetImage() override { return &m_Pic; }
-
-private:
-    GUI::CGuiPic m_Pic;
-};
 
 // A scene whose clear or initialisation fails, and which counts its loading calls.
 class StubbornScene : public CGameScene {
@@ -77,22 +68,21 @@ protected:
         return std::make_unique<CGameScene>(desc);
     }
 
-    // The loading form in template 4 with its twelve tiles (and a label
-    // among them that is no picture).
+    // The loading form in template 4 with its twelve tiles, of which the
+    // last is a button (it has a picture but is no picture control), and a
+    // thirteenth picture beyond the grid.
     GUI::CForm* MakeLoadingForm()
     {
         GUI::CFormMgr& gui = GUI::CFormMgr::I();
         EXPECT_TRUE(gui.SetFormTempleteMax(5));
         auto* form = new GUI::CForm("frmLoading");
         EXPECT_TRUE(gui.AddFormToTemplete(form, 4));
-        for (int i = 1; i <= 12; ++i) {
-            auto* tile = new PictureControl(*form);
+        for (int i = 1; i <= 13; ++i) {
+            GUI::CCompent* tile = i == 12 ? static_cast<GUI::CCompent*>(new GUI::CTextButton(*form))
+                                          : new GUI::CImage(*form);
             tile->SetName(("imgLoading" + std::to_string(i)).c_str());
             tile->AddToForm();
         }
-        auto* label = new GUI::CCompent(*form);
-        label->SetName("imgLoading13");
-        label->AddToForm();
         return form;
     }
 
@@ -189,7 +179,7 @@ TEST_F(SceneSwitchTest, TheLoadingFormCoversTheScreenWithFourByThreeTiles)
         EXPECT_TRUE(form->GetIsShow());
         EXPECT_EQ(GUI::CFormMgr::I().GetModals().back(), form);
         EXPECT_EQ(form->GetWidth(), c.width);
-        for (int i = 1; i <= 12; ++i) {
+        for (int i = 1; i <= 11; ++i) {
             GUI::CGuiData* tile = form->Find(("imgLoading" + std::to_string(i)).c_str());
             ASSERT_NE(tile, nullptr);
             EXPECT_EQ(tile->GetLeft(), (i - 1) % 4 * c.tile);
@@ -197,7 +187,8 @@ TEST_F(SceneSwitchTest, TheLoadingFormCoversTheScreenWithFourByThreeTiles)
             EXPECT_EQ(tile->GetWidth(), c.tile);
             EXPECT_EQ(tile->GetHeight(), c.tile);
         }
-        EXPECT_EQ(form->Find("imgLoading13")->GetWidth(), 0) << "not a picture: left alone";
+        EXPECT_EQ(form->Find("imgLoading12")->GetWidth(), 0) << "not a picture control: left alone";
+        EXPECT_EQ(form->Find("imgLoading13")->GetWidth(), 0) << "beyond the grid: left alone";
         for (int i = 0; i < 40; ++i)
             app.CountLoading();
         EXPECT_FALSE(form->GetIsShow()) << "the end of the countdown closes it";
