@@ -79,4 +79,26 @@ void PushMouse(int x, int y, uint8_t type)
     SDL_PushEvent(&event);
 }
 
+void ProbeHand::Move(int x, int y)
+{
+    m_nX = x;
+    m_nY = y;
+    PushMouse(x, y, SDL_MOUSEMOTION);
+}
+
+void ProbeHand::Press(int x, int y)
+{
+    Move(x, y);
+    PushMouse(x, y, SDL_MOUSEBUTTONDOWN);
+    m_bPressed = true;
+}
+
+void ProbeHand::Release()
+{
+    if (!m_bPressed)
+        return;
+    PushMouse(m_nX, m_nY, SDL_MOUSEBUTTONUP);
+    m_bPressed = false;
+}
+
 } // namespace guitest

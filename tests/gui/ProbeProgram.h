@@ -25,4 +25,22 @@ bool IsDummyVideo();
 // type is SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN or SDL_MOUSEBUTTONUP (left button).
 void PushMouse(int x, int y, uint8_t type);
 
+// The mouse as a hand moves it: a press pushed in one frame is handled in
+// the next, so it is let go there and the release handled in the frame after.
+class ProbeHand {
+public:
+    void Move(int x, int y);
+    // Moves there and presses the left button.
+    void Press(int x, int y);
+    // Lets go of a press pushed in an earlier frame; nothing without one.
+    void Release();
+    int GetX() const { return m_nX; }
+    int GetY() const { return m_nY; }
+
+private:
+    bool m_bPressed = false;
+    int m_nX = 0;
+    int m_nY = 0;
+};
+
 } // namespace guitest
