@@ -20,7 +20,6 @@
 
 #include "app/CGameApp.h"
 #include "scene/CGameScene.h"
-#include "base/GameConfig.h"
 #include "engine/VLRender.h"
 #include "gui/controls/CCheckBox.h"
 #include "gui/controls/CCheckGroup.h"
@@ -241,12 +240,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    return guitest::ProbeMain(
-        argc, argv, "GixButtonsProbe",
-        [] {
-            // The test's copy of the sample folder holds the tables in their text form only.
-            g_bBinaryTable = false;
-            GUI::CFormMgr::I().AddFormInit(BuildForm);
-        },
-        [] { CGameApp::SetCurScene(std::make_unique<ButtonsScene>()); });
+    return guitest::ProbeFormMain(argc, argv, "GixButtonsProbe", BuildForm,
+                                  [] { CGameApp::SetCurScene(std::make_unique<ButtonsScene>()); });
 }

@@ -19,7 +19,6 @@
 #include "ProbeProgram.h"
 
 #include "app/CGameApp.h"
-#include "base/GameConfig.h"
 #include "engine/VLRender.h"
 #include "gui/controls/CFixList.h"
 #include "gui/controls/CGrid.h"
@@ -239,12 +238,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    return guitest::ProbeMain(
-        argc, argv, "GixMenusProbe",
-        [] {
-            // The test's copy of the sample folder holds the tables in their text form only.
-            g_bBinaryTable = false;
-            GUI::CFormMgr::I().AddFormInit(BuildForm);
-        },
-        [] { CGameApp::SetCurScene(std::make_unique<MenusScene>()); });
+    return guitest::ProbeFormMain(argc, argv, "GixMenusProbe", BuildForm,
+                                  [] { CGameApp::SetCurScene(std::make_unique<MenusScene>()); });
 }

@@ -4,6 +4,7 @@
 #include "app/GameModules.h"
 #include "app/StartUp.h"
 #include "app/WinMain.h"
+#include "base/GameConfig.h"
 #include "gui/draw/CGuiFont.h"
 
 #include <SDL.h>
@@ -42,6 +43,20 @@ int ProbeMain(int argc, char** argv, const char* counterName, void (*declare)(),
     char start[] = "startgame";
     char* args[] = {name, start};
     return WinMain(2, args, options) == 0 ? g_code : 4;
+}
+
+int ProbeFormMain(int argc, char** argv, const char* counterName, GUI::CFormMgr::FormInitEvent buildForm,
+                  void (*makeScene)())
+{
+    static GUI::CFormMgr::FormInitEvent s_buildForm = nullptr;
+    s_buildForm = buildForm;
+    return ProbeMain(
+        argc, argv, counterName,
+        [] {
+            g_bBinaryTable = false;
+            GUI::CFormMgr::I().AddFormInit(s_buildForm);
+        },
+        makeScene);
 }
 
 const char* ShotPath() { return g_shot.c_str(); }
