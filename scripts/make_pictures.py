@@ -221,6 +221,41 @@ PICTURES = {
 PICTURES.update({"cursor/%s.ani" % name: cursor(badge) for name, badge in CURSOR_BADGES.items()})
 
 
+# --- Picture grid ----------------------------------------------------------
+
+GRID_BUTTON = 16
+# The page buttons' four states: normal, mouse over, pressed, disabled.
+GRID_BUTTON_STATES = [(0xFF3A5A8A, WHITE), (0xFF5A80C0, WHITE), (0xFF203C68, 0xFFD0D0D0), (0xFF606060, 0xFF909090)]
+
+
+def grid_buttons():
+    # Row 0 the previous-page button (an arrow to the left), row 1 the
+    # next-page button (to the right); the states side by side.
+    def texel(x, y):
+        face, mark = GRID_BUTTON_STATES[x // GRID_BUTTON]
+        bx, by = x % GRID_BUTTON, y % GRID_BUTTON
+        if bx in (0, GRID_BUTTON - 1) or by in (0, GRID_BUTTON - 1):
+            return BLACK
+        reach = abs(by + 0.5 - GRID_BUTTON / 2)
+        tip = GRID_BUTTON - 5 - bx if y >= GRID_BUTTON else bx - 4
+        return mark if 0 <= tip and reach <= tip * 0.8 and 4 <= bx <= GRID_BUTTON - 5 else face
+    return tga(4 * GRID_BUTTON, 2 * GRID_BUTTON, texel)
+
+
+def grid_size_handle():
+    # Three diagonal ridges in the lower right corner, clear elsewhere.
+    def texel(x, y):
+        ridge = x + y >= 11 and (x + y) % 4 == 3
+        return 0xFFE0E0E0 if ridge else CLEAR
+    return tga(12, 12, texel)
+
+
+PICTURES.update({
+    "texture/ui/grid/button.tga": grid_buttons,
+    "texture/ui/grid/size.tga": grid_size_handle,
+})
+
+
 def main(argv):
     check = "--check" in argv
     differ = []

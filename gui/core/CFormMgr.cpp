@@ -11,6 +11,7 @@
 #include "gui/core/CDrag.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CImeInput.h"
+#include "gui/core/CMenu.h"
 #include "gui/draw/CGuiFont.h"
 #include "gui/draw/CGuiRender.h"
 #include "gui/draw/CTextParse.h"
@@ -156,6 +157,7 @@ void CFormMgr::ForgetObject(CGuiData* pObj)
     if (m_pHintObject == pObj)
         m_pHintObject = nullptr;
     CForm::ForgetPopup(pObj);
+    CMenu::ForgetParent(pObj);
 }
 
 bool CFormMgr::SetFormTempleteMax(int count)

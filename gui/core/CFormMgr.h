@@ -89,7 +89,8 @@ public:
     CGuiData* GetHintObject() const { return m_pHintObject; }
     int GetHoverFrames() const { return m_nHoverFrames; }
 
-    // A destroyed object leaves the hint and every form's pop-up.
+    // A destroyed object leaves the hint and every form's pop-up, and a
+    // destroyed form every menu popped up on it.
     void ForgetObject(CGuiData* pObj);
 
     static int GetMouseState();

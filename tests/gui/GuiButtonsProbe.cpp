@@ -20,7 +20,6 @@
 
 #include "app/CGameApp.h"
 #include "scene/CGameScene.h"
-#include "base/GameConfig.h"
 #include "engine/VLRender.h"
 #include "gui/controls/CCheckBox.h"
 #include "gui/controls/CCheckGroup.h"
@@ -35,8 +34,6 @@
 #include "gui/core/CFormMgr.h"
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
-
-#include <SDL.h>
 
 #include <memory>
 #include <string>
@@ -198,14 +195,7 @@ public:
         case 10: _AfterOk(); break;
         case 11: _Press(kCancelButton); break;
         case 13: _AfterCancel(); break;
-        default:
-            // Every press is let go in the next frame: it is handled there,
-            // and the release in the frame after.
-            if (m_bPressed) {
-                PushMouse(m_nX, m_nY, SDL_MOUSEBUTTONUP);
-                m_bPressed = false;
-            }
-            break;
+        default: m_hand.Release(); break;
         }
     }
     void Render() override {}
@@ -218,14 +208,7 @@ private:
         else if (g_form)
             g_form->ShowModal();
     }
-    void _Press(const ProbePoint& p)
-    {
-        m_nX = p.x;
-        m_nY = p.y;
-        PushMouse(p.x, p.y, SDL_MOUSEMOTION);
-        PushMouse(p.x, p.y, SDL_MOUSEBUTTONDOWN);
-        m_bPressed = true;
-    }
+    void _Press(const ProbePoint& p) { m_hand.Press(p.x, p.y); }
     void _Look()
     {
         if (!g_form || !g_form->GetIsShow() || g_group->GetActiveIndex() != 2)
@@ -250,21 +233,13 @@ private:
             EndProbe(0);
     }
     int m_frames = 0;
-    bool m_bPressed = false;
-    int m_nX = 0;
-    int m_nY = 0;
+    ProbeHand m_hand;
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return guitest::ProbeMain(
-        argc, argv, "GixButtonsProbe",
-        [] {
-            // The test's copy of the sample folder holds the tables in their text form only.
-            g_bBinaryTable = false;
-            GUI::CFormMgr::I().AddFormInit(BuildForm);
-        },
-        [] { CGameApp::SetCurScene(std::make_unique<ButtonsScene>()); });
+    return guitest::ProbeFormMain(argc, argv, "GixButtonsProbe", BuildForm,
+                                  [] { CGameApp::SetCurScene(std::make_unique<ButtonsScene>()); });
 }

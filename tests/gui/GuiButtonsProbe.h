@@ -2,15 +2,11 @@
 // What the buttons probe builds and where, shared with the window test that
 // looks at its screenshot. The probe's form stands at (kFormX, kFormY) of an
 // 800 x 600 screen.
+#include "ProbeWindow.h"
+
 #include <cstdint>
 
 namespace guitest {
-
-struct ProbePoint {
-    const char* what;
-    int x, y;
-    uint32_t rgb;
-};
 
 constexpr int kFormX = 180;
 constexpr int kFormY = 140;

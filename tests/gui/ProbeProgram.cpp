@@ -4,6 +4,7 @@
 #include "app/GameModules.h"
 #include "app/StartUp.h"
 #include "app/WinMain.h"
+#include "base/GameConfig.h"
 #include "gui/draw/CGuiFont.h"
 
 #include <SDL.h>
@@ -44,6 +45,20 @@ int ProbeMain(int argc, char** argv, const char* counterName, void (*declare)(),
     return WinMain(2, args, options) == 0 ? g_code : 4;
 }
 
+int ProbeFormMain(int argc, char** argv, const char* counterName, GUI::CFormMgr::FormInitEvent buildForm,
+                  void (*makeScene)())
+{
+    static GUI::CFormMgr::FormInitEvent s_buildForm = nullptr;
+    s_buildForm = buildForm;
+    return ProbeMain(
+        argc, argv, counterName,
+        [] {
+            g_bBinaryTable = false;
+            GUI::CFormMgr::I().AddFormInit(s_buildForm);
+        },
+        makeScene);
+}
+
 const char* ShotPath() { return g_shot.c_str(); }
 
 void EndProbe(int code)
@@ -77,6 +92,28 @@ void PushMouse(int x, int y, uint8_t type)
         event.button.y = static_cast<Uint16>(y);
     }
     SDL_PushEvent(&event);
+}
+
+void ProbeHand::Move(int x, int y)
+{
+    m_nX = x;
+    m_nY = y;
+    PushMouse(x, y, SDL_MOUSEMOTION);
+}
+
+void ProbeHand::Press(int x, int y)
+{
+    Move(x, y);
+    PushMouse(x, y, SDL_MOUSEBUTTONDOWN);
+    m_bPressed = true;
+}
+
+void ProbeHand::Release()
+{
+    if (!m_bPressed)
+        return;
+    PushMouse(m_nX, m_nY, SDL_MOUSEBUTTONUP);
+    m_bPressed = false;
 }
 
 } // namespace guitest

@@ -6,6 +6,8 @@
 // Exit codes the probes share: 0 all well, 2 no screenshot argument, 3 only
 // the dummy video driver was there, 4 the start path failed or never showed
 // the scene, 6 the screenshot failed; each probe adds its own.
+#include "gui/core/CFormMgr.h"
+
 #include <cstdint>
 
 namespace guitest {
@@ -16,6 +18,11 @@ namespace guitest {
 // ends, makeScene making the probe's scene once the program is up. The exit
 // code the scene gave EndProbe.
 int ProbeMain(int argc, char** argv, const char* counterName, void (*declare)(), void (*makeScene)());
+// ProbeMain for a probe whose form a form manager init hook builds, as a
+// game window's manager builds its forms once the GUI has started, in a
+// copy of the sample folder that holds the tables in their text form only.
+int ProbeFormMain(int argc, char** argv, const char* counterName, GUI::CFormMgr::FormInitEvent buildForm,
+                  void (*makeScene)());
 // Where the screenshot goes.
 const char* ShotPath();
 // Ends the program with the probe's exit code; the first code given counts.
@@ -24,5 +31,23 @@ void EndProbe(int code);
 bool IsDummyVideo();
 // type is SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN or SDL_MOUSEBUTTONUP (left button).
 void PushMouse(int x, int y, uint8_t type);
+
+// The mouse as a hand moves it: a press pushed in one frame is handled in
+// the next, so it is let go there and the release handled in the frame after.
+class ProbeHand {
+public:
+    void Move(int x, int y);
+    // Moves there and presses the left button.
+    void Press(int x, int y);
+    // Lets go of a press pushed in an earlier frame; nothing without one.
+    void Release();
+    int GetX() const { return m_nX; }
+    int GetY() const { return m_nY; }
+
+private:
+    bool m_bPressed = false;
+    int m_nX = 0;
+    int m_nY = 0;
+};
 
 } // namespace guitest

@@ -9,6 +9,13 @@
 
 namespace guitest {
 
+// A point of a probe's screen, and what a window test expects there.
+struct ProbePoint {
+    const char* what;
+    int x, y;
+    uint32_t rgb;
+};
+
 // Every channel within the 16-bit screen's loss.
 bool Near(uint32_t rgb, uint32_t expected);
 // Runs the probe with the screenshot's path as its argument and loads the
