@@ -5,7 +5,6 @@
 
 #include "app/CCameraCtrl.h"
 #include "app/CommandLine.h"
-#include "app/GameModules.h"
 #include "app/ServerErrorInfo.h"
 #include "base/GameConfig.h"
 #include "base/LG.h"
@@ -14,8 +13,10 @@
 #include "devtools/CTerrainEditor.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
+#include "net/NetIF.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
+#include "platform/MessageQueue.h"
 #include "platform/Tick.h"
 #include "scene/CGameScene.h"
 #include "tables/CMapSet.h"
@@ -25,9 +26,11 @@
 #include "ui/social/CCozeForm.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -200,6 +203,18 @@ void CGameApp::ShowConnecting(bool show)
         form->Dismiss();
 }
 
+bool CGameApp::PostAppMessage(uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam)
+{
+    constexpr int kAttempts = 12;
+    constexpr auto kRetryDelay = std::chrono::milliseconds(50);
+    bool posted = platform::PostMessage(GetHWND(), message, wparam, lparam);
+    for (int attempt = 1; !posted && attempt < kAttempts; ++attempt) {
+        std::this_thread::sleep_for(kRetryDelay);
+        posted = platform::PostMessage(GetHWND(), message, wparam, lparam);
+    }
+    return posted;
+}
+
 bool CGameApp::OnUserMsg(uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam)
 {
     switch (message) {
@@ -250,7 +265,7 @@ void CGameApp::_OnDisconnect(platform::WPARAM reason, platform::LPARAM socketErr
     if (GUI::CExitCtrl::Execute())
         return;
     std::string text;
-    if (HookSucceeds(g_GameModules.hasNetIF)) {
+    if (g_pNetIF) {
         text = g_Config.m_btBill
                    ? FormatMessageText(Text(kTextDisconnectedWith), Text(kTextBillDisconnect), static_cast<int>(reason))
                    : std::string(Text(kTextDisconnected));
