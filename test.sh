@@ -36,6 +36,7 @@ test_binaries=(
   gui/gui_tests
   scene/scene_tests
   tools/tools_tests
+  net/net_tests
 )
 unlisted=$(cd build/asan/tests && find . -type f -executable -name '*_tests' | sed 's|^\./||' | sort |
   grep -vxF "$(printf '%s\n' "${test_binaries[@]}")" || true)

@@ -14,6 +14,7 @@
 #include "engine/VLRender.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiRender.h"
+#include "net/NetIF.h"
 #include "scene/CGameScene.h"
 #include "platform/Tick.h"
 #include "tables/GameTables.h"
@@ -121,7 +122,7 @@ bool CGameApp::_Init()
     if (!HookSucceeds(m.loadTableScript, "scripts/lua/table/scripts.lua"))
         return _InitFail(kTextTableScriptFailed);
 
-    CallHook(m.createNetIF);
+    m_pNetIF = std::make_unique<NetIF>();
     CallHook(m.initTerrainEditor);
     LoadSceneScript(g_Config.m_nCreateScene);
     GUI::CGuiRender::I().Init();
@@ -163,12 +164,11 @@ void CGameApp::SetIsRun(bool run)
 
 void CGameApp::Release()
 {
-    GameModules& m = g_GameModules;
     GUI::CFormMgr::I().SetEnabled(false);
     GUI::CFormMgr::I().Clear();
     _ReleaseScene();
     LG("end", "NetIF release start\n");
-    CallHook(m.releaseNetIF);
+    m_pNetIF.reset();
     LG("end", "NetIF release end\n");
     UnloadResourceSet();
     UnloadTerrainSet();

@@ -17,6 +17,7 @@
 
 class CCharacter;
 class CGameScene;
+class NetIF;
 struct SceneDesc;
 
 namespace GUI {
@@ -56,6 +57,9 @@ public:
     bool MsgProc(platform::HWND hwnd, uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam);
     // The application's own window messages; true when the message was one.
     bool OnUserMsg(uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam);
+    // Posts one of the application's messages to its window from any
+    // thread; a refused post is tried again 50 ms later, 12 attempts in all.
+    bool PostAppMessage(uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam);
     // Switches the video mode; the GUI, the caption and the scene follow
     // only when the switch succeeded.
     bool SetScreen(int width, int height, int format, bool fullScreen);
@@ -222,6 +226,8 @@ private:
     bool m_bInit = false;
     bool m_bInputReady = true;
     std::unique_ptr<CCameraCtrl> m_pMainCam = std::make_unique<CCameraCtrl>();
+    // The network interface (g_pNetIF), from the start-up to Release.
+    std::unique_ptr<NetIF> m_pNetIF;
     std::vector<TipRecord> m_Tips;
     GUI::CForm* m_pConnectForm = nullptr;
     GUI::CForm* m_pLoadingForm = nullptr;

@@ -1,10 +1,10 @@
 #include "app/CGameApp.h"
 
-#include "app/GameModules.h"
 #include "base/FramePacer.h"
 #include "base/LG.h"
 #include "base/SoundManager.h"
 #include "engine/VLRender.h"
+#include "net/NetIF.h"
 #include "platform/MessageQueue.h"
 #include "platform/Tick.h"
 
@@ -17,6 +17,8 @@ namespace {
 // long input and packets wait: about 1 ms while a scene runs, as the packet
 // pump promises; without a scene nothing but input and messages can arrive.
 constexpr uint32_t kSceneWaitMs = 1;
+// The time one pass gives the queued packets before the frame goes on.
+constexpr uint32_t kPacketBudgetMs = 1;
 constexpr uint32_t kNoSceneWaitMs = 10;
 // A single-step frame runs only when the last frame is this old.
 constexpr uint32_t kStepFrameMinMs = 19;
@@ -62,8 +64,8 @@ int CGameApp::MainLoop()
             platform::WaitForMessage(kNoSceneWaitMs);
             continue;
         }
-        if (g_GameModules.peekPackets)
-            g_GameModules.peekPackets(0);
+        if (g_pNetIF)
+            g_pNetIF->PeekPacket(kPacketBudgetMs);
         if (!pacer.IsFrameDue()) {
             platform::WaitForMessage(kSceneWaitMs);
             continue;

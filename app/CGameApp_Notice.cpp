@@ -5,7 +5,6 @@
 
 #include "app/CCameraCtrl.h"
 #include "app/CommandLine.h"
-#include "app/GameModules.h"
 #include "app/ServerErrorInfo.h"
 #include "base/GameConfig.h"
 #include "base/LG.h"
@@ -16,8 +15,10 @@
 #include "gui/core/CCursor.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
+#include "net/NetIF.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
+#include "platform/MessageQueue.h"
 #include "platform/Tick.h"
 #include "scene/CGameScene.h"
 #include "tables/CMapSet.h"
@@ -27,10 +28,12 @@
 #include "ui/social/CCozeForm.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -240,6 +243,18 @@ void CGameApp::ShowConnecting(bool show)
     }
 }
 
+bool CGameApp::PostAppMessage(uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam)
+{
+    constexpr int kAttempts = 12;
+    constexpr auto kRetryDelay = std::chrono::milliseconds(50);
+    bool posted = platform::PostMessage(GetHWND(), message, wparam, lparam);
+    for (int attempt = 1; !posted && attempt < kAttempts; ++attempt) {
+        std::this_thread::sleep_for(kRetryDelay);
+        posted = platform::PostMessage(GetHWND(), message, wparam, lparam);
+    }
+    return posted;
+}
+
 bool CGameApp::OnUserMsg(uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam)
 {
     switch (message) {
@@ -290,7 +305,7 @@ void CGameApp::_OnDisconnect(platform::WPARAM reason, platform::LPARAM socketErr
     if (GUI::CExitCtrl::Execute())
         return;
     std::string text;
-    if (HookSucceeds(g_GameModules.hasNetIF)) {
+    if (g_pNetIF) {
         text = g_Config.m_btBill
                    ? FormatMessageText(Text(kTextDisconnectedWith), Text(kTextBillDisconnect), static_cast<int>(reason))
                    : std::string(Text(kTextDisconnected));

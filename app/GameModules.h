@@ -29,9 +29,6 @@ struct GameModules {
     std::function<void()> releaseCursors;
     std::function<void()> registerModelFiles;
     std::function<bool(const char* path)> loadTableScript;
-    std::function<void()> createNetIF;
-    std::function<void()> releaseNetIF;
-    std::function<bool()> hasNetIF;
     std::function<void()> initTerrainEditor;
     std::function<void()> createRenderStates;
     std::function<bool()> initSceneModule;
@@ -45,13 +42,10 @@ struct GameModules {
     std::function<void()> renderSceneExtras;  // markers, terrain editor, cursor, overlays, minimap
 
     // Network and window.
-    std::function<void(uint32_t waitMs)> peekPackets;
     std::function<void()> logout;
-    std::function<void(int reason)> disconnect;
     std::function<bool(uint32_t, platform::WPARAM, platform::LPARAM)> udpQueryMessage;
     std::function<void()> udpQueryShutdown;
     std::function<void(platform::HWND)> setSharedEdit;
-    std::function<void(int)> setNetPing;
 
     // Tool modes.
     std::function<bool(bool backup)> objTrim;

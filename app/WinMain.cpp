@@ -18,6 +18,7 @@
 #include "engine/CVLFont.h"
 #include "engine/VLObjectFactory.h"
 #include "engine/VLRender.h"
+#include "net/NetIF.h"
 #include "platform/MessageBox.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
@@ -202,8 +203,8 @@ int RunGame(const CommandLine& cl, InstanceCounter& counter, const LGInfo& lgInf
     if (g_Config.m_bEditor)
         StartLuaPrintPipe(app->GetHWND());
     LG("init", "init use time = %d ms\n", static_cast<int>(watch.End()));
-    if (g_GameModules.setNetPing)
-        g_GameModules.setNetPing(kNetPing);
+    if (g_pNetIF)
+        g_pNetIF->SetLatestPing(kNetPing);
 
     app->MainLoop();
     StopLuaPrintPipe();

@@ -4,6 +4,7 @@
 #include "app/GameModules.h"
 #include "app/LuaPrintPipe.h"
 #include "base/StringSet.h"
+#include "net/NetIF.h"
 #include "platform/MessageQueue.h"
 
 namespace {
@@ -39,11 +40,10 @@ void OnDestroy()
     if (g_destroyDone)
         return;
     g_destroyDone = true;
-    const bool haveNet = !g_GameModules.hasNetIF || g_GameModules.hasNetIF();
-    if (haveNet && g_GameModules.logout)
+    if (g_pNetIF && g_GameModules.logout)
         g_GameModules.logout();
-    if (haveNet && g_GameModules.disconnect)
-        g_GameModules.disconnect(kDisconnectReason);
+    if (g_pNetIF)
+        g_pNetIF->GetConnection().Disconnect(kDisconnectReason);
     if (g_hEdit && g_oldEditProc)
         platform::SetWindowProc(g_hEdit, g_oldEditProc);
     platform::PostQuitMessage(0);

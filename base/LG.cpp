@@ -57,6 +57,8 @@ void MakeStamp(char (&stamp)[100])
 // A channel's key and file name: its name with the letters A-Z in lower
 // case, so "Error", "error" and "ERROR" write one file "error.log" whichever
 // spelling came first. The second byte of a two-byte character stays.
+// Channel names may come from outside (a character's name from the server):
+// a path separator becomes '_', so every channel file stays in the log folder.
 std::string ChannelFileName(const std::string& name)
 {
     std::string lower = name;
@@ -65,6 +67,8 @@ std::string ChannelFileName(const std::string& name)
             ++i;
         else if (lower[i] >= 'A' && lower[i] <= 'Z')
             lower[i] = static_cast<char>(lower[i] - 'A' + 'a');
+        else if (lower[i] == '/' || lower[i] == '\\')
+            lower[i] = '_';
     }
     return lower;
 }

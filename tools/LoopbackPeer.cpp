@@ -1,5 +1,7 @@
 #include "tools/LoopbackPeer.h"
 
+#include "tools/AcceptClient.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -159,14 +161,9 @@ void LoopbackPeer::CloseClient()
 void LoopbackPeer::_Serve()
 {
     while (!m_stop) {
-        pollfd p{m_listener, POLLIN, 0};
-        if (::poll(&p, 1, kPollMs) <= 0)
-            continue;
-        const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        const int client = AcceptClient(m_listener, kPollMs);
         if (client < 0)
             continue;
-        const int on = 1;
-        ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
         const timeval sendWait{0, 50 * 1000};
         ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &sendWait, sizeof(sendWait));
         {

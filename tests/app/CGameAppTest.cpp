@@ -7,6 +7,8 @@
 #include "devtools/CTerrainEditor.h"
 #include "engine/VLRender.h"
 #include "gui/draw/CGuiFont.h"
+#include "jzr/Buffers.h"
+#include "net/NetIF.h"
 #include "platform/MessageQueue.h"
 #include "platform/Tick.h"
 #include "scene/CGameScene.h"
@@ -48,12 +50,11 @@ TEST_F(CGameAppTest, EachFailingStepEndsInitWithItsText)
         SCOPED_TRACE(c.step);
         g_GameModules = GameModules{};
         DeclareFont();
-        bool netCreated = false;
-        g_GameModules.createNetIF = [&] { netCreated = true; };
         c.fail();
         CGameApp app;
         g_pGameApp = &app;
         EXPECT_FALSE(app.Init(nullptr, "Gix", 320, 240, 32, 0));
+        const bool netCreated = g_pNetIF != nullptr;
         held.reset();
         app.End();
         g_pGameApp = nullptr;
@@ -112,10 +113,8 @@ TEST_F(CGameAppTest, ScriptLayerStartsBeforeTheGuiAndTheLoginSceneScriptRuns)
 TEST_F(CGameAppTest, LoopRunsFramesAfterPendingMessagesAndQuitsOnce)
 {
     int logouts = 0;
-    std::vector<int> reasons;
     g_TerrainEditor.Init(0);
     g_GameModules.logout = [&] { ++logouts; };
-    g_GameModules.disconnect = [&](int reason) { reasons.push_back(reason); };
     CGameApp app;
     g_pGameApp = &app;
     ASSERT_TRUE(app.Init(nullptr, "Gix", 320, 240, 32, 0));
@@ -133,7 +132,7 @@ TEST_F(CGameAppTest, LoopRunsFramesAfterPendingMessagesAndQuitsOnce)
     EXPECT_EQ(counting->frames, 5);
     EXPECT_EQ(counting->renders, 5);
     EXPECT_EQ(logouts, 1);
-    EXPECT_EQ(reasons, std::vector<int>{0xfffe});
+    EXPECT_NE(ReadLog("connect").find("Disconnect\n"), std::string::npos) << "the closing work disconnects";
 
     app.SetIsRun(false);
     app.SetIsRun(false);
@@ -145,11 +144,14 @@ TEST_F(CGameAppTest, LoopRunsFramesAfterPendingMessagesAndQuitsOnce)
 
 TEST_F(CGameAppTest, WithoutASceneTheLoopWaitsForMessagesAndRunsNoFrame)
 {
-    int pumped = 0;
-    g_GameModules.peekPackets = [&](uint32_t) { ++pumped; };
     CGameApp app;
     g_pGameApp = &app;
     ASSERT_TRUE(app.Init(nullptr, "Gix", 320, 240, 32, 0));
+    // A packet waiting in the network queue stays there while no scene exists.
+    ASSERT_NE(g_pNetIF, nullptr);
+    RPacket waiting(g_pNetIF);
+    waiting.SetBuffer(jzr::PacketBufferHeap().Get(16));
+    g_pNetIF->AddPacket(nullptr, waiting);
     // Every pass of the loop looks at the message queue once, which runs the
     // input pump first: counting the pump counts the passes.
     std::atomic<int> passes{0};
@@ -167,7 +169,7 @@ TEST_F(CGameAppTest, WithoutASceneTheLoopWaitsForMessagesAndRunsNoFrame)
     // in 50 ms; one that spins passes thousands of times per millisecond once
     // the first tick has come. A slow machine only makes the passes fewer.
     EXPECT_LE(passes, 20 + elapsedMs / 2) << "in " << elapsedMs << " ms";
-    EXPECT_EQ(pumped, 0);
+    EXPECT_EQ(g_pNetIF->GetCount(), 1);
     EXPECT_EQ(CGameApp::GetCurTick(), 0u);
     app.End();
     g_pGameApp = nullptr;

@@ -2,6 +2,8 @@
 
 #include "app/LuaPrintPipe.h"
 #include "app/WinMain.h"
+#include "net/NetIF.h"
+#include "platform/MessageQueue.h"
 
 #include "support/WaitFor.h"
 
@@ -10,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -59,7 +62,19 @@ void RefreshFramesAfterTheLoopEnded()
 
 void ThrowInsideTheEntryFunction()
 {
-    g_GameModules.setNetPing = [](int) { throw std::runtime_error("ping refused"); };
+    // The entry function sets the network's ping figure right after the
+    // pipe starts; from then on a message to the window throws.
+    constexpr uint32_t kThrowingMessage = platform::WM_USER + 77;
+    g_GameModules.udpQueryMessage = [](uint32_t message, platform::WPARAM, platform::LPARAM) -> bool {
+        if (message == kThrowingMessage)
+            throw std::runtime_error("message refused");
+        return false;
+    };
+    std::thread poster([] {
+        testsupport::WaitFor([] { return g_pNetIF && g_pNetIF->GetLatestPing() != 0; });
+        platform::PostMessage(g_pGameApp->GetHWND(), kThrowingMessage, 0, 0);
+    });
+    poster.detach();
     char a0[] = "gix";
     char a1[] = "editor";
     char a2[] = "startgame";

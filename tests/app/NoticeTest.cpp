@@ -10,6 +10,7 @@
 #include "gui/core/CCursor.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
+#include "net/NetIF.h"
 #include "platform/MessageBox.h"
 #include "platform/Tick.h"
 #include "scene/CGameScene.h"
@@ -292,8 +293,10 @@ TEST_F(NoticeTest, LostConnectionTakesItsPath)
     EXPECT_EQ(disconnect(5), Text(138));
     g_Config.m_btBill = 1;
     EXPECT_EQ(disconnect(5), FormatMessageText(Text(136), Text(137), 5));
-    g_GameModules.hasNetIF = [] { return false; };
-    EXPECT_EQ(disconnect(7), FormatMessageText(Text(139), 7));
+    {
+        testsupport::SavedValue<NetIF*> noNetwork(g_pNetIF, nullptr);
+        EXPECT_EQ(disconnect(7), FormatMessageText(Text(139), 7));
+    }
 
     GUI::CExitCtrl::s_bPending = true;
     EXPECT_EQ(disconnect(5), "") << "a pending leave request takes over";

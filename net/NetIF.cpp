@@ -1,0 +1,189 @@
+#include "net/NetIF.h"
+
+#include "app/CGameApp.h"
+#include "base/GameConfig.h"
+#include "base/LG.h"
+#include "jzr/DataSocket.h"
+#include "net/CProCirculate.h"
+#include "net/NetCommands.h"
+#include "scene/CGameScene.h"
+
+#include <cstring>
+#include <exception>
+
+NetIF* g_pNetIF = nullptr;
+
+namespace {
+
+constexpr int kPingValues = 5;
+
+} // namespace
+
+NetIF::NetIF()
+    : jzr::TcpClientApp(this, nullptr, nullptr, true), jzr::RPCMGR(this), jzr::PKQueue(true), m_connect(this)
+{
+    jzr::InitWinsock();
+    SetPktSize(0, 2, kMaxPacketLength, 100);
+    m_pCurSender = std::make_unique<CProCirculateCC>(this);
+    BeginWork(static_cast<uint32_t>(g_Config.m_nSendHeartbeat), 0);
+    g_pNetIF = this;
+}
+
+NetIF::~NetIF()
+{
+    g_pNetIF = nullptr;
+    m_bShuttingDown.store(true);
+    m_bCipherOn.store(false);
+    // The transport waits for every blocking connect to return.
+    m_connect.AbortPending();
+    jzr::TcpClientApp::Disconnect(kShutDownWaitMs);
+    Close();
+    jzr::CleanupWinsock();
+}
+
+const char* NetIF::_WhyNotSendable(jzr::DataSocket*& datasock)
+{
+    datasock = m_connect.GetDataSocket();
+    if (datasock)
+        return nullptr;
+    if (!CGameApp::GetCurScene())
+        return "msgg_pGameApp->GetCurScene() Is NULL, Can't Send Socket Message!\n";
+    if (!CGameScene::GetMainCha())
+        return "msgg_pGameApp->GetCurScene()->GetMainCha() Is NULL, Can't Send Socket Message!\n";
+    return "msgClientSocket Is NULL, Can't Send Socket Message!\n";
+}
+
+void NetIF::SendData(WPacket& packet)
+{
+    if (!IsConnected())
+        return;
+    jzr::DataSocket* datasock = nullptr;
+    if (const char* why = _WhyNotSendable(datasock)) {
+        LG("error", "%s", why);
+        return;
+    }
+    if (jzr::TcpCommApp::SendData(datasock, packet) == -1)
+        LG("net_error", "msgSendData Error!\n");
+}
+
+RPacket NetIF::SyncRequest(WPacket& packet, uint32_t ms)
+{
+    if (!IsConnected())
+        return RPacket();
+    jzr::DataSocket* datasock = nullptr;
+    if (const char* why = _WhyNotSendable(datasock)) {
+        LG("error", "%s", why);
+        return RPacket();
+    }
+    return SyncCall(datasock, packet, ms);
+}
+
+void NetIF::PeekPacket(uint32_t ms)
+{
+    _CompleteSenderSwap();
+    jzr::PKQueue::PeekPacket(ms);
+}
+
+CProCirculate* NetIF::GetCurSender()
+{
+    _CompleteSenderSwap();
+    return m_pCurSender.get();
+}
+
+void NetIF::SetCurSender(std::unique_ptr<CProCirculate> sender)
+{
+    _CompleteSenderSwap();
+    m_pCurSender = std::move(sender);
+}
+
+void NetIF::_CompleteSenderSwap()
+{
+    if (m_bSenderLost.exchange(false))
+        m_pCurSender = std::make_unique<CProCirculateCC>(this);
+}
+
+uint32_t NetIF::GetAveragePing()
+{
+    jzr::MutexGuard hold(m_lock);
+    uint32_t sum = 0;
+    uint32_t count = 0;
+    for (uint32_t sample : m_dwPingSamples) {
+        if (sample == 0)
+            break;
+        sum += sample;
+        ++count;
+    }
+    const uint32_t mean = count ? (sum + count - 1) / count : 0;
+    return mean ? mean : 1;
+}
+
+void NetIF::SetChallenge(const char* challenge)
+{
+    std::strncpy(m_szChallenge, challenge ? challenge : "", sizeof(m_szChallenge) - 1);
+    m_szChallenge[sizeof(m_szChallenge) - 1] = '\0';
+}
+
+bool NetIF::OnConnect(jzr::DataSocket* datasock)
+{
+    LG("connect", "\tOnConnect\n");
+    datasock->SetSendBufSize(kSocketBufferBytes);
+    datasock->SetRecvBufSize(kSocketBufferBytes);
+    return true;
+}
+
+void NetIF::OnDisconnect(jzr::DataSocket* datasock, int32_t reason)
+{
+    LG("connect", "\tOnDisconnect, Reason:%d, Tick:%u,recvTime:%u  \n", reason, GetTick(), GetRecvTime(datasock));
+    if (!g_pGameApp || m_bShuttingDown.load())
+        return;
+    // A socket given up by the time-out is no longer the connection's: its
+    // close leaves the state as it is and tells nobody.
+    if (!m_connect.Reset(datasock))
+        return;
+    m_bCipherOn.store(false);
+    g_pGameApp->PostAppMessage(APP_MSG_DISCONNECT, static_cast<platform::WPARAM>(reason), 0);
+    m_bSenderLost.store(true);
+}
+
+void NetIF::OnProcessData(jzr::DataSocket* datasock, RPacket& received)
+{
+    RPacket packet(received);
+    const uint16_t cmd = packet.ReadCmd();
+    if (cmd != CMD_SC_PING)
+        LG("FromGateServer", "%d\n", cmd);
+    switch (cmd) {
+    case CMD_PC_PING: _SendEmpty(CMD_CP_PING); break;
+    case CMD_SC_PING: _SendPingAnswer(packet); break;
+    case CMD_SC_CHECK: _SendEmpty(CMD_CS_CHECK); break;
+    default: AddPacket(datasock, received); break;
+    }
+}
+
+void NetIF::_SendPingAnswer(RPacket& ping)
+{
+    jzr::MutexGuard hold(m_lock);
+    WPacket answer = GetWPacket();
+    answer.WriteCmd(CMD_CS_PING);
+    for (int i = 0; i < kPingValues; ++i)
+        answer.WriteLong(ping.ReadLong());
+    SendData(answer);
+}
+
+void NetIF::_SendEmpty(uint16_t cmd)
+{
+    WPacket answer = GetWPacket();
+    answer.WriteCmd(cmd);
+    SendData(answer);
+}
+
+void NetIF::ProcessPacket(jzr::DataSocket* datasock, RPacket& packet)
+{
+    const unsigned cmd = RPacket(packet).ReadCmd();
+    try {
+        DispatchPacket(datasock, packet);
+    } catch (const std::exception& e) {
+        LG("net_error", "packet %u: %s; the next packet goes on\n", cmd, e.what());
+    } catch (...) {
+        LG("net_error", "packet %u: unknown exception; the next packet goes on\n", cmd);
+    }
+}

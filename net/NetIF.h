@@ -1,0 +1,92 @@
+#pragma once
+// The client's one network object (g_pNetIF, made by the application's
+// start-up and deleted by its end): a client application of the transport
+// library with its RPC manager and packet queue. Keep-alive and ping
+// commands are answered on the transport's threads at once; every other
+// packet waits in the queue until the main thread takes it (PeekPacket) and
+// hands it to the parser of its id (DispatchPacket).
+//
+// Every request of the game leaves through SendData, the logout through
+// SyncRequest; both drop the packet while the link is not up.
+#include "jzr/PKQueue.h"
+#include "jzr/RpcMgr.h"
+#include "jzr/Sync.h"
+#include "jzr/TcpCommApp.h"
+#include "net/Connection.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class CProCirculate;
+
+class NetIF : public jzr::TcpClientApp, public jzr::RPCMGR, public jzr::PKQueue {
+public:
+    static constexpr uint32_t kSocketBufferBytes = 0x10000;
+    static constexpr uint32_t kMaxPacketLength = 0x10000;
+    static constexpr uint32_t kShutDownWaitMs = 6000;
+
+    NetIF();
+    ~NetIF() override;
+
+    bool IsConnected() const { return m_connect.IsConnected(); }
+    // Main thread, every frame: the connection state after the time-out check.
+    int GetConnectState() { return m_connect.CheckTimeout(); }
+    Connection& GetConnection() { return m_connect; }
+
+    // Main thread (and the ping answers on the transport's threads).
+    void SendData(WPacket& packet);
+    // Main thread: the reply to the packet sent as a call, or a packet
+    // without a buffer when refused or after `ms` without a reply.
+    RPacket SyncRequest(WPacket& packet, uint32_t ms);
+
+    // Main thread: the queued packets go to DispatchPacket, in order.
+    void PeekPacket(uint32_t ms);
+    // Main thread: hands the packet to the parser of its id; 1 when one
+    // took it, 0 for a packet without a buffer or an id without a parser.
+    int DispatchPacket(jzr::DataSocket* datasock, RPacket& packet);
+
+    // Main thread: the request sender in charge now. A link lost since the
+    // last call has put the offline sender in place first.
+    CProCirculate* GetCurSender();
+    // Main thread: the connect request puts the online sender in place.
+    void SetCurSender(std::unique_ptr<CProCirculate> sender);
+
+    // The mean of the ping samples taken upward; 1 without a sample.
+    uint32_t GetAveragePing();
+    void SetLatestPing(uint32_t ms) { m_dwPing[kPingLatest] = ms; }
+    uint32_t GetLatestPing() const { return m_dwPing[kPingLatest]; }
+
+    void SetChallenge(const char* challenge);
+    const char* GetChallenge() const { return m_szChallenge; }
+    bool IsCipherOn() const { return m_bCipherOn.load(); }
+
+    // The transport's hooks.
+    bool OnConnect(jzr::DataSocket* datasock) override;
+    void OnDisconnect(jzr::DataSocket* datasock, int32_t reason) override;
+    void OnProcessData(jzr::DataSocket* datasock, RPacket& packet) override;
+    void ProcessPacket(jzr::DataSocket* datasock, RPacket& packet) override;
+
+private:
+    enum PingFigure { kPingHighest, kPingLatest, kPingLowest };
+
+    // Why a packet cannot leave now; null when it can.
+    const char* _WhyNotSendable(jzr::DataSocket*& datasock);
+    void _SendPingAnswer(RPacket& ping);
+    void _SendEmpty(uint16_t cmd);
+    void _CompleteSenderSwap();
+
+    Connection m_connect;
+    uint32_t m_dwPing[3] = {};
+    uint32_t m_dwPingSamples[4] = {};
+    std::unique_ptr<CProCirculate> m_pCurSender;
+    // A transport thread marks the loss of the link; the main thread puts
+    // the offline sender in place before its next use of the sender.
+    std::atomic<bool> m_bSenderLost{false};
+    std::atomic<bool> m_bShuttingDown{false};
+    jzr::Mutex m_lock;
+    char m_szChallenge[100] = {};
+    std::atomic<bool> m_bCipherOn{false};
+};
+
+extern NetIF* g_pNetIF;

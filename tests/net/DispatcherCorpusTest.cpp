@@ -1,0 +1,57 @@
+#include "NetFixture.h"
+
+#include "DispatcherInput.h"
+#include "net/NetCommands.h"
+
+#include "support/DamagedCopies.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int Dispatch(NetIF& net, std::string_view bytes)
+{
+    return DispatchFuzzInput(net, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+} // namespace
+
+using DispatcherCorpusTest = NetFixture;
+
+// The fuzz target's saved inputs, replayed under the sanitizers of this build.
+TEST_F(DispatcherCorpusTest, EverySavedFuzzInputIsDispatchedSafely)
+{
+    const fs::path corpus = fs::path(GIX_SOURCE_DIR) / "fuzz/corpus/dispatcher";
+    int inputs = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string bytes = ReadBytes(entry.path());
+        const int result = Dispatch(Net(), bytes);
+        EXPECT_TRUE(result == 0 || result == 1);
+        ++inputs;
+    }
+    EXPECT_GT(inputs, 0) << "the corpus is where the fuzz script keeps it";
+}
+
+TEST_F(DispatcherCorpusTest, AChallengeCutAtEveryLengthOrWithAFlippedBitIsSafe)
+{
+    const std::string challenge("\x03\xAC\x00\x09" "Ab3dEf9h\0", 13);
+    EXPECT_EQ(Dispatch(Net(), challenge), 1);
+    EXPECT_STREQ(Net().GetChallenge(), "Ab3dEf9h");
+    testsupport::ForEachDamagedCopy(challenge, [&](std::string_view copy) {
+        Dispatch(Net(), copy);
+        EXPECT_LT(std::strlen(Net().GetChallenge()), 100u);
+    });
+    EXPECT_EQ(Net().GetConnectState(), Connection::kIdle);
+}

@@ -1,0 +1,133 @@
+// The network interface inside the running application: the start-up makes
+// it, the loop hands it the packets, the scenes decide what a send reports.
+#include "AppFixture.h"
+#include "NetFixture.h"
+
+#include "base/FramePacer.h"
+#include "net/NetCommands.h"
+#include "world/CCharacter.h"
+
+#include "support/WaitFor.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+using gixgate::Gate;
+using gixgate::GateMessage;
+
+namespace {
+
+gixgate::GateOptions NoChallenge()
+{
+    gixgate::GateOptions options;
+    options.sendChallenge = false;
+    return options;
+}
+
+} // namespace
+
+class NetAppTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        g_pGameApp = &m_app;
+        ASSERT_TRUE(m_app.Init(nullptr, "Gix", 320, 240, 32, 0));
+        ASSERT_NE(g_pNetIF, nullptr);
+    }
+    void TearDown() override
+    {
+        m_app.End();
+        EXPECT_EQ(g_pNetIF, nullptr) << "the application's end deletes it";
+        AppFixture::TearDown();
+        DrainAppMessages();
+    }
+
+    CGameApp m_app;
+};
+
+TEST_F(NetAppTest, TheLoopDispatchesGatePacketsInOrderAndDropsTheRest)
+{
+    Gate gate(NoChallenge());
+    ASSERT_TRUE(g_pNetIF->GetConnection().Connect("127.0.0.1", gate.Port(), 10000));
+    ASSERT_TRUE(gate.WaitForSession());
+
+    const std::vector<uint16_t> kSent = {CMD_SC_CHALLENGE, 502, 512, 513, 514, 518, 527, 528, 529, 530, 545, 809,
+                                         CMD_CS_NPC_SUB_TALK, CMD_CS_NPC_SUB_FUNCTION, CMD_CS_NPC_SUB_ITEM,
+                                         CMD_CS_NPC_SUB_MISSION, CMD_SC_CHALLENGE, CMD_SC_CHALLENGE};
+    const char* kChallenges[] = {"first", "second", "last"};
+    gixgate::Bytes burst;
+    int challenges = 0;
+    for (uint16_t cmd : kSent) {
+        GateMessage message(cmd);
+        message.String(cmd == CMD_SC_CHALLENGE ? kChallenges[challenges++] : "x");
+        const gixgate::Bytes frame = message.Frame();
+        burst.insert(burst.end(), frame.begin(), frame.end());
+    }
+    // One burst, cut in two in the middle of a packet.
+    const size_t cut = burst.size() / 2 + 3;
+    ASSERT_TRUE(gate.SendRaw(gixgate::Bytes(burst.begin(), burst.begin() + static_cast<long>(cut))));
+    ASSERT_TRUE(gate.SendRaw(gixgate::Bytes(burst.begin() + static_cast<long>(cut), burst.end())));
+
+    auto scene = std::make_unique<CountingScene>();
+    std::vector<std::string> seen;
+    int stateAtLast = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    scene->onFrame = [&] {
+        if (seen.empty() || seen.back() != g_pNetIF->GetChallenge())
+            seen.push_back(g_pNetIF->GetChallenge());
+        if (seen.back() == "last")
+            stateAtLast = g_pNetIF->GetConnectState();
+        if (seen.back() == "last" || std::chrono::steady_clock::now() > deadline)
+            m_app.SetIsRun(false);
+    };
+    CGameApp::SetCurScene(std::move(scene));
+    GetFramePacer().SetFPS(200);
+    m_app.MainLoop();
+    GetFramePacer().SetFPS(30);
+
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), "last");
+    EXPECT_EQ(stateAtLast, Connection::kConnected);
+    std::vector<int> expected(kSent.begin(), kSent.end());
+    EXPECT_EQ(LoggedCommands(), expected) << "every packet arrived, in order";
+    for (const char* channel : {"net_error", "protocol"})
+        EXPECT_EQ(ReadLog(channel), "") << channel;
+}
+
+TEST_F(NetAppTest, SendingWithoutASocketSaysWhatIsMissing)
+{
+    // Connected by a challenge while the blocking connect still waits: a
+    // state with no socket to send on.
+    FullListener listener;
+    ASSERT_TRUE(listener.IsFilled());
+    ASSERT_TRUE(g_pNetIF->GetConnection().Connect("127.0.0.1", listener.Port(), 60000));
+    RPacket challenge = ReceivedPacket(*g_pNetIF, GateMessage(CMD_SC_CHALLENGE).String("early"));
+    g_pNetIF->DispatchPacket(nullptr, challenge);
+    ASSERT_TRUE(g_pNetIF->IsConnected());
+    ASSERT_EQ(g_pNetIF->GetConnection().GetDataSocket(), nullptr);
+
+    const auto sendAndRead = [] {
+        const std::string before = ReadLog("error");
+        WPacket say = g_pNetIF->GetWPacket();
+        say.WriteCmd(CMD_CS_SAY);
+        g_pNetIF->SendData(say);
+        EXPECT_FALSE(g_pNetIF->SyncRequest(say, 100).HasBuffer());
+        return ReadLog("error").substr(before.size());
+    };
+    EXPECT_NE(sendAndRead().find("[MSG]g_pGameApp->GetCurScene() Is NULL, Can't Send Socket Message!\n"),
+              std::string::npos);
+
+    SceneDesc desc;
+    desc.nMaxCha = 1;
+    auto scene = std::make_unique<CGameScene>(desc);
+    ASSERT_TRUE(scene->_InitScene());
+    CGameScene* current = scene.get();
+    CGameApp::SetCurScene(std::move(scene));
+    EXPECT_NE(sendAndRead().find("GetMainCha() Is NULL, Can't Send Socket Message!"), std::string::npos);
+    current->SetMainCha(0);
+    ASSERT_NE(CGameScene::GetMainCha(), nullptr);
+    EXPECT_NE(sendAndRead().find("ClientSocket Is NULL, Can't Send Socket Message!"), std::string::npos);
+    CGameApp::SetCurScene(nullptr);
+}

@@ -1,0 +1,171 @@
+#include "tools/gate/Gate.h"
+#include "tools/gate/GateWorld.h"
+
+#include "support/ScopedWorkDir.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using gixgate::Bytes;
+using gixgate::Gate;
+using gixgate::GateMessage;
+using gixgate::GatePacket;
+
+namespace {
+
+// A bare client socket on the gate, reading whole frames.
+class RawClient {
+public:
+    explicit RawClient(uint16_t port)
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        m_connected = ::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    }
+    ~RawClient() { ::close(m_socket); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool IsConnected() const { return m_connected; }
+    void Send(const Bytes& bytes) { ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    // The next frame without its length field, skipping keep-alives; empty
+    // when none comes within the limit.
+    Bytes NextFrame(int limitMs = 10000)
+    {
+        for (;;) {
+            if (m_pending.size() >= 2) {
+                const size_t length = (size_t{m_pending[0]} << 8) | m_pending[1];
+                if (length >= 2 && m_pending.size() >= length) {
+                    Bytes body(m_pending.begin() + 2, m_pending.begin() + static_cast<long>(length));
+                    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<long>(length));
+                    if (!body.empty())
+                        return body;
+                    continue;
+                }
+            }
+            pollfd p{m_socket, POLLIN, 0};
+            if (::poll(&p, 1, limitMs) <= 0)
+                return {};
+            uint8_t chunk[1024];
+            const ssize_t n = ::recv(m_socket, chunk, sizeof(chunk), 0);
+            if (n <= 0)
+                return {};
+            m_pending.insert(m_pending.end(), chunk, chunk + n);
+        }
+    }
+
+private:
+    int m_socket = -1;
+    bool m_connected = false;
+    Bytes m_pending;
+};
+
+} // namespace
+
+TEST(GateMessage, WritesTheFieldsBigEndianBehindLengthAndRpcValue)
+{
+    const Bytes frame = GateMessage(940).Byte(1).Short(0x0203).Long(0x04050607).String("AB").Frame();
+    const Bytes expected = {0x00, 0x14, 0x80, 0x00, 0x00, 0x00, 0x03, 0xAC, 0x01, 0x02,
+                            0x03, 0x04, 0x05, 0x06, 0x07, 0x00, 0x03, 'A',  'B',  0x00};
+    EXPECT_EQ(frame, expected);
+
+    GatePacket read(Bytes(frame.begin() + 2, frame.end()));
+    EXPECT_EQ(read.Rpc(), gixgate::kRpcPlain);
+    EXPECT_EQ(read.Cmd(), 940);
+    EXPECT_EQ(read.Byte(), 1);
+    EXPECT_EQ(read.Short(), 0x0203);
+    EXPECT_EQ(read.Long(), 0x04050607u);
+    EXPECT_EQ(read.String(), "AB");
+    EXPECT_FALSE(read.IsShort());
+    EXPECT_EQ(read.Long(), 0u) << "past the end reads 0";
+    EXPECT_TRUE(read.IsShort());
+}
+
+TEST(GateMessage, AStringLongerThanWhatIsLeftReadsEmpty)
+{
+    GatePacket read(Bytes{0x80, 0, 0, 0, 0x03, 0xAC, 0x00, 0x09, 'A', 'B'});
+    EXPECT_EQ(read.String(), "");
+    EXPECT_TRUE(read.IsShort());
+    EXPECT_EQ(GatePacket(Bytes{1, 2}).Cmd(), 0) << "too short for a command";
+}
+
+TEST(Gate, GreetsWithTheChallengeAndAnswersACallWithItsId)
+{
+    Gate gate;
+    gate.OnCommand(432, [](GatePacket& packet) {
+        return std::vector<GateMessage>{GateMessage(932).Long(packet.Long() + 1)};
+    });
+    RawClient client(gate.Port());
+    ASSERT_TRUE(client.IsConnected());
+    GatePacket greeting(client.NextFrame());
+    EXPECT_EQ(greeting.Cmd(), 940);
+    EXPECT_EQ(greeting.String(), gate.Challenge());
+
+    client.Send(GateMessage(432).Long(41).Frame(5));
+    GatePacket reply(client.NextFrame());
+    EXPECT_EQ(reply.Rpc(), gixgate::kRpcPlain | 5);
+    EXPECT_EQ(reply.Cmd(), 932);
+    EXPECT_EQ(reply.Long(), 42u);
+    ASSERT_TRUE(gate.WaitForCommand(432));
+    EXPECT_EQ(gate.Received().size(), 1u);
+}
+
+TEST(Gate, ASilentGateSendsNothingAndAnAnswerWithoutAQuestionIsAFault)
+{
+    gixgate::GateOptions options;
+    options.keepAliveMs = 1;
+    Gate gate(options);
+    RawClient client(gate.Port());
+    ASSERT_TRUE(client.IsConnected());
+    ASSERT_EQ(GatePacket(client.NextFrame()).Cmd(), 940);
+    gate.GoSilent();
+    EXPECT_FALSE(gate.Send(GateMessage(515).Long(1)));
+    client.Send(GateMessage(17).Frame());
+    ASSERT_TRUE(gate.WaitForCommand(17));
+    EXPECT_EQ(gate.Faults().size(), 1u);
+    gate.CloseSession();
+    EXPECT_TRUE(gate.WaitForSessionEnd());
+    EXPECT_TRUE(client.NextFrame().empty()) << "closed without a frame after the silence";
+}
+
+TEST(GateWorld, TheScriptOverridesTheSettingsItNames)
+{
+    testsupport::ScopedWorkDir dir;
+    const struct {
+        const char* script;
+        bool ok;
+        uint32_t keepAlive;
+        bool challenge;
+    } kCases[] = {
+        {"gate = { keepalive_ms = 500, challenge = false }", true, 500, false},
+        {"x = 1", true, 2000, true},
+        {"gate = { keepalive_ms = 'soon' }", false, 2000, true},
+        {"gate = { keepalive_ms = -1 }", false, 2000, true},
+        {"gate = { challenge = 1 }", false, 2000, true},
+        {"gate = 5", false, 2000, true},
+        {"gate = {", false, 2000, true},
+        {"error('broken world')", false, 2000, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.script);
+        testsupport::WriteFile("world.lua", c.script);
+        gixgate::GateOptions options;
+        std::string error;
+        EXPECT_EQ(gixgate::LoadGateWorld("world.lua", options, error), c.ok);
+        EXPECT_EQ(error.empty(), c.ok);
+        EXPECT_EQ(options.keepAliveMs, c.keepAlive);
+        EXPECT_EQ(options.sendChallenge, c.challenge);
+    }
+    gixgate::GateOptions options;
+    std::string error;
+    EXPECT_FALSE(gixgate::LoadGateWorld("missing.lua", options, error));
+    EXPECT_NE(error.find("missing.lua"), std::string::npos);
+}

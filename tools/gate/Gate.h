@@ -1,0 +1,120 @@
+#pragma once
+// The project's test gate: a server of the game protocol on 127.0.0.1 for
+// the client's tests and for a player on one machine. Every accepted
+// connection is one session: the gate greets it with the login challenge
+// (940), keeps it alive, and on a schedule sends the ping (515, five longs),
+// the check (537) and the group ping (5020), checking the answers 15, 17 and
+// 6020. Calls of the client (a packet whose RPC value is 1..0x7FFFFFFF) are
+// answered with the same value plus 0x80000000.
+//
+// Tests send typed messages or raw bytes, wait for a command with a
+// deadline, read the record of what arrived, install a handler per command,
+// close the session or let the gate go silent. The gate answers and records
+// only the latest session.
+#include "tools/gate/GateMessage.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace gixgate {
+
+struct GateOptions {
+    // Port on 127.0.0.1; 0 takes a free one.
+    uint16_t port = 0;
+    bool sendChallenge = true;
+    // Two-byte keep-alive frames this often; 0 sends none.
+    uint32_t keepAliveMs = 2000;
+    // One of 515, 537 and 5020 in turn this often; 0 sends none.
+    uint32_t scheduleMs = 0;
+};
+
+class Gate {
+public:
+    // The messages to send back for a received packet.
+    using Handler = std::function<std::vector<GateMessage>(GatePacket& packet)>;
+
+    // Throws std::runtime_error when it cannot listen.
+    explicit Gate(GateOptions options = {});
+    ~Gate();
+    Gate(const Gate&) = delete;
+    Gate& operator=(const Gate&) = delete;
+
+    uint16_t Port() const { return m_port; }
+
+    bool WaitForSession(int limitMs = 10000);
+    // Waits until no session is open (the client closed, or CloseSession).
+    bool WaitForSessionEnd(int limitMs = 10000);
+    int SessionCount() const { return m_sessions.load(); }
+
+    // To the current session; false without one.
+    bool Send(const GateMessage& message, uint32_t rpc = kRpcPlain);
+    bool SendRaw(const Bytes& bytes);
+
+    // The first packet of that command not yet taken by an earlier wait.
+    std::optional<GatePacket> WaitForCommand(uint16_t cmd, int limitMs = 10000);
+    std::vector<GatePacket> Received();
+    void OnCommand(uint16_t cmd, Handler handler);
+
+    void CloseSession();
+    // From now on the gate sends nothing: no keep-alive, no schedule, no
+    // answer. It still reads and records.
+    void GoSilent() { m_silent.store(true); }
+
+    // The challenge sent to the latest session.
+    std::string Challenge();
+    // Wrong or unexpected answers to the schedule, one text each.
+    std::vector<std::string> Faults();
+
+private:
+    struct Session;
+    struct Entry {
+        GatePacket packet;
+        bool taken = false;
+    };
+
+    void _Accept();
+    void _Serve(std::shared_ptr<Session> session);
+    bool _ReadFrames(Session& session);
+    void _OnPacket(Session& session, GatePacket packet);
+    void _CheckAnswer(const GatePacket& packet);
+    // Under the lock: a ping, check or group ping sent waits for its answer.
+    void _Expect(const GateMessage& message);
+    void _RunSchedule(Session& session, uint32_t elapsedMs);
+    bool _SendTo(Session& session, const Bytes& bytes);
+    std::string _NewChallenge();
+    template <class Pred>
+    bool _WaitFor(std::unique_lock<std::mutex>& hold, Pred pred, int limitMs);
+
+    GateOptions m_options;
+    int m_listener = -1;
+    uint16_t m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_silent{false};
+    std::atomic<int> m_sessions{0};
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::shared_ptr<Session> m_current;
+    std::vector<Entry> m_received;
+    std::map<uint16_t, Handler> m_handlers;
+    std::string m_challenge;
+    std::vector<std::string> m_faults;
+    // Answers the schedule waits for: command, and for 15 the five values.
+    std::vector<std::pair<uint16_t, std::vector<uint32_t>>> m_expected;
+    int m_nextScheduled = 0;
+    uint32_t m_pingSerial = 0;
+
+    std::vector<std::thread> m_threads;
+    std::thread m_acceptor;
+};
+
+} // namespace gixgate

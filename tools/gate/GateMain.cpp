@@ -1,0 +1,60 @@
+// gixgate [port [world script]]: serves the game protocol on 127.0.0.1 until
+// it is interrupted. Port 0 (the default) takes a free port; the first line
+// on stdout is "port <number>".
+#include "tools/gate/Gate.h"
+#include "tools/gate/GateWorld.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <pthread.h>
+
+namespace {
+
+bool ParsePort(const char* text, uint16_t& port)
+{
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (!*text || *end || value > 65535)
+        return false;
+    port = static_cast<uint16_t>(value);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    gixgate::GateOptions options;
+    options.scheduleMs = 5000;
+    if (argc > 1 && !ParsePort(argv[1], options.port)) {
+        std::fprintf(stderr, "gixgate: '%s' is not a port number\n", argv[1]);
+        return 2;
+    }
+    if (argc > 2) {
+        std::string error;
+        if (!gixgate::LoadGateWorld(argv[2], options, error)) {
+            std::fprintf(stderr, "gixgate: world script %s: %s\n", argv[2], error.c_str());
+            return 2;
+        }
+    }
+    // Blocked before the gate's threads start, so only sigwait takes them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    try {
+        gixgate::Gate gate(options);
+        std::printf("port %u\n", gate.Port());
+        std::fflush(stdout);
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gixgate: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The test gate's world: a Lua 5.1 script of ours. It sets a global table
+// "gate" whose fields override the gate's settings:
+//   gate = { keepalive_ms = 2000, schedule_ms = 5000, challenge = true }
+// Fields the script leaves out keep their values.
+#include "tools/gate/Gate.h"
+
+#include <string>
+
+namespace gixgate {
+
+// False, with the reason in `error`, when the script cannot be loaded or
+// run, or a field has the wrong type; the options are then unchanged.
+bool LoadGateWorld(const std::string& path, GateOptions& options, std::string& error);
+
+} // namespace gixgate

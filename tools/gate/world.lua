@@ -1,0 +1,6 @@
+-- The sample world of the test gate.
+gate = {
+  keepalive_ms = 2000,
+  schedule_ms = 5000,
+  challenge = true,
+}
