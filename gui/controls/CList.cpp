@@ -8,8 +8,6 @@
 namespace GUI {
 namespace {
 
-constexpr uint32_t kLeftPress = 0x01;
-
 std::unique_ptr<CListItems> MakeRows(int nColumns)
 {
     if (nColumns < 2)
@@ -135,12 +133,10 @@ void CList::Render()
 
 bool CList::MouseRun(int x, int y, uint32_t dwKey)
 {
-    if (!IsShowAndEnabled())
+    // The control's own pass: hidden, disabled or outside answers false, a
+    // press focuses.
+    if (!CCompent::MouseRun(x, y, dwKey))
         return false;
-    if (!InRect(x, y))
-        return m_bMouseIn;
-    if ((dwKey & kLeftPress) && !m_bMoved && GetActive() != this)
-        TryActive();
     if (!m_pItems->MouseRun(x, y, dwKey))
         m_pScroll->MouseRun(x, y, dwKey);
     return true;

@@ -8,8 +8,6 @@
 namespace GUI {
 namespace {
 
-constexpr uint32_t kLeftPress = 0x01;
-
 std::unique_ptr<CListView::CListTitle> MakeTitle(CListView& view, int nColumns, int nStyle)
 {
     switch (nStyle) {
@@ -191,12 +189,8 @@ void CListView::Render()
 
 bool CListView::MouseRun(int x, int y, uint32_t dwKey)
 {
-    if (!IsShowAndEnabled())
+    if (!CCompent::MouseRun(x, y, dwKey))
         return false;
-    if (!InRect(x, y))
-        return m_bMouseIn;
-    if ((dwKey & kLeftPress) && !m_bMoved && GetActive() != this)
-        TryActive();
     if (!m_pList->MouseRun(x, y, dwKey))
         m_pTitle->MouseRun(x, y, dwKey);
     return true;

@@ -198,14 +198,7 @@ public:
         case 10: _AfterOk(); break;
         case 11: _Press(kCancelButton); break;
         case 13: _AfterCancel(); break;
-        default:
-            // Every press is let go in the next frame: it is handled there,
-            // and the release in the frame after.
-            if (m_bPressed) {
-                PushMouse(m_nX, m_nY, SDL_MOUSEBUTTONUP);
-                m_bPressed = false;
-            }
-            break;
+        default: m_hand.Release(); break;
         }
     }
     void Render() override {}
@@ -218,14 +211,7 @@ private:
         else if (g_form)
             g_form->ShowModal();
     }
-    void _Press(const ProbePoint& p)
-    {
-        m_nX = p.x;
-        m_nY = p.y;
-        PushMouse(p.x, p.y, SDL_MOUSEMOTION);
-        PushMouse(p.x, p.y, SDL_MOUSEBUTTONDOWN);
-        m_bPressed = true;
-    }
+    void _Press(const ProbePoint& p) { m_hand.Press(p.x, p.y); }
     void _Look()
     {
         if (!g_form || !g_form->GetIsShow() || g_group->GetActiveIndex() != 2)
@@ -250,9 +236,7 @@ private:
             EndProbe(0);
     }
     int m_frames = 0;
-    bool m_bPressed = false;
-    int m_nX = 0;
-    int m_nY = 0;
+    ProbeHand m_hand;
 };
 
 } // namespace

@@ -61,7 +61,7 @@ bool IsDummyVideo()
     return std::strcmp(driver, "dummy") == 0;
 }
 
-void PushMouse(int x, int y, uint8_t type)
+void PushMouse(int x, int y, uint8_t type, uint8_t button)
 {
     SDL_Event event{};
     event.type = type;
@@ -71,12 +71,40 @@ void PushMouse(int x, int y, uint8_t type)
         event.motion.y = static_cast<Uint16>(y);
     } else {
         event.button.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
+        event.button.button = button;
         event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
         event.button.x = static_cast<Uint16>(x);
         event.button.y = static_cast<Uint16>(y);
     }
     SDL_PushEvent(&event);
+}
+
+void PushKey(int sym, uint16_t unicode)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = static_cast<SDLKey>(sym);
+    event.key.keysym.unicode = unicode;
+    SDL_PushEvent(&event);
+}
+
+void ProbeHand::Press(int x, int y)
+{
+    m_nX = x;
+    m_nY = y;
+    PushMouse(x, y, SDL_MOUSEMOTION);
+    PushMouse(x, y, SDL_MOUSEBUTTONDOWN);
+    m_bPressed = true;
+}
+
+void ProbeHand::Release()
+{
+    if (!m_bPressed)
+        return;
+    PushMouse(m_nX, m_nY, SDL_MOUSEBUTTONUP);
+    m_bPressed = false;
 }
 
 } // namespace guitest

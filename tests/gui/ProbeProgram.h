@@ -22,7 +22,24 @@ const char* ShotPath();
 void EndProbe(int code);
 // Only the dummy video driver is there: no real window to look at.
 bool IsDummyVideo();
-// type is SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN or SDL_MOUSEBUTTONUP (left button).
-void PushMouse(int x, int y, uint8_t type);
+// type is SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN or SDL_MOUSEBUTTONUP; button
+// is SDL's (1 the left button, 5 a notch of the wheel down).
+void PushMouse(int x, int y, uint8_t type, uint8_t button = 1);
+// A key going down, with the character it types (0 for none).
+void PushKey(int sym, uint16_t unicode = 0);
+
+// A left press and its release a frame or more later, as a hand makes them:
+// the press is handled in the next frame and the release in the one after.
+class ProbeHand {
+public:
+    void Press(int x, int y);
+    // Lets go of a held press; nothing when none is held.
+    void Release();
+
+private:
+    bool m_bPressed = false;
+    int m_nX = 0;
+    int m_nY = 0;
+};
 
 } // namespace guitest
