@@ -50,7 +50,6 @@ struct GameModules {
     std::function<void(int reason)> disconnect;
     std::function<bool(uint32_t, platform::WPARAM, platform::LPARAM)> udpQueryMessage;
     std::function<void()> udpQueryShutdown;
-    std::function<void(platform::HWND)> setSharedEdit;
     std::function<void(int)> setNetPing;
 
     // Tool modes.
