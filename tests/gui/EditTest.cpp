@@ -254,3 +254,22 @@ TEST_F(EditTest, TheCaretBlinksEveryFiveFramesOnlyInTheFocusedEdit)
     EXPECT_EQ(flipsOver(4, edit) + flipsOver(1, edit), 1) << "five frames, one flip";
     EXPECT_EQ(CEdit::GetCaretY(), 110 + 2);
 }
+
+TEST_F(EditTest, TheSharedFieldIsWrittenAndReadWithinItsBuffer)
+{
+    std::string pairs;
+    for (int i = 0; i < 600; ++i)
+        pairs += "\xD6\xD0";
+    CEditWnd::SetText(pairs.c_str());
+    EXPECT_EQ(platform::GetEditBuffer(GetEditWindow())->GetText().size(), 1022u)
+        << "cut to the buffer before the pair that would not fit";
+    EXPECT_EQ(std::string(CEditWnd::GetText()).size(), 999u);
+    CEditWnd::SetText(nullptr);
+    EXPECT_STREQ(CEditWnd::GetText(), "");
+
+    CEdit* edit = MakeEdit("edtLong", 10);
+    CCompent::SetActive(edit);
+    edit->SetCaption(("x" + pairs).c_str());
+    EXPECT_EQ(std::string(edit->GetCaption()).size(), 999u);
+    EXPECT_EQ(edit->GetCaretIndex(), 1023) << "the caret after the last whole character written";
+}
