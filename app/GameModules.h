@@ -45,7 +45,6 @@ struct GameModules {
     std::function<void()> logout;
     std::function<bool(uint32_t, platform::WPARAM, platform::LPARAM)> udpQueryMessage;
     std::function<void()> udpQueryShutdown;
-    std::function<void(platform::HWND)> setSharedEdit;
 
     // Tool modes.
     std::function<bool(bool backup)> objTrim;

@@ -4,6 +4,8 @@
 #include "app/GameModules.h"
 #include "app/LuaPrintPipe.h"
 #include "base/StringSet.h"
+#include "gui/controls/CEdit.h"
+#include "gui/controls/CEditWnd.h"
 #include "net/NetIF.h"
 #include "platform/MessageQueue.h"
 
@@ -29,8 +31,7 @@ void OnCreate(platform::HWND hwnd, const platform::CREATESTRUCT* create)
     if (!g_hEdit)
         return;
     g_oldEditProc = platform::SetWindowProc(g_hEdit, EditWndProc);
-    if (g_GameModules.setSharedEdit)
-        g_GameModules.setSharedEdit(g_hEdit);
+    GUI::CEditWnd::SetHwnd(g_hEdit);
 }
 
 // Runs once however the quit started: the logout is a synchronous request,
@@ -124,6 +125,12 @@ platform::LRESULT EditWndProc(platform::HWND hwnd, uint32_t message, platform::W
             return 0;
         break;
     case platform::WM_CHAR:
+        WndProc(hwnd, message, wparam, lparam);
+        // A character the focused edit box refused (a letter in a digits
+        // box, or one its handler swallowed) never reaches the field.
+        if (GUI::CEdit::TakeRefusedChar())
+            return 0;
+        break;
     case platform::WM_SYSKEYDOWN:
         WndProc(hwnd, message, wparam, lparam);
         break;

@@ -1,5 +1,6 @@
 #include "platform/EditControl.h"
 
+#include "platform/Clipboard.h"
 #include "platform/Gbk.h"
 #include "platform/KeyState.h"
 #include "platform/Window.h"
@@ -8,6 +9,14 @@
 #include <cstring>
 
 namespace platform {
+namespace {
+
+// The clipboard characters the keyboard makes with Ctrl held.
+constexpr unsigned char kCopy = 3;
+constexpr unsigned char kPaste = 22;
+constexpr unsigned char kCut = 24;
+
+} // namespace
 
 void EditBuffer::SetText(const std::string& text)
 {
@@ -66,6 +75,18 @@ void EditBuffer::OnChar(unsigned char byte)
     }
     if (IsLeadByte(char(byte))) {
         m_pendingLead = byte;
+        return;
+    }
+    if (byte == kCopy || byte == kCut) {
+        if (m_bPassword)
+            return;
+        SetClipboardText(m_text.substr(GetSelStart(), GetSelEnd() - GetSelStart()));
+        if (byte == kCut)
+            _Erase(GetSelStart(), GetSelEnd());
+        return;
+    }
+    if (byte == kPaste) {
+        ReplaceSel(GetClipboardText());
         return;
     }
     if (byte < 0x20 || byte == 0x7F)

@@ -41,8 +41,12 @@ public:
 
     // One byte of a typed character: a lead byte waits for its trail byte;
     // backspace (8) deletes the selection or the character before the caret;
-    // other control bytes are ignored.
+    // Ctrl+C (3) copies the selection, Ctrl+X (24) cuts it and Ctrl+V (22)
+    // pastes over it; other control bytes are ignored.
     void OnChar(unsigned char byte);
+    // A password field never gives its text to the clipboard.
+    void SetIsPassword(bool v) { m_bPassword = v; }
+    bool GetIsPassword() const { return m_bPassword; }
     // Left, Right, Home and End move the caret (with Shift held they extend
     // the selection); Delete deletes the selection or the character after it.
     void OnKeyDown(uint32_t virtualKey, bool shift);
@@ -59,6 +63,7 @@ private:
     size_t m_caret = 0;
     size_t m_limit = kDefaultLimit;
     int m_pendingLead = -1;
+    bool m_bPassword = false;
 };
 
 // The edit state of a window of the class "EDIT"; null for other windows.
@@ -69,7 +74,8 @@ EditBuffer* GetEditBuffer(HWND hwnd);
 // WM_GETTEXTLENGTH and the EM_ messages of WinMsg.h act on the buffer.
 // EM_GETSEL writes start and end through the uint32_t pointers in wparam and
 // lparam (either may be null) and answers both packed as low and high word;
-// EM_REPLACESEL and WM_SETTEXT take the text pointer in lparam.
+// EM_REPLACESEL (whose undo flag in wparam is accepted and not kept) and
+// WM_SETTEXT take the text pointer in lparam.
 LRESULT EditControlProc(HWND hwnd, uint32_t message, WPARAM wparam, LPARAM lparam);
 
 } // namespace platform

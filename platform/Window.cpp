@@ -21,6 +21,8 @@ struct Window {
     WNDPROC proc = nullptr;
     uintptr_t parent = 0;
     std::string text;
+    int x = 0;
+    int y = 0;
     int width = 0;
     int height = 0;
     std::thread::id owner;
@@ -122,6 +124,8 @@ HWND CreateWindow(const char* className, const char* text, uint32_t style, int x
         w->proc = windowClass->proc;
         w->parent = IdOf(parent);
         w->text = caption;
+        w->x = x;
+        w->y = y;
         w->width = width;
         w->height = height;
         w->owner = std::this_thread::get_id();
@@ -293,6 +297,30 @@ bool GetClientRect(HWND hwnd, RECT* rect)
     if (!w || !rect)
         return false;
     *rect = RECT{0, 0, w->width, w->height};
+    return true;
+}
+
+bool SetWindowPos(HWND hwnd, int x, int y, int width, int height)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    Window* w = FindLocked(hwnd);
+    if (!w)
+        return false;
+    w->x = x;
+    w->y = y;
+    w->width = width;
+    w->height = height;
+    return true;
+}
+
+bool GetWindowPos(HWND hwnd, int& x, int& y)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    const Window* w = FindLocked(hwnd);
+    if (!w)
+        return false;
+    x = w->x;
+    y = w->y;
     return true;
 }
 

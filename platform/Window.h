@@ -82,6 +82,10 @@ struct RECT {
 // created with. False for a handle that is not a window; the rectangle is
 // then left as it was.
 bool GetClientRect(HWND hwnd, RECT* rect);
+// Moves and sizes a window within its parent (the z order and drawing are
+// not kept); false for a handle that is not a window.
+bool SetWindowPos(HWND hwnd, int x, int y, int width, int height);
+bool GetWindowPos(HWND hwnd, int& x, int& y);
 
 bool SetWindowText(HWND hwnd, const char* text);
 // Copies at most size - 1 bytes and a terminating zero; returns the bytes copied.

@@ -87,23 +87,13 @@ bool IsFront(GUI::CForm* form)
     return !shown.empty() && shown.back() == form;
 }
 
-void PushKey(SDLKey key)
-{
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
-}
-
 // The chooser opens on a colour of none of its own cells, so only the first
 // custom cell holds it; Up moves to the darkest red of the grid above it.
 int AskColour()
 {
     uint32_t colour = 0x7F123456;
-    PushKey(SDLK_UP);
-    PushKey(SDLK_RETURN);
+    guitest::PushKey(SDLK_UP);
+    guitest::PushKey(SDLK_RETURN);
     const uint32_t expected = 0x7F000000u | platform::ColorRefToRgb(Vexlor::ChooserBasicColour(5, 0));
     return GUI::SelectColor(colour) && colour == expected ? 0 : 5;
 }

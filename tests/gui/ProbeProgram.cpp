@@ -76,7 +76,7 @@ bool IsDummyVideo()
     return std::strcmp(driver, "dummy") == 0;
 }
 
-void PushMouse(int x, int y, uint8_t type)
+void PushMouse(int x, int y, uint8_t type, uint8_t button)
 {
     SDL_Event event{};
     event.type = type;
@@ -86,11 +86,22 @@ void PushMouse(int x, int y, uint8_t type)
         event.motion.y = static_cast<Uint16>(y);
     } else {
         event.button.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
+        event.button.button = button;
         event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
         event.button.x = static_cast<Uint16>(x);
         event.button.y = static_cast<Uint16>(y);
     }
+    SDL_PushEvent(&event);
+}
+
+void PushKey(int sym, uint16_t unicode)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = static_cast<SDLKey>(sym);
+    event.key.keysym.unicode = unicode;
     SDL_PushEvent(&event);
 }
 

@@ -29,8 +29,11 @@ const char* ShotPath();
 void EndProbe(int code);
 // Only the dummy video driver is there: no real window to look at.
 bool IsDummyVideo();
-// type is SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN or SDL_MOUSEBUTTONUP (left button).
-void PushMouse(int x, int y, uint8_t type);
+// type is SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN or SDL_MOUSEBUTTONUP; button
+// is SDL's (1 the left button, 5 a notch of the wheel down).
+void PushMouse(int x, int y, uint8_t type, uint8_t button = 1);
+// A key going down, with the character it types (0 for none).
+void PushKey(int sym, uint16_t unicode = 0);
 
 // The mouse as a hand moves it: a press pushed in one frame is handled in
 // the next, so it is let go there and the release handled in the frame after.

@@ -1,3 +1,4 @@
+#include "platform/Clipboard.h"
 #include "platform/EditControl.h"
 #include "platform/KeyState.h"
 #include "platform/Window.h"
@@ -117,4 +118,52 @@ TEST(EditControl, MessagesReachTheBufferOfAnEditWindow)
     EXPECT_EQ(GetEditBuffer(edit)->GetText(), "new");
     DestroyWindow(edit);
     EXPECT_EQ(GetEditBuffer(edit), nullptr);
+}
+
+TEST(EditBuffer, ClipboardKeysCopyCutAndPasteWholeCharactersButNeverAPassword)
+{
+    const std::string saved = GetClipboardText();
+    EditBuffer edit;
+    Type(edit, "ab" + kZhong + "cd");
+    edit.SetSel(2, 4);
+    edit.OnChar(3);
+    EXPECT_EQ(GetClipboardText(), kZhong);
+    edit.OnChar(24);
+    EXPECT_EQ(edit.GetText(), "abcd");
+    EXPECT_EQ(edit.GetCaret(), 2u);
+    edit.SetSel(0, 1);
+    edit.OnChar(22);
+    EXPECT_EQ(edit.GetText(), kZhong + "bcd") << "the paste replaces the selection";
+    EXPECT_EQ(edit.GetCaret(), 2u);
+
+    edit.SetIsPassword(true);
+    SetClipboardText("kept");
+    edit.SetSel(0, -1);
+    for (unsigned char key : {3, 24}) {
+        edit.OnChar(key);
+        EXPECT_EQ(GetClipboardText(), "kept") << int(key);
+        EXPECT_EQ(edit.GetText(), kZhong + "bcd");
+    }
+    edit.OnChar(22);
+    EXPECT_EQ(edit.GetText(), "kept") << "a password field still takes a paste";
+    SetClipboardText(saved);
+}
+
+TEST(EditControl, SetWindowPosMovesAndSizesOnlyAWindowThatExists)
+{
+    HWND edit = CreateWindow("Edit", "", WS_CHILD, 3, 4, 0, 0, nullptr, 1001, nullptr);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(SetWindowPos(edit, 120, 80, 10000, 50));
+    int x = 0;
+    int y = 0;
+    EXPECT_TRUE(GetWindowPos(edit, x, y));
+    EXPECT_EQ(x, 120);
+    EXPECT_EQ(y, 80);
+    RECT rect{};
+    EXPECT_TRUE(GetClientRect(edit, &rect));
+    EXPECT_EQ(rect.right, 10000);
+    EXPECT_EQ(rect.bottom, 50);
+    DestroyWindow(edit);
+    EXPECT_FALSE(SetWindowPos(edit, 1, 1, 1, 1));
+    EXPECT_FALSE(GetWindowPos(edit, x, y));
 }
