@@ -35,6 +35,7 @@ test_binaries=(
   app/app_tests
   gui/gui_tests
   scene/scene_tests
+  world/world_tests
   tools/tools_tests
 )
 unlisted=$(cd build/asan/tests && find . -type f -executable -name '*_tests' | sed 's|^\./||' | sort |

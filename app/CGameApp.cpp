@@ -17,6 +17,7 @@
 #include "scene/CGameScene.h"
 #include "platform/Tick.h"
 #include "tables/GameTables.h"
+#include "world/CharacterActionTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -106,6 +107,7 @@ bool CGameApp::_Init()
 
     LoadGameTables();
     CallHook(m.initCursors);
+    LoadChaActionTable();
 
     CStopWatch watch;
     watch.Begin();
@@ -181,6 +183,7 @@ void CGameApp::End()
     GameModules& m = g_GameModules;
     m_bInit = false;
     CallHook(m.releaseCursors);
+    GetChaActionTable().Clear();
     _ReleaseScene();
     CallHook(m.releaseSceneModule);
     ReleaseGameTables();
