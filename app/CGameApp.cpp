@@ -18,6 +18,7 @@
 #include "scene/CGameScene.h"
 #include "platform/Tick.h"
 #include "tables/GameTables.h"
+#include "world/CharacterActionTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -108,6 +109,7 @@ bool CGameApp::_Init()
 
     LoadGameTables();
     CallHook(m.initCursors);
+    LoadChaActionTable();
 
     CStopWatch watch;
     watch.Begin();
@@ -182,6 +184,7 @@ void CGameApp::End()
     GameModules& m = g_GameModules;
     m_bInit = false;
     CallHook(m.releaseCursors);
+    GetChaActionTable().Clear();
     _ReleaseScene();
     CallHook(m.releaseSceneModule);
     ReleaseGameTables();

@@ -25,7 +25,7 @@ struct GameModules {
     // Start-up of the application object, in its order.
     std::function<void(platform::HINSTANCE, platform::HWND)> createChatForm;  // chat form, script console
     std::function<const char*(const char* line)> consoleCommand;
-    std::function<void()> initCursors;  // 3D cursors and the character action table
+    std::function<void()> initCursors;  // 3D cursors
     std::function<void()> releaseCursors;
     std::function<void()> registerModelFiles;
     std::function<bool(const char* path)> loadTableScript;

@@ -219,6 +219,13 @@ PICTURES = {
     "texture/ui/loading.tga": loading,
 }
 PICTURES.update({"cursor/%s.ani" % name: cursor(badge) for name, badge in CURSOR_BADGES.items()})
+# The lit layers of the sample models (scripts/txt/lit.tx): the hair's base
+# texture and two glows a part chooses between.
+PICTURES.update({
+    "texture/character/hair01.tga": lambda: tga(8, 8, lambda x, y: 0xFF6A4A2A),
+    "texture/lit/glow_a.tga": lambda: tga(8, 8, lambda x, y: 0xFFFFE080 if (x + y) % 2 else 0xFFFFC040),
+    "texture/lit/glow_b.tga": lambda: tga(8, 8, lambda x, y: 0xFF80E0FF if (x + y) % 2 else 0xFF40C0FF),
+})
 
 
 # --- Picture grid ----------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "world/CCharacter.h"
 
+#include "world/NodePlacement.h"
 
 #include <cstdio>
 
@@ -14,3 +15,13 @@ void CCharacter::_UpdateXY()
 {
     GetMatrixCtrl()->SetPos(_PlaceOnGround());
 }
+
+bool CCharacter::Create(int typeId, int) { return LoadChaByType(typeId); }
+
+void CCharacter::_UpdateYaw() { ApplyNodeAngles(*this, *GetMatrixCtrl()); }
+
+void CCharacter::_UpdatePitch() { ApplyNodeAngles(*this, *GetMatrixCtrl()); }
+
+void CCharacter::_UpdateRoll() { ApplyNodeAngles(*this, *GetMatrixCtrl()); }
+
+void CCharacter::_UpdatePos() { _UpdateXY(); }

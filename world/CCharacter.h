@@ -2,7 +2,7 @@
 // A character of the world: a scene node with an animated model. The scene
 // keeps an array of them and hands them out by pool index; the server names
 // them by world id, the social protocols by CommID and CommName.
-#include "engine/VLCharacter.h"
+#include "world/CCharacterModel.h"
 #include "world/CSceneNode.h"
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 struct CChaRecord;
 struct CSkillRecord;
 
-class CCharacter : public CSceneNode, public Vexlor::VLCharacter {
+class CCharacter : public CSceneNode, public CCharacterModel {
 public:
     static constexpr int kCtrlPlayer = 1;
 
@@ -37,7 +37,14 @@ public:
     void ShowHelperObject(bool show) { m_bShowHelper = show; }
     bool IsShowHelperObject() const { return m_bShowHelper; }
 
+    // The model of the character type.
+    bool Create(int typeId, int parameter) override;
+
 protected:
+    void _UpdateYaw() override;
+    void _UpdatePitch() override;
+    void _UpdateRoll() override;
+    void _UpdatePos() override;
     void _UpdateXY() override;
 
 private:

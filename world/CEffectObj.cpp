@@ -12,3 +12,5 @@ void CEffectObj::_UpdateXY()
     m_vBoxMin = pos - half;
     m_vBoxMax = pos + half;
 }
+
+bool CEffectObj::Create(int, int) { return false; }

@@ -14,7 +14,15 @@ public:
     void SetShowBox(int show) { m_nShowBox = show; }
     int IsShowBox() const { return m_nShowBox; }
 
+    // Filled by the kind's own loading.
+    bool Create(int typeId, int parameter) override;
+
 protected:
+    // An effect shows no turn of its own.
+    void _UpdateYaw() override {}
+    void _UpdatePitch() override {}
+    void _UpdateRoll() override {}
+    void _UpdatePos() override { _UpdateXY(); }
     void _UpdateXY() override;
 
 private:

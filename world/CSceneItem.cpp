@@ -1,5 +1,7 @@
 #include "world/CSceneItem.h"
 
+#include "world/NodePlacement.h"
+
 #include "engine/VLRender.h"
 #include "gui/draw/CGuiFont.h"
 
@@ -26,3 +28,13 @@ void CSceneItem::_UpdateXY()
 {
     GetMatrixCtrl()->SetPos(_PlaceOnGround());
 }
+
+bool CSceneItem::Create(int, int) { return false; }
+
+void CSceneItem::_UpdateYaw() { ApplyNodeAngles(*this, *GetMatrixCtrl()); }
+
+void CSceneItem::_UpdatePitch() { ApplyNodeAngles(*this, *GetMatrixCtrl()); }
+
+void CSceneItem::_UpdateRoll() { ApplyNodeAngles(*this, *GetMatrixCtrl()); }
+
+void CSceneItem::_UpdatePos() { _UpdateXY(); }

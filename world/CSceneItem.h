@@ -25,7 +25,14 @@ public:
     // the item's screen position; edges count.
     bool IsNameHit(int x, int y) const;
 
+    // Filled by the kind's own loading.
+    bool Create(int typeId, int parameter) override;
+
 protected:
+    void _UpdateYaw() override;
+    void _UpdatePitch() override;
+    void _UpdateRoll() override;
+    void _UpdatePos() override;
     void _UpdateXY() override;
 
 private:

@@ -16,7 +16,14 @@ public:
     void ShowHelperMesh(bool show) { m_bShowHelperMesh = show; }
     bool IsShowHelperMesh() const { return m_bShowHelperMesh; }
 
+    // Filled by the kind's own loading.
+    bool Create(int typeId, int parameter) override;
+
 protected:
+    void _UpdateYaw() override;
+    void _UpdatePitch() override;
+    void _UpdateRoll() override;
+    void _UpdatePos() override;
     void _UpdateXY() override;
 
 private:

@@ -6,4 +6,15 @@
 class CShadeEff : public CSceneNode {
 public:
     CShadeEff() = default;
+
+    // Filled by the kind's own loading.
+    bool Create(int, int) override { return false; }
+
+protected:
+    // A decal lies flat where it is put.
+    void _UpdateYaw() override {}
+    void _UpdatePitch() override {}
+    void _UpdateRoll() override {}
+    void _UpdatePos() override { _PlaceOnGround(); }
+    void _UpdateXY() override { _PlaceOnGround(); }
 };

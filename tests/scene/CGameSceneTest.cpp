@@ -163,7 +163,7 @@ TEST(CFreeNodeStack, APushedBackNodeComesFirstAndStaleOrDuplicateEntriesAreSkipp
 {
     CScript::InitTable();
     {
-        CSceneNode nodes[3];
+        CShadeEff nodes[3];
         for (int i = 0; i < 3; ++i)
             nodes[i].SetID(i);
         CFreeNodeStack stack("test stack");

@@ -1,0 +1,69 @@
+#include "WorldSamples.h"
+
+#include "base/GameConfig.h"
+#include "base/StringSet.h"
+#include "engine/VLModelFile.h"
+#include "platform/MessageBox.h"
+#include "support/ScopedWorkDir.h"
+#include "world/CharacterActionTable.h"
+#include "world/LitTable.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+void WriteText(const std::string& path, const std::string& bytes)
+{
+    fs::create_directories(fs::path(path).parent_path().empty() ? fs::path(".") : fs::path(path).parent_path());
+    testsupport::WriteFile(path, bytes);
+}
+
+void WorldSampleTest::SetUp()
+{
+    SceneTestDir::SetUp();
+    const fs::path data = fs::path(GIX_SOURCE_DIR) / "gamedata";
+    for (const char* folder : {"scripts/table", "scripts/txt", "model", "map", "texture"}) {
+        fs::create_directories(folder);
+        fs::copy(data / folder, folder, fs::copy_options::recursive);
+    }
+    m_SavedTexts = g_StringSet;
+    g_StringSet.LoadTxt(StringSet::kTxtPath);
+    m_bSavedBinaryTable = g_bBinaryTable;
+    g_bBinaryTable = false;
+    m_pChaSet = std::make_unique<CChaRecordSet>(0, 1200, 128);
+    m_pItemSet = std::make_unique<CItemRecordSet>(0, 6000, 128);
+    m_pPoseSet = std::make_unique<CPoseSet>(0, 60);
+    ASSERT_TRUE(m_pChaSet->LoadRawDataInfo("scripts/table/Characterinfo", false));
+    ASSERT_TRUE(m_pItemSet->LoadRawDataInfo("scripts/table/iteminfo", false));
+    ASSERT_TRUE(m_pPoseSet->LoadRawDataInfo("scripts/table/characterposeinfo", false));
+    ASSERT_TRUE(LoadChaActionTable());
+    ASSERT_TRUE(GetLitTable().Load(".\\scripts\\txt\\lit.tx"));
+    platform::SetMessageBoxPresenter([this](const char* text, const char* caption, uint32_t style) {
+        m_Boxes.push_back(std::string(caption) + ": " + text);
+        return platform::DefaultMessageBoxAnswer(style);
+    });
+    Vexlor::ClearModelLoads();
+}
+
+void WorldSampleTest::TearDown()
+{
+    platform::SetMessageBoxPresenter(nullptr);
+    Vexlor::ClearModelLoads();
+    GetLitTable().Clear();
+    GetChaActionTable().Clear();
+    m_pPoseSet.reset();
+    m_pItemSet.reset();
+    m_pChaSet.reset();
+    g_bBinaryTable = m_bSavedBinaryTable;
+    g_StringSet = m_SavedTexts;
+    SceneTestDir::TearDown();
+}
+
+std::vector<std::string> WorldSampleTest::TakeModelLoads()
+{
+    std::vector<std::string> files;
+    for (const Vexlor::VLModelLoad& load : Vexlor::GetModelLoads())
+        files.push_back(load.file);
+    Vexlor::ClearModelLoads();
+    return files;
+}

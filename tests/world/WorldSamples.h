@@ -1,0 +1,39 @@
+#pragma once
+// The sample world in a test's own folder: the sample tables, character
+// action table, lit table, models, maps and textures of gamedata/, with the
+// character, item and pose tables loaded and the action and lit tables
+// read. Everything is put back when the test ends.
+#include "../scene/SceneTestDir.h"
+
+#include "base/StringSet.h"
+#include "tables/CChaRecordSet.h"
+#include "tables/CItemRecordSet.h"
+#include "tables/CPoseSet.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class WorldSampleTest : public SceneTestDir {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The message boxes shown since the test began ("caption: text").
+    const std::vector<std::string>& Boxes() const { return m_Boxes; }
+    // The model files read since the last call (names as asked for).
+    static std::vector<std::string> TakeModelLoads();
+
+    std::unique_ptr<CChaRecordSet> m_pChaSet;
+    std::unique_ptr<CItemRecordSet> m_pItemSet;
+    std::unique_ptr<CPoseSet> m_pPoseSet;
+
+private:
+    std::vector<std::string> m_Boxes;
+    bool m_bSavedBinaryTable = true;
+    StringSet m_SavedTexts;
+};
+
+// Writes bytes to a file of the test's folder.
+void WriteText(const std::string& path, const std::string& bytes);

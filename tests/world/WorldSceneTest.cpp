@@ -1,0 +1,159 @@
+#include "../scene/SceneSamples.h"
+#include "WorldSamples.h"
+
+#include "engine/VLRender.h"
+#include "world/CCharacter.h"
+
+#include <SDL/SDL.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using Vexlor::g_Render;
+
+namespace {
+
+// The sample world's harbor with the engine's screen open (headless unless
+// the test runs on a display) and the world view looking at the town.
+class WorldSceneTest : public WorldSampleTest {
+protected:
+    void SetUp() override
+    {
+        WorldSampleTest::SetUp();
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+        ASSERT_TRUE(g_Render.OpenScreen(320, 240, 32, false));
+        m_nSavedView = g_Render.GetCurrentView();
+        g_Render.SetCurrentView(1, 0);
+        m_vSavedEye = g_Render.GetEye();
+        m_vSavedTarget = g_Render.GetLookTarget();
+        m_scene = scenetest::MakeScene(scenetest::MakeDesc("harbor", 4, 0, 0, 0));
+        ASSERT_NE(m_scene->GetTerrain(), nullptr);
+        g_Render.GetRecorder().Enable(true);
+    }
+    void TearDown() override
+    {
+        g_Render.GetRecorder().Enable(false);
+        g_Render.GetRecorder().Clear();
+        m_scene.reset();
+        g_Render.LookAt(m_vSavedEye, m_vSavedTarget, 1);
+        g_Render.SetCurrentView(m_nSavedView, 0);
+        g_Render.CloseScreen();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        WorldSampleTest::TearDown();
+    }
+
+    // A sample character taken into use at a point of the map (centimetres).
+    CCharacter* Place(int typeId, int x, int y)
+    {
+        CCharacter* cha = m_scene->GetFreeCha();
+        EXPECT_NE(cha, nullptr);
+        if (!cha || !cha->InitCreate(typeId, 0, m_scene.get()))
+            return nullptr;
+        cha->SetPos(x, y);
+        cha->SetValid(true);
+        return cha;
+    }
+
+    static std::vector<const Vexlor::VLDrawCall*> Models()
+    {
+        std::vector<const Vexlor::VLDrawCall*> models;
+        for (const Vexlor::VLDrawCall& call : g_Render.GetRecorder().GetCalls())
+            if (call.kind == Vexlor::VLDrawKind::Model)
+                models.push_back(&call);
+        return models;
+    }
+
+    // Where a developer looks at the frame: set GIX_WORLD_SHOT to a BMP path
+    // and run the test on a display.
+    static void Shoot()
+    {
+        if (const char* shot = std::getenv("GIX_WORLD_SHOT")) {
+            g_Render.Present();
+            EXPECT_TRUE(g_Render.CaptureScreen(shot));
+        }
+    }
+
+    std::unique_ptr<CGameScene> m_scene;
+    int m_nSavedView = 1;
+    D3DXVECTOR3 m_vSavedEye;
+    D3DXVECTOR3 m_vSavedTarget;
+};
+
+struct PoseEvents {
+    std::vector<std::string> list;
+
+    static void Proc(uint32_t kind, uint32_t pose, uint32_t key, void* data)
+    {
+        static const char* const kKinds[] = {"begin", "end", "key"};
+        auto* events = static_cast<PoseEvents*>(data);
+        std::string text = std::string(kKinds[kind]) + " " + std::to_string(pose);
+        if (kind == Vexlor::POSE_EVENT_KEY)
+            text += " " + std::to_string(key);
+        events->list.push_back(text);
+    }
+};
+
+} // namespace
+
+TEST_F(WorldSceneTest, ASampleCharacterStandsOnTheGroundPlaysItsPosesAndDrawsAsANamedBox)
+{
+    CCharacter* cha = Place(1, 22000, 18000);
+    ASSERT_NE(cha, nullptr);
+    EXPECT_FLOAT_EQ(cha->GetPos().z, m_scene->GetGridHeight(220.0f, 180.0f));
+    EXPECT_EQ(cha->GetMatrixCtrl()->GetPos().x, 220.0f);
+
+    PoseEvents events;
+    cha->SetPoseKeyFrameProc(&PoseEvents::Proc, &events);
+    cha->CCharacterModel::PlayPose(4, Vexlor::PLAY_ONCE, -1, 30, 0, 5);
+    for (int frame = 0; frame < 40; ++frame)
+        cha->CCharacterModel::FrameMove();
+    EXPECT_EQ(events.list, (std::vector<std::string>{"begin 4", "key 4 0", "end 4"}));
+
+    g_Render.LookAt(D3DXVECTOR3(214.0f, 174.0f, cha->GetPos().z + 4.0f), cha->GetPos(), 1);
+    g_Render.BeginFrame();
+    m_scene->GetTerrain()->Render();
+    cha->CCharacterModel::Render();
+    const auto models = Models();
+    ASSERT_EQ(models.size(), 1u);
+    EXPECT_EQ(models[0]->text, "Deckhand");
+    EXPECT_EQ(models[0]->world.file, "0000.lab");
+    Shoot();
+
+    g_Render.LookAt(cha->GetPos() + D3DXVECTOR3(0.0f, 0.0f, 40.0f), cha->GetPos() + D3DXVECTOR3(0.0f, 50.0f, 80.0f),
+                    1);
+    g_Render.GetRecorder().Clear();
+    cha->CCharacterModel::Render();
+    EXPECT_TRUE(Models().empty()) << "a character behind the eye is culled";
+}
+
+TEST_F(WorldSceneTest, RenderForUIDrawsThroughTheGuiViewAndPutsTheWorldBack)
+{
+    CCharacterModel model;
+    ASSERT_TRUE(model.LoadChaByType(103));
+    g_Render.SetCurrentView(3, 0);
+    const D3DXVECTOR3 savedEye = g_Render.GetEye();
+    const D3DXVECTOR3 savedTarget = g_Render.GetLookTarget();
+    g_Render.LookAt(D3DXVECTOR3(0.0f, -10.0f, 1.0f), D3DXVECTOR3(0.0f, 0.0f, 1.0f), 3);
+    g_Render.SetCurrentView(1, 0);
+    IDirect3DDevice8* device = g_Render.GetDevice();
+    g_Render.SetRenderState(D3DRS_AMBIENT, 0xFF102030);
+    g_Render.SetRenderState(D3DRS_LIGHTING, 1);
+    g_Render.BeginFrame();
+    model.SetUIScale(2.0f);
+    model.SetUIYaw(30);
+    model.RenderForUI(160, 120);
+
+    EXPECT_EQ(g_Render.GetCurrentView(), 1);
+    uint32_t ambient = 0, lighting = 0;
+    device->GetRenderState(D3DRS_AMBIENT, &ambient);
+    device->GetRenderState(D3DRS_LIGHTING, &lighting);
+    EXPECT_EQ(ambient, 0xFF102030u);
+    EXPECT_EQ(lighting, 1u);
+    const auto models = Models();
+    ASSERT_EQ(models.size(), 1u);
+    EXPECT_EQ(models[0]->text, "Forest Wolf");
+    EXPECT_LE(models[0]->x1, 160);
+    EXPECT_GE(models[0]->x2, 160) << "the model stands under the point it was drawn at";
+    g_Render.LookAt(savedEye, savedTarget, 3);
+}

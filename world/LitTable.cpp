@@ -1,0 +1,128 @@
+#include "world/LitTable.h"
+
+#include "base/LG.h"
+#include "platform/Gbk.h"
+#include "platform/Path.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+
+// A word of at most LitEntry::kNameSize - 1 bytes (a longer one is cut with
+// a log line); false at the end of the file.
+bool ReadWord(FILE* file, char (&word)[LitEntry::kNameSize], const char* path)
+{
+    char buffer[1024];
+    if (std::fscanf(file, "%1023s", buffer) != 1)
+        return false;
+    const size_t length = std::strlen(buffer);
+    if (length >= sizeof(word))
+        LG("error", "%s: name [%.40s...] longer than %d bytes; cut\n", path, buffer, LitEntry::kNameSize - 1);
+    std::snprintf(word, sizeof(word), "%s", buffer);
+    return true;
+}
+
+bool ReadInt(FILE* file, int* value) { return std::fscanf(file, "%d", value) == 1; }
+
+bool ReadLitNames(FILE* file, LitEntry& entry, const char* path)
+{
+    if (entry.nLitNum < 0 || entry.nLitNum > LitEntry::kMaxLit) {
+        LG("error", "%s: [%s] has %d lit textures, 0..%d allowed; the table ends here\n", path, entry.szFile,
+           entry.nLitNum, LitEntry::kMaxLit);
+        return false;
+    }
+    for (int i = 0; i < entry.nLitNum; ++i)
+        if (!ReadWord(file, entry.szLit[i], path))
+            return false;
+    return true;
+}
+
+bool ReadEntry(FILE* file, LitEntry& entry, const char* path)
+{
+    char word[LitEntry::kNameSize];
+    if (!ReadWord(file, word, path) || !ReadInt(file, &entry.nKind))
+        return false;
+    switch (entry.nKind) {
+    case 0:
+        return ReadInt(file, &entry.nMode) && ReadWord(file, entry.szFile, path) &&
+               ReadWord(file, entry.szTexture, path) && ReadInt(file, &entry.nLitNum) &&
+               ReadLitNames(file, entry, path);
+    case 1:
+    case 2:
+        return ReadInt(file, &entry.nMode) && ReadWord(file, entry.szFile, path) && ReadInt(file, &entry.nValueA) &&
+               ReadInt(file, &entry.nValueB) && ReadInt(file, &entry.nLitNum) && ReadLitNames(file, entry, path);
+    default:
+        return true;
+    }
+}
+
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Letter case counts only for single-byte characters; the two bytes of a
+// double-byte character compare as they stand.
+bool EqualsNoCase(const char* a, const char* b)
+{
+    while (*a && *b) {
+        if (platform::IsLeadByte(*a)) {
+            if (a[0] != b[0] || a[1] != b[1])
+                return false;
+            if (!a[1])
+                return true;
+            a += 2;
+            b += 2;
+            continue;
+        }
+        if (FoldAscii(*a) != FoldAscii(*b))
+            return false;
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+} // namespace
+
+LitTable& GetLitTable()
+{
+    static LitTable table;
+    return table;
+}
+
+bool LitTable::Load(const char* path)
+{
+    Clear();
+    std::unique_ptr<FILE, FileCloser> file(platform::OpenFile(path, "rb"));
+    if (!file)
+        return false;
+    char word[LitEntry::kNameSize];
+    int count = 0;
+    if (!ReadWord(file.get(), word, path) || !ReadInt(file.get(), &count) || count < 0) {
+        LG("error", "%s: no entry count at the head; the table stays empty\n", path);
+        return true;
+    }
+    for (int i = 0; i < count; ++i) {
+        LitEntry entry;
+        if (!ReadEntry(file.get(), entry, path)) {
+            LG("error", "%s: entry %d of %d is cut short; %zu entries kept\n", path, i + 1, count, m_Entries.size());
+            break;
+        }
+        m_Entries.push_back(entry);
+    }
+    return true;
+}
+
+const LitEntry* LitTable::Find(int kind, int, const char* file) const
+{
+    if (!file)
+        return nullptr;
+    for (const LitEntry& entry : m_Entries)
+        if (entry.nKind == kind && EqualsNoCase(entry.szFile, file))
+            return &entry;
+    return nullptr;
+}
