@@ -186,7 +186,7 @@ public:
     void FrameMove(uint32_t) override
     {
         switch (++m_frames) {
-        case 1: _Start(); break;
+        case 1: ShowProbeForm(g_form, true); break;
         case 2: _Press(kHighBox); break;
         case 4: _Press(kScrollForward); break;
         // The screen holds what the frame before drew, after the release.
@@ -201,13 +201,6 @@ public:
     void Render() override {}
 
 private:
-    void _Start()
-    {
-        if (IsDummyVideo())
-            EndProbe(3);
-        else if (g_form)
-            g_form->ShowModal();
-    }
     void _Press(const ProbePoint& p) { m_hand.Press(p.x, p.y); }
     void _Look()
     {

@@ -104,7 +104,7 @@ public:
     void FrameMove(uint32_t) override
     {
         switch (++m_frames) {
-        case 1: _Start(); break;
+        case 1: guitest::ShowProbeForm(g_form); break;
         case 2: m_hand.Press(kNameX + 50, kNameY + 10); break;
         case 5:
             guitest::PushKey(SDLK_k, 'K');
@@ -126,13 +126,6 @@ public:
     void Render() override {}
 
 private:
-    void _Start()
-    {
-        if (guitest::IsDummyVideo())
-            guitest::EndProbe(3);
-        else if (g_form)
-            g_form->Show();
-    }
     void _Look()
     {
         if (std::strcmp(g_name->GetCaption(), "Kip中文") != 0)

@@ -143,7 +143,7 @@ public:
     void FrameMove(uint32_t) override
     {
         switch (++m_frames) {
-        case 1: _Start(); break;
+        case 1: guitest::ShowProbeForm(g_form); break;
         // A press first: the wheel goes to the control the mouse last reached.
         case 2: m_hand.Press(kListX + 100, kListRowsTop + 22 + 10); break;
         case 5: PushMouse(kListX + 100, kListRowsTop + 22 + 10, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_WHEELDOWN); break;
@@ -157,13 +157,6 @@ public:
     void Render() override {}
 
 private:
-    void _Start()
-    {
-        if (IsDummyVideo())
-            EndProbe(3);
-        else if (g_form)
-            g_form->Show();
-    }
     void _Look()
     {
         GUI::CListItems* rows = g_list->GetItems();

@@ -174,7 +174,7 @@ public:
     void FrameMove(uint32_t) override
     {
         switch (++m_frames) {
-        case 1: _Start(); break;
+        case 1: ShowProbeForm(g_form); break;
         case 2: m_hand.Press(kListX + 100, kListY + 5 + 2 * 24 + 10); break;
         case 4: m_hand.Press(g_grid->GetNextButton()->GetX() + 8, g_grid->GetNextButton()->GetY() + 8); break;
         case 6: m_hand.Move(kMenuX, kMenuY); break;
@@ -188,13 +188,6 @@ public:
     void Render() override {}
 
 private:
-    void _Start()
-    {
-        if (IsDummyVideo())
-            EndProbe(3);
-        else if (g_form)
-            g_form->Show();
-    }
     // Opens the menu where the mouse is, as a game window does on a right
     // click, and moves onto its second entry.
     void _PopMenu()

@@ -5,6 +5,7 @@
 #include "app/StartUp.h"
 #include "app/WinMain.h"
 #include "base/GameConfig.h"
+#include "gui/core/CForm.h"
 #include "gui/draw/CGuiFont.h"
 
 #include <SDL.h>
@@ -74,6 +75,16 @@ bool IsDummyVideo()
     char driver[32] = {};
     SDL_VideoDriverName(driver, sizeof(driver));
     return std::strcmp(driver, "dummy") == 0;
+}
+
+void ShowProbeForm(GUI::CForm* form, bool modal)
+{
+    if (IsDummyVideo())
+        EndProbe(3);
+    else if (form && modal)
+        form->ShowModal();
+    else if (form)
+        form->Show();
 }
 
 void PushMouse(int x, int y, uint8_t type, uint8_t button)

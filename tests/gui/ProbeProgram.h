@@ -29,6 +29,9 @@ const char* ShotPath();
 void EndProbe(int code);
 // Only the dummy video driver is there: no real window to look at.
 bool IsDummyVideo();
+// The probe's first frame: shows its form (modal when asked), or ends the
+// probe with code 3 when there is no real window to look at.
+void ShowProbeForm(GUI::CForm* form, bool modal = false);
 // type is SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN or SDL_MOUSEBUTTONUP; button
 // is SDL's (1 the left button, 5 a notch of the wheel down).
 void PushMouse(int x, int y, uint8_t type, uint8_t button = 1);
