@@ -1,4 +1,4 @@
-#include "net/PacketNoise.h"
+#include "net/scrambler/PacketNoise.h"
 
 #include <algorithm>
 #include <cstring>
