@@ -2,7 +2,8 @@
 # Installs what is missing, builds every test with AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs them through CTest and once more each test
 # binary whole, in one process with its tests shuffled, then builds and runs
-# the transport library's tests once more under ThreadSanitizer.
+# the transport library's and the packet scrambler's tests once more under
+# ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -38,6 +39,7 @@ test_binaries=(
   world/world_tests
   tools/tools_tests
   net/net_tests
+  net/scrambler/scrambler_tests
 )
 unlisted=$(cd build/asan/tests && find . -type f -executable -name '*_tests' | sed 's|^\./||' | sort |
   grep -vxF "$(printf '%s\n' "${test_binaries[@]}")" || true)

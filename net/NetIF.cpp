@@ -16,12 +16,30 @@ NetIF* g_pNetIF = nullptr;
 namespace {
 
 constexpr int kPingValues = 5;
+constexpr const char* kScriptFolder = "scripts/lua";
+
+ScramblerSettings LoadedScramblerSettings()
+{
+    ScramblerSettings settings;
+    LoadScramblerSettings(GameConfig::kDefaultPath, settings);
+    return settings;
+}
 
 } // namespace
 
 NetIF::NetIF()
-    : jzr::TcpClientApp(this, nullptr, nullptr, true), jzr::RPCMGR(this), jzr::PKQueue(true), m_connect(this)
+    : jzr::TcpClientApp(this, nullptr, nullptr, true), jzr::RPCMGR(this), jzr::PKQueue(true), m_connect(this),
+      m_scrambler(kScriptFolder, LoadedScramblerSettings())
 {
+    // A packet a script hands on joins the queue, so that its parser runs
+    // on the main thread like every other.
+    m_scrambler.SetDispatchHook([this](void* socket, void* packet) {
+        if (socket != m_connect.GetDataSocket()) {
+            LG("dec", "a script handed a packet of another connection; it is dropped\n");
+            return;
+        }
+        AddPacket(static_cast<jzr::DataSocket*>(socket), *static_cast<RPacket*>(packet));
+    });
     jzr::InitWinsock();
     SetPktSize(0, 2, kMaxPacketLength, 100);
     m_pCurSender = std::make_unique<CProCirculateCC>(this);
@@ -33,7 +51,7 @@ NetIF::~NetIF()
 {
     g_pNetIF = nullptr;
     m_bShuttingDown.store(true);
-    m_bCipherOn.store(false);
+    m_scrambler.SetOn(false);
     // The transport waits for every blocking connect to return.
     m_connect.AbortPending();
     jzr::TcpClientApp::Disconnect(kShutDownWaitMs);
@@ -140,7 +158,7 @@ void NetIF::OnDisconnect(jzr::DataSocket* datasock, int32_t reason)
     // close leaves the state as it is and tells nobody.
     if (!m_connect.Reset(datasock))
         return;
-    m_bCipherOn.store(false);
+    m_scrambler.SetOn(false);
     g_pGameApp->PostAppMessage(APP_MSG_DISCONNECT, static_cast<platform::WPARAM>(reason), 0);
     m_bSenderLost.store(true);
 }
@@ -186,4 +204,26 @@ void NetIF::ProcessPacket(jzr::DataSocket* datasock, RPacket& packet)
     } catch (...) {
         LG("net_error", "packet %u: unknown exception; the next packet goes on\n", cmd);
     }
+}
+
+void NetIF::SetLoginCipher(int32_t level, const uint8_t (&key)[PacketScrambler::kLoginKeyBytes])
+{
+    m_scrambler.SetLoginKey(level, key);
+}
+
+void NetIF::OnEncrypt(jzr::DataSocket* datasock, char* out, const char* in, uint32_t& length)
+{
+    jzr::TcpCommApp::OnEncrypt(datasock, out, in, length);
+    if (m_scrambler.Encrypt(reinterpret_cast<uint8_t*>(out), length))
+        return;
+    // A length the transport refuses: it drops the packet and closes the
+    // connection.
+    LG("dec", "the packet could not be scrambled; the connection closes\n");
+    length = 0;
+}
+
+void NetIF::OnDecrypt(jzr::DataSocket* datasock, char* bytes, uint32_t& length)
+{
+    jzr::TcpCommApp::OnDecrypt(datasock, bytes, length);
+    m_scrambler.Decrypt(reinterpret_cast<uint8_t*>(bytes), length);
 }

@@ -13,6 +13,7 @@
 #include "jzr/Sync.h"
 #include "jzr/TcpCommApp.h"
 #include "net/Connection.h"
+#include "net/scrambler/PacketScrambler.h"
 
 #include <atomic>
 #include <cstdint>
@@ -59,13 +60,24 @@ public:
 
     void SetChallenge(const char* challenge);
     const char* GetChallenge() const { return m_szChallenge; }
-    bool IsCipherOn() const { return m_bCipherOn.load(); }
+    bool IsCipherOn() const { return m_scrambler.IsOn(); }
+    // Main thread, the challenge's parser: seeds the scrambler's keys.
+    void SeedScrambler(const char* challenge) { m_scrambler.Seed(challenge); }
+    // Main thread, the login reply's parser: level and login key; the
+    // scrambler goes on.
+    void SetLoginCipher(int32_t level, const uint8_t (&key)[PacketScrambler::kLoginKeyBytes]);
 
     // The transport's hooks.
     bool OnConnect(jzr::DataSocket* datasock) override;
     void OnDisconnect(jzr::DataSocket* datasock, int32_t reason) override;
     void OnProcessData(jzr::DataSocket* datasock, RPacket& packet) override;
     void ProcessPacket(jzr::DataSocket* datasock, RPacket& packet) override;
+    // Sender task: the copy, then the scrambler; when a script step fails
+    // the packet is dropped and the connection closes, as the peer could
+    // not read the stream on.
+    void OnEncrypt(jzr::DataSocket* datasock, char* out, const char* in, uint32_t& length) override;
+    // Receiver task: the scrambler back, before the packet is queued.
+    void OnDecrypt(jzr::DataSocket* datasock, char* bytes, uint32_t& length) override;
 
 private:
     enum PingFigure { kPingHighest, kPingLatest, kPingLowest };
@@ -86,7 +98,7 @@ private:
     std::atomic<bool> m_bShuttingDown{false};
     jzr::Mutex m_lock;
     char m_szChallenge[100] = {};
-    std::atomic<bool> m_bCipherOn{false};
+    PacketScrambler m_scrambler;
 };
 
 extern NetIF* g_pNetIF;

@@ -27,6 +27,8 @@ constexpr uint16_t kCmdGroupPingAnswer = 6020;
 constexpr int kPollMs = 10;
 constexpr size_t kChallengeLength = 16;
 constexpr size_t kKeepAliveLength = 2;
+// The RPC value in front of the command: the scrambler never sees it.
+constexpr size_t kRpcBytes = 4;
 
 bool IsCall(uint32_t rpc) { return rpc >= 1 && rpc < kRpcPlain; }
 
@@ -52,6 +54,9 @@ struct Gate::Session {
 
 Gate::Gate(GateOptions options) : m_options(options)
 {
+    ScramblerSettings settings;
+    LoadScramblerSettings(options.configPath.c_str(), settings);
+    m_scrambler = std::make_unique<PacketScrambler>(options.scriptFolder, settings);
     m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -110,6 +115,7 @@ void Gate::_Serve(std::shared_ptr<Session> session)
             std::lock_guard<std::mutex> hold(m_lock);
             m_challenge = challenge;
         }
+        m_scrambler->Seed(challenge.c_str());
         _SendTo(*session, GateMessage(kCmdChallenge).String(challenge).Frame());
     }
     const auto start = std::chrono::steady_clock::now();
@@ -129,6 +135,7 @@ void Gate::_Serve(std::shared_ptr<Session> session)
             _RunSchedule(*session, now);
         }
     }
+    m_scrambler->SetOn(false);
     std::lock_guard<std::mutex> hold(m_lock);
     --m_sessions;
     if (m_current == session)
@@ -151,6 +158,8 @@ bool Gate::_ReadFrames(Session& session)
             break;
         Bytes body(session.pending.begin() + 2, session.pending.begin() + static_cast<long>(length));
         session.pending.erase(session.pending.begin(), session.pending.begin() + static_cast<long>(length));
+        if (body.size() > kRpcBytes)
+            m_scrambler->Decrypt(body.data() + kRpcBytes, static_cast<uint32_t>(body.size() - kRpcBytes));
         if (!body.empty())
             _OnPacket(session, GatePacket(body));
     }
@@ -240,9 +249,15 @@ bool Gate::_SendTo(Session& session, const Bytes& bytes)
     if (m_silent.load())
         return false;
     std::lock_guard<std::mutex> hold(session.sendLock);
+    Bytes frame = bytes;
+    if (frame.size() > kFrameHead &&
+        !m_scrambler->Encrypt(frame.data() + kFrameHead, static_cast<uint32_t>(frame.size() - kFrameHead))) {
+        session.closing.store(true);
+        return false;
+    }
     size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(session.fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    while (sent < frame.size()) {
+        const ssize_t n = ::send(session.fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -344,6 +359,11 @@ void Gate::CloseSession()
         return;
     session->closing.store(true);
     ::shutdown(session->fd, SHUT_RDWR);
+}
+
+void Gate::SetLoginCipher(int32_t level, const uint8_t (&key)[PacketScrambler::kLoginKeyBytes])
+{
+    m_scrambler->SetLoginKey(level, key);
 }
 
 std::string Gate::Challenge()

@@ -11,6 +11,7 @@
 // deadline, read the record of what arrived, install a handler per command,
 // close the session or let the gate go silent. The gate answers and records
 // only the latest session.
+#include "net/scrambler/PacketScrambler.h"
 #include "tools/gate/GateMessage.h"
 
 #include <atomic>
@@ -35,6 +36,10 @@ struct GateOptions {
     uint32_t keepAliveMs = 2000;
     // One of 515, 537 and 5020 in turn this often; 0 sends none.
     uint32_t scheduleMs = 0;
+    // The packet scrambler's scripts and the settings it shares with the
+    // client.
+    std::string scriptFolder = "scripts/lua";
+    std::string configPath = "scripts/gix.cfg";
 };
 
 class Gate {
@@ -69,6 +74,11 @@ public:
     // answer. It still reads and records.
     void GoSilent() { m_silent.store(true); }
 
+    // As the login reply does on the client: from now on the packets of
+    // this session are scrambled at that level with that login key. Every
+    // challenge seeds the keys; the end of a session switches it off.
+    void SetLoginCipher(int32_t level, const uint8_t (&key)[PacketScrambler::kLoginKeyBytes]);
+
     // The challenge sent to the latest session.
     std::string Challenge();
     // Wrong or unexpected answers to the schedule, one text each.
@@ -95,6 +105,7 @@ private:
     bool _WaitFor(std::unique_lock<std::mutex>& hold, Pred pred, int limitMs);
 
     GateOptions m_options;
+    std::unique_ptr<PacketScrambler> m_scrambler;
     int m_listener = -1;
     uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};
