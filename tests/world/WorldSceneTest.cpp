@@ -46,12 +46,10 @@ protected:
     // A sample character taken into use at a point of the map (centimetres).
     CCharacter* Place(int typeId, int x, int y)
     {
-        CCharacter* cha = m_scene->GetFreeCha();
+        CCharacter* cha = m_scene->AddCharacter(typeId);
         EXPECT_NE(cha, nullptr);
-        if (!cha || !cha->InitCreate(typeId, 0, m_scene.get()))
-            return nullptr;
-        cha->SetPos(x, y);
-        cha->SetValid(true);
+        if (cha)
+            cha->SetPos(x, y);
         return cha;
     }
 
