@@ -168,8 +168,8 @@ TEST_F(CharacterTest, MotionCodesMoveTheCharacterFrameByFrame)
     cha->RunEffectCode(circleIn, 2);
     for (int frame = 1; frame <= 20; ++frame) {
         cha->FrameMove(CGameApp::GetCurTick());
-        if (frame < 20)
-            EXPECT_NE(cha->GetCurX() == 22000 && cha->GetCurY() == 18000, true) << "frame " << frame;
+        const bool atCentre = cha->GetCurX() == 22000 && cha->GetCurY() == 18000;
+        EXPECT_EQ(atCentre, frame == 20) << "frame " << frame;
     }
     EXPECT_EQ(cha->GetCurX(), 22000);
     EXPECT_EQ(cha->GetCurY(), 18000);
@@ -202,10 +202,11 @@ TEST_F(CharacterTest, PlayPoseLogsAndTellsTheSceneAboutTheMovingPoses)
     CCharacter* cha = Add(1, 22000, 18000);
     ASSERT_NE(cha, nullptr);
     m_scene->m_Notices.clear();
+    const std::string who = "1 " + std::to_string(cha->GetID());
     const struct {
         int pose;
         std::vector<std::string> notices;
-    } kSteps[] = {{5, {"3 1 0"}}, {6, {}}, {1, {"4 1 0"}}, {1, {}}};
+    } kSteps[] = {{5, {"3 " + who}}, {6, {}}, {1, {"4 " + who}}, {1, {}}};
     for (const auto& s : kSteps) {
         SCOPED_TRACE(s.pose);
         m_scene->m_Notices.clear();
