@@ -7,6 +7,9 @@
 #include "engine/VLRender.h"
 #include "platform/Gbk.h"
 #include "scene/CGameScene.h"
+#include "tables/CChaRecordSet.h"
+#include "world/CEffectObj.h"
+#include "world/CShadeEff.h"
 #include "world/MoveValues.h"
 #include "world/NodePlacement.h"
 
@@ -91,6 +94,40 @@ void CCharacter::Reset()
     m_PKFlags.Clear();
     SetSideID(0);
 }
+
+void CCharacter::SetDefaultChaInfo(CChaRecord* record)
+{
+    m_pDefaultChaInfo = record;
+    if (record)
+        m_fFullOpacity = static_cast<float>(record->chOpacity) / 100.0f;
+}
+
+void CCharacter::SetHide(bool hide)
+{
+    if (hide == IsHide())
+        return;
+    CSceneNode::SetHide(hide);
+    CGameScene* scene = GetScene();
+    if (!scene)
+        return;
+    for (int i = 0; i < GetEffectCnt(); ++i)
+        if (CEffectObj* effect = scene->GetEffect(GetEffectID(i)))
+            effect->SetHide(hide);
+    for (int i = 0; i < GetShadeCnt(); ++i)
+        if (CShadeEff* shade = scene->GetShadeEff(GetShadeID(i)))
+            shade->SetHide(hide);
+}
+
+void CCharacter::Render()
+{
+    const CGameScene* scene = GetScene();
+    if (scene && !scene->IsPointVisible(m_vPos.x, m_vPos.y))
+        return;
+    Vexlor::g_Render.EnableZBuffer(true);
+    CCharacterModel::Render();
+}
+
+bool CCharacter::GetRunTimeMatrix(D3DXMATRIX* out, int dummy) { return GetDummyRunTimeMatrix(out, dummy, -1) >= 0; }
 
 void CCharacter::SetName(const char* name) { CopyName(m_szName, sizeof(m_szName), name); }
 

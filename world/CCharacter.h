@@ -41,6 +41,11 @@ public:
     void Reset();
 
     void FrameMove(uint32_t tick) override;
+    // Draws the model when the map shows the character's point.
+    void Render() override;
+    bool GetRunTimeMatrix(D3DXMATRIX* out, int dummy) override;
+    void SetEvent(CEventEntity* event) override { m_pEvent = event; }
+    CEventEntity* GetEvent() const { return m_pEvent; }
 
     const char* GetName() const { return m_szName; }
     // Keeps at most 32 bytes and never half a double-byte character.
@@ -65,7 +70,8 @@ public:
     bool IsBoat() const { return m_nChaType == 2; }
     bool IsMainCha() const;
     CChaRecord* GetDefaultChaInfo() const { return m_pDefaultChaInfo; }
-    void SetDefaultChaInfo(CChaRecord* record) { m_pDefaultChaInfo = record; }
+    // Binds the record; the character's full opacity follows it.
+    void SetDefaultChaInfo(CChaRecord* record);
     CBitFlag& GetPermission() { return m_Permission; }
     int GetSideID() const { return m_nSideID; }
     void SetSideID(int id) { m_nSideID = id; }
@@ -102,7 +108,8 @@ public:
     const CBitFlag& GetMotionCodes() const { return m_MotionCodes; }
     float GetFullOpacity() const { return m_fFullOpacity; }
 
-    void SetHide(bool hide) { CSceneNode::SetHide(hide); }
+    // Also hides or shows the effects and shades that belong to it.
+    void SetHide(bool hide);
 
     // Plays the pose through the model; logs it and tells the scene when
     // the character enters or leaves its moving poses. True when the pose
@@ -185,6 +192,7 @@ private:
     float m_fCurveLength = 0.0f;
     uint32_t m_dwLastPosTick = 0;
     bool m_bShowHelper = false;
+    CEventEntity* m_pEvent = nullptr;
 
     static CSkillRecord* s_pReadySkill;
 };

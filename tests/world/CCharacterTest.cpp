@@ -5,6 +5,7 @@
 #include "base/FramePacer.h"
 #include "support/TextLines.h"
 #include "world/CCharacter.h"
+#include "world/CShadeEff.h"
 
 #include <string>
 #include <vector>
@@ -274,4 +275,37 @@ TEST_F(CharacterTest, AddCharacterStandsASampleTypeOnTheGround)
     EXPECT_EQ(cha->GetCurPose(), 1);
     EXPECT_FLOAT_EQ(cha->GetPos().z, m_scene->GetGridHeight(215.0f, 175.0f));
     EXPECT_EQ(m_scene->AddCharacter(999), nullptr);
+}
+
+TEST_F(CharacterTest, HidingReachesTheShadesOfTheCharacter)
+{
+    CCharacter* cha = Add(1, 22000, 18000);
+    ASSERT_NE(cha, nullptr);
+    CShadeEff* shade = m_scene->GetShadeEff(7);
+    shade->SetValid(true);
+    cha->AddShadeID(7);
+    cha->SetHide(true);
+    EXPECT_TRUE(shade->IsHide());
+    cha->SetHide(false);
+    EXPECT_FALSE(shade->IsHide());
+}
+
+TEST_F(CharacterTest, FadingInStopsAtTheRecordsOpacity)
+{
+    CCharacter* cha = Add(1, 22000, 18000);
+    ASSERT_NE(cha, nullptr);
+    CChaRecord* record = m_pChaSet->GetRecord(1);
+    record->chOpacity = 30;
+    cha->SetDefaultChaInfo(record);
+    EXPECT_FLOAT_EQ(cha->GetFullOpacity(), 0.3f);
+    const int8_t fadeIn[] = {1};
+    cha->RunEffectCode(fadeIn, 1);
+    EXPECT_FLOAT_EQ(cha->GetOpacity(), 0.0f);
+    int frames = 0;
+    while (cha->GetMotionCodes().IsSet(1) && frames < 100) {
+        cha->FrameMove(CGameApp::GetCurTick());
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 10, 1) << "0.03 a frame";
+    EXPECT_FLOAT_EQ(cha->GetOpacity(), 0.3f);
 }

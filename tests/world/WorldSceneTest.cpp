@@ -109,9 +109,13 @@ TEST_F(WorldSceneTest, ASampleCharacterStandsOnTheGroundPlaysItsPosesAndDrawsAsA
     EXPECT_EQ(events.list, (std::vector<std::string>{"begin 4", "key 4 0", "end 4"}));
 
     g_Render.LookAt(D3DXVECTOR3(214.0f, 174.0f, cha->GetPos().z + 4.0f), cha->GetPos(), 1);
+    m_scene->GetTerrain()->SetShowCenter(40.0f, 40.0f);
+    cha->Render();
+    EXPECT_TRUE(Models().empty()) << "outside the shown part of the map";
+    m_scene->GetTerrain()->SetShowCenter(220.0f, 180.0f);
     g_Render.BeginFrame();
     m_scene->GetTerrain()->Render();
-    cha->CCharacterModel::Render();
+    cha->Render();
     const auto models = Models();
     ASSERT_EQ(models.size(), 1u);
     EXPECT_EQ(models[0]->text, "Deckhand");
@@ -121,7 +125,7 @@ TEST_F(WorldSceneTest, ASampleCharacterStandsOnTheGroundPlaysItsPosesAndDrawsAsA
     g_Render.LookAt(cha->GetPos() + D3DXVECTOR3(0.0f, 0.0f, 40.0f), cha->GetPos() + D3DXVECTOR3(0.0f, 50.0f, 80.0f),
                     1);
     g_Render.GetRecorder().Clear();
-    cha->CCharacterModel::Render();
+    cha->Render();
     EXPECT_TRUE(Models().empty()) << "a character behind the eye is culled";
 }
 
