@@ -1,6 +1,8 @@
 #include "../scene/SceneSamples.h"
 #include "WorldSamples.h"
 
+#include "app/CGameApp.h"
+#include "base/FramePacer.h"
 #include "engine/VLRender.h"
 #include "world/CCharacter.h"
 
@@ -23,6 +25,7 @@ protected:
         WorldSampleTest::SetUp();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
         ASSERT_TRUE(g_Render.OpenScreen(320, 240, 32, false));
+        m_nSavedFps = GetFramePacer().GetFPS();
         m_nSavedView = g_Render.GetCurrentView();
         g_Render.SetCurrentView(1, 0);
         m_vSavedEye = g_Render.GetEye();
@@ -36,6 +39,7 @@ protected:
         g_Render.GetRecorder().Enable(false);
         g_Render.GetRecorder().Clear();
         m_scene.reset();
+        GetFramePacer().SetFPS(m_nSavedFps);
         g_Render.LookAt(m_vSavedEye, m_vSavedTarget, 1);
         g_Render.SetCurrentView(m_nSavedView, 0);
         g_Render.CloseScreen();
@@ -74,6 +78,7 @@ protected:
 
     std::unique_ptr<CGameScene> m_scene;
     int m_nSavedView = 1;
+    int m_nSavedFps = 30;
     D3DXVECTOR3 m_vSavedEye;
     D3DXVECTOR3 m_vSavedTarget;
 };
@@ -158,4 +163,31 @@ TEST_F(WorldSceneTest, RenderForUIDrawsThroughTheGuiViewAndPutsTheWorldBack)
     EXPECT_LE(models[0]->x1, 160);
     EXPECT_GE(models[0]->x2, 160) << "the model stands under the point it was drawn at";
     g_Render.LookAt(savedEye, savedTarget, 3);
+}
+
+TEST_F(WorldSceneTest, TheMainCharacterWalksUpTheHillFrameByFrameInItsWalkingPose)
+{
+    GetFramePacer().SetFPS(30);
+    CCharacter* cha = Place(1, 20200, 17800);
+    ASSERT_NE(cha, nullptr);
+    m_scene->SetMainCha(cha->GetID());
+    cha->PlayPose(5, Vexlor::PLAY_LOOP, -1, 30, false);
+    cha->MoveTo(21000, 17000);
+    ASSERT_FALSE(cha->IsArrive());
+    const float startHeight = cha->GetPos().z;
+    for (int frame = 0; frame < 300 && !cha->IsArrive(); ++frame) {
+        cha->FrameMove(CGameApp::GetCurTick());
+        ASSERT_FLOAT_EQ(cha->GetPos().z, m_scene->GetGridHeight(cha->GetPos().x, cha->GetPos().y));
+    }
+    EXPECT_TRUE(cha->IsArrive());
+    EXPECT_GT(cha->GetPos().z, startHeight + 1.0f) << "the hill top stands above the town";
+    EXPECT_EQ(cha->GetPoseCtrl()->GetCurPose(), 5u);
+
+    m_scene->GetTerrain()->SetShowCenter(210.0f, 170.0f);
+    g_Render.LookAt(cha->GetPos() + D3DXVECTOR3(-6.0f, -6.0f, 4.0f), cha->GetPos(), 1);
+    g_Render.BeginFrame();
+    m_scene->GetTerrain()->Render();
+    cha->Render();
+    ASSERT_EQ(Models().size(), 1u);
+    Shoot();
 }
