@@ -108,33 +108,11 @@ void CLog2::SetName(const std::string& name, const std::string& extension)
     m_extension = extension;
 }
 
-// Channel names can come from other players (a character's log carries
-// its name): a byte that would leave the log folder, start a folder, hide
-// the file or break the line is written as '%' and two hex digits. A GBK
-// trail byte 0x5C is such a byte as well.
-static std::string SafeFileName(const std::string& name)
-{
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string safe;
-    for (size_t i = 0; i < name.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(name[i]);
-        const bool escape = c == '/' || c == '\\' || c == '%' || c < 0x20 || c == 0x7F || (i == 0 && c == '.');
-        if (escape) {
-            safe += '%';
-            safe += kHex[c >> 4];
-            safe += kHex[c & 0x0F];
-        } else {
-            safe += static_cast<char>(c);
-        }
-    }
-    return safe;
-}
-
 std::string CLog2::_Path() const
 {
     std::string path = CurrentDir();
     path += "/";
-    path += SafeFileName(m_name);
+    path += m_name;
     if (!m_extension.empty()) {
         path += ".";
         path += m_extension;
