@@ -7,7 +7,12 @@
 #include "engine/VLRender.h"
 #include "platform/Gbk.h"
 #include "scene/CGameScene.h"
+#include "base/StringSet.h"
+#include "engine/VLMap.h"
 #include "tables/CChaRecordSet.h"
+#include "tables/CMusicSet.h"
+#include "tables/CSkillRecord.h"
+#include "world/ChaRecordFlags.h"
 #include "world/CEffectObj.h"
 #include "world/CShadeEff.h"
 #include "world/MoveValues.h"
@@ -29,6 +34,15 @@ constexpr int kNoticeMovingPoseOn = 3;
 constexpr int kNoticeMovingPoseOff = 4;
 constexpr int kNoticeChaLeft = 2;
 constexpr float kOpacityStep = 0.03f;
+constexpr uint32_t kPoseBegan = 0;
+constexpr uint32_t kPoseEnded = 1;
+constexpr uint32_t kKeyFrameReached = 2;
+constexpr int kStandPose = 1;
+constexpr int kFightStandPose = 4;
+constexpr int kPose17 = 17;
+constexpr int kTextNoSkill = 17;
+constexpr int kTextSkillNotSelectable = 18;
+constexpr int kTextSkillReady = 19;
 
 int NormalizeAngle(int degrees) { return (degrees % 360 + 360) % 360; }
 
@@ -52,7 +66,21 @@ void CopyName(char* out, size_t size, const char* name)
     out[keep] = '\0';
 }
 
+// The file of a sound-effect record of the music table; null for -1, a
+// missing record or another kind.
+const char* SoundFile(int soundId)
+{
+    const CMusicInfo* info = soundId == -1 ? nullptr : GetMusicInfo(soundId);
+    return info && info->nType == CMusicInfo::kSoundEffect ? info->szDataName : nullptr;
+}
+
 } // namespace
+
+void PlaySoundAt(int soundId, int x, int y)
+{
+    if (const char* file = SoundFile(soundId))
+        PlayPosSound(file, x, y);
+}
 
 int GetDistance(int x0, int y0, int x1, int y1)
 {
@@ -72,7 +100,10 @@ CCharacter::CCharacter()
 bool CCharacter::LoadChaByType(int typeId)
 {
     SetTypeID(typeId);
-    return CCharacterModel::LoadChaByType(typeId);
+    if (!CCharacterModel::LoadChaByType(typeId))
+        return false;
+    SetDefaultChaInfo(GetChaRecordInfo(typeId));
+    return true;
 }
 
 void CCharacter::Reset()
@@ -98,6 +129,8 @@ void CCharacter::Reset()
 void CCharacter::SetDefaultChaInfo(CChaRecord* record)
 {
     m_pDefaultChaInfo = record;
+    m_pszWalkSound = record ? SoundFile(record->sSound1) : nullptr;
+    m_pszStandSound = record ? SoundFile(record->sSound2) : nullptr;
     if (record)
         m_fFullOpacity = static_cast<float>(record->chOpacity) / 100.0f;
 }
@@ -248,6 +281,8 @@ void CCharacter::WalkTo(int x, int y)
 
 int CCharacter::TurnTo(int degrees)
 {
+    if (m_pDefaultChaInfo && IsTurnForbidden(*m_pDefaultChaInfo))
+        return GetYaw();
     const int yaw = NormalizeAngle(GetYaw());
     const int target = NormalizeAngle(degrees);
     int step = (IsBoat() ? 300 : 600) / FrameRate();
@@ -305,6 +340,7 @@ void CCharacter::FrameMove(uint32_t tick)
         _UpdatePos();
     if (m_nTurnFrames > 0)
         _Turn();
+    m_pActor->FrameMove();
     if (m_MotionCodes.IsAny()) {
         _RunMotionCodes();
         _UpdatePos();
@@ -371,6 +407,15 @@ void CCharacter::RunEffectCode(const int8_t* codes, int count)
         case 10:
             SetHide(true);
             break;
+        case 11:
+            if (m_pDefaultChaInfo && HasOwnMotion(*m_pDefaultChaInfo)) {
+                m_nCodeAngle = GetYaw();
+                m_nCodeRadius = 200;
+                SetHeightOff(0);
+            } else {
+                m_MotionCodes.Reset(11);
+            }
+            break;
         default:
             break;
         }
@@ -418,11 +463,13 @@ void CCharacter::_RunMotionCodes()
     }
     if (codes.IsSet(7))
         SetYaw((GetYaw() + 18) % 360);
-    if (codes.IsSet(6)) {
+    if (codes.IsSet(6) || codes.IsSet(11)) {
         m_nCodeAngle += 13;
         m_nCodeRadius = 200;
         _PlaceOnCircle();
     }
+    if (codes.IsSet(11) && GetHeightOff() <= 500)
+        SetHeightOff(GetHeightOff() + 25);
 }
 
 void CCharacter::_PlaceOnCircle()
@@ -451,7 +498,13 @@ bool CCharacter::PlayPose(int pose, uint32_t playType, int time, int, bool smoot
     }
     const bool blend = smooth || (m_nChaType == 1 && pose > 1 && pose < 7);
     CCharacterModel::PlayPose(pose, playType, time, FrameRate(), blend ? 1 : 0, 5);
-    return previous != pose;
+    if (previous == pose)
+        return false;
+    if (m_pDefaultChaInfo && pose == kFightStandPose)
+        PlaySoundAt(m_pDefaultChaInfo->sSound2, GetCurX(), GetCurY());
+    else if (m_pDefaultChaInfo && pose == kPose17)
+        PlaySoundAt(m_pDefaultChaInfo->sSound3, GetCurX(), GetCurY());
+    return true;
 }
 
 bool CCharacter::CheckFightArea()
@@ -475,7 +528,10 @@ void CCharacter::_UpdatePos()
     m_vPos.y = static_cast<float>(GetCurY()) / 100.0f;
     if (GetOverrideHeight() == kOnGround) {
         const CGameScene* scene = GetScene();
-        m_fGroundHeight = scene ? scene->GetGridHeight(m_vPos.x, m_vPos.y) : 0.0f;
+        if (m_pDefaultChaInfo && IsFixedHeight(*m_pDefaultChaInfo))
+            m_fGroundHeight = static_cast<float>(GetFixedHeight(*m_pDefaultChaInfo)) / 100.0f;
+        else
+            m_fGroundHeight = scene ? scene->GetGridHeight(m_vPos.x, m_vPos.y) : 0.0f;
         m_vPos.z = static_cast<float>(GetHeightOff()) / 100.0f + m_fGroundHeight;
     } else {
         m_vPos.z = static_cast<float>(GetOverrideHeight()) / 100.0f;
@@ -514,4 +570,73 @@ void CCharacter::_SetValid(bool valid)
         scene->HandleSceneMsg(kNoticeChaLeft, GetID(), 0, 0);
 }
 
-void CCharacter::_KeyFrameProc(uint32_t, uint32_t, uint32_t, void*) {}
+void CCharacter::_KeyFrameProc(uint32_t kind, uint32_t, uint32_t key, void* data)
+{
+    auto* cha = static_cast<CCharacter*>(data);
+    if (!cha)
+        return;
+    switch (kind) {
+    case kPoseBegan:
+        cha->m_pActor->ActionBegin(cha->GetCurPose());
+        break;
+    case kPoseEnded:
+        cha->m_pActor->ActionEnd(cha->GetCurPose());
+        break;
+    case kKeyFrameReached:
+        cha->_OnPoseKeyFrame(key);
+        break;
+    default:
+        break;
+    }
+}
+
+void CCharacter::_OnPoseKeyFrame(uint32_t key)
+{
+    const int pose = GetCurPose();
+    if (pose == kStandPose || pose == kFightStandPose) {
+        if (m_pszStandSound)
+            PlayPosSound(m_pszStandSound, GetCurX(), GetCurY());
+    } else if (IsMovingPose(pose) && key == 0 && m_pszWalkSound) {
+        PlayPosSound(m_pszWalkSound, GetCurX(), GetCurY());
+    }
+    m_pActor->ActionFrame(pose, static_cast<int>(key));
+}
+
+bool CCharacter::ChangeReadySkill(int skillId)
+{
+    CSkillRecord* skill = GetSkillRecordInfo(skillId);
+    if (!skill) {
+        if (g_pGameApp)
+            g_pGameApp->AddTipText("%s", Text(kTextNoSkill));
+        return false;
+    }
+    if (skill == s_pReadySkill)
+        return true;
+    if (skill->chCol10 != 0) {
+        if (g_pGameApp)
+            g_pGameApp->SysInfo(Text(kTextSkillNotSelectable), skill->szName);
+        return false;
+    }
+    if (g_pGameApp)
+        g_pGameApp->AddTipText(Text(kTextSkillReady), skill->szName);
+    s_pReadySkill = skill;
+    return true;
+}
+
+void CCharacter::StartDie(CCharacter*) {}
+
+void CCharacter::UpdateTerrainColor()
+{
+    uint8_t colour[3] = {255, 255, 255};
+    const CGameScene* scene = GetScene();
+    const Vexlor::VLMap* map = scene ? scene->GetTerrain() : nullptr;
+    if (const Vexlor::VLTile* tile = map ? map->GetTile(GetCurX() / 100, GetCurY() / 100) : nullptr) {
+        const uint32_t argb = tile->getColor();
+        for (int channel = 0; channel < 3; ++channel) {
+            const float c = static_cast<float>(argb >> (16 - 8 * channel) & 0xFF) / 255.0f;
+            colour[channel] = static_cast<uint8_t>(255.0f * (c + 1.0f) / 2.0f);
+        }
+    }
+    if (!IsHighlightThisFrame())
+        SetAmbient(colour[0], colour[1], colour[2]);
+}

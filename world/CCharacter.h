@@ -7,18 +7,24 @@
 // frame by frame (the main character), turns the short way at a rate that
 // follows the frame rate, and runs the server's motion codes (rising,
 // sinking, fading, circling) each frame.
+#include "world/CActor.h"
 #include "world/CBitFlag.h"
 #include "world/CCharacterModel.h"
 #include "world/CSceneNode.h"
 #include "world/GroundCheck.h"
 
 #include <cstdint>
+#include <memory>
 
 struct CChaRecord;
 struct CSkillRecord;
 
 // Whole centimetres between two points.
 int GetDistance(int x0, int y0, int x1, int y1);
+
+// Plays the sound of the music-table record at the map point (centimetres)
+// when the record is a sound effect; nothing for -1.
+void PlaySoundAt(int soundId, int x, int y);
 
 class CCharacter : public CSceneNode, public CCharacterModel {
 public:
@@ -31,7 +37,8 @@ public:
 
     CCharacter();
 
-    // The model of the character type; the node keeps the type id.
+    // The model of the character type; the node keeps the type id and the
+    // character its record.
     bool LoadChaByType(int typeId) override;
     // Characters load through their model.
     bool Create(int, int) override { return true; }
@@ -70,9 +77,16 @@ public:
     bool IsBoat() const { return m_nChaType == 2; }
     bool IsMainCha() const;
     CChaRecord* GetDefaultChaInfo() const { return m_pDefaultChaInfo; }
-    // Binds the record; the character's full opacity follows it.
+    // Binds the record; the character's full opacity and its walk and stand
+    // sounds follow it.
     void SetDefaultChaInfo(CChaRecord* record);
+    // The sound files played on the move and stand poses' key frames; null
+    // for none.
+    const char* GetWalkSound() const { return m_pszWalkSound; }
+    const char* GetStandSound() const { return m_pszStandSound; }
     CBitFlag& GetPermission() { return m_Permission; }
+    CActor* GetActor() const { return m_pActor.get(); }
+    bool IsActorLive() const { return m_pActor->IsLive(); }
     int GetSideID() const { return m_nSideID; }
     void SetSideID(int id) { m_nSideID = id; }
 
@@ -126,6 +140,15 @@ public:
     static CSkillRecord* GetReadySkill() { return s_pReadySkill; }
     static void SetReadySkill(CSkillRecord* skill) { s_pReadySkill = skill; }
     static void ResetReadySkill() { s_pReadySkill = nullptr; }
+    // Makes the skill of the id the ready one, telling the player why not
+    // when it cannot be.
+    static bool ChangeReadySkill(int skillId);
+
+    // Starts the dying; the result kinds fill it in.
+    void StartDie(CCharacter* killer);
+
+    // The map tile's colour under the character tints the model.
+    void UpdateTerrainColor();
 
     // The marker the developer tools show on the character under the mouse.
     void ShowHelperObject(bool show) { m_bShowHelper = show; }
@@ -141,6 +164,7 @@ protected:
 
 private:
     static void _KeyFrameProc(uint32_t kind, uint32_t pose, uint32_t key, void* data);
+    void _OnPoseKeyFrame(uint32_t key);
     void _Walk(uint32_t tick);
     void _Turn();
     void _RunMotionCodes();
@@ -160,6 +184,7 @@ private:
     float m_fGroundHeight = 0.0f;
     GroundCheck m_GroundCheck{this};
     CChaRecord* m_pDefaultChaInfo = nullptr;
+    std::unique_ptr<CActor> m_pActor = std::make_unique<CActor>(this);
     char m_szName[kNameSize] = "Player";
     char m_szCommName[kNameSize] = {};
     char m_szStallName[kNameSize] = {};
@@ -176,6 +201,8 @@ private:
     int m_nCodeRadius = 0;
     char m_szLogName[128] = "LogName";
     float m_fCurveRate = 1.0f;
+    const char* m_pszWalkSound = nullptr;
+    const char* m_pszStandSound = nullptr;
     float m_fFullOpacity = 1.0f;
     float m_fOpacity = 1.0f;
     bool m_bFightArea = false;

@@ -5,12 +5,23 @@
 #include "base/FramePacer.h"
 #include "support/TextLines.h"
 #include "world/CCharacter.h"
+#include "engine/VLMap.h"
+#include "tables/CMusicSet.h"
+#include "tables/CSkillRecord.h"
+#include "ui/social/CCozeForm.h"
 #include "world/CShadeEff.h"
 
 #include <string>
 #include <vector>
 
 namespace {
+
+std::string FormatText(const char* format, const std::string& name)
+{
+    char text[256];
+    std::snprintf(text, sizeof(text), format, name.c_str());
+    return text;
+}
 
 // A scene that notes the notices its nodes send.
 class NoticeScene : public CGameScene {
@@ -308,4 +319,142 @@ TEST_F(CharacterTest, FadingInStopsAtTheRecordsOpacity)
     }
     EXPECT_NEAR(frames, 10, 1) << "0.03 a frame";
     EXPECT_FLOAT_EQ(cha->GetOpacity(), 0.3f);
+}
+
+TEST_F(CharacterTest, RecordFlagsKeepTheFacingAndAllowTheLiftingCircle)
+{
+    CCharacter* cha = Add(1, 22000, 18000);
+    ASSERT_NE(cha, nullptr);
+    CChaRecord* record = m_pChaSet->GetRecord(1);
+    cha->SetDefaultChaInfo(record);
+    record->bCol40 = true;
+    EXPECT_EQ(TurnedBy(cha, 90, 180), 0) << "a record that forbids turning";
+    record->bCol40 = false;
+    EXPECT_EQ(TurnedBy(cha, 90, 180), 90);
+
+    const int8_t lift[] = {11};
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own);
+        record->bCol41 = own;
+        cha->SetPos(22000, 18000);
+        cha->SetHeightOff(0);
+        cha->RunEffectCode(lift, 1);
+        for (int frame = 0; frame < 30; ++frame)
+            cha->FrameMove(CGameApp::GetCurTick());
+        EXPECT_EQ(cha->GetMotionCodes().IsSet(11), own);
+        EXPECT_EQ(cha->GetHeightOff(), own ? 525 : 0) << "rises 25 a frame while at most 500";
+        const int off = ::GetDistance(cha->GetCurX(), cha->GetCurY(), 22000, 18000);
+        EXPECT_NEAR(off, own ? 200 : 0, 2) << "circles the centre";
+    }
+}
+
+TEST_F(CharacterTest, SeaCharactersFloatAtTheirRecordsHeight)
+{
+    CCharacter* ship = Add(301, 21500, 17500);
+    ASSERT_NE(ship, nullptr);
+    EXPECT_FLOAT_EQ(ship->GetPos().z, -0.8f) << "sea kind 1 floats at the sea height, whatever the ground";
+    m_pChaSet->GetRecord(301)->chSeaKind = 2;
+    ship->SetPos(21500, 17500);
+    EXPECT_FLOAT_EQ(ship->GetPos().z, m_scene->GetGridHeight(215.0f, 175.0f));
+}
+
+TEST_F(CharacterTest, TheTileUnderTheCharacterTintsItUnlessHighlighted)
+{
+    CCharacter* cha = Add(1, 21500, 17500);
+    ASSERT_NE(cha, nullptr);
+    const Vexlor::VLTile* tile = m_scene->GetTerrain()->GetTile(215, 175);
+    ASSERT_NE(tile, nullptr);
+    const uint32_t argb = tile->getColor();
+    const auto half = [](uint32_t c) { return static_cast<float>(static_cast<int>(255.0f * (c / 255.0f + 1.0f) / 2.0f)) / 255.0f; };
+    cha->UpdateTerrainColor();
+    const D3DMATERIAL8& material = cha->GetMaterial();
+    EXPECT_FLOAT_EQ(material.Ambient.r, half(argb >> 16 & 0xFF));
+    EXPECT_FLOAT_EQ(material.Ambient.g, half(argb >> 8 & 0xFF));
+    EXPECT_FLOAT_EQ(material.Ambient.b, half(argb & 0xFF));
+
+    cha->SetColor(255, 0, 0);
+    cha->UpdateTerrainColor();
+    EXPECT_FLOAT_EQ(cha->GetMaterial().Ambient.g, 0.0f) << "the highlight of this frame stays";
+
+    CCharacter* other = Add(1, 21500, 17500);
+    ASSERT_NE(other, nullptr);
+    other->UpdateTerrainColor();
+    ASSERT_LT(other->GetMaterial().Ambient.g, 1.0f) << "the sample tile is not white";
+    other->SetPos(-500, -500);
+    other->UpdateTerrainColor();
+    EXPECT_FLOAT_EQ(other->GetMaterial().Ambient.g, 1.0f) << "off the map: white";
+}
+
+TEST_F(CharacterTest, WalkAndStandSoundsAreSoundEffectsOfTheRecord)
+{
+    CMusicSet music(0, 500);
+    ASSERT_TRUE(music.LoadRawDataInfo("scripts/table/musicinfo", false));
+    CCharacter* cha = Add(1, 22000, 18000);
+    ASSERT_NE(cha, nullptr);
+    CChaRecord* record = m_pChaSet->GetRecord(1);
+    const struct {
+        int16_t walk;
+        int16_t stand;
+        const char* walkFile;
+        const char* standFile;
+    } kCases[] = {{3, 4, "sound\\click.wav", "sound\\coin.wav"}, {-1, 2, nullptr, nullptr}, {99, -1, nullptr, nullptr}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.walk);
+        record->sSound1 = c.walk;
+        record->sSound2 = c.stand;
+        cha->SetDefaultChaInfo(record);
+        EXPECT_STREQ(cha->GetWalkSound(), c.walkFile);
+        EXPECT_STREQ(cha->GetStandSound(), c.standFile);
+    }
+    cha->SetDefaultChaInfo(nullptr);
+    EXPECT_EQ(cha->GetWalkSound(), nullptr);
+}
+
+TEST_F(CharacterTest, ChangeReadySkillTellsThePlayerWhy)
+{
+    CSkillRecordSet skills(0, 500, 128);
+    ASSERT_TRUE(skills.LoadRawDataInfo("scripts/table/skillinfo", false));
+    CSkillRecord* slash = GetSkillRecordInfo(1);
+    CSkillRecord* arrow = GetSkillRecordInfo(2);
+    ASSERT_TRUE(slash && arrow);
+    arrow->chCol10 = 1;
+    CGameApp app;
+    CGameApp* savedApp = g_pGameApp;
+    g_pGameApp = &app;
+    CSkillRecord* savedReady = CCharacter::GetReadySkill();
+    CCharacter::ResetReadySkill();
+    std::vector<std::string>& sysInfo = GUI::CCozeForm::GetInstance()->m_SysInfo;
+    const std::vector<std::string> savedSysInfo = sysInfo;
+    sysInfo.clear();
+
+    const std::string slashName = slash->szName;
+    const std::string arrowName = arrow->szName;
+    const struct {
+        int id;
+        bool result;
+        CSkillRecord* ready;
+        std::string tip;
+        std::string info;
+    } kSteps[] = {
+        {999, false, nullptr, Text(17), ""},
+        {2, false, nullptr, "", FormatText(Text(18), arrowName)},
+        {1, true, slash, FormatText(Text(19), slashName), ""},
+        {1, true, slash, "", ""},
+    };
+    for (const auto& s : kSteps) {
+        SCOPED_TRACE(s.id);
+        const size_t tips = app.GetTips().size();
+        sysInfo.clear();
+        EXPECT_EQ(CCharacter::ChangeReadySkill(s.id), s.result);
+        EXPECT_EQ(CCharacter::GetReadySkill(), s.ready);
+        ASSERT_EQ(app.GetTips().size(), tips + (s.tip.empty() ? 0 : 1));
+        if (!s.tip.empty()) {
+            EXPECT_EQ(app.GetTips().back().szText, s.tip);
+        }
+        EXPECT_EQ(sysInfo, s.info.empty() ? std::vector<std::string>{} : std::vector<std::string>{s.info});
+    }
+
+    sysInfo = savedSysInfo;
+    CCharacter::SetReadySkill(savedReady);
+    g_pGameApp = savedApp;
 }
