@@ -564,6 +564,7 @@ void CCharacter::_SetValid(bool valid)
     }
     SetSideID(0);
     SetRotAnim(false);
+    m_pEvent = nullptr;
     for (int dummy : kReleasedDummies)
         DetachLink(dummy);
     if (CGameScene* scene = GetScene())
