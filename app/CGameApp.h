@@ -258,6 +258,11 @@ private:
 // change nothing.
 void SetSoundVolume(float volume);
 
+// Plays the sound file once at the map point (centimetres), quieter the
+// farther it is from the camera, while a scene runs. The distance when it is
+// beyond hearing (over 1400 cm), else 1 when it played and 0 when not.
+int PlayPosSound(const char* file, int x, int y);
+
 extern CGameApp* g_pGameApp;
 
 // Message numbers of the application's own window messages.

@@ -1,6 +1,9 @@
 // Background music with its cross-fade, and sound effects by music-table id.
 #include "app/CGameApp.h"
 
+#include "app/CCameraCtrl.h"
+#include "world/CCharacter.h"
+
 #include "base/SoundManager.h"
 #include "tables/CMusicSet.h"
 
@@ -12,6 +15,7 @@ namespace {
 enum MusicState { kMusicIdle = 0, kMusicFadingOut = 1, kMusicFadingIn = 2, kMusicPlaying = 3 };
 
 constexpr float kFullVolume = 128.0f;
+constexpr int kHearingRange = 1400;
 
 // The file of a music-table record, or null for a missing record or an empty name.
 const char* MusicFile(int id)
@@ -111,4 +115,19 @@ void SetSoundVolume(float volume)
 {
     if (volume >= 0.0f && volume <= 1.0f)
         CGameApp::s_fSoundVolume = volume * kFullVolume;
+}
+
+int PlayPosSound(const char* file, int x, int y)
+{
+    if (!CGameApp::IsSoundValid() || !CGameApp::GetCurScene() || !g_pGameApp || !file)
+        return 0;
+    const CCameraCtrl* camera = g_pGameApp->GetMainCam();
+    if (!camera)
+        return 0;
+    const int distance = GetDistance(x, y, static_cast<int>(camera->m_EyePos.x * 100.0f),
+                                     static_cast<int>(camera->m_EyePos.y * 100.0f));
+    if (distance > kHearingRange)
+        return distance;
+    const int volume = static_cast<int>((1.0f - static_cast<float>(distance) / kHearingRange) * CGameApp::GetSoundVolume());
+    return volume > 0 && eff_snd_play(file, volume) ? 1 : 0;
 }

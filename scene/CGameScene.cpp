@@ -273,6 +273,18 @@ Node* CGameScene::_PopFree(CFreeNodeStack& stack, const std::unique_ptr<Node[]>&
 
 CCharacter* CGameScene::GetFreeCha() { return _PopFree(m_ChaStack, m_pChaArray, m_nChaCnt); }
 
+CCharacter* CGameScene::AddCharacter(int typeId)
+{
+    CCharacter* cha = GetFreeCha();
+    if (!cha)
+        return nullptr;
+    cha->Reset();
+    if (!cha->LoadChaByType(typeId))
+        return nullptr;
+    cha->SetValid(true);
+    return cha;
+}
+
 CSceneItem* CGameScene::GetFreeSceneItem() { return _PopFree(m_ItemStack, m_pSceneItemArray, m_nSceneItemCnt); }
 
 CEffectObj* CGameScene::GetFreeEffect() { return _PopFree(m_EffStack, m_pEffArray, m_nEffCnt); }

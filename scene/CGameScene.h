@@ -131,6 +131,14 @@ public:
     CCharacter* SearchByName(const char* commName) const;
     CSceneItem* SearchItemByID(uint32_t worldId) const;
 
+    // A character of the type taken into use: a free node, reset, its model
+    // loaded and made valid; null when none is free or the model does not
+    // load.
+    CCharacter* AddCharacter(int typeId);
+    // The scene's reaction to what happened to a node (a character entered
+    // or left use or its moving poses).
+    virtual void HandleSceneMsg(int, int, int, int) {}
+
     // A node not in use, or null. None of them makes the node valid.
     CCharacter* GetFreeCha();
     CSceneItem* GetFreeSceneItem();

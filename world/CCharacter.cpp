@@ -1,27 +1,643 @@
 #include "world/CCharacter.h"
 
+#include "app/CGameApp.h"
+#include "base/CompassStep.h"
+#include "base/FramePacer.h"
+#include "base/LG.h"
+#include "engine/VLRender.h"
+#include "platform/Gbk.h"
+#include "scene/CGameScene.h"
+#include "base/StringSet.h"
+#include "engine/VLMap.h"
+#include "tables/CChaRecordSet.h"
+#include "tables/CMusicSet.h"
+#include "tables/CSkillRecord.h"
+#include "world/ChaRecordFlags.h"
+#include "world/CEffectObj.h"
+#include "world/CShadeEff.h"
+#include "world/MoveValues.h"
 #include "world/NodePlacement.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 CSkillRecord* CCharacter::s_pReadySkill = nullptr;
 
-void CCharacter::SetCommName(const char* name)
+namespace {
+
+constexpr int kLeftHand = 6;
+constexpr int kRightHand = 9;
+constexpr int kReleasedDummies[] = {kLeftHand, kRightHand, 21, 22, 23};
+constexpr int kNoticeMovingPoseOn = 3;
+constexpr int kNoticeMovingPoseOff = 4;
+constexpr int kNoticeChaLeft = 2;
+constexpr float kOpacityStep = 0.03f;
+constexpr uint32_t kPoseBegan = 0;
+constexpr uint32_t kPoseEnded = 1;
+constexpr uint32_t kKeyFrameReached = 2;
+constexpr int kStandPose = 1;
+constexpr int kFightStandPose = 4;
+constexpr int kPose17 = 17;
+constexpr int kTextNoSkill = 17;
+constexpr int kTextSkillNotSelectable = 18;
+constexpr int kTextSkillReady = 19;
+
+int NormalizeAngle(int degrees) { return (degrees % 360 + 360) % 360; }
+
+bool IsMovingPose(int pose) { return pose == 5 || pose == 6; }
+
+int FrameRate()
 {
-    std::snprintf(m_szCommName, sizeof(m_szCommName), "%s", name ? name : "");
+    const int rate = GetFramePacer().GetFPS();
+    return rate > 0 ? rate : 1;
+}
+
+// Copies at most size - 1 bytes and never half a double-byte character.
+void CopyName(char* out, size_t size, const char* name)
+{
+    const size_t length = name ? std::strlen(name) : 0;
+    size_t keep = length < size ? length : size - 1;
+    if (keep < length && keep > 0 && platform::IsLeadByteAt(name, length, keep - 1))
+        --keep;
+    if (keep)
+        std::memcpy(out, name, keep);
+    out[keep] = '\0';
+}
+
+// The file of a sound-effect record of the music table; null for -1, a
+// missing record or another kind.
+const char* SoundFile(int soundId)
+{
+    const CMusicInfo* info = soundId == -1 ? nullptr : GetMusicInfo(soundId);
+    return info && info->nType == CMusicInfo::kSoundEffect ? info->szDataName : nullptr;
+}
+
+} // namespace
+
+void PlaySoundAt(int soundId, int x, int y)
+{
+    if (const char* file = SoundFile(soundId))
+        PlayPosSound(file, x, y);
+}
+
+int GetDistance(int x0, int y0, int x1, int y1)
+{
+    const int64_t dx = static_cast<int64_t>(x0) - x1;
+    const int64_t dy = static_cast<int64_t>(y0) - y1;
+    return static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+}
+
+CCharacter::CCharacter()
+{
+    m_Permission.SetAll();
+    GetChaAttr().Set(SChaAttr::kMaxHP, 20);
+    GetChaAttr().Set(SChaAttr::kHP, 20);
+    GetChaAttr().Set(SChaAttr::kMoveSpeed, 400);
+}
+
+bool CCharacter::LoadChaByType(int typeId)
+{
+    SetTypeID(typeId);
+    if (!CCharacterModel::LoadChaByType(typeId))
+        return false;
+    SetDefaultChaInfo(GetChaRecordInfo(typeId));
+    return true;
+}
+
+void CCharacter::Reset()
+{
+    m_bArrive = true;
+    m_bStopAfterStep = false;
+    m_nTurnFrames = 0;
+    m_MotionCodes.Clear();
+    _ApplyOpacity(m_fFullOpacity);
+    m_fGroundHeight = 0.0f;
+    SetOverrideHeight(kOnGround);
+    SetHeightOff(0);
+    m_bFightArea = false;
+    SetHide(false);
+    m_dwCurveStartTick = 0;
+    m_Permission.SetAll();
+    m_GroundCheck.Reset();
+    m_szStallName[0] = '\0';
+    m_PKFlags.Clear();
+    SetSideID(0);
+}
+
+void CCharacter::SetDefaultChaInfo(CChaRecord* record)
+{
+    m_pDefaultChaInfo = record;
+    m_pszWalkSound = record ? SoundFile(record->sSound1) : nullptr;
+    m_pszStandSound = record ? SoundFile(record->sSound2) : nullptr;
+    if (record)
+        m_fFullOpacity = static_cast<float>(record->chOpacity) / 100.0f;
+}
+
+void CCharacter::SetHide(bool hide)
+{
+    if (hide == IsHide())
+        return;
+    CSceneNode::SetHide(hide);
+    CGameScene* scene = GetScene();
+    if (!scene)
+        return;
+    for (int i = 0; i < GetEffectCnt(); ++i)
+        if (CEffectObj* effect = scene->GetEffect(GetEffectID(i)))
+            effect->SetHide(hide);
+    for (int i = 0; i < GetShadeCnt(); ++i)
+        if (CShadeEff* shade = scene->GetShadeEff(GetShadeID(i)))
+            shade->SetHide(hide);
+}
+
+void CCharacter::Render()
+{
+    const CGameScene* scene = GetScene();
+    if (scene && !scene->IsPointVisible(m_vPos.x, m_vPos.y))
+        return;
+    Vexlor::g_Render.EnableZBuffer(true);
+    CCharacterModel::Render();
+}
+
+bool CCharacter::GetRunTimeMatrix(D3DXMATRIX* out, int dummy) { return GetDummyRunTimeMatrix(out, dummy, -1) >= 0; }
+
+void CCharacter::SetName(const char* name) { CopyName(m_szName, sizeof(m_szName), name); }
+
+void CCharacter::SetCommName(const char* name) { CopyName(m_szCommName, sizeof(m_szCommName), name); }
+
+void CCharacter::SetStallName(const char* name) { CopyName(m_szStallName, sizeof(m_szStallName), name); }
+
+void CCharacter::SetCtrlType(int type)
+{
+    m_nCtrlType = type;
+    switch (type) {
+    case 1:
+        m_nCursorKind = 1;
+        break;
+    case 2:
+        m_nCursorKind = 2;
+        break;
+    case 3:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+        m_nCursorKind = 7;
+        break;
+    case 5:
+        m_nCursorKind = 10;
+        break;
+    case 10:
+        m_nCursorKind = 8;
+        break;
+    case 17:
+        m_nCursorKind = 9;
+        break;
+    default:
+        m_nCursorKind = 0;
+    }
+}
+
+bool CCharacter::IsMainCha() const { return CGameScene::GetMainCha() == this; }
+
+void CCharacter::SetGuildID(int id)
+{
+    m_nGuildID = id;
+    m_dwGuildColor = id < 0 || id >= 100 ? 0xFFFED8EF : 0xFFEDFCCA;
+}
+
+void CCharacter::RefreshNameColor(int mainLevel)
+{
+    if (!IsMonster()) {
+        m_dwNameColor = 0xFFFFFFFF;
+        return;
+    }
+    static constexpr struct {
+        int from;
+        uint32_t colour;
+    } kColours[] = {{7, 0xFFF10EF0}, {5, 0xFFFF0000}, {3, 0xFFFFCF00}, {-2, 0xFFFFFFFF}, {-4, 0xFFD9FF77},
+                    {-6, 0xFF00FF0C}};
+    const int difference = GetChaAttr().Get(SChaAttr::kLevel) - mainLevel;
+    m_dwNameColor = 0xFFC0C0C0;
+    for (const auto& band : kColours) {
+        if (difference >= band.from) {
+            m_dwNameColor = band.colour;
+            break;
+        }
+    }
+}
+
+int CCharacter::GetDistance(const CCharacter* other) const
+{
+    return ::GetDistance(GetCurX(), GetCurY(), other->GetCurX(), other->GetCurY());
+}
+
+void CCharacter::MoveTo(int x, int y)
+{
+    if (x == GetCurX() && y == GetCurY()) {
+        m_bArrive = true;
+        return;
+    }
+    m_nTargetX = x;
+    m_nTargetY = y;
+    const int distance = ::GetDistance(GetCurX(), GetCurY(), x, y);
+    const int speed = GetMoveSpeed();
+    m_bCurveWalk = !IsMainCha();
+    if (m_bCurveWalk) {
+        m_fCurveRate = static_cast<float>(speed) / 950.0f;
+        m_fCurveLength = static_cast<float>(distance) + 1.0f;
+        m_dwCurveStartTick = CGameApp::GetCurTick();
+        m_fCurveStartX = static_cast<float>(GetCurX());
+        m_fCurveStartY = static_cast<float>(GetCurY());
+        const float dx = static_cast<float>(x) - m_fCurveStartX;
+        const float dy = static_cast<float>(y) - m_fCurveStartY;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        m_fCurveDirX = dx / length;
+        m_fCurveDirY = dy / length;
+    } else {
+        GetFramePacer().ApplyRate();
+        m_fMoveStep = speed > 0 ? 1.0f / (static_cast<float>(FrameRate() + 2) * static_cast<float>(distance) /
+                                          static_cast<float>(speed))
+                                : 2.0f;
+        if (m_fMoveStep > 1.0f) {
+            m_bArrive = true;
+            return;
+        }
+        m_nStartX = GetCurX();
+        m_nStartY = GetCurY();
+        m_fMoveProgress = 0.0f;
+    }
+    m_bArrive = false;
+    m_bStopAfterStep = false;
+}
+
+void CCharacter::WalkTo(int x, int y)
+{
+    MoveTo(x, y);
+    if (!m_bArrive)
+        TurnTo(AngleTo(x, y));
+}
+
+int CCharacter::TurnTo(int degrees)
+{
+    if (m_pDefaultChaInfo && IsTurnForbidden(*m_pDefaultChaInfo))
+        return GetYaw();
+    const int yaw = NormalizeAngle(GetYaw());
+    const int target = NormalizeAngle(degrees);
+    int step = (IsBoat() ? 300 : 600) / FrameRate();
+    if (IsMainCha() && !m_bArrive && !IsBoat())
+        step = std::max(1, static_cast<int>(static_cast<float>(step) * 0.75f));
+    step = std::max(1, step);
+    int difference = target - yaw;
+    if (difference > 180)
+        difference -= 360;
+    else if (difference < -180)
+        difference += 360;
+    const int frames = std::abs(difference) / step;
+    SetYaw(yaw + difference % step);
+    m_nTurnFrames = frames;
+    m_nTurnStep = difference < 0 ? -step : step;
+    return target;
+}
+
+int CCharacter::AngleTo(int x, int y, bool reverse) const
+{
+    float vx = static_cast<float>(x - GetCurX());
+    float vy = static_cast<float>(y - GetCurY());
+    if (reverse) {
+        vx = -vx;
+        vy = -vy;
+    }
+    const int yaw = static_cast<int>(180.0f - std::atan2(vx, vy) * 180.0f / 3.1415925f);
+    return NormalizeAngle(yaw);
+}
+
+void CCharacter::SetPos(int x, int y)
+{
+    if (IsMainCha()) {
+        const int distance = ::GetDistance(GetCurX(), GetCurY(), x, y);
+        const uint32_t now = CGameApp::GetCurTick();
+        LG("main_cha_pos",
+           distance > 300 ? "\t\tpos:%d, %d, target:%d, %d, dis:%d, Tick:%d, FPS: %d\n"
+                          : "pos:%d, %d, target:%d, %d, dis:%d, Tick:%d, FPS: %d\n",
+           GetCurX(), GetCurY(), x, y, distance, static_cast<int>(now - m_dwLastPosTick), Vexlor::g_Render.GetFPS());
+        m_dwLastPosTick = now;
+    }
+    if (m_MotionCodes.IsAny()) {
+        m_nCodeX = x;
+        m_nCodeY = y;
+    }
+    CSceneNode::SetPos(x, y);
+    _UpdatePos();
+}
+
+void CCharacter::FrameMove(uint32_t tick)
+{
+    if (!m_bArrive)
+        _Walk(tick);
+    else if (m_GroundCheck.Changed(tick))
+        _UpdatePos();
+    if (m_nTurnFrames > 0)
+        _Turn();
+    m_pActor->FrameMove();
+    if (m_MotionCodes.IsAny()) {
+        _RunMotionCodes();
+        _UpdatePos();
+    }
+    CCharacterModel::FrameMove();
+}
+
+void CCharacter::_Walk(uint32_t tick)
+{
+    if (m_bCurveWalk) {
+        const float t = static_cast<float>(tick - m_dwCurveStartTick) * m_fCurveRate;
+        if (t <= m_fCurveLength) {
+            SetPos(static_cast<int>(m_fCurveStartX + m_fCurveDirX * t), static_cast<int>(m_fCurveStartY + m_fCurveDirY * t));
+        } else {
+            SetPos(m_nTargetX, m_nTargetY);
+            m_bArrive = true;
+        }
+        return;
+    }
+    if (m_Permission.IsClear(kPermitMove))
+        return;
+    const float divisor = m_nTurnFrames >= 2 ? static_cast<float>(m_nTurnFrames) : 1.0f;
+    m_fMoveProgress = std::min(1.0f, m_fMoveProgress + m_fMoveStep * g_fMoveRate / divisor);
+    const float p = m_fMoveProgress;
+    SetPos(static_cast<int>(static_cast<float>(m_nStartX) * (1.0f - p) + static_cast<float>(m_nTargetX) * p),
+           static_cast<int>(static_cast<float>(m_nStartY) * (1.0f - p) + static_cast<float>(m_nTargetY) * p));
+    if (m_fMoveProgress >= 1.0f || m_bStopAfterStep)
+        m_bArrive = true;
+}
+
+// SetYaw ends a turn, so the frames left are kept across it.
+void CCharacter::_Turn()
+{
+    const int framesLeft = m_nTurnFrames - 1;
+    SetYaw(GetYaw() + m_nTurnStep);
+    m_nTurnFrames = framesLeft;
+}
+
+void CCharacter::RunEffectCode(const int8_t* codes, int count)
+{
+    m_MotionCodes.Clear();
+    SetHeightOff(0);
+    m_nCodeX = GetCurX();
+    m_nCodeY = GetCurY();
+    for (int i = 0; codes && i < count && codes[i] != 0; ++i) {
+        const int code = codes[i];
+        m_MotionCodes.Set(code);
+        switch (code) {
+        case 1:
+            _ApplyOpacity(0.0f);
+            break;
+        case 6:
+            m_nCodeRadius = 200;
+            m_nCodeAngle = GetYaw();
+            break;
+        case 8:
+            m_nCodeRadius = 0;
+            m_nCodeAngle = GetYaw();
+            break;
+        case 9:
+            m_nCodeRadius = 400;
+            m_nCodeAngle = GetYaw();
+            break;
+        case 10:
+            SetHide(true);
+            break;
+        case 11:
+            if (m_pDefaultChaInfo && HasOwnMotion(*m_pDefaultChaInfo)) {
+                m_nCodeAngle = GetYaw();
+                m_nCodeRadius = 200;
+                SetHeightOff(0);
+            } else {
+                m_MotionCodes.Reset(11);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CCharacter::_RunMotionCodes()
+{
+    CBitFlag& codes = m_MotionCodes;
+    if (codes.IsSet(3))
+        SetHeightOff(GetHeightOff() - 1);
+    if (codes.IsSet(4))
+        SetHeightOff(GetHeightOff() + 25);
+    if (codes.IsSet(5)) {
+        SetHeightOff(GetHeightOff() - 25);
+        if (GetHeightOff() < 0) {
+            SetHeightOff(0);
+            codes.Reset(5);
+        }
+    }
+    if (codes.IsSet(2)) {
+        _ApplyOpacity(std::max(0.0f, m_fOpacity - kOpacityStep));
+        if (m_fOpacity <= 0.0f)
+            codes.Reset(2);
+    }
+    if (codes.IsSet(1)) {
+        _ApplyOpacity(std::min(m_fFullOpacity, m_fOpacity + kOpacityStep));
+        if (m_fOpacity >= m_fFullOpacity)
+            codes.Reset(1);
+    }
+    if (codes.IsSet(8)) {
+        m_nCodeAngle += 13;
+        m_nCodeRadius += 20;
+        _PlaceOnCircle();
+    }
+    if (codes.IsSet(9)) {
+        m_nCodeAngle += 13;
+        m_nCodeRadius -= 20;
+        if (m_nCodeRadius < 1) {
+            CSceneNode::SetPos(m_nCodeX, m_nCodeY);
+            codes.Reset(9);
+        } else {
+            _PlaceOnCircle();
+        }
+    }
+    if (codes.IsSet(7))
+        SetYaw((GetYaw() + 18) % 360);
+    if (codes.IsSet(6) || codes.IsSet(11)) {
+        m_nCodeAngle += 13;
+        m_nCodeRadius = 200;
+        _PlaceOnCircle();
+    }
+    if (codes.IsSet(11) && GetHeightOff() <= 500)
+        SetHeightOff(GetHeightOff() + 25);
+}
+
+void CCharacter::_PlaceOnCircle()
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    GetStepPos(m_nCodeX, m_nCodeY, static_cast<int16_t>(m_nCodeAngle % 360), m_nCodeRadius, x, y);
+    CSceneNode::SetPos(x, y);
+}
+
+void CCharacter::_ApplyOpacity(float opacity)
+{
+    m_fOpacity = opacity;
+    SetOpacity(opacity);
+}
+
+bool CCharacter::PlayPose(int pose, uint32_t playType, int time, int, bool smooth)
+{
+    LG(m_szLogName, "Pose:%d, type:%d, time:%d\n", pose, static_cast<int>(playType), time);
+    const int previous = GetCurPose();
+    if (CGameScene* scene = GetScene()) {
+        if (IsMovingPose(previous) && !IsMovingPose(pose))
+            scene->HandleSceneMsg(kNoticeMovingPoseOff, GetTypeID(), GetID(), 0);
+        else if (!IsMovingPose(previous) && IsMovingPose(pose))
+            scene->HandleSceneMsg(kNoticeMovingPoseOn, GetTypeID(), GetID(), 0);
+    }
+    const bool blend = smooth || (m_nChaType == 1 && pose > 1 && pose < 7);
+    CCharacterModel::PlayPose(pose, playType, time, FrameRate(), blend ? 1 : 0, 5);
+    if (previous == pose)
+        return false;
+    if (m_pDefaultChaInfo && pose == kFightStandPose)
+        PlaySoundAt(m_pDefaultChaInfo->sSound2, GetCurX(), GetCurY());
+    else if (m_pDefaultChaInfo && pose == kPose17)
+        PlaySoundAt(m_pDefaultChaInfo->sSound3, GetCurX(), GetCurY());
+    return true;
+}
+
+bool CCharacter::CheckFightArea()
+{
+    const CGameScene* scene = GetScene();
+    if (scene && scene->GetTerrain())
+        m_bFightArea = (scene->GetTileAttr(GetCurX() / 100, GetCurY() / 100) & 2) == 0;
+    return m_bFightArea;
+}
+
+int CCharacter::GetFightPose(int pose) const
+{
+    if (m_bFightArea)
+        return pose == 1 ? 4 : pose == 5 ? 6 : pose;
+    return pose == 4 ? 1 : pose == 6 ? 5 : pose;
+}
+
+void CCharacter::_UpdatePos()
+{
+    m_vPos.x = static_cast<float>(GetCurX()) / 100.0f;
+    m_vPos.y = static_cast<float>(GetCurY()) / 100.0f;
+    if (GetOverrideHeight() == kOnGround) {
+        const CGameScene* scene = GetScene();
+        if (m_pDefaultChaInfo && IsFixedHeight(*m_pDefaultChaInfo))
+            m_fGroundHeight = static_cast<float>(GetFixedHeight(*m_pDefaultChaInfo)) / 100.0f;
+        else
+            m_fGroundHeight = scene ? scene->GetGridHeight(m_vPos.x, m_vPos.y) : 0.0f;
+        m_vPos.z = static_cast<float>(GetHeightOff()) / 100.0f + m_fGroundHeight;
+    } else {
+        m_vPos.z = static_cast<float>(GetOverrideHeight()) / 100.0f;
+    }
+    GetMatrixCtrl()->SetPos(m_vPos);
 }
 
 void CCharacter::_UpdateXY()
 {
-    GetMatrixCtrl()->SetPos(_PlaceOnGround());
+    m_vPos.x = static_cast<float>(GetCurX()) / 100.0f;
+    m_vPos.y = static_cast<float>(GetCurY()) / 100.0f;
+    GetMatrixCtrl()->SetPos(m_vPos);
 }
 
-bool CCharacter::Create(int typeId, int) { return LoadChaByType(typeId); }
-
-void CCharacter::_UpdateYaw() { ApplyNodeAngles(*this, *GetMatrixCtrl()); }
+void CCharacter::_UpdateYaw()
+{
+    m_nTurnFrames = 0;
+    ApplyNodeAngles(*this, *GetMatrixCtrl());
+}
 
 void CCharacter::_UpdatePitch() { ApplyNodeAngles(*this, *GetMatrixCtrl()); }
 
 void CCharacter::_UpdateRoll() { ApplyNodeAngles(*this, *GetMatrixCtrl()); }
 
-void CCharacter::_UpdatePos() { _UpdateXY(); }
+void CCharacter::_SetValid(bool valid)
+{
+    if (valid) {
+        SetPoseKeyFrameProc(&CCharacter::_KeyFrameProc, this);
+        return;
+    }
+    SetSideID(0);
+    SetRotAnim(false);
+    m_pEvent = nullptr;
+    for (int dummy : kReleasedDummies)
+        DetachLink(dummy);
+    if (CGameScene* scene = GetScene())
+        scene->HandleSceneMsg(kNoticeChaLeft, GetID(), 0, 0);
+}
+
+void CCharacter::_KeyFrameProc(uint32_t kind, uint32_t, uint32_t key, void* data)
+{
+    auto* cha = static_cast<CCharacter*>(data);
+    if (!cha)
+        return;
+    switch (kind) {
+    case kPoseBegan:
+        cha->m_pActor->ActionBegin(cha->GetCurPose());
+        break;
+    case kPoseEnded:
+        cha->m_pActor->ActionEnd(cha->GetCurPose());
+        break;
+    case kKeyFrameReached:
+        cha->_OnPoseKeyFrame(key);
+        break;
+    default:
+        break;
+    }
+}
+
+void CCharacter::_OnPoseKeyFrame(uint32_t key)
+{
+    const int pose = GetCurPose();
+    if (pose == kStandPose || pose == kFightStandPose) {
+        if (m_pszStandSound)
+            PlayPosSound(m_pszStandSound, GetCurX(), GetCurY());
+    } else if (IsMovingPose(pose) && key == 0 && m_pszWalkSound) {
+        PlayPosSound(m_pszWalkSound, GetCurX(), GetCurY());
+    }
+    m_pActor->ActionFrame(pose, static_cast<int>(key));
+}
+
+bool CCharacter::ChangeReadySkill(int skillId)
+{
+    CSkillRecord* skill = GetSkillRecordInfo(skillId);
+    if (!skill) {
+        if (g_pGameApp)
+            g_pGameApp->AddTipText("%s", Text(kTextNoSkill));
+        return false;
+    }
+    if (skill == s_pReadySkill)
+        return true;
+    if (skill->chCol10 != 0) {
+        if (g_pGameApp)
+            g_pGameApp->SysInfo(Text(kTextSkillNotSelectable), skill->szName);
+        return false;
+    }
+    if (g_pGameApp)
+        g_pGameApp->AddTipText(Text(kTextSkillReady), skill->szName);
+    s_pReadySkill = skill;
+    return true;
+}
+
+void CCharacter::StartDie(CCharacter*) {}
+
+void CCharacter::UpdateTerrainColor()
+{
+    uint8_t colour[3] = {255, 255, 255};
+    const CGameScene* scene = GetScene();
+    const Vexlor::VLMap* map = scene ? scene->GetTerrain() : nullptr;
+    if (const Vexlor::VLTile* tile = map ? map->GetTile(GetCurX() / 100, GetCurY() / 100) : nullptr) {
+        const uint32_t argb = tile->getColor();
+        for (int channel = 0; channel < 3; ++channel) {
+            const float c = static_cast<float>(argb >> (16 - 8 * channel) & 0xFF) / 255.0f;
+            colour[channel] = static_cast<uint8_t>(255.0f * (c + 1.0f) / 2.0f);
+        }
+    }
+    if (!IsHighlightThisFrame())
+        SetAmbient(colour[0], colour[1], colour[2]);
+}

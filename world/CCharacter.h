@@ -2,43 +2,157 @@
 // A character of the world: a scene node with an animated model. The scene
 // keeps an array of them and hands them out by pool index; the server names
 // them by world id, the social protocols by CommID and CommName.
+//
+// A character walks on the clock (every character the server moves) or
+// frame by frame (the main character), turns the short way at a rate that
+// follows the frame rate, and runs the server's motion codes (rising,
+// sinking, fading, circling) each frame.
+#include "world/CActor.h"
+#include "world/CBitFlag.h"
 #include "world/CCharacterModel.h"
 #include "world/CSceneNode.h"
+#include "world/GroundCheck.h"
 
 #include <cstdint>
+#include <memory>
 
 struct CChaRecord;
 struct CSkillRecord;
 
+// Whole centimetres between two points.
+int GetDistance(int x0, int y0, int x1, int y1);
+
+// Plays the sound of the music-table record at the map point (centimetres)
+// when the record is a sound effect; nothing for -1.
+void PlaySoundAt(int soundId, int x, int y);
+
 class CCharacter : public CSceneNode, public CCharacterModel {
 public:
     static constexpr int kCtrlPlayer = 1;
+    static constexpr int kCtrlNPC = 2;
+    static constexpr int kCtrlMonster = 5;
+    static constexpr int kNameSize = 33;
+    // Permission bit that lets the main character's walk advance.
+    static constexpr int kPermitMove = 1;
 
-    CCharacter() = default;
+    CCharacter();
 
+    // The model of the character type; the node keeps the type id and the
+    // character its record.
+    bool LoadChaByType(int typeId) override;
+    // Characters load through their model.
+    bool Create(int, int) override { return true; }
+
+    // Before a pooled character is reused: walking, codes, heights, hiding
+    // and the per-appearance texts are cleared; name and ids stay.
+    void Reset();
+
+    void FrameMove(uint32_t tick) override;
+    // Draws the model when the map shows the character's point.
+    void Render() override;
+    bool GetRunTimeMatrix(D3DXMATRIX* out, int dummy) override;
+    void SetEvent(CEventEntity* event) override { m_pEvent = event; }
+    CEventEntity* GetEvent() const { return m_pEvent; }
+
+    const char* GetName() const { return m_szName; }
+    // Keeps at most 32 bytes and never half a double-byte character.
+    void SetName(const char* name);
     const char* GetCommName() const { return m_szCommName; }
-    // Keeps at most 32 bytes.
     void SetCommName(const char* name);
     uint32_t GetCommID() const { return m_dwCommID; }
     void SetCommID(uint32_t id) { m_dwCommID = id; }
+    const char* GetStallName() const { return m_szStallName; }
+    void SetStallName(const char* name);
+    const char* GetLogName() const { return m_szLogName; }
 
     int GetChaCtrlType() const { return m_nCtrlType; }
-    void SetCtrlType(int type) { m_nCtrlType = type; }
+    // Also chooses the cursor kind the character shows under the mouse.
+    void SetCtrlType(int type);
+    int GetCursorKind() const { return m_nCursorKind; }
+    bool IsPlayer() const { return m_nCtrlType == kCtrlPlayer; }
+    bool IsNPC() const { return m_nCtrlType == kCtrlNPC; }
+    bool IsMonster() const { return m_nCtrlType == kCtrlMonster; }
+    int GetChaType() const { return m_nChaType; }
+    void SetChaType(int type) { m_nChaType = type; }
+    bool IsBoat() const { return m_nChaType == 2; }
+    bool IsMainCha() const;
     CChaRecord* GetDefaultChaInfo() const { return m_pDefaultChaInfo; }
-    void SetDefaultChaInfo(CChaRecord* record) { m_pDefaultChaInfo = record; }
+    // Binds the record; the character's full opacity and its walk and stand
+    // sounds follow it.
+    void SetDefaultChaInfo(CChaRecord* record);
+    // The sound files played on the move and stand poses' key frames; null
+    // for none.
+    const char* GetWalkSound() const { return m_pszWalkSound; }
+    const char* GetStandSound() const { return m_pszStandSound; }
+    CBitFlag& GetPermission() { return m_Permission; }
+    CActor* GetActor() const { return m_pActor.get(); }
+    bool IsActorLive() const { return m_pActor->IsLive(); }
+    int GetSideID() const { return m_nSideID; }
+    void SetSideID(int id) { m_nSideID = id; }
+
+    void SetGuildID(int id);
+    int GetGuildID() const { return m_nGuildID; }
+    uint32_t GetGuildColor() const { return m_dwGuildColor; }
+    // A monster's name colour by its level against the main character's.
+    void RefreshNameColor(int mainLevel);
+    uint32_t GetNameColor() const { return m_dwNameColor; }
+
+    int GetMoveSpeed() const { return GetChaAttr().Get(SChaAttr::kMoveSpeed); }
+    void SetMoveSpeed(int speed) { GetChaAttr().Set(SChaAttr::kMoveSpeed, speed); }
+    // Starts a walk to the point (centimetres).
+    void MoveTo(int x, int y);
+    // MoveTo, turning towards the target when a walk starts.
+    void WalkTo(int x, int y);
+    // The walk ends at the end of the current frame step.
+    void StopMove() { m_bStopAfterStep = true; }
+    bool IsArrive() const { return m_bArrive; }
+    // Starts turning the short way; the target in 0..359.
+    int TurnTo(int degrees);
+    bool IsTurning() const { return m_nTurnFrames > 0; }
+    // The yaw that faces the point, or faces away from it.
+    int AngleTo(int x, int y, bool reverse = false) const;
+    // Also moves the code centre while motion codes run; the main
+    // character logs every step on "main_cha_pos".
+    void SetPos(int x, int y);
+    int GetDistance(const CCharacter* other) const;
+
+    // The codes (up to count bytes, a 0 byte ends them) replace those
+    // running.
+    void RunEffectCode(const int8_t* codes, int count);
+    const CBitFlag& GetMotionCodes() const { return m_MotionCodes; }
+    float GetFullOpacity() const { return m_fFullOpacity; }
+
+    // Also hides or shows the effects and shades that belong to it.
+    void SetHide(bool hide);
+
+    // Plays the pose through the model; logs it and tells the scene when
+    // the character enters or leaves its moving poses. True when the pose
+    // changed.
+    bool PlayPose(int pose, uint32_t playType, int time, int frameRate, bool smooth);
+    // The tile under the character allows fighting.
+    bool CheckFightArea();
+    bool IsFightArea() const { return m_bFightArea; }
+    // The stand and run poses of the current stance.
+    int GetFightPose(int pose) const;
 
     // The skill the player picked for the next click; one for the whole
     // program, whichever character asks.
     static CSkillRecord* GetReadySkill() { return s_pReadySkill; }
     static void SetReadySkill(CSkillRecord* skill) { s_pReadySkill = skill; }
     static void ResetReadySkill() { s_pReadySkill = nullptr; }
+    // Makes the skill of the id the ready one, telling the player why not
+    // when it cannot be.
+    static bool ChangeReadySkill(int skillId);
+
+    // Starts the dying; the result kinds fill it in.
+    void StartDie(CCharacter* killer);
+
+    // The map tile's colour under the character tints the model.
+    void UpdateTerrainColor();
 
     // The marker the developer tools show on the character under the mouse.
     void ShowHelperObject(bool show) { m_bShowHelper = show; }
     bool IsShowHelperObject() const { return m_bShowHelper; }
-
-    // The model of the character type.
-    bool Create(int typeId, int parameter) override;
 
 protected:
     void _UpdateYaw() override;
@@ -46,13 +160,66 @@ protected:
     void _UpdateRoll() override;
     void _UpdatePos() override;
     void _UpdateXY() override;
+    void _SetValid(bool valid) override;
 
 private:
-    char m_szCommName[33] = {};
-    uint32_t m_dwCommID = 0;
-    int m_nCtrlType = kCtrlPlayer;
+    static void _KeyFrameProc(uint32_t kind, uint32_t pose, uint32_t key, void* data);
+    void _OnPoseKeyFrame(uint32_t key);
+    void _Walk(uint32_t tick);
+    void _Turn();
+    void _RunMotionCodes();
+    void _PlaceOnCircle();
+    void _ApplyOpacity(float opacity);
+
+    float m_fMoveProgress = 0.0f;
+    float m_fMoveStep = 0.0f;
+    int m_nTurnStep = 0;
+    int m_nTurnFrames = 0;
+    int m_nTargetX = 0;
+    int m_nTargetY = 0;
+    int m_nStartX = 0;
+    int m_nStartY = 0;
+    bool m_bArrive = true;
+    bool m_bStopAfterStep = false;
+    float m_fGroundHeight = 0.0f;
+    GroundCheck m_GroundCheck{this};
     CChaRecord* m_pDefaultChaInfo = nullptr;
+    std::unique_ptr<CActor> m_pActor = std::make_unique<CActor>(this);
+    char m_szName[kNameSize] = "Player";
+    char m_szCommName[kNameSize] = {};
+    char m_szStallName[kNameSize] = {};
+    int m_nGuildID = 0;
+    uint32_t m_dwGuildColor = 0xFF000000;
+    uint32_t m_dwNameColor = 0xFFFFFFFF;
+    int m_nSideID = 0;
+    CBitFlag m_Permission;
+    CBitFlag m_MotionCodes;
+    CBitFlag m_PKFlags;
+    int m_nCodeX = 0;
+    int m_nCodeY = 0;
+    int m_nCodeAngle = 0;
+    int m_nCodeRadius = 0;
+    char m_szLogName[128] = "LogName";
+    float m_fCurveRate = 1.0f;
+    const char* m_pszWalkSound = nullptr;
+    const char* m_pszStandSound = nullptr;
+    float m_fFullOpacity = 1.0f;
+    float m_fOpacity = 1.0f;
+    bool m_bFightArea = false;
+    int m_nChaType = 1;
+    int m_nCtrlType = kCtrlPlayer;
+    int m_nCursorKind = 1;
+    uint32_t m_dwCommID = 0;
+    bool m_bCurveWalk = false;
+    float m_fCurveStartX = 0.0f;
+    float m_fCurveStartY = 0.0f;
+    float m_fCurveDirX = 0.0f;
+    float m_fCurveDirY = 0.0f;
+    uint32_t m_dwCurveStartTick = 0;
+    float m_fCurveLength = 0.0f;
+    uint32_t m_dwLastPosTick = 0;
     bool m_bShowHelper = false;
+    CEventEntity* m_pEvent = nullptr;
 
     static CSkillRecord* s_pReadySkill;
 };

@@ -93,7 +93,9 @@ public:
     long GetDummyRunTimeMatrix(D3DXMATRIX* out, int dummy, int part);
     static int GetShipDummyPart(int dummy);
 
+    // The highlight colour; it holds until the model is next drawn.
     void SetColor(uint8_t r, uint8_t g, uint8_t b);
+    bool IsHighlightThisFrame() const { return m_bHighlightThisFrame; }
     void GetColor(uint8_t* r, uint8_t* g, uint8_t* b) const;
     void SetAmbient(uint8_t r, uint8_t g, uint8_t b);
     void SetOpaque(float opacity);

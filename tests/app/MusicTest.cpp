@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "app/CCameraCtrl.h"
 #include "base/GameConfig.h"
 #include "base/LG.h"
 #include "base/SoundManager.h"
@@ -185,4 +186,20 @@ TEST_F(MusicTest, WithMusicOffNothingPlays)
     EXPECT_EQ(m_app.GetMusicState(), 0);
     EXPECT_EQ(Playing(), "");
     EXPECT_EQ(ReadLog("init").find(g_StringSet.GetString(65)), std::string::npos) << "music off is no failure";
+}
+
+TEST_F(MusicTest, PointSoundsFadeWithTheDistanceFromTheCamera)
+{
+    Start();
+    ASSERT_TRUE(CGameApp::IsSoundValid());
+    ASSERT_NE(m_app.GetMainCam(), nullptr);
+    EXPECT_EQ(PlayPosSound("sound\\click.wav", 0, 0), 0) << "no scene runs";
+    CGameApp::SetCurScene(std::make_unique<CountingScene>());
+    m_app.GetMainCam()->m_EyePos = D3DXVECTOR3(10.0f, 20.0f, 30.0f);
+    EXPECT_EQ(PlayPosSound("sound\\click.wav", 1000, 3500), 1500) << "beyond hearing: the distance";
+    EXPECT_EQ(wave_cache_files(), std::vector<std::string>{}) << "nothing was requested";
+    EXPECT_EQ(PlayPosSound("sound\\click.wav", 1000, 1300), 1);
+    EXPECT_TRUE(testsupport::WaitFor([this] { return ReadLog("mus").find("wait sound\\click.wav") != std::string::npos; }));
+    EXPECT_EQ(mus_mgr_slot(kEffectSlotFirst).volume, 64) << "half the range: half the effect volume";
+    CGameApp::SetCurScene(nullptr);
 }

@@ -75,6 +75,7 @@ protected:
     CCharacter* AddCha(int poolId, const D3DXVECTOR3& centre)
     {
         CCharacter* cha = m_scene->GetCha(poolId);
+        cha->Reset();  // as AddCharacter does: stand on the ground
         EXPECT_EQ(cha->LoadBone("walker.lab"), 0);
         Place(cha, centre - D3DXVECTOR3(0, 0, 1));
         return cha;

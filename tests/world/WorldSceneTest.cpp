@@ -1,6 +1,8 @@
 #include "../scene/SceneSamples.h"
 #include "WorldSamples.h"
 
+#include "app/CGameApp.h"
+#include "base/FramePacer.h"
 #include "engine/VLRender.h"
 #include "world/CCharacter.h"
 
@@ -23,6 +25,7 @@ protected:
         WorldSampleTest::SetUp();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
         ASSERT_TRUE(g_Render.OpenScreen(320, 240, 32, false));
+        m_nSavedFps = GetFramePacer().GetFPS();
         m_nSavedView = g_Render.GetCurrentView();
         g_Render.SetCurrentView(1, 0);
         m_vSavedEye = g_Render.GetEye();
@@ -36,6 +39,7 @@ protected:
         g_Render.GetRecorder().Enable(false);
         g_Render.GetRecorder().Clear();
         m_scene.reset();
+        GetFramePacer().SetFPS(m_nSavedFps);
         g_Render.LookAt(m_vSavedEye, m_vSavedTarget, 1);
         g_Render.SetCurrentView(m_nSavedView, 0);
         g_Render.CloseScreen();
@@ -46,12 +50,10 @@ protected:
     // A sample character taken into use at a point of the map (centimetres).
     CCharacter* Place(int typeId, int x, int y)
     {
-        CCharacter* cha = m_scene->GetFreeCha();
+        CCharacter* cha = m_scene->AddCharacter(typeId);
         EXPECT_NE(cha, nullptr);
-        if (!cha || !cha->InitCreate(typeId, 0, m_scene.get()))
-            return nullptr;
-        cha->SetPos(x, y);
-        cha->SetValid(true);
+        if (cha)
+            cha->SetPos(x, y);
         return cha;
     }
 
@@ -76,6 +78,7 @@ protected:
 
     std::unique_ptr<CGameScene> m_scene;
     int m_nSavedView = 1;
+    int m_nSavedFps = 30;
     D3DXVECTOR3 m_vSavedEye;
     D3DXVECTOR3 m_vSavedTarget;
 };
@@ -111,9 +114,13 @@ TEST_F(WorldSceneTest, ASampleCharacterStandsOnTheGroundPlaysItsPosesAndDrawsAsA
     EXPECT_EQ(events.list, (std::vector<std::string>{"begin 4", "key 4 0", "end 4"}));
 
     g_Render.LookAt(D3DXVECTOR3(214.0f, 174.0f, cha->GetPos().z + 4.0f), cha->GetPos(), 1);
+    m_scene->GetTerrain()->SetShowCenter(40.0f, 40.0f);
+    cha->Render();
+    EXPECT_TRUE(Models().empty()) << "outside the shown part of the map";
+    m_scene->GetTerrain()->SetShowCenter(220.0f, 180.0f);
     g_Render.BeginFrame();
     m_scene->GetTerrain()->Render();
-    cha->CCharacterModel::Render();
+    cha->Render();
     const auto models = Models();
     ASSERT_EQ(models.size(), 1u);
     EXPECT_EQ(models[0]->text, "Deckhand");
@@ -123,7 +130,7 @@ TEST_F(WorldSceneTest, ASampleCharacterStandsOnTheGroundPlaysItsPosesAndDrawsAsA
     g_Render.LookAt(cha->GetPos() + D3DXVECTOR3(0.0f, 0.0f, 40.0f), cha->GetPos() + D3DXVECTOR3(0.0f, 50.0f, 80.0f),
                     1);
     g_Render.GetRecorder().Clear();
-    cha->CCharacterModel::Render();
+    cha->Render();
     EXPECT_TRUE(Models().empty()) << "a character behind the eye is culled";
 }
 
@@ -156,4 +163,31 @@ TEST_F(WorldSceneTest, RenderForUIDrawsThroughTheGuiViewAndPutsTheWorldBack)
     EXPECT_LE(models[0]->x1, 160);
     EXPECT_GE(models[0]->x2, 160) << "the model stands under the point it was drawn at";
     g_Render.LookAt(savedEye, savedTarget, 3);
+}
+
+TEST_F(WorldSceneTest, TheMainCharacterWalksUpTheHillFrameByFrameInItsWalkingPose)
+{
+    GetFramePacer().SetFPS(30);
+    CCharacter* cha = Place(1, 20200, 17800);
+    ASSERT_NE(cha, nullptr);
+    m_scene->SetMainCha(cha->GetID());
+    cha->PlayPose(5, Vexlor::PLAY_LOOP, -1, 30, false);
+    cha->MoveTo(21000, 17000);
+    ASSERT_FALSE(cha->IsArrive());
+    const float startHeight = cha->GetPos().z;
+    for (int frame = 0; frame < 300 && !cha->IsArrive(); ++frame) {
+        cha->FrameMove(CGameApp::GetCurTick());
+        ASSERT_FLOAT_EQ(cha->GetPos().z, m_scene->GetGridHeight(cha->GetPos().x, cha->GetPos().y));
+    }
+    EXPECT_TRUE(cha->IsArrive());
+    EXPECT_GT(cha->GetPos().z, startHeight + 1.0f) << "the hill top stands above the town";
+    EXPECT_EQ(cha->GetPoseCtrl()->GetCurPose(), 5u);
+
+    m_scene->GetTerrain()->SetShowCenter(210.0f, 170.0f);
+    g_Render.LookAt(cha->GetPos() + D3DXVECTOR3(-6.0f, -6.0f, 4.0f), cha->GetPos(), 1);
+    g_Render.BeginFrame();
+    m_scene->GetTerrain()->Render();
+    cha->Render();
+    ASSERT_EQ(Models().size(), 1u);
+    Shoot();
 }
