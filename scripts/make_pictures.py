@@ -263,6 +263,41 @@ PICTURES.update({
 })
 
 
+# --- Tree views ------------------------------------------------------------
+
+TREE_PREFIX = 16
+
+
+def tree_prefix():
+    # A boxed plus (collapsed) and a boxed minus (expanded) side by side.
+    def texel(x, y):
+        bx, by = x % TREE_PREFIX, y
+        if bx in (2, TREE_PREFIX - 3) and 2 <= by <= TREE_PREFIX - 3 or \
+                by in (2, TREE_PREFIX - 3) and 2 <= bx <= TREE_PREFIX - 3:
+            return 0xFF404040
+        if not (3 <= bx <= TREE_PREFIX - 4 and 3 <= by <= TREE_PREFIX - 4):
+            return CLEAR
+        across = by in (7, 8) and 5 <= bx <= TREE_PREFIX - 6
+        down = x < TREE_PREFIX and bx in (7, 8) and 5 <= by <= TREE_PREFIX - 6
+        return BLACK if across or down else WHITE
+    return tga(2 * TREE_PREFIX, TREE_PREFIX, texel)
+
+
+def cell_frame(colour, thickness):
+    # The frame drawn over every cell of a grid node, or its selected cell.
+    def texel(x, y):
+        edge = min(x, y, 31 - x, 31 - y) < thickness
+        return colour if edge else CLEAR
+    return lambda: tga(32, 32, texel)
+
+
+PICTURES.update({
+    "texture/ui/tree/prefix.tga": tree_prefix,
+    "texture/editor/frame01.tga": cell_frame(0xFF8090A0, 1),
+    "texture/editor/frame02.tga": cell_frame(0xFFFFD020, 2),
+})
+
+
 def main(argv):
     check = "--check" in argv
     differ = []
