@@ -35,7 +35,6 @@
 namespace {
 
 using guitest::EndProbe;
-using guitest::IsDummyVideo;
 using guitest::PushMouse;
 using guitest::ShotPath;
 using namespace guitest::tree;
@@ -158,7 +157,7 @@ public:
     void FrameMove(uint32_t) override
     {
         switch (++m_frames) {
-        case 1: _Start(); break;
+        case 1: guitest::ShowProbeForm(g_form); break;
         case 2: m_hand.Press(kRowLeft + 10, kHarboursTop + 8); break;
         // Far enough from the first press not to make a double click.
         case 5: m_hand.Press(kRowLeft + 40, kHarboursTop + 8); break;
@@ -172,13 +171,6 @@ public:
     void Render() override {}
 
 private:
-    void _Start()
-    {
-        if (IsDummyVideo())
-            EndProbe(3);
-        else if (g_form)
-            g_form->Show();
-    }
     void _Look()
     {
         if (g_harbours->GetIsExpand() || !g_ships->GetIsExpand() ||
