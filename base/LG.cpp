@@ -57,20 +57,29 @@ void MakeStamp(char (&stamp)[100])
 // A channel's key and file name: its name with the letters A-Z in lower
 // case, so "Error", "error" and "ERROR" write one file "error.log" whichever
 // spelling came first. The second byte of a two-byte character stays.
-// Channel names may come from outside (a character's name from the server):
-// a path separator becomes '_', so every channel file stays in the log folder.
+// Channel names can come from other players (a character's log carries its
+// name): a byte that would leave the log folder, start a folder, hide the
+// file or break the line is written as '%' and two hex digits, a trail byte
+// 0x5C as well, so every channel file stays in the log folder.
 std::string ChannelFileName(const std::string& name)
 {
-    std::string lower = name;
-    for (size_t i = 0; i < lower.size(); ++i) {
-        if (platform::IsLeadByte(lower[i]))
-            ++i;
-        else if (lower[i] >= 'A' && lower[i] <= 'Z')
-            lower[i] = static_cast<char>(lower[i] - 'A' + 'a');
-        else if (lower[i] == '/' || lower[i] == '\\')
-            lower[i] = '_';
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string file;
+    bool trail = false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        auto c = static_cast<unsigned char>(name[i]);
+        if (!trail && c >= 'A' && c <= 'Z')
+            c = static_cast<unsigned char>(c - 'A' + 'a');
+        trail = !trail && platform::IsLeadByte(name[i]);
+        if (c == '/' || c == '\\' || c == '%' || c < 0x20 || c == 0x7F || (i == 0 && c == '.')) {
+            file += '%';
+            file += kHex[c >> 4];
+            file += kHex[c & 0x0F];
+        } else {
+            file += static_cast<char>(c);
+        }
     }
-    return lower;
+    return file;
 }
 
 bool IsMsgText(const char* text) { return std::strlen(text) > 3 && std::strncmp(text, "msg", 3) == 0; }

@@ -135,6 +135,32 @@ TEST_F(LGTest, NamesDifferingInCaseShareOneLowerCaseFile)
     EXPECT_EQ(Lines(Channel("error")).size(), 3u);
 }
 
+TEST_F(LGTest, ChannelNamesFromOtherPlayersStayInsideTheLogFolder)
+{
+    const struct {
+        const char* channel;
+        const char* file;
+    } kCases[] = {
+        {"../up+7", "%2E.%2Fup+7.log"},
+        {"a/b\\c", "a%2Fb%5Cc.log"},
+        {"\x95\x5C+3", "\x95%5C+3.log"},
+        {"100%\tx", "100%25%09x.log"},
+        {"state-Anne", "state-anne.log"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.file);
+        LG(c.channel, "line\n");
+        EXPECT_TRUE(fs::exists(fs::path(m_dir) / c.file));
+    }
+    size_t files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(m_dir)) {
+        EXPECT_TRUE(e.is_regular_file()) << e.path();
+        ++files;
+    }
+    EXPECT_EQ(files, std::size(kCases) + 1) << "one file a channel, beside the manager's own";
+    EXPECT_FALSE(fs::exists(fs::path(m_dir).parent_path() / "up+7.log"));
+}
+
 TEST_F(LGTest, EraseModeEmptiesAChannelReopenedAfterCloseAll)
 {
     LG("erase", "old\n");

@@ -57,7 +57,7 @@ TEST_F(CChaLogTableTest, ANameFromTheServerKeepsItsChannelInTheLogFolder)
     const struct {
         const char* name;
         const char* file;
-    } kCases[] = {{"../x", ".._x+7.log"}, {"..\\..\\y", ".._.._y+7.log"}, {"/tmp/z", "_tmp_z+7.log"}};
+    } kCases[] = {{"../x", "%2E.%2Fx+7.log"}, {"..\\..\\y", "%2E.%5C..%5Cy+7.log"}, {"/tmp/z", "%2Ftmp%2Fz+7.log"}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         g_ChaLogTable.Clear();
