@@ -1,0 +1,20 @@
+#pragma once
+// Readers of the character blocks of server messages. Each reads its block
+// field by field and leaves the packet after it; a short packet reads as
+// zeros and empty texts. Each writes a trace of what it read to the
+// character's log channel (the event reader writes none without one).
+#include "jzr/Packet.h"
+#include "net/NetChaRecords.h"
+
+void ReadChaSideInfo(RPacket& packet, stNetChaSideInfo& side, const char* log);
+void ReadEntityEvent(RPacket& packet, stNetEvent& event, const char* log);
+void ReadChaPKCtrl(RPacket& packet, stNetPKCtrl& pk, const char* log);
+void ReadChaAppendLook(RPacket& packet, stNetAppendLook& look, const char* log);
+// The offset 0 of the look (its version) is never written.
+void ReadChaLookInfo(RPacket& packet, stNetLookInfo& look, const char* log);
+void ReadChaShortcut(RPacket& packet, stNetShortCut& shortcut, const char* log);
+void ReadChaEquipEnergy(RPacket& packet, stNetEquipEnergy& energy, const char* log);
+
+// The item instance's wire form after its id: counts, durability, energy,
+// forge level, valid flag, then the optional parameters and attributes.
+void ReadItemInstance(RPacket& packet, stItemInstance& item);
