@@ -4,13 +4,24 @@
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
 #include "platform/Tick.h"
+#include "tables/CItemRecordSet.h"
 
 #include <cstring>
 
 namespace {
 
 constexpr int kShipParts = 7;
+constexpr int kAttrHeaderText = 312;
+constexpr int kBagCellText = 313;
+constexpr int kBagItemText = 314;
+constexpr int kNoItemRecordText = 315;
+constexpr int kBagParamText = 316;
+constexpr int kBagAttrText = 317;
+constexpr int kBagFullChannelText = 318;
+constexpr int kBagFullText = 319;
+constexpr int kBagCountText = 320;
 constexpr int kShortCutText = 321;
+constexpr int16_t kShipLicenceType = 43;
 
 int16_t ReadSigned(RPacket& packet) { return static_cast<int16_t>(packet.ReadShort()); }
 
@@ -147,4 +158,98 @@ void ReadChaEquipEnergy(RPacket& packet, stNetEquipEnergy& energy, const char* /
 {
     for (int16_t& value : energy.sEnergy)
         value = ReadSigned(packet);
+}
+
+void ReadChaAttr(RPacket& packet, stNetChaAttr& attr, const char* log)
+{
+    attr.chType = packet.ReadChar();
+    const int16_t count = ReadSigned(packet);
+    attr.sNum = 0;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t id = packet.ReadChar();
+        const int32_t value = static_cast<int32_t>(packet.ReadLong());
+        if (attr.sNum < stNetChaAttr::kMaxAttr)
+            attr.SEff[attr.sNum++] = {id, value};
+    }
+    if (count > stNetChaAttr::kMaxAttr)
+        LG("protocol", "attribute list of %d pairs: the %d beyond %d are dropped\n", count,
+           count - stNetChaAttr::kMaxAttr, stNetChaAttr::kMaxAttr);
+    LG(log, "Syn Character Attr: Count=%d\t, Type:%d\tTick:[%u]\n", attr.sNum, attr.chType, platform::GetTickCount());
+    LG(log, "%s", Text(kAttrHeaderText));
+    for (int i = 0; i < attr.sNum; ++i)
+        LG(log, "\t%d\t%d\n", attr.SEff[i].btAttr, attr.SEff[i].lValue);
+    LG(log, "\n");
+}
+
+namespace {
+
+// The bag's form of an item after its id; a ship licence carries three
+// parameter longs (the second first), any other item two.
+void ReadBagItem(RPacket& packet, stItemInstance& item, bool shipLicence, const char* log)
+{
+    item.sNum = ReadSigned(packet);
+    item.sEndure[0] = ReadSigned(packet);
+    item.sEndure[1] = ReadSigned(packet);
+    item.sEnergy[0] = ReadSigned(packet);
+    item.sEnergy[1] = ReadSigned(packet);
+    item.chForgeLv = static_cast<int8_t>(packet.ReadChar());
+    item.SetValid(packet.ReadChar() != 0);
+    if (shipLicence) {
+        item.SetParam(1, static_cast<int32_t>(packet.ReadLong()));
+        item.SetParam(0, static_cast<int32_t>(packet.ReadLong()));
+        packet.ReadLong();
+    } else {
+        item.SetParam(0, static_cast<int32_t>(packet.ReadLong()));
+        item.SetParam(1, static_cast<int32_t>(packet.ReadLong()));
+    }
+    const bool hasAttr = packet.ReadChar() != 0;
+    LG(log, "%s", FormatMessageText(Text(kBagItemText), item.sNum, item.sEndure[0], item.sEndure[1], item.sEnergy[0],
+                                    item.sEnergy[1]).c_str());
+    LG(log, "%s", FormatMessageText(Text(kBagParamText), item.GetParam(0)).c_str());
+    if (!hasAttr)
+        return;
+    for (auto& attr : item.sInstAttr) {
+        attr[0] = ReadSigned(packet);
+        attr[1] = ReadSigned(packet);
+        LG(log, "%s", FormatMessageText(Text(kBagAttrText), attr[0], attr[1]).c_str());
+    }
+}
+
+} // namespace
+
+void ReadChaKitbag(RPacket& packet, stNetKitbag& bag, const char* log)
+{
+    const uint8_t bagType = bag.chBagType;
+    std::memset(static_cast<void*>(&bag), 0, sizeof(bag));
+    bag.chBagType = bagType;
+    bag.chType = packet.ReadChar();
+    if (bag.chType == 0)
+        bag.nKeybagNum = ReadSigned(packet);
+    LG(log, "===Recieve(Update Kitbag):\tGridNum:%d\tType:%d\tTick:[%u]\n", bag.nKeybagNum, bag.chType,
+       platform::GetTickCount());
+    for (;;) {
+        const int16_t gridId = ReadSigned(packet);
+        if (gridId < 0)
+            break;
+        if (bag.nGridNum == stNetKitbag::kMaxEntries) {
+            LG(Text(kBagFullChannelText), "%s",
+               FormatMessageText(Text(kBagFullText), stNetKitbag::kMaxEntries + 1, stNetKitbag::kMaxEntries).c_str());
+            break;
+        }
+        stNetKitbag::Entry& entry = bag.Grid[bag.nGridNum++];
+        entry.sGridID = gridId;
+        const int16_t itemId = ReadSigned(packet);
+        LG(log, "%s", FormatMessageText(Text(kBagCellText), gridId, itemId).c_str());
+        if (itemId < 1)
+            continue;
+        const CItemRecord* record = GetItemRecordInfo(itemId);
+        ReadBagItem(packet, entry.SItem, record && record->sType == kShipLicenceType, log);
+        if (record) {
+            entry.SItem.sID = itemId;
+            continue;
+        }
+        LG("protocol", "%s", FormatMessageText(Text(kNoItemRecordText), itemId).c_str());
+        std::memset(static_cast<void*>(&entry.SItem), 0, sizeof(entry.SItem));
+    }
+    LG(log, "%s", FormatMessageText(Text(kBagCountText), bag.nGridNum).c_str());
 }

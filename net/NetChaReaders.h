@@ -13,6 +13,13 @@ void ReadChaAppendLook(RPacket& packet, stNetAppendLook& look, const char* log);
 // The offset 0 of the look (its version) is never written.
 void ReadChaLookInfo(RPacket& packet, stNetLookInfo& look, const char* log);
 void ReadChaShortcut(RPacket& packet, stNetShortCut& shortcut, const char* log);
+// A list longer than the record's room is read to its end; the pairs beyond
+// the room are dropped with a line on "protocol".
+void ReadChaAttr(RPacket& packet, stNetChaAttr& attr, const char* log);
+// Entries until a negative grid id, at most the record's 48; a further one
+// is logged and ends the list. An item without an item record leaves its
+// cell empty with a line on "protocol".
+void ReadChaKitbag(RPacket& packet, stNetKitbag& bag, const char* log);
 void ReadChaEquipEnergy(RPacket& packet, stNetEquipEnergy& energy, const char* log);
 
 // The item instance's wire form after its id: counts, durability, energy,

@@ -40,6 +40,39 @@ struct stNetLookInfo {
     stNetChangeChaPart SLook;
 };
 
+// The attribute list: (attribute id, value) pairs, at most one per
+// attribute of a character.
+struct stNetChaAttr {
+    static constexpr int kMaxAttr = 74;
+
+    struct Pair {
+        uint8_t btAttr;
+        int32_t lValue;
+    };
+
+    uint8_t chType;
+    int16_t sNum;
+    Pair SEff[kMaxAttr];
+};
+
+// A bag grid, or its changed cells.
+struct stNetKitbag {
+    static constexpr int kMaxEntries = 48;
+
+    struct Entry {
+        int16_t sGridID;
+        stItemInstance SItem;
+    };
+
+    // Set by the message: 1 the bank's grid, 0 the owner's bag.
+    uint8_t chBagType;
+    uint8_t chType;
+    // Only with type 0: the cells of the whole grid.
+    int16_t nKeybagNum;
+    int16_t nGridNum;
+    Entry Grid[kMaxEntries];
+};
+
 struct stNetEquipEnergy {
     int16_t sEnergy[stNetChangeChaPart::kEquipNum];
 };

@@ -1,5 +1,7 @@
 #include "NetFixture.h"
 
+#include "base/MessageFormat.h"
+#include "base/StringSet.h"
 #include "net/NetChaReaders.h"
 
 #include "support/DamagedCopies.h"
@@ -182,6 +184,77 @@ TEST_F(NetChaReadersTest, SmallBlocksAndTheirTraces)
     EXPECT_EQ(trace[10], "\tAppend Look:5(1), 0(0), 8(0), 9(1)");
 }
 
+TEST_F(NetChaReadersTest, AnAttributeListBeyondItsRoomIsReadToItsEndAndTheRestDropped)
+{
+    const struct {
+        int pairs;
+        int kept;
+        bool dropped;
+    } kCases[] = {{0, 0, false}, {3, 3, false}, {74, 74, false}, {76, 74, true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pairs);
+        GateMessage m(kAnyCmd);
+        m.Byte(1).Short(static_cast<uint16_t>(c.pairs));
+        for (int i = 0; i < c.pairs; ++i)
+            m.Byte(static_cast<uint8_t>(i)).Long(static_cast<uint32_t>(-i));
+        m.Byte(0xEE);
+        RPacket packet = ReceivedPacket(Net(), m);
+        stNetChaAttr attr{};
+        ReadChaAttr(packet, attr, kChannel);
+        EXPECT_EQ(attr.sNum, c.kept);
+        EXPECT_EQ(packet.ReadChar(), 0xEE) << "the packet stands after the block";
+        if (c.kept > 0) {
+            EXPECT_EQ(attr.SEff[c.kept - 1].btAttr, c.kept - 1);
+            EXPECT_EQ(attr.SEff[c.kept - 1].lValue, 1 - c.kept);
+        }
+        EXPECT_EQ(testsupport::ReadLog("protocol").find("dropped") != std::string::npos, c.dropped);
+    }
+    const std::vector<std::string> trace = Trace();
+    ASSERT_GE(trace.size(), 3u);
+    EXPECT_EQ(trace[0].rfind("Syn Character Attr: Count=0\t, Type:1\tTick:[", 0), 0u);
+}
+
+TEST_F(NetChaReadersTest, BagListsEndAtMinusOneOrAtTheirRoom)
+{
+    stNetKitbag bag{};
+    bag.chBagType = 1;
+    RPacket empty = ReceivedPacket(Net(), GateMessage(kAnyCmd).Byte(0).Short(24).Short(0xFFFF).Byte(0xEE));
+    ReadChaKitbag(empty, bag, kChannel);
+    EXPECT_EQ(bag.chBagType, 1) << "the message's flag stays";
+    EXPECT_EQ(bag.nKeybagNum, 24);
+    EXPECT_EQ(bag.nGridNum, 0);
+    EXPECT_EQ(empty.ReadChar(), 0xEE);
+
+    GateMessage full(kAnyCmd);
+    full.Byte(1);
+    for (int i = 0; i < 50; ++i)
+        full.Short(static_cast<uint16_t>(i)).Short(0);
+    full.Short(0xFFFF);
+    RPacket packet = ReceivedPacket(Net(), full);
+    ReadChaKitbag(packet, bag, kChannel);
+    EXPECT_EQ(bag.nKeybagNum, 0) << "only type 0 carries the grid size";
+    EXPECT_EQ(bag.nGridNum, stNetKitbag::kMaxEntries);
+    EXPECT_EQ(bag.Grid[47].sGridID, 47);
+    EXPECT_NE(testsupport::ReadLog("protocol").find(FormatMessageText(Text(319), 49, 48)), std::string::npos);
+}
+
+TEST_F(NetChaReadersTest, ABagItemWithoutAnItemRecordLeavesItsCellEmpty)
+{
+    GateMessage m(kAnyCmd);
+    m.Byte(2).Short(5).Short(32000);
+    m.Short(1).Short(2).Short(3).Short(4).Short(5).Byte(1).Byte(1).Long(8).Long(9).Byte(0);
+    m.Short(6).Short(0).Short(0xFFFF);
+    RPacket packet = ReceivedPacket(Net(), m);
+    stNetKitbag bag{};
+    ReadChaKitbag(packet, bag, kChannel);
+    ASSERT_EQ(bag.nGridNum, 2);
+    EXPECT_EQ(bag.Grid[0].sGridID, 5);
+    const stItemInstance zero{};
+    EXPECT_EQ(std::memcmp(&bag.Grid[0].SItem, &zero, sizeof(zero)), 0);
+    EXPECT_EQ(bag.Grid[1].sGridID, 6);
+    EXPECT_NE(testsupport::ReadLog("protocol").find(FormatMessageText(Text(315), 32000)), std::string::npos);
+}
+
 TEST_F(NetChaReadersTest, DamagedBlocksReadWithoutHarm)
 {
     const std::vector<Bytes> samples = {FieldsOf(BodyLook(0)), FieldsOf(BodyLook(1)), FieldsOf(ShipLook())};
@@ -195,6 +268,12 @@ TEST_F(NetChaReadersTest, DamagedBlocksReadWithoutHarm)
             ReadChaShortcut(packet, shortcut, "");
             stNetEvent event{};
             ReadEntityEvent(packet, event, "");
+            stNetChaAttr attr{};
+            ReadChaAttr(packet, attr, "");
+            stNetKitbag bag{};
+            ReadChaKitbag(packet, bag, "");
+            EXPECT_LE(bag.nGridNum, stNetKitbag::kMaxEntries);
+            EXPECT_LE(attr.sNum, stNetChaAttr::kMaxAttr);
             EXPECT_EQ(look.SLook.sVer, 0x5A5A);
         });
     }
