@@ -3,6 +3,7 @@
 #include "base/LG.h"
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
+#include "net/CChaLogTable.h"
 #include "platform/Tick.h"
 #include "tables/CItemRecordSet.h"
 
@@ -252,4 +253,44 @@ void ReadChaKitbag(RPacket& packet, stNetKitbag& bag, const char* log)
         std::memset(static_cast<void*>(&entry.SItem), 0, sizeof(entry.SItem));
     }
     LG(log, "%s", FormatMessageText(Text(kBagCountText), bag.nGridNum).c_str());
+}
+
+namespace {
+
+std::string ShortName(const char* text) { return std::string(text).substr(0, stNetActorCreate::kShortNameChars); }
+
+} // namespace
+
+void ReadChaBaseInfo(RPacket& packet, stNetActorCreate& cha)
+{
+    cha = stNetActorCreate{};
+    cha.lChaID = packet.ReadLong();
+    cha.lWorldID = packet.ReadLong();
+    cha.lCommID = packet.ReadLong();
+    cha.strCommName = ShortName(packet.ReadString());
+    cha.chGMLv = packet.ReadChar();
+    cha.lHandle = packet.ReadLong();
+    cha.chCtrlType = packet.ReadChar();
+    cha.szName = packet.ReadString();
+    cha.strMottoName = packet.ReadString();
+    cha.sIcon = ReadSigned(packet);
+    cha.lGuildID = packet.ReadLong();
+    cha.strGuildName = packet.ReadString();
+    cha.strGuildMotto = packet.ReadString();
+    cha.strStallName = ShortName(packet.ReadString());
+    cha.sState = packet.ReadShort();
+    cha.SPos[0] = static_cast<int32_t>(packet.ReadLong());
+    cha.SPos[1] = static_cast<int32_t>(packet.ReadLong());
+    cha.lUnnamed = static_cast<int32_t>(packet.ReadLong());
+    cha.sAngle = ReadSigned(packet);
+    cha.ulTeamLeaderID = packet.ReadLong();
+
+    const char* log = g_ChaLogTable.Add(cha.lWorldID, cha.szName);
+    ReadChaSideInfo(packet, cha.SSideInfo, log);
+    ReadEntityEvent(packet, cha.SEvent, log);
+    ReadChaLookInfo(packet, cha.SLookInfo, log);
+    ReadChaPKCtrl(packet, cha.SPKCtrl, log);
+    ReadChaAppendLook(packet, cha.SAppendLook, log);
+    LG(log, "+++++++++++++Create(State: %u\tPos: [%d, %d]\n", cha.sState, cha.SPos[0], cha.SPos[1]);
+    LG(log, "CtrlType:%d, TeamdID:%u\n", cha.chCtrlType, cha.ulTeamLeaderID);
 }

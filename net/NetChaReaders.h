@@ -6,6 +6,9 @@
 #include "jzr/Packet.h"
 #include "net/NetChaRecords.h"
 
+// Clears the record, reads it and registers the character's log channel
+// ("<name>+<world id>") before its five blocks, which log there.
+void ReadChaBaseInfo(RPacket& packet, stNetActorCreate& cha);
 void ReadChaSideInfo(RPacket& packet, stNetChaSideInfo& side, const char* log);
 void ReadEntityEvent(RPacket& packet, stNetEvent& event, const char* log);
 void ReadChaPKCtrl(RPacket& packet, stNetPKCtrl& pk, const char* log);

@@ -5,6 +5,7 @@
 #include "tables/LookRecord.h"
 
 #include <cstdint>
+#include <string>
 
 struct stNetChaSideInfo {
     uint8_t chSideID;
@@ -75,4 +76,40 @@ struct stNetKitbag {
 
 struct stNetEquipEnergy {
     int16_t sEnergy[stNetChangeChaPart::kEquipNum];
+};
+
+// The appearance record of one character with its five blocks.
+struct stNetActorCreate {
+    static constexpr size_t kShortNameChars = 32;
+
+    uint32_t lChaID;
+    uint32_t lWorldID;
+    uint32_t lCommID;
+    // At most 32 characters are kept.
+    std::string strCommName;
+    uint8_t chGMLv;
+    uint32_t lHandle;
+    uint8_t chCtrlType;
+    // Points into the packet: valid while the packet is.
+    const char* szName;
+    std::string strMottoName;
+    int16_t sIcon;
+    uint32_t lGuildID;
+    std::string strGuildName;
+    std::string strGuildMotto;
+    // At most 32 characters are kept.
+    std::string strStallName;
+    uint16_t sState;
+    int32_t SPos[2];
+    int32_t lUnnamed;
+    int16_t sAngle;
+    uint32_t ulTeamLeaderID;
+    // Not on the wire: set by the message before the record is used.
+    uint8_t chSeeType;
+    uint8_t chMainCha;
+    stNetChaSideInfo SSideInfo;
+    stNetEvent SEvent;
+    stNetLookInfo SLookInfo;
+    stNetPKCtrl SPKCtrl;
+    stNetAppendLook SAppendLook;
 };

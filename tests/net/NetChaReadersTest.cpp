@@ -2,9 +2,11 @@
 
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
+#include "net/CChaLogTable.h"
 #include "net/NetChaReaders.h"
 
 #include "support/DamagedCopies.h"
+#include "support/SavedValue.h"
 #include "support/ScopedLogDir.h"
 #include "support/TextLines.h"
 
@@ -253,6 +255,41 @@ TEST_F(NetChaReadersTest, ABagItemWithoutAnItemRecordLeavesItsCellEmpty)
     EXPECT_EQ(std::memcmp(&bag.Grid[0].SItem, &zero, sizeof(zero)), 0);
     EXPECT_EQ(bag.Grid[1].sGridID, 6);
     EXPECT_NE(testsupport::ReadLog("protocol").find(FormatMessageText(Text(315), 32000)), std::string::npos);
+}
+
+TEST_F(NetChaReadersTest, TheAppearanceRecordRegistersItsChannelBeforeItsBlocks)
+{
+    testsupport::SavedValue<CChaLogTable> table{g_ChaLogTable};
+    g_ChaLogTable.Clear();
+    GateMessage m(kAnyCmd);
+    m.Long(1).Long(7).Long(99).String(std::string(40, 'c')).Byte(1).Long(0xABCD).Byte(1).String("Mira");
+    m.String("motto").Short(3).Long(12).String("guild").String("guild motto").String(std::string(35, 's'));
+    m.Short(4).Long(1500).Long(static_cast<uint32_t>(-250)).Long(5).Short(90).Long(33);
+    m.Byte(2).Long(7).Byte(0).Short(0).String("");
+    for (uint8_t byte : FieldsOf(ShipLook()))
+        m.Byte(byte);
+    m.Byte(1).Short(0).Short(0).Short(0).Short(0).Byte(0xEE);
+    RPacket packet = ReceivedPacket(Net(), m);
+    stNetActorCreate cha;
+    ReadChaBaseInfo(packet, cha);
+    EXPECT_EQ(packet.ReadChar(), 0xEE);
+    EXPECT_EQ(cha.lWorldID, 7u);
+    EXPECT_EQ(cha.strCommName, std::string(32, 'c'));
+    EXPECT_STREQ(cha.szName, "Mira");
+    EXPECT_EQ(cha.strGuildMotto, "guild motto");
+    EXPECT_EQ(cha.strStallName, std::string(32, 's'));
+    EXPECT_EQ(cha.SPos[1], -250);
+    EXPECT_EQ(cha.ulTeamLeaderID, 33u);
+    EXPECT_EQ(cha.SSideInfo.chSideID, 2);
+    EXPECT_EQ(cha.SLookInfo.SLook.sTypeID, 1201);
+    EXPECT_TRUE(cha.SPKCtrl.bInPK);
+    EXPECT_STREQ(g_ChaLogTable.Get(7), kChannel);
+
+    const std::vector<std::string> trace = Trace();
+    ASSERT_GE(trace.size(), 2u);
+    EXPECT_EQ(trace[0].rfind("===Recieve(SideInfo)", 0), 0u);
+    EXPECT_EQ(trace[trace.size() - 2], "+++++++++++++Create(State: 4\tPos: [1500, -250]");
+    EXPECT_EQ(trace.back(), "CtrlType:1, TeamdID:33");
 }
 
 TEST_F(NetChaReadersTest, DamagedBlocksReadWithoutHarm)
