@@ -39,6 +39,18 @@ void ReadShipLook(RPacket& packet, stNetChangeChaPart& look, const char* log)
        parts[3], parts[4], parts[5], parts[6]);
 }
 
+// Count, durability and energy pairs, forge level and the valid flag.
+void ReadItemCounts(RPacket& packet, stItemInstance& item)
+{
+    item.sNum = ReadSigned(packet);
+    item.sEndure[0] = ReadSigned(packet);
+    item.sEndure[1] = ReadSigned(packet);
+    item.sEnergy[0] = ReadSigned(packet);
+    item.sEnergy[1] = ReadSigned(packet);
+    item.chForgeLv = static_cast<int8_t>(packet.ReadChar());
+    item.SetValid(packet.ReadChar() != 0);
+}
+
 void ReadSlot(RPacket& packet, stItemInstance& item, uint8_t synType)
 {
     const int16_t id = ReadSigned(packet);
@@ -72,13 +84,7 @@ void ReadBodyLook(RPacket& packet, stNetLookInfo& info, const char* log)
 
 void ReadItemInstance(RPacket& packet, stItemInstance& item)
 {
-    item.sNum = ReadSigned(packet);
-    item.sEndure[0] = ReadSigned(packet);
-    item.sEndure[1] = ReadSigned(packet);
-    item.sEnergy[0] = ReadSigned(packet);
-    item.sEnergy[1] = ReadSigned(packet);
-    item.chForgeLv = static_cast<int8_t>(packet.ReadChar());
-    item.SetValid(packet.ReadChar() != 0);
+    ReadItemCounts(packet, item);
     if (packet.ReadChar() == 0)
         return;
     item.SetParam(0, static_cast<int32_t>(packet.ReadLong()));
@@ -188,13 +194,7 @@ namespace {
 // parameter longs (the second first), any other item two.
 void ReadBagItem(RPacket& packet, stItemInstance& item, bool shipLicence, const char* log)
 {
-    item.sNum = ReadSigned(packet);
-    item.sEndure[0] = ReadSigned(packet);
-    item.sEndure[1] = ReadSigned(packet);
-    item.sEnergy[0] = ReadSigned(packet);
-    item.sEnergy[1] = ReadSigned(packet);
-    item.chForgeLv = static_cast<int8_t>(packet.ReadChar());
-    item.SetValid(packet.ReadChar() != 0);
+    ReadItemCounts(packet, item);
     if (shipLicence) {
         item.SetParam(1, static_cast<int32_t>(packet.ReadLong()));
         item.SetParam(0, static_cast<int32_t>(packet.ReadLong()));
