@@ -4,14 +4,19 @@
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
 #include "net/CChaLogTable.h"
+#include "net/NetChaSync.h"
 #include "platform/Tick.h"
 #include "tables/CItemRecordSet.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
 constexpr int kShipParts = 7;
+constexpr int kSkillBagHeaderText = 310;
+constexpr int kSkillStateHeaderText = 311;
 constexpr int kAttrHeaderText = 312;
 constexpr int kBagCellText = 313;
 constexpr int kBagItemText = 314;
@@ -190,6 +195,79 @@ void ReadChaAttr(RPacket& packet, stNetChaAttr& attr, const char* log)
 
 namespace {
 
+// Skill ID, state, level, three shorts, a long and the kind.
+constexpr uint32_t kSkillEntryMinBytes = 16;
+
+void ReadSkillBagEntry(RPacket& packet, stNetSkillBag::Entry& entry)
+{
+    entry = {};
+    entry.sID = ReadSigned(packet);
+    entry.chState = packet.ReadChar();
+    entry.chLv = packet.ReadChar();
+    for (int16_t& value : entry.sValue)
+        value = ReadSigned(packet);
+    entry.lValue = static_cast<int32_t>(packet.ReadLong());
+    entry.sKind = ReadSigned(packet);
+    if (entry.sKind == 0)
+        return;
+    for (int16_t& param : entry.sParam)
+        param = ReadSigned(packet);
+}
+
+// The kind, then its parameters when it has any: "3,120,0,0".
+std::string KindText(const stNetSkillBag::Entry& entry)
+{
+    std::string text = std::to_string(entry.sKind);
+    if (entry.sKind == 0)
+        return text;
+    for (int16_t param : entry.sParam)
+        text += "," + std::to_string(param);
+    return text;
+}
+
+} // namespace
+
+bool ReadChaSkillBag(RPacket& packet, stNetSkillBag& bag, const char* log)
+{
+    bag.sDefSkill = packet.ReadShort();
+    NetDefaultSkill(bag.sDefSkill);
+    bag.chType = packet.ReadChar();
+    const int16_t count = ReadSigned(packet);
+    const int room = static_cast<int>(packet.RemainLength() / kSkillEntryMinBytes);
+    if (count > room)
+        LG("protocol", "skill bag of %d entries: the packet holds at most %d, the rest are dropped\n", count, room);
+    bag.SBag.resize(static_cast<size_t>(std::clamp<int>(count, 0, room)));
+    for (stNetSkillBag::Entry& entry : bag.SBag)
+        ReadSkillBagEntry(packet, entry);
+
+    LG(log, "Syn Skill Bag, Type:%d,\tTick:[%u]\n", bag.chType, platform::GetTickCount());
+    LG(log, "%s", Text(kSkillBagHeaderText));
+    for (const stNetSkillBag::Entry& e : bag.SBag)
+        LG(log, "\t%4d\t%4d\t%4d\t%6d\t%6d\t%6d\t%18d\t%s\n", e.sID, e.chState, e.chLv, e.sValue[0], e.sValue[1],
+           e.sValue[2], e.lValue, KindText(e).c_str());
+    LG(log, "\n");
+    return true;
+}
+
+void ReadChaSkillState(RPacket& packet, stNetSkillState& state, const char* log)
+{
+    state.chType = 0;
+    const uint8_t count = packet.ReadChar();
+    stNetSkillStateList::Entry entries[UINT8_MAX];
+    for (int i = 0; i < count; ++i) {
+        entries[i].chStateID = packet.ReadChar();
+        entries[i].chStateLv = packet.ReadChar();
+    }
+    state.SState.Assign(entries, count);
+    LG(log, "Syn Skill State: Num[%d]\tTick[%u]\n", count, platform::GetTickCount());
+    LG(log, "%s", Text(kSkillStateHeaderText));
+    for (int i = 0; i < count; ++i)
+        LG(log, "\t%8d\t%4d\n", entries[i].chStateID, entries[i].chStateLv);
+    LG(log, "\n");
+}
+
+namespace {
+
 // The bag's form of an item after its id; a ship licence carries three
 // parameter longs (the second first), any other item two.
 void ReadBagItem(RPacket& packet, stItemInstance& item, bool shipLicence, const char* log)
@@ -249,7 +327,8 @@ void ReadChaKitbag(RPacket& packet, stNetKitbag& bag, const char* log)
             entry.SItem.sID = itemId;
             continue;
         }
-        LG("protocol", "%s", FormatMessageText(Text(kNoItemRecordText), itemId).c_str());
+        LG("protocol", "bag cell %d: %s; the cell stays empty\n", gridId,
+           FormatMessageText(Text(kNoItemRecordText), itemId).c_str());
         std::memset(static_cast<void*>(&entry.SItem), 0, sizeof(entry.SItem));
     }
     LG(log, "%s", FormatMessageText(Text(kBagCountText), bag.nGridNum).c_str());

@@ -19,6 +19,11 @@ void ReadChaShortcut(RPacket& packet, stNetShortCut& shortcut, const char* log);
 // A list longer than the record's room is read to its end; the pairs beyond
 // the room are dropped with a line on "protocol".
 void ReadChaAttr(RPacket& packet, stNetChaAttr& attr, const char* log);
+// The default skill is applied (NetDefaultSkill) as soon as it is read. A
+// count larger than the rest of the packet can hold is cut to what it can,
+// with a line on "protocol". Returns true.
+bool ReadChaSkillBag(RPacket& packet, stNetSkillBag& bag, const char* log);
+void ReadChaSkillState(RPacket& packet, stNetSkillState& state, const char* log);
 // Entries until a negative grid id, at most the record's 48; a further one
 // is logged and ends the list. An item without an item record leaves its
 // cell empty with a line on "protocol".

@@ -2,10 +2,14 @@
 // The blocks the server sends about a character, as the readers of
 // NetChaReaders.h fill them. The look, item and shortcut records are the
 // tables library's, shared with the windows and the world.
+#include "tables/CSkillRecord.h"
 #include "tables/LookRecord.h"
+#include "world/stNetSkillStateList.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct stNetChaSideInfo {
     uint8_t chSideID;
@@ -54,6 +58,42 @@ struct stNetChaAttr {
     uint8_t chType;
     int16_t sNum;
     Pair SEff[kMaxAttr];
+};
+
+// The skill bag: the server's entry of each skill the character has, and
+// the default attack skill.
+struct stNetSkillBag {
+    // An entry as the skill record keeps it beside its columns; on the wire
+    // the skill ID comes first and the kind parameters only with a kind.
+    struct Entry {
+        static constexpr int kKindParams = 3;
+
+        // Non-zero: the skill can be used now (its icon is not grey).
+        uint8_t chState;
+        uint8_t chLv;
+        int16_t sID;
+        // The first is the SP the skill costs, the third the equipment
+        // energy it needs.
+        int16_t sValue[3];
+        int32_t lValue;
+        int16_t sKind;
+        int16_t sParam[kKindParams];
+    };
+
+    uint16_t sDefSkill = 0;
+    uint8_t chType = 0;
+    std::vector<Entry> SBag;
+};
+static_assert(sizeof(stNetSkillBag::Entry) == CSkillRecord::kSkillBagSize);
+static_assert(offsetof(stNetSkillBag::Entry, lValue) == 12);
+static_assert(offsetof(stNetSkillBag::Entry, sKind) == 16);
+static_assert(offsetof(stNetSkillBag::Entry, sParam) == 18);
+
+// The skill states of a character with their levels.
+struct stNetSkillState {
+    // Not on the wire: always 0 from this reader.
+    uint8_t chType = 0;
+    stNetSkillStateList SState;
 };
 
 // A bag grid, or its changed cells.

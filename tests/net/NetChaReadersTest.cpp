@@ -1,9 +1,12 @@
 #include "NetFixture.h"
 
+#include "../tables/TableRows.h"
+#include "ChaReadersInput.h"
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
 #include "net/CChaLogTable.h"
 #include "net/NetChaReaders.h"
+#include "tables/CItemRecordSet.h"
 
 #include "support/DamagedCopies.h"
 #include "support/SavedValue.h"
@@ -11,6 +14,9 @@
 #include "support/TextLines.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,10 +30,10 @@ constexpr const char* kChannel = "Mira+7";
 
 // The lines of the channel (its file name in lower case) without their time
 // stamps.
-std::vector<std::string> Trace()
+std::vector<std::string> Trace(const std::string& file = "mira+7")
 {
     std::vector<std::string> lines;
-    for (const std::string& line : testsupport::Lines(testsupport::ReadLog("mira+7"))) {
+    for (const std::string& line : testsupport::Lines(testsupport::ReadLog(file))) {
         const size_t end = line.find(']');
         lines.push_back(end == std::string::npos ? line : line.substr(end + 1));
     }
@@ -69,6 +75,72 @@ GateMessage BodyLook(uint8_t synType)
 }
 
 GateMessage ShipLook() { return GateMessage(kAnyCmd).Byte(0).Short(1201).Byte(1).Short(9).Short(10).Short(11).Short(12).Short(13).Short(14).Short(15); }
+
+// The appearance record of "Mira" (world id 7) as a ship, with overlong
+// social and booth names.
+GateMessage Appearance()
+{
+    GateMessage m(kAnyCmd);
+    m.Long(1).Long(7).Long(99).String(std::string(40, 'c')).Byte(1).Long(0xABCD).Byte(1).String("Mira");
+    m.String("motto").Short(3).Long(12).String("guild").String("guild motto").String(std::string(35, 's'));
+    m.Short(4).Long(1500).Long(static_cast<uint32_t>(-250)).Long(5).Short(90).Long(33);
+    m.Byte(2).Long(7).Byte(0).Short(0).String("");
+    m.Raw(FieldsOf(ShipLook()));
+    m.Byte(1).Short(0).Short(0).Short(0).Short(0);
+    return m;
+}
+
+constexpr int16_t kLicenceItem = 5;
+constexpr int16_t kSwordItem = 6;
+
+// Items 5 (a ship licence) and 6 (a sword), read from a text table in the
+// test's folder; the set is the process's item table while it lives.
+class ItemTable {
+public:
+    ItemTable()
+    {
+        constexpr int kItemColumns = 94;
+        constexpr int kTypeColumn = 10;
+        testsupport::WriteFile("items.txt", TableRow(kLicenceItem, "Item", {{kTypeColumn, "43"}}, kItemColumns) +
+                                                TableRow(kSwordItem, "Item", {{kTypeColumn, "1"}}, kItemColumns));
+        EXPECT_TRUE(m_items.LoadRawDataInfo("items", false));
+    }
+
+private:
+    testsupport::SavedValue<bool> m_textTables{g_bBinaryTable, false};
+    CItemRecordSet m_items{0, 100, 128};
+};
+
+// Counts of a bag item: count, durability pair, energy pair, forge, valid.
+GateMessage& BagCounts(GateMessage& m) { return m.Short(1).Short(2).Short(3).Short(4).Short(5).Byte(1).Byte(1); }
+
+// A licence in cell 0 with three parameter longs, a sword in cell 1 with two
+// and its attributes, an empty cell 2.
+GateMessage LicenceBag()
+{
+    GateMessage m(kAnyCmd);
+    m.Byte(0).Short(24);
+    BagCounts(m.Short(0).Short(kLicenceItem)).Long(11).Long(22).Long(33).Byte(0);
+    BagCounts(m.Short(1).Short(kSwordItem)).Long(44).Long(55).Byte(1);
+    for (int i = 0; i < 5; ++i)
+        m.Short(static_cast<uint16_t>(26 + i)).Short(static_cast<uint16_t>(i + 1));
+    m.Short(2).Short(0);
+    return m.Short(0xFFFF);
+}
+
+GateMessage& SkillBagHead(GateMessage& m, uint16_t count) { return m.Short(12).Byte(1).Short(count); }
+
+// Skill 25 without a kind, skill 7 of kind 3 with its three parameters.
+GateMessage SkillBag()
+{
+    GateMessage m(kAnyCmd);
+    SkillBagHead(m, 2);
+    m.Short(25).Byte(1).Byte(3).Short(10).Short(20).Short(30).Long(1500).Short(0);
+    m.Short(7).Byte(0).Byte(1).Short(4).Short(5).Short(6).Long(static_cast<uint32_t>(-2)).Short(3);
+    return m.Short(120).Short(0).Short(9);
+}
+
+GateMessage SkillStates() { return GateMessage(kAnyCmd).Byte(2).Byte(5).Byte(2).Byte(200).Byte(10); }
 
 stNetLookInfo Filled()
 {
@@ -261,15 +333,7 @@ TEST_F(NetChaReadersTest, TheAppearanceRecordRegistersItsChannelBeforeItsBlocks)
 {
     testsupport::SavedValue<CChaLogTable> table{g_ChaLogTable};
     g_ChaLogTable.Clear();
-    GateMessage m(kAnyCmd);
-    m.Long(1).Long(7).Long(99).String(std::string(40, 'c')).Byte(1).Long(0xABCD).Byte(1).String("Mira");
-    m.String("motto").Short(3).Long(12).String("guild").String("guild motto").String(std::string(35, 's'));
-    m.Short(4).Long(1500).Long(static_cast<uint32_t>(-250)).Long(5).Short(90).Long(33);
-    m.Byte(2).Long(7).Byte(0).Short(0).String("");
-    for (uint8_t byte : FieldsOf(ShipLook()))
-        m.Byte(byte);
-    m.Byte(1).Short(0).Short(0).Short(0).Short(0).Byte(0xEE);
-    RPacket packet = ReceivedPacket(Net(), m);
+    RPacket packet = ReceivedPacket(Net(), Appearance().Byte(0xEE));
     stNetActorCreate cha;
     ReadChaBaseInfo(packet, cha);
     EXPECT_EQ(packet.ReadChar(), 0xEE);
@@ -314,4 +378,201 @@ TEST_F(NetChaReadersTest, DamagedBlocksReadWithoutHarm)
             EXPECT_EQ(look.SLook.sVer, 0x5A5A);
         });
     }
+}
+
+TEST_F(NetChaReadersTest, AShipLicenceTakesThreeParameterLongsAndOtherItemsTwo)
+{
+    const ItemTable items;
+    RPacket packet = ReceivedPacket(Net(), LicenceBag().Byte(0xEE));
+    stNetKitbag bag{};
+    ReadChaKitbag(packet, bag, kChannel);
+    EXPECT_EQ(packet.ReadChar(), 0xEE) << "the packet stands after the block";
+    ASSERT_EQ(bag.nGridNum, 3);
+    EXPECT_EQ(bag.nKeybagNum, 24);
+    const stItemInstance& licence = bag.Grid[0].SItem;
+    EXPECT_EQ(licence.sID, kLicenceItem);
+    EXPECT_EQ(licence.GetParam(1), 11) << "the licence's first long is its second parameter";
+    EXPECT_EQ(licence.GetParam(0), 22);
+    EXPECT_FALSE(licence.HasAttr());
+    const stItemInstance& sword = bag.Grid[1].SItem;
+    EXPECT_EQ(sword.sID, kSwordItem);
+    EXPECT_EQ(sword.sEnergy[1], 5);
+    EXPECT_TRUE(sword.IsValid());
+    EXPECT_EQ(sword.GetParam(0), 44);
+    EXPECT_EQ(sword.GetParam(1), 55);
+    EXPECT_EQ(sword.sInstAttr[4][0], 30);
+    EXPECT_EQ(bag.Grid[2].sGridID, 2);
+    EXPECT_EQ(bag.Grid[2].SItem.sID, 0);
+
+    const std::vector<std::string> trace = Trace();
+    ASSERT_EQ(trace.size(), 14u);
+    EXPECT_EQ(trace[0].rfind("===Recieve(Update Kitbag):\tGridNum:24\tType:0\tTick:[", 0), 0u);
+    EXPECT_EQ(trace[1] + "\n", FormatMessageText(Text(313), 0, kLicenceItem));
+    EXPECT_EQ(trace[2] + "\n", FormatMessageText(Text(314), 1, 2, 3, 4, 5));
+    EXPECT_EQ(trace[3] + "\n", FormatMessageText(Text(316), 22));
+    EXPECT_EQ(trace[7] + "\n", FormatMessageText(Text(317), 26, 1));
+    EXPECT_EQ(trace[12] + "\n", FormatMessageText(Text(313), 2, 0));
+    EXPECT_EQ(trace[13] + "\n", FormatMessageText(Text(320), 3));
+}
+
+TEST_F(NetChaReadersTest, ASkillBagAppliesItsDefaultSkillEvenWithoutEntries)
+{
+    for (const uint16_t count : {uint16_t{0}, uint16_t{0xFFFF}}) {
+        SCOPED_TRACE(count);
+        GateMessage m(kAnyCmd);
+        RPacket packet = ReceivedPacket(Net(), SkillBagHead(m, count).Byte(0xEE));
+        stNetSkillBag bag;
+        bag.SBag.resize(3);
+        EXPECT_TRUE(ReadChaSkillBag(packet, bag, kChannel));
+        EXPECT_EQ(packet.ReadChar(), 0xEE) << "nothing is read after the count";
+        EXPECT_EQ(bag.sDefSkill, 12);
+        EXPECT_EQ(bag.chType, 1);
+        EXPECT_TRUE(bag.SBag.empty());
+    }
+    // Without a main character its channel is the not-found one.
+    const std::vector<std::string> applied = Trace("nofind(m)");
+    ASSERT_EQ(applied.size(), 4u);
+    EXPECT_EQ(applied[0], "Skill ID: 12");
+    EXPECT_EQ(applied[1], "");
+}
+
+TEST_F(NetChaReadersTest, SkillBagEntriesCarryKindParametersOnlyWithAKind)
+{
+    RPacket packet = ReceivedPacket(Net(), SkillBag().Byte(0xEE));
+    stNetSkillBag bag;
+    EXPECT_TRUE(ReadChaSkillBag(packet, bag, kChannel));
+    EXPECT_EQ(packet.ReadChar(), 0xEE);
+    ASSERT_EQ(bag.SBag.size(), 2u);
+    const stNetSkillBag::Entry& plain = bag.SBag[0];
+    EXPECT_EQ(plain.sID, 25);
+    EXPECT_EQ(plain.chState, 1);
+    EXPECT_EQ(plain.chLv, 3);
+    EXPECT_EQ(plain.sValue[2], 30);
+    EXPECT_EQ(plain.lValue, 1500);
+    EXPECT_EQ(plain.sKind, 0);
+    const stNetSkillBag::Entry& kinded = bag.SBag[1];
+    EXPECT_EQ(kinded.lValue, -2);
+    EXPECT_EQ(kinded.sKind, 3);
+    EXPECT_EQ(kinded.sParam[0], 120);
+    EXPECT_EQ(kinded.sParam[2], 9);
+
+    const std::vector<std::string> trace = Trace();
+    ASSERT_EQ(trace.size(), 5u);
+    EXPECT_EQ(trace[0].rfind("Syn Skill Bag, Type:1,\tTick:[", 0), 0u);
+    EXPECT_EQ(trace[1] + "\n", Text(310));
+    EXPECT_EQ(trace[2], "\t  25\t   1\t   3\t    10\t    20\t    30\t              1500\t0");
+    EXPECT_EQ(trace[3], "\t   7\t   0\t   1\t     4\t     5\t     6\t                -2\t3,120,0,9");
+    EXPECT_EQ(trace[4], "");
+}
+
+TEST_F(NetChaReadersTest, ASkillBagCountBeyondThePacketKeepsOnlyWhatItHolds)
+{
+    GateMessage m(kAnyCmd);
+    SkillBagHead(m, 500);
+    for (int i = 0; i < 2; ++i)
+        m.Short(static_cast<uint16_t>(40 + i)).Byte(1).Byte(1).Short(0).Short(0).Short(0).Long(0).Short(0);
+    RPacket packet = ReceivedPacket(Net(), m);
+    stNetSkillBag bag;
+    ReadChaSkillBag(packet, bag, kChannel);
+    ASSERT_EQ(bag.SBag.size(), 2u);
+    EXPECT_EQ(bag.SBag[1].sID, 41);
+    EXPECT_NE(testsupport::ReadLog("protocol").find("skill bag of 500 entries"), std::string::npos);
+}
+
+TEST_F(NetChaReadersTest, SkillStatesAndTheirTrace)
+{
+    RPacket packet = ReceivedPacket(Net(), SkillStates().Byte(0xEE));
+    stNetSkillState state;
+    state.chType = 9;
+    ReadChaSkillState(packet, state, kChannel);
+    EXPECT_EQ(packet.ReadChar(), 0xEE);
+    EXPECT_EQ(state.chType, 0);
+    ASSERT_EQ(state.SState.GetCount(), 2);
+    EXPECT_EQ(state.SState.GetData()[1].chStateID, 200);
+    EXPECT_EQ(state.SState.GetData()[1].chStateLv, 10);
+
+    const std::vector<std::string> trace = Trace();
+    ASSERT_EQ(trace.size(), 5u);
+    EXPECT_EQ(trace[0].rfind("Syn Skill State: Num[2]\tTick[", 0), 0u);
+    EXPECT_EQ(trace[1] + "\n", Text(311));
+    EXPECT_EQ(trace[2], "\t       5\t   2");
+    EXPECT_EQ(trace[3], "\t     200\t  10");
+}
+
+namespace {
+
+struct BlockSample {
+    const char* name;
+    ChaBlock block;
+    GateMessage message;
+};
+
+// One valid block for each reader; the fuzz target's saved seeds are these
+// samples behind their reader's number.
+std::vector<BlockSample> BlockSamples()
+{
+    return {
+        {"base_info", ChaBlock::kBaseInfo, Appearance()},
+        {"look_full", ChaBlock::kLookInfo, BodyLook(stNetLookInfo::kSynFull)},
+        {"look_short", ChaBlock::kLookInfo, BodyLook(stNetLookInfo::kSynShort)},
+        {"look_ship", ChaBlock::kLookInfo, ShipLook()},
+        {"pk_ctrl", ChaBlock::kPKCtrl, GateMessage(kAnyCmd).Byte(3)},
+        {"side_info", ChaBlock::kSideInfo, GateMessage(kAnyCmd).Byte(2)},
+        {"append_look", ChaBlock::kAppendLook, GateMessage(kAnyCmd).Short(5).Byte(1).Short(0).Short(8).Byte(0).Short(0)},
+        {"entity_event", ChaBlock::kEntityEvent, GateMessage(kAnyCmd).Long(77).Byte(1).Short(12).String("door")},
+        {"attr", ChaBlock::kAttr, GateMessage(kAnyCmd).Byte(0).Short(2).Byte(1).Long(500).Byte(74).Long(9)},
+        {"skill_bag", ChaBlock::kSkillBag, SkillBag()},
+        {"skill_state", ChaBlock::kSkillState, SkillStates()},
+        {"kitbag", ChaBlock::kKitbag, LicenceBag()},
+        {"shortcut", ChaBlock::kShortcut, GateMessage(kAnyCmd).Raw(Bytes(36 * 3, 1))},
+        {"equip_energy", ChaBlock::kEquipEnergy, GateMessage(kAnyCmd).Raw(Bytes(20, 2))},
+    };
+}
+
+// The reader's number and the block, as the fuzz target takes them.
+std::string FuzzInput(ChaBlock block, std::string_view fields)
+{
+    const auto number = static_cast<uint16_t>(block);
+    std::string input{static_cast<char>(number >> 8), static_cast<char>(number & 0xFF)};
+    return input.append(fields);
+}
+
+RPacket ReadFuzzInput(NetIF& net, const std::string& input)
+{
+    return ReadChaBlockFuzzInput(net, reinterpret_cast<const uint8_t*>(input.data()), input.size());
+}
+
+} // namespace
+
+TEST_F(NetChaReadersTest, EachBlockCutOrFlippedAnywhereReadsWithoutHarm)
+{
+    const ItemTable items;
+    for (const BlockSample& sample : BlockSamples()) {
+        SCOPED_TRACE(sample.name);
+        const Bytes fields = FieldsOf(sample.message);
+        const std::string valid(fields.begin(), fields.end());
+        RPacket whole = ReadFuzzInput(Net(), FuzzInput(sample.block, valid));
+        EXPECT_EQ(whole.RemainLength(), 0u) << "the sample is one whole block";
+        EXPECT_FALSE(whole.IsBad());
+        // Each copy is read from a buffer of its own length, so a read past
+        // it shows under the address sanitizer.
+        testsupport::ForEachDamagedCopy(valid, [&](std::string_view copy) {
+            ReadFuzzInput(Net(), FuzzInput(sample.block, copy));
+        });
+    }
+}
+
+TEST_F(NetChaReadersTest, EverySavedFuzzSeedIsOneWholeBlock)
+{
+    const ItemTable items;
+    const std::filesystem::path corpus = std::filesystem::path(GIX_SOURCE_DIR) / "fuzz/corpus/cha_readers";
+    int seeds = 0;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(corpus)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        RPacket packet = ReadFuzzInput(Net(), testsupport::ReadFile(entry.path().string()));
+        EXPECT_EQ(packet.RemainLength(), 0u);
+        EXPECT_FALSE(packet.IsBad());
+        ++seeds;
+    }
+    EXPECT_EQ(seeds, static_cast<int>(BlockSamples().size()));
 }
