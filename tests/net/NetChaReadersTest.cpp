@@ -40,6 +40,23 @@ std::vector<std::string> Trace(const std::string& file = "mira+7")
     return lines;
 }
 
+// A one-line text without its line end, as Trace gives it.
+std::string Line(const char* text)
+{
+    const std::string line(text);
+    return line.substr(0, line.find('\n'));
+}
+
+// The channel's first line (which ends with the tick) begins with `head`; the
+// lines after it are `rest`.
+void ExpectTrace(const std::string& head, const std::vector<std::string>& rest)
+{
+    const std::vector<std::string> trace = Trace();
+    ASSERT_EQ(trace.size(), rest.size() + 1);
+    EXPECT_EQ(trace[0].rfind(head, 0), 0u) << trace[0];
+    EXPECT_EQ(std::vector<std::string>(trace.begin() + 1, trace.end()), rest);
+}
+
 Bytes FieldsOf(const GateMessage& message)
 {
     const Bytes frame = message.Frame();
@@ -456,13 +473,9 @@ TEST_F(NetChaReadersTest, SkillBagEntriesCarryKindParametersOnlyWithAKind)
     EXPECT_EQ(kinded.sParam[0], 120);
     EXPECT_EQ(kinded.sParam[2], 9);
 
-    const std::vector<std::string> trace = Trace();
-    ASSERT_EQ(trace.size(), 5u);
-    EXPECT_EQ(trace[0].rfind("Syn Skill Bag, Type:1,\tTick:[", 0), 0u);
-    EXPECT_EQ(trace[1] + "\n", Text(310));
-    EXPECT_EQ(trace[2], "\t  25\t   1\t   3\t    10\t    20\t    30\t              1500\t0");
-    EXPECT_EQ(trace[3], "\t   7\t   0\t   1\t     4\t     5\t     6\t                -2\t3,120,0,9");
-    EXPECT_EQ(trace[4], "");
+    ExpectTrace("Syn Skill Bag, Type:1,\tTick:[",
+                {Line(Text(310)), "\t  25\t   1\t   3\t    10\t    20\t    30\t              1500\t0",
+                 "\t   7\t   0\t   1\t     4\t     5\t     6\t                -2\t3,120,0,9", ""});
 }
 
 TEST_F(NetChaReadersTest, ASkillBagCountBeyondThePacketKeepsOnlyWhatItHolds)
@@ -491,12 +504,7 @@ TEST_F(NetChaReadersTest, SkillStatesAndTheirTrace)
     EXPECT_EQ(state.SState.GetData()[1].chStateID, 200);
     EXPECT_EQ(state.SState.GetData()[1].chStateLv, 10);
 
-    const std::vector<std::string> trace = Trace();
-    ASSERT_EQ(trace.size(), 5u);
-    EXPECT_EQ(trace[0].rfind("Syn Skill State: Num[2]\tTick[", 0), 0u);
-    EXPECT_EQ(trace[1] + "\n", Text(311));
-    EXPECT_EQ(trace[2], "\t       5\t   2");
-    EXPECT_EQ(trace[3], "\t     200\t  10");
+    ExpectTrace("Syn Skill State: Num[2]\tTick[", {Line(Text(311)), "\t       5\t   2", "\t     200\t  10", ""});
 }
 
 namespace {
