@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(packet_reader receiver_stream pack_reader map_reader dispatcher)
+targets=(packet_reader receiver_stream pack_reader map_reader dispatcher login_answer)
 
 # Optimised lightly, with line tables only: the whole program is compiled
 # here once more, and this keeps that build short.
@@ -35,4 +35,5 @@ fuzz_target receiver_stream 30
 fuzz_target pack_reader 30
 fuzz_target map_reader 30
 fuzz_target dispatcher 60
+fuzz_target login_answer 20
 echo "fuzz.sh: no findings"
