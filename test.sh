@@ -30,6 +30,7 @@ test_binaries=(
   platform/platform_tests
   engine/engine_tests
   tulua/tulua_tests
+  krv/krv_tests
   base/base_tests
   tables/tables_tests
   libjzr/jzr_tests
