@@ -151,6 +151,14 @@ void CCharacter::SetHide(bool hide)
             shade->SetHide(hide);
 }
 
+// FIXME: the ground-mark option of the system settings joins the rule with
+// the settings' issue; until then it counts as on.
+void CCharacter::RefreshShadow()
+{
+    const bool fixedHeight = m_pDefaultChaInfo && IsFixedHeight(*m_pDefaultChaInfo);
+    ShowShade(0, !fixedHeight && m_pActor->IsLive() && !IsHide());
+}
+
 void CCharacter::Render()
 {
     const CGameScene* scene = GetScene();

@@ -11,6 +11,7 @@
 #include "world/CBitFlag.h"
 #include "world/CCharacterModel.h"
 #include "world/CSceneNode.h"
+#include "world/CSkillStateMgr.h"
 #include "world/GroundCheck.h"
 
 #include <cstdint>
@@ -87,6 +88,7 @@ public:
     CBitFlag& GetPermission() { return m_Permission; }
     CActor* GetActor() const { return m_pActor.get(); }
     bool IsActorLive() const { return m_pActor->IsLive(); }
+    CSkillStateMgr* GetSkillStateMgr() { return &m_SkillStateMgr; }
     int GetSideID() const { return m_nSideID; }
     void SetSideID(int id) { m_nSideID = id; }
 
@@ -96,6 +98,15 @@ public:
     // A monster's name colour by its level against the main character's.
     void RefreshNameColor(int mainLevel);
     uint32_t GetNameColor() const { return m_dwNameColor; }
+
+    // Where the server last put the character (centimetres).
+    int GetServerPosX() const { return m_nServerX; }
+    int GetServerPosY() const { return m_nServerY; }
+    void SetServerPos(int x, int y)
+    {
+        m_nServerX = x;
+        m_nServerY = y;
+    }
 
     int GetMoveSpeed() const { return GetChaAttr().Get(SChaAttr::kMoveSpeed); }
     void SetMoveSpeed(int speed) { GetChaAttr().Set(SChaAttr::kMoveSpeed, speed); }
@@ -124,6 +135,9 @@ public:
 
     // Also hides or shows the effects and shades that belong to it.
     void SetHide(bool hide);
+    // The shadow (shade 0) shows on a living, shown character that does
+    // not keep a fixed height.
+    void RefreshShadow();
 
     // Plays the pose through the model; logs it and tells the scene when
     // the character enters or leaves its moving poses. True when the pose
@@ -220,6 +234,9 @@ private:
     uint32_t m_dwLastPosTick = 0;
     bool m_bShowHelper = false;
     CEventEntity* m_pEvent = nullptr;
+    CSkillStateMgr m_SkillStateMgr;
+    int m_nServerX = 0;
+    int m_nServerY = 0;
 
     static CSkillRecord* s_pReadySkill;
 };
