@@ -23,6 +23,10 @@ struct CSkillRecord;
 // Whole centimetres between two points.
 int GetDistance(int x0, int y0, int x1, int y1);
 
+// The point at the distance from (x0, y0) toward (x1, y1), cut to whole
+// centimetres; (x0, y0) itself when the two points are one.
+void GetDistancePos(int x0, int y0, int x1, int y1, int distance, int& x, int& y);
+
 // Plays the sound of the music-table record at the map point (centimetres)
 // when the record is a sound effect; nothing for -1.
 void PlaySoundAt(int soundId, int x, int y);
@@ -117,6 +121,9 @@ public:
     // The walk ends at the end of the current frame step.
     void StopMove() { m_bStopAfterStep = true; }
     bool IsArrive() const { return m_bArrive; }
+    // Where the walk in progress ends.
+    int GetMoveTargetX() const { return m_nTargetX; }
+    int GetMoveTargetY() const { return m_nTargetY; }
     // Starts turning the short way; the target in 0..359.
     int TurnTo(int degrees);
     bool IsTurning() const { return m_nTurnFrames > 0; }
@@ -148,6 +155,9 @@ public:
     bool IsFightArea() const { return m_bFightArea; }
     // The stand and run poses of the current stance.
     int GetFightPose(int pose) const;
+    // With recheck the fight area is looked at again and the current pose
+    // replayed for it.
+    void RefreshFightPose(bool recheck);
 
     // The skill the player picked for the next click; one for the whole
     // program, whichever character asks.
