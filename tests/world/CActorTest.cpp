@@ -11,6 +11,7 @@
 #include "world/CActorDie.h"
 #include "world/CCharacter.h"
 #include "world/CServerHarm.h"
+#include "world/CShadeEff.h"
 #include "world/MoveStates.h"
 #include "world/OtherStates.h"
 
@@ -210,9 +211,14 @@ TEST_F(ActorTest, SwitchStateCancelsOnceAndRefusedStatesGoAlone)
 
 TEST_F(ActorTest, DeadActorRefusesQueueingButSwitchStillQueues)
 {
+    CShadeEff* shadow = m_scene->GetShadeEff(0);
+    ASSERT_NE(shadow, nullptr);
+    shadow->SetValid(true);
+    m_pCha->AddShadeID(0);
     Make("A");
     m_pActor->AddState(Take());
     m_pActor->SetIsDie(true);
+    EXPECT_TRUE(shadow->IsHide()) << "a dead character casts no shadow";
     TakeEvents();
     Make("B");
     EXPECT_FALSE(m_pActor->AddState(Take()));
@@ -232,6 +238,19 @@ TEST_F(ActorTest, DeadActorRefusesQueueingButSwitchStillQueues)
     EXPECT_TRUE(reporting->IsFinish());
     EXPECT_TRUE(reporting->GetIsOver());
     EXPECT_EQ(TakeEvents(), Events{}) << "its own start never runs";
+}
+
+TEST_F(ActorTest, LivingAgainShowsTheShadowAndStandsIdle)
+{
+    CShadeEff* shadow = m_scene->GetShadeEff(0);
+    ASSERT_NE(shadow, nullptr);
+    shadow->SetValid(true);
+    m_pCha->AddShadeID(0);
+    m_pActor->SetIsDie(true);
+    m_pCha->PlayPose(7, 1, -1, 30, false);
+    m_pActor->SetIsDie(false);
+    EXPECT_FALSE(shadow->IsHide());
+    EXPECT_EQ(m_pCha->GetCurPose(), 1);
 }
 
 TEST_F(ActorTest, FailedActionEndsTheServerSideThenTheMoveAtThePosition)
