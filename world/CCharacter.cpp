@@ -5,6 +5,7 @@
 #include "base/FramePacer.h"
 #include "base/LG.h"
 #include "engine/VLRender.h"
+#include "gui/controls/CCommandObj.h"
 #include "platform/Gbk.h"
 #include "scene/CGameScene.h"
 #include "base/StringSet.h"
@@ -222,6 +223,12 @@ void CCharacter::SetCtrlType(int type)
 }
 
 bool CCharacter::IsMainCha() const { return CGameScene::GetMainCha() == this; }
+
+void CCharacter::ResetReadySkill()
+{
+    s_pReadySkill = nullptr;
+    GUI::CCommandObj::ClearReadyCommand();
+}
 
 void CCharacter::SetGuildID(int id)
 {

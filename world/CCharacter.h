@@ -163,7 +163,8 @@ public:
     // program, whichever character asks.
     static CSkillRecord* GetReadySkill() { return s_pReadySkill; }
     static void SetReadySkill(CSkillRecord* skill) { s_pReadySkill = skill; }
-    static void ResetReadySkill() { s_pReadySkill = nullptr; }
+    // Also forgets the command that waits for a target.
+    static void ResetReadySkill();
     // Makes the skill of the id the ready one, telling the player why not
     // when it cannot be.
     static bool ChangeReadySkill(int skillId);
