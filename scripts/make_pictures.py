@@ -298,6 +298,51 @@ PICTURES.update({
 })
 
 
+# --- Quest pages -----------------------------------------------------------
+# The reward frames: a plain one from (81, 0) and a gold one from (81, 39),
+# 156 x 38 texels each, in a sheet whose left part stays clear.
+
+
+def reward_frames():
+    def texel(x, y):
+        if x < 81:
+            return CLEAR
+        bx, by = x - 81, y % 39
+        if by == 38:
+            return CLEAR
+        edge = min(bx, by, 155 - bx, 37 - by)
+        if y < 39:
+            return 0xFF8A7A5A if edge < 1 else 0x40FFFFFF
+        return 0xFFFFC020 if edge < 2 else 0x60FFE080
+    return tga(237, 77, texel)
+
+
+def error_icon():
+    # A red square with a white cross: a picture that could not be found.
+    def texel(x, y):
+        if x in (0, 31) or y in (0, 31):
+            return 0xFF600000
+        return WHITE if abs(x - y) < 2 or abs(x + y - 31) < 2 else 0xFFC02020
+    return tga(32, 32, texel)
+
+
+def coin_icon(colour, rim):
+    def texel(x, y):
+        d = (x - 15.5) ** 2 + (y - 15.5) ** 2
+        if d > 14 ** 2:
+            return CLEAR
+        return rim if d > 11 ** 2 else colour
+    return lambda: tga(32, 32, texel)
+
+
+PICTURES.update({
+    "texture/ui/QQ2.tga": reward_frames,
+    "texture/ui/system/error.tga": error_icon,
+    "texture/icon/gold.tga": coin_icon(0xFFFFD040, 0xFFA07010),
+    "texture/icon/points.tga": coin_icon(0xFF60A0FF, 0xFF204080),
+})
+
+
 def main(argv):
     check = "--check" in argv
     differ = []

@@ -347,14 +347,7 @@ bool CMemo::MouseRun(int x, int y, uint32_t dwKey)
     return true;
 }
 
-bool CMemo::MouseScroll(int nScroll)
-{
-    if (!IsShowAndEnabled())
-        return false;
-    if (m_bMouseIn)
-        m_pScroll->MouseScroll(nScroll);
-    return m_bMouseIn;
-}
+bool CMemo::MouseScroll(int nScroll) { return m_pScroll->ScrollFromOwner(*this, nScroll); }
 
 void CMemo::SetAlpha(uint8_t alpha) { m_dwTextColor = (m_dwTextColor & 0x00FFFFFF) | (uint32_t{alpha} << 24); }
 

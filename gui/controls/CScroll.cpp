@@ -337,4 +337,13 @@ void CScroll::_SetThumbPixel(int pixel)
 
 CTextButton* CScroll::GetHeldButton() { return g_pHeld; }
 
+bool CScroll::ScrollFromOwner(CGuiData& owner, int nScroll)
+{
+    if (!owner.IsShowAndEnabled())
+        return false;
+    if (owner.GetIsMouseIn())
+        MouseScroll(nScroll);
+    return owner.GetIsMouseIn();
+}
+
 } // namespace GUI

@@ -73,6 +73,9 @@ public:
 
     bool StepBack();
     bool StepForward();
+    // The wheel over the control that embeds this bar: passed on while the
+    // mouse is in that control, which then takes the wheel.
+    bool ScrollFromOwner(CGuiData& owner, int nScroll);
     // The thumb to the position's pixel of the track.
     void PlaceThumb();
 

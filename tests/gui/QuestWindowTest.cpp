@@ -1,0 +1,26 @@
+// The running program in a real window with a quest page and a chat memo: a
+// private X server, a copy of the sample working folder, and the quest probe
+// picking a reward through the program's own routing. The screenshot
+// ("gui_quest.bmp") stays for a developer to look at.
+#include "GuiQuestProbe.h"
+
+#include <gtest/gtest.h>
+
+TEST(QuestWindow, AQuestPageAndAChatMemoWithFacesShowAndARewardIsPicked)
+{
+    using namespace guitest::quest;
+    testsupport::BmpImage image;
+    guitest::RunProbeInWindow(GIX_QUEST_PROBE, "gui_quest.bmp", image);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    for (const guitest::ProbePoint& p : kLookPoints)
+        EXPECT_TRUE(guitest::Near(image.At(p.x, p.y), p.rgb))
+            << p.what << ": " << std::hex << image.At(p.x, p.y) << " where " << p.rgb << " was expected";
+    EXPECT_GT(image.CountOtherThan(kForm & 0xffffff, kPageX, kPageY, kPageX + 200, kPageY + 14), 20)
+        << "the quest's name";
+    int faces = 0;
+    for (int y = kChatY; y < kChatY + 300; ++y)
+        for (int x = kChatX; x < kChatX + 330; ++x)
+            faces += guitest::Near(image.At(x, y), kFace & 0xffffff);
+    EXPECT_GE(faces, 3 * 18 * 18) << "three faces in the chat memo";
+}
