@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every test with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs them through CTest and once more each test
-# binary whole, in one process with its tests shuffled, then builds and runs
-# the transport library's and the packet scrambler's tests once more under
-# ThreadSanitizer.
+# UndefinedBehaviorSanitizer, runs each test binary whole, in one process with
+# its tests shuffled, and the script checks through CTest, then builds and
+# runs the transport library's and the packet scrambler's tests once more
+# under ThreadSanitizer, and fuzzes the readers of outside bytes.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -27,13 +27,13 @@ fi
 cmake -S . -B build/asan -G Ninja -DGIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 cmake --build build/asan -j "$jobs"
 stage "sanitizer build"
-ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 300
-stage "tests"
+# The checks that are scripts rather than test binaries.
+ctest --test-dir build/asan -L script --output-on-failure --timeout 300
+stage "script checks"
 
-# CTest starts every test in a process of its own; here each binary runs all
-# its tests in one process, in a random order, so a test that leans on what
-# another left behind shows. The environment is the one CTest gives a test,
-# the working folder a scratch folder of its own.
+# Each binary runs all its tests in one process, in a random order, so a test
+# that leans on what another left behind shows. The environment is the one
+# CTest gives a test, the working folder a scratch folder of its own.
 test_binaries=(
   platform/platform_tests
   engine/engine_tests
