@@ -1,11 +1,11 @@
 #include "../scene/SceneSamples.h"
+#include "RequestRecorder.h"
 #include "WorldSamples.h"
 
 #include "app/CGameApp.h"
 #include "base/FramePacer.h"
 #include "platform/Random.h"
 #include "platform/Tick.h"
-#include "net/ActionRequests.h"
 #include "world/CActionState.h"
 #include "world/CActor.h"
 #include "world/CActorDie.h"

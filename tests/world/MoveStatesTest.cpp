@@ -195,6 +195,27 @@ TEST_F(MoveStatesTest, ServerMoveRefusesWhatItCannotWalk)
     EXPECT_EQ(BeginRequests(), 0);
 }
 
+TEST_F(MoveStatesTest, OfflineAWalkEndsWithoutTheServer)
+{
+    m_Requests.UseOfflineSender();
+    for (bool oneMove : {true, false}) {
+        SCOPED_TRACE(oneMove ? "one move" : "server move");
+        Place(1000, 1000);
+        if (oneMove) {
+            StartOneMove(2000, 1000);
+        } else {
+            auto state = std::make_unique<CServerMoveState>(m_pActor);
+            state->SetTarget(2000, 1000);
+            m_pActor->AddState(std::move(state));
+        }
+        for (int frame = 0; frame < 300 && m_pActor->GetCurState(); ++frame)
+            Frame();
+        EXPECT_EQ(m_pActor->GetCurState(), nullptr);
+        EXPECT_TRUE(m_pCha->IsArrive());
+        EXPECT_EQ(m_pCha->GetCurX(), 2025);
+    }
+}
+
 TEST_F(MoveStatesTest, OneMoveSendsTheWholePathAsOneLeg)
 {
     COneMoveState* move = StartOneMove(2000, 1000);

@@ -24,6 +24,8 @@ public:
         m_net.SetCurSender(std::move(sender));
     }
     const ActionRequestRecord& Get() const { return m_record; }
+    // From now on the program's offline sender answers the states.
+    void UseOfflineSender() { m_net.SetCurSender(std::make_unique<CProCirculateCC>(&m_net)); }
 
 private:
     class Sender : public CProCirculate {
