@@ -73,7 +73,7 @@ void LogPath(const char* channel, const stNetMoveInfo& path)
 
 // Writes the kind's fields and, when the kind is sent, sends the packet and
 // logs it. False for a kind that is not sent.
-bool _SendAction(NetIF& net, WPacket& packet, const char* channel, int kind, void* param)
+bool SendActionFields(NetIF& net, WPacket& packet, const char* channel, int kind, void* param)
 {
     const auto send = [&](const char* name) {
         net.SendData(packet);
@@ -301,7 +301,7 @@ void CProCirculateCS::BeginAction(CCharacter* cha, int kind, void* param, CActio
         LG(channel, "$$$PacketID:\t%d\n", static_cast<int>(serial));
         packet.WriteLong(serial);
         packet.WriteChar(static_cast<uint8_t>(kind));
-        _SendAction(*m_pNetIF, packet, channel, kind, param);
+        SendActionFields(*m_pNetIF, packet, channel, kind, param);
     } catch (const std::exception& e) {
         LG("error", "kind %d: %s; the request is dropped\n", kind, e.what());
         CGameApp::MsgBox("%s", "!!!!!!!!!!!!!!!!!!!!exception: Begin Action");
