@@ -7,8 +7,10 @@
 #include "net/NetCommands.h"
 #include "platform/Tick.h"
 #include "tables/CChaAttr.h"
+#include "ui/CBoxMgr.h"
 #include "world/CActionState.h"
 
+#include "support/SavedValue.h"
 #include "support/ScopedLogDir.h"
 #include "support/WaitFor.h"
 
@@ -346,6 +348,7 @@ TEST_F(RequestSendersTest, AfterTheGateClosesTheSerialGoesOnAndAWalkEndsLocally)
 
 TEST_F(RequestSendersTest, AMissingBlockIsLoggedAndDropped)
 {
+    testsupport::SavedValue<GUI::MsgBoxRequest> box(GUI::CBoxMgr::s_LastMsgBox, {});
     Gate gate;
     ASSERT_TRUE(Connect(gate));
     CS_BeginAction(nullptr, kActionMove, nullptr, nullptr);
@@ -353,4 +356,5 @@ TEST_F(RequestSendersTest, AMissingBlockIsLoggedAndDropped)
     ASSERT_TRUE(gate.WaitForCommand(CMD_CS_CANCEL_EXIT));
     EXPECT_EQ(gate.Received().size(), 1u);
     EXPECT_NE(ReadLog("error").find("kind 1: no parameter block"), std::string::npos);
+    EXPECT_EQ(GUI::CBoxMgr::s_LastMsgBox.text, "!!!!!!!!!!!!!!!!!!!!exception: Begin Action");
 }
