@@ -1,5 +1,7 @@
 #include "NetFixture.h"
 
+#include "tools/gate/GateRequests.h"
+
 #include "net/ActionParams.h"
 #include "net/ActionRequests.h"
 #include "net/CProCirculate.h"
@@ -21,6 +23,8 @@
 #include <vector>
 
 using gixgate::Bytes;
+using gixgate::DecodeRequest;
+using gixgate::GatePacket;
 using gixgate::Gate;
 using testsupport::ReadLog;
 using testsupport::WaitFor;
@@ -279,9 +283,18 @@ TEST_F(RequestSendersTest, EveryRequestReachesTheGateAsItsGoldenBytes)
     ASSERT_EQ(received.size(), expected.size()) << "the unsent kind and the attributes outside 25-30 send nothing";
     for (size_t i = 0; i < received.size(); ++i) {
         SCOPED_TRACE(expected[i]->name);
+        const GatePacket golden(Cat({Be32(received[i].Rpc()), Be16(expected[i]->cmd), expected[i]->fields}));
+        EXPECT_EQ(DecodeRequest(received[i]), DecodeRequest(golden));
         EXPECT_EQ(received[i].Cmd(), expected[i]->cmd);
         EXPECT_EQ(received[i].Fields(), expected[i]->fields);
+        // The gate's reader meets every cut of the golden bytes.
+        const Bytes body = Cat({Be32(0), Be16(expected[i]->cmd), expected[i]->fields});
+        for (size_t length = 0; length < body.size(); ++length)
+            EXPECT_FALSE(DecodeRequest(GatePacket(Bytes(body.begin(), body.begin() + static_cast<long>(length)))).empty());
     }
+    EXPECT_EQ(DecodeRequest(received[0]), "6 0 1 kind:1 path:[100,200 -300,70000]");
+    EXPECT_EQ(DecodeRequest(received[2]), "6 0 3 kind:2 approach:2 7 path:[5,6] 300 16909060 9");
+    EXPECT_EQ(DecodeRequest(received[3]), "6 0 4 kind:2 approach:1 8 301 10 20");
 
     const std::string actions = ReadLog("beginaction");
     EXPECT_EQ(actions.rfind("$$$PacketID:\t1\n"
