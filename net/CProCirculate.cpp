@@ -339,7 +339,7 @@ void CProCirculateCC::EndAction(CActionState* state)
 {
     if (!state)
         return;
-    if (CCharacter* cha = state->GetCha())
+    if (CCharacter* cha = state->GetActor() ? state->GetCha() : nullptr)
         cha->StopMove();
     state->ServerEnd(0);
 }

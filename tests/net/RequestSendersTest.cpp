@@ -14,6 +14,7 @@
 
 #include "support/SavedValue.h"
 #include "support/ScopedLogDir.h"
+#include "support/TextLines.h"
 #include "support/WaitFor.h"
 
 #include <functional>
@@ -129,7 +130,7 @@ protected:
 
 TEST_F(RequestSendersTest, EveryRequestReachesTheGateAsItsGoldenBytes)
 {
-    platform::ScopedManualTick tick(4242);
+    platform::ScopedManualTick tick(2000000000);
     Gate gate;
     ASSERT_TRUE(Connect(gate));
 
@@ -296,9 +297,9 @@ TEST_F(RequestSendersTest, EveryRequestReachesTheGateAsItsGoldenBytes)
     EXPECT_EQ(DecodeRequest(received[2]), "6 0 3 kind:2 approach:2 7 path:[5,6] 300 16909060 9");
     EXPECT_EQ(DecodeRequest(received[3]), "6 0 4 kind:2 approach:1 8 301 10 20");
 
-    const std::string actions = ReadLog("beginaction");
+    const std::string actions = testsupport::WithoutStamps(ReadLog("beginaction"));
     EXPECT_EQ(actions.rfind("$$$PacketID:\t1\n"
-                                                     "###Send(Move):\tTick:[4242]\n"
+                                                     "###Send(Move):\tTick:[2000000000]\n"
                                                      "Ping:\t 50\n"
                                                      "Point:\t  2\n"
                                                      "\t100, \t200\n"
@@ -308,8 +309,8 @@ TEST_F(RequestSendersTest, EveryRequestReachesTheGateAsItsGoldenBytes)
               0u);
     for (const char* line : {"$$$PacketID:\t23\n$$$PacketID:\t24\n###Send(Bank Close)",
                              "Skill:\t300, FightID:7\nTarget:\t16909060, \t9\n\n",
-                             "###Send(Stop Skill State 77):\tTick:[4242]\n\n",
-                             "###Send(Skill Pos):\tTick:[4242]\nAngle:180, Pose:4\n$$$PacketID:\t19\n",
+                             "###Send(Stop Skill State 77):\tTick:[2000000000]\n\n",
+                             "###Send(Skill Pos):\tTick:[2000000000]\nAngle:180, Pose:4\n$$$PacketID:\t19\n",
                              "$$$PacketID:\t20\n$$$PacketID:\t21\n"})
         EXPECT_NE(actions.find(line), std::string::npos) << line;
     for (const char* secret : {"D1", "D2", "ABC"})
