@@ -212,7 +212,8 @@ TEST_F(MoveStatesTest, OfflineAWalkEndsWithoutTheServer)
             Frame();
         EXPECT_EQ(m_pActor->GetCurState(), nullptr);
         EXPECT_TRUE(m_pCha->IsArrive());
-        EXPECT_EQ(m_pCha->GetCurX(), 2025);
+        EXPECT_NEAR(m_pCha->GetCurX(), 2000, 25) << "at the target or its cell's centre";
+        EXPECT_NEAR(m_pCha->GetCurY(), 1000, 25);
     }
 }
 
