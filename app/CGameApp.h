@@ -218,6 +218,8 @@ private:
 
     uint8_t m_bChaPhotoBatch = 0;
     uint32_t m_dwFrameStats[kFrameStats] = {};
+    // The frame of the network's once-a-second step.
+    uint32_t m_dwNetTick = 0;
     bool m_bCameraFollow = false;
     bool m_bDebugKeys = false;
     int m_nLoadingCount = 1;

@@ -6,6 +6,7 @@
 #include "base/StringSet.h"
 #include "gui/controls/CEdit.h"
 #include "gui/controls/CEditWnd.h"
+#include "net/ActionRequests.h"
 #include "net/CUdpQueryMgr.h"
 #include "net/NetIF.h"
 #include "platform/MessageQueue.h"
@@ -44,8 +45,7 @@ void OnDestroy()
     g_destroyDone = true;
     if (g_pNetIF && g_GameModules.logout)
         g_GameModules.logout();
-    if (g_pNetIF)
-        g_pNetIF->GetConnection().Disconnect(kDisconnectReason);
+    CS_Disconnect(kDisconnectReason);
     if (g_hEdit && g_oldEditProc)
         platform::SetWindowProc(g_hEdit, g_oldEditProc);
     platform::PostQuitMessage(0);

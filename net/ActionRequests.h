@@ -1,30 +1,19 @@
 #pragma once
-// The character action requests: a character begins an action (kind and
-// the kind's parameter block, and the state that waits for the answer, or
-// null) or asks the server to end its current one.
-//
-// FIXME: the request senders are not built yet. Until they are, these keep
-// only the last request and a count of each, so the callers' tests can read
-// them back; nothing is sent and nothing is answered.
-#include "world/stNetMoveInfo.h"
-
+// The free request functions of the character and the chat: each forwards
+// to the request sender NetIF holds now (online or offline). Main thread.
+// Without a network interface they do nothing.
 #include <cstdint>
 
 class CActionState;
 class CCharacter;
 
+// Puts the online sender in place and asks for the connection.
+bool CS_Connect(const char* host, uint16_t port, uint32_t timeOutMs);
+void CS_Disconnect(int reason);
+void CS_Say(const char* text);
+// A character begins an action of a kind (ActionParams.h) with the kind's
+// parameter block; the state (or null) waits for the answer.
 void CS_BeginAction(CCharacter* cha, int kind, void* param, CActionState* state);
 void CS_EndAction(CActionState* state);
-
-struct ActionRequestRecord {
-    int nBeginCount = 0;
-    int nEndCount = 0;
-    CCharacter* pCha = nullptr;
-    int nKind = 0;
-    CActionState* pState = nullptr;
-    CActionState* pEndState = nullptr;
-    // A copy of the last move block (kind 1).
-    stNetMoveInfo stMove{};
-};
-
-ActionRequestRecord& GetActionRequests();
+// The frame step's once-a-second call; there is nothing to do in it.
+void CS_Tick();

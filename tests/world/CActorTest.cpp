@@ -1,11 +1,11 @@
 #include "../scene/SceneSamples.h"
+#include "RequestRecorder.h"
 #include "WorldSamples.h"
 
 #include "app/CGameApp.h"
 #include "base/FramePacer.h"
 #include "platform/Random.h"
 #include "platform/Tick.h"
-#include "net/ActionRequests.h"
 #include "world/CActionState.h"
 #include "world/CActor.h"
 #include "world/CActorDie.h"
@@ -390,7 +390,7 @@ TEST_F(ActorTest, ResetDropsStatesAndRunsTheDeathActionsOnce)
 
 TEST_F(ActorTest, MainCharacterStateLinesReadTheSameEveryRun)
 {
-    const int endRequests = GetActionRequests().nEndCount;
+    RequestRecorder requests;
     NotingState* outer = Make("A", nullptr, true);
     m_pActor->AddState(Take());
     auto inner = std::make_unique<NotingState>(m_pActor, &m_Events, "I", true);
@@ -426,7 +426,7 @@ TEST_F(ActorTest, MainCharacterStateLinesReadTheSameEveryRun)
                                          "NotingState-start, Tick:5000\n"
                                          "NotingState-end, Tick:5000\n"
                                          "\n");
-    EXPECT_EQ(GetActionRequests().nEndCount - endRequests, 2) << "each reporting state asked the server once to end it";
+    EXPECT_EQ(requests.Get().nEndCount, 2) << "each reporting state asked the server once to end it";
 }
 
 TEST_F(ActorTest, OtherCharactersWriteNoStateLines)

@@ -1,10 +1,10 @@
 #include "../scene/SceneSamples.h"
+#include "RequestRecorder.h"
 #include "WorldSamples.h"
 
 #include "app/CGameApp.h"
 #include "base/FramePacer.h"
 #include "engine/VLRender.h"
-#include "net/ActionRequests.h"
 #include "support/SavedValue.h"
 #include "world/CActor.h"
 #include "world/CCharacter.h"
@@ -43,7 +43,6 @@ protected:
         m_scene->SetMainCha(m_pCha->GetID());
         Place(1000, 1000);
         m_pActor = m_pCha->GetActor();
-        m_Requests = GetActionRequests();
     }
     void TearDown() override
     {
@@ -71,8 +70,8 @@ protected:
         CGameApp::SetCurTick(CGameApp::GetCurTick() + 33);
         m_pCha->FrameMove(CGameApp::GetCurTick());
     }
-    int BeginRequests() const { return GetActionRequests().nBeginCount - m_Requests.nBeginCount; }
-    int EndRequests() const { return GetActionRequests().nEndCount - m_Requests.nEndCount; }
+    int BeginRequests() const { return m_Requests.Get().nBeginCount; }
+    int EndRequests() const { return m_Requests.Get().nEndCount; }
 
     SavedValue<int> m_SavedPing{g_nLastPing};
     SavedValue<float> m_SavedRate{g_fMoveRate};
@@ -83,7 +82,7 @@ protected:
     std::unique_ptr<CGameScene> m_scene;
     CCharacter* m_pCha = nullptr;
     CActor* m_pActor = nullptr;
-    ActionRequestRecord m_Requests;
+    RequestRecorder m_Requests;
     int m_nSavedFps = 30;
     uint32_t m_dwSavedTick = 0;
 };
@@ -146,9 +145,9 @@ TEST_F(MoveStatesTest, ServerMovePredictsOnePingOfWalking)
     ASSERT_EQ(m_pActor->GetCurState(), move);
     EXPECT_FLOAT_EQ(g_fMoveRate, 0.95f);
     EXPECT_EQ(BeginRequests(), 1);
-    EXPECT_EQ(GetActionRequests().nKind, 1);
-    EXPECT_EQ(GetActionRequests().stMove.nCount, 2);
-    EXPECT_EQ(GetActionRequests().stMove.points[1].x, 2025);
+    EXPECT_EQ(m_Requests.Get().nKind, 1);
+    EXPECT_EQ(m_Requests.Get().stMove.nCount, 2);
+    EXPECT_EQ(m_Requests.Get().stMove.points[1].x, 2025);
     EXPECT_FALSE(m_pCha->IsArrive());
     EXPECT_EQ(m_pCha->GetMoveTargetX(), 1225) << "400 cm/s for 500 ms from the start cell's centre";
     EXPECT_EQ(m_pCha->GetCurPose(), kFightRun);
@@ -170,7 +169,7 @@ TEST_F(MoveStatesTest, ServerMoveShorterThanOnePingWaitsForTheServer)
     auto state = std::make_unique<CServerMoveState>(m_pActor);
     state->SetTarget(1180, 1000);
     m_pActor->AddState(std::move(state));
-    EXPECT_EQ(GetActionRequests().stMove.points[1].x, 1175);
+    EXPECT_EQ(m_Requests.Get().stMove.points[1].x, 1175);
     EXPECT_TRUE(m_pCha->IsArrive());
     EXPECT_EQ(m_pCha->GetCurX(), 1000);
 }
@@ -196,6 +195,28 @@ TEST_F(MoveStatesTest, ServerMoveRefusesWhatItCannotWalk)
     EXPECT_EQ(BeginRequests(), 0);
 }
 
+TEST_F(MoveStatesTest, OfflineAWalkEndsWithoutTheServer)
+{
+    m_Requests.UseOfflineSender();
+    for (bool oneMove : {true, false}) {
+        SCOPED_TRACE(oneMove ? "one move" : "server move");
+        Place(1000, 1000);
+        if (oneMove) {
+            StartOneMove(2000, 1000);
+        } else {
+            auto state = std::make_unique<CServerMoveState>(m_pActor);
+            state->SetTarget(2000, 1000);
+            m_pActor->AddState(std::move(state));
+        }
+        for (int frame = 0; frame < 300 && m_pActor->GetCurState(); ++frame)
+            Frame();
+        EXPECT_EQ(m_pActor->GetCurState(), nullptr);
+        EXPECT_TRUE(m_pCha->IsArrive());
+        EXPECT_NEAR(m_pCha->GetCurX(), 2000, 25) << "at the target or its cell's centre";
+        EXPECT_NEAR(m_pCha->GetCurY(), 1000, 25);
+    }
+}
+
 TEST_F(MoveStatesTest, OneMoveSendsTheWholePathAsOneLeg)
 {
     COneMoveState* move = StartOneMove(2000, 1000);
@@ -204,7 +225,7 @@ TEST_F(MoveStatesTest, OneMoveSendsTheWholePathAsOneLeg)
     Frame();
     EXPECT_EQ(move->GetSendCount(), 1);
     EXPECT_EQ(BeginRequests(), 1);
-    EXPECT_EQ(GetActionRequests().stMove.nCount, 2);
+    EXPECT_EQ(m_Requests.Get().stMove.nCount, 2);
     move->PushPoint(2025, 1025);
     m_pCha->SetServerPos(2025, 1025);
     move->MoveEnd(2025, 1025, 1);
