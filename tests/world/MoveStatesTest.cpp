@@ -217,6 +217,35 @@ TEST_F(MoveStatesTest, OfflineAWalkEndsWithoutTheServer)
     }
 }
 
+TEST_F(MoveStatesTest, OfflineEndActionStopsTheWalkWhereTheCharacterStands)
+{
+    m_Requests.UseOfflineSender();
+    COneMoveState* move = StartOneMove(5000, 1000);
+    for (int frame = 0; frame < 10; ++frame)
+        Frame();
+    ASSERT_EQ(m_pActor->GetCurState(), move);
+    const int stoppedX = m_pCha->GetCurX();
+    ASSERT_GT(stoppedX, 1000) << "the character has walked";
+
+    m_Requests.GetNet().GetCurSender()->EndAction(move);
+    for (int frame = 0; frame < 30 && m_pActor->GetCurState(); ++frame)
+        Frame();
+    EXPECT_EQ(m_pActor->GetCurState(), nullptr);
+    EXPECT_LT(m_pCha->GetCurX(), 5000 - 500) << "the walk ended far from its target";
+    EXPECT_NEAR(m_pCha->GetCurX(), stoppedX, 100);
+}
+
+TEST_F(MoveStatesTest, OnlineTheWalkRequestIsLoggedOnTheCharactersChannel)
+{
+    m_Requests.UseOnlineSender();
+    StartOneMove(2000, 1000);
+    Frame();
+    const std::string own = ReadLogText(m_pCha->GetLogName());
+    EXPECT_NE(own.find("$$$PacketID:\t1\n###Send(Move):\tTick:["), std::string::npos) << own;
+    EXPECT_NE(own.find("Ping:\t"), std::string::npos) << own;
+    EXPECT_EQ(ReadLog("beginaction"), "") << "a character's requests go to its own channel";
+}
+
 TEST_F(MoveStatesTest, OneMoveSendsTheWholePathAsOneLeg)
 {
     COneMoveState* move = StartOneMove(2000, 1000);

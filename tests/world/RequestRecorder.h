@@ -26,6 +26,10 @@ public:
     const ActionRequestRecord& Get() const { return m_record; }
     // From now on the program's offline sender answers the states.
     void UseOfflineSender() { m_net.SetCurSender(std::make_unique<CProCirculateCC>(&m_net)); }
+    // From now on the program's online sender builds the requests; with no
+    // connection they are logged and not sent.
+    void UseOnlineSender() { m_net.SetCurSender(std::make_unique<CProCirculateCS>(&m_net)); }
+    NetIF& GetNet() { return m_net; }
 
 private:
     class Sender : public CProCirculate {
