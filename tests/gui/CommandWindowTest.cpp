@@ -19,9 +19,7 @@ TEST(CommandWindow, ACellDraggedOntoAQuickSlotIsLinkedUsedClearedAndShowsItsTool
     });
     if (IsSkipped() || HasFatalFailure())
         return;
-    for (const guitest::ProbePoint& p : kLookPoints)
-        EXPECT_TRUE(guitest::Near(image.At(p.x, p.y), p.rgb))
-            << p.what << ": " << std::hex << image.At(p.x, p.y) << " where " << p.rgb << " was expected";
+    guitest::ExpectPoints(image, kLookPoints);
     EXPECT_GT(image.CountOtherThan(kForm & 0xffffff, kTipX, kTipY, kTipX + 40, kTipY + 20), 100)
         << "the tooltip's title";
 }
