@@ -22,6 +22,9 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   # Objects compiled in another clone of the project are reused.
   export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
+  # Room for the three builds (sanitizers, thread sanitizer, fuzzing) of a
+  # few clones at once.
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
 fi
 
 cmake -S . -B build/asan -G Ninja -DGIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null

@@ -11,13 +11,14 @@ function(gix_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support_main test_support GTest::gtest GTest::gmock)
-  # GoogleTest's header is the heaviest every test file includes.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  # Test objects hold no path of the checkout, so the compiler cache serves
+  # them to every clone of the project (a precompiled header would keep
+  # them out of the cache).
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE GIX_TEST_FOLDER="${folder}")
+  target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/support/SourceTree.h)
   set(workdir ${CMAKE_CURRENT_BINARY_DIR}/${name}.work)
   file(MAKE_DIRECTORY ${workdir})
-  target_compile_definitions(${name} PRIVATE
-    GIX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
-    GIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${workdir}
     DISCOVERY_MODE PRE_TEST

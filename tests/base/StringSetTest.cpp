@@ -261,7 +261,7 @@ TEST(GameStringSet, HoldsEveryApplicationShellTextWithTheArgumentsItsCallersPass
                           106, 107, 108, 109, 134, 137, 138, 141, 142, 185, 186, 187, 190, 191, 192, 193};
 
     StringSet set;
-    ASSERT_TRUE(set.LoadTxt(GIX_SOURCE_DIR "/gamedata/scripts/table/StringSet.txt"));
+    ASSERT_TRUE(set.LoadTxt((GIX_SOURCE_DIR + "/gamedata/scripts/table/StringSet.txt").c_str()));
     for (const auto& f : kFormatted) {
         SCOPED_TRACE(f.id);
         EXPECT_STRNE(set.GetString(f.id), "");

@@ -15,7 +15,7 @@ void NetFixture::SetUp()
 {
     DrainAppMessages();
     g_Config.SetDefaults();
-    g_StringSet.LoadTxt(GIX_SOURCE_DIR "/gamedata/scripts/table/StringSet.txt");
+    g_StringSet.LoadTxt((GIX_SOURCE_DIR + "/gamedata/scripts/table/StringSet.txt").c_str());
     SetLogging(true);
     g_pGameApp = &m_app;
     RemakeNet();

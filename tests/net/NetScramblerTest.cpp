@@ -18,7 +18,7 @@ using testsupport::ReadLog;
 namespace {
 
 constexpr uint8_t kLoginKey[PacketScrambler::kLoginKeyBytes] = {0x6B, 0x90, 0x01, 0xFE, 0x37, 0xC4};
-const std::string kProjectScripts = GIX_SOURCE_DIR "/gamedata/scripts/lua";
+const std::string kProjectScripts = GIX_SOURCE_DIR + "/gamedata/scripts/lua";
 
 // The client's scripts in its working folder, with the project's apple.luc
 // and the given pear.luc (the project's own by default).

@@ -30,8 +30,8 @@ private:
         options.sendChallenge = false;
         options.keepAliveMs = 0;
         options.accounts = {{kAccount, kPassword}};
-        options.scriptFolder = GIX_SOURCE_DIR "/gamedata/scripts/lua";
-        options.configPath = GIX_SOURCE_DIR "/gamedata/scripts/gix.cfg";
+        options.scriptFolder = GIX_SOURCE_DIR + "/gamedata/scripts/lua";
+        options.configPath = GIX_SOURCE_DIR + "/gamedata/scripts/gix.cfg";
         return options;
     }
 

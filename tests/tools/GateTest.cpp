@@ -196,7 +196,7 @@ TEST(GateWorld, ReadsTheAccountsOfTheWebServices)
     }
     gixgate::GateOptions options;
     std::string error;
-    ASSERT_TRUE(gixgate::LoadGateWorld(GIX_SOURCE_DIR "/tools/gate/world.lua", options, error)) << error;
+    ASSERT_TRUE(gixgate::LoadGateWorld(GIX_SOURCE_DIR + "/tools/gate/world.lua", options, error)) << error;
     EXPECT_EQ(options.accounts.count("sailor"), 1u) << "the sample world has an account";
 }
 

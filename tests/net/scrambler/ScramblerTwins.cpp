@@ -2,7 +2,7 @@
 
 namespace scramblertest {
 
-std::string ProjectScripts() { return GIX_SOURCE_DIR "/gamedata/scripts/lua"; }
+std::string ProjectScripts() { return GIX_SOURCE_DIR + "/gamedata/scripts/lua"; }
 
 ScramblerTwins::ScramblerTwins(int32_t level, const std::string& folder)
     : client(std::make_unique<PacketScrambler>(folder, ScramblerSettings{})),

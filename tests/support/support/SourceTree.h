@@ -1,0 +1,20 @@
+#pragma once
+// Where the tests find the project's sources and their own sample data.
+// Every test file sees these names without including this header: the
+// test build includes it first. The paths are known at run time only, so
+// a test object compiles to the same bytes in every checkout of the
+// project and the compiler cache serves it to all of them.
+#include <string>
+
+namespace testsupport {
+
+// The project's source folder, as the build folder was configured with.
+const std::string& SourceDir();
+
+}  // namespace testsupport
+
+#define GIX_SOURCE_DIR (::testsupport::SourceDir())
+
+// The "data" folder beside the test folder's sources; GIX_TEST_FOLDER is the
+// test folder relative to the source folder, given by the build.
+#define GIX_TEST_DATA_DIR (::testsupport::SourceDir() + "/" GIX_TEST_FOLDER "/data")
