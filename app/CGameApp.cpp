@@ -121,7 +121,7 @@ bool CGameApp::_Init()
     GUI::CGuiRender::I().RegisterDeviceProc();
     GUI::CFormMgr::I().SetEnabled(true);
 
-    if (!HookSucceeds(m.loadTableScript, "scripts/lua/table/scripts.lua"))
+    if (!m_Script.LoadTableScript("scripts/lua/table/scripts.lua"))
         return _InitFail(kTextTableScriptFailed);
 
     m_pNetIF = std::make_unique<NetIF>();

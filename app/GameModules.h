@@ -28,7 +28,6 @@ struct GameModules {
     std::function<void()> initCursors;  // 3D cursors
     std::function<void()> releaseCursors;
     std::function<void()> registerModelFiles;
-    std::function<bool(const char* path)> loadTableScript;
     std::function<void()> initTerrainEditor;
     std::function<void()> createRenderStates;
     std::function<bool()> initSceneModule;

@@ -39,7 +39,6 @@ TEST_F(CGameAppTest, EachFailingStepEndsInitWithItsText)
     } kCases[] = {
         {"script", [&] { held = std::make_unique<CScript>(); }, Text(68)},
         {"gui without fonts", [] { GUI::CGuiFont::I().Reset(); }, Text(69)},
-        {"table script", [] { g_GameModules.loadTableScript = [](const char*) { return false; }; }, Text(70)},
         {"scene module", [] { g_GameModules.initSceneModule = [] { return false; }; },
          "[MSG]CGameScene::_InitScene() return false"},
         {"terrain", [] { std::filesystem::remove("scripts/table/TerrainInfo.txt"); },
