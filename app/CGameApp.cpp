@@ -16,6 +16,7 @@
 #include "gui/draw/CGuiRender.h"
 #include "net/NetIF.h"
 #include "scene/CGameScene.h"
+#include "scene/ScriptDlg.h"
 #include "platform/Tick.h"
 #include "tables/GameTables.h"
 #include "world/CharacterActionTable.h"
@@ -71,6 +72,7 @@ bool CGameApp::_Init()
 {
     GameModules& m = g_GameModules;
     CallHook(m.createChatForm, nullptr, GetHWND());
+    CreateScriptDlg(nullptr, GetHWND());
 
     if (!LoadTerrainSet("scripts/table/TerrainInfo", 0) ||
         !LoadResourceSet("scripts/table/ResourceInfo", g_Config.m_nMaxResource, 0) || !LoadResource()) {

@@ -3,6 +3,7 @@
 #include "app/GameModules.h"
 #include "base/CStopWatch.h"
 #include "scene/CGameScene.h"
+#include "scene/ScriptDlg.h"
 #include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
 #include "gui/core/CCursor.h"
@@ -54,6 +55,7 @@ void CGameApp::Render()
     watch.Begin();
     GUI::CFormMgr::I().Render();
     GUI::CFormMgr::I().RenderHint(GetMouseX(), GetMouseY());
+    RenderScriptDlg();
     GUI::CCursor::I().Render();
     _RenderNotice();
     m_dwFrameStats[kStatGui] = watch.End();

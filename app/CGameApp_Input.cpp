@@ -20,6 +20,7 @@
 #include "platform/WinMsg.h"
 #include "platform/Window.h"
 #include "scene/CGameScene.h"
+#include "scene/ScriptDlg.h"
 #include "ui/social/CCozeForm.h"
 #include "world/CCharacter.h"
 
@@ -80,6 +81,9 @@ bool CGameApp::MsgProc(platform::HWND, uint32_t message, platform::WPARAM wparam
         OnUserMsg(message, wparam, lparam);
         return false;
     }
+    // The script console lies over the game: what lands on it is its own.
+    if (ScriptDlgMouseMsg(message, wparam, lparam))
+        return false;
     if (!GetCurScene())
         return false;
     switch (message) {
@@ -146,7 +150,9 @@ void CGameApp::_OnSysKeyDownMsg(platform::WPARAM key, platform::LPARAM lparam)
 
 void CGameApp::_FocusKeyboard()
 {
-    const platform::HWND wanted = GetConsole()->IsVisible() ? GetHWND() : GetEditWindow();
+    platform::HWND wanted = GetConsole()->IsVisible() ? GetHWND() : GetEditWindow();
+    if (platform::HWND script = GetScriptDlgKeyboard())
+        wanted = script;
     if (wanted && platform::GetFocus() != wanted)
         platform::SetFocus(wanted);
 }
@@ -162,6 +168,8 @@ void CGameApp::InputFrame(uint32_t mouseKeyBits)
     case kGuiMouseChat: s_bMouseOnScene = GUI::CCozeForm::GetInstance()->IsMouseFree(GetMouseX(), GetMouseY()); break;
     default: break;
     }
+    if (IsScriptDlgAt(GetMouseX(), GetMouseY()))
+        s_bMouseOnScene = false;
 }
 
 bool CGameApp::OnMouseDown(int button)
@@ -250,7 +258,8 @@ bool CGameApp::OnMouseHold(int button)
 
 bool CGameApp::HandleKeyDown()
 {
-    if (!GetCurScene() || GetConsole()->IsVisible())
+    // Keys typed into the script console are not the game's.
+    if (!GetCurScene() || GetConsole()->IsVisible() || GetScriptDlgKeyboard())
         return false;
     const bool ctrl = IsCtrlPress();
     if (ctrl && IsKeyDown(Vexlor::DIK_F1)) {
@@ -277,8 +286,10 @@ bool CGameApp::HandleKeyDown()
             GUI::CCozeForm::GetInstance()->InsertText(where.c_str());
         }
     }
-    // FIXME: in editor mode Ctrl+D shows or hides the script console and Tab
-    // the map editor panel, once they exist.
+    if (g_Config.m_bEditor && ctrl && IsKeyDown(Vexlor::DIK_D))
+        ToggleScriptDlg();
+    // FIXME: in editor mode Tab shows or hides the map editor panel, once it
+    // exists.
     bool handled = false;
     if (m_bDebugKeys)
         handled = HandleDebugKey();

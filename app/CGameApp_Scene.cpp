@@ -11,6 +11,7 @@
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiRender.h"
 #include "scene/CGameScene.h"
+#include "scene/CWorldScene.h"
 #include "tulua/TuLua.h"
 #include "ui/CUIInterface.h"
 #include "world/CCharacter.h"
@@ -31,11 +32,15 @@ const char* const kSceneScripts[] = {
     "scripts/lua/scene/createchascene.tlu",
 };
 
+constexpr int kWorldKind = 1;
+
 // The scene of a descriptor's kind. Each kind is built as its own class once
 // that class exists; until then as the base, which has its nodes and map but
 // no screens of its own.
 std::unique_ptr<CGameScene> NewSceneOfKind(const SceneDesc& desc)
 {
+    if (desc.nType == kWorldKind)
+        return std::make_unique<CWorldScene>(desc);
     return std::make_unique<CGameScene>(desc);
 }
 
@@ -48,7 +53,6 @@ enum SceneText {
     kTextError = 79,
 };
 
-constexpr int kWorldKind = 1;
 constexpr int kLoadingFrames = 40;
 constexpr int kFirstWorldLoadingFrames = 100;
 constexpr int kLoadingTemplate = 4;

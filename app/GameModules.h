@@ -23,7 +23,7 @@ struct PlayerVideoOptions {
 
 struct GameModules {
     // Start-up of the application object, in its order.
-    std::function<void(platform::HINSTANCE, platform::HWND)> createChatForm;  // chat form, script console
+    std::function<void(platform::HINSTANCE, platform::HWND)> createChatForm;  // chat form
     std::function<const char*(const char* line)> consoleCommand;
     std::function<void()> initCursors;  // 3D cursors
     std::function<void()> releaseCursors;

@@ -23,6 +23,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
+#include "scene/GameSDK.h"
 #include "tables/ServerGroup.h"
 #include "tables/TableBinMode.h"
 
@@ -168,6 +169,7 @@ int RunGame(const CommandLine& cl, InstanceCounter& counter, const LGInfo& lgInf
         return 0;
     }
     ReadLaunchRecords(cl);
+    InitGameSDK();
 
     CStopWatch watch;
     watch.Begin();

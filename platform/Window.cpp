@@ -18,6 +18,7 @@ namespace {
 struct Window {
     uintptr_t id = 0;
     uint32_t classStyle = 0;
+    bool visible = false;
     WNDPROC proc = nullptr;
     uintptr_t parent = 0;
     std::string text;
@@ -121,6 +122,7 @@ HWND CreateWindow(const char* className, const char* text, uint32_t style, int x
         auto w = std::make_unique<Window>();
         w->id = g_nextId++;
         w->classStyle = windowClass->style;
+        w->visible = (style & WS_VISIBLE) != 0;
         w->proc = windowClass->proc;
         w->parent = IdOf(parent);
         w->text = caption;
@@ -311,6 +313,24 @@ bool SetWindowPos(HWND hwnd, int x, int y, int width, int height)
     w->width = width;
     w->height = height;
     return true;
+}
+
+bool ShowWindow(HWND hwnd, int command)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    Window* w = FindLocked(hwnd);
+    if (!w)
+        return false;
+    const bool wasVisible = w->visible;
+    w->visible = command != SW_HIDE;
+    return wasVisible;
+}
+
+bool IsWindowVisible(HWND hwnd)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    const Window* w = FindLocked(hwnd);
+    return w && w->visible;
 }
 
 bool GetWindowPos(HWND hwnd, int& x, int& y)

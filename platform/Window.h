@@ -87,6 +87,14 @@ bool GetClientRect(HWND hwnd, RECT* rect);
 bool SetWindowPos(HWND hwnd, int x, int y, int width, int height);
 bool GetWindowPos(HWND hwnd, int& x, int& y);
 
+// Shown or hidden, as the window was created (WS_VISIBLE) or last set; the
+// layer keeps the flag, drawing it is the caller's. ShowWindow answers whether
+// the window was visible before (false for a handle that is not a window).
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOW = 5;
+bool ShowWindow(HWND hwnd, int command);
+bool IsWindowVisible(HWND hwnd);
+
 bool SetWindowText(HWND hwnd, const char* text);
 // Copies at most size - 1 bytes and a terminating zero; returns the bytes copied.
 int GetWindowText(HWND hwnd, char* buffer, int size);

@@ -290,6 +290,17 @@ CCharacter* CGameScene::AddCharacter(int typeId)
     return cha;
 }
 
+// FIXME: the scene messages of a new effect (its lights, the listed
+// effects) come with the rest of the adding of nodes.
+CEffectObj* CGameScene::AddEffect(int effectId)
+{
+    CEffectObj* effect = GetFreeEffect();
+    if (!effect || !effect->InitCreate(effectId, 0, this))
+        return nullptr;
+    effect->SetValid(true);
+    return effect;
+}
+
 CSceneItem* CGameScene::GetFreeSceneItem() { return _PopFree(m_ItemStack, m_pSceneItemArray, m_nSceneItemCnt); }
 
 CEffectObj* CGameScene::GetFreeEffect() { return _PopFree(m_EffStack, m_pEffArray, m_nEffCnt); }

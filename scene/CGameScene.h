@@ -135,6 +135,9 @@ public:
     // loaded and made valid; null when none is free or the model does not
     // load.
     CCharacter* AddCharacter(int typeId);
+    // An effect of the effect id taken into use; null when none is free or
+    // it cannot be created.
+    CEffectObj* AddEffect(int effectId);
     // The scene's reaction to what happened to a node (a character entered
     // or left use or its moving poses).
     virtual void HandleSceneMsg(int, int, int, int) {}

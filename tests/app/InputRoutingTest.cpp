@@ -9,10 +9,14 @@
 #include "platform/WinMsg.h"
 #include "platform/Window.h"
 #include "scene/CGameScene.h"
+#include "scene/GameSDK.h"
+#include "scene/ScriptDlg.h"
 
 #include <SDL.h>
+#include <lua.hpp>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -323,4 +327,50 @@ TEST_F(InputRoutingTest, KeysReachTheGuiThenTheSceneAndTheMouseReachesTheSceneOn
     EXPECT_FALSE(m_app.OnMouseUp(0));
     EXPECT_TRUE(g_Heard.empty()) << "the form holds the mouse";
     EXPECT_FALSE(CGameApp::IsMouseContinue(0)) << "the release still clears the hold count";
+}
+
+TEST_F(InputRoutingTest, CtrlDShowsOrHidesTheScriptConsoleInEditorModeOnlyAndTheConsoleKeepsItsPresses)
+{
+    ASSERT_TRUE(platform::IsWindow(g_hScriptDlg)) << "the start-up makes the console";
+    EXPECT_FALSE(platform::IsWindowVisible(g_hScriptDlg)) << "hidden outside editor mode";
+    PressKeys({SDLK_LCTRL, SDLK_d});
+    EXPECT_FALSE(platform::IsWindowVisible(g_hScriptDlg));
+
+    g_Config.m_bEditor = 1;
+    PressKeys({SDLK_LCTRL, SDLK_d});
+    ASSERT_TRUE(platform::IsWindowVisible(g_hScriptDlg));
+    // The console's corner lies 300 pixels left of and above the window's
+    // bottom-right corner: (20, -60) here.
+    CGameApp::SetCurScene(std::make_unique<ListeningScene>());
+    g_Heard.clear();
+    MoveMouse(40, 100);
+    Send(platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, platform::MAKELPARAM(40, 100));
+    EXPECT_TRUE(std::filesystem::exists("tmp.txt")) << "the press reached the execute part";
+    EXPECT_FALSE(m_app.OnMouseDown(0));
+    EXPECT_TRUE(g_Heard.empty()) << "the scene hears nothing of it";
+
+    PressKeys({SDLK_LCTRL, SDLK_d});
+    EXPECT_FALSE(platform::IsWindowVisible(g_hScriptDlg));
+}
+
+TEST_F(InputRoutingTest, TheScriptKeyTestReadsTheLowByteOfTheKeyNumber)
+{
+    InitGameSDK();
+    lua_State* L = GetGameSDKState();
+    const auto keyDown = [L](int key) {
+        lua_getglobal(L, "IsKeyDown");
+        lua_pushnumber(L, key);
+        lua_call(L, 1, 1);
+        const int held = static_cast<int>(lua_tonumber(L, -1));
+        lua_pop(L, 1);
+        return held;
+    };
+    PushKey(SDLK_w, true);
+    Frame();
+    EXPECT_EQ(keyDown(0x11), 1);
+    EXPECT_EQ(keyDown(0x111), 1);
+    EXPECT_EQ(keyDown(0x12), 0);
+    PushKey(SDLK_w, false);
+    Frame();
+    EXPECT_EQ(keyDown(0x111), 0);
 }

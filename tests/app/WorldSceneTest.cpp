@@ -8,7 +8,6 @@
 #include "engine/VLRender.h"
 #include "engine/VLSceneItem.h"
 #include "support/Pictures.h"
-#include "support/Xvfb.h"
 
 #include <SDL.h>
 
@@ -239,18 +238,12 @@ TEST_F(WorldScene, TheLoopDrawsTheHarbourLandBrighterThanSeaAndSlopesUnlikeFlatG
 // on a private X server and finds the harbour in that window's screenshot.
 TEST_F(WorldScene, TheHarbourShowsInARealWindow)
 {
-    if (std::getenv(kShotVariable))
-        GTEST_SKIP() << "inside the run for the real window";
-    const std::string program = testsupport::FindProgram("Xvfb");
-    if (program.empty())
-        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window run cannot take place";
-    const testsupport::Xvfb server(program);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not report a display";
     const std::string shot = (fs::current_path() / "window.bmp").string();
-    const int code = server.Run(
-        fs::read_symlink("/proc/self/exe").string(),
-        {"--gtest_filter=WorldScene.TheLoopDrawsTheHarbourLandBrighterThanSeaAndSlopesUnlikeFlatGround"},
-        {std::string(kShotVariable) + "=" + shot});
+    int code = -1;
+    RunTestInRealWindow("WorldScene.TheLoopDrawsTheHarbourLandBrighterThanSeaAndSlopesUnlikeFlatGround",
+                        kShotVariable, shot, code);
+    if (IsSkipped() || HasFailure())
+        return;
     ASSERT_EQ(code, 0);
     const testsupport::BmpImage window(shot.c_str());
     ASSERT_TRUE(window.IsLoaded());

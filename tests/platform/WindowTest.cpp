@@ -131,3 +131,21 @@ TEST_F(WindowFixture, SendMessageFromAnotherThreadIsRefused)
     EXPECT_EQ(Count(main, WM_USER + 2), 0);
     DestroyWindow(main);
 }
+
+TEST_F(WindowFixture, VisibilityStartsFromTheStyleAndFollowsShowWindow)
+{
+    HWND shown = CreateWindow("WindowTestMain", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, 1, nullptr);
+    HWND hidden = CreateWindow("WindowTestMain", "", WS_POPUP, 0, 0, 10, 10, nullptr, 2, nullptr);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_TRUE(IsWindowVisible(shown));
+    EXPECT_FALSE(IsWindowVisible(hidden));
+    EXPECT_TRUE(ShowWindow(shown, SW_HIDE)) << "it was visible";
+    EXPECT_FALSE(IsWindowVisible(shown));
+    EXPECT_FALSE(ShowWindow(hidden, SW_SHOW));
+    EXPECT_TRUE(IsWindowVisible(hidden));
+    DestroyWindow(hidden);
+    EXPECT_FALSE(IsWindowVisible(hidden));
+    EXPECT_FALSE(ShowWindow(hidden, SW_SHOW)) << "a destroyed window stays gone";
+    DestroyWindow(shown);
+}

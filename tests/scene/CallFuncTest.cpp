@@ -3,11 +3,13 @@
 #include "base/StringSet.h"
 #include "scene/CGameScript.h"
 #include "scene/GameSDK.h"
+#include "tulua/TuLua.h"
 
 #include <lua.hpp>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 using testsupport::WriteFile;
 
@@ -158,4 +160,38 @@ TEST_F(CallFuncTest, WithoutABuiltInStateEveryCallFails)
     int d = 0;
     EXPECT_FALSE(fresh.CallFunc("Answer", "d-d", 1, &d));
     EXPECT_EQ(fresh.CallFuncStr("Answer", 1), Text(382));
+}
+
+TEST_F(CallFuncTest, TheSampleTableScriptAnswersTheForgeAndPetQuestions)
+{
+    TLU_SetErrorFile("lua_err.txt");
+    ASSERT_TRUE(m_script.LoadTableScript(GIX_SOURCE_DIR "/gamedata/scripts/lua/table/scripts.lua"));
+    EXPECT_EQ(testsupport::ReadFile("lua_err.txt"), "") << "the sample script loads cleanly";
+    // 2 holes; place 1 stone 1 at level 3; place 2 stone 2 at level 0; place 3 empty.
+    const uint32_t forge = 2013020000u;
+    const struct {
+        const char* function;
+        int answer;
+    } kForge[] = {{"Get_HoleNum", 2}, {"Get_Stone_1", 1}, {"Get_StoneLv_1", 3}, {"Get_Stone_2", 2},
+                  {"Get_StoneLv_2", 0}, {"Get_Stone_3", 0}, {"Get_StoneLv_3", 0}};
+    for (const auto& c : kForge) {
+        SCOPED_TRACE(c.function);
+        int answer = -1;
+        EXPECT_TRUE(m_script.CallFunc(c.function, "u-d", forge, &answer));
+        EXPECT_EQ(answer, c.answer);
+    }
+    std::string hint;
+    EXPECT_TRUE(m_script.CallFunc("Stone_RedHint", "u-s", 3u, &hint));
+    EXPECT_EQ(hint, "Red gem Lv3: attack +9");
+    EXPECT_TRUE(m_script.CallFunc("Stone_BlueHint", "u-s", 2u, &hint));
+    EXPECT_EQ(hint, "Blue gem Lv2: defence +4");
+    int effect = 0;
+    EXPECT_TRUE(m_script.CallFunc("Item_Stoneeffect", "ddd-d", 1, 2, 0, &effect));
+    EXPECT_EQ(effect, 3);
+
+    int skills[6] = {};
+    EXPECT_TRUE(m_script.CallFunc("GetElfSkill", "u-dddddd", 11012021u, &skills[0], &skills[1], &skills[2],
+                                  &skills[3], &skills[4], &skills[5]));
+    EXPECT_EQ(std::vector<int>(skills, skills + 6), (std::vector<int>{1, 1, 1, 2, 2, 1}));
+    EXPECT_EQ(lua_gettop(L), 0);
 }

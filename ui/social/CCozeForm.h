@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+class CCharacter;
+
 namespace GUI {
 
 class CCozeForm {
@@ -20,8 +22,18 @@ public:
     // False while the point lies over a shown chat list's scroll bar.
     bool IsMouseFree(int /*x*/, int /*y*/) const { return m_bMouseFree; }
 
+    // A say of a character nearby, shown above its head and in the local
+    // channel.
+    void OnRoadSay(CCharacter* speaker, const char* text)
+    {
+        m_pRoadSpeaker = speaker;
+        m_strRoadSay = text ? text : "";
+    }
+
     // FIXME: the chat box has no lists or forms yet; what it was given is
     // only kept here.
+    CCharacter* m_pRoadSpeaker = nullptr;
+    std::string m_strRoadSay;
     std::vector<std::string> m_SysInfo;
     std::string m_strInsert;
     bool m_bMouseFree = true;
