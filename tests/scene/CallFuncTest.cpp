@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         SceneTestDir::SetUp();
-        g_StringSet.LoadTxt(GIX_SOURCE_DIR "/gamedata/scripts/table/StringSet.txt");
+        g_StringSet.LoadTxt((GIX_SOURCE_DIR + "/gamedata/scripts/table/StringSet.txt").c_str());
         InitGameSDK();
         WriteFile("rules.lua", kRules);
         ASSERT_TRUE(m_script.LoadTableScript("rules.lua"));
@@ -165,7 +165,7 @@ TEST_F(CallFuncTest, WithoutABuiltInStateEveryCallFails)
 TEST_F(CallFuncTest, TheSampleTableScriptAnswersTheForgeAndPetQuestions)
 {
     TLU_SetErrorFile("lua_err.txt");
-    ASSERT_TRUE(m_script.LoadTableScript(GIX_SOURCE_DIR "/gamedata/scripts/lua/table/scripts.lua"));
+    ASSERT_TRUE(m_script.LoadTableScript((GIX_SOURCE_DIR + "/gamedata/scripts/lua/table/scripts.lua").c_str()));
     EXPECT_EQ(testsupport::ReadFile("lua_err.txt"), "") << "the sample script loads cleanly";
     // 2 holes; place 1 stone 1 at level 3; place 2 stone 2 at level 0; place 3 empty.
     const uint32_t forge = 2013020000u;

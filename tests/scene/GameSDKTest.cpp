@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         SceneTestDir::SetUp();
-        g_StringSet.LoadTxt(GIX_SOURCE_DIR "/gamedata/scripts/table/StringSet.txt");
+        g_StringSet.LoadTxt((GIX_SOURCE_DIR + "/gamedata/scripts/table/StringSet.txt").c_str());
         InitGameSDK();
         L = GetGameSDKState();
         ASSERT_NE(L, nullptr);
@@ -117,7 +117,7 @@ TEST_F(GameSDKTest, OpensSixLibrariesRegistersTheFunctionsAndFillsTheHelpListInO
 TEST_F(GameSDKTest, TheSampleHelperScriptsRunCleanlyAndListTheirHelpersInTheirGroup)
 {
     std::filesystem::create_directories("scripts");
-    std::filesystem::copy(GIX_SOURCE_DIR "/gamedata/scripts/gamesdk", "scripts/gamesdk");
+    std::filesystem::copy((GIX_SOURCE_DIR + "/gamedata/scripts/gamesdk").c_str(), "scripts/gamesdk");
     TLU_SetErrorFile("lua_err.txt");
     InitGameSDK();
     L = GetGameSDKState();
