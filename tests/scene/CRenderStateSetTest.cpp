@@ -14,7 +14,7 @@ using Vexlor::g_Render;
 namespace {
 
 // The device's states are put back when the test ends; every test starts
-// from the same lights: 0 and 2 on, 1 off, each pointing its own way.
+// from the same lights: 0 off, 1 and 2 on, each pointing its own way.
 class CRenderStateSetTest : public SceneTestDir {
 protected:
     void SetUp() override
@@ -28,7 +28,7 @@ protected:
             light.Direction.z = -1.0f;
             light.Range = 10.0f * float(i);
             m_device->SetLight(i, &light);
-            m_device->LightEnable(i, i != 1);
+            m_device->LightEnable(i, i != 0);
         }
     }
     void TearDown() override
