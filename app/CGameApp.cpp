@@ -12,11 +12,13 @@
 #include "base/StringSet.h"
 #include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
+#include "engine/VLSprite.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiRender.h"
 #include "net/NetIF.h"
 #include "scene/CGameScene.h"
 #include "scene/ScriptDlg.h"
+#include "scene/CRenderStateSet.h"
 #include "platform/Tick.h"
 #include "tables/GameTables.h"
 #include "world/CharacterActionTable.h"
@@ -110,7 +112,7 @@ bool CGameApp::_Init()
         return _InitFail(kTextScriptFailed);
 
     LoadGameTables();
-    CallHook(m.initCursors);
+    m_Cursor3D.Create();
     LoadChaActionTable();
 
     CStopWatch watch;
@@ -134,7 +136,11 @@ bool CGameApp::_Init()
 
     if (g_Config.m_bEditor)
         m_bShowTipList = true;
-    CallHook(m.createRenderStates);
+    m_pRenderStateSet = std::make_unique<CRenderStateSet>();
+    m_pRenderStateSet->Create(engine->GetDeviceObject());
+    // What the scenes keep on the device follows a device reset.
+    Vexlor::lwRegisterOutputLoseDeviceProc(&CGameScene::OnLostDevice);
+    Vexlor::lwRegisterOutputResetDeviceProc(&CGameScene::OnResetDevice);
     m_bInit = true;
     _SetCaptionText();
 
@@ -185,7 +191,7 @@ void CGameApp::End()
 {
     GameModules& m = g_GameModules;
     m_bInit = false;
-    CallHook(m.releaseCursors);
+    m_Cursor3D.Destroy();
     GetChaActionTable().Clear();
     _ReleaseScene();
     CallHook(m.releaseSceneModule);
@@ -193,8 +199,13 @@ void CGameApp::End()
     m_Script.Exit();
     m_smallFont.ReleaseFont();
     m_largeFont.ReleaseFont();
+    m_pRenderStateSet.reset();
     VLGameApp::End();
 }
+
+void CGameApp::OnLostDevice() { m_MarkerList.OnLostDevice(); }
+
+void CGameApp::OnResetDevice() { m_MarkerList.OnResetDevice(); }
 
 void CGameApp::LG_Config(const LGInfo& info)
 {

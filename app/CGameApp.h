@@ -18,6 +18,7 @@
 
 class CCharacter;
 class CGameScene;
+class CRenderStateSet;
 class NetIF;
 struct SceneDesc;
 
@@ -161,6 +162,12 @@ public:
     CGameScript* GetLuaCaller() { return &m_Script; }
     // The two 3D ground cursors, bound to the current scene by its _Init.
     C3DCursorMgr* GetCursor3D() { return &m_Cursor3D; }
+    // The prepared render-state groups, from the start-up to End.
+    CRenderStateSet* GetRenderStateSet() { return m_pRenderStateSet.get(); }
+    // The device is about to be reset, and has been: what the application
+    // keeps on the device is let go and made again.
+    void OnLostDevice();
+    void OnResetDevice();
     // Whether the scene may take this frame's mouse: the GUI did not take it.
     static bool IsMouseOnScene() { return s_bMouseOnScene; }
 
@@ -231,6 +238,7 @@ private:
     bool m_bInputReady = true;
     std::unique_ptr<CCameraCtrl> m_pMainCam = std::make_unique<CCameraCtrl>();
     CMarkerList m_MarkerList;
+    std::unique_ptr<CRenderStateSet> m_pRenderStateSet;
     // The network interface (g_pNetIF), from the start-up to Release.
     std::unique_ptr<NetIF> m_pNetIF;
     std::vector<TipRecord> m_Tips;

@@ -181,8 +181,6 @@ bool CGameApp::OnMouseDown(int button)
         return g_TerrainEditor.OnMouseDown(button);
     if (!s_bMouseOnScene)
         return false;
-    // FIXME: the selected 3D ground cursor takes the press too, once the
-    // cursors have mouse handling.
     return scene->MouseDown(button);
 }
 
@@ -195,8 +193,6 @@ bool CGameApp::OnMouseUp(int button)
         return false;
     if (g_TerrainEditor.IsEnable())
         return g_TerrainEditor.OnMouseUp(button);
-    // FIXME: the selected 3D ground cursor takes the release too, once the
-    // cursors have mouse handling.
     return scene->MouseUp(button);
 }
 

@@ -25,11 +25,8 @@ struct GameModules {
     // Start-up of the application object, in its order.
     std::function<void(platform::HINSTANCE, platform::HWND)> createChatForm;  // chat form
     std::function<const char*(const char* line)> consoleCommand;
-    std::function<void()> initCursors;  // 3D cursors
-    std::function<void()> releaseCursors;
     std::function<void()> registerModelFiles;
     std::function<void()> initTerrainEditor;
-    std::function<void()> createRenderStates;
     std::function<bool()> initSceneModule;
     std::function<void()> releaseSceneModule;
     std::function<void()> applyPlayerOptions;
@@ -37,8 +34,8 @@ struct GameModules {
 
     // Frames.
     std::function<void(uint32_t tick)> frameMoveInterfaces;
-    std::function<void(uint32_t tick)> frameMoveAfterScene;  // keys, editor, cursor, minimap
-    std::function<void()> renderSceneExtras;  // markers, terrain editor, cursor, overlays, minimap
+    std::function<void(uint32_t tick)> frameMoveAfterScene;  // keys, editor, minimap
+    std::function<void()> renderSceneExtras;  // markers, terrain editor, overlays, minimap
 
     // Network and window.
     std::function<void()> logout;

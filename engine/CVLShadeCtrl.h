@@ -52,6 +52,12 @@ public:
     uint32_t GetDestBlend() const { return m_destBlend; }
     void setColor(D3DXCOLOR colour) { m_colour = D3DCOLOR(colour); }
     uint32_t GetColor() const { return m_colour; }
+    // Seconds per animation frame and per texture frame; kept as given, a
+    // decal has one still picture.
+    void setFrameTime(float seconds) { m_frameTime = seconds; }
+    float GetFrameTime() const { return m_frameTime; }
+    void setTexFrameTime(float seconds) { m_texFrameTime = seconds; }
+    float GetTexFrameTime() const { return m_texFrameTime; }
 
     // angle in radians; the map gives the ground (none: the point's height).
     void MoveTo(const D3DXVECTOR3* point, VLMap* map, float angle);
@@ -81,6 +87,8 @@ private:
     uint32_t m_srcBlend;
     uint32_t m_destBlend;
     uint32_t m_colour = 0xffffffff;
+    float m_frameTime = 0.0f;
+    float m_texFrameTime = 0.0f;
     D3DXVECTOR3 m_pos;
     VLMap* m_map = nullptr;
     float m_angle = 0.0f;

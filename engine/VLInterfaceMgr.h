@@ -1,10 +1,12 @@
 #pragma once
 // The engine's inner managers as the application sees them: numbered options
 // of the resource loader and of the system object, which the application sets
-// in a fixed order at start, and the bracket the main loop puts around each
-// frame. The software renderer keeps them for whoever asks; none of them
+// in a fixed order at start, the drawing device, and the bracket the main
+// loop puts around each frame. The software renderer keeps them for whoever asks; none of them
 // changes how it draws.
 #include <array>
+
+class IDirect3DDevice8;
 
 namespace Vexlor {
 
@@ -28,6 +30,9 @@ class VLInterfaceMgr {
 public:
     VLOptionSet* GetResourceMgr() { return &m_resourceLoader; }
     VLOptionSet* GetSystem() { return &m_system; }
+    // The renderer's device.
+    IDirect3DDevice8* GetDeviceObject() { return m_device; }
+    void SetDeviceObject(IDirect3DDevice8* device) { m_device = device; }
 
     // On before and off after each frame of the main loop.
     void SetFrameBracket(bool on) { m_inFrame = on; }
@@ -36,6 +41,7 @@ public:
 private:
     VLOptionSet m_resourceLoader;
     VLOptionSet m_system;
+    IDirect3DDevice8* m_device = nullptr;
     bool m_inFrame = false;
 };
 

@@ -20,17 +20,30 @@ public:
 
 } // namespace
 
-long lwGUIDCreateObject(std::unique_ptr<lwIDeviceInfo>* out, uint32_t classId)
+// Makes the object of the class the caller's pointer holds, or refuses with
+// a log line.
+template <class Object, class Made>
+long CreateOf(std::unique_ptr<Object>* out, uint32_t classId, uint32_t expected)
 {
     if (!out)
         return -1;
     out->reset();
-    if (classId != kClassDeviceInfo) {
+    if (classId != expected) {
         platform::LogLine("engine", "lwGUIDCreateObject: class %u is unknown\n", classId);
         return -1;
     }
-    *out = std::make_unique<SoftwareDeviceInfo>();
+    *out = std::make_unique<Made>();
     return 0;
+}
+
+long lwGUIDCreateObject(std::unique_ptr<lwIDeviceInfo>* out, uint32_t classId)
+{
+    return CreateOf<lwIDeviceInfo, SoftwareDeviceInfo>(out, classId, kClassDeviceInfo);
+}
+
+long lwGUIDCreateObject(std::unique_ptr<lwRenderStateAtomSet>* out, uint32_t classId)
+{
+    return CreateOf<lwRenderStateAtomSet, lwRenderStateAtomSet>(out, classId, kClassRenderStateAtomSet);
 }
 
 } // namespace Vexlor

@@ -1,14 +1,18 @@
 #pragma once
-// The engine's object factory. The program asks it for one object: the
-// information object of the drawing device (class 42), whose version the
-// start-up check compares with 0x80100. The software screen reports exactly
-// that version. Results of type long are negative on failure.
+// The engine's object factory. The program asks it for two kinds of object:
+// the information object of the drawing device (class 42), whose version the
+// start-up check compares with 0x80100 (the software screen reports exactly
+// that version), and prepared groups of device states (class 28,
+// lwRenderStateAtomSet.h). Results of type long are negative on failure.
+#include "engine/lwRenderStateAtomSet.h"
+
 #include <cstdint>
 #include <memory>
 
 namespace Vexlor {
 
 constexpr uint32_t kClassDeviceInfo = 42;
+constexpr uint32_t kClassRenderStateAtomSet = 28;
 
 class lwIDeviceInfo {
 public:
@@ -20,5 +24,6 @@ public:
 // 0 and the object in out, or negative for an unknown class (out is then
 // empty). The object is released when out lets go of it.
 long lwGUIDCreateObject(std::unique_ptr<lwIDeviceInfo>* out, uint32_t classId);
+long lwGUIDCreateObject(std::unique_ptr<lwRenderStateAtomSet>* out, uint32_t classId);
 
 } // namespace Vexlor

@@ -77,6 +77,7 @@ bool FitsRect(int x, int y) { return x >= INT16_MIN && x <= INT16_MAX && y >= IN
 
 VLRender::VLRender()
 {
+    m_interfaceMgr.SetDeviceObject(&m_device);
     SetDirectLightDir(1.0f, 1.0f, -1.0f);
     SetDirectLightColor(1.0f, 1.0f, 1.0f, 1.0f);
 }

@@ -195,6 +195,12 @@ std::vector<lwOutputDeviceProc>& ResetProcs()
     return s_procs;
 }
 
+void AddOnce(std::vector<lwOutputDeviceProc>& procs, lwOutputDeviceProc proc)
+{
+    if (proc && std::find(procs.begin(), procs.end(), proc) == procs.end())
+        procs.push_back(proc);
+}
+
 } // namespace
 
 std::unique_ptr<VLSprite> VLSprite::Create(IDirect3DDevice8* device)
@@ -249,9 +255,18 @@ void VLSprite::_Record(const VLTexture& texture, const VLRectF& source, float sc
     recorder.Add(std::move(call));
 }
 
-void lwRegisterOutputLoseDeviceProc(lwOutputDeviceProc proc) { LoseProcs().push_back(proc); }
+void lwRegisterOutputLoseDeviceProc(lwOutputDeviceProc proc) { AddOnce(LoseProcs(), proc); }
 
-void lwRegisterOutputResetDeviceProc(lwOutputDeviceProc proc) { ResetProcs().push_back(proc); }
+void lwRegisterOutputResetDeviceProc(lwOutputDeviceProc proc) { AddOnce(ResetProcs(), proc); }
+
+void lwResetOutputDevice()
+{
+    // A handler may register others; the lists are walked by index.
+    for (size_t i = 0; i < LoseProcs().size(); ++i)
+        LoseProcs()[i]();
+    for (size_t i = 0; i < ResetProcs().size(); ++i)
+        ResetProcs()[i]();
+}
 
 const std::vector<lwOutputDeviceProc>& lwGetOutputLoseDeviceProcs() { return LoseProcs(); }
 

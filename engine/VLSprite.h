@@ -50,12 +50,14 @@ private:
     VLRender& m_render;
 };
 
-// The program's handlers for a lost and a reset display device. They are
-// kept for a device that can be lost; the software screen never is, so none
-// is ever called.
+// The program's handlers for a lost and a reset display device. A handler
+// registered again is kept once. The software screen is never lost by
+// itself: lwResetOutputDevice goes through a reset as a lost device would,
+// calling every lose handler, then every reset handler, oldest first.
 using lwOutputDeviceProc = long (*)();
 void lwRegisterOutputLoseDeviceProc(lwOutputDeviceProc proc);
 void lwRegisterOutputResetDeviceProc(lwOutputDeviceProc proc);
+void lwResetOutputDevice();
 // The handlers registered so far, oldest first.
 const std::vector<lwOutputDeviceProc>& lwGetOutputLoseDeviceProcs();
 const std::vector<lwOutputDeviceProc>& lwGetOutputResetDeviceProcs();

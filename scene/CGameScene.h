@@ -29,6 +29,8 @@
 class CCharacter;
 class CEffectObj;
 class CEventEntitySet;
+class CLargerMap;
+class CMinimap;
 class CFootprintList;
 class CSceneItem;
 class CSceneObj;
@@ -111,6 +113,15 @@ public:
     int GetMapID() const { return m_nMapID; }
 
     static CCharacter* GetMainCha() { return s_pMainCha; }
+
+    // The map windows all scenes share; null until made.
+    static CMinimap* GetMinimap() { return s_pMinimap.get(); }
+    static CLargerMap* GetLargerMap() { return s_pLargerMap.get(); }
+    // The engine's device is about to be reset, and has been: the map
+    // windows and the pick box let go of the device, and are made again
+    // on it for the current scene (or none). Both return 1.
+    static long OnLostDevice();
+    static long OnResetDevice();
 
     // By pool index: null outside the array.
     CCharacter* GetCha(int poolId) const;
@@ -292,4 +303,6 @@ private:
     CMapInfo* m_pCurMapInfo = nullptr;
 
     static CCharacter* s_pMainCha;
+    static std::unique_ptr<CMinimap> s_pMinimap;
+    static std::unique_ptr<CLargerMap> s_pLargerMap;
 };

@@ -3,7 +3,7 @@
 // think a character walks.
 //
 // FIXME: the marker list is not built yet. Until it is, it keeps the markers
-// it is given and draws nothing.
+// it is given and draws nothing; only its box follows the device.
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +20,11 @@ public:
     void AddMarker(int x, int y, uint32_t colour, float height) { m_Markers.push_back({x, y, colour, height}); }
     const std::vector<Marker>& GetMarkers() const { return m_Markers; }
     void Clear() { m_Markers.clear(); }
+
+    // The marker box lets go of its device buffers before a device reset
+    // and is made again, in the markers' look, after it.
+    void OnLostDevice();
+    void OnResetDevice();
 
 private:
     std::vector<Marker> m_Markers;

@@ -343,6 +343,21 @@ PICTURES.update({
 })
 
 
+# --- 3D ground cursors --------------------------------------------------------
+
+
+def selection_cursor():
+    # Four white corner brackets round a clear middle; the selection cursor
+    # tints its decal blue.
+    def texel(x, y):
+        near_x, near_y = min(x, 15 - x), min(y, 15 - y)
+        return WHITE if (near_x < 2 and near_y < 6) or (near_y < 2 and near_x < 6) else CLEAR
+    return tga(16, 16, texel)
+
+
+PICTURES["texture/effect/sel1.tga"] = selection_cursor
+
+
 def main(argv):
     check = "--check" in argv
     differ = []

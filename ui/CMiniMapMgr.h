@@ -2,10 +2,30 @@
 // The small map in the corner and the large map over the screen.
 //
 // FIXME: the map windows are not built yet. Until they are, the large map
-// is never shown.
+// is never shown, and the controls the scene's map windows draw into are
+// the ones handed to SetControls (none until then).
+namespace GUI {
+class C3DCompent;
+class CCompent;
+} // namespace GUI
+
 class CMiniMapMgr {
 public:
     bool IsBigmapShow() const { return false; }
+
+    // The control whose rectangle the minimap draws in, and the big map
+    // form's 3D control the larger map draws in; null when missing.
+    GUI::CCompent* GetMinimapRect() const { return m_pMinimapRect; }
+    GUI::C3DCompent* GetBigmap3D() const { return m_pBigmap3D; }
+    void SetControls(GUI::CCompent* minimapRect, GUI::C3DCompent* bigmap3D)
+    {
+        m_pMinimapRect = minimapRect;
+        m_pBigmap3D = bigmap3D;
+    }
+
+private:
+    GUI::CCompent* m_pMinimapRect = nullptr;
+    GUI::C3DCompent* m_pBigmap3D = nullptr;
 };
 
 inline CMiniMapMgr g_stMiniMapMgr;

@@ -1,5 +1,6 @@
 #include "world/CCharacterModel.h"
 
+#include "app/CGameApp.h"
 #include "base/LG.h"
 #include "engine/VLRender.h"
 #include "platform/MessageBox.h"
@@ -47,6 +48,18 @@ namespace {
 constexpr float kUIDistance = 2.0f;
 
 float ByteToUnit(uint8_t value) { return static_cast<float>(value) / 255.0f; }
+
+// The transparent parts the model's drawing queued, in the application's
+// transparent states.
+void RenderTransparentParts()
+{
+    CRenderStateSet* states = g_pGameApp ? g_pGameApp->GetRenderStateSet() : nullptr;
+    if (states)
+        states->BeginTransparent();
+    Vexlor::lwUpdateSceneTransparentObject();
+    if (states)
+        states->EndTransparent();
+}
 
 bool SphereOutside(const Vexlor::VLCullInfo& view, const D3DXVECTOR3& centre, float radius)
 {
@@ -207,9 +220,7 @@ void CCharacterModel::RenderForUI(int x, int y)
 
     VLCharacter::FrameMove();
     VLCharacter::Render();
-    CRenderStateSet::BeginTransparent();
-    Vexlor::lwUpdateSceneTransparentObject();
-    CRenderStateSet::EndTransparent();
+    RenderTransparentParts();
 
     render.SetRenderState(D3DRS_AMBIENT, ambient);
     render.SetRenderState(D3DRS_LIGHTING, lighting);
@@ -224,9 +235,7 @@ void CCharacterModel::RenderForPreview()
     _SetUpForPreview();
     VLCharacter::FrameMove();
     VLCharacter::Render();
-    CRenderStateSet::BeginTransparent();
-    Vexlor::lwUpdateSceneTransparentObject();
-    CRenderStateSet::EndTransparent();
+    RenderTransparentParts();
     Vexlor::g_Render.SetCurrentView(1, 0);
 }
 

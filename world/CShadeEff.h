@@ -1,14 +1,46 @@
 #pragma once
 // A decal laid on the ground: a character's shadow or side circle, a target
 // marker, the circle of a 3D cursor. The scene owns a fixed array of them.
+//
+// FIXME: only what the 3D ground cursors call stands here yet. Loading from
+// a shade record keeps the record's texture, size, numbers and type and
+// nothing more (no size limit, blend or colour), and a decal draws where it
+// was put without following a node or asking the map what is visible.
+#include "engine/CVLShadeCtrl.h"
 #include "world/CSceneNode.h"
 
-class CShadeEff : public CSceneNode {
+#include <cstdint>
+
+struct CShadeInfo;
+namespace Vexlor {
+class VLMap;
+}
+
+class CShadeEff : public CSceneNode, public Vexlor::CVLShadeCtrl {
 public:
     CShadeEff() = default;
 
+    void FrameMove(uint32_t tick) override;
+    void Render() override;
+    // Binds the scene and its terrain map.
+    void SetScene(CGameScene* scene) override;
     // Filled by the kind's own loading.
     bool Create(int, int) override { return false; }
+
+    // Makes the decal from a texture of effect/ directly; the node shows and
+    // lies on the ground only.
+    bool Create(const char* texture, float size, bool flag, int a, int b);
+    // Makes the decal from a shade record; false without one.
+    bool CreateFromInfo(CShadeInfo* info);
+    // metres
+    void MoveTo(const D3DXVECTOR3* point);
+    void PlayAt(uint16_t animation, const D3DXVECTOR3* point);
+    // The decal also lies on the sea surface.
+    void SetUpSea(bool on);
+    bool IsUpSea() const { return m_bUpSea; }
+
+    // The node's position, where the decal was last moved.
+    using CSceneNode::GetPos;
 
 protected:
     // A decal lies flat where it is put.
@@ -17,4 +49,8 @@ protected:
     void _UpdateRoll() override {}
     void _UpdatePos() override { _PlaceOnGround(); }
     void _UpdateXY() override { _PlaceOnGround(); }
+
+private:
+    Vexlor::VLMap* m_pMap = nullptr;
+    bool m_bUpSea = false;
 };

@@ -89,7 +89,7 @@ TEST_F(CGameAppTest, ScriptLayerStartsBeforeTheGuiAndTheLoginSceneScriptRuns)
     g_guiStart.clear();
     g_tableAtGuiStart = false;
     // A step between the script start and the GUI start gives gui.tlu its probe.
-    g_GameModules.initCursors = [] { TLU_RegisterFunction("GuiStarted", "int", "int", 0, GuiStarted); };
+    g_GameModules.registerModelFiles = [] { TLU_RegisterFunction("GuiStarted", "int", "int", 0, GuiStarted); };
     g_Config.m_nCreateScene = 0;  // as every start without "editor"
     CGameApp app;
     g_pGameApp = &app;

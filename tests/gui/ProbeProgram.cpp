@@ -34,9 +34,10 @@ int ProbeMain(int argc, char** argv, const char* counterName, void (*declare)(),
     declare();
     // The probe's scene takes over from the login scene, whose loading screen
     // then ends at the first frame instead of holding the input back.
-    g_GameModules.createRenderStates = [makeScene] {
+    g_GameModules.initSceneModule = [makeScene] {
         makeScene();
         g_pGameApp->SetLoadingCount(1);
+        return true;
     };
     WinMainOptions options;
     options.counterName = counterName + std::to_string(::getpid());

@@ -1,13 +1,12 @@
 #include "../engine/DeviceSnapshot.h"
 #include "../engine/ScreenPixel.h"
+#include "../engine/ScopedScreen.h"
 
 #include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
 #include "scene/CAniClock.h"
 
 #include <gtest/gtest.h>
-
-#include <SDL.h>
 
 namespace {
 
@@ -21,14 +20,11 @@ class CAniClockTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
-        ASSERT_TRUE(Vexlor::g_Render.OpenScreen(320, 240, 32, false));
+        ASSERT_TRUE(m_screen.IsOpen());
         ASSERT_TRUE(m_clock.Create(32, kShade));
     }
     void TearDown() override
     {
-        Vexlor::g_Render.CloseScreen();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         // No frame time is left behind for other tests.
         Vexlor::ResMgr.FrameMove(m_tick);
         Vexlor::ResMgr.FrameMove(m_tick);
@@ -50,6 +46,7 @@ protected:
         EXPECT_NEAR(m_clock.GetVertices()[vertex].y, y, 1e-3f);
     }
 
+    enginetest::ScopedScreen m_screen;
     CAniClock m_clock;
     uint32_t m_tick = 50000;
 };

@@ -342,7 +342,6 @@ TEST_F(CGameSceneTest, TheFactoryBuildsASceneOnItsMapThatTheSwitchInitialisesAnd
     EXPECT_EQ(ReadLogText("memory"), "Create - Map harbour, Eff: 2, Cha: 3, Obj: 4, Item: 5\n");
 
     ASSERT_TRUE(scene->_Init());
-    EXPECT_EQ(app.GetCursor3D()->GetScene(), scene.get());
     const D3DLIGHT8& light = Vexlor::g_Render.GetDirectLight();
     EXPECT_FLOAT_EQ(light.Direction.y, 0.6f);
     EXPECT_FLOAT_EQ(light.Direction.z, -0.8f);
@@ -354,7 +353,6 @@ TEST_F(CGameSceneTest, TheFactoryBuildsASceneOnItsMapThatTheSwitchInitialisesAnd
     EXPECT_TRUE(scene->GetControlFlag().IsSet(CGameScene::kFlagAlive));
 
     ASSERT_TRUE(scene->_Clear());
-    EXPECT_EQ(app.GetCursor3D()->GetScene(), nullptr);
     EXPECT_EQ(ReadLogText("scene init"), "Creatememory harbour\ncreate array\nCreateShadeArray\ninit ok\n"
                                      "3d cursor init\nCGameScene::_Init\nCGameScene::_Clear\n");
     scene.reset();

@@ -1,11 +1,10 @@
 #include "../engine/DeviceSnapshot.h"
+#include "../engine/ScopedScreen.h"
 
 #include "engine/VLRender.h"
 #include "world/CHelperBox.h"
 
 #include <gtest/gtest.h>
-
-#include <SDL.h>
 
 #include <cstring>
 #include <vector>
@@ -20,8 +19,7 @@ class CHelperBoxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
-        ASSERT_TRUE(g_Render.OpenScreen(320, 240, 32, false));
+        ASSERT_TRUE(m_screen.IsOpen());
         m_saved = std::make_unique<enginetest::DeviceSnapshot>(*g_Render.GetDevice());
         g_Render.GetRecorder().Clear();
         g_Render.GetRecorder().Enable(true);
@@ -31,8 +29,6 @@ protected:
         g_Render.GetRecorder().Enable(false);
         g_Render.GetRecorder().Clear();
         m_saved.reset();
-        g_Render.CloseScreen();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     template <class T>
@@ -43,6 +39,7 @@ protected:
         return out;
     }
 
+    enginetest::ScopedScreen m_screen;
     std::unique_ptr<enginetest::DeviceSnapshot> m_saved;
     CHelperBox m_box;
 };
