@@ -343,6 +343,39 @@ PICTURES.update({
 })
 
 
+# --- Form controls ---------------------------------------------------------
+# A button's four states side by side (normal, mouse over, pressed,
+# disabled), 16 x 16 each, stretched to the button; a check box's two
+# states (clear, ticked).
+
+
+def button_states():
+    fills = [0xFF506C90, 0xFF6A88B0, 0xFF3C5270, 0xFF808080]
+
+    def texel(x, y):
+        bx = x % 16
+        if bx in (0, 15) or y in (0, 15):
+            return 0xFF202830
+        return fills[x // 16]
+    return tga(64, 16, texel)
+
+
+def check_states():
+    def texel(x, y):
+        bx = x % 16
+        if bx in (0, 15) or y in (0, 15):
+            return 0xFF202830
+        ticked = x >= 16 and (bx - 3 == y - 5 and 3 <= bx <= 6 or bx + y == 17 and 6 <= bx <= 12)
+        return 0xFF207020 if ticked else WHITE
+    return tga(32, 16, texel)
+
+
+PICTURES.update({
+    "texture/ui/button.tga": button_states,
+    "texture/ui/check.tga": check_states,
+})
+
+
 def main(argv):
     check = "--check" in argv
     differ = []

@@ -19,6 +19,7 @@
 #include "gui/controls/CImage.h"
 #include "gui/controls/CLabel.h"
 #include "gui/controls/CList.h"
+#include "gui/controls/CListView.h"
 #include "gui/controls/CMemo.h"
 #include "gui/controls/CMemoEx.h"
 #include "gui/controls/CPage.h"
@@ -34,6 +35,7 @@
 #include "scene/GuiScriptFunctions.h"
 #include "tulua/TuLua.h"
 
+#include <filesystem>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
@@ -196,6 +198,63 @@ function BuiltForm() return form end
     for (const auto& call : CallsOf(VLDrawKind::Text))
         text |= call.text == "Harbour" && call.x1 >= 140 && call.y1 >= 100 && call.colour == 0xFF0000FF;
     EXPECT_TRUE(text);
+}
+
+} // namespace
+
+namespace {
+
+// The sample GUI scripts, loaded as the form manager loads them.
+class SampleGuiScriptTest : public GuiFixture {
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        std::filesystem::copy(std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/lua", "scripts/lua",
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+    }
+};
+
+TEST_F(SampleGuiScriptTest, BuildsEveryFormOfTheAccountScenesInItsTemplate)
+{
+    TLU_SetErrorFile("lua_err.txt");
+    ASSERT_TRUE(TLU_LoadScript("scripts/lua/gui.tlu"));
+    EXPECT_EQ(testsupport::ReadFile("lua_err.txt"), "");
+    const std::string gui = ReadLog("gui");
+    EXPECT_EQ(gui.find("NULL GUI"), std::string::npos);
+    EXPECT_EQ(gui.find("BIG["), std::string::npos);
+    const struct {
+        const char* form;
+        int templete;
+        const char* control;
+        const std::type_info& type;
+    } kControls[] = {
+        {"frmArea", 0, "lstRegion0", typeid(CList)},       {"frmArea", 0, "lstRegion1", typeid(CList)},
+        {"frmArea", 0, "btnNo", typeid(CTextButton)},      {"frmServer", 0, "lvServer0", typeid(CListView)},
+        {"frmServer", 0, "lvServer1", typeid(CListView)},  {"frmServer", 0, "imgServerIcon0", typeid(CImage)},
+        {"frmServer", 0, "btnYes", typeid(CTextButton)},   {"frmAccount", 0, "edtID", typeid(CEdit)},
+        {"frmAccount", 0, "edtPassword", typeid(CEdit)},   {"frmAccount", 0, "chkID", typeid(CCheckBox)},
+        {"frmAccount", 0, "imgLogo1", typeid(CImage)},     {"frmAccount", 0, "imgLogo2", typeid(CImage)},
+        {"frmKeyboard", 0, "chkShift", typeid(CCheckBox)}, {"frmKeyboard", 0, "btnOther101", typeid(CTextButton)},
+        {"frmKeyboard", 0, "btnOther114", typeid(CTextButton)}, {"frmKeyboard", 0, "btnOther506", typeid(CTextButton)},
+        {"frmKeyboard", 0, "btn7", typeid(CTextButton)},   {"frmKeyboard", 0, "btnQ", typeid(CTextButton)},
+        {"frmKeyboard", 0, "btnDel", typeid(CTextButton)}, {"frmKeyboard", 0, "btnClose", typeid(CTextButton)},
+        {"frmSelect", 2, "btnCreate", typeid(CTextButton)}, {"frmSelect", 2, "btnAlter", typeid(CTextButton)},
+        {"frmLoading", 4, "imgLoading1", typeid(CImage)},  {"frmLoading", 4, "imgLoading12", typeid(CImage)},
+    };
+    for (const auto& c : kControls) {
+        SCOPED_TRACE(std::string(c.form) + "/" + c.control);
+        CForm* form = CFormMgr::I().FindInTemplete(c.form, c.templete);
+        ASSERT_NE(form, nullptr);
+        CGuiData* control = form->Find(c.control);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(std::type_index(typeid(*control)), std::type_index(c.type));
+    }
+    for (const char* name : {"frmPathLogo", "frmWelcomeNotice", "frmCreateOKNotice"})
+        EXPECT_NE(CFormMgr::I().FindInTemplete(name, std::string(name) == "frmPathLogo" ? 0 : 2), nullptr) << name;
+    for (int t = 0; t < 6; ++t)
+        EXPECT_NE(CFormMgr::I().FindInTemplete("frmConnect", t), nullptr) << "template " << t;
 }
 
 } // namespace
