@@ -220,6 +220,8 @@ TEST_F(SampleGuiScriptTest, BuildsEveryFormOfTheAccountScenesInItsTemplate)
 {
     TLU_SetErrorFile("lua_err.txt");
     ASSERT_TRUE(TLU_LoadScript("scripts/lua/gui.tlu"));
+    // As the form manager does once the scripts have run.
+    CGuiData::AllAddToForm();
     EXPECT_EQ(testsupport::ReadFile("lua_err.txt"), "");
     const std::string gui = ReadLog("gui");
     EXPECT_EQ(gui.find("NULL GUI"), std::string::npos);
