@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every test with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs them through CTest and once more each test
-# binary whole, in one process with its tests shuffled, then builds and runs
-# the transport library's and the packet scrambler's tests once more under
-# ThreadSanitizer.
+# UndefinedBehaviorSanitizer, runs each test binary whole, in one process with
+# its tests shuffled, and the script checks through CTest, then builds and
+# runs the transport library's and the packet scrambler's tests once more
+# under ThreadSanitizer, and fuzzes the readers of outside bytes.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,23 +13,32 @@ python3 scripts/check_layers.py
 python3 scripts/check_layers.py --self-test
 
 jobs=$(nproc)
+started=$SECONDS
+stage() {
+  echo "test.sh: $1 done at $((SECONDS - started)) s"
+}
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  # Objects compiled in another clone of the project are reused.
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
 fi
 
 cmake -S . -B build/asan -G Ninja -DGIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 cmake --build build/asan -j "$jobs"
-ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 300
+stage "sanitizer build"
+# The checks that are scripts rather than test binaries.
+ctest --test-dir build/asan -L script --output-on-failure --timeout 300
+stage "script checks"
 
-# CTest starts every test in a process of its own; here each binary runs all
-# its tests in one process, in a random order, so a test that leans on what
-# another left behind shows. The environment is the one CTest gives a test,
-# the working folder a scratch folder of its own.
+# Each binary runs all its tests in one process, in a random order, so a test
+# that leans on what another left behind shows. The environment is the one
+# CTest gives a test, the working folder a scratch folder of its own.
 test_binaries=(
   platform/platform_tests
   engine/engine_tests
   tulua/tulua_tests
+  krv/krv_tests
   base/base_tests
   tables/tables_tests
   libjzr/jzr_tests
@@ -48,20 +57,28 @@ if [ -n "$unlisted" ]; then
   exit 1
 fi
 root=$(pwd)
-for binary in "${test_binaries[@]}"; do
+run_shuffled() {
+  local binary=$1 scratch log
   scratch=$(mktemp -d)
-  log="build/asan/shuffled-$(basename "$binary").log"
+  log="$root/build/asan/shuffled-$(basename "$binary").log"
   if ! (cd "$scratch" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
         timeout 1800 "$root/build/asan/tests/$binary" --gtest_shuffle) >"$log" 2>&1; then
     grep -a -E '^\[  FAILED|random seed|Randomizing' "$log" >&2 || true
     echo "test.sh: $binary failed as one shuffled process (output in $log)" >&2
     rm -rf "$scratch"
-    exit 1
+    return 1
   fi
   rm -rf "$scratch"
   echo "shuffled: $binary passed"
-done
+}
+export -f run_shuffled
+export root
+# The binaries run side by side: much of their time is spent waiting on
+# windows, sockets and child programs.
+printf '%s\n' "${test_binaries[@]}" | xargs -P "$jobs" -I{} bash -c 'run_shuffled {}' ||
+  { echo "test.sh: a shuffled run failed" >&2; exit 1; }
+stage "shuffled runs"
 
 cmake -S . -B build/tsan -G Ninja -DGIX_TSAN=ON -DGIX_TRANSPORT_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 cmake --build build/tsan -j "$jobs"
@@ -69,8 +86,10 @@ if [ -n "$(ctest --test-dir build/tsan -N | grep 'Total Tests: [1-9]')" ]; then
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --test-dir build/tsan -j "$jobs" --output-on-failure --timeout 300
 fi
+stage "thread sanitizer build and tests"
 
 if [ -x scripts/fuzz.sh ]; then
   bash scripts/fuzz.sh
+  stage "fuzzing"
 fi
 echo "test.sh: all tests passed"

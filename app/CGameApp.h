@@ -10,6 +10,7 @@
 #include "gui/draw/CHintBox.h"
 #include "scene/C3DCursorMgr.h"
 #include "scene/CGameScript.h"
+#include "scene/CMarkerList.h"
 
 #include <cstdint>
 #include <memory>
@@ -115,6 +116,7 @@ public:
     bool IsShowTipList() const { return m_bShowTipList; }
 
     CCameraCtrl* GetMainCam() { return m_pMainCam.get(); }
+    CMarkerList& GetMarkerList() { return m_MarkerList; }
     void EnableCameraFollow(bool on) { m_bCameraFollow = on; }
     bool IsCameraFollow() const { return m_bCameraFollow; }
     int IsCameraMode() const { return m_bCameraFollow; }
@@ -216,6 +218,8 @@ private:
 
     uint8_t m_bChaPhotoBatch = 0;
     uint32_t m_dwFrameStats[kFrameStats] = {};
+    // The frame of the network's once-a-second step.
+    uint32_t m_dwNetTick = 0;
     bool m_bCameraFollow = false;
     bool m_bDebugKeys = false;
     int m_nLoadingCount = 1;
@@ -226,6 +230,7 @@ private:
     bool m_bInit = false;
     bool m_bInputReady = true;
     std::unique_ptr<CCameraCtrl> m_pMainCam = std::make_unique<CCameraCtrl>();
+    CMarkerList m_MarkerList;
     // The network interface (g_pNetIF), from the start-up to Release.
     std::unique_ptr<NetIF> m_pNetIF;
     std::vector<TipRecord> m_Tips;

@@ -7,12 +7,15 @@
 #include "engine/VLRender.h"
 #include "gui/core/CCursor.h"
 #include "gui/core/CFormMgr.h"
+#include "net/ActionRequests.h"
 #include "tables/VLTexSet.h"
 
 namespace {
 
 // Frame statistics Render fills: the scene pass and the GUI pass.
 enum FrameStat { kStatScene = 0, kStatGui = 1 };
+
+constexpr uint32_t kNetStepMs = 1000;
 
 } // namespace
 
@@ -28,6 +31,10 @@ void CGameApp::FrameMove(uint32_t tick)
     if (!GetConsole()->IsVisible())
         PollCameraKeys();
     CallHook(m.frameMoveAfterScene, tick);
+    if (tick - m_dwNetTick >= kNetStepMs) {
+        m_dwNetTick = tick;
+        CS_Tick();
+    }
     if (VLTexSet* textures = VLTexSet::I())
         textures->ReleaseLoadedData(false);
 }

@@ -43,8 +43,6 @@ struct GameModules {
 
     // Network and window.
     std::function<void()> logout;
-    std::function<bool(uint32_t, platform::WPARAM, platform::LPARAM)> udpQueryMessage;
-    std::function<void()> udpQueryShutdown;
 
     // Tool modes.
     std::function<bool(bool backup)> objTrim;

@@ -18,6 +18,7 @@
 #include "engine/CVLFont.h"
 #include "engine/VLObjectFactory.h"
 #include "engine/VLRender.h"
+#include "net/CUdpQueryMgr.h"
 #include "net/NetIF.h"
 #include "platform/MessageBox.h"
 #include "platform/Path.h"
@@ -212,8 +213,7 @@ int RunGame(const CommandLine& cl, InstanceCounter& counter, const LGInfo& lgInf
     g_pGameApp = nullptr;
     app.reset();
     counter.Close();
-    if (g_GameModules.udpQueryShutdown)
-        g_GameModules.udpQueryShutdown();
+    CUdpQueryMgr::Instance().Clear();
     if (g_RunLauncherOnExit && !platform::StartProgram("gix.exe"))
         LG("end", "restart of the program failed\n");
     return 0;

@@ -6,6 +6,8 @@
 #include "base/StringSet.h"
 #include "gui/controls/CEdit.h"
 #include "gui/controls/CEditWnd.h"
+#include "net/ActionRequests.h"
+#include "net/CUdpQueryMgr.h"
 #include "net/NetIF.h"
 #include "platform/MessageQueue.h"
 
@@ -43,8 +45,7 @@ void OnDestroy()
     g_destroyDone = true;
     if (g_pNetIF && g_GameModules.logout)
         g_GameModules.logout();
-    if (g_pNetIF)
-        g_pNetIF->GetConnection().Disconnect(kDisconnectReason);
+    CS_Disconnect(kDisconnectReason);
     if (g_hEdit && g_oldEditProc)
         platform::SetWindowProc(g_hEdit, g_oldEditProc);
     platform::PostQuitMessage(0);
@@ -67,10 +68,11 @@ bool RegisterWndClass(const char* className)
 
 platform::LRESULT WndProc(platform::HWND hwnd, uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam)
 {
-    if (g_pGameApp)
+    if (g_pGameApp) {
         g_pGameApp->MsgProc(hwnd, message, wparam, lparam);
-    if (g_GameModules.udpQueryMessage && g_GameModules.udpQueryMessage(message, wparam, lparam))
-        return 0;
+        if (CUdpQueryMgr::Instance().OnMessage(message, wparam, lparam))
+            return 0;
+    }
     switch (message) {
     case platform::WM_CREATE:
         OnCreate(hwnd, reinterpret_cast<const platform::CREATESTRUCT*>(lparam));

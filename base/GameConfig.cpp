@@ -52,6 +52,8 @@ constexpr uint8_t kDefaultStringSetKey[8] = {0xA7, 0x3C, 0xE1, 0x09, 0x5B, 0xD4,
 constexpr uint8_t kDefaultLoginKey[8] = {0x7e, 0x93, 0xb2, 0x0f, 0xc1, 0x5d, 0xa6, 0x68};
 constexpr const char* kDefaultPasswordKey =
     "Qx7Lm2Tz9Wv4Rk8Hn3Gp6Jd1Yb5Fs0Nc7Uq2Mh9Ze4Ko8Xr3Bt6Iw1Pa5Ev0Sy8Oj2Dl7Cf4Ag9H";
+// Both web services run on this machine unless the file says otherwise.
+constexpr const char* kDefaultServiceAddress = "127.0.0.1";
 
 // Exactly 16 hexadecimal digits; anything else keeps the key as it was.
 bool ReadKeyBytes(const std::string& value, uint8_t (&key)[8])
@@ -126,6 +128,8 @@ void GameConfig::SetDefaults()
     std::memcpy(m_StringSetKey, kDefaultStringSetKey, sizeof(m_StringSetKey));
     std::memcpy(m_LoginKey, kDefaultLoginKey, sizeof(m_LoginKey));
     std::snprintf(m_szPasswordKey, sizeof(m_szPasswordKey), "%s", kDefaultPasswordKey);
+    std::snprintf(m_szLoginService, sizeof(m_szLoginService), "%s", kDefaultServiceAddress);
+    std::snprintf(m_szAccountService, sizeof(m_szAccountService), "%s", kDefaultServiceAddress);
 }
 
 void GameConfig::Load(const char* path)
@@ -261,6 +265,10 @@ void GameConfig::_ApplyKey(const std::string& key, const std::string& value)
         m_btConsole = Str2Int(value) != 0;
     } else if (key == "HTTP") {
         CopyText(m_szHTTP, sizeof(m_szHTTP), value, "HTTP", false);
+    } else if (key == "login_service") {
+        CopyText(m_szLoginService, sizeof(m_szLoginService), value, "login_service", false);
+    } else if (key == "account_service") {
+        CopyText(m_szAccountService, sizeof(m_szAccountService), value, "account_service", false);
     } else if (key == "bill") {
         m_btBill = 0;
     }

@@ -85,6 +85,12 @@ struct GameConfig {
     uint8_t m_btRunMode;
     char m_szHTTP[256];
     uint8_t m_btBill;
+    // The login service that hands out login tickets, "login_service" as an
+    // IPv4 address with an optional ":port" (8080 when left out).
+    char m_szLoginService[64];
+    // The account web service, "account_service" as a host name or address
+    // with an optional ":port" (8080 when left out).
+    char m_szAccountService[256];
 
     // Defaults only; the start-up sequence then loads the file.
     GameConfig();

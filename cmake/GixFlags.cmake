@@ -11,6 +11,21 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=GB18030>)
 endif()
 
+# The sanitizer builds are test builds: optimised lightly, with line tables
+# only, which keeps every report's files and lines and roughly halves the
+# time to compile.
+if((GIX_SANITIZE OR GIX_TSAN) AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+  set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+endif()
+
+# The LLVM linker links the large sanitizer binaries in a fraction of the time.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" GIX_HAVE_LLD)
+if(GIX_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(GIX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -5,7 +5,7 @@
 // the application must be exactly those that the stream's own framing cuts
 // out, in order, and a length field that cannot be a packet must close the
 // connection with the framing reason. Runs without the select loop: the
-// harness does what the loop would do after each receive.
+// harness does what the loop would do around each receive.
 #include "jzr/DataSocket.h"
 #include "jzr/Receiver.h"
 #include "jzr/RpcMgr.h"
@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -121,6 +122,16 @@ void ReceiveOnce(jzr::DataSocket* datasock)
     CloseIfRequested(datasock);
 }
 
+// The loop receives again as long as an open socket stays readable: one
+// receive may leave bytes, or the end of the stream, for the next.
+void ReceiveWhileReadable(jzr::DataSocket* datasock)
+{
+    pollfd readable{datasock->GetSocket(), POLLIN, 0};
+    do {
+        ReceiveOnce(datasock);
+    } while (!datasock->IsClosing() && ::poll(&readable, 1, 0) > 0);
+}
+
 template <class App>
 void Run(App& app, const uint8_t* data, size_t size, uint32_t seed)
 {
@@ -139,10 +150,10 @@ void Run(App& app, const uint8_t* data, size_t size, uint32_t seed)
         if (sent != static_cast<ssize_t>(piece))
             Fail(sent < 0 ? "send failed, errno" : "short send, bytes", sent < 0 ? errno : sent);
         at += piece;
-        ReceiveOnce(datasock);
+        ReceiveWhileReadable(datasock);
     }
     ::close(ends[1]);
-    ReceiveOnce(datasock);
+    ReceiveWhileReadable(datasock);
 
     const Expected expected =
         CutReference(Bytes(data, data + size), app.GetRpc() != nullptr, app.key, app.shrink);

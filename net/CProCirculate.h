@@ -4,6 +4,11 @@
 // (CProCirculateCS) from then until the link is lost. Which one is current
 // decides what a character action does: offline a move is answered locally,
 // online it becomes a request to the game server.
+#include <cstdint>
+
+class CActionState;
+class CChaAttr;
+class CCharacter;
 class NetIF;
 
 class CProCirculate {
@@ -13,16 +18,36 @@ public:
     CProCirculate(const CProCirculate&) = delete;
     CProCirculate& operator=(const CProCirculate&) = delete;
 
+    // A character begins an action of a kind with the kind's parameter
+    // block; the state (or null) waits for the answer.
+    virtual void BeginAction(CCharacter*, int, void*, CActionState*) {}
+    virtual void EndAction(CActionState*) {}
+
+    bool Connect(const char* host, uint16_t port, uint32_t timeOutMs);
+    void Disconnect(int reason);
+    void Say(const char* text);
+    // The marked attribute points among 25 to 30; nothing when none is.
+    void SynAttr(const CChaAttr& changes);
+    void SkillUpgrade(int16_t skillId, uint8_t levels);
+
 protected:
     NetIF* m_pNetIF;
 };
 
+// Online: an action is a request to the game server, whose answer drives
+// the waiting state.
 class CProCirculateCS : public CProCirculate {
 public:
     using CProCirculate::CProCirculate;
+    void BeginAction(CCharacter* cha, int kind, void* param, CActionState* state) override;
+    void EndAction(CActionState* state) override;
 };
 
+// Offline: a walk is answered at once, so a character walks before any
+// connection exists.
 class CProCirculateCC : public CProCirculate {
 public:
     using CProCirculate::CProCirculate;
+    void BeginAction(CCharacter* cha, int kind, void* param, CActionState* state) override;
+    void EndAction(CActionState* state) override;
 };

@@ -53,6 +53,10 @@ public:
     // Main thread: the connect request puts the online sender in place.
     void SetCurSender(std::unique_ptr<CProCirculate> sender);
 
+    // Main thread: the serial of the next action request; it counts from 1
+    // for the life of the interface, across reconnects.
+    uint32_t TakePacketSerial() { return m_dwPacketSerial++; }
+
     // The mean of the ping samples taken upward; 1 without a sample.
     uint32_t GetAveragePing();
     void SetLatestPing(uint32_t ms) { m_dwPing[kPingLatest] = ms; }
@@ -90,6 +94,7 @@ private:
 
     Connection m_connect;
     uint32_t m_dwPing[3] = {};
+    uint32_t m_dwPacketSerial = 1;
     uint32_t m_dwPingSamples[4] = {};
     std::unique_ptr<CProCirculate> m_pCurSender;
     // A transport thread marks the loss of the link; the main thread puts

@@ -6,12 +6,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(packet_reader receiver_stream pack_reader map_reader dispatcher)
+targets=(packet_reader receiver_stream pack_reader map_reader dispatcher cha_readers login_answer)
 
 # Optimised lightly, with line tables only: the whole program is compiled
 # here once more, and this keeps that build short.
 flags="-O1 -gline-tables-only -DNDEBUG -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE= \
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE= "${launcher[@]}" \
   -DGIX_FUZZ=ON -DGIX_TESTS=OFF -DGIX_BENCH=OFF -DGIX_TRANSPORT_ONLY=OFF \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
@@ -35,4 +39,6 @@ fuzz_target receiver_stream 30
 fuzz_target pack_reader 30
 fuzz_target map_reader 30
 fuzz_target dispatcher 60
+fuzz_target cha_readers 60
+fuzz_target login_answer 20
 echo "fuzz.sh: no findings"

@@ -9,7 +9,7 @@ packages=(
   libsdl1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-image1.2-dev
   liblua5.1-0-dev libmd-dev libiberty-dev
   fonts-wqy-zenhei xvfb xauth
-  clang libclang-rt-14-dev libasio-dev
+  clang libclang-rt-14-dev libasio-dev lld
 )
 
 missing=()

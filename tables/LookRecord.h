@@ -31,6 +31,12 @@ struct stItemInstance {
     uint8_t bChange;
 
     bool IsValid() const { return bValid != 0; }
+    // Stores the valid flag and marks the instance changed.
+    void SetValid(bool valid)
+    {
+        bValid = valid ? 1 : 0;
+        bChange = 1;
+    }
     // Parameter word 0 or 1; 0 for any other number.
     int32_t GetParam(int n) const;
     // Stores word 0 or 1; any other number clears both. Either way the

@@ -5,6 +5,7 @@
 #include "base/FramePacer.h"
 #include "base/LG.h"
 #include "engine/VLRender.h"
+#include "gui/controls/CCommandObj.h"
 #include "platform/Gbk.h"
 #include "scene/CGameScene.h"
 #include "base/StringSet.h"
@@ -89,6 +90,20 @@ int GetDistance(int x0, int y0, int x1, int y1)
     return static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
 }
 
+void GetDistancePos(int x0, int y0, int x1, int y1, int distance, int& x, int& y)
+{
+    const float dx = static_cast<float>(x1 - x0);
+    const float dy = static_cast<float>(y1 - y0);
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length <= 0.0f) {
+        x = x0;
+        y = y0;
+        return;
+    }
+    x = static_cast<int>(static_cast<float>(x0) + dx / length * static_cast<float>(distance));
+    y = static_cast<int>(static_cast<float>(y0) + dy / length * static_cast<float>(distance));
+}
+
 CCharacter::CCharacter()
 {
     m_Permission.SetAll();
@@ -151,6 +166,14 @@ void CCharacter::SetHide(bool hide)
             shade->SetHide(hide);
 }
 
+// FIXME: the ground-mark option of the system settings joins the rule with
+// the settings' issue; until then it counts as on.
+void CCharacter::RefreshShadow()
+{
+    const bool fixedHeight = m_pDefaultChaInfo && IsFixedHeight(*m_pDefaultChaInfo);
+    ShowShade(0, !fixedHeight && m_pActor->IsLive() && !IsHide());
+}
+
 void CCharacter::Render()
 {
     const CGameScene* scene = GetScene();
@@ -200,6 +223,12 @@ void CCharacter::SetCtrlType(int type)
 }
 
 bool CCharacter::IsMainCha() const { return CGameScene::GetMainCha() == this; }
+
+void CCharacter::ResetReadySkill()
+{
+    s_pReadySkill = nullptr;
+    GUI::CCommandObj::ClearReadyCommand();
+}
 
 void CCharacter::SetGuildID(int id)
 {
@@ -520,6 +549,16 @@ int CCharacter::GetFightPose(int pose) const
     if (m_bFightArea)
         return pose == 1 ? 4 : pose == 5 ? 6 : pose;
     return pose == 4 ? 1 : pose == 6 ? 5 : pose;
+}
+
+// FIXME: the weapons moving between hand and back come with the
+// character looks' issue.
+void CCharacter::RefreshFightPose(bool recheck)
+{
+    if (!recheck)
+        return;
+    CheckFightArea();
+    PlayPose(GetFightPose(GetCurPose()), 5, -1, 30, false);
 }
 
 void CCharacter::_UpdatePos()

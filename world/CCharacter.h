@@ -11,6 +11,7 @@
 #include "world/CBitFlag.h"
 #include "world/CCharacterModel.h"
 #include "world/CSceneNode.h"
+#include "world/CSkillStateMgr.h"
 #include "world/GroundCheck.h"
 
 #include <cstdint>
@@ -21,6 +22,10 @@ struct CSkillRecord;
 
 // Whole centimetres between two points.
 int GetDistance(int x0, int y0, int x1, int y1);
+
+// The point at the distance from (x0, y0) toward (x1, y1), cut to whole
+// centimetres; (x0, y0) itself when the two points are one.
+void GetDistancePos(int x0, int y0, int x1, int y1, int distance, int& x, int& y);
 
 // Plays the sound of the music-table record at the map point (centimetres)
 // when the record is a sound effect; nothing for -1.
@@ -87,6 +92,7 @@ public:
     CBitFlag& GetPermission() { return m_Permission; }
     CActor* GetActor() const { return m_pActor.get(); }
     bool IsActorLive() const { return m_pActor->IsLive(); }
+    CSkillStateMgr* GetSkillStateMgr() { return &m_SkillStateMgr; }
     int GetSideID() const { return m_nSideID; }
     void SetSideID(int id) { m_nSideID = id; }
 
@@ -97,6 +103,15 @@ public:
     void RefreshNameColor(int mainLevel);
     uint32_t GetNameColor() const { return m_dwNameColor; }
 
+    // Where the server last put the character (centimetres).
+    int GetServerPosX() const { return m_nServerX; }
+    int GetServerPosY() const { return m_nServerY; }
+    void SetServerPos(int x, int y)
+    {
+        m_nServerX = x;
+        m_nServerY = y;
+    }
+
     int GetMoveSpeed() const { return GetChaAttr().Get(SChaAttr::kMoveSpeed); }
     void SetMoveSpeed(int speed) { GetChaAttr().Set(SChaAttr::kMoveSpeed, speed); }
     // Starts a walk to the point (centimetres).
@@ -106,6 +121,9 @@ public:
     // The walk ends at the end of the current frame step.
     void StopMove() { m_bStopAfterStep = true; }
     bool IsArrive() const { return m_bArrive; }
+    // Where the walk in progress ends.
+    int GetMoveTargetX() const { return m_nTargetX; }
+    int GetMoveTargetY() const { return m_nTargetY; }
     // Starts turning the short way; the target in 0..359.
     int TurnTo(int degrees);
     bool IsTurning() const { return m_nTurnFrames > 0; }
@@ -124,6 +142,9 @@ public:
 
     // Also hides or shows the effects and shades that belong to it.
     void SetHide(bool hide);
+    // The shadow (shade 0) shows on a living, shown character that does
+    // not keep a fixed height.
+    void RefreshShadow();
 
     // Plays the pose through the model; logs it and tells the scene when
     // the character enters or leaves its moving poses. True when the pose
@@ -134,12 +155,16 @@ public:
     bool IsFightArea() const { return m_bFightArea; }
     // The stand and run poses of the current stance.
     int GetFightPose(int pose) const;
+    // With recheck the fight area is looked at again and the current pose
+    // replayed for it.
+    void RefreshFightPose(bool recheck);
 
     // The skill the player picked for the next click; one for the whole
     // program, whichever character asks.
     static CSkillRecord* GetReadySkill() { return s_pReadySkill; }
     static void SetReadySkill(CSkillRecord* skill) { s_pReadySkill = skill; }
-    static void ResetReadySkill() { s_pReadySkill = nullptr; }
+    // Also forgets the command that waits for a target.
+    static void ResetReadySkill();
     // Makes the skill of the id the ready one, telling the player why not
     // when it cannot be.
     static bool ChangeReadySkill(int skillId);
@@ -220,6 +245,9 @@ private:
     uint32_t m_dwLastPosTick = 0;
     bool m_bShowHelper = false;
     CEventEntity* m_pEvent = nullptr;
+    CSkillStateMgr m_SkillStateMgr;
+    int m_nServerX = 0;
+    int m_nServerY = 0;
 
     static CSkillRecord* s_pReadySkill;
 };

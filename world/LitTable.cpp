@@ -4,6 +4,7 @@
 #include "platform/Gbk.h"
 #include "platform/Path.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -24,7 +25,9 @@ bool ReadWord(FILE* file, char (&word)[LitEntry::kNameSize], const char* path)
     const size_t length = std::strlen(buffer);
     if (length >= sizeof(word))
         LG("error", "%s: name [%.40s...] longer than %d bytes; cut\n", path, buffer, LitEntry::kNameSize - 1);
-    std::snprintf(word, sizeof(word), "%s", buffer);
+    const size_t kept = std::min(length, sizeof(word) - 1);
+    std::memcpy(word, buffer, kept);
+    word[kept] = '\0';
     return true;
 }
 

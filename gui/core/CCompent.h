@@ -17,8 +17,8 @@ class CCompent;
 
 using GuiEvent = void (*)(CGuiData* pSender);
 using GuiCompentEvent = void (*)(CCompent* pSender);
-// A command control's use veto: false stops the use.
-using GuiUseCommandEvent = bool (*)(CCommandObj* pCommand);
+// A command control's use veto: clearing use stops the use.
+using GuiUseCommandEvent = void (*)(CCommandObj* pCommand, bool& use);
 
 class CCompent : public CGuiData {
 public:
@@ -65,6 +65,8 @@ public:
     void AddToFormOnce();
     // Gives focus unless the control is moved, takes no key focus or has it.
     void TryActive();
+    // The control's own hint text as a tip beside the mouse.
+    void RenderTipText(int x, int y) { CGuiData::RenderHint(x, y); }
     // Forms and containers route the mouse to it.
     bool IsMouseTaker() { return IsHandleKey() || m_bKeyFocus; }
 

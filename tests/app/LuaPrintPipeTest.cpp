@@ -2,9 +2,11 @@
 
 #include "app/LuaPrintPipe.h"
 #include "app/WinMain.h"
+#include "net/CUdpQueryMgr.h"
 #include "net/NetIF.h"
 #include "platform/MessageQueue.h"
 
+#include "support/LoopbackUdp.h"
 #include "support/WaitFor.h"
 
 #include <cstdio>
@@ -62,17 +64,23 @@ void RefreshFramesAfterTheLoopEnded()
 
 void ThrowInsideTheEntryFunction()
 {
+    // A UDP query whose reply throws: the reply is read by the window
+    // procedure inside the entry function's loop.
+    sockaddr_in queryAddress{};
+    sockaddr_in serverAddress{};
+    const int querySocket = testsupport::BindLoopbackUdp(queryAddress);
+    const int server = testsupport::BindLoopbackUdp(serverAddress);
+    if (querySocket < 0 || server < 0 || !testsupport::SendDatagram(server, queryAddress, "1"))
+        std::_Exit(5);
+    CUdpQueryMgr& queries = CUdpQueryMgr::Instance();
+    queries.AddQuery(queries.AddRegion().AddGroup(), querySocket, serverAddress);
+    queries.SetCallback([](CUdpQuery&) { throw std::runtime_error("reply refused"); });
     // The entry function sets the network's ping figure right after the
-    // pipe starts; from then on a message to the window throws.
-    constexpr uint32_t kThrowingMessage = platform::WM_USER + 77;
-    g_GameModules.udpQueryMessage = [](uint32_t message, platform::WPARAM, platform::LPARAM) -> bool {
-        if (message == kThrowingMessage)
-            throw std::runtime_error("message refused");
-        return false;
-    };
-    std::thread poster([] {
+    // pipe starts; the notice of the reply is posted after that.
+    std::thread poster([querySocket] {
         testsupport::WaitFor([] { return g_pNetIF && g_pNetIF->GetLatestPing() != 0; });
-        platform::PostMessage(g_pGameApp->GetHWND(), kThrowingMessage, 0, 0);
+        platform::PostMessage(g_pGameApp->GetHWND(), CUdpQueryMgr::kMessageId,
+                              static_cast<platform::WPARAM>(querySocket), CUdpQueryMgr::kEventRead);
     });
     poster.detach();
     char a0[] = "gix";

@@ -38,7 +38,8 @@ TEST(GameConfig, ReadsEveryKindOfKey)
         "minimap_render=0\nrender=0\nmultithreadres=0\nfullscreen_antialias=4\n"
         "connect_time_out=5\nlgt_factor=0.75\nlgt_bkcolor=255,0,128\n"
         "MaxChaNum=10\nMaxEffNum=20\nMaxItemNum=30\nMaxObjNum=40\n"
-        "md5pass=ABCDEF\nconsole=7\nHTTP=www.example.org\nclient_move=1\nbill=1\n");
+        "md5pass=ABCDEF\nconsole=7\nHTTP=www.example.org\nclient_move=1\nbill=1\n"
+        "login_service=127.0.0.1:7000\naccount_service=accounts.example.org:81\n");
     EXPECT_EQ(c.m_bAutoLogin, 1);
     EXPECT_EQ(c.m_bFullScreen, 1);
     ASSERT_EQ(c.m_nTestChaCount, 1);
@@ -73,6 +74,8 @@ TEST(GameConfig, ReadsEveryKindOfKey)
     EXPECT_EQ(c.m_btConsole, 1);
     EXPECT_STREQ(c.m_szHTTP, "www.example.org");
     EXPECT_EQ(c.m_btBill, 0);
+    EXPECT_STREQ(c.m_szLoginService, "127.0.0.1:7000");
+    EXPECT_STREQ(c.m_szAccountService, "accounts.example.org:81");
 }
 
 TEST(GameConfig, CommentsBlanksSectionsAndMalformedLines)

@@ -23,9 +23,7 @@ TEST(GuiButtonsWindow, ClicksInTheRunningProgramCheckStepAndCloseTheModalFormWit
     if (IsSkipped() || HasFatalFailure())
         return;
     EXPECT_EQ(image.Width(), 800);
-    for (const guitest::ProbePoint& p : guitest::kLookPoints)
-        EXPECT_TRUE(guitest::Near(image.At(p.x, p.y), p.rgb))
-            << p.what << ": " << std::hex << image.At(p.x, p.y) << " where " << p.rgb << " was expected";
+    guitest::ExpectPoints(image, guitest::kLookPoints);
     EXPECT_GT(image.CountOtherThan(guitest::kButtonNormal & 0xffffff, guitest::kFormX + 60, guitest::kFormY + 260,
                                    guitest::kFormX + 100, guitest::kFormY + 280),
               10)

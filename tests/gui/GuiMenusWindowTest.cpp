@@ -29,9 +29,7 @@ TEST(GuiMenusWindow, AMenuPoppedAtTheMouseOverAGridAndAListTakesTheClickOnItsEnt
     if (IsSkipped() || HasFatalFailure())
         return;
     EXPECT_EQ(image.Width(), 800);
-    for (const guitest::ProbePoint& p : guitest::kMenusLookPoints)
-        EXPECT_TRUE(guitest::Near(image.At(p.x, p.y), p.rgb))
-            << p.what << ": " << std::hex << image.At(p.x, p.y) << " where " << p.rgb << " was expected";
+    guitest::ExpectPoints(image, guitest::kMenusLookPoints);
     using namespace guitest;
     const int menuRight = kMenuX + kMenuWidth;
     EXPECT_GT(CountNear(image, kMenuSelect & 0xffffff, kMenuX, kMenuY, menuRight, kMenuY + 100), 40)

@@ -13,9 +13,7 @@ TEST(ListsWindow, TheWheelKeysAndPressesScrollAndSelectInTheRunningProgram)
     guitest::RunProbeInWindow(GIX_LISTS_PROBE, "gui_lists.bmp", image);
     if (IsSkipped() || HasFatalFailure())
         return;
-    for (const guitest::ProbePoint& p : guitest::lists::kLookPoints)
-        EXPECT_TRUE(guitest::Near(image.At(p.x, p.y), p.rgb))
-            << p.what << ": " << std::hex << image.At(p.x, p.y) << " where " << p.rgb << " was expected";
+    guitest::ExpectPoints(image, guitest::lists::kLookPoints);
     EXPECT_GT(image.CountOtherThan(guitest::lists::kListBack & 0xffffff, guitest::lists::kListX + 5,
                                    guitest::lists::kListRowsTop, guitest::lists::kListX + 120,
                                    guitest::lists::kListRowsTop + 20),

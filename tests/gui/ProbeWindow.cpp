@@ -20,6 +20,13 @@ bool Near(uint32_t rgb, uint32_t expected)
     return true;
 }
 
+void ExpectPoints(const testsupport::BmpImage& image, std::span<const ProbePoint> points)
+{
+    for (const ProbePoint& p : points)
+        EXPECT_TRUE(Near(image.At(p.x, p.y), p.rgb))
+            << p.what << ": " << std::hex << image.At(p.x, p.y) << " where " << p.rgb << " was expected";
+}
+
 void RunProbeInWindow(const char* probe, const char* shotName, testsupport::BmpImage& image,
                       const std::function<void()>& prepare, const std::function<void()>& inspect)
 {

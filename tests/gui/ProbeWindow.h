@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 
 namespace guitest {
 
@@ -18,6 +19,8 @@ struct ProbePoint {
 
 // Every channel within the 16-bit screen's loss.
 bool Near(uint32_t rgb, uint32_t expected);
+// Expects each point of the screenshot to be near its colour.
+void ExpectPoints(const testsupport::BmpImage& image, std::span<const ProbePoint> points);
 // Runs the probe with the screenshot's path as its argument and loads the
 // screenshot into image. The screenshot (shotName) is kept in the folder the
 // test binary started in, which outlives the process's own folder, for a

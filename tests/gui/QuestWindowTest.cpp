@@ -13,9 +13,7 @@ TEST(QuestWindow, AQuestPageAndAChatMemoWithFacesShowAndARewardIsPicked)
     guitest::RunProbeInWindow(GIX_QUEST_PROBE, "gui_quest.bmp", image);
     if (IsSkipped() || HasFatalFailure())
         return;
-    for (const guitest::ProbePoint& p : kLookPoints)
-        EXPECT_TRUE(guitest::Near(image.At(p.x, p.y), p.rgb))
-            << p.what << ": " << std::hex << image.At(p.x, p.y) << " where " << p.rgb << " was expected";
+    guitest::ExpectPoints(image, kLookPoints);
     EXPECT_GT(image.CountOtherThan(kForm & 0xffffff, kPageX, kPageY, kPageX + 200, kPageY + 14), 20)
         << "the quest's name";
     int faces = 0;

@@ -14,9 +14,7 @@ TEST(TreeWindow, PressesOpenCloseAndSelectNodesAndTheMemoHighlightsItsEntry)
     guitest::RunProbeInWindow(GIX_TREE_PROBE, "gui_tree.bmp", image);
     if (IsSkipped() || HasFatalFailure())
         return;
-    for (const guitest::ProbePoint& p : kLookPoints)
-        EXPECT_TRUE(guitest::Near(image.At(p.x, p.y), p.rgb))
-            << p.what << ": " << std::hex << image.At(p.x, p.y) << " where " << p.rgb << " was expected";
+    guitest::ExpectPoints(image, kLookPoints);
     EXPECT_GT(image.CountOtherThan(kForm & 0xffffff, kMemoX + 2, kMemoY + 4, kMemoX + 200, kMemoY + 20), 10)
         << "the memo's first caption row";
 }

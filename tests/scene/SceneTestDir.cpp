@@ -39,13 +39,7 @@ std::string SceneTestDir::ReadLog(const char* channel) const
 
 std::string SceneTestDir::ReadLogText(const char* channel) const
 {
-    std::string text;
-    for (const std::string& line : testsupport::Lines(ReadLog(channel))) {
-        const size_t stampEnd = line.find(']');
-        const bool stamped = !line.empty() && line[0] == '[' && stampEnd != std::string::npos;
-        text += (stamped ? line.substr(stampEnd + 1) : line) + "\n";
-    }
-    return text;
+    return testsupport::WithoutStamps(ReadLog(channel));
 }
 
 void SceneTestDir::CopySampleScripts()

@@ -1,6 +1,7 @@
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateWorld.h"
 
+#include "support/DamagedCopies.h"
 #include "support/ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
@@ -168,4 +169,65 @@ TEST(GateWorld, TheScriptOverridesTheSettingsItNames)
     std::string error;
     EXPECT_FALSE(gixgate::LoadGateWorld("missing.lua", options, error));
     EXPECT_NE(error.find("missing.lua"), std::string::npos);
+}
+
+TEST(GateWorld, ReadsTheAccountsOfTheWebServices)
+{
+    testsupport::ScopedWorkDir dir;
+    const struct {
+        const char* script;
+        bool ok;
+        size_t accounts;
+    } kCases[] = {
+        {"gate = { accounts = { sailor = 'helm', cook = 'pot' } }", true, 2},
+        {"gate = { accounts = {} }", true, 0},
+        {"gate = { accounts = { 'helm' } }", false, 1},
+        {"gate = { accounts = { sailor = 5 } }", false, 1},
+        {"gate = { accounts = 'sailor' }", false, 1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.script);
+        testsupport::WriteFile("world.lua", c.script);
+        gixgate::GateOptions options;
+        options.accounts = {{"old", "one"}};
+        std::string error;
+        EXPECT_EQ(gixgate::LoadGateWorld("world.lua", options, error), c.ok);
+        EXPECT_EQ(options.accounts.size(), c.accounts);
+    }
+    gixgate::GateOptions options;
+    std::string error;
+    ASSERT_TRUE(gixgate::LoadGateWorld(GIX_SOURCE_DIR "/tools/gate/world.lua", options, error)) << error;
+    EXPECT_EQ(options.accounts.count("sailor"), 1u) << "the sample world has an account";
+}
+
+TEST(GateWeb, ReadsTheRequestLineOfAGet)
+{
+    const struct {
+        const char* head;
+        bool ok;
+        const char* path;
+        const char* value;
+    } kCases[] = {
+        {"GET /krv/login?account=a%20b&digest=&x HTTP/1.1\r\nHost: h\r\n\r\n", true, "krv/login", "a b"},
+        {"GET /%41 HTTP/1.0\r\n\r\n", true, "A", ""},
+        {"GET / HTTP/1.1\r\n\r\n", true, "", ""},
+        {"POST /krv/login HTTP/1.1\r\n\r\n", false, "", ""},
+        {"GET /krv/login?account=%4 HTTP/1.1\r\n\r\n", false, "", ""},
+        {"GET /krv/login?account=%zz HTTP/1.1\r\n\r\n", false, "", ""},
+        {"GET /a%", false, "", ""},
+        {"GET /krv/login\r\n\r\n", false, "", ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.head);
+        gixgate::WebRequest request;
+        ASSERT_EQ(gixgate::ParseWebRequest(c.head, request), c.ok);
+        EXPECT_EQ(request.path, c.path);
+        EXPECT_EQ(c.ok ? request.query["account"] : "", c.value);
+    }
+    testsupport::ForEachDamagedCopy(kCases[0].head, [](std::string_view head) {
+        gixgate::WebRequest request;
+        if (gixgate::ParseWebRequest(std::string(head), request)) {
+            EXPECT_EQ(request.path.find('?'), std::string::npos);
+        }
+    });
 }

@@ -1,5 +1,6 @@
 #include "tools/gate/Gate.h"
 
+#include "platform/SocketSend.h"
 #include "tools/AcceptClient.h"
 
 #include <arpa/inet.h>
@@ -57,23 +58,13 @@ Gate::Gate(GateOptions options) : m_options(options)
     ScramblerSettings settings;
     LoadScramblerSettings(options.configPath.c_str(), settings);
     m_scrambler = std::make_unique<PacketScrambler>(options.scriptFolder, settings);
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(options.port);
-    const int on = 1;
-    ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-    socklen_t size = sizeof(address);
-    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(m_listener, 8) != 0 ||
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        const int error = errno;
-        if (m_listener >= 0)
-            ::close(m_listener);
-        throw std::runtime_error("gate: cannot listen on 127.0.0.1: errno " + std::to_string(error));
+    m_listener = gixtools::ListenOnLoopback(options.port, m_port, "gate");
+    try {
+        m_web = std::make_unique<GateWeb>(options.accounts);
+    } catch (...) {
+        ::close(m_listener);
+        throw;
     }
-    m_port = ntohs(address.sin_port);
     m_acceptor = std::thread([this] { _Accept(); });
 }
 
@@ -255,16 +246,7 @@ bool Gate::_SendTo(Session& session, const Bytes& bytes)
         session.closing.store(true);
         return false;
     }
-    size_t sent = 0;
-    while (sent < frame.size()) {
-        const ssize_t n = ::send(session.fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        sent += static_cast<size_t>(n);
-    }
-    return true;
+    return platform::SendAll(session.fd, frame.data(), frame.size());
 }
 
 std::string Gate::_NewChallenge()

@@ -10,9 +10,11 @@
 // Tests send typed messages or raw bytes, wait for a command with a
 // deadline, read the record of what arrived, install a handler per command,
 // close the session or let the gate go silent. The gate answers and records
-// only the latest session.
+// only the latest session. Beside it, on a second port, the gate serves the
+// world's web services (GateWeb).
 #include "net/scrambler/PacketScrambler.h"
 #include "tools/gate/GateMessage.h"
+#include "tools/gate/GateWeb.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -40,6 +42,9 @@ struct GateOptions {
     // client.
     std::string scriptFolder = "scripts/lua";
     std::string configPath = "scripts/gix.cfg";
+    // The world's accounts with their passwords, for the web port's login
+    // service.
+    std::map<std::string, std::string> accounts;
 };
 
 class Gate {
@@ -54,6 +59,9 @@ public:
     Gate& operator=(const Gate&) = delete;
 
     uint16_t Port() const { return m_port; }
+    // The second port, of the login service and the account web service.
+    uint16_t WebPort() const { return m_web->Port(); }
+    GateWeb& Web() { return *m_web; }
 
     bool WaitForSession(int limitMs = 10000);
     // Waits until no session is open (the client closed, or CloseSession).
@@ -106,6 +114,7 @@ private:
 
     GateOptions m_options;
     std::unique_ptr<PacketScrambler> m_scrambler;
+    std::unique_ptr<GateWeb> m_web;
     int m_listener = -1;
     uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};

@@ -1,6 +1,7 @@
 // gixgate [port [world script]]: serves the game protocol on 127.0.0.1 until
 // it is interrupted. Port 0 (the default) takes a free port; the first line
-// on stdout is "port <number>".
+// on stdout is "port <number>", the second "web <number>", the port of the
+// world's web services.
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateWorld.h"
 
@@ -48,7 +49,7 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     try {
         gixgate::Gate gate(options);
-        std::printf("port %u\n", gate.Port());
+        std::printf("port %u\nweb %u\n", gate.Port(), gate.WebPort());
         std::fflush(stdout);
         int signal = 0;
         sigwait(&stopSignals, &signal);

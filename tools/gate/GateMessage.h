@@ -55,6 +55,8 @@ public:
     uint16_t Cmd() const { return m_cmd; }
     const Bytes& Fields() const { return m_fields; }
     bool IsShort() const { return m_short; }
+    // How many field bytes the reads have taken.
+    size_t Consumed() const { return m_read; }
 
     uint8_t Byte();
     uint16_t Short();

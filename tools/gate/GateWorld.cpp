@@ -6,7 +6,9 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include <map>
 #include <memory>
+#include <string>
 
 namespace gixgate {
 namespace {
@@ -50,6 +52,31 @@ bool ReadFlag(lua_State* L, const char* name, bool& value, std::string& error)
     return ok;
 }
 
+// Reads gate.accounts when present: a table of account names to passwords.
+bool ReadAccounts(lua_State* L, std::map<std::string, std::string>& accounts, std::string& error)
+{
+    lua_getfield(L, -1, "accounts");
+    bool ok = lua_isnil(L, -1) || lua_istable(L, -1);
+    if (lua_istable(L, -1)) {
+        std::map<std::string, std::string> read;
+        lua_pushnil(L);
+        while (ok && lua_next(L, -2) != 0) {
+            // lua_tostring would turn a number key into a string in place
+            // and confuse lua_next.
+            ok = lua_type(L, -2) == LUA_TSTRING && lua_type(L, -1) == LUA_TSTRING;
+            if (ok)
+                read[lua_tostring(L, -2)] = lua_tostring(L, -1);
+            lua_pop(L, ok ? 1 : 2);
+        }
+        if (ok)
+            accounts = read;
+    }
+    if (!ok)
+        error = "gate.accounts must map account names to password texts";
+    lua_pop(L, 1);
+    return ok;
+}
+
 } // namespace
 
 bool LoadGateWorld(const std::string& path, GateOptions& options, std::string& error)
@@ -74,7 +101,7 @@ bool LoadGateWorld(const std::string& path, GateOptions& options, std::string& e
     }
     GateOptions read = options;
     if (!ReadMs(L, "keepalive_ms", read.keepAliveMs, error) || !ReadMs(L, "schedule_ms", read.scheduleMs, error) ||
-        !ReadFlag(L, "challenge", read.sendChallenge, error))
+        !ReadFlag(L, "challenge", read.sendChallenge, error) || !ReadAccounts(L, read.accounts, error))
         return false;
     options = read;
     return true;

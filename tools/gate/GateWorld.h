@@ -1,7 +1,8 @@
 #pragma once
 // The test gate's world: a Lua 5.1 script of ours. It sets a global table
 // "gate" whose fields override the gate's settings:
-//   gate = { keepalive_ms = 2000, schedule_ms = 5000, challenge = true }
+//   gate = { keepalive_ms = 2000, schedule_ms = 5000, challenge = true,
+//            accounts = { name = "password" } }
 // Fields the script leaves out keep their values.
 #include "tools/gate/Gate.h"
 

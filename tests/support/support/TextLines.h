@@ -25,4 +25,16 @@ inline size_t CountOf(const std::string& text, const std::string& part)
     return n;
 }
 
+// A log's text without the time stamp before each write.
+inline std::string WithoutStamps(const std::string& log)
+{
+    std::string text;
+    for (const std::string& line : Lines(log)) {
+        const size_t stampEnd = line.find(']');
+        const bool stamped = !line.empty() && line[0] == '[' && stampEnd != std::string::npos;
+        text += (stamped ? line.substr(stampEnd + 1) : line) + "\n";
+    }
+    return text;
+}
+
 } // namespace testsupport

@@ -1,0 +1,50 @@
+#pragma once
+// What the command, goods grid and command slot tests share: a command whose
+// answers the test sets and which notes what happens to it, and a current
+// scene with a main character (a command is used only with one).
+#include "gui/controls/CCommandObj.h"
+
+#include <string>
+#include <vector>
+
+namespace cmdtest {
+
+// Draws, errors and deletions of every TestCommand, in order.
+std::vector<std::string>& Notes();
+
+class TestCommand : public GUI::CCommandObj {
+public:
+    explicit TestCommand(std::string name) : m_name(std::move(name)) {}
+    ~TestCommand() override { Notes().push_back("deleted " + m_name); }
+
+    void Render(int x, int y) override;
+    void SaleRender(int x, int y, int w, int h) override;
+    bool IsDragFast() override { return dragFast; }
+    const char* GetName() override { return m_name.c_str(); }
+    bool IsAllowUse() override { return allowUse; }
+    bool IsAtOnce() override { return atOnce; }
+    bool ReadyUse() override { return readyUse; }
+    void Error() override { Notes().push_back("error " + m_name); }
+    // The name as the title line.
+    void AddHint(int x, int y) override;
+
+    bool allowUse = true;
+    bool atOnce = true;
+    bool readyUse = false;
+    bool dragFast = true;
+
+private:
+    std::string m_name;
+};
+
+// Makes a scene with one character the current one, the character the main
+// one unless asked not to; the scene goes with the object.
+class MainChaScene {
+public:
+    explicit MainChaScene(bool withMainCha = true);
+    ~MainChaScene();
+    MainChaScene(const MainChaScene&) = delete;
+    MainChaScene& operator=(const MainChaScene&) = delete;
+};
+
+} // namespace cmdtest

@@ -1,0 +1,53 @@
+#pragma once
+// The character action requests the states make, kept by a request sender
+// of the test's own on a network interface of the test's own: nothing is
+// sent and nothing is answered, so a test answers the states itself.
+#include "net/CProCirculate.h"
+#include "net/NetIF.h"
+#include "world/stNetMoveInfo.h"
+
+#include <memory>
+
+struct ActionRequestRecord {
+    int nBeginCount = 0;
+    int nEndCount = 0;
+    int nKind = 0;
+    // A copy of the last move block (kind 1).
+    stNetMoveInfo stMove{};
+};
+
+class RequestRecorder {
+public:
+    RequestRecorder()
+    {
+        auto sender = std::make_unique<Sender>(&m_net, &m_record);
+        m_net.SetCurSender(std::move(sender));
+    }
+    const ActionRequestRecord& Get() const { return m_record; }
+    // From now on the program's offline sender answers the states.
+    void UseOfflineSender() { m_net.SetCurSender(std::make_unique<CProCirculateCC>(&m_net)); }
+    // From now on the program's online sender builds the requests; with no
+    // connection they are logged and not sent.
+    void UseOnlineSender() { m_net.SetCurSender(std::make_unique<CProCirculateCS>(&m_net)); }
+    NetIF& GetNet() { return m_net; }
+
+private:
+    class Sender : public CProCirculate {
+    public:
+        Sender(NetIF* owner, ActionRequestRecord* record) : CProCirculate(owner), m_pRecord(record) {}
+        void BeginAction(CCharacter*, int kind, void* param, CActionState*) override
+        {
+            ++m_pRecord->nBeginCount;
+            m_pRecord->nKind = kind;
+            if (kind == 1 && param)
+                m_pRecord->stMove = *static_cast<const stNetMoveInfo*>(param);
+        }
+        void EndAction(CActionState*) override { ++m_pRecord->nEndCount; }
+
+    private:
+        ActionRequestRecord* m_pRecord;
+    };
+
+    NetIF m_net;
+    ActionRequestRecord m_record;
+};

@@ -1,0 +1,88 @@
+#pragma once
+// The character's other actions: talking to an NPC, opening a shop,
+// picking up, map events, choosing an item to repair, feed or offer,
+// posing, a skill pose, using equipment, dying and taking a seat.
+//
+// FIXME: only the classes stand here yet; their own steps come with their
+// issue. The pose state keeps the pose it is given.
+#include "world/CActionState.h"
+
+class CNpcState : public CActionState {
+public:
+    explicit CNpcState(CActor* actor) : CActionState(actor, true, true) {}
+    const char* GetClassName() const override { return "CNpcState"; }
+};
+
+class CShopState : public CActionState {
+public:
+    explicit CShopState(CActor* actor) : CActionState(actor, true, true) {}
+    const char* GetClassName() const override { return "CShopState"; }
+};
+
+class CPickState : public CActionState {
+public:
+    explicit CPickState(CActor* actor) : CActionState(actor, true, true) {}
+    const char* GetClassName() const override { return "CPickState"; }
+};
+
+class CEventState : public CActionState {
+public:
+    explicit CEventState(CActor* actor) : CActionState(actor, false, true) {}
+    const char* GetClassName() const override { return "CEventState"; }
+};
+
+class CRepairState : public CActionState {
+public:
+    using CActionState::CActionState;
+    const char* GetClassName() const override { return "CRepairState"; }
+};
+
+class CFeedState : public CActionState {
+public:
+    using CActionState::CActionState;
+    const char* GetClassName() const override { return "CFeedState"; }
+};
+
+class CFeteState : public CActionState {
+public:
+    using CActionState::CActionState;
+    const char* GetClassName() const override { return "CFeteState"; }
+};
+
+class CPoseState : public CActionState {
+public:
+    explicit CPoseState(CActor* actor) : CActionState(actor, false, true) {}
+    const char* GetClassName() const override { return "CPoseState"; }
+    void SetPose(int pose) { m_nPose = pose; }
+    int GetPose() const { return m_nPose; }
+    void SetKeepPose(bool keep) { m_bKeepPose = keep; }
+    bool GetKeepPose() const { return m_bKeepPose; }
+
+private:
+    int m_nPose = 0;
+    bool m_bKeepPose = false;
+};
+
+class CInsertState : public CActionState {
+public:
+    using CActionState::CActionState;
+    const char* GetClassName() const override { return "CInsertState"; }
+};
+
+class CEquipState : public CActionState {
+public:
+    explicit CEquipState(CActor* actor) : CActionState(actor, false, true) {}
+    const char* GetClassName() const override { return "CEquipState"; }
+};
+
+class CReadyDieState : public CActionState {
+public:
+    using CActionState::CActionState;
+    const char* GetClassName() const override { return "CReadyDieState"; }
+};
+
+class CSeatState : public CActionState {
+public:
+    explicit CSeatState(CActor* actor) : CActionState(actor, true, true) {}
+    const char* GetClassName() const override { return "CSeatState"; }
+};
