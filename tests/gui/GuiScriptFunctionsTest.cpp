@@ -3,18 +3,16 @@
 // script builds and the frame draws.
 #include "GuiFixture.h"
 
-#include "gui/commands/CFastCommand.h"
-#include "gui/commands/CGoodsGrid.h"
-#include "gui/commands/COneCommand.h"
-#include "gui/commands/CSkillList.h"
 #include "gui/controls/C3DCompent.h"
 #include "gui/controls/CCheckBox.h"
 #include "gui/controls/CCheckGroup.h"
 #include "gui/controls/CCombo.h"
 #include "gui/controls/CDragTitle.h"
 #include "gui/controls/CEdit.h"
+#include "gui/controls/CFastCommand.h"
 #include "gui/controls/CFixList.h"
 #include "gui/controls/CFlashImage.h"
+#include "gui/controls/CGoodsGrid.h"
 #include "gui/controls/CGrid.h"
 #include "gui/controls/CImage.h"
 #include "gui/controls/CLabel.h"
@@ -22,11 +20,13 @@
 #include "gui/controls/CListView.h"
 #include "gui/controls/CMemo.h"
 #include "gui/controls/CMemoEx.h"
+#include "gui/controls/COneCommand.h"
 #include "gui/controls/CPage.h"
 #include "gui/controls/CProgressBar.h"
 #include "gui/controls/CRichEdit.h"
 #include "gui/controls/CRichMemo.h"
 #include "gui/controls/CScroll.h"
+#include "gui/controls/CSkillList.h"
 #include "gui/controls/CTextButton.h"
 #include "gui/controls/CTitle.h"
 #include "gui/controls/CTreeView.h"
@@ -39,6 +39,7 @@
 #include <string>
 #include <typeindex>
 #include <typeinfo>
+#include <vector>
 
 using namespace GUI;
 using Vexlor::VLDrawKind;
@@ -216,7 +217,96 @@ protected:
     }
 };
 
-TEST_F(SampleGuiScriptTest, BuildsEveryFormOfTheAccountScenesInItsTemplate)
+// A control the scenes look up: its form, the template the scene finds the
+// form in, its name and class.
+struct SampleControl {
+    std::string form;
+    int templete;
+    std::string control;
+    std::type_index type;
+};
+
+// Every form and control of the login, selection and creation scenes, the
+// loading screen and the connecting form, as the scenes look them up.
+std::vector<SampleControl> AccountSceneControls()
+{
+    const std::type_index button = typeid(CTextButton);
+    const std::type_index image = typeid(CImage);
+    std::vector<SampleControl> table = {
+        {"frmArea", 0, "lstRegion0", typeid(CList)},
+        {"frmArea", 0, "lstRegion1", typeid(CList)},
+        {"frmArea", 0, "btnNo", button},
+        {"frmServer", 0, "lvServer0", typeid(CListView)},
+        {"frmServer", 0, "lvServer1", typeid(CListView)},
+        {"frmServer", 0, "imgServerIcon0", image},
+        {"frmServer", 0, "btnYes", button},
+        {"frmServer", 0, "btnNo", button},
+        {"frmAccount", 0, "edtID", typeid(CEdit)},
+        {"frmAccount", 0, "edtPassword", typeid(CEdit)},
+        {"frmAccount", 0, "chkID", typeid(CCheckBox)},
+        {"frmAccount", 0, "imgLogo1", image},
+        {"frmAccount", 0, "imgLogo2", image},
+        {"frmAccount", 0, "btnYes", button},
+        {"frmAccount", 0, "btnNo", button},
+        {"frmAccount", 0, "btnKeyboard", button},
+        {"frmKeyboard", 0, "chkShift", typeid(CCheckBox)},
+        {"frmKeyboard", 0, "btnDel", button},
+        {"frmKeyboard", 0, "btnClose", button},
+        {"frmKeyboard", 0, "btnYes", button},
+        {"frmSelect", 2, "btnYes", button},
+        {"frmSelect", 2, "btnCreate", button},
+        {"frmSelect", 2, "btnDel", button},
+        {"frmSelect", 2, "btnAlter", button},
+        {"frmSelect", 2, "btnNo", button},
+        {"frmFound", 5, "edtName", typeid(CEdit)},
+        {"frmFound", 5, "memChaDescribe", typeid(CMemo)},
+        {"frmFound", 5, "labHairShow", typeid(CLabel)},
+        {"frmFound", 5, "labFaceShow", typeid(CLabel)},
+        {"frmFound", 5, "ui3dCreateCha", typeid(C3DCompent)},
+        {"frmCity", 5, "btnNo", button},
+        {"frmQuit", 5, "imgBack", image},
+        {"frmQuit", 5, "btnNo", button},
+        {"frmRoleInfo", 5, "btnNextStep", button},
+        {"frmRoleAllInfo", 5, "memChaDescribeUp", typeid(CMemo)},
+        {"frmRoleAllInfo", 5, "memChaDescribeDown", typeid(CMemo)},
+        {"frmRoleAllInfo", 5, "btnPrevStep", button},
+    };
+    const auto add = [&](const std::string& form, int templete, const std::string& name, std::type_index type) {
+        table.push_back({form, templete, name, type});
+    };
+    for (char key : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"))
+        add("frmKeyboard", 0, std::string("btn") + key, button);
+    const int kSigns[] = {14, 4, 4, 4, 6};
+    for (int group = 1; group <= 5; ++group)
+        for (int k = 1; k <= kSigns[group - 1]; ++k)
+            add("frmKeyboard", 0, "btnOther" + std::to_string(group * 100 + k), button);
+    for (const char* name : {"btnLeftHair", "btnRightHair", "btnLeftFace", "btnRightFace", "btnLeft3d",
+                             "btnRight3d", "btnYes", "btnNo"})
+        add("frmFound", 5, name, button);
+    for (int k = 1; k <= 3; ++k)
+        add("frmCity", 5, "imgCity" + std::to_string(k), image);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            add("frmCity", 5, "imgCity" + std::to_string(r) + std::to_string(c), image);
+    const struct {
+        const char* form;
+        int first, last;
+    } kClassForms[] = {{"frmLanchInfo", 1, 7}, {"frmCaxiusInfo", 8, 10}, {"frmFelierInfo", 11, 18},
+                       {"frmAimiInfo", 19, 24}};
+    for (const auto& f : kClassForms) {
+        add(f.form, 5, "btnNextStep", button);
+        add(f.form, 5, "btnClose", button);
+        for (int page = f.first; page <= f.last; ++page)
+            add(f.form, 5, "btnViewPlayer_" + std::to_string(page), button);
+    }
+    for (int page = 1; page <= 24; ++page)
+        add("frmRoleAllInfo", 5, "imgChaView" + std::to_string(page), image);
+    for (int i = 1; i <= 12; ++i)
+        add("frmLoading", 4, "imgLoading" + std::to_string(i), image);
+    return table;
+}
+
+TEST_F(SampleGuiScriptTest, BuildsEveryFormAndControlOfTheAccountScenesInItsTemplate)
 {
     TLU_SetErrorFile("lua_err.txt");
     ASSERT_TRUE(TLU_LoadScript("scripts/lua/gui.tlu"));
@@ -226,35 +316,27 @@ TEST_F(SampleGuiScriptTest, BuildsEveryFormOfTheAccountScenesInItsTemplate)
     const std::string gui = ReadLog("gui");
     EXPECT_EQ(gui.find("NULL GUI"), std::string::npos);
     EXPECT_EQ(gui.find("BIG["), std::string::npos);
+    for (const SampleControl& c : AccountSceneControls()) {
+        SCOPED_TRACE(c.form + "/" + c.control);
+        CForm* form = CFormMgr::I().FindInTemplete(c.form.c_str(), c.templete);
+        ASSERT_NE(form, nullptr);
+        CGuiData* control = form->Find(c.control.c_str());
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(std::type_index(typeid(*control)), c.type);
+    }
     const struct {
         const char* form;
         int templete;
-        const char* control;
-        const std::type_info& type;
-    } kControls[] = {
-        {"frmArea", 0, "lstRegion0", typeid(CList)},       {"frmArea", 0, "lstRegion1", typeid(CList)},
-        {"frmArea", 0, "btnNo", typeid(CTextButton)},      {"frmServer", 0, "lvServer0", typeid(CListView)},
-        {"frmServer", 0, "lvServer1", typeid(CListView)},  {"frmServer", 0, "imgServerIcon0", typeid(CImage)},
-        {"frmServer", 0, "btnYes", typeid(CTextButton)},   {"frmAccount", 0, "edtID", typeid(CEdit)},
-        {"frmAccount", 0, "edtPassword", typeid(CEdit)},   {"frmAccount", 0, "chkID", typeid(CCheckBox)},
-        {"frmAccount", 0, "imgLogo1", typeid(CImage)},     {"frmAccount", 0, "imgLogo2", typeid(CImage)},
-        {"frmKeyboard", 0, "chkShift", typeid(CCheckBox)}, {"frmKeyboard", 0, "btnOther101", typeid(CTextButton)},
-        {"frmKeyboard", 0, "btnOther114", typeid(CTextButton)}, {"frmKeyboard", 0, "btnOther506", typeid(CTextButton)},
-        {"frmKeyboard", 0, "btn7", typeid(CTextButton)},   {"frmKeyboard", 0, "btnQ", typeid(CTextButton)},
-        {"frmKeyboard", 0, "btnDel", typeid(CTextButton)}, {"frmKeyboard", 0, "btnClose", typeid(CTextButton)},
-        {"frmSelect", 2, "btnCreate", typeid(CTextButton)}, {"frmSelect", 2, "btnAlter", typeid(CTextButton)},
-        {"frmLoading", 4, "imgLoading1", typeid(CImage)},  {"frmLoading", 4, "imgLoading12", typeid(CImage)},
-    };
-    for (const auto& c : kControls) {
-        SCOPED_TRACE(std::string(c.form) + "/" + c.control);
-        CForm* form = CFormMgr::I().FindInTemplete(c.form, c.templete);
+        bool shown;
+    } kForms[] = {{"frmArea", 0, true},           {"frmPathLogo", 0, true},        {"frmServer", 0, false},
+                  {"frmAccount", 0, false},       {"frmKeyboard", 0, false},       {"frmSelect", 2, true},
+                  {"frmWelcomeNotice", 2, false}, {"frmCreateOKNotice", 2, false}, {"frmLoading", 4, false}};
+    for (const auto& f : kForms) {
+        SCOPED_TRACE(f.form);
+        CForm* form = CFormMgr::I().FindInTemplete(f.form, f.templete);
         ASSERT_NE(form, nullptr);
-        CGuiData* control = form->Find(c.control);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(std::type_index(typeid(*control)), std::type_index(c.type));
+        EXPECT_EQ(form->GetIsShow(), f.shown);
     }
-    for (const char* name : {"frmPathLogo", "frmWelcomeNotice", "frmCreateOKNotice"})
-        EXPECT_NE(CFormMgr::I().FindInTemplete(name, std::string(name) == "frmPathLogo" ? 0 : 2), nullptr) << name;
     for (int t = 0; t < 6; ++t)
         EXPECT_NE(CFormMgr::I().FindInTemplete("frmConnect", t), nullptr) << "template " << t;
 }

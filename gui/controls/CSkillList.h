@@ -2,8 +2,8 @@
 // GUI::CSkillList: the rows of skill commands of the skill window, with a
 // vertical scroll bar of its own.
 //
-// FIXME: only what the UI scripts reach so far (the type table and the
-// scroll bar); the rows come with the skill list itself.
+// FIXME: only what the UI scripts reach so far (the control type table and
+// the scroll bar); the rows, pictures and drawing come with the list itself.
 #include "gui/controls/CScroll.h"
 #include "gui/core/CCompent.h"
 
