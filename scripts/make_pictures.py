@@ -358,6 +358,56 @@ def selection_cursor():
 PICTURES["texture/effect/sel1.tga"] = selection_cursor
 
 
+# --- Form controls ---------------------------------------------------------
+# A button's four states side by side (normal, mouse over, pressed,
+# disabled), 16 x 16 each, stretched to the button; a check box's two
+# states (clear, ticked).
+
+
+def button_states():
+    fills = [0xFF506C90, 0xFF6A88B0, 0xFF3C5270, 0xFF808080]
+
+    def texel(x, y):
+        bx = x % 16
+        if bx in (0, 15) or y in (0, 15):
+            return 0xFF202830
+        return fills[x // 16]
+    return tga(64, 16, texel)
+
+
+def check_states():
+    def texel(x, y):
+        bx = x % 16
+        if bx in (0, 15) or y in (0, 15):
+            return 0xFF202830
+        ticked = x >= 16 and (bx - 3 == y - 5 and 3 <= bx <= 6 or bx + y == 17 and 6 <= bx <= 12)
+        return 0xFF207020 if ticked else WHITE
+    return tga(32, 16, texel)
+
+
+def panel():
+    # The forms' frame: a three-by-three atlas of 4 x 4 cells as the frame
+    # picture lays its border pieces out, each with the edge on its own
+    # sides, and the plain middle in the free cell at (2, 2).
+    edge, middle = 0xFF8090C0, 0xE0202848
+    sides = {(0, 0): "tl", (1, 0): "bl", (2, 0): "br", (0, 1): "tr", (1, 1): "t", (2, 1): "l",
+             (0, 2): "b", (1, 2): "r", (2, 2): ""}
+
+    def texel(x, y):
+        side, cx, cy = sides[(x // 4, y // 4)], x % 4, y % 4
+        on_edge = ("t" in side and cy == 0 or "b" in side and cy == 3 or
+                   "l" in side and cx == 0 or "r" in side and cx == 3)
+        return edge if on_edge else middle
+    return tga(12, 12, texel)
+
+
+PICTURES.update({
+    "texture/ui/button.tga": button_states,
+    "texture/ui/check.tga": check_states,
+    "texture/ui/panel.tga": panel,
+})
+
+
 def main(argv):
     check = "--check" in argv
     differ = []

@@ -1,6 +1,6 @@
 // The program's own start path in whatever display the environment names,
-// with the loading form declared before the program starts: twelve picture
-// tiles cut from the sample loading picture. The first scene switches to a
+// with the sample's loading form: twelve picture tiles cut from the sample
+// loading picture. The first scene switches to a
 // world scene at its first frame, and a broadcast notice comes in at the
 // same time; a few frames into the loading countdown
 // the probe checks the form and its tiles, saves the screen to the BMP named
@@ -36,27 +36,20 @@ constexpr int kLoadingTemplate = 4;
 GUI::CForm* g_form = nullptr;
 GUI::CImage* g_tiles[kTiles] = {};
 
+// The loading form is the sample's own: twelve tiles cut from the sample
+// loading picture. The probe finds it once the form manager has built it.
 void DeclareLoadingForm()
 {
-    GUI::CFormMgr& gui = GUI::CFormMgr::I();
-    if (!gui.SetFormTempleteMax(kLoadingTemplate + 1))
-        return;
-    g_form = new GUI::CForm("frmLoading");
-    if (!gui.AddFormToTemplete(g_form, kLoadingTemplate))
-        return;
-    for (int i = 0; i < kTiles; ++i) {
-        g_tiles[i] = new GUI::CImage(*g_form);
-        g_tiles[i]->SetName(("imgLoading" + std::to_string(i + 1)).c_str());
-    }
-    // The device is up once the form manager starts: the pictures load there,
-    // each tile its own part of the picture, stretched to its control.
-    gui.AddFormInit([](GUI::CFormMgr*) {
-        bool ok = true;
-        for (int i = 0; i < kTiles; ++i)
-            ok = g_tiles[i]->GetImage()->LoadImage(kLoadingPicture, kTileTexels, kTileTexels, 0,
-                                                   i % kColumns * kTileTexels, i / kColumns * kTileTexels, 0.0f) &&
-                 ok;
-        return ok;
+    GUI::CFormMgr::I().AddFormInit([](GUI::CFormMgr* gui) {
+        g_form = gui->FindInTemplete("frmLoading", kLoadingTemplate);
+        if (!g_form)
+            return false;
+        for (int i = 0; i < kTiles; ++i) {
+            g_tiles[i] = dynamic_cast<GUI::CImage*>(g_form->Find(("imgLoading" + std::to_string(i + 1)).c_str()));
+            if (!g_tiles[i])
+                return false;
+        }
+        return true;
     });
 }
 

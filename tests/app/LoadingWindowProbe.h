@@ -5,9 +5,6 @@
 
 namespace apptest {
 
-// The sample loading picture: twelve tiles of 32 x 32 texels.
-constexpr const char* kLoadingPicture = "texture/ui/loading.tga";
-constexpr int kTileTexels = 32;
 // 200-pixel tiles on a screen that is not 1024 wide.
 constexpr int kTilePixels = 200;
 // The sun stands in the top-right tile, over its middle.

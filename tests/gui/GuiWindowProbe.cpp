@@ -62,10 +62,15 @@ void DeclareForms()
     }
     g_forms[kHot]->SetHotKey('H');
     // The device is up once the form manager starts: the pictures load there.
-    GUI::CFormMgr::I().AddFormInit([](GUI::CFormMgr*) {
-        for (int i = 0; i < 4; ++i)
+    // The sample's templates are set by then, and the forms join them all, so
+    // they stay with whichever template the program's first scene chooses.
+    GUI::CFormMgr::I().AddFormInit([](GUI::CFormMgr* gui) {
+        for (int i = 0; i < 4; ++i) {
             if (!g_forms[i]->GetFrameImage()->LoadImage(PictureOf(kForms[i]).c_str(), 8, 8, 0, 0, nullptr, 0, 0))
                 return false;
+            for (int t = 0; t < gui->GetTempleteMax(); ++t)
+                (void)gui->AddFormToTemplete(g_forms[i], t);
+        }
         return true;
     });
 }

@@ -1,0 +1,84 @@
+// The program's own start path with the sample GUI scripts: the login
+// scene's script switches to the login template. A scene of the probe takes
+// over from the login scene without leaving its template and shows the two
+// forms a login scene opens with ("frmArea" and "frmPathLogo"; the switch
+// hid every form), records a frame, saves the screen to the BMP named by the
+// first argument and ends the program. It runs in a real window and
+// headless alike.
+//
+// Exit codes beyond the shared ones: 7 the login template is not current or
+// "frmArea" is not among the shown forms, 8 the recorded frame has no frame
+// picture at "frmArea"'s corner.
+#include "ProbeProgram.h"
+
+#include "app/CGameApp.h"
+#include "engine/VLRender.h"
+#include "gui/core/CForm.h"
+#include "gui/core/CFormMgr.h"
+#include "scene/CGameScene.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kLoginTemplate = 0;
+constexpr int kShotFrame = 4;
+
+class LoginCheckScene : public CGameScene {
+public:
+    LoginCheckScene() : CGameScene(Desc()) {}
+    void FrameMove(uint32_t) override
+    {
+        ++m_frames;
+        if (m_frames == 1)
+            _Open();
+        // The recorder holds the frame drawn before this one.
+        if (m_frames == kShotFrame)
+            guitest::EndProbe(_Check());
+    }
+    void Render() override {}
+
+private:
+    static SceneDesc Desc()
+    {
+        SceneDesc desc;
+        desc.strName = "login check";
+        desc.nUITemplete = kLoginTemplate;
+        return desc;
+    }
+    static void _Open()
+    {
+        for (const char* name : {"frmArea", "frmPathLogo"})
+            if (GUI::CForm* form = GUI::CFormMgr::I().FindInTemplete(name, kLoginTemplate))
+                form->Show();
+        Vexlor::g_Render.GetRecorder().Enable(true);
+    }
+    static int _Check()
+    {
+        GUI::CFormMgr& gui = GUI::CFormMgr::I();
+        GUI::CForm* area = gui.FindInTemplete("frmArea", kLoginTemplate);
+        const auto& shown = gui.GetShowForms();
+        if (gui.GetTempleteIndex() != kLoginTemplate || !area ||
+            std::find(shown.begin(), shown.end(), area) == shown.end())
+            return 7;
+        const auto& calls = Vexlor::g_Render.GetRecorder().GetCalls();
+        const bool framed = std::any_of(calls.begin(), calls.end(), [area](const Vexlor::VLDrawCall& call) {
+            return call.x1 == area->GetX() && call.y1 == area->GetY() &&
+                   call.text.find("panel.tga") != std::string::npos;
+        });
+        if (!framed)
+            return 8;
+        return Vexlor::g_Render.CaptureScreen(guitest::ShotPath()) ? 0 : 6;
+    }
+
+    int m_frames = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return guitest::ProbeMain(
+        argc, argv, "GixLoginFormsProbe", [] {}, [] { CGameApp::SetCurScene(std::make_unique<LoginCheckScene>()); });
+}

@@ -1,0 +1,57 @@
+// The login forms of the sample GUI scripts as the running program draws
+// them: headless, and in a real window under a private X server. The
+// screenshots ("login_forms.bmp", "login_forms_headless.bmp") stay for a
+// developer to look at.
+#include "ProbeWindow.h"
+
+#include "support/ChildProcess.h"
+#include "support/ScopedWorkDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Inside "frmArea", clear of its lists and texts, and the backdrop beside it.
+constexpr int kPanelX = 240;
+constexpr int kPanelY = 460;
+constexpr int kBesideX = 700;
+constexpr int kBesideY = 560;
+
+void ExpectLoginForms(const testsupport::BmpImage& image)
+{
+    EXPECT_EQ(image.Width(), 800);
+    const uint32_t panel = image.At(kPanelX, kPanelY);
+    EXPECT_GT(panel & 0xff, (panel >> 16 & 0xff) + 0x10) << "the form's dark blue panel: " << std::hex << panel;
+    EXPECT_NE(panel, image.At(kBesideX, kBesideY)) << "the panel stands out from the backdrop";
+    EXPECT_GT(image.CountOtherThan(panel, 180, 110, 400, 130), 20) << "the region list's title over the panel";
+}
+
+} // namespace
+
+TEST(LoginForms, TheRunningProgramDrawsTheLoginTemplateHeadless)
+{
+    const std::string shot = (fs::current_path().parent_path() / "login_forms_headless.bmp").string();
+    fs::remove(shot);
+    const testsupport::ScopedWorkDir dir;
+    fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata", ".", fs::copy_options::recursive);
+    const pid_t probe = testsupport::StartChild(GIX_LOGIN_FORMS_PROBE, {shot},
+                                                {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, "probe.out");
+    ASSERT_GT(probe, 0);
+    ASSERT_EQ(testsupport::WaitChild(probe), 0) << "see the probe's exit codes";
+    testsupport::BmpImage image;
+    ASSERT_TRUE(image.Load(shot));
+    ExpectLoginForms(image);
+}
+
+TEST(LoginForms, TheRunningProgramDrawsTheLoginTemplateInARealWindow)
+{
+    testsupport::BmpImage image;
+    guitest::RunProbeInWindow(GIX_LOGIN_FORMS_PROBE, "login_forms.bmp", image);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ExpectLoginForms(image);
+}
