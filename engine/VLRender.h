@@ -161,6 +161,10 @@ public:
     // colour and the depth buffer to the far plane; DrawPrints draws the
     // pending prints; Present shows the frame.
     void BeginFrame();
+    // Off: BeginFrame leaves the last frame's pixels (the depth buffer is
+    // still cleared). On from the start.
+    void EnableClearTarget(int on) { m_clearTarget = on != 0; }
+    bool IsClearTarget() const { return m_clearTarget; }
     void DrawPrints();
     void Present();
 
@@ -177,6 +181,7 @@ private:
     int m_depth = 32;
     bool m_fullScreen = false;
     uint32_t m_background = 0xff000000;
+    bool m_clearTarget = true;
     VLD3DCreateParamAdjustInfo m_adjust;
     float m_fov = 0.785398f;
     struct ViewCamera {
