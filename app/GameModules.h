@@ -29,7 +29,6 @@ struct GameModules {
     std::function<void()> releaseCursors;
     std::function<void()> registerModelFiles;
     std::function<bool(const char* path)> loadTableScript;
-    std::function<void()> initTerrainEditor;
     std::function<void()> createRenderStates;
     std::function<bool()> initSceneModule;
     std::function<void()> releaseSceneModule;
@@ -38,8 +37,8 @@ struct GameModules {
 
     // Frames.
     std::function<void(uint32_t tick)> frameMoveInterfaces;
-    std::function<void(uint32_t tick)> frameMoveAfterScene;  // keys, editor, cursor, minimap
-    std::function<void()> renderSceneExtras;  // markers, terrain editor, cursor, overlays, minimap
+    std::function<void(uint32_t tick)> frameMoveAfterScene;  // keys, cursor, minimap
+    std::function<void()> renderSceneExtras;  // markers, cursor, overlays, minimap
 
     // Network and window.
     std::function<void()> logout;
