@@ -2,6 +2,8 @@
 // grid view and a full region view (every tile of its 61 x 61 window marked)
 // over it, against the plain harbour frame in the same run. Goal: the editor
 // frame costs at most twice the plain one ("editor_over_plain").
+#include "BenchSupport.h"
+
 #include "app/CGameApp.h"
 #include "base/GameConfig.h"
 #include "devtools/CTerrainEditor.h"
@@ -13,12 +15,12 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <unistd.h>
 
 using Vexlor::g_Render;
+using enginebench::TimeEach;
 
 namespace {
 
@@ -27,16 +29,6 @@ constexpr uint32_t kRegionColour = 0x8cff00ff;
 constexpr int kRegionWindow = 61 * 61;
 
 double g_plainSeconds = 0.0;
-
-template <typename Step>
-double TimeEach(benchmark::State& state, Step step)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        step();
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    return state.iterations() > 0 ? spent.count() / double(state.iterations()) : 0.0;
-}
 
 void PlainFrame()
 {

@@ -5,6 +5,7 @@
 #include "engine/VLMap.h"
 #include "engine/VLRender.h"
 #include "world/CCharacter.h"
+#include "world/CHelperBox.h"
 
 #include <SDL.h>
 
@@ -59,11 +60,14 @@ protected:
     D3DXVECTOR3 m_savedEye;
     D3DXVECTOR3 m_savedTarget;
 
+    // Quads of a colour. Only its red, green and blue are compared: what
+    // alpha comes out depends on the stage's alpha operation, which the
+    // editor leaves as the drawing before it set it.
     int Quads(uint32_t colour)
     {
         int count = 0;
         for (const VLDrawCall& call : g_Render.GetRecorder().GetCalls()) {
-            if (call.kind != VLDrawKind::Primitive || call.colour != colour)
+            if (call.kind != VLDrawKind::Primitive || ((call.colour ^ colour) & 0xffffff) != 0)
                 continue;
             EXPECT_EQ(call.world.primitiveType, uint32_t(D3DPT_TRIANGLESTRIP));
             EXPECT_EQ(call.world.primitiveCount, 2u);
@@ -119,7 +123,8 @@ TEST_F(EditorDrawTest, RegionViewAndCursorQuads)
     EXPECT_EQ(RenderedQuads(kRegion5), 15 * 15);
     EXPECT_EQ(Quads(kCursor), 1);
     ASSERT_FALSE(g_Render.GetRecorder().GetCalls().empty());
-    EXPECT_EQ(g_Render.GetRecorder().GetCalls().back().colour, kCursor) << "the cursor over the regions";
+    EXPECT_EQ(g_Render.GetRecorder().GetCalls().back().colour & 0xffffff, kCursor & 0xffffff)
+        << "the cursor over the regions";
 
     const struct {
         int region;
@@ -210,4 +215,30 @@ TEST_F(EditorDrawTest, TheCensusCountsValidCharactersByTypeAndLabelsThemAll)
         << "left out of the count but labelled";
     EXPECT_EQ(std::string(Scene().GetCha(0)->GetMottoName()), FormatMessageText(Text(205), 60));
     EXPECT_EQ(std::string(Scene().GetCha(5)->GetMottoName()), "");
+}
+
+// The grid view puts the marker box on the 40 x 40 half-metre cells from
+// (0.25, 0.25) for the show centre (3, 3): cyan wireframe until the first
+// blocked cell, the first past the map's edge at x = 16.25, and solid red
+// from there on. It draws while the editor is off too.
+TEST_F(EditorDrawTest, GridViewDrawsSixteenHundredBoxesFromTheClampedStart)
+{
+    ASSERT_TRUE(g_MarkerBox.Create(g_Render.GetDevice(), kMarkerBoxHalfSize));
+    Map().SetShowCenter(3.0f, 3.0f);
+    m_editor.m_bGridView = 1;
+    g_Render.GetRecorder().Clear();
+    m_editor.Render();
+    std::vector<uint32_t> faces;
+    for (const VLDrawCall& call : g_Render.GetRecorder().GetCalls())
+        if (call.kind == VLDrawKind::Primitive && call.world.primitiveType == uint32_t(D3DPT_TRIANGLEFAN))
+            faces.push_back(call.colour);
+    ASSERT_EQ(faces.size(), 1600u * 6u);
+    constexpr size_t kFirstBlocked = 32;
+    for (size_t box = 0; box < 1600; ++box) {
+        const uint32_t expected = box < kFirstBlocked ? 0xff00ffff : 0xffff0000;
+        ASSERT_EQ(faces[box * 6], expected) << "box " << box;
+    }
+    EXPECT_EQ(g_MarkerBox.GetColor(), 0xff00ff00u);
+    g_MarkerBox.SetIsShow(false);
+    g_MarkerBox.Release();
 }
