@@ -71,6 +71,9 @@ void CTerrainEditor::_SetRenderState()
     render.SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     render.SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
     render.SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_CURRENT);
+    // The quads' own alpha, so that the terrain shows through them.
+    render.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    render.SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
     render.SetTexture(0, nullptr);
     render.SetTexture(1, nullptr);
     render.SetRenderState(D3DRS_COLORVERTEX, 1);

@@ -598,16 +598,14 @@ uint32_t IDirect3DDevice8::_ShadeVertex(const D3DXVECTOR3& position, const D3DXV
     return D3DCOLOR(lit);
 }
 
-// Stage 0's colour and alpha operations; a texture reads as opaque white,
-// and with no texture set the texture argument is the diffuse colour, as
-// Direct3D has it.
+// Stage 0's colour and alpha operations; a texture reads as opaque white.
 uint32_t IDirect3DDevice8::_StageColour(uint32_t diffuse) const
 {
     const auto& ss = m_stageStates[0];
     auto argument = [&](uint32_t arg) {
         switch (arg & D3DTA_SELECTMASK) {
         case D3DTA_TFACTOR: return m_renderStates[D3DRS_TEXTUREFACTOR];
-        case D3DTA_TEXTURE: return m_textures[0] ? kWhite : diffuse;
+        case D3DTA_TEXTURE: return kWhite;
         case D3DTA_SPECULAR: return 0xff000000u;
         default: return diffuse;
         }

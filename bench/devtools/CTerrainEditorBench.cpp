@@ -11,6 +11,7 @@
 #include "engine/VLMap.h"
 #include "engine/VLRender.h"
 #include "scene/CGameScene.h"
+#include "world/CHelperBox.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -27,6 +28,7 @@ namespace {
 constexpr int kRegion = 5;
 constexpr uint32_t kRegionColour = 0x8cff00ff;
 constexpr int kRegionWindow = 61 * 61;
+constexpr int kGridBoxes = 40 * 40;
 
 double g_plainSeconds = 0.0;
 
@@ -53,16 +55,24 @@ BENCHMARK(BM_PlainHarbourFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_EditorHarbourFrame(benchmark::State& state)
 {
-    // One recorded frame first: the region view must mark its whole window.
+    // One recorded frame first: the region view must mark its whole window
+    // and the grid view draw its 1600 boxes of six faces each. The quads'
+    // alpha follows the stage state the boxes leave, so only their colour
+    // counts.
     g_Render.GetRecorder().Enable(true);
     EditorFrame();
     int regionQuads = 0;
-    for (const Vexlor::VLDrawCall& call : g_Render.GetRecorder().GetCalls())
-        regionQuads += call.kind == Vexlor::VLDrawKind::Primitive && call.colour == kRegionColour;
+    int boxFaces = 0;
+    for (const Vexlor::VLDrawCall& call : g_Render.GetRecorder().GetCalls()) {
+        if (call.kind != Vexlor::VLDrawKind::Primitive)
+            continue;
+        regionQuads += ((call.colour ^ kRegionColour) & 0xffffff) == 0;
+        boxFaces += call.world.primitiveType == uint32_t(D3DPT_TRIANGLEFAN);
+    }
     g_Render.GetRecorder().Enable(false);
     g_Render.GetRecorder().Clear();
-    if (regionQuads != kRegionWindow) {
-        state.SkipWithError("the region view did not mark its 61 x 61 window");
+    if (regionQuads != kRegionWindow || boxFaces != kGridBoxes * 6) {
+        state.SkipWithError("the region view or the grid view did not draw in full");
         return;
     }
     const double frame = TimeEach(state, EditorFrame);
@@ -98,6 +108,8 @@ bool OpenHarbour(CGameApp& app)
     CGameApp::SetCurScene(std::move(scene));
     g_Render.LookAt(Vexlor::VLVector3(234.0f, 152.0f, 20.0f), Vexlor::VLVector3(218.0f, 178.0f, 1.0f), 1);
     g_Render.SetCurrentView(1, 0);
+    if (!g_MarkerBox.Create(g_Render.GetDevice(), kMarkerBoxHalfSize))
+        return false;
     g_pGameApp = &app;
     app.EnableCameraFollow(true);
     g_Config.m_bEditor = 1;
@@ -120,6 +132,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     CGameApp::SetCurScene(nullptr);
     g_pGameApp = nullptr;
+    g_MarkerBox.Release();
     g_Render.CloseScreen();
     SDL_Quit();
     return 0;

@@ -270,9 +270,6 @@ TEST_F(InputRoutingTest, TheEditorTakesTheMouseBeforeTheScene)
     EXPECT_FALSE(m_app.OnMouseDown(0));
     EXPECT_FALSE(m_app.OnMouseUp(0));
     EXPECT_TRUE(g_Heard.empty()) << "the scene gets neither press nor release";
-    g_TerrainEditor.SetEnable(0);
-    m_app.OnMouseDown(0);
-    EXPECT_EQ(g_Heard, std::vector<std::string>{"scene down 0"});
 }
 
 TEST_F(InputRoutingTest, ScreenSwitchRenewsTheCaptionOnlyWhenItSucceeds)

@@ -40,6 +40,14 @@ protected:
         _Reset();
         g_pGameApp = &m_app;
         ASSERT_TRUE(m_app.Init(nullptr, "Gix", 320, 240, 32, 0));
+        // Init switches the terrain editor off, and that leaves its tip; the
+        // tests start with an empty list.
+        const uint32_t now = CGameApp::GetCurTick();
+        CGameApp::SetCurTick(now + 4000);
+        for (int frame = 0; frame < 100 && !m_app.GetTips().empty(); ++frame)
+            m_app.DrawTipList();
+        CGameApp::SetCurTick(now);
+        ASSERT_TRUE(m_app.GetTips().empty());
         Vexlor::g_Render.GetRecorder().Enable(true);
         Vexlor::g_Render.GetRecorder().Clear();
     }
