@@ -48,6 +48,7 @@ test_binaries=(
   app/app_tests
   gui/gui_tests
   scene/scene_tests
+  devtools/devtools_tests
   world/world_tests
   tools/tools_tests
   net/net_tests

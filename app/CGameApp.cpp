@@ -2,6 +2,7 @@
 
 #include "app/ClientVersion.h"
 #include "app/GameModules.h"
+#include "devtools/CTerrainEditor.h"
 #include "base/CStopWatch.h"
 #include "base/CrashHandler.h"
 #include "base/FramePacer.h"
@@ -129,7 +130,7 @@ bool CGameApp::_Init()
         return _InitFail(kTextTableScriptFailed);
 
     m_pNetIF = std::make_unique<NetIF>();
-    CallHook(m.initTerrainEditor);
+    g_TerrainEditor.Init();
     LoadSceneScript(g_Config.m_nCreateScene);
     GUI::CGuiRender::I().Init();
     platform::SetFocus(GetHWND());

@@ -29,7 +29,22 @@ class CForm;
 
 class CGameApp : public Vexlor::VLGameApp {
 public:
-    static constexpr int kFrameStats = 8;
+    // The render statistics of a frame, in milliseconds unless said
+    // otherwise, shown by the editor's frame statistics. The scene's own
+    // passes fill theirs; what nobody measures yet reads 0.
+    enum FrameStat {
+        kStatScene,        // S: the scene's whole Render
+        kStatGui,          // SU: after the scene through its overlay, the GUI and the cursor
+        kStatDebug,        // MM: the optional debug drawing after the scene overlay
+        kStatSceneObj,     // SO
+        kStatCha,          // SC
+        kStatEffect,       // SE: effects with the engine's effect resources
+        kStatTransparent,  // SX
+        kStatPath,         // P: the path display
+        kStatLoading,      // L: the map's dynamic loading in the scene's frame update
+        kStatChaCount,     // CH: characters the scene drew (a count)
+        kFrameStats
+    };
     static constexpr uint32_t kCenterTextMs = 3000;
     static constexpr uint32_t kNoticeMs = 120000;
 
@@ -122,6 +137,8 @@ public:
     bool IsCameraFollow() const { return m_bCameraFollow; }
     int IsCameraMode() const { return m_bCameraFollow; }
     bool IsDebugKey() const { return m_bDebugKeys; }
+    // The statistics flag is the debug-keys flag that Ctrl+F1 flips.
+    bool IsShowStatistics() const { return m_bDebugKeys; }
     // Re-centres the camera on the position at once.
     void ResetCamera(const D3DXVECTOR3& pos, bool keepRange);
     // The camera turns back to its default angle.
@@ -131,6 +148,11 @@ public:
     Vexlor::CVLFont& GetSmallFont() { return m_smallFont; }
     Vexlor::CVLFont& GetLargeFont() { return m_largeFont; }
     uint32_t GetFrameStat(int index) const { return index >= 0 && index < kFrameStats ? m_dwFrameStats[index] : 0; }
+    void SetFrameStat(int index, uint32_t value)
+    {
+        if (index >= 0 && index < kFrameStats)
+            m_dwFrameStats[index] = value;
+    }
 
     int GetLoadingCount() const { return m_nLoadingCount; }
     void SetLoadingCount(int frames) { m_nLoadingCount = frames; }

@@ -2,6 +2,8 @@
 
 #include "app/GameModules.h"
 #include "base/CStopWatch.h"
+#include "base/GameConfig.h"
+#include "devtools/CTerrainEditor.h"
 #include "scene/CGameScene.h"
 #include "scene/ScriptDlg.h"
 #include "engine/CVLResManger.h"
@@ -12,9 +14,6 @@
 #include "tables/VLTexSet.h"
 
 namespace {
-
-// Frame statistics Render fills: the scene pass and the GUI pass.
-enum FrameStat { kStatScene = 0, kStatGui = 1 };
 
 constexpr uint32_t kNetStepMs = 1000;
 
@@ -32,6 +31,8 @@ void CGameApp::FrameMove(uint32_t tick)
     if (!GetConsole()->IsVisible())
         PollCameraKeys();
     CallHook(m.frameMoveAfterScene, tick);
+    if (g_Config.m_bEditor)
+        g_TerrainEditor.FrameMove(tick);
     if (tick - m_dwNetTick >= kNetStepMs) {
         m_dwNetTick = tick;
         CS_Tick();
@@ -49,10 +50,10 @@ void CGameApp::Render()
         scene->Render();
     Vexlor::g_Render.RenderAllLines();
     m_dwFrameStats[kStatScene] = watch.End();
-
-    CallHook(g_GameModules.renderSceneExtras);
+    g_TerrainEditor.Render();
 
     watch.Begin();
+    CallHook(g_GameModules.renderSceneExtras);
     GUI::CFormMgr::I().Render();
     GUI::CFormMgr::I().RenderHint(GetMouseX(), GetMouseY());
     RenderScriptDlg();

@@ -267,7 +267,7 @@ bool CGameApp::OnUserMsg(uint32_t message, platform::WPARAM wparam, platform::LP
 
 void CGameApp::_OnMapSwitched(int mapId)
 {
-    g_TerrainEditor.Init(mapId);
+    g_TerrainEditor.Init();
     const CMapInfo* map = GetMapInfo(mapId);
     if (!map) {
         LG("error", "map switch to map %d: no such map in the map table; the camera stays\n", mapId);

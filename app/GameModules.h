@@ -26,7 +26,6 @@ struct GameModules {
     std::function<void(platform::HINSTANCE, platform::HWND)> createChatForm;  // chat form
     std::function<const char*(const char* line)> consoleCommand;
     std::function<void()> registerModelFiles;
-    std::function<void()> initTerrainEditor;
     std::function<bool()> initSceneModule;
     std::function<void()> releaseSceneModule;
     std::function<void()> applyPlayerOptions;
@@ -34,8 +33,8 @@ struct GameModules {
 
     // Frames.
     std::function<void(uint32_t tick)> frameMoveInterfaces;
-    std::function<void(uint32_t tick)> frameMoveAfterScene;  // keys, editor, minimap
-    std::function<void()> renderSceneExtras;  // markers, terrain editor, overlays, minimap
+    std::function<void(uint32_t tick)> frameMoveAfterScene;  // keys, minimap
+    std::function<void()> renderSceneExtras;  // markers, overlays, minimap
 
     // Network and window.
     std::function<void()> logout;

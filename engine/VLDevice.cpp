@@ -141,6 +141,23 @@ uint32_t CombineChannel(uint32_t op, uint32_t a, uint32_t b)
 
 } // namespace
 
+VLDeviceBuffer::Counts VLDeviceBuffer::s_counts[2];
+
+VLDeviceBuffer::VLDeviceBuffer(uint32_t length, Kind kind) : m_bytes(length), m_kind(kind) { ++s_counts[kind].live; }
+
+VLDeviceBuffer::~VLDeviceBuffer()
+{
+    --s_counts[m_kind].live;
+    if (m_locked)
+        --s_counts[m_kind].locked;
+}
+
+VLBufferStats VLDeviceBuffer::GetStats(Kind kind)
+{
+    const Counts& counts = s_counts[kind];
+    return VLBufferStats{counts.live, counts.live, 0, counts.locked};
+}
+
 long VLDeviceBuffer::Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t)
 {
     if (!data)
@@ -150,10 +167,21 @@ long VLDeviceBuffer::Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32
     if (offset > m_bytes.size() || end > m_bytes.size())
         return Invalid("Lock outside the buffer");
     *data = m_bytes.data() + offset;
+    if (!m_locked) {
+        m_locked = true;
+        ++s_counts[m_kind].locked;
+    }
     return D3D_OK;
 }
 
-long VLDeviceBuffer::Unlock() { return D3D_OK; }
+long VLDeviceBuffer::Unlock()
+{
+    if (m_locked) {
+        m_locked = false;
+        --s_counts[m_kind].locked;
+    }
+    return D3D_OK;
+}
 
 IDirect3DDevice8::IDirect3DDevice8(Vexlor::VLSoftRaster& raster, Vexlor::VLDrawRecorder& recorder)
     : m_raster(raster), m_recorder(recorder)

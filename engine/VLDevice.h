@@ -42,10 +42,26 @@ namespace Vexlor {
 class VLDrawRecorder;
 }
 
+// How many buffers of a kind exist and how many are locked. The software
+// device makes each buffer on its own, so every existing one is in use and
+// none waits free.
+struct VLBufferStats {
+    int total = 0;
+    int used = 0;
+    int free = 0;
+    int locked = 0;
+};
+
 // The bytes of a vertex or index buffer, written between Lock and Unlock.
 class VLDeviceBuffer {
 public:
-    explicit VLDeviceBuffer(uint32_t length) : m_bytes(length) {}
+    enum Kind { kVertex = 0, kIndex = 1 };
+
+    VLDeviceBuffer(uint32_t length, Kind kind);
+    ~VLDeviceBuffer();
+    VLDeviceBuffer(const VLDeviceBuffer&) = delete;
+    VLDeviceBuffer& operator=(const VLDeviceBuffer&) = delete;
+    static VLBufferStats GetStats(Kind kind);
 
     // The part from offset of size bytes (0: to the end); refused outside the buffer.
     long Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags);
@@ -54,12 +70,20 @@ public:
     const uint8_t* GetBytes() const { return m_bytes.data(); }
 
 private:
+    struct Counts {
+        int live = 0;
+        int locked = 0;
+    };
+    static Counts s_counts[2];
+
     std::vector<uint8_t> m_bytes;
+    Kind m_kind;
+    bool m_locked = false;
 };
 
 class IDirect3DVertexBuffer8 : public VLDeviceBuffer {
 public:
-    IDirect3DVertexBuffer8(uint32_t length, uint32_t fvf) : VLDeviceBuffer(length), m_fvf(fvf) {}
+    IDirect3DVertexBuffer8(uint32_t length, uint32_t fvf) : VLDeviceBuffer(length, kVertex), m_fvf(fvf) {}
     uint32_t GetFVF() const { return m_fvf; }
 
 private:
@@ -68,7 +92,7 @@ private:
 
 class IDirect3DIndexBuffer8 : public VLDeviceBuffer {
 public:
-    IDirect3DIndexBuffer8(uint32_t length, D3DFORMAT format) : VLDeviceBuffer(length), m_format(format) {}
+    IDirect3DIndexBuffer8(uint32_t length, D3DFORMAT format) : VLDeviceBuffer(length, kIndex), m_format(format) {}
     D3DFORMAT GetFormat() const { return m_format; }
 
 private:

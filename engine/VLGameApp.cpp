@@ -9,6 +9,7 @@
 #include "engine/VLTextCodec.h"
 #include "platform/KeyState.h"
 #include "platform/LogSink.h"
+#include "platform/Tick.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
 
@@ -110,7 +111,9 @@ void VLGameApp::FrameMove(uint32_t tick)
     m_input.BeginFrame();
     InputFrame(m_input.GetMouseKeyBits());
     _SendInputNotices();
+    const uint32_t start = platform::GetTickCount();
     FrameMove(tick);
+    m_frameMoveUseTime = platform::GetTickCount() - start;
     m_inFrameMove = false;
 }
 
@@ -120,7 +123,9 @@ void VLGameApp::Render()
         return;
     m_inRender = true;
     g_Render.BeginFrame();
+    const uint32_t start = platform::GetTickCount();
     Render();
+    m_renderUseTime = platform::GetTickCount() - start;
     g_Render.DrawPrints();
     m_console.Render(g_Render);
     DrawCursor(g_Render, GetMouseX(), GetMouseY());

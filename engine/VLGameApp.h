@@ -88,10 +88,16 @@ public:
     bool IsAltPress() const;
     bool IsMouseButtonPress(int button) const { return m_input.IsButtonHeld(button); }
     int GetMouseX() const { return m_input.GetMouseX(); }
+    // Milliseconds the application's last FrameMove and Render took.
+    uint32_t GetFrameMoveUseTime() const { return m_frameMoveUseTime; }
+    uint32_t GetRenderUseTime() const { return m_renderUseTime; }
     int GetMouseY() const { return m_input.GetMouseY(); }
     void SetMouseXY(int x, int y) { m_input.SetMouseXY(x, y); }
     // While inactive no key or button reads as held and no notice is sent.
     void SetInputActive(bool active) { m_input.SetActive(active); }
+    // The polled input itself, for tools that feed it keys and buttons
+    // without a window.
+    VLInput& GetInput() { return m_input; }
     bool IsInputActive() const { return m_input.IsActive(); }
 
     platform::HWND GetHWND() const { return m_hwnd; }
@@ -152,6 +158,8 @@ private:
     bool m_appInitCalled = false;
     bool m_inFrameMove = false;
     bool m_inRender = false;
+    uint32_t m_frameMoveUseTime = 0;
+    uint32_t m_renderUseTime = 0;
     bool m_sprintSmMap = false;
     LGInfo m_lgInfo{};
     VLInput m_input;

@@ -4,6 +4,8 @@
 // in a fixed order at start, the drawing device, and the bracket the main
 // loop puts around each frame. The software renderer keeps them for whoever asks; none of them
 // changes how it draws.
+#include "engine/VLDevice.h"
+
 #include <array>
 
 class IDirect3DDevice8;
@@ -37,6 +39,9 @@ public:
     // On before and off after each frame of the main loop.
     void SetFrameBracket(bool on) { m_inFrame = on; }
     bool IsInFrameBracket() const { return m_inFrame; }
+
+    VLBufferStats GetVertexBufferStats() const { return VLDeviceBuffer::GetStats(VLDeviceBuffer::kVertex); }
+    VLBufferStats GetIndexBufferStats() const { return VLDeviceBuffer::GetStats(VLDeviceBuffer::kIndex); }
 
 private:
     VLOptionSet m_resourceLoader;

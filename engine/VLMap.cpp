@@ -29,19 +29,18 @@ bool VLMap::Load(const char* path, int editable)
     if (!ReadMapFile(name, &data))
         return false;
 
-    // Colours of the terrain kinds the tiles name, looked up once per kind.
-    uint32_t palette[256];
+    // Colours of the terrain kinds, looked up once per kind.
     bool known[256] = {};
     const VLTerrainSet* terrain = VLTerrainSet::I();
     for (int id = 0; id < 256; ++id) {
         const VLTerrainInfo* info = terrain ? terrain->GetInfo(id) : nullptr;
-        palette[id] = info ? info->dwColor : kUnknownTerrainColour;
+        m_textureColours[id] = info ? info->dwColor : kUnknownTerrainColour;
         known[id] = info != nullptr;
     }
     m_tiles.reserve(data.tiles.size());
     int unknownKind = -1;
     for (const VLTileData& tile : data.tiles) {
-        m_tiles.emplace_back(tile, palette[tile.texture]);
+        m_tiles.emplace_back(tile);
         if (!known[tile.texture])
             unknownKind = tile.texture;
     }
@@ -61,6 +60,36 @@ const VLTile* VLMap::GetTile(int x, int y) const
 }
 
 VLTile* VLMap::GetTile(int x, int y) { return const_cast<VLTile*>(std::as_const(*this).GetTile(x, y)); }
+
+VLTile* VLMap::GetGroupTile(int x, int y, int n)
+{
+    if (n < 0 || n > 3)
+        return nullptr;
+    return GetTile(x - 1 + VLTile::Offset[n][0], y - 1 + VLTile::Offset[n][1]);
+}
+
+void VLMap::SetSectionTileData(int x, int y, uint8_t texture)
+{
+    if (!GetTile(x, y))
+        return;
+    const int x0 = x / kSectionSize * kSectionSize;
+    const int y0 = y / kSectionSize * kSectionSize;
+    for (int ty = y0; ty < y0 + kSectionSize; ++ty)
+        for (int tx = x0; tx < x0 + kSectionSize; ++tx)
+            if (VLTile* tile = GetTile(tx, ty))
+                tile->AddTexLayer(texture, VLTile::kFullMask);
+}
+
+VLMapData VLMap::GetData() const
+{
+    VLMapData data;
+    data.width = uint32_t(m_width);
+    data.height = uint32_t(m_height);
+    data.tiles.reserve(m_tiles.size());
+    for (const VLTile& tile : m_tiles)
+        data.tiles.push_back(tile.GetData());
+    return data;
+}
 
 uint16_t VLMap::GetTileRegionAttr(int x, int y) const
 {

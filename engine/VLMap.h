@@ -23,9 +23,18 @@
 // the others draw in RenderSea as water at height 0. A tile shows its
 // temporary colour when one is set, else its terrain colour lit by the
 // renderer's directional light on the tile's slope over the device's
-// ambient colour. Each tile drawn is recorded (VLDrawKind::Tile).
+// ambient colour. The terrain colour is the mean of the colours of the
+// textures its four corners show (base and layers, VLTile.h), tinted by the
+// tile's vertex colour. Each tile drawn is recorded (VLDrawKind::Tile). In
+// wireframe the tiles draw as their outlines; the centre point is a red
+// line one metre up from the ground at the show centre.
+//
+// Editing (editor mode): the tiles are changed in place through GetTile and
+// GetGroupTile; nothing writes them back to the map's file. GetData gives
+// them as a map file holds them.
 //
 // Main thread only.
+#include "engine/VLMapFile.h"
 #include "engine/VLMath.h"
 #include "engine/VLSoftRaster.h"
 #include "engine/VLTile.h"
@@ -63,6 +72,16 @@ public:
     // Null outside the map.
     VLTile* GetTile(int x, int y);
     const VLTile* GetTile(int x, int y) const;
+    // Tile n (0..3) of the four that meet at vertex (x, y): tile
+    // (x - 1, y - 1) + VLTile::Offset[n]. Null outside the map or for
+    // another n.
+    VLTile* GetGroupTile(int x, int y, int n);
+    // Every tile of the section holding tile (x, y) gets texture over its
+    // whole area; nothing outside the map.
+    void SetSectionTileData(int x, int y, uint8_t texture);
+    // The colour of a terrain kind; grey for a kind without a record.
+    uint32_t GetTextureColor(uint8_t texture) const { return m_textureColours[texture]; }
+    VLMapData GetData() const;
     // The tile's region flags, 0 outside the map.
     uint16_t GetTileRegionAttr(int x, int y) const;
 
@@ -91,6 +110,14 @@ public:
     // through the renderer's current view; false when the pick ray meets
     // none.
     bool GetPickPos(int screenX, int screenY, D3DXVECTOR3* point) const;
+    // The same, but every tile at its own height, sea tiles on their sea
+    // bed: the ground the editor changes.
+    bool GetPickPosEditor(int screenX, int screenY, D3DXVECTOR3* point) const;
+
+    void ShowCenterPoint(int on) { m_showCenterPoint = on != 0; }
+    bool IsShowCenterPoint() const { return m_showCenterPoint; }
+    void EnableWireFrame(int on) { m_wireFrame = on != 0; }
+    bool IsWireFrame() const { return m_wireFrame; }
 
     void Render();
     void RenderSea();
@@ -118,7 +145,10 @@ private:
     float _CornerHeight(int x, int y) const;
     void _Corners(int x, int y, bool sea, D3DXVECTOR3 corners[4]) const;
     uint32_t _TileColour(const VLTile& tile, const D3DXVECTOR3 corners[4]) const;
+    uint32_t _TerrainColour(const VLTile& tile) const;
     void _DrawTiles(bool sea);
+    void _DrawCenterPoint();
+    bool _Pick(int screenX, int screenY, bool seaFlat, D3DXVECTOR3* point) const;
     void _CallProc(int action, int sx, int sy);
 
     std::vector<VLTile> m_tiles;
@@ -130,6 +160,9 @@ private:
     float m_centerX = 0.0f;
     float m_centerY = 0.0f;
     VLMapProcFN m_proc = nullptr;
+    bool m_showCenterPoint = false;
+    bool m_wireFrame = false;
+    uint32_t m_textureColours[256] = {};
     Area m_loadedSections;
     // The shown area's corner points through the view, reused by each draw.
     std::vector<VLClipVertex> m_grid;

@@ -3,6 +3,8 @@
 #include "platform/LogSink.h"
 #include "platform/Path.h"
 
+#include <algorithm>
+#include <iterator>
 #include <bit>
 #include <cstdarg>
 #include <cmath>
@@ -40,16 +42,55 @@ bool ValidSize(uint32_t width, uint32_t height)
            width % kMapSectionSize == 0 && height % kMapSectionSize == 0;
 }
 
-VLTileData TileFromRecord(const VLMapTileRecord& r)
+// The tile index of cell (col, row) of section (sx, sy).
+size_t TileIndex(const VLMapData& map, uint32_t sx, uint32_t sy, uint32_t col, uint32_t row)
 {
-    VLTileData tile;
-    tile.height = r.height;
-    tile.regions = r.regions;
-    tile.texture = r.texture;
-    tile.island = r.island;
-    tile.blocks = r.blocks;
-    tile.isDefault = (r.flags & kDefaultFlag) != 0;
-    return tile;
+    return size_t(sy * kMapSectionSize + row) * map.width + sx * kMapSectionSize + col;
+}
+
+bool UsableHeight(float height) { return std::isfinite(height) && std::fabs(height) <= kMaxMapHeight; }
+
+// The fields both versions share; false for a flag the format does not know.
+template <typename Record>
+bool CommonFromRecord(const Record& r, VLTileData* tile)
+{
+    if (!UsableHeight(r.height) || (r.blocks & ~0x0fu) != 0 || (r.flags & ~kDefaultFlag) != 0)
+        return false;
+    tile->height = r.height;
+    tile->regions = r.regions;
+    tile->texture = r.texture;
+    tile->island = r.island;
+    tile->blocks = r.blocks;
+    tile->isDefault = (r.flags & kDefaultFlag) != 0;
+    return true;
+}
+
+bool TileFromRecord(const VLMapTileRecordV1& r, VLTileData* tile)
+{
+    return r.reserved == 0 && CommonFromRecord(r, tile);
+}
+
+bool TileFromRecord(const VLMapTileRecord& r, VLTileData* tile)
+{
+    if (!CommonFromRecord(r, tile))
+        return false;
+    bool ended = false;
+    for (int i = 0; i < VLTileData::kLayers; ++i) {
+        const uint8_t mask = r.layers[i][1];
+        // Used layers come first, and an unused one is all zero, so that
+        // every tile has one way of being written.
+        if ((mask & ~0x0fu) != 0 || (ended && mask != 0) || (mask == 0 && r.layers[i][0] != 0))
+            return false;
+        ended = mask == 0;
+        tile->layers[i] = VLTexLayer{r.layers[i][0], mask};
+    }
+    tile->colour = r.colour;
+    for (int cell = 0; cell < 4; ++cell) {
+        if (!UsableHeight(r.objHeight[cell]))
+            return false;
+        tile->objHeight[cell] = r.objHeight[cell];
+    }
+    return true;
 }
 
 VLMapTileRecord RecordFromTile(const VLTileData& tile)
@@ -61,20 +102,38 @@ VLMapTileRecord RecordFromTile(const VLTileData& tile)
     r.island = tile.island;
     r.blocks = tile.blocks & 0x0f;
     r.flags = tile.isDefault ? kDefaultFlag : 0;
+    int used = 0;
+    for (const VLTexLayer& layer : tile.layers) {
+        if ((layer.mask & 0x0f) == 0)
+            continue;
+        r.layers[used][0] = layer.texture;
+        r.layers[used][1] = layer.mask & 0x0f;
+        ++used;
+    }
+    r.colour = tile.colour;
+    std::copy(std::begin(tile.objHeight), std::end(tile.objHeight), r.objHeight);
     return r;
+}
+
+// The tiles of one section from their records, or false at the first
+// damaged one (its byte offset in *at).
+template <typename Record>
+bool ReadSectionTiles(const uint8_t* bytes, size_t* at, VLMapData* map, uint32_t sx, uint32_t sy)
+{
+    for (uint32_t i = 0; i < kSectionTiles; ++i, *at += sizeof(Record)) {
+        Record record;
+        std::memcpy(&record, bytes + *at, sizeof(record));
+        if (!TileFromRecord(record, &map->tiles[TileIndex(*map, sx, sy, i % kMapSectionSize, i / kMapSectionSize)]))
+            return false;
+    }
+    return true;
 }
 
 bool IsDefaultTile(const VLTileData& tile)
 {
-    const VLTileData plain;
-    return tile.isDefault && tile.height == plain.height && tile.regions == plain.regions &&
-           tile.texture == plain.texture && tile.island == plain.island && tile.blocks == plain.blocks;
-}
-
-// The tile index of cell (col, row) of section (sx, sy).
-size_t TileIndex(const VLMapData& map, uint32_t sx, uint32_t sy, uint32_t col, uint32_t row)
-{
-    return size_t(sy * kMapSectionSize + row) * map.width + sx * kMapSectionSize + col;
+    const VLMapTileRecord plain = RecordFromTile(VLTileData{});
+    const VLMapTileRecord record = RecordFromTile(tile);
+    return std::memcmp(&plain, &record, sizeof(record)) == 0;
 }
 
 } // namespace
@@ -86,9 +145,12 @@ bool ReadMapBytes(const uint8_t* bytes, size_t size, const char* source, VLMapDa
     if (!bytes || size < sizeof(header))
         return Refuse(name, "%zu bytes, a header needs %zu", size, sizeof(header));
     std::memcpy(&header, bytes, sizeof(header));
-    if (std::memcmp(header.magic, kMapMagic, sizeof(kMapMagic)) != 0 || header.version != kMapVersion)
-        return Refuse(name, "not a map file of version %u (version field %u)", unsigned(kMapVersion),
-                      unsigned(header.version));
+    const bool current = header.version == kMapVersion;
+    if (std::memcmp(header.magic, kMapMagic, sizeof(kMapMagic)) != 0 ||
+        (!current && header.version != kMapVersionNoLayers))
+        return Refuse(name, "not a map file of version %u or %u (version field %u)", unsigned(kMapVersionNoLayers),
+                      unsigned(kMapVersion), unsigned(header.version));
+    const size_t recordSize = current ? sizeof(VLMapTileRecord) : sizeof(VLMapTileRecordV1);
     if (header.sectionSize != kMapSectionSize)
         return Refuse(name, "section size %u, only %u is known", unsigned(header.sectionSize),
                       unsigned(kMapSectionSize));
@@ -118,18 +180,13 @@ bool ReadMapBytes(const uint8_t* bytes, size_t size, const char* source, VLMapDa
                 continue;
             if (count != kSectionTiles)
                 return Refuse(name, "section count %u at byte %zu", unsigned(count), at - sizeof(count));
-            if (size - at < size_t(count) * sizeof(VLMapTileRecord))
+            if (size - at < size_t(count) * recordSize)
                 return Refuse(name, "the tiles of the section at byte %zu run past the end (%zu bytes)",
                               at - sizeof(count), size);
-            for (uint32_t i = 0; i < kSectionTiles; ++i, at += sizeof(VLMapTileRecord)) {
-                VLMapTileRecord record;
-                std::memcpy(&record, bytes + at, sizeof(record));
-                if (!std::isfinite(record.height) || std::fabs(record.height) > kMaxMapHeight)
-                    return Refuse(name, "tile at byte %zu has no usable height", at);
-                if ((record.blocks & ~0x0fu) != 0 || (record.flags & ~kDefaultFlag) != 0 || record.reserved != 0)
-                    return Refuse(name, "tile at byte %zu has unknown flags", at);
-                map.tiles[TileIndex(map, sx, sy, i % kMapSectionSize, i / kMapSectionSize)] = TileFromRecord(record);
-            }
+            const bool read = current ? ReadSectionTiles<VLMapTileRecord>(bytes, &at, &map, sx, sy)
+                                      : ReadSectionTiles<VLMapTileRecordV1>(bytes, &at, &map, sx, sy);
+            if (!read)
+                return Refuse(name, "tile at byte %zu has no usable height or unknown flags", at);
         }
     }
     if (at != size)

@@ -3,7 +3,8 @@
 //
 // Layout, all numbers little-endian:
 //   header, 16 bytes (VLMapFileHeader):
-//     magic "VLMP", uint16 version 1, uint16 section size in tiles (8),
+//     magic "VLMP", uint16 version (2; 1 is still read), uint16 section
+//     size in tiles (8),
 //     uint32 width and uint32 height in tiles: each a multiple of the
 //     section size, at most kMaxMapSide;
 //   then one entry per section, row by row (x first):
@@ -13,8 +14,9 @@
 //   nothing after the last section.
 //
 // The reader refuses a damaged file as a whole: short, trailing bytes, a
-// size or a count out of range, a height that is not a number or beyond
-// kMaxMapHeight metres, or a flag the format does not know. It logs what it
+// size or a count out of range, a height (ground or object) that is not a
+// number or beyond kMaxMapHeight metres, or a flag or mask the format does
+// not know. It logs what it
 // found where, and the map it was given stays as it was.
 #include "engine/VLTile.h"
 
@@ -26,7 +28,8 @@
 namespace Vexlor {
 
 constexpr char kMapMagic[4] = {'V', 'L', 'M', 'P'};
-constexpr uint16_t kMapVersion = 1;
+constexpr uint16_t kMapVersion = 2;
+constexpr uint16_t kMapVersionNoLayers = 1;
 constexpr uint16_t kMapSectionSize = 8;
 constexpr uint32_t kMaxMapSide = 2048;
 constexpr float kMaxMapHeight = 10000.0f;
@@ -40,7 +43,7 @@ struct VLMapFileHeader {
 };
 static_assert(sizeof(VLMapFileHeader) == 16);
 
-struct VLMapTileRecord {
+struct VLMapTileRecordV1 {
     float height;
     uint16_t regions;
     uint8_t texture;
@@ -49,7 +52,22 @@ struct VLMapTileRecord {
     uint8_t flags;   // bit 0: a default tile
     uint16_t reserved;
 };
-static_assert(sizeof(VLMapTileRecord) == 12);
+static_assert(sizeof(VLMapTileRecordV1) == 12);
+
+struct VLMapTileRecord {
+    float height;
+    uint16_t regions;
+    uint8_t texture;
+    uint8_t island;
+    uint8_t blocks;  // bits 0..3
+    uint8_t flags;   // bit 0: a default tile
+    // Texture and corner mask (bits 0..3) of each layer, bottom first; the
+    // used layers come first.
+    uint8_t layers[VLTileData::kLayers][2];
+    uint32_t colour;
+    float objHeight[4];
+};
+static_assert(sizeof(VLMapTileRecord) == 36);
 
 // Tiles row by row: tile (x, y) at y * width + x.
 struct VLMapData {

@@ -40,6 +40,8 @@ float RayHitsTriangle(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, c
 
 float Channel(uint32_t argb, int shift) { return float((argb >> shift) & 0xff); }
 
+constexpr uint32_t kCenterPointColour = 0xffff0000;
+
 } // namespace
 
 void VLMap::_Corners(int x, int y, bool sea, D3DXVECTOR3 corners[4]) const
@@ -50,6 +52,23 @@ void VLMap::_Corners(int x, int y, bool sea, D3DXVECTOR3 corners[4]) const
         const int cy = y + kOffsets[i][1];
         corners[i] = D3DXVECTOR3(float(cx), float(cy), sea ? 0.0f : _CornerHeight(cx, cy));
     }
+}
+
+uint32_t VLMap::_TerrainColour(const VLTile& tile) const
+{
+    float sum[3] = {};
+    for (int bit = 0; bit < 4; ++bit) {
+        const uint32_t corner = m_textureColours[tile.GetCornerTexture(bit)];
+        for (int i = 0; i < 3; ++i)
+            sum[i] += Channel(corner, 16 - 8 * i);
+    }
+    uint32_t out = 0xff000000;
+    for (int i = 0; i < 3; ++i) {
+        const int shift = 16 - 8 * i;
+        const float tinted = sum[i] / 4.0f * Channel(tile.dwColor, shift) / 255.0f;
+        out |= uint32_t(tinted + 0.5f) << shift;
+    }
+    return out;
 }
 
 uint32_t VLMap::_TileColour(const VLTile& tile, const D3DXVECTOR3 corners[4]) const
@@ -67,7 +86,7 @@ uint32_t VLMap::_TileColour(const VLTile& tile, const D3DXVECTOR3 corners[4]) co
     const float facing = std::max(D3DXVec3Dot(&normal, &toLight), 0.0f);
     uint32_t ambient = 0;
     g_Render.GetDevice()->GetRenderState(D3DRS_AMBIENT, &ambient);
-    const uint32_t base = tile.getColor();
+    const uint32_t base = _TerrainColour(tile);
     const float lightRgb[3] = {light.Diffuse.r, light.Diffuse.g, light.Diffuse.b};
     uint32_t out = 0xff000000;
     for (int i = 0; i < 3; ++i) {
@@ -78,7 +97,19 @@ uint32_t VLMap::_TileColour(const VLTile& tile, const D3DXVECTOR3 corners[4]) co
     return out;
 }
 
-void VLMap::Render() { _DrawTiles(false); }
+void VLMap::Render()
+{
+    _DrawTiles(false);
+    if (m_showCenterPoint)
+        _DrawCenterPoint();
+}
+
+void VLMap::_DrawCenterPoint()
+{
+    const float ground = GetHeight(m_centerX, m_centerY);
+    g_Render.AddLine(VLVector3(m_centerX, m_centerY, ground), VLVector3(m_centerX, m_centerY, ground + 1.0f),
+                     kCenterPointColour);
+}
 
 void VLMap::RenderSea() { _DrawTiles(true); }
 
@@ -124,7 +155,13 @@ void VLMap::_DrawTiles(bool sea)
             }
             const size_t at = size_t(y - area.y0) * columns + (x - area.x0);
             VLClipVertex v[4] = {m_grid[at], m_grid[at + 1], m_grid[at + columns + 1], m_grid[at + columns]};
-            v[0].colour = colour;
+            for (VLClipVertex& corner : v)
+                corner.colour = colour;
+            if (m_wireFrame) {
+                for (int i = 0; i < 4; ++i)
+                    raster.DrawLine(v[i], v[(i + 1) % 4], state);
+                continue;
+            }
             for (const auto& t : kTriangles)
                 raster.DrawTriangle(v[t[0]], v[t[1]], v[t[2]], state);
         }
@@ -133,6 +170,16 @@ void VLMap::_DrawTiles(bool sea)
 
 bool VLMap::GetPickPos(int screenX, int screenY, D3DXVECTOR3* point) const
 {
+    return _Pick(screenX, screenY, true, point);
+}
+
+bool VLMap::GetPickPosEditor(int screenX, int screenY, D3DXVECTOR3* point) const
+{
+    return _Pick(screenX, screenY, false, point);
+}
+
+bool VLMap::_Pick(int screenX, int screenY, bool seaFlat, D3DXVECTOR3* point) const
+{
     D3DXVECTOR3 origin, direction;
     g_Render.GetPickRayVector(screenX, screenY, &origin, &direction);
     const Area area = _ShownTiles();
@@ -140,7 +187,7 @@ bool VLMap::GetPickPos(int screenX, int screenY, D3DXVECTOR3* point) const
     for (int y = std::max(area.y0, 0); y < std::min(area.y1, m_height); ++y) {
         for (int x = std::max(area.x0, 0); x < std::min(area.x1, m_width); ++x) {
             D3DXVECTOR3 corners[4];
-            _Corners(x, y, !m_tiles[size_t(y) * m_width + x].IsLand(), corners);
+            _Corners(x, y, seaFlat && !m_tiles[size_t(y) * m_width + x].IsLand(), corners);
             for (const auto& t : kTriangles) {
                 const float hit = RayHitsTriangle(origin, direction, corners[t[0]], corners[t[1]], corners[t[2]]);
                 if (hit >= 0.0f && (nearest < 0.0f || hit < nearest))

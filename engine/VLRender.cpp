@@ -282,7 +282,7 @@ void VLRender::BeginFrame()
 {
     m_recorder.Clear();
     m_raster.ClearDepth();
-    if (m_screen)
+    if (m_screen && m_clearTarget)
         SDL_FillRect(m_screen, nullptr, MapColour(m_screen, m_background));
 }
 

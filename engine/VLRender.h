@@ -135,9 +135,18 @@ public:
     bool IsEnableCaptureAVI() const { return m_captureAvi; }
 
     // Debug texts: a print of an enabled style is drawn over the next frame
-    // at its point, then dropped.
+    // at its point, then dropped. Styles 0 and 1, the developer's plain and
+    // statistics texts, are on from the start.
+    struct PrintLine {
+        int style;
+        int x;
+        int y;
+        std::string text;
+    };
     void EnablePrint(int style, int enable);
     void Print(int style, int x, int y, const char* format, ...) __attribute__((format(printf, 5, 6)));
+    // The prints waiting for the next DrawPrints.
+    const std::vector<PrintLine>& GetPrints() const { return m_prints; }
 
     VLInterfaceMgr* GetInterfaceMgr() { return &m_interfaceMgr; }
 
@@ -161,6 +170,10 @@ public:
     // colour and the depth buffer to the far plane; DrawPrints draws the
     // pending prints; Present shows the frame.
     void BeginFrame();
+    // Off: BeginFrame leaves the last frame's pixels (the depth buffer is
+    // still cleared). On from the start.
+    void EnableClearTarget(int on) { m_clearTarget = on != 0; }
+    bool IsClearTarget() const { return m_clearTarget; }
     void DrawPrints();
     void Present();
 
@@ -177,6 +190,7 @@ private:
     int m_depth = 32;
     bool m_fullScreen = false;
     uint32_t m_background = 0xff000000;
+    bool m_clearTarget = true;
     VLD3DCreateParamAdjustInfo m_adjust;
     float m_fov = 0.785398f;
     struct ViewCamera {
@@ -189,13 +203,7 @@ private:
     uint32_t m_aviFrame = 0;
     uint32_t m_shotCount = 0;
 
-    struct PrintLine {
-        int style;
-        int x;
-        int y;
-        std::string text;
-    };
-    bool m_printEnabled[kPrintStyles] = {};
+    bool m_printEnabled[kPrintStyles] = {true, true};
     std::vector<PrintLine> m_prints;
 
     VLDrawRecorder m_recorder;

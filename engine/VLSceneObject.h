@@ -58,6 +58,9 @@ public:
     void RenderPrimitive(int index);
     // Ends a drawing of parts: the device's world matrix is reset.
     void RenderEnd();
+    // The editors' mark on the object under the mouse.
+    void ShowHelperObject(int show) { m_showHelper = show != 0; }
+    bool IsShowHelperObject() const { return m_showHelper; }
     // The helper dummy's matrix in the first part's space; false without it.
     bool GetHelperDummy(const char* name, D3DXMATRIX* out) const;
 
@@ -86,6 +89,7 @@ private:
     int m_typeId = 0;
     std::vector<Part> m_parts;
     std::vector<VLHelperDummy> m_helpers;
+    bool m_showHelper = false;
     int m_animFrames = 0;
     lwPoseCtrl m_poses;
     lwMatrixCtrl m_matrix;

@@ -1,28 +1,9 @@
 // The map reader meets arbitrary bytes. Whatever it accepts must write back
-// into a file that reads again to the same tiles.
+// into a file that reads again and writes the same bytes.
 #include "engine/VLMapFile.h"
 #include "platform/LogSink.h"
 
 #include <cstdint>
-#include <cstring>
-
-namespace {
-
-bool SameTiles(const Vexlor::VLMapData& a, const Vexlor::VLMapData& b)
-{
-    if (a.width != b.width || a.height != b.height || a.tiles.size() != b.tiles.size())
-        return false;
-    for (size_t i = 0; i < a.tiles.size(); ++i) {
-        const Vexlor::VLTileData& p = a.tiles[i];
-        const Vexlor::VLTileData& q = b.tiles[i];
-        if (std::memcmp(&p.height, &q.height, sizeof(p.height)) != 0 || p.regions != q.regions ||
-            p.texture != q.texture || p.island != q.island || p.blocks != q.blocks || p.isDefault != q.isDefault)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -34,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::vector<uint8_t> written = Vexlor::WriteMapBytes(map);
     Vexlor::VLMapData again;
-    if (!Vexlor::ReadMapBytes(written.data(), written.size(), "fuzz", &again) || !SameTiles(map, again))
+    if (!Vexlor::ReadMapBytes(written.data(), written.size(), "fuzz", &again) || Vexlor::WriteMapBytes(again) != written)
         __builtin_trap();
     return 0;
 }

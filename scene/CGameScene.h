@@ -191,8 +191,11 @@ public:
 
     // The terrain point under a screen pixel; 0 without a map or a hit.
     int GetPickPos(int x, int y, D3DXVECTOR3* point) const;
-    int GetPickX() const { return m_nPickX; }
-    int GetPickY() const { return m_nPickY; }
+    // The map point under the mouse, in metres, as the frame update last
+    // picked it; SetPickPos also keeps it in whole centimetres.
+    float GetPickX() const { return m_vPickPos.x; }
+    float GetPickY() const { return m_vPickPos.y; }
+    void SetPickPos(const D3DXVECTOR3& point);
     // Metres; true without a map.
     bool IsPointVisible(float x, float y) const;
     // The tile's attribute word; 0 without a map.
@@ -282,7 +285,7 @@ private:
     std::unique_ptr<CFootprintList> m_pFootprints;
     std::vector<int> m_DeferredShades;
 
-    D3DXVECTOR3 m_vPickPos;
+    D3DXVECTOR3 m_vPickPos{0.0f, 0.0f, 0.0f};
     int m_nPickX = 0;
     int m_nPickY = 0;
 

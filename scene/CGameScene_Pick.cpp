@@ -79,6 +79,13 @@ CEffectObj* CGameScene::PickEffect(int x, int y)
     return nullptr;
 }
 
+void CGameScene::SetPickPos(const D3DXVECTOR3& point)
+{
+    m_vPickPos = point;
+    m_nPickX = static_cast<int>(point.x * 100.0f);
+    m_nPickY = static_cast<int>(point.y * 100.0f);
+}
+
 void CGameScene::UpdateMouseCha()
 {
     if (m_pMouseCha)

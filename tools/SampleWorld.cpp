@@ -10,6 +10,10 @@ namespace {
 
 using Vexlor::VLTileData;
 
+// Region flags without a rule of the game attached (regions 5 and 6).
+constexpr uint16_t kGateSquareRegion = 0x10;
+constexpr uint16_t kHillFootRegion = 0x20;
+
 // Heights go to whole centimetres, so the files do not depend on the last
 // bit of a calculation.
 float Centimetres(double metres) { return float(std::lround(metres * 100.0)) / 100.0f; }
@@ -65,7 +69,14 @@ VLTileData Harbor(int x, int y)
     }
     if (d > 25.0)
         return Tile(1.0 - 1.2 * (d - 25.0) / 3.0, kSand, kIsland);
-    return Tile(1.0, kGrass, kIsland);
+    VLTileData grass = Tile(1.0, kGrass, kIsland);
+    // Two areas for the editor's region views: the square before the gate
+    // and the grass between it and the hill.
+    if (Distance(x, y, 218, 180) < 6.0)
+        grass.regions |= kGateSquareRegion;
+    else if (hillDistance < 14.0)
+        grass.regions |= kHillFootRegion;
+    return grass;
 }
 
 VLTileData Reef(int x, int y)

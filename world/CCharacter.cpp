@@ -680,3 +680,5 @@ void CCharacter::UpdateTerrainColor()
     if (!IsHighlightThisFrame())
         SetAmbient(colour[0], colour[1], colour[2]);
 }
+
+void CCharacter::SetMottoName(const char* name) { CopyName(m_szMottoName, sizeof(m_szMottoName), name); }

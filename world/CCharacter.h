@@ -250,4 +250,16 @@ private:
     int m_nServerY = 0;
 
     static CSkillRecord* s_pReadySkill;
+
+    // The editor's census labels each character with its spawn value.
+public:
+    static constexpr size_t kMottoNameSize = 44;
+    void SetMottoName(const char* name);
+    const char* GetMottoName() const { return m_szMottoName; }
+    int16_t GetSpawnValue() const { return m_sSpawnValue; }
+    void SetSpawnValue(int16_t value) { m_sSpawnValue = value; }
+
+private:
+    char m_szMottoName[kMottoNameSize] = {};
+    int16_t m_sSpawnValue = 60;
 };

@@ -112,7 +112,6 @@ TEST_F(CGameAppTest, ScriptLayerStartsBeforeTheGuiAndTheLoginSceneScriptRuns)
 TEST_F(CGameAppTest, LoopRunsFramesAfterPendingMessagesAndQuitsOnce)
 {
     int logouts = 0;
-    g_TerrainEditor.Init(0);
     g_GameModules.logout = [&] { ++logouts; };
     CGameApp app;
     g_pGameApp = &app;
@@ -120,8 +119,9 @@ TEST_F(CGameAppTest, LoopRunsFramesAfterPendingMessagesAndQuitsOnce)
     auto scene = std::make_unique<CountingScene>();
     CountingScene* counting = scene.get();
     counting->quitAfter = 5;
-    // Each map-switch message starts the terrain editor afresh on its map.
-    counting->onFrame = [&] { EXPECT_EQ(g_TerrainEditor.m_nInitMap, 3) << "messages go before any frame"; };
+    // Each map-switch message starts the terrain editor afresh, switched off.
+    g_TerrainEditor.m_bEnable = 1;
+    counting->onFrame = [&] { EXPECT_FALSE(g_TerrainEditor.IsEnable()) << "messages go before any frame"; };
     CGameApp::SetCurScene(std::move(scene));
     for (int map = 1; map <= 3; ++map)
         platform::PostMessage(app.GetHWND(), APP_MSG_MAP_SWITCHED, map, 0);

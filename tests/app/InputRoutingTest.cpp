@@ -73,7 +73,6 @@ protected:
     {
         AppFixture::SetUp();
         g_Heard.clear();
-        g_TerrainEditor = CTerrainEditor{};
         g_pGameApp = &m_app;
         ASSERT_TRUE(m_app.Init(nullptr, "Gix", 320, 240, 32, 0));
         GUI::CFormMgr::I().AddKeyDownEvent(GuiKeyDown);
@@ -88,8 +87,8 @@ protected:
 
     void TearDown() override
     {
+        g_TerrainEditor.Init();
         m_app.End();
-        g_TerrainEditor = CTerrainEditor{};
         AppFixture::TearDown();
     }
 
@@ -256,10 +255,11 @@ TEST_F(InputRoutingTest, ShiftLeftStartsATimedTurnAndWithDebugKeysTurnsTheCamera
 TEST_F(InputRoutingTest, WheelZoomsUnlessTheEditorPreviewsAPlacement)
 {
     CCameraCtrl& cam = *m_app.GetMainCam();
-    g_TerrainEditor.SetEnable(true);
+    g_Config.m_bEditor = 1;
+    g_TerrainEditor.SetEnable(1);
     g_TerrainEditor.m_nPreviewType = 5;
     EXPECT_FALSE(m_app.OnMouseWheel(120));
-    EXPECT_EQ(g_TerrainEditor.m_nWheels, 1);
+    EXPECT_TRUE(g_Heard.empty()) << "the editor takes the wheel instead of the scene";
     EXPECT_FALSE(cam.IsTimedZoom()) << "the wheel turns the preview instead";
 
     g_TerrainEditor.m_nPreviewType = 0;
@@ -269,13 +269,11 @@ TEST_F(InputRoutingTest, WheelZoomsUnlessTheEditorPreviewsAPlacement)
 
 TEST_F(InputRoutingTest, TheEditorTakesTheMouseBeforeTheScene)
 {
-    g_TerrainEditor.SetEnable(true);
-    m_app.OnMouseDown(0);
-    m_app.OnMouseUp(0);
-    m_app.OnMouseMove(3, 4);
-    EXPECT_EQ(g_TerrainEditor.m_nMouseDowns, 1);
-    EXPECT_EQ(g_TerrainEditor.m_nMouseUps, 1);
-    EXPECT_EQ(g_TerrainEditor.m_nMouseMoves, 1);
+    g_Config.m_bEditor = 1;
+    g_TerrainEditor.SetEnable(1);
+    EXPECT_FALSE(m_app.OnMouseDown(0));
+    EXPECT_FALSE(m_app.OnMouseUp(0));
+    EXPECT_TRUE(g_Heard.empty()) << "the scene gets neither press nor release";
 }
 
 TEST_F(InputRoutingTest, ScreenSwitchRenewsTheCaptionOnlyWhenItSucceeds)

@@ -40,6 +40,14 @@ protected:
         _Reset();
         g_pGameApp = &m_app;
         ASSERT_TRUE(m_app.Init(nullptr, "Gix", 320, 240, 32, 0));
+        // Init switches the terrain editor off, and that leaves its tip; the
+        // tests start with an empty list.
+        const uint32_t now = CGameApp::GetCurTick();
+        CGameApp::SetCurTick(now + 4000);
+        for (int frame = 0; frame < 100 && !m_app.GetTips().empty(); ++frame)
+            m_app.DrawTipList();
+        CGameApp::SetCurTick(now);
+        ASSERT_TRUE(m_app.GetTips().empty());
         Vexlor::g_Render.GetRecorder().Enable(true);
         Vexlor::g_Render.GetRecorder().Clear();
     }
@@ -265,16 +273,19 @@ TEST_F(NoticeTest, ServerErrorShowsItsTextAndCodeAndLeadsBackToTheRegionList)
 
 TEST_F(NoticeTest, MapSwitchResetsTheTerrainEditorAndAimsTheCameraAtTheMapsStart)
 {
-    g_TerrainEditor.SetEnable(true);
+    g_Config.m_bEditor = 1;
+    g_TerrainEditor.SetEnable(1);
+    g_TerrainEditor.m_nBrushSize = 3;
     platform::SendMessage(m_app.GetHWND(), APP_MSG_MAP_SWITCHED, 1, 0);
-    EXPECT_EQ(g_TerrainEditor.m_nInitMap, 1);
     EXPECT_FALSE(g_TerrainEditor.IsEnable());
+    EXPECT_EQ(g_TerrainEditor.m_nBrushSize, 1);
     EXPECT_EQ(m_app.GetMainCam()->m_RefPos.x, 220.0f);
     EXPECT_EQ(m_app.GetMainCam()->m_RefPos.y, 180.0f);
     EXPECT_EQ(m_app.GetMainCam()->m_RefPos.z, 0.0f);
 
+    g_TerrainEditor.SetEnable(1);
     platform::SendMessage(m_app.GetHWND(), APP_MSG_MAP_SWITCHED, 99, 0);
-    EXPECT_EQ(g_TerrainEditor.m_nInitMap, 99);
+    EXPECT_FALSE(g_TerrainEditor.IsEnable());
     EXPECT_EQ(m_app.GetMainCam()->m_RefPos.x, 220.0f) << "an unknown map leaves the camera";
 }
 

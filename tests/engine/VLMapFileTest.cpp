@@ -15,8 +15,13 @@ namespace {
 
 bool SameTile(const VLTileData& a, const VLTileData& b)
 {
-    return a.height == b.height && a.regions == b.regions && a.texture == b.texture && a.island == b.island &&
-           a.blocks == b.blocks && a.isDefault == b.isDefault;
+    bool same = a.height == b.height && a.regions == b.regions && a.texture == b.texture && a.island == b.island &&
+                a.blocks == b.blocks && a.isDefault == b.isDefault && a.colour == b.colour;
+    for (int i = 0; i < VLTileData::kLayers; ++i)
+        same = same && a.layers[i].texture == b.layers[i].texture && a.layers[i].mask == b.layers[i].mask;
+    for (int cell = 0; cell < 4; ++cell)
+        same = same && a.objHeight[cell] == b.objHeight[cell];
+    return same;
 }
 
 // 16 x 8 tiles: the left section has every kind of field set, the right
@@ -32,6 +37,12 @@ VLMapData TwoSections()
         tile.island = uint8_t(200 - y);
         tile.blocks = uint8_t((x + y) & 0x0f);
         tile.isDefault = x == 7 && y == 7;
+        tile.colour = 0xff000000u | uint32_t(x * 0x10203 + y);
+        if (x < 3)
+            tile.layers[0] = VLTexLayer{uint8_t(x + 1), uint8_t(y % 15 + 1)};
+        if (x < 2)
+            tile.layers[1] = VLTexLayer{9, 6};
+        tile.objHeight[y % 4] = 1.5f * float(x);
         return tile;
     });
 }
@@ -80,7 +91,7 @@ TEST(VLMapFile, RefusesDamagedFilesWithALogLineAndLeavesTheMapAlone)
     const uint32_t bigSide = kMaxMapSide + 8;
     const uint32_t oddSide = 12;
     const uint16_t badCount = 63;
-    const uint16_t version2 = 2;
+    const uint16_t version3 = 3;
     const uint16_t section16 = 16;
     const struct {
         const char* name;
@@ -90,7 +101,7 @@ TEST(VLMapFile, RefusesDamagedFilesWithALogLineAndLeavesTheMapAlone)
         const char* logged;
     } kCases[] = {
         {"magic", 0, "VLMQ", 4, "not a map file"},
-        {"version", 4, &version2, 2, "not a map file"},
+        {"version", 4, &version3, 2, "not a map file"},
         {"section size", 6, &section16, 2, "section size 16"},
         {"too wide", 8, &bigSide, 4, "out of range"},
         {"not whole sections", 12, &oddSide, 4, "out of range"},
@@ -99,7 +110,9 @@ TEST(VLMapFile, RefusesDamagedFilesWithALogLineAndLeavesTheMapAlone)
         {"height out of range", firstTile, &tooHigh, 4, "no usable height"},
         {"block bits", firstTile + 8, "\x10", 1, "unknown flags"},
         {"tile flags", firstTile + 9, "\x02", 1, "unknown flags"},
-        {"reserved", firstTile + 10, "\x01", 1, "unknown flags"},
+        {"layer mask bits", firstTile + 11, "\x10", 1, "unknown flags"},
+        {"unused layer with a texture", firstTile + 14, "\x01", 1, "unknown flags"},
+        {"object height not a number", firstTile + 20, &nan, 4, "no usable height"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -147,4 +160,44 @@ TEST(VLMapFile, CutOrFlippedBytesFailCleanly)
             }
         }
     EXPECT_GT(accepted, 0) << "flips inside heights and fields still make maps";
+}
+
+// A map written before tiles had colours, layers and object heights: the
+// 12-byte records of version 1.
+TEST(VLMapFile, ReadsOlderMapsWithPlainColoursAndNoLayers)
+{
+    VLMapFileHeader header{};
+    std::memcpy(header.magic, kMapMagic, 4);
+    header.version = kMapVersionNoLayers;
+    header.sectionSize = kMapSectionSize;
+    header.width = 8;
+    header.height = 8;
+    std::vector<uint8_t> bytes(sizeof(header));
+    std::memcpy(bytes.data(), &header, sizeof(header));
+    const uint16_t count = 64;
+    bytes.insert(bytes.end(), reinterpret_cast<const uint8_t*>(&count), reinterpret_cast<const uint8_t*>(&count) + 2);
+    for (int i = 0; i < 64; ++i) {
+        const VLMapTileRecordV1 record{0.5f * float(i % 8), 0x0001, uint8_t(i % 5), 3, uint8_t(i % 16), 0, 0};
+        const auto* p = reinterpret_cast<const uint8_t*>(&record);
+        bytes.insert(bytes.end(), p, p + sizeof(record));
+    }
+    VLMapData map;
+    ASSERT_TRUE(ReadMapBytes(bytes.data(), bytes.size(), "old.map", &map));
+    const VLTileData& tile = map.tiles[8 * 2 + 3];
+    EXPECT_EQ(tile.height, 1.5f);
+    EXPECT_EQ(tile.texture, (8 * 2 + 3) % 5);
+    EXPECT_EQ(tile.island, 3);
+    EXPECT_EQ(tile.blocks, (8 * 2 + 3) % 16);
+    EXPECT_FALSE(tile.isDefault);
+    EXPECT_EQ(tile.colour, VLTileData::kPlainColour);
+    EXPECT_EQ(tile.layers[0].mask, 0);
+    EXPECT_EQ(tile.objHeight[0], 0.0f);
+
+    // Written again it takes the current version and reads back the same.
+    const std::vector<uint8_t> current = WriteMapBytes(map);
+    VLMapData again;
+    ASSERT_TRUE(ReadMapBytes(current.data(), current.size(), "new.map", &again));
+    EXPECT_EQ(WriteMapBytes(again), current);
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+        EXPECT_FALSE(ReadMapBytes(bytes.data(), cut, "cut", &again)) << cut;
 }

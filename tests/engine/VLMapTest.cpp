@@ -85,11 +85,12 @@ TEST(VLMap, LoadsTilesWithTheirTerrainColours)
     EXPECT_TRUE(map.GetTile(3, 2)->IsLand());
     EXPECT_FALSE(map.GetTile(3, 2)->IsDefault());
     EXPECT_EQ(map.GetTile(3, 2)->getIsland(), 1);
-    EXPECT_EQ(map.GetTile(3, 2)->getColor(), 0xffdcc88cu);
+    EXPECT_EQ(map.GetTextureColor(map.GetTile(3, 2)->getTexture()), 0xffdcc88cu);
     EXPECT_EQ(map.GetTileRegionAttr(3, 2), VLTile::kLandRegion);
     EXPECT_TRUE(map.GetTile(3, 12)->IsDefault());
-    EXPECT_EQ(map.GetTile(3, 12)->getColor(), 0xff1040a0u);
-    EXPECT_EQ(map.GetTile(5, 0)->getColor(), 0xff808080u) << "a kind without a record shows grey";
+    EXPECT_EQ(map.GetTextureColor(map.GetTile(3, 12)->getTexture()), 0xff1040a0u);
+    EXPECT_EQ(map.GetTextureColor(map.GetTile(5, 0)->getTexture()), 0xff808080u) << "a kind without a record shows grey";
+    EXPECT_EQ(map.GetTile(3, 2)->getColor(), 0xffffffffu) << "an older map's tiles take the plain colour";
     EXPECT_TRUE(log.Contains("terrain kind 9"));
     for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {8, 0}, {0, 16}}) {
         EXPECT_EQ(map.GetTile(x, y), nullptr);

@@ -125,11 +125,45 @@ TEST_F(VLRenderWorld, PickingHitsTheSlopeUnderThePixelWithinTheShownArea)
     EXPECT_NEAR(hit.y, 32.6f, 0.2f);
     EXPECT_FALSE(map.GetPickPos(kWidth / 2, 0, &hit)) << "the top of the screen looks past the shown area";
 
-    // Water is picked at height 0, over the sea bed.
+    // Water is picked at height 0, over the sea bed; the editor's pick
+    // reaches the sea bed itself.
     Look(D3DXVECTOR3(18, 30, 10), D3DXVECTOR3(18, 32, 0));
     ASSERT_TRUE(map.GetPickPos(kWidth / 2, kHeight / 2, &hit));
     EXPECT_NEAR(hit.z, 0.0f, 1e-4f);
     EXPECT_NEAR(hit.y, 32.0f, 0.1f);
+    ASSERT_TRUE(map.GetPickPosEditor(kWidth / 2, kHeight / 2, &hit));
+    EXPECT_NEAR(hit.z, -1.0f, 1e-4f);
+    EXPECT_NEAR(hit.y, 32.2f, 0.1f);
+}
+
+TEST_F(VLRenderWorld, TileColoursTintTheTerrainAndWireframeLeavesTheInsideEmpty)
+{
+    VLMap& map = Ramp();
+    VLTile& tile = *map.GetTile(44, 30);
+    m_app.draw = [&map] { map.Render(); };
+    m_app.Frame(1);
+    const auto recorded = [&] {
+        for (const VLDrawCall& call : g_Render.GetRecorder().GetCalls())
+            if (call.x1 == 44 && call.y1 == 30)
+                return call.colour;
+        return 0u;
+    };
+    const uint32_t plain = recorded();
+    tile.dwColor = 0xff00ffff;
+    m_app.Frame(1);
+    const uint32_t tinted = recorded();
+    tile.dwColor = VLTileData::kPlainColour;
+    EXPECT_EQ(tinted & 0xff0000, 0u) << "no red in the tile colour, none shown";
+    EXPECT_EQ(tinted & 0xffff, plain & 0xffff);
+
+    int sx = 0, sy = 0;
+    ASSERT_TRUE(g_Render.WorldToScreen(44.5f, 30.5f, RampHeight(44), &sx, &sy));
+    map.EnableWireFrame(1);
+    m_app.Frame(1);
+    map.EnableWireFrame(0);
+    EXPECT_EQ(ScreenPixel(sx, sy), g_Render.GetBackgroundColor() & 0xffffff) << "only the outlines are drawn";
+    m_app.Frame(1);
+    EXPECT_EQ(ScreenPixel(sx, sy), plain & 0xffffff);
 }
 
 TEST_F(VLRenderWorld, TheShownTilesAreDrawnOnceEachLandLitBySlopeAndWaterFlat)

@@ -197,17 +197,17 @@ TEST_F(ScenePickTest, TheCharacterUnderTheMouseShowsItsHelperWhileTheTerrainEdit
 {
     CGameApp app;
     testsupport::SavedValue<CGameApp*> savedApp(g_pGameApp, &app);
-    testsupport::SavedValue<CTerrainEditor> savedEditor(g_TerrainEditor);
+    testsupport::SavedValue<int> savedEnable(g_TerrainEditor.m_bEnable);
     D3DXVECTOR3 origin, direction;
     g_Render.GetPickRayVector(app.GetMouseX(), app.GetMouseY(), &origin, &direction);
     CCharacter* cha = AddCha(0, origin + direction * 6.0f);
 
-    g_TerrainEditor.SetEnable(true);
+    g_TerrainEditor.m_bEnable = 1;
     m_scene->UpdateMouseCha();
     EXPECT_EQ(m_scene->GetMouseCha(), cha);
     EXPECT_TRUE(cha->IsShowHelperObject());
 
-    g_TerrainEditor.SetEnable(false);
+    g_TerrainEditor.m_bEnable = 0;
     m_scene->UpdateMouseCha();
     EXPECT_EQ(m_scene->GetMouseCha(), cha);
     EXPECT_FALSE(cha->IsShowHelperObject());

@@ -362,8 +362,9 @@ TEST_F(CharacterTest, TheTileUnderTheCharacterTintsItUnlessHighlighted)
 {
     CCharacter* cha = Add(1, 21500, 17500);
     ASSERT_NE(cha, nullptr);
-    const Vexlor::VLTile* tile = m_scene->GetTerrain()->GetTile(215, 175);
+    Vexlor::VLTile* tile = m_scene->GetTerrain()->GetTile(215, 175);
     ASSERT_NE(tile, nullptr);
+    tile->dwColor = 0xff80a0c0;  // as the terrain editor paints it
     const uint32_t argb = tile->getColor();
     const auto half = [](uint32_t c) { return static_cast<float>(static_cast<int>(255.0f * (c / 255.0f + 1.0f) / 2.0f)) / 255.0f; };
     cha->UpdateTerrainColor();
