@@ -291,6 +291,10 @@ CEffectObj* CGameScene::GetFreeEffect() { return _PopFree(m_EffStack, m_pEffArra
 
 CShadeEff* CGameScene::GetFreeShadeEff() { return FirstFree(m_pShadeArray, m_nShadeCnt); }
 
+// FIXME: loading effects comes with the effect objects; until then no
+// effect is made.
+CEffectObj* CGameScene::CreateEffectAt(int, int, int, bool) { return nullptr; }
+
 CSceneObj* CGameScene::GetFreeSceneObj(int typeId, int& isNew)
 {
     for (int i = 0; m_pSceneObjArray && i < m_nSceneObjCnt; ++i)

@@ -144,6 +144,10 @@ public:
     CSceneItem* GetFreeSceneItem();
     CEffectObj* GetFreeEffect();
     CShadeEff* GetFreeShadeEff();
+    // A free effect node loaded with the effect, standing on the ground at
+    // the point (centimetres), following the ground, emitted and in use;
+    // null when no node is free or the effect does not load.
+    CEffectObj* CreateEffectAt(int effectId, int x, int y, bool loop);
     // Prefers a free object that already holds the type (its model can stay,
     // isNew untouched); else any free object, with isNew set to 1.
     CSceneObj* GetFreeSceneObj(int typeId, int& isNew);

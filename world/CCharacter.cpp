@@ -680,3 +680,7 @@ void CCharacter::UpdateTerrainColor()
     if (!IsHighlightThisFrame())
         SetAmbient(colour[0], colour[1], colour[2]);
 }
+
+// ---- attacks ----
+
+CSkillRecord* CCharacter::s_pDefaultSkill = nullptr;

@@ -2,7 +2,10 @@
 // A visual effect in the world. Its bounding box is a metre-wide cube
 // around its position; the developer tools pick effects by that box and
 // show the box of the one picked.
+#include "world/CEffDelay.h"
 #include "world/CSceneNode.h"
+
+#include <memory>
 
 class CEffectObj : public CSceneNode {
 public:
@@ -10,6 +13,9 @@ public:
 
     // Whether the ray meets the bounding box.
     bool HitTest(const D3DXVECTOR3* origin, const D3DXVECTOR3* direction) const;
+
+    // The action run when the node leaves use.
+    CEffDelay* GetEffDelay() { return m_pEffDelay.get(); }
 
     void SetShowBox(int show) { m_nShowBox = show; }
     int IsShowBox() const { return m_nShowBox; }
@@ -29,4 +35,5 @@ private:
     D3DXVECTOR3 m_vBoxMin;
     D3DXVECTOR3 m_vBoxMax;
     int m_nShowBox = 0;
+    std::unique_ptr<CEffDelay> m_pEffDelay = std::make_unique<CEffDelay>(this);
 };
