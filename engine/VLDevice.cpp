@@ -412,7 +412,7 @@ long IDirect3DDevice8::GetDeviceCaps(D3DCAPS8* caps) const
 {
     if (!caps)
         return Invalid("GetDeviceCaps without a place for them");
-    *caps = D3DCAPS8{};
+    *caps = m_caps;
     return D3D_OK;
 }
 

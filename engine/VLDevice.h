@@ -130,6 +130,9 @@ public:
                                 const void* vertices, uint32_t stride);
 
     long GetDeviceCaps(D3DCAPS8* caps) const;
+    // What GetDeviceCaps reports from now on; the software screen draws the
+    // same whatever the caps say.
+    void SetDeviceCaps(const D3DCAPS8& caps) { m_caps = caps; }
 
 private:
     struct VertexSource {
@@ -173,4 +176,5 @@ private:
     uint32_t m_baseVertex = 0;
     std::vector<Vexlor::VLClipVertex> m_transformed;
     std::vector<uint32_t> m_order;
+    D3DCAPS8 m_caps;
 };

@@ -12,6 +12,7 @@
 #include "world/CEffectObj.h"
 #include "world/CEventEntitySet.h"
 #include "world/CFootprintList.h"
+#include "world/CHelperBox.h"
 #include "world/CSceneItem.h"
 #include "world/CSceneObj.h"
 #include "world/CShadeEff.h"
@@ -58,6 +59,10 @@ CGameScene::CGameScene(const SceneDesc& desc)
     , m_pEventSet(std::make_unique<CEventEntitySet>(this))
 {
     m_ControlFlag.Clear();
+    // The shared debug boxes are made again for every scene.
+    IDirect3DDevice8* device = Vexlor::g_Render.GetDevice();
+    CreatePickBox(device);
+    g_MarkerBox.Create(device, kMarkerBoxHalfSize);
     m_DeferredShades.reserve(kDeferredShades);
 }
 

@@ -2,6 +2,7 @@
 // A test with the engine's screen open (320 x 240, 32 bits, headless) and
 // the draw recorder on.
 #include "EngineTestApp.h"
+#include "ScreenPixel.h"
 #include "support/Pictures.h"
 
 #include "engine/VLRender.h"
@@ -13,16 +14,6 @@
 namespace enginetest {
 
 constexpr uint32_t kBackground = 0xff0a0a7d;
-
-// The screen's pixel as 0xRRGGBB.
-inline uint32_t ScreenPixel(int x, int y)
-{
-    SDL_Surface* screen = Vexlor::g_Render.GetScreen();
-    const auto* at = static_cast<const uint8_t*>(screen->pixels) + y * screen->pitch + x * 4;
-    uint8_t r, g, b;
-    SDL_GetRGB(*reinterpret_cast<const uint32_t*>(at), screen->format, &r, &g, &b);
-    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-}
 
 class ScreenFixture : public ::testing::Test {
 protected:

@@ -1,3 +1,4 @@
+#include "DeviceSnapshot.h"
 #include "LogCapture.h"
 #include "ScreenFixture.h"
 
@@ -41,53 +42,6 @@ void ExpectColourNear(uint32_t got, uint32_t want)
     for (int shift : {16, 8, 0})
         EXPECT_NEAR(int(got >> shift & 0xff), int(want >> shift & 0xff), 1) << std::hex << got << " for " << want;
 }
-
-// Every state of the device, so that each test leaves it as it found it.
-class DeviceSnapshot {
-public:
-    explicit DeviceSnapshot(IDirect3DDevice8& d) : m_device(d)
-    {
-        for (uint32_t i = 0; i < kD3DRenderStateCount; ++i)
-            d.GetRenderState(i, &m_states[i]);
-        for (uint32_t s = 0; s < IDirect3DDevice8::kStages; ++s)
-            for (uint32_t t = 0; t < kD3DStageStateCount; ++t)
-                d.GetTextureStageState(s, t, &m_stages[s][t]);
-        for (int i = 0; i < 3; ++i)
-            d.GetTransform(kTransforms[i], &m_transforms[i]);
-        for (uint32_t i = 0; i < IDirect3DDevice8::kLights; ++i) {
-            d.GetLight(i, &m_lights[i]);
-            d.GetLightEnable(i, &m_lightOn[i]);
-        }
-        d.GetVertexShader(&m_fvf);
-    }
-    ~DeviceSnapshot()
-    {
-        for (uint32_t i = 0; i < kD3DRenderStateCount; ++i)
-            m_device.SetRenderState(i, m_states[i]);
-        for (uint32_t s = 0; s < IDirect3DDevice8::kStages; ++s)
-            for (uint32_t t = 0; t < kD3DStageStateCount; ++t)
-                m_device.SetTextureStageState(s, t, m_stages[s][t]);
-        for (int i = 0; i < 3; ++i)
-            m_device.SetTransform(kTransforms[i], &m_transforms[i]);
-        for (uint32_t i = 0; i < IDirect3DDevice8::kLights; ++i) {
-            m_device.SetLight(i, &m_lights[i]);
-            m_device.LightEnable(i, m_lightOn[i]);
-        }
-        m_device.SetVertexShader(m_fvf);
-        m_device.SetStreamSource(0, nullptr, 0);
-        m_device.SetIndices(nullptr, 0);
-    }
-
-private:
-    static constexpr uint32_t kTransforms[3] = {D3DTS_WORLD, D3DTS_VIEW, D3DTS_PROJECTION};
-    IDirect3DDevice8& m_device;
-    std::array<uint32_t, kD3DRenderStateCount> m_states{};
-    std::array<std::array<uint32_t, kD3DStageStateCount>, IDirect3DDevice8::kStages> m_stages{};
-    D3DXMATRIX m_transforms[3];
-    D3DLIGHT8 m_lights[IDirect3DDevice8::kLights];
-    bool m_lightOn[IDirect3DDevice8::kLights] = {};
-    uint32_t m_fvf = 0;
-};
 
 class VLDevice : public ScreenFixture {
 protected:

@@ -13,6 +13,7 @@
 #include "world/CCharacter.h"
 #include "world/CEffectObj.h"
 #include "world/CFootprintList.h"
+#include "world/CHelperBox.h"
 #include "world/CSceneItem.h"
 #include "world/CSceneObj.h"
 #include "world/CShadeEff.h"
@@ -76,6 +77,24 @@ TEST_F(CGameSceneTest, WithoutCapacitiesOrMapTheSceneHasNoNodesAndBlocksEverywhe
     EXPECT_EQ(scene->GetGridHeight(1.0f, 1.0f), 0.0f);
     D3DXVECTOR3 point;
     EXPECT_EQ(scene->GetPickPos(0, 0, &point), 0);
+}
+
+TEST_F(CGameSceneTest, ANewSceneMakesTheSharedDebugBoxesAgain)
+{
+    g_PickBox.Release();
+    g_MarkerBox.Release();
+    g_PickBox.SetColor(0xff00ff00);
+    g_PickBox.SetIsWireframe(1);
+    g_PickBox.SetShowLine(false);
+    auto scene = MakeScene(MakeDesc("", 0, 0, 0, 0));
+    const struct { CHelperBox* box; float top; } kBoxes[] = {{&g_PickBox, 1.0f}, {&g_MarkerBox, 0.5f}};
+    for (const auto& b : kBoxes) {
+        ASSERT_TRUE(b.box->GetVertexBuffer() && b.box->GetFaceIndices() && b.box->GetLineIndices());
+        EXPECT_EQ(reinterpret_cast<const CHelperBox::Vertex*>(b.box->GetVertexBuffer()->GetBytes())->z, b.top);
+    }
+    EXPECT_EQ(g_PickBox.GetColor(), 0xffff0000u);
+    EXPECT_EQ(g_PickBox.GetIsWireframe(), 0);
+    EXPECT_TRUE(g_PickBox.IsShowLine());
 }
 
 TEST_F(CGameSceneTest, NodesKnowTheirPoolIndexAndTheScenesBindAllButSceneObjects)
