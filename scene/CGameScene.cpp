@@ -296,9 +296,18 @@ CEffectObj* CGameScene::GetFreeEffect() { return _PopFree(m_EffStack, m_pEffArra
 
 CShadeEff* CGameScene::GetFreeShadeEff() { return FirstFree(m_pShadeArray, m_nShadeCnt); }
 
-// FIXME: loading effects comes with the effect objects; until then no
-// effect is made.
-CEffectObj* CGameScene::CreateEffectAt(int, int, int, bool) { return nullptr; }
+CEffectObj* CGameScene::CreateEffectAt(int effectId, int x, int y, bool loop)
+{
+    CEffectObj* effect = GetFreeEffect();
+    if (!effect || !effect->CreateEffect(effectId))
+        return nullptr;
+    effect->SetLoop(loop);
+    effect->SetFollowGround(true);
+    effect->SetPos(x, y);
+    effect->Emission(-1, &effect->GetPos(), nullptr);
+    effect->SetValid(true);
+    return effect;
+}
 
 CSceneObj* CGameScene::GetFreeSceneObj(int typeId, int& isNew)
 {

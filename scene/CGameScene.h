@@ -220,6 +220,8 @@ public:
     CFootprintList* GetFootprints() const { return m_pFootprints.get(); }
     const float* GetAmbient() const { return m_fAmbient; }
     int GetTransparentCapacity() const { return m_nTransCapacity; }
+    // The effects in use when the last frame was drawn.
+    int GetValidEffectCnt() const { return m_nValidEffCnt; }
 
 protected:
     bool _LoadMap(const std::string& name);

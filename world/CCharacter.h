@@ -289,6 +289,9 @@ public:
         m_EffectRequests.push_back({EffectRequest::kPendingStates, 0, -1, -1, angle});
     }
     void EnterFightPose() { m_EffectRequests.push_back({EffectRequest::kFightPose, 0, -1, -1, 0}); }
+    // FIXME: the ship-type flag comes with the ships' issue; until then it
+    // is clear.
+    bool GetShipTypeFlag() const { return false; }
     const std::vector<EffectRequest>& GetEffectRequests() const { return m_EffectRequests; }
     void ClearEffectRequests() { m_EffectRequests.clear(); }
 

@@ -16,12 +16,14 @@ public:
 
     explicit CEffDelay(CEffectObj* owner) : m_pOwner(owner) {}
 
+    // The effect to start at the point (metres) when the owner leaves use.
+    void SetEffect(int effectId, const D3DXVECTOR3& pos);
     // The hit to apply when the owner's flight ends; a second delayed
     // action replaces the first with a log line.
     void SetServerHarm(const SkillHitInfo& hit, CServerHarm* harm);
-    // FIXME: running the action comes with the effect objects; until then
-    // it only returns to doing nothing.
-    void Exec() { Reset(); }
+    // Style 1 that finds no free node or cannot load its effect does
+    // nothing and keeps its style.
+    void Exec();
     void Reset() { m_nStyle = kStyleNone; }
 
     int GetStyle() const { return m_nStyle; }

@@ -5,6 +5,7 @@
 #include "app/CCameraCtrl.h"
 #include "app/CGameApp.h"
 #include "base/MessageFormat.h"
+#include "engine/VLRender.h"
 #include "ui/social/CCozeForm.h"
 #include "platform/Random.h"
 #include "support/SavedValue.h"
@@ -189,6 +190,13 @@ TEST_F(AttackStatesTest, KeyFramesFireTheStartEffectsTheReelAndTheHitAtThePoseEn
     m_Skill.chHitKeyFrame = SkillHitInfo::kKeyPoseEnd;
     m_Skill.sHitEffect = 21;
     m_pHero->SetCtrlType(6);
+    // The camera freezes the view it can invert.
+    IDirect3DDevice8* device = Vexlor::g_Render.GetDevice();
+    D3DXMATRIX savedView;
+    device->GetTransform(D3DTS_VIEW, &savedView);
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    device->SetTransform(D3DTS_VIEW, &identity);
     CWaitAttackState* state = WolfAttacks();
     ASSERT_NE(state, nullptr);
     const int pose = state->GetCurPose();
@@ -211,6 +219,7 @@ TEST_F(AttackStatesTest, KeyFramesFireTheStartEffectsTheReelAndTheHitAtThePoseEn
     EXPECT_EQ(CountRequests(m_pHero, Request::kSelf, 21), 1);
     EXPECT_EQ(CountRequests(m_pHero, Request::kPendingStates), 1);
     m_App.GetMainCam()->FreezeView(false);
+    device->SetTransform(D3DTS_VIEW, &savedView);
 }
 
 TEST_F(AttackStatesTest, AnAttackEndsAtThePoseEndAfterTheServersEndAndAContinuousOneLoopsUntilThen)
