@@ -410,6 +410,13 @@ void CEffectObj::SetFontEffect(const char* text, Vexlor::CVLFont* font)
     m_nFontEffect = 1;
 }
 
+void CEffectObj::SetFontEffectCom(const char* const* texts, int count, Vexlor::CVLResManger* res,
+                                  const D3DXVECTOR3* direction, int kind, D3DXCOLOR colour, bool style, bool flag)
+{
+    if (m_pEffCtrl)
+        m_pEffCtrl->GetPartCtrl()->setFontEffectCom(texts, count, res, direction, kind, colour, style, flag);
+}
+
 void CEffectObj::SetAlpha(float alpha)
 {
     if (m_pEffCtrl)

@@ -29,6 +29,7 @@
 
 namespace Vexlor {
 class CVLFont;
+class CVLResManger;
 class VLMap;
 } // namespace Vexlor
 
@@ -80,6 +81,9 @@ public:
     bool IsUnderGround(const D3DXVECTOR3* point) const;
     void EndPart();
     void SetFontEffect(const char* text, Vexlor::CVLFont* font);
+    // The floating texts of a fight result, handed to the particle part.
+    void SetFontEffectCom(const char* const* texts, int count, Vexlor::CVLResManger* res,
+                          const D3DXVECTOR3* direction, int kind, D3DXCOLOR colour, bool style, bool flag);
     void SetAlpha(float alpha);
     void SetScale(float x, float y, float z);
     void ApplyScale(float x, float y, float z) { SetScale(x, y, z); }

@@ -124,6 +124,11 @@ TEST_F(EffectObjTest, CreateEffectFailsForIdZeroAndReusesTheControlOfTheSameId)
     EXPECT_EQ(effect.GetDummy(), 3);
     EXPECT_EQ(effect.GetOwnerID(), -1);
     EXPECT_EQ(effect.GetFollowProc(), &EffectFollowDummy);
+
+    const char* const texts[] = {"-12", "Miss"};
+    const D3DXVECTOR3 up(0.0f, 0.0f, 1.0f);
+    effect.SetFontEffectCom(texts, 2, &Vexlor::ResMgr, &up, 1, D3DXCOLOR(), false, false);
+    EXPECT_EQ(effect.GetEffectCtrl()->GetPartCtrl()->GetFontTexts().size(), 2u);
 }
 
 TEST_F(EffectObjTest, OneShotEffectsPlayOnceUnlessTheyLoopAndTheirOwnIdsAlwaysLoop)
