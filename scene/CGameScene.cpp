@@ -307,6 +307,19 @@ CEffectObj* CGameScene::GetFreeEffect() { return _PopFree(m_EffStack, m_pEffArra
 
 CShadeEff* CGameScene::GetFreeShadeEff() { return FirstFree(m_pShadeArray, m_nShadeCnt); }
 
+CEffectObj* CGameScene::CreateEffectAt(int effectId, int x, int y, bool loop)
+{
+    CEffectObj* effect = GetFreeEffect();
+    if (!effect || !effect->CreateEffect(effectId))
+        return nullptr;
+    effect->SetLoop(loop);
+    effect->SetFollowGround(true);
+    effect->SetPos(x, y);
+    effect->Emission(-1, &effect->GetPos(), nullptr);
+    effect->SetValid(true);
+    return effect;
+}
+
 CSceneObj* CGameScene::GetFreeSceneObj(int typeId, int& isNew)
 {
     for (int i = 0; m_pSceneObjArray && i < m_nSceneObjCnt; ++i)

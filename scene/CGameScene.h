@@ -158,6 +158,10 @@ public:
     CSceneItem* GetFreeSceneItem();
     CEffectObj* GetFreeEffect();
     CShadeEff* GetFreeShadeEff();
+    // A free effect node loaded with the effect, standing on the ground at
+    // the point (centimetres), following the ground, emitted and in use;
+    // null when no node is free or the effect does not load.
+    CEffectObj* CreateEffectAt(int effectId, int x, int y, bool loop);
     // Prefers a free object that already holds the type (its model can stay,
     // isNew untouched); else any free object, with isNew set to 1.
     CSceneObj* GetFreeSceneObj(int typeId, int& isNew);
@@ -233,6 +237,8 @@ public:
     CFootprintList* GetFootprints() const { return m_pFootprints.get(); }
     const float* GetAmbient() const { return m_fAmbient; }
     int GetTransparentCapacity() const { return m_nTransCapacity; }
+    // The effects in use when the last frame was drawn.
+    int GetValidEffectCnt() const { return m_nValidEffCnt; }
 
 protected:
     bool _LoadMap(const std::string& name);

@@ -46,7 +46,7 @@ void CSkillRecord::RefreshAfterRead()
 void CSkillRecord::CheckJobLevel(int nJob)
 {
     // Byte 1 of the skill-bag entry is the skill's current level.
-    const int8_t chLevel = static_cast<int8_t>(SkillBag[1]);
+    const int8_t chLevel = GetBagLevel();
     auto stateFor = [chLevel](int8_t chNeeded) { return chLevel < chNeeded ? LEARN_BELOW_LEVEL : LEARN_REACHED; };
     nLearnState = LEARN_NONE;
     if (chJobLevel[0][0] == kAnyJob) {
@@ -72,6 +72,13 @@ void CSkillRecord::RepairImage()
     Terminate(szIcon);
     for (auto& description : szDescription)
         Terminate(description);
+}
+
+int32_t CSkillRecord::GetBagInterval() const
+{
+    int32_t lInterval;
+    std::memcpy(&lInterval, SkillBag + 4, sizeof(lInterval));
+    return lInterval;
 }
 
 int16_t CSkillRecord::GetBagKind() const

@@ -135,6 +135,9 @@ struct CSkillRecord : CRawDataInfo {
     bool HasIcon() const { return szIcon[0] != '\0' && szIcon[1] != '\0'; }
     uint8_t* GetSkillBagData() { return SkillBag; }
     const uint8_t* GetSkillBagData() const { return SkillBag; }
+    int8_t GetBagLevel() const { return static_cast<int8_t>(SkillBag[1]); }
+    // Milliseconds between two uses.
+    int32_t GetBagInterval() const;
     int16_t GetBagKind() const;
     uint16_t GetBagValue() const;
     // Whether the tick has reached the next allowed use.

@@ -20,7 +20,12 @@ constexpr int kRestingMonsterKind = 4;
 
 CActor::CActor(CCharacter* cha) : m_pCha(cha) {}
 
-CActor::~CActor() = default;
+// The states go first: an attack state unbinds its harm when it is deleted.
+CActor::~CActor()
+{
+    ClearQueue();
+    m_pCurState.reset();
+}
 
 bool CActor::AddState(std::unique_ptr<CActionState> state) { return _QueueState(std::move(state), QueueEnd::kTail); }
 

@@ -682,3 +682,7 @@ void CCharacter::UpdateTerrainColor()
 }
 
 void CCharacter::SetMottoName(const char* name) { CopyName(m_szMottoName, sizeof(m_szMottoName), name); }
+
+// ---- attacks ----
+
+CSkillRecord* CCharacter::s_pDefaultSkill = nullptr;

@@ -16,7 +16,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class CEffectObj;
 struct CChaRecord;
 struct CSkillRecord;
 
@@ -262,4 +264,51 @@ public:
 private:
     char m_szMottoName[kMottoNameSize] = {};
     int16_t m_sSpawnValue = 60;
+
+    // ---- attacks ----
+public:
+    // The main character's default attack skill, named by the server.
+    static CSkillRecord* GetDefaultSkill() { return s_pDefaultSkill; }
+    static void SetDefaultSkill(CSkillRecord* skill) { s_pDefaultSkill = skill; }
+
+    // FIXME: the character's own effects, its pending skill states and its
+    // weapons in hand come with the character looks' issue. Until then each
+    // call only keeps what it was asked for, and no effect node is made.
+    struct EffectRequest {
+        enum Kind { kSelf, kItem, kFire, kPendingStates, kFightPose } kind;
+        int effectId;
+        int dummy;
+        int time;
+        int angle;
+    };
+    CEffectObj* SelfEffect(int effectId, int dummy, bool, int time, int angle)
+    {
+        m_EffectRequests.push_back({EffectRequest::kSelf, effectId, dummy, time, angle});
+        return nullptr;
+    }
+    bool ItemEffect(int effectId, int itemDummy, int angle)
+    {
+        m_EffectRequests.push_back({EffectRequest::kItem, effectId, itemDummy, -1, angle});
+        return false;
+    }
+    CEffectObj* FireEffect(int effectId, int dummy, int, int velocity, const D3DXVECTOR3&, int, CSkillRecord*)
+    {
+        m_EffectRequests.push_back({EffectRequest::kFire, effectId, dummy, velocity, 0});
+        return nullptr;
+    }
+    void ApplyPendingStates(int angle)
+    {
+        m_EffectRequests.push_back({EffectRequest::kPendingStates, 0, -1, -1, angle});
+    }
+    void EnterFightPose() { m_EffectRequests.push_back({EffectRequest::kFightPose, 0, -1, -1, 0}); }
+    // FIXME: the ship-type flag comes with the ships' issue; until then it
+    // is clear.
+    bool GetShipTypeFlag() const { return false; }
+    const std::vector<EffectRequest>& GetEffectRequests() const { return m_EffectRequests; }
+    void ClearEffectRequests() { m_EffectRequests.clear(); }
+
+private:
+    std::vector<EffectRequest> m_EffectRequests;
+
+    static CSkillRecord* s_pDefaultSkill;
 };

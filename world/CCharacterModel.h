@@ -70,6 +70,9 @@ public:
     int MapPose(int pose);
     int GetCurPose() const { return m_nCurPose; }
     const Vexlor::lwPoseInfo* GetPoseInfo(int pose);
+    // The frames the game pose spans in the model (end - start + 1), 0 when
+    // the model has no such pose; the current pose stays as it is.
+    int GetPoseFrameCount(int pose);
     Vexlor::lwPoseCtrl* GetPoseCtrl();
     int GetCurPoseKeyNum();
     float GetPoseVelocity();

@@ -121,6 +121,14 @@ const Vexlor::lwPoseInfo* CCharacterModel::GetPoseInfo(int pose)
     return control && enginePose >= 0 ? control->GetPoseInfo(static_cast<uint32_t>(enginePose)) : nullptr;
 }
 
+int CCharacterModel::GetPoseFrameCount(int pose)
+{
+    const int current = m_nCurPose;
+    const Vexlor::lwPoseInfo* info = GetPoseInfo(pose);
+    m_nCurPose = current;
+    return info && info->end >= info->start ? static_cast<int>(info->end - info->start + 1) : 0;
+}
+
 void CCharacterModel::PlayPose(int pose, uint32_t playType, int time, int frameRate, int blend, int blendFrames)
 {
     m_nCurPose = pose;

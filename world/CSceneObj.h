@@ -16,6 +16,10 @@ public:
     void ShowHelperMesh(bool show) { m_bShowHelperMesh = show; }
     bool IsShowHelperMesh() const { return m_bShowHelperMesh; }
 
+    // FIXME: the object's light comes with the scene objects' issue; until
+    // then its light stands at the object's position.
+    D3DXVECTOR3 GetLightPos() const { return GetPos(); }
+
     // Filled by the kind's own loading.
     bool Create(int typeId, int parameter) override;
 

@@ -33,9 +33,16 @@ public:
     CCharacter* GetAttacker() const { return m_pAttacker; }
 
     // FIXME: holding and releasing results comes with the result kinds;
-    // until then a harm holds nothing, so releasing all does nothing and
-    // unbinding only stores the flag.
+    // until then a harm holds nothing, so releasing does nothing, every
+    // result counts as released, the hit shows on nobody and unbinding only
+    // stores the flag.
     void ExecAll() {}
+    // Releases the results due at this impact.
+    void Exec() {}
+    bool IsAllExec() const { return true; }
+    int GetCount() const { return 0; }
+    // Every held result's character shows the skill's hit.
+    void HitEffect(CSkillRecord*, int) {}
     void SetIsOuter(bool outer) { m_bIsOuter = outer; }
 
 private:

@@ -78,6 +78,9 @@ protected:
     void _End() override;
 
 private:
+    // An attack's approach predicts its first stretch once it knows it walks.
+    friend class CAttackState;
+
     void _Predict();
 
     bool m_bFirstPoint = true;

@@ -3,7 +3,6 @@
 #include "WorldSamples.h"
 
 #include "app/CGameApp.h"
-#include "base/FramePacer.h"
 #include "engine/VLRender.h"
 #include "support/SavedValue.h"
 #include "world/CActor.h"
@@ -32,10 +31,6 @@ protected:
     void SetUp() override
     {
         WorldSampleTest::SetUp();
-        m_nSavedFps = GetFramePacer().GetFPS();
-        ASSERT_TRUE(GetFramePacer().SetFPS(30));
-        m_dwSavedTick = CGameApp::GetCurTick();
-        CGameApp::SetCurTick(10000);
         m_scene = scenetest::MakeScene(scenetest::MakeDesc("harbor", 4, 0, 0, 0));
         m_pCha = m_scene->AddCharacter(1);
         ASSERT_NE(m_pCha, nullptr);
@@ -47,8 +42,6 @@ protected:
     void TearDown() override
     {
         m_scene.reset();
-        GetFramePacer().SetFPS(m_nSavedFps);
-        CGameApp::SetCurTick(m_dwSavedTick);
         WorldSampleTest::TearDown();
     }
 
@@ -73,6 +66,7 @@ protected:
     int BeginRequests() const { return m_Requests.Get().nBeginCount; }
     int EndRequests() const { return m_Requests.Get().nEndCount; }
 
+    TestGameClock m_Clock;
     SavedValue<int> m_SavedPing{g_nLastPing};
     SavedValue<float> m_SavedRate{g_fMoveRate};
     SavedValue<int> m_SavedPingDistance{g_nPingDistance};
@@ -83,8 +77,6 @@ protected:
     CCharacter* m_pCha = nullptr;
     CActor* m_pActor = nullptr;
     RequestRecorder m_Requests;
-    int m_nSavedFps = 30;
-    uint32_t m_dwSavedTick = 0;
 };
 
 TEST(CMovePath, MergesNearPointsMeasuresAndTrims)

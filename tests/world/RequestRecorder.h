@@ -2,6 +2,7 @@
 // The character action requests the states make, kept by a request sender
 // of the test's own on a network interface of the test's own: nothing is
 // sent and nothing is answered, so a test answers the states itself.
+#include "net/ActionParams.h"
 #include "net/CProCirculate.h"
 #include "net/NetIF.h"
 #include "world/stNetMoveInfo.h"
@@ -14,6 +15,8 @@ struct ActionRequestRecord {
     int nKind = 0;
     // A copy of the last move block (kind 1).
     stNetMoveInfo stMove{};
+    // A copy of the last skill block (kind 2).
+    stNetSkillInfo stSkill{};
 };
 
 class RequestRecorder {
@@ -41,6 +44,8 @@ private:
             m_pRecord->nKind = kind;
             if (kind == 1 && param)
                 m_pRecord->stMove = *static_cast<const stNetMoveInfo*>(param);
+            if (kind == kActionSkill && param)
+                m_pRecord->stSkill = *static_cast<const stNetSkillInfo*>(param);
         }
         void EndAction(CActionState*) override { ++m_pRecord->nEndCount; }
 

@@ -1,5 +1,7 @@
 #include "WorldSamples.h"
 
+#include "app/CGameApp.h"
+#include "base/FramePacer.h"
 #include "base/GameConfig.h"
 #include "base/StringSet.h"
 #include "engine/VLModelFile.h"
@@ -7,6 +9,8 @@
 #include "support/ScopedWorkDir.h"
 #include "world/CharacterActionTable.h"
 #include "world/LitTable.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -66,4 +70,16 @@ std::vector<std::string> WorldSampleTest::TakeModelLoads()
         files.push_back(load.file);
     Vexlor::ClearModelLoads();
     return files;
+}
+
+TestGameClock::TestGameClock() : m_nSavedFps(GetFramePacer().GetFPS()), m_dwSavedTick(CGameApp::GetCurTick())
+{
+    EXPECT_TRUE(GetFramePacer().SetFPS(30));
+    CGameApp::SetCurTick(10000);
+}
+
+TestGameClock::~TestGameClock()
+{
+    GetFramePacer().SetFPS(m_nSavedFps);
+    CGameApp::SetCurTick(m_dwSavedTick);
 }

@@ -10,6 +10,7 @@
 #include "tables/CItemRecordSet.h"
 #include "tables/CPoseSet.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,3 +38,17 @@ private:
 
 // Writes bytes to a file of the test's folder.
 void WriteText(const std::string& path, const std::string& bytes);
+
+// For the test's life the pacer runs at 30 frames a second and the
+// application's tick starts at 10000 ms; both come back afterwards.
+class TestGameClock {
+public:
+    TestGameClock();
+    ~TestGameClock();
+    TestGameClock(const TestGameClock&) = delete;
+    TestGameClock& operator=(const TestGameClock&) = delete;
+
+private:
+    int m_nSavedFps;
+    uint32_t m_dwSavedTick;
+};
