@@ -250,4 +250,9 @@ private:
     int m_nServerY = 0;
 
     static CSkillRecord* s_pReadySkill;
+
+public:
+    // Permission bits the skill and item commands ask for.
+    static constexpr int kPermitUseSkill = 3;
+    static constexpr int kPermitUseItem = 5;
 };
