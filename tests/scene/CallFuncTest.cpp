@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         SceneTestDir::SetUp();
-        g_StringSet.LoadTxt(GIX_SOURCE_DIR "/gamedata/scripts/table/StringSet.txt");
+        g_StringSet.LoadTxt((GIX_SOURCE_DIR + "/gamedata/scripts/table/StringSet.txt").c_str());
         InitGameSDK();
         WriteFile("rules.lua", kRules);
         ASSERT_TRUE(m_script.LoadTableScript("rules.lua"));
