@@ -121,6 +121,9 @@ bool CGameApp::_Init()
     GUI::CGuiRender::I().RegisterDeviceProc();
     GUI::CFormMgr::I().SetEnabled(true);
 
+    if (!CGameScene::InitStatic())
+        return false;
+
     if (!m_Script.LoadTableScript("scripts/lua/table/scripts.lua"))
         return _InitFail(kTextTableScriptFailed);
 
@@ -186,6 +189,7 @@ void CGameApp::End()
     CallHook(m.releaseCursors);
     GetChaActionTable().Clear();
     _ReleaseScene();
+    CGameScene::ClearStatic();
     CallHook(m.releaseSceneModule);
     ReleaseGameTables();
     m_Script.Exit();

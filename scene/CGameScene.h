@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+class CAniClock;
 class CCharacter;
 class CEffectObj;
 class CEventEntitySet;
@@ -111,6 +112,16 @@ public:
     int GetMapID() const { return m_nMapID; }
 
     static CCharacter* GetMainCha() { return s_pMainCha; }
+
+    // What all scenes share, made once at the program's start and freed at
+    // its end: the cooldown clocks that skill icons borrow.
+    static constexpr int kAniClockCount = 10;
+    static bool InitStatic();
+    static bool ClearStatic();
+    // The first free clock; null, logged, when all of them run.
+    static CAniClock* AddAniClock();
+    // Each running clock steps with the frame.
+    static void FrameMoveAniClocks();
 
     // By pool index: null outside the array.
     CCharacter* GetCha(int poolId) const;

@@ -384,6 +384,19 @@ PICTURES.update({
 })
 
 
+# --- Skill icons -----------------------------------------------------------
+# The sample skills' icons: the same tiles in the colours of fire, steel and
+# sea.
+
+PICTURES.update({
+    "texture/icon/s0001.tga": item_icon(0xFF8090A0, diagonal),
+    "texture/icon/s0002.tga": item_icon(0xFFD05010, round_mark),
+    "texture/icon/s0003.tga": item_icon(0xFF707880, bar_mark),
+    "texture/icon/s0004.tga": item_icon(0xFFA02060, round_mark),
+    "texture/icon/s0005.tga": item_icon(0xFF2070B0, bar_mark),
+})
+
+
 def main(argv):
     check = "--check" in argv
     differ = []

@@ -90,6 +90,20 @@ uint16_t CSkillRecord::GetBagValue() const
 
 // 0 means the skill was never used. Otherwise the ticks are compared by their
 // difference, so a cool-down that runs across the tick's wrap-around still ends.
+int16_t CSkillRecord::GetBagSp() const
+{
+    int16_t sSp;
+    std::memcpy(&sSp, SkillBag + 4, sizeof(sSp));
+    return sSp;
+}
+
+int32_t CSkillRecord::GetBagCoolDown() const
+{
+    int32_t lCoolDown;
+    std::memcpy(&lCoolDown, SkillBag + 12, sizeof(lCoolDown));
+    return lCoolDown;
+}
+
 bool CSkillRecord::IsCoolDownOver(uint32_t dwTick) const
 {
     return dwNextUseTime == 0 || static_cast<int32_t>(dwTick - dwNextUseTime) >= 0;

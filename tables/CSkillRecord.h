@@ -140,6 +140,13 @@ struct CSkillRecord : CRawDataInfo {
     // Whether the tick has reached the next allowed use.
     bool IsCoolDownOver(uint32_t dwTick) const;
     void SetNextUseTime(uint32_t dwNow, uint32_t dwCoolDown);
+
+    // The skill bag entry's fields the skill icons show: whether the skill
+    // can be used now, its level, its SP cost and its cooldown (ms).
+    bool IsBagUsable() const { return SkillBag[0] != 0; }
+    int GetBagLevel() const { return SkillBag[1]; }
+    int16_t GetBagSp() const;
+    int32_t GetBagCoolDown() const;
 };
 static_assert(sizeof(CSkillRecord) == 1252);
 TABLE_RECORD_OFFSET(CSkillRecord, sID, 108)

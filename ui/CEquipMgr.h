@@ -4,6 +4,8 @@
 //
 // FIXME: the bag window is not bound yet. Until it is, the bag grid is the
 // one handed to SetGoodsGrid, and a take-off request is only kept here.
+#include "gui/draw/CGuiPic.h"
+
 namespace GUI {
 
 class CCommandObj;
@@ -24,6 +26,13 @@ public:
     // Takes the equipment slot's piece off into the bag cell (-1: any free cell).
     void UnfixItem(CCommandObj* command, int gridId, int link) { m_LastUnfix = {command, gridId, link}; }
     const UnfixRequest& GetLastUnfix() const { return m_LastUnfix; }
+
+    // Drawn over the icon of a skill whose state is on; the scripts load it.
+    static CGuiPic* GetSkillActiveImage()
+    {
+        static CGuiPic s_SkillActive;
+        return &s_SkillActive;
+    }
 
 private:
     CGoodsGrid* m_pGoodsGrid = nullptr;
