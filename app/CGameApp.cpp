@@ -126,6 +126,9 @@ bool CGameApp::_Init()
     GUI::CGuiRender::I().RegisterDeviceProc();
     GUI::CFormMgr::I().SetEnabled(true);
 
+    if (!CGameScene::InitStatic())
+        return false;
+
     if (!m_Script.LoadTableScript("scripts/lua/table/scripts.lua"))
         return _InitFail(kTextTableScriptFailed);
 
@@ -195,6 +198,7 @@ void CGameApp::End()
     m_Cursor3D.Destroy();
     GetChaActionTable().Clear();
     _ReleaseScene();
+    CGameScene::ClearStatic();
     CallHook(m.releaseSceneModule);
     ReleaseGameTables();
     m_Script.Exit();

@@ -195,7 +195,7 @@ bool CGameScene::_Clear()
     return true;
 }
 
-void CGameScene::FrameMove(uint32_t) {}
+void CGameScene::FrameMove(uint32_t) { FrameMoveAniClocks(); }
 
 void CGameScene::Render() {}
 

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+class CAniClock;
 class CCharacter;
 class CEffectObj;
 class CEventEntitySet;
@@ -122,6 +123,16 @@ public:
     // on it for the current scene (or none). Both return 1.
     static long OnLostDevice();
     static long OnResetDevice();
+
+    // What all scenes share, made once at the program's start and freed at
+    // its end: the cooldown clocks that skill icons borrow.
+    static constexpr int kAniClockCount = 10;
+    static bool InitStatic();
+    static bool ClearStatic();
+    // The first free clock; null, logged, when all of them run.
+    static CAniClock* AddAniClock();
+    // Each running clock steps with the frame.
+    static void FrameMoveAniClocks();
 
     // By pool index: null outside the array.
     CCharacter* GetCha(int poolId) const;

@@ -405,6 +405,59 @@ PICTURES.update({
     "texture/ui/button.tga": button_states,
     "texture/ui/check.tga": check_states,
     "texture/ui/panel.tga": panel,
+
+
+# --- Item icons ------------------------------------------------------------
+# A 32 x 32 tile in the item's colour with a darker rim and a light mark, so
+# the sample items tell apart in the bag.
+
+
+def item_icon(colour, mark):
+    def texel(x, y):
+        if x in (0, 31) or y in (0, 31):
+            return 0xFF202020
+        if mark(x, y):
+            return 0xFFF0F0E0
+        return colour
+    return lambda: tga(32, 32, texel)
+
+
+def diagonal(x, y):
+    return abs(x - y) < 2 and 6 < x < 26
+
+
+def round_mark(x, y):
+    return (x - 15.5) ** 2 + (y - 15.5) ** 2 < 8 ** 2
+
+
+def bar_mark(x, y):
+    return 8 < x < 23 and 12 < y < 19
+
+
+PICTURES.update({
+    "texture/icon/error.tga": error_icon,
+    "texture/icon/sword01.tga": item_icon(0xFF506070, diagonal),
+    "texture/icon/apple.tga": item_icon(0xFFB02020, round_mark),
+    "texture/icon/fang.tga": item_icon(0xFF707070, diagonal),
+    "texture/icon/hull01.tga": item_icon(0xFF805030, bar_mark),
+    "texture/icon/sail01.tga": item_icon(0xFFC0B080, bar_mark),
+    "texture/icon/cannon01.tga": item_icon(0xFF303030, round_mark),
+    "texture/icon/shirt01.tga": item_icon(0xFF3050A0, bar_mark),
+    "texture/icon/glove01.tga": item_icon(0xFF806040, round_mark),
+    "texture/icon/boot01.tga": item_icon(0xFF604020, bar_mark),
+})
+
+
+# --- Skill icons -----------------------------------------------------------
+# The sample skills' icons: the same tiles in the colours of fire, steel and
+# sea.
+
+PICTURES.update({
+    "texture/icon/s0001.tga": item_icon(0xFF8090A0, diagonal),
+    "texture/icon/s0002.tga": item_icon(0xFFD05010, round_mark),
+    "texture/icon/s0003.tga": item_icon(0xFF707880, bar_mark),
+    "texture/icon/s0004.tga": item_icon(0xFFA02060, round_mark),
+    "texture/icon/s0005.tga": item_icon(0xFF2070B0, bar_mark),
 })
 
 

@@ -74,26 +74,26 @@ void CSkillRecord::RepairImage()
         Terminate(description);
 }
 
-int32_t CSkillRecord::GetBagInterval() const
+namespace {
+
+// A little-endian field of the skill bag entry at that offset.
+template <typename T>
+T BagField(const uint8_t* bag, size_t offset)
 {
-    int32_t lInterval;
-    std::memcpy(&lInterval, SkillBag + 4, sizeof(lInterval));
-    return lInterval;
+    T value;
+    std::memcpy(&value, bag + offset, sizeof(value));
+    return value;
 }
 
-int16_t CSkillRecord::GetBagKind() const
-{
-    int16_t sKind;
-    std::memcpy(&sKind, SkillBag + 16, sizeof(sKind));
-    return sKind;
-}
+} // namespace
 
-uint16_t CSkillRecord::GetBagValue() const
-{
-    uint16_t sValue;
-    std::memcpy(&sValue, SkillBag + 18, sizeof(sValue));
-    return sValue;
-}
+int16_t CSkillRecord::GetBagKind() const { return BagField<int16_t>(SkillBag, 16); }
+
+uint16_t CSkillRecord::GetBagValue() const { return BagField<uint16_t>(SkillBag, 18); }
+
+int16_t CSkillRecord::GetBagSp() const { return BagField<int16_t>(SkillBag, 4); }
+
+int32_t CSkillRecord::GetBagCoolDown() const { return BagField<int32_t>(SkillBag, 12); }
 
 // 0 means the skill was never used. Otherwise the ticks are compared by their
 // difference, so a cool-down that runs across the tick's wrap-around still ends.

@@ -136,13 +136,18 @@ struct CSkillRecord : CRawDataInfo {
     uint8_t* GetSkillBagData() { return SkillBag; }
     const uint8_t* GetSkillBagData() const { return SkillBag; }
     int8_t GetBagLevel() const { return static_cast<int8_t>(SkillBag[1]); }
-    // Milliseconds between two uses.
-    int32_t GetBagInterval() const;
     int16_t GetBagKind() const;
     uint16_t GetBagValue() const;
     // Whether the tick has reached the next allowed use.
     bool IsCoolDownOver(uint32_t dwTick) const;
     void SetNextUseTime(uint32_t dwNow, uint32_t dwCoolDown);
+
+    // The skill bag entry's fields the skill icons and the attack read:
+    // whether the skill can be used now, its SP cost and its cooldown (the
+    // milliseconds between two uses).
+    bool IsBagUsable() const { return SkillBag[0] != 0; }
+    int16_t GetBagSp() const;
+    int32_t GetBagCoolDown() const;
 };
 static_assert(sizeof(CSkillRecord) == 1252);
 TABLE_RECORD_OFFSET(CSkillRecord, sID, 108)

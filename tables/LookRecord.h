@@ -13,6 +13,8 @@
 struct stItemInstance {
     static constexpr int kAttrNum = 5;
     static constexpr int kReservedSize = 118;
+    // The reserved byte that a reset clears.
+    static constexpr int kResetByte = 116;
 
     int16_t sID;
     int16_t sNum;
@@ -30,6 +32,9 @@ struct stItemInstance {
     uint8_t bValid;
     uint8_t bChange;
 
+    // An item of that id and count with nothing else: no durability,
+    // energy, forge data or attributes; valid, and not marked changed.
+    void Reset(int16_t id, int16_t num);
     bool IsValid() const { return bValid != 0; }
     // Stores the valid flag and marks the instance changed.
     void SetValid(bool valid)
@@ -42,6 +47,10 @@ struct stItemInstance {
     // Stores word 0 or 1; any other number clears both. Either way the
     // instance is marked changed.
     void SetParam(int n, int32_t value);
+    // Parameter 1 of the items that link another item record: the linked
+    // record's id in its upper 16 bits, a level in its low byte.
+    int GetLinkedItemID() const { return static_cast<int>(static_cast<uint32_t>(GetParam(1)) >> 16); }
+    int GetLinkedLevel() const { return GetParam(1) & 0xFF; }
     bool HasAttr() const { return sInstAttr[0][0] > 0; }
     void ClearAttr() { sInstAttr[0][0] = 0; }
 };

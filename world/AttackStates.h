@@ -30,6 +30,8 @@ namespace GUI {
 class CCommandObj;
 }
 
+struct CSkillRecord;
+
 class CWaitAttackState : public CActionState {
 public:
     static constexpr int kMaxPoses = 10;
@@ -127,6 +129,7 @@ public:
     const char* GetClassName() const override { return "CAttackState"; }
 
     void SetCommand(GUI::CCommandObj* command) { m_pCommand = command; }
+    GUI::CCommandObj* GetCommand() const { return m_pCommand; }
     void SetNoCheck(bool noCheck) { m_bNoCheck = noCheck; }
 
     void PushPoint(int x, int y) override;

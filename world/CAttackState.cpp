@@ -178,7 +178,7 @@ bool CAttackState::_Start()
         m_nAttackDistance = RadiusOf(m_pAttacker) + m_pSkill->GetRange() + RadiusOf(m_pTarget);
     const bool fromAttacker = std::strcmp(m_pSkill->szCol44, "0") == 0;
     SetFireSpeed(fromAttacker ? m_pAttacker->GetChaAttr().Get(SChaAttr::kAttackInterval)
-                              : m_pSkill->GetBagInterval());
+                              : m_pSkill->GetBagCoolDown());
     if (!_Approach())
         return false;
     _SendSkillRequest();

@@ -6,6 +6,7 @@
 #include "base/LG.h"
 #include "engine/VLRender.h"
 #include "gui/controls/CCommandObj.h"
+#include "gui/controls/CSkillCommand.h"
 #include "platform/Gbk.h"
 #include "scene/CGameScene.h"
 #include "base/StringSet.h"
@@ -228,6 +229,7 @@ void CCharacter::ResetReadySkill()
 {
     s_pReadySkill = nullptr;
     GUI::CCommandObj::ClearReadyCommand();
+    GUI::CSkillCommand::ClearCurCommand();
 }
 
 void CCharacter::SetGuildID(int id)

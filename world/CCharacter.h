@@ -311,4 +311,9 @@ private:
     std::vector<EffectRequest> m_EffectRequests;
 
     static CSkillRecord* s_pDefaultSkill;
+
+public:
+    // Permission bits the skill and item commands ask for.
+    static constexpr int kPermitUseSkill = 3;
+    static constexpr int kPermitUseItem = 5;
 };

@@ -5,6 +5,7 @@
 //
 // FIXME: only the classes stand here yet; their own steps come with their
 // issue. The pose state keeps the pose it is given.
+#include "net/ActionParams.h"
 #include "world/CActionState.h"
 
 class CNpcState : public CActionState {
@@ -37,15 +38,26 @@ public:
     const char* GetClassName() const override { return "CRepairState"; }
 };
 
-class CFeedState : public CActionState {
+// The bag cell of the food or offering the player then picks an item for.
+class CItemChoiceState : public CActionState {
 public:
     using CActionState::CActionState;
+    void SetItemIndex(int index) { m_nItemIndex = index; }
+    int GetItemIndex() const { return m_nItemIndex; }
+
+private:
+    int32_t m_nItemIndex = -1;
+};
+
+class CFeedState : public CItemChoiceState {
+public:
+    using CItemChoiceState::CItemChoiceState;
     const char* GetClassName() const override { return "CFeedState"; }
 };
 
-class CFeteState : public CActionState {
+class CFeteState : public CItemChoiceState {
 public:
-    using CActionState::CActionState;
+    using CItemChoiceState::CItemChoiceState;
     const char* GetClassName() const override { return "CFeteState"; }
 };
 
@@ -71,8 +83,21 @@ public:
 
 class CEquipState : public CActionState {
 public:
+    static constexpr int kModeUseItem = 1;
+
     explicit CEquipState(CActor* actor) : CActionState(actor, false, true) {}
     const char* GetClassName() const override { return "CEquipState"; }
+    void SetUseItem(const stNetUseItem& use)
+    {
+        m_UseItem = use;
+        m_nMode = kModeUseItem;
+    }
+    const stNetUseItem& GetUseItem() const { return m_UseItem; }
+    int GetMode() const { return m_nMode; }
+
+private:
+    stNetUseItem m_UseItem{};
+    int m_nMode = 0;
 };
 
 class CReadyDieState : public CActionState {

@@ -225,12 +225,9 @@ void CGoodsGrid::Render()
 
 bool CGoodsGrid::MouseRun(int x, int y, uint32_t dwKey)
 {
-    if (!IsShowAndEnabled() || !InRect(x, y))
-        return false;
-    if (dwKey & kLeftPress)
-        TryActive();
-    if (m_pScroll->MouseRun(x, y, dwKey))
-        return true;
+    if (const auto run = slotsteps::RunScrolledMouse(*this, *m_pScroll, x, y, dwKey);
+        run != slotsteps::ScrolledMouse::kContent)
+        return run == slotsteps::ScrolledMouse::kScrollBar;
     const int index = _GetHitIndex(x, y);
     if (index < 0)
         return true;

@@ -1,6 +1,7 @@
 #include "gui/controls/CommandSlotSteps.h"
 
 #include "gui/controls/CCommandObj.h"
+#include "gui/controls/CScroll.h"
 #include "gui/core/CCompent.h"
 
 namespace GUI::slotsteps {
@@ -51,6 +52,16 @@ void EndOwnDrag(CCompent& slot)
 {
     if (CDrag::GetDragObj() == &slot && slot.GetDrag())
         slot.GetDrag()->EndDrag();
+}
+
+ScrolledMouse RunScrolledMouse(CCompent& control, CScroll& scroll, int x, int y, uint32_t dwKey)
+{
+    constexpr uint32_t kLeftPress = 0x01;
+    if (!control.IsShowAndEnabled() || !control.InRect(x, y))
+        return ScrolledMouse::kOutside;
+    if (dwKey & kLeftPress)
+        control.TryActive();
+    return scroll.MouseRun(x, y, dwKey) ? ScrolledMouse::kScrollBar : ScrolledMouse::kContent;
 }
 
 } // namespace GUI::slotsteps

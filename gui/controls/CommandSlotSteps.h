@@ -11,6 +11,7 @@ namespace GUI {
 class CCommandObj;
 class CCompent;
 class CGuiData;
+class CScroll;
 
 namespace slotsteps {
 
@@ -29,6 +30,12 @@ void RenderHint(CCompent& slot, CCommandObj* pCommand, int x, int y);
 CGuiData* GetHintCompent(CCompent& slot, CCommandObj* pCommand, bool itemHint, int x, int y);
 // The drag of this slot, when one runs, ends.
 void EndOwnDrag(CCompent& slot);
+
+// What the mouse does to a control with a scroll bar of its own: nothing
+// while the control is hidden, disabled or not under the mouse; otherwise
+// a left press gives it the focus and the scroll bar sees the event first.
+enum class ScrolledMouse { kOutside, kScrollBar, kContent };
+ScrolledMouse RunScrolledMouse(CCompent& control, CScroll& scroll, int x, int y, uint32_t dwKey);
 
 } // namespace slotsteps
 } // namespace GUI

@@ -1,13 +1,44 @@
 #include "CommandSamples.h"
 
 #include "app/CGameApp.h"
+#include "net/CProCirculate.h"
+#include "net/NetIF.h"
 #include "scene/CGameScene.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 namespace cmdtest {
+namespace {
+
+std::vector<SentAction> g_sent;
+
+class RecordingSender : public CProCirculate {
+public:
+    using CProCirculate::CProCirculate;
+    void BeginAction(CCharacter* cha, int kind, void* param, CActionState*) override
+    {
+        SentAction sent{cha, kind};
+        if (param && kind == kActionUseItem)
+            std::memcpy(&sent.use, param, sizeof(sent.use));
+        if (param && kind == kActionStopSkillState)
+            std::memcpy(&sent.stop, param, sizeof(sent.stop));
+        g_sent.push_back(sent);
+    }
+};
+
+} // namespace
+
+std::vector<SentAction>& RecordActions()
+{
+    g_sent.clear();
+    EXPECT_TRUE(g_pNetIF);
+    if (g_pNetIF)
+        g_pNetIF->SetCurSender(std::make_unique<RecordingSender>(g_pNetIF));
+    return g_sent;
+}
 
 std::vector<std::string>& Notes()
 {

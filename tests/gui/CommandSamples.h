@@ -3,11 +3,27 @@
 // answers the test sets and which notes what happens to it, and a current
 // scene with a main character (a command is used only with one).
 #include "gui/controls/CCommandObj.h"
+#include "net/ActionParams.h"
 
 #include <string>
 #include <vector>
 
+class CCharacter;
+
 namespace cmdtest {
+
+// A character action as the request sender was asked for it.
+struct SentAction {
+    CCharacter* cha = nullptr;
+    int kind = 0;
+    // The blocks of kinds 11 and 20.
+    stNetUseItem use{};
+    stNetStopSkillState stop{};
+};
+
+// From now on the current network interface records the character actions
+// it is asked for instead of sending them; the record comes back emptied.
+std::vector<SentAction>& RecordActions();
 
 // Draws, errors and deletions of every TestCommand, in order.
 std::vector<std::string>& Notes();

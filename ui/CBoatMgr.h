@@ -1,0 +1,72 @@
+#pragma once
+// The player's own characters: the human and up to three boats, each boat
+// with the cargo room whose goods grid shows its hold. Item requests go out
+// in the name of the human even while a boat is the main character.
+//
+// FIXME: the cargo room forms are not bound yet. Until they are, a room's
+// grid is the one handed to CShipRoom::SetGoodsGrid.
+#include "ui/CEquipMgr.h"
+
+class CCharacter;
+
+namespace GUI {
+
+class CShipRoom {
+public:
+    CCharacter* GetBoat() const { return m_pBoat; }
+    void SetBoat(CCharacter* boat) { m_pBoat = boat; }
+    CGoodsGrid* GetGoodsGrid() const { return m_pGoodsGrid; }
+    void SetGoodsGrid(CGoodsGrid* grid) { m_pGoodsGrid = grid; }
+
+private:
+    CCharacter* m_pBoat = nullptr;
+    CGoodsGrid* m_pGoodsGrid = nullptr;
+};
+
+class CBoatMgr {
+public:
+    static constexpr int kShipRooms = 3;
+
+    CCharacter* GetHuman() const { return m_pHuman; }
+    void SetHuman(CCharacter* human) { m_pHuman = human; }
+    // The first free room takes the boat; false when all are used.
+    bool AddBoat(CCharacter* boat)
+    {
+        for (CShipRoom& room : m_Rooms)
+            if (!room.GetBoat()) {
+                room.SetBoat(boat);
+                return true;
+            }
+        return false;
+    }
+    // Forgets the human and empties the rooms.
+    void Reset()
+    {
+        m_pHuman = nullptr;
+        for (CShipRoom& room : m_Rooms)
+            room.SetBoat(nullptr);
+    }
+    // Room n (0 to 2); null for any other n.
+    CShipRoom* GetShipRoom(int n) { return n >= 0 && n < kShipRooms ? &m_Rooms[n] : nullptr; }
+    // The character whose items the grid shows: the human for the bag, the
+    // boat of the room whose cargo grid it is, else null.
+    CCharacter* GetChaByGrid(const CGoodsGrid* grid) const
+    {
+        if (!grid)
+            return nullptr;
+        if (grid == g_stEquipMgr.GetGoodsGrid())
+            return m_pHuman;
+        for (const CShipRoom& room : m_Rooms)
+            if (room.GetBoat() && room.GetGoodsGrid() == grid)
+                return room.GetBoat();
+        return nullptr;
+    }
+
+private:
+    CCharacter* m_pHuman = nullptr;
+    CShipRoom m_Rooms[kShipRooms];
+};
+
+} // namespace GUI
+
+inline GUI::CBoatMgr g_stBoatMgr;

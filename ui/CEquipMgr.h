@@ -1,0 +1,44 @@
+#pragma once
+// The player's bag window, equipment slots, skill window and quick bar.
+// Every other item window finds the bag grid through this manager.
+//
+// FIXME: the bag window is not bound yet. Until it is, the bag grid is the
+// one handed to SetGoodsGrid, and a take-off request is only kept here.
+#include "gui/draw/CGuiPic.h"
+
+namespace GUI {
+
+class CCommandObj;
+class CGoodsGrid;
+
+// The last piece of equipment asked to go back into the bag.
+struct UnfixRequest {
+    CCommandObj* pCommand = nullptr;
+    int nGridID = 0;
+    int nLink = 0;
+};
+
+class CEquipMgr {
+public:
+    CGoodsGrid* GetGoodsGrid() const { return m_pGoodsGrid; }
+    void SetGoodsGrid(CGoodsGrid* grid) { m_pGoodsGrid = grid; }
+
+    // Takes the equipment slot's piece off into the bag cell (-1: any free cell).
+    void UnfixItem(CCommandObj* command, int gridId, int link) { m_LastUnfix = {command, gridId, link}; }
+    const UnfixRequest& GetLastUnfix() const { return m_LastUnfix; }
+
+    // Drawn over the icon of a skill whose state is on; the scripts load it.
+    static CGuiPic* GetSkillActiveImage()
+    {
+        static CGuiPic s_SkillActive;
+        return &s_SkillActive;
+    }
+
+private:
+    CGoodsGrid* m_pGoodsGrid = nullptr;
+    UnfixRequest m_LastUnfix;
+};
+
+} // namespace GUI
+
+inline GUI::CEquipMgr g_stEquipMgr;
