@@ -28,7 +28,7 @@ void WriteEditorMap()
 void EditorTest::SetUp()
 {
     WriteEditorMap();
-    g_StringSet.LoadTxt(GIX_SOURCE_DIR "/gamedata/scripts/table/StringSet.txt");
+    g_StringSet.LoadTxt((GIX_SOURCE_DIR + "/gamedata/scripts/table/StringSet.txt").c_str());
     SceneDesc desc;
     desc.strName = "editor scene";
     desc.nType = 1;

@@ -64,8 +64,11 @@ MainChaScene::MainChaScene(bool withMainCha)
     EXPECT_TRUE(scene->_InitScene());
     CGameScene* current = scene.get();
     CGameApp::SetCurScene(std::move(scene));
-    if (withMainCha)
+    if (withMainCha) {
         current->SetMainCha(0);
+        // A character taken into use, as the scene's own main character is.
+        CGameScene::GetMainCha()->SetValid(true);
+    }
     EXPECT_EQ(CGameScene::GetMainCha() != nullptr, withMainCha);
 }
 
