@@ -405,6 +405,7 @@ PICTURES.update({
     "texture/ui/button.tga": button_states,
     "texture/ui/check.tga": check_states,
     "texture/ui/panel.tga": panel,
+})
 
 
 # --- Item icons ------------------------------------------------------------
