@@ -66,6 +66,13 @@ protected:
     }
     int Make(int type, const char* name) { return UI_CreateCompent(m_form, type, name, 200, 120, 10, 10); }
 
+    // The text layout's faces of a test, gone when it ends.
+    struct FreshTextParse {
+        FreshTextParse() : saved(g_TextParse) { g_TextParse = CTextParse{}; }
+        ~FreshTextParse() { g_TextParse = saved; }
+        CTextParse saved;
+    };
+
     int m_form = 0;
 };
 
@@ -416,6 +423,7 @@ TEST_F(GuiScriptControlsTest, GuiWideSettingsReachTheirOwners)
 
 TEST_F(GuiScriptControlsTest, TextFacesKeepTheFirstPictureOfANumberAndFontsCountFromZero)
 {
+    const FreshTextParse parse;
     constexpr int kFace = 87;
     EXPECT_EQ(UI_SetTextParse(kFace, "texture/ui/frame.tga", 4, 4, 0, 0, 2), 1);
     CGraph* face = g_TextParse.GetFace(kFace);
@@ -432,6 +440,7 @@ TEST_F(GuiScriptControlsTest, TextFacesKeepTheFirstPictureOfANumberAndFontsCount
 // The sample settings script, as the script layer loads it at start-up.
 TEST_F(GuiScriptControlsTest, SampleFaceScriptLoadsEveryPictureWithoutAnError)
 {
+    const FreshTextParse parse;
     std::filesystem::copy(std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/lua", "scripts/lua",
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     TLU_SetErrorFile("lua_err.txt");
