@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <memory>
 #include <strings.h>
+#include <utility>
 #include <vector>
 
 using namespace GUI;
@@ -45,9 +46,9 @@ std::vector<std::unique_ptr<CItemObj>>& ScriptItems()
     return items;
 }
 
-int AddScriptItem(CItemObj* item)
+int AddScriptItem(std::unique_ptr<CItemObj> item)
 {
-    ScriptItems().emplace_back(item);
+    ScriptItems().push_back(std::move(item));
     return static_cast<int>(ScriptItems().size()) - 1;
 }
 
@@ -121,17 +122,17 @@ bool RecordHint(CTreeGridNode& node, int tag, std::string& hint)
 
 int UI_CreateTextItem(const char* text, int color)
 {
-    return AddScriptItem(new CItem(text, static_cast<uint32_t>(color)));
+    return AddScriptItem(std::make_unique<CItem>(text, static_cast<uint32_t>(color)));
 }
 
 int UI_CreateGraphItem(const char* file, int w, int h, int x, int y, int frames)
 {
-    return AddScriptItem(new CGraph(file, w, h, x, y, frames));
+    return AddScriptItem(std::make_unique<CGraph>(file, w, h, x, y, frames));
 }
 
 int UI_CreateGraphItemTex(int x, int y, int w, int h, float scaleX, float scaleY, int texture, int tag)
 {
-    auto* item = new CHintGraph(1);
+    auto item = std::make_unique<CHintGraph>(1);
     stGuiFrame* frame = item->GetImage()->GetImage(0);
     frame->nX = x;
     frame->nY = y;
@@ -141,19 +142,19 @@ int UI_CreateGraphItemTex(int x, int y, int w, int h, float scaleX, float scaleY
     frame->fScaleY = scaleY;
     frame->nTexture = texture;
     item->nTag = tag;
-    return AddScriptItem(item);
+    return AddScriptItem(std::move(item));
 }
 
 int UI_CreateNoteGraphItem(const char* file, int w, int h, int x, int y, int frames, const char* text, int textX,
                            int textY)
 {
-    auto* item = new CNoteGraph(frames);
+    auto item = std::make_unique<CNoteGraph>(frames);
     (void)item->GetImage()->LoadAllImage(file, w, h, x, y);
     item->GetImage()->SetScale(w, h);
     item->SetString(text);
     item->SetTextX(textX);
     item->SetTextY(textY);
-    return AddScriptItem(item);
+    return AddScriptItem(std::move(item));
 }
 
 int UI_CreateSingleNode(int treeId, int itemId, int parentId)
