@@ -6,6 +6,8 @@
 // one handed to SetGoodsGrid, and a take-off request is only kept here.
 #include "gui/draw/CGuiPic.h"
 
+#include <array>
+
 namespace GUI {
 
 class CCommandObj;
@@ -20,6 +22,8 @@ struct UnfixRequest {
 
 class CEquipMgr {
 public:
+    static constexpr int kChargeImageCount = 10;
+
     CGoodsGrid* GetGoodsGrid() const { return m_pGoodsGrid; }
     void SetGoodsGrid(CGoodsGrid* grid) { m_pGoodsGrid = grid; }
 
@@ -32,6 +36,13 @@ public:
     {
         static CGuiPic s_SkillActive;
         return &s_SkillActive;
+    }
+    // Drawn over equipment slot 0 to 9 while its charged item's state is
+    // on; null for any other slot. The scripts load them.
+    static CGuiPic* GetChargeImage(int slot)
+    {
+        static std::array<CGuiPic, kChargeImageCount> s_Charge;
+        return slot >= 0 && slot < kChargeImageCount ? &s_Charge[static_cast<size_t>(slot)] : nullptr;
     }
 
 private:
