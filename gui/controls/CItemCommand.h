@@ -191,6 +191,10 @@ private:
     // The lines of each kind; false when the tooltip ends without TAIL.
     bool _AddKindLines(const HintContext& c);
     void _AddWeaponLines(const HintContext& c);
+    void _AddStackLines();
+    void _AddToolLines(const HintContext& c);
+    void _AddStatFruitLines();
+    void _AddLevelledLines();
     void _AddArmourLines(const HintContext& c, int valueText, int valueAttr);
     void _AddShipLines(const HintContext& c);
     void _AddShipBlockLines(const HintContext& c);

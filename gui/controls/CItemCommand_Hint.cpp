@@ -396,30 +396,14 @@ bool CItemCommand::_AddKindLines(const HintContext& c)
         return true;
     case 31:
     case 32:
-    case 33:
-        SetHintCenter(false);
-        _AddRecordName();
-        if (info.sNum > 0) {
-            AddSpace();
-            AddText(kTextCount, kHintWhite, info.sNum);
-        }
-        AddDescription();
-        return true;
+    case 33: _AddStackLines(); return true;
     case kKindNamed:
         _AddRecordName(kHintTitleBlue);
         SetHintCenter(false);
         AddDescription();
         return true;
     case 18:
-    case 19:
-        _AddRecordName();
-        if (std::find(std::begin(kDurableRecords), std::end(kDurableRecords), m_pItem->lID) !=
-            std::end(kDurableRecords))
-            _AddDurabilityLine();
-        _AddLinkLine(c);
-        _AddLevelLine(c, true);
-        AddDescription();
-        return true;
+    case 19: _AddToolLines(c); return true;
     case kKindShipLicence:
         _AddRecordName();
         _AddShipLines(c);
@@ -441,27 +425,9 @@ bool CItemCommand::_AddKindLines(const HintContext& c)
         _AddRecordName();
         _AddSkillBookLines(c);
         return true;
-    case kKindStatFruit:
-        _AddRecordName();
-        for (int i = 0; i < kStatCount; ++i) {
-            AddHintLine(FormatMessageText("%s:%d", Text(kTextStatNames + i), info.Get(kAttrFirstStat + i)).c_str(),
-                        kHintWhite);
-            info.Set(kAttrFirstStat + i, 0);
-        }
-        AddText(kTextStatGrowth, kHintWhite, m_stData.sEndure[1]);
-        AddDescription();
-        return true;
+    case kKindStatFruit: _AddStatFruitLines(); return true;
     case kKindGem:
-    case kKindLevelled: {
-        const std::string title = FormatMessageText("Lv%d %s", info.sEnergyMax, m_pItem->szName);
-        AddHintLine(title.c_str(), kHintWhite, kHintSpacing, kHintTitleFont);
-        if (kind == kKindGem) {
-            std::string text;
-            AddHintLine(GetStoneText(text, 1), kHintWhite);
-        }
-        AddDescription();
-        return true;
-    }
+    case kKindLevelled: _AddLevelledLines(); return true;
     case kKindPet: _AddPetLines(); return false;
     case kKindPetFood: _AddPetFoodLines(); return false;
     default:
@@ -470,6 +436,54 @@ bool CItemCommand::_AddKindLines(const HintContext& c)
         AddDescription();
         return true;
     }
+}
+
+void CItemCommand::_AddStackLines()
+{
+    const stItemAttrInfo& info = GetItemAttrInfo();
+    SetHintCenter(false);
+    _AddRecordName();
+    if (info.sNum > 0) {
+        AddSpace();
+        AddText(kTextCount, kHintWhite, info.sNum);
+    }
+    AddDescription();
+}
+
+void CItemCommand::_AddToolLines(const HintContext& c)
+{
+    _AddRecordName();
+    if (std::find(std::begin(kDurableRecords), std::end(kDurableRecords), m_pItem->lID) != std::end(kDurableRecords))
+        _AddDurabilityLine();
+    _AddLinkLine(c);
+    _AddLevelLine(c, true);
+    AddDescription();
+}
+
+// Every stat is shown, also at 0, and consumed.
+void CItemCommand::_AddStatFruitLines()
+{
+    stItemAttrInfo& info = GetItemAttrInfo();
+    _AddRecordName();
+    for (int i = 0; i < kStatCount; ++i) {
+        const int id = kAttrFirstStat + i;
+        AddHintLine(FormatMessageText("%s:%d", Text(kTextStatNames + i), info.Get(id)).c_str(), kHintWhite);
+        info.Set(id, 0);
+    }
+    AddText(kTextStatGrowth, kHintWhite, m_stData.sEndure[1]);
+    AddDescription();
+}
+
+// Gems and kind 50 carry their level in the energy maximum.
+void CItemCommand::_AddLevelledLines()
+{
+    const std::string title = FormatMessageText("Lv%d %s", GetItemAttrInfo().sEnergyMax, m_pItem->szName);
+    AddHintLine(title.c_str(), kHintWhite, kHintSpacing, kHintTitleFont);
+    if (_Kind() == kKindGem) {
+        std::string text;
+        AddHintLine(GetStoneText(text, 1), kHintWhite);
+    }
+    AddDescription();
 }
 
 void CItemCommand::_AddWeaponLines(const HintContext& c)

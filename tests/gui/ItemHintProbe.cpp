@@ -34,6 +34,7 @@
 
 namespace {
 
+using guitest::ColourFile;
 using guitest::EndProbe;
 using namespace guitest::itemhint;
 
@@ -46,13 +47,6 @@ constexpr int32_t kTwoGems = 2012023000;
 GUI::CForm* g_form = nullptr;
 GUI::CGoodsGrid* g_bag = nullptr;
 GUI::CItemCommand* g_sword = nullptr;
-
-std::string ColourFile(uint32_t argb)
-{
-    const std::string file = "texture/probe/c" + std::to_string(argb) + ".tga";
-    testsupport::WriteFile(file, testsupport::MakeTga(8, 8, argb));
-    return file;
-}
 
 GUI::CItemCommand* Put(int cell, int id)
 {
@@ -119,7 +113,7 @@ void MakeHuman()
 
 class ItemHintScene : public CGameScene {
 public:
-    ItemHintScene() : CGameScene(_Desc()) {}
+    ItemHintScene() : CGameScene(guitest::OneCharacterDesc()) {}
     void FrameMove(uint32_t) override
     {
         switch (++m_frames) {
@@ -136,12 +130,6 @@ public:
     void Render() override {}
 
 private:
-    static SceneDesc _Desc()
-    {
-        SceneDesc desc;
-        desc.nMaxCha = 1;
-        return desc;
-    }
     static void _Look()
     {
         const GUI::CHintBox& box = GUI::GetHintBox();
@@ -163,15 +151,7 @@ private:
     guitest::ProbeHand m_hand;
 };
 
-void MakeScene()
-{
-    auto scene = std::make_unique<ItemHintScene>();
-    if (!scene->_InitScene())
-        EndProbe(4);
-    ItemHintScene* current = scene.get();
-    CGameApp::SetCurScene(std::move(scene));
-    current->SetMainCha(0);
-}
+void MakeScene() { guitest::StartMainChaScene(std::make_unique<ItemHintScene>()); }
 
 } // namespace
 
