@@ -503,6 +503,22 @@ PICTURES.update({
 })
 
 
+# --- Item tooltip samples --------------------------------------------------
+# Gems, a ship licence, a pet with its food, a skill book, a cap and a charm
+# whose tooltips the sample items show.
+
+PICTURES.update({
+    "texture/icon/gem01.tga": item_icon(0xFFC02030, round_mark),
+    "texture/icon/gem02.tga": item_icon(0xFF2040C0, round_mark),
+    "texture/icon/licence01.tga": item_icon(0xFFD0C090, bar_mark),
+    "texture/icon/sprite01.tga": item_icon(0xFF40B0A0, round_mark),
+    "texture/icon/treat01.tga": item_icon(0xFFE0A040, round_mark),
+    "texture/icon/book01.tga": item_icon(0xFF704020, bar_mark),
+    "texture/icon/cap01.tga": item_icon(0xFF8C6040, bar_mark),
+    "texture/icon/charm01.tga": item_icon(0xFF9060C0, diagonal),
+})
+
+
 def main(argv):
     check = "--check" in argv
     differ = []
