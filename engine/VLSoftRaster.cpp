@@ -179,14 +179,20 @@ void VLSoftRaster::DrawTriangle(const VLClipVertex& a, const VLClipVertex& b, co
             return;
     if (!_Begin())
         return;
+    Ink ink = _MakeInk(a.colour);
     for (int i = 1; i + 1 < count; ++i) {
         const ScreenVertex fan[3] = {points[0], points[i], points[i + 1]};
-        _DrawScreenTriangle(fan, a.colour, state);
+        _DrawScreenTriangle(fan, ink, state);
     }
     _End();
 }
 
-void VLSoftRaster::_DrawScreenTriangle(const ScreenVertex p[3], uint32_t colour, const VLRasterState& state)
+VLSoftRaster::Ink VLSoftRaster::_MakeInk(uint32_t colour) const
+{
+    return {colour, SDL_MapRGB(m_screen->format, uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour))};
+}
+
+void VLSoftRaster::_DrawScreenTriangle(const ScreenVertex p[3], Ink& ink, const VLRasterState& state)
 {
     const float area2 = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
     if (area2 == 0.0f)
@@ -196,23 +202,23 @@ void VLSoftRaster::_DrawScreenTriangle(const ScreenVertex p[3], uint32_t colour,
         return;
     if (state.fillMode == D3DFILL_WIREFRAME) {
         for (int i = 0; i < 3; ++i)
-            _DrawScreenLine(p[i], p[(i + 1) % 3], colour, state);
+            _DrawScreenLine(p[i], p[(i + 1) % 3], ink, state);
         return;
     }
     if (state.fillMode == D3DFILL_POINT) {
         for (int i = 0; i < 3; ++i)
-            _Plot(int(std::floor(p[i].x)), int(std::floor(p[i].y)), p[i].z, colour, state);
+            _Plot(int(std::floor(p[i].x)), int(std::floor(p[i].y)), p[i].z, ink, state);
         return;
     }
     if (area2 > 0.0f)
-        _FillTriangle(p[0], p[1], p[2], colour, state);
+        _FillTriangle(p[0], p[1], p[2], ink, state);
     else
-        _FillTriangle(p[0], p[2], p[1], colour, state);
+        _FillTriangle(p[0], p[2], p[1], ink, state);
 }
 
 // p0, p1, p2 run clockwise on the screen. Each row's span comes from the
 // three edge functions; the depth is the triangle's plane in screen space.
-void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex p2, uint32_t colour,
+void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex p2, Ink& ink,
                                  const VLRasterState& state)
 {
     const ScreenVertex v[3] = {p0, p1, p2};
@@ -234,9 +240,7 @@ void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex 
     const int rowFirst = std::max(FirstAtOrAfter(minY, true, m_height), 0);
     const int rowEnd = std::min(EndBefore(maxY, true, m_height), m_height);
 
-    const SDL_PixelFormat* format = m_screen->format;
-    const uint32_t pixel = SDL_MapRGB(format, uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour));
-    const bool fast = !state.blend && format->BytesPerPixel == 4 && state.zFunc == D3DCMP_LESSEQUAL;
+    const bool fast = !state.blend && m_screen->format->BytesPerPixel == 4 && state.zFunc == D3DCMP_LESSEQUAL;
 
     for (int y = rowFirst; y < rowEnd; ++y) {
         const double py = y + 0.5;
@@ -264,12 +268,12 @@ void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex 
                     continue;
                 if (state.zWrite)
                     depth[x] = z;
-                pixels[x] = pixel;
+                pixels[x] = ink.mapped;
             }
             continue;
         }
         for (int x = first; x < end; ++x, z += stepZ)
-            _Plot(x, y, z, colour, state);
+            _Plot(x, y, z, ink, state);
     }
 }
 
@@ -284,7 +288,8 @@ void VLSoftRaster::DrawLine(const VLClipVertex& a, const VLClipVertex& b, const 
     ScreenVertex from, to;
     if (!_Project(kept[0], &from) || !_Project(kept[1], &to) || !_Begin())
         return;
-    _DrawScreenLine(from, to, a.colour, state);
+    Ink ink = _MakeInk(a.colour);
+    _DrawScreenLine(from, to, ink, state);
     _End();
 }
 
@@ -293,13 +298,14 @@ void VLSoftRaster::DrawPoint(const VLClipVertex& a, const VLRasterState& state)
     ScreenVertex p;
     if (!IsFinite(a) || a.z < 0.0f || a.z > a.w || !_Project(a, &p) || !_Begin())
         return;
-    _Plot(int(std::floor(p.x)), int(std::floor(p.y)), p.z, a.colour, state);
+    Ink ink = _MakeInk(a.colour);
+    _Plot(int(std::floor(p.x)), int(std::floor(p.y)), p.z, ink, state);
     _End();
 }
 
 // The part of the line on the screen, stepped one pixel at a time along its
 // longer axis.
-void VLSoftRaster::_DrawScreenLine(ScreenVertex a, ScreenVertex b, uint32_t colour, const VLRasterState& state)
+void VLSoftRaster::_DrawScreenLine(ScreenVertex a, ScreenVertex b, Ink& ink, const VLRasterState& state)
 {
     double t0 = 0.0;
     double t1 = 1.0;
@@ -330,11 +336,11 @@ void VLSoftRaster::_DrawScreenLine(ScreenVertex a, ScreenVertex b, uint32_t colo
     const int steps = int(std::ceil(std::max(std::fabs(dx), std::fabs(dy))));
     for (int i = 0; i <= steps; ++i) {
         const double s = steps > 0 ? double(i) / steps : 0.0;
-        _Plot(int(std::floor(x0 + s * dx)), int(std::floor(y0 + s * dy)), float(z0 + s * dz), colour, state);
+        _Plot(int(std::floor(x0 + s * dx)), int(std::floor(y0 + s * dy)), float(z0 + s * dz), ink, state);
     }
 }
 
-void VLSoftRaster::_Plot(int x, int y, float z, uint32_t colour, const VLRasterState& state)
+void VLSoftRaster::_Plot(int x, int y, float z, Ink& ink, const VLRasterState& state)
 {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return;
@@ -343,14 +349,23 @@ void VLSoftRaster::_Plot(int x, int y, float z, uint32_t colour, const VLRasterS
         return;
     if (state.zWrite)
         stored = z;
+    const int bytes = m_screen->format->BytesPerPixel;
+    uint8_t* at = static_cast<uint8_t*>(m_screen->pixels) + y * m_screen->pitch + x * bytes;
+    WritePixel(at, bytes, state.blend ? _BlendPixel(ReadPixel(at, bytes), ink, state) : ink.mapped);
+}
+
+uint32_t VLSoftRaster::_BlendPixel(uint32_t below, Ink& ink, const VLRasterState& state) const
+{
+    if (ink.remembered && below == ink.lastBelow)
+        return ink.lastResult;
     const SDL_PixelFormat* format = m_screen->format;
-    uint8_t* at = static_cast<uint8_t*>(m_screen->pixels) + y * m_screen->pitch + x * format->BytesPerPixel;
-    if (state.blend) {
-        uint8_t r, g, b;
-        SDL_GetRGB(ReadPixel(at, format->BytesPerPixel), m_screen->format, &r, &g, &b);
-        colour = _Blend(0xff000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b, colour, state);
-    }
-    WritePixel(at, format->BytesPerPixel, SDL_MapRGB(format, uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)));
+    uint8_t r, g, b;
+    SDL_GetRGB(below, m_screen->format, &r, &g, &b);
+    const uint32_t colour = _Blend(0xff000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b, ink.colour, state);
+    ink.remembered = true;
+    ink.lastBelow = below;
+    ink.lastResult = SDL_MapRGB(format, uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour));
+    return ink.lastResult;
 }
 
 uint32_t VLSoftRaster::_Blend(uint32_t below, uint32_t colour, const VLRasterState& state) const

@@ -64,14 +64,26 @@ private:
         float y;
         float z;
     };
+    // What one primitive writes: its colour mapped to the screen once and,
+    // when it blends, the last pixel it covered with what that became, since
+    // a blended primitive mostly lies over runs of one colour.
+    struct Ink {
+        uint32_t colour;
+        uint32_t mapped;
+        bool remembered = false;
+        uint32_t lastBelow = 0;
+        uint32_t lastResult = 0;
+    };
 
     bool _Begin();
     void _End();
     bool _Project(const VLClipVertex& v, ScreenVertex* out) const;
-    void _FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex p2, uint32_t colour, const VLRasterState& state);
-    void _DrawScreenTriangle(const ScreenVertex p[3], uint32_t colour, const VLRasterState& state);
-    void _DrawScreenLine(ScreenVertex a, ScreenVertex b, uint32_t colour, const VLRasterState& state);
-    void _Plot(int x, int y, float z, uint32_t colour, const VLRasterState& state);
+    Ink _MakeInk(uint32_t colour) const;
+    void _FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex p2, Ink& ink, const VLRasterState& state);
+    void _DrawScreenTriangle(const ScreenVertex p[3], Ink& ink, const VLRasterState& state);
+    void _DrawScreenLine(ScreenVertex a, ScreenVertex b, Ink& ink, const VLRasterState& state);
+    void _Plot(int x, int y, float z, Ink& ink, const VLRasterState& state);
+    uint32_t _BlendPixel(uint32_t below, Ink& ink, const VLRasterState& state) const;
     uint32_t _Blend(uint32_t below, uint32_t colour, const VLRasterState& state) const;
 
     SDL_Surface* m_screen = nullptr;
