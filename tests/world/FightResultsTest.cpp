@@ -610,4 +610,18 @@ TEST_F(FightResultsTest, AHarmNothingCanReleaseIsFreedByItsLastResultOrTheReset)
     }
 }
 
+// Regression: the scene takes its characters, with their actors and harms,
+// out of memory before it empties the replay queue; a held result must not
+// reach back into its harm then.
+TEST_F(FightResultsTest, AHeldResultOutlivesItsHarmWhenTheSceneGoes)
+{
+    m_pHarm->SetIsOuter(true);
+    CAttackEffect* effect = Hit({90});
+    ASSERT_TRUE(m_pHarm->AddHarm(effect, &m_Skill));
+    m_pHarm = nullptr;
+    m_pHero = m_pWolf = nullptr;
+    m_scene.reset();
+    EXPECT_EQ(GetSynchroManage().GetCount(), 0u);
+}
+
 } // namespace
