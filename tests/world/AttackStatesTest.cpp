@@ -32,15 +32,6 @@ constexpr int kDeckhand = 1;
 constexpr int kWolf = 103;
 constexpr int kFireSpeed = 500;
 
-int CountRequests(const CCharacter* cha, Request::Kind kind, int effectId = -1)
-{
-    int count = 0;
-    for (const Request& request : cha->GetEffectRequests())
-        if (request.kind == kind && (effectId < 0 || request.effectId == effectId))
-            ++count;
-    return count;
-}
-
 // The sample harbour with the main character (a deckhand) at (1000, 1000)
 // and a wolf, both where the server has them; the sample skills, an
 // application for the system lines and the camera, and the test's own

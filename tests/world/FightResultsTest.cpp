@@ -37,15 +37,6 @@ constexpr int kDeckhand = 1;
 constexpr int kWolf = 103;
 constexpr int kFightID = 5;
 
-int CountRequests(const CCharacter* cha, Request::Kind kind, int effectId)
-{
-    int count = 0;
-    for (const Request& request : cha->GetEffectRequests())
-        if (request.kind == kind && request.effectId == effectId)
-            ++count;
-    return count;
-}
-
 // One floating text as its effect node shows it.
 struct Shown {
     std::string text;
