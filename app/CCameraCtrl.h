@@ -96,7 +96,21 @@ public:
     int GetShowWidth() const { return m_nShowWidth; }
     int GetShowHeight() const { return m_nShowHeight; }
 
+    // The camera follows the scene node of the pool id at the move speed.
+    // FIXME: the follow by node comes with the world scene's camera; until
+    // then the node and the speed are only kept.
+    void SetFollowID(int moveSpeed, int poolId)
+    {
+        m_nFollowSpeed = moveSpeed;
+        m_nFollowID = poolId;
+    }
+    int GetFollowID() const { return m_nFollowID; }
+    int GetFollowSpeed() const { return m_nFollowSpeed; }
+
 private:
+    int m_nFollowID = -1;
+    int m_nFollowSpeed = 0;
+
     enum FollowMode { kFollowAccelerate = 1, kFollowDecelerate = 2 };
 
     void _TakeRanges();

@@ -11,6 +11,37 @@ public:
 
     // FIXME: the HUD has no forms yet; the area text is only kept here.
     static inline std::string s_strAreaTitle;
+
+    // The main character's HP, SP and experience bars.
+    static void SetMainHP(int hp, int maxHp)
+    {
+        s_nMainHP = hp;
+        s_nMainMaxHP = maxHp;
+    }
+    static void SetMainSP(int sp, int maxSp)
+    {
+        s_nMainSP = sp;
+        s_nMainMaxSP = maxSp;
+    }
+    static void SetMainExp(int exp, int levelStartExp, int nextLevelExp)
+    {
+        s_nMainExp = exp;
+        s_nMainLevelStartExp = levelStartExp;
+        s_nMainNextLevelExp = nextLevelExp;
+    }
+    // Shows the level-up help button when help is switched on.
+    static void ShowLevelUpHelp(bool show) { s_bLevelUpHelp = show; }
+
+    // FIXME: the bars and the help button come with the HUD's forms; until
+    // then what they are given is only kept here.
+    static inline int s_nMainHP = 0;
+    static inline int s_nMainMaxHP = 0;
+    static inline int s_nMainSP = 0;
+    static inline int s_nMainMaxSP = 0;
+    static inline int s_nMainExp = 0;
+    static inline int s_nMainLevelStartExp = 0;
+    static inline int s_nMainNextLevelExp = 0;
+    static inline bool s_bLevelUpHelp = false;
 };
 
 } // namespace GUI

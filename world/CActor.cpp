@@ -222,6 +222,12 @@ void CActor::Reset()
             continue;
         harm->ExecAll();
         harm->SetIsOuter(false);
+        // The attack that owed it impacts is gone with the states.
+        if (!harm->IsFree()) {
+            LG(m_pCha->GetLogName(), "CServerHarm Over(Reset), FightID[%d], Ready[%d]\n", harm->GetFightID(),
+               harm->GetReady());
+            harm->Free();
+        }
     }
     RunDieActions();
 }

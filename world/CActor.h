@@ -75,7 +75,7 @@ public:
     void ActionEnd(int pose);
 
     // The character leaves the scene: every state goes, every held result is
-    // released, the death actions run.
+    // released and every harm freed, the death actions run.
     void Reset();
     void RunDieActions();
     bool AddDieAction(std::unique_ptr<CActorDie> action);

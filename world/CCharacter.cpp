@@ -19,11 +19,13 @@
 #include "world/CShadeEff.h"
 #include "world/MoveValues.h"
 #include "world/NodePlacement.h"
+#include "world/OtherStates.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 CSkillRecord* CCharacter::s_pReadySkill = nullptr;
 
@@ -665,7 +667,19 @@ bool CCharacter::ChangeReadySkill(int skillId)
     return true;
 }
 
-void CCharacter::StartDie(CCharacter*) {}
+void CCharacter::StartDie(CCharacter* killer)
+{
+    if (!IsActorLive())
+        return;
+    if (IsMainCha())
+        if (CGameScene* scene = GetScene())
+            scene->GetControlFlag().Reset(0);
+    m_pActor->FinishState();
+    auto dying = std::make_unique<CReadyDieState>(m_pActor.get());
+    dying->SetDeadFlag(1);
+    dying->SetKiller(killer);
+    m_pActor->InsertState(std::move(dying));
+}
 
 void CCharacter::UpdateTerrainColor()
 {

@@ -13,6 +13,7 @@
 #include "world/CSceneNode.h"
 #include "world/CSkillStateMgr.h"
 #include "world/GroundCheck.h"
+#include "world/stNetSkillStateList.h"
 
 #include <cstdint>
 #include <memory>
@@ -172,7 +173,9 @@ public:
     // when it cannot be.
     static bool ChangeReadySkill(int skillId);
 
-    // Starts the dying; the result kinds fill it in.
+    // Starts the dying, unless the character is dead already: whatever it
+    // does ends and its dying state runs next. The main character also
+    // loses the player's control.
     void StartDie(CCharacter* killer);
 
     // The map tile's colour under the character tints the model.
@@ -308,8 +311,21 @@ public:
     const std::vector<EffectRequest>& GetEffectRequests() const { return m_EffectRequests; }
     void ClearEffectRequests() { m_EffectRequests.clear(); }
 
+    // FIXME: the skill-state set and the HP display effects come with the
+    // character looks' issue. Until then the states a result sets are only
+    // kept, and the refreshes of the HP display counted.
+    void ApplySkillStates(const stNetSkillStateEntry* entries, int count)
+    {
+        m_AppliedSkillStates.assign(entries, entries + (entries && count > 0 ? count : 0));
+    }
+    const std::vector<stNetSkillStateEntry>& GetAppliedSkillStates() const { return m_AppliedSkillStates; }
+    void RefreshHPEffect() { ++m_nHPEffectRefreshes; }
+    int GetHPEffectRefreshes() const { return m_nHPEffectRefreshes; }
+
 private:
     std::vector<EffectRequest> m_EffectRequests;
+    std::vector<stNetSkillStateEntry> m_AppliedSkillStates;
+    int m_nHPEffectRefreshes = 0;
 
     static CSkillRecord* s_pDefaultSkill;
 

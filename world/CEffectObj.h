@@ -113,6 +113,8 @@ public:
     float GetPlayTime() const { return m_fPlayTime; }
     bool IsEmitted() const { return m_bEmitted; }
     bool IsDelayed() const { return m_nDelayed != 0; }
+    // Seconds the emission is held back.
+    float GetDelay() const { return m_fDelay; }
     bool IsSingleMagic() const { return m_nSingleMagic != 0; }
     bool IsGroupMagic() const { return m_nGroupMagic != 0; }
     int IsShowBox() const { return m_nShowBox; }

@@ -104,6 +104,15 @@ class CReadyDieState : public CActionState {
 public:
     using CActionState::CActionState;
     const char* GetClassName() const override { return "CReadyDieState"; }
+    void SetDeadFlag(int32_t value) { m_nDeadFlag = value; }
+    int32_t GetDeadFlag() const { return m_nDeadFlag; }
+    // The character that dealt the death; null for none.
+    void SetKiller(CCharacter* killer) { m_pKiller = killer; }
+    CCharacter* GetKiller() const { return m_pKiller; }
+
+private:
+    int32_t m_nDeadFlag = 1;
+    CCharacter* m_pKiller = nullptr;
 };
 
 class CSeatState : public CActionState {

@@ -1,25 +1,17 @@
 #pragma once
 // The skill states (state ID and level) that a server result carries for one
 // character. The list owns its entries.
+#include "world/NetCountedList.h"
+
 #include <cstdint>
-#include <vector>
 
-class stNetSkillStateList {
-public:
-    struct Entry {
-        uint8_t chStateID;
-        uint8_t chStateLv;
-    };
-
-    // Replaces the entries with a copy of `count` entries from `entries`.
-    void Assign(const Entry* entries, int count)
-    {
-        m_entries.assign(entries, entries + (count > 0 ? count : 0));
-    }
-    int GetCount() const { return static_cast<int>(m_entries.size()); }
-    const Entry* GetData() const { return m_entries.data(); }
-
-private:
-    std::vector<Entry> m_entries;
+struct stNetSkillStateEntry {
+    uint8_t chStateID;
+    uint8_t chStateLv;
 };
-static_assert(sizeof(stNetSkillStateList::Entry) == 2);
+static_assert(sizeof(stNetSkillStateEntry) == 2);
+
+class stNetSkillStateList : public NetCountedList<stNetSkillStateEntry> {
+public:
+    using Entry = stNetSkillStateEntry;
+};

@@ -15,6 +15,8 @@
 #include "world/CActor.h"
 #include "world/CCharacter.h"
 #include "world/CServerHarm.h"
+#include "world/CSynchroManage.h"
+#include "world/ResultKinds.h"
 #include "world/MoveValues.h"
 
 #include <memory>
@@ -29,15 +31,6 @@ using Request = CCharacter::EffectRequest;
 constexpr int kDeckhand = 1;
 constexpr int kWolf = 103;
 constexpr int kFireSpeed = 500;
-
-int CountRequests(const CCharacter* cha, Request::Kind kind, int effectId = -1)
-{
-    int count = 0;
-    for (const Request& request : cha->GetEffectRequests())
-        if (request.kind == kind && (effectId < 0 || request.effectId == effectId))
-            ++count;
-    return count;
-}
 
 // The sample harbour with the main character (a deckhand) at (1000, 1000)
 // and a wolf, both where the server has them; the sample skills, an
@@ -539,6 +532,98 @@ TEST_F(AttackStatesTest, TheAllPoseTestHandsEveryCharacterTypeOnAndEnds)
     EXPECT_EQ(types[0], kDeckhand);
     EXPECT_EQ(types[1], kWolf);
     EXPECT_EQ(types.back(), m_pChaSet->GetLastID());
+}
+
+// The server's result of a hit, as the network handler offers it to the
+// attacker's harm: a result the harm does not take runs at once.
+CAttackEffect* OfferHit(CServerHarm* harm, CSkillRecord* skill, CCharacter* target, CCharacter* attacker, int32_t hp)
+{
+    auto* hit = new CAttackEffect;
+    hit->SetSkill(skill);
+    hit->SetTarget(target);
+    hit->SetAttacker(attacker);
+    const stNetAttrItem item{SChaAttr::kHP, 0, hp};
+    hit->GetAttrList().Assign(&item, 1);
+    if (!harm->AddHarm(hit, skill))
+        hit->SetReady();
+    return hit;
+}
+
+TEST_F(AttackStatesTest, AHeldHitAppliesInTheFrameItsImpactKeyFiresWhileOtherResultsGoTheirOwnWay)
+{
+    GetSynchroManage().Clear();
+    m_Skill.sHitMode = SkillHitInfo::kStyleKeyFrame;
+    m_Skill.chHitKeyFrame = 0;
+    m_Skill.sPose[0] = 7;
+    m_Skill.nPoseNum = 1;
+    for (CCharacter* cha : {m_pHero, m_pWolf})
+        cha->GetChaAttr().Set(SChaAttr::kHP, 100);
+    Place(m_pWolf, 1100, 1000);
+    CAttackState* attack = Attack(&m_Skill, m_pWolf);
+    ASSERT_NE(attack, nullptr);
+    CActor* actor = m_pHero->GetActor();
+    TurnUntilAttacking(actor, attack);
+    attack->SetFightID(5);
+    CServerHarm* harm = actor->FindHarm(5);
+    ASSERT_EQ(harm, attack->GetHarm());
+    CAttackEffect* hit = OfferHit(harm, &m_Skill, m_pWolf, m_pHero, 70);
+    ASSERT_EQ(hit->GetHolder(), harm);
+
+    // The wolf's own attack never lands: its result waits its full time.
+    const uint32_t start = CGameApp::GetCurTick();
+    CWaitAttackState* wolfAttack = WolfAttacks();
+    ASSERT_NE(wolfAttack, nullptr);
+    wolfAttack->SetFightID(6);
+    ASSERT_EQ(OfferHit(wolfAttack->GetHarm(), &m_Skill, m_pHero, m_pWolf, 40)->GetHolder(), wolfAttack->GetHarm());
+    // A ready result of a bystander passes at once.
+    CCharacter* bystander = m_scene->AddCharacter(kDeckhand);
+    ASSERT_NE(bystander, nullptr);
+    auto* sync = new CAttribSynchro;
+    sync->SetCha(bystander);
+    sync->SetType(1);
+    const stNetAttrItem sp{SChaAttr::kSP, 0, 5};
+    sync->GetAttrList().Assign(&sp, 1);
+    sync->Activate();
+
+    bool released = false;
+    for (int frame = 0; frame < 60 && !released; ++frame) {
+        SCOPED_TRACE(frame);
+        Tick(33);
+        m_pHero->FrameMove(CGameApp::GetCurTick());
+        released = harm->GetCount() == 0;
+        GetSynchroManage().FrameMove(CGameApp::GetCurTick());
+        EXPECT_EQ(m_pWolf->GetChaAttr().Get(SChaAttr::kHP), released ? 70 : 100);
+        EXPECT_EQ(bystander->GetChaAttr().Get(SChaAttr::kSP), 5);
+    }
+    ASSERT_TRUE(released) << "the key frame of pose 7 fired";
+    EXPECT_EQ(m_pHero->GetChaAttr().Get(SChaAttr::kHP), 100);
+    CGameApp::SetCurTick(start + CStateSynchro::kMaxWaitMs - 1);
+    GetSynchroManage().FrameMove(CGameApp::GetCurTick());
+    EXPECT_EQ(m_pHero->GetChaAttr().Get(SChaAttr::kHP), 100);
+    Tick(1);
+    GetSynchroManage().FrameMove(CGameApp::GetCurTick());
+    EXPECT_EQ(m_pHero->GetChaAttr().Get(SChaAttr::kHP), 40);
+    EXPECT_EQ(GetSynchroManage().GetCount(), 0u);
+}
+
+TEST_F(AttackStatesTest, FourHeldResultsShortenTheNextPoseOfAContinuousAttackToThreeQuarters)
+{
+    m_Skill.chCol68 = 1;
+    m_Skill.sHitMode = SkillHitInfo::kStyleKeyFrame;
+    m_Skill.sPose[0] = 7;
+    m_Skill.sPose[1] = 7;
+    m_Skill.nPoseNum = 2;
+    Place(m_pWolf, 1100, 1000);
+    CAttackState* attack = Attack(&m_Skill, m_pWolf);
+    ASSERT_NE(attack, nullptr);
+    CActor* actor = m_pHero->GetActor();
+    TurnUntilAttacking(actor, attack);
+    const float fullPose = m_pHero->GetPoseVelocity();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(OfferHit(attack->GetHarm(), &m_Skill, m_pWolf, m_pHero, 90 - i)->GetHolder(), attack->GetHarm());
+    actor->ActionEnd(attack->GetCurPose());
+    EXPECT_NEAR(m_pHero->GetPoseVelocity(), fullPose * kFireSpeed / (0.75f * kFireSpeed), 1e-4f);
+    GetSynchroManage().Clear();
 }
 
 TEST_F(AttackStatesTest, TheMainCharacterWalksTurnsAndStrikesAMonsterWithASampleSkill)

@@ -365,7 +365,8 @@ TEST_F(ActorTest, HarmPoolGrowsWithALogLineAndReusesFreedHarms)
     EXPECT_FALSE(reused->GetIsOuter());
     EXPECT_EQ(m_pActor->GetHarmCount(), 2);
     EXPECT_EQ(ReadLogText(m_pCha->GetLogName()),
-              "CServerHarm CreateHarmMgr, Size[1]\nCServerHarm CreateHarmMgr, Size[2]\n");
+              "CServerHarm CreateHarmMgr, Size[1]\nCServerHarm CreateHarmMgr, Size[2]\n"
+              "CServerHarm SetIsOuter, FightID[42], Ready[1], Size[0], IsOuter[1], OldOuter[0]\n");
 }
 
 TEST_F(ActorTest, ResetDropsStatesAndRunsTheDeathActionsOnce)

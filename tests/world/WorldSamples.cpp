@@ -83,3 +83,12 @@ TestGameClock::~TestGameClock()
     GetFramePacer().SetFPS(m_nSavedFps);
     CGameApp::SetCurTick(m_dwSavedTick);
 }
+
+int CountRequests(const CCharacter* cha, CCharacter::EffectRequest::Kind kind, int effectId)
+{
+    int count = 0;
+    for (const CCharacter::EffectRequest& request : cha->GetEffectRequests())
+        if (request.kind == kind && (effectId < 0 || request.effectId == effectId))
+            ++count;
+    return count;
+}

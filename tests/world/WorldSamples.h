@@ -9,6 +9,7 @@
 #include "tables/CChaRecordSet.h"
 #include "tables/CItemRecordSet.h"
 #include "tables/CPoseSet.h"
+#include "world/CCharacter.h"
 
 #include <cstdint>
 #include <functional>
@@ -52,3 +53,7 @@ private:
     int m_nSavedFps;
     uint32_t m_dwSavedTick;
 };
+
+// How many effect calls of the kind the character was asked for since its
+// requests were last cleared; with an effect id, only those of that effect.
+int CountRequests(const CCharacter* cha, CCharacter::EffectRequest::Kind kind, int effectId = -1);
