@@ -61,15 +61,6 @@ struct TransparentRecord {
     D3DLIGHT8 Lights[3] = {};
 };
 
-// A sound effect at the map point (centimetres), quieter with the distance
-// from the camera: 0 when the sound manager or the world scene is not
-// ready, the distance when it lies beyond 1400 cm, else 1 when it played
-// and 0 when it did not.
-int PlayPosSound(const char* file, int x, int y);
-// v from 0 to 1 sets the sound-effect volume to v x 128; other values
-// change nothing.
-void SetSoundVolume(float v);
-
 class CGameScene : public CScript {
 public:
     static constexpr int kShadeCapacity = 300;
@@ -286,8 +277,6 @@ public:
     // The path finder's debug drawing (key X).
     static void SetShowPath(bool on) { s_bShowPath = on; }
     static bool IsShowPath() { return s_bShowPath; }
-    // The sound-effect volume, 0 to 128.
-    static float GetSoundVolume() { return s_fSoundVolume; }
     // Restarts the frame pacer's and the effect sweep's timers, as at the
     // program's start.
     static void ResetFrameTimers();
@@ -383,8 +372,6 @@ private:
 
     static CCharacter* s_pMainCha;
     static inline bool s_bShowPath = false;
-    static inline float s_fSoundVolume = 128.0f;
-    friend void SetSoundVolume(float v);
     static std::unique_ptr<CMinimap> s_pMinimap;
     static std::unique_ptr<CLargerMap> s_pLargerMap;
 };

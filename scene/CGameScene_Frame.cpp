@@ -1,7 +1,6 @@
-// The scene's frame step and its sounds.
+// The scene's frame step and its ambient sounds.
 #include "scene/CGameScene.h"
 
-#include "app/CCameraCtrl.h"
 #include "app/CGameApp.h"
 #include "base/CStopWatch.h"
 #include "base/FramePacer.h"
@@ -28,8 +27,6 @@ namespace {
 
 constexpr uint32_t kRateAdaptMs = 2000;
 constexpr uint32_t kEffectSweepMs = 300000;
-constexpr int kPosSoundRange = 1400;
-constexpr float kFullVolume = 128.0f;
 constexpr int kEnvSoundKind = 6;
 
 uint32_t s_dwNextRateAdapt = 0;
@@ -126,24 +123,6 @@ void CGameScene::_AdaptFrameRate(uint32_t tick)
         GetFramePacer().ApplyRate();
 }
 
-int PlayPosSound(const char* file, int x, int y)
-{
-    if (!file || !CGameApp::IsSoundValid() || !CWorldScene::IsReady() || !g_pGameApp || !g_pGameApp->GetMainCam())
-        return 0;
-    const D3DXVECTOR3& eye = g_pGameApp->GetMainCam()->m_EyePos;
-    const int d = GetDistance(x, y, static_cast<int>(eye.x * 100.0f), static_cast<int>(eye.y * 100.0f));
-    if (d > kPosSoundRange)
-        return d;
-    const int volume = static_cast<int>((1.0f - static_cast<float>(d) / kPosSoundRange) * CGameScene::GetSoundVolume());
-    return volume > 0 && eff_snd_play(file, volume) ? 1 : 0;
-}
-
-void SetSoundVolume(float v)
-{
-    if (v >= 0.0f && v <= 1.0f)
-        CGameScene::s_fSoundVolume = v * kFullVolume;
-}
-
 void CGameScene::PlayEnvSound(int x, int y)
 {
     if (!CGameApp::IsSoundValid())
@@ -164,7 +143,7 @@ void CGameScene::PlayEnvSound(int x, int y)
             }
             continue;
         }
-        const int volume = static_cast<int>((1.0f - static_cast<float>(d) / range) * s_fSoundVolume);
+        const int volume = static_cast<int>((1.0f - static_cast<float>(d) / range) * CGameApp::GetSoundVolume());
         if (obj->GetEnvSoundSlot() >= 0) {
             env_snd_vol(obj->GetEnvSoundSlot(), volume);
             continue;

@@ -20,13 +20,9 @@ public:
     // character's team.
     static void SetShowOtherPlayers(bool on) { s_bShowOtherPlayers = on; }
     static bool IsShowOtherPlayers() { return s_bShowOtherPlayers; }
-    // The world has finished loading: positional sounds may play.
-    static void SetReady(bool ready) { s_bReady = ready; }
-    static bool IsReady() { return s_bReady; }
 
 private:
     CMouseDownCtrl m_MouseDown;
     static inline int s_nCursorMode = 0;
     static inline bool s_bShowOtherPlayers = true;
-    static inline bool s_bReady = false;
 };
