@@ -177,10 +177,10 @@ void CVLFont::Draw3DText(const char* text, const D3DXVECTOR3& position, uint32_t
     int y = 0;
     int topX = 0;
     int topY = 0;
-    if (!text || m_size <= 0 || !render->WorldToScreen(position.x, position.y, position.z, &x, &y) ||
+    if (!text || !render->WorldToScreen(position.x, position.y, position.z, &x, &y) ||
         !render->WorldToScreen(position.x, position.y, position.z + size, &topX, &topY))
         return;
-    const float scale = std::max(1.0f, float(std::abs(y - topY))) / float(m_size);
+    const float scale = std::max(1.0f, float(std::abs(y - topY))) / float(std::max(1, m_size));
     VLSize extent;
     GetTextSize(text, &extent, scale);
     DrawText(text, x - extent.cx / 2, y - extent.cy, argb, scale);

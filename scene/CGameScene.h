@@ -273,6 +273,11 @@ public:
     int GetChaDrawCnt() const { return m_nChaDrawCnt; }
     int GetSceneObjDrawCnt() const { return m_nSceneObjDrawCnt; }
     int GetTransparentCount() const { return m_nTransCount; }
+    // This frame's record of a transparent object; null past the count.
+    const TransparentRecord* GetTransparentRecord(int index) const
+    {
+        return index >= 0 && index < m_nTransCount ? &m_pTransRecords[index] : nullptr;
+    }
     int GetDeferredShadeCount() const { return static_cast<int>(m_DeferredShades.size()); }
     // The path finder's debug drawing (key X).
     static void SetShowPath(bool on) { s_bShowPath = on; }
