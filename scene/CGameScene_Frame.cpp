@@ -136,14 +136,18 @@ void CGameScene::PlayEnvSound(int x, int y)
             continue;
         const int range = info->nEnvSoundDis;
         const int d = GetDistance(obj->GetCurX(), obj->GetCurY(), x, y);
-        if (d > range) {
+        const int volume =
+            d <= range ? static_cast<int>((1.0f - static_cast<float>(d) / range) * CGameApp::GetSoundVolume()) : 0;
+        // A volume of 0 stops the slot's sound and lets the sound manager
+        // hand the slot to another file, so the object lets go of it as on
+        // leaving the range.
+        if (volume <= 0) {
             if (obj->GetEnvSoundSlot() >= 0) {
                 env_snd_vol(obj->GetEnvSoundSlot(), 0);
                 obj->SetEnvSoundSlot(-1);
             }
             continue;
         }
-        const int volume = static_cast<int>((1.0f - static_cast<float>(d) / range) * CGameApp::GetSoundVolume());
         if (obj->GetEnvSoundSlot() >= 0) {
             env_snd_vol(obj->GetEnvSoundSlot(), volume);
             continue;

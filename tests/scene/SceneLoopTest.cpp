@@ -6,7 +6,9 @@
 
 #include "app/CGameApp.h"
 #include "app/WinWindow.h"
+#include "base/FramePacer.h"
 #include "base/GameConfig.h"
+#include "base/SoundManager.h"
 #include "base/StringSet.h"
 #include "engine/VLRender.h"
 #include "gui/core/CFormMgr.h"
@@ -14,7 +16,10 @@
 #include "support/Pictures.h"
 #include "support/SavedValue.h"
 #include "support/SourceTree.h"
+#include "support/WaitFor.h"
+#include "support/WaveFile.h"
 #include "support/Xvfb.h"
+#include "tables/CSceneObjSet.h"
 #include "tables/GameTables.h"
 #include "world/CCharacter.h"
 #include "world/CSceneItem.h"
@@ -215,4 +220,102 @@ TEST_F(SceneLoopTest, TheSceneShowsInARealWindow)
         for (int x = 0; x < kWidth; x += 8)
             colours.insert(window.At(x, y));
     EXPECT_GT(colours.size(), 8u) << "terrain, sea and the nodes in several colours";
+}
+
+namespace {
+
+// Sound objects of record 6 (range 1000 cm) and 7 (range 0), all of kind 6.
+class EnvSoundScene : public CGameScene {
+public:
+    EnvSoundScene() : CGameScene(scenetest::MakeDesc("", 0, 6, 0, 0)) {}
+    CSceneObj* AddSoundObj(int poolId, int typeId, int x, int y)
+    {
+        CSceneObj* obj = GetSceneObj(poolId);
+        obj->SetTypeID(typeId);
+        obj->SetPos(x, y);
+        obj->SetValid(true);
+        m_SceneObjLists[6].push_back(poolId);
+        return obj;
+    }
+};
+
+} // namespace
+
+TEST_F(SceneLoopTest, AmbientSoundsTakeTheThreeSlotsInRangeAndLetGoWhenLeft)
+{
+    testsupport::SavedValue<bool> textTables(g_bBinaryTable, false);
+    fs::create_directories("music/sound");
+    testsupport::WriteFile("music/sound/surf.wav", testsupport::MakeWave(2000));
+    testsupport::WriteFile("o.txt", "6\tx.lmo\tSurf\t6\tsurf\t1000\t0\t0\t0\t0\t0\t0\t0\n"
+                                    "7\tx.lmo\tMute\t6\tsurf\t0\t0\t0\t0\t0\t0\t0\t0\n");
+    CGameApp app;
+    g_pGameApp = &app;
+    ASSERT_TRUE(app.Init(nullptr, "Gix", kWidth, kHeight, 32, 0));
+    CSceneObjSet objects(0, 10);
+    ASSERT_TRUE(objects.LoadRawDataInfo("o", false));
+    ASSERT_TRUE(CGameApp::IsSoundValid());
+    mus_mgr_enable(true);
+    {
+        EnvSoundScene scene;
+        ASSERT_TRUE(scene._InitScene());
+        std::vector<CSceneObj*> near;
+        for (int i = 0; i < 4; ++i)
+            near.push_back(scene.AddSoundObj(i, 6, 100 * i, 0));
+        CSceneObj* mute = scene.AddSoundObj(4, 7, 0, 0);
+        scene.PlayEnvSound(0, 0);
+        EXPECT_EQ(near[0]->GetEnvSoundSlot(), 0);
+        EXPECT_EQ(near[1]->GetEnvSoundSlot(), 1);
+        EXPECT_EQ(near[2]->GetEnvSoundSlot(), 2);
+        EXPECT_EQ(near[3]->GetEnvSoundSlot(), -1) << "three slots are busy";
+        EXPECT_EQ(mute->GetEnvSoundSlot(), -1) << "range 0 never plays";
+
+        near[0]->SetPos(5000, 5000);
+        scene.PlayEnvSound(0, 0);
+        EXPECT_EQ(near[0]->GetEnvSoundSlot(), -1) << "out of range: silenced";
+        ASSERT_TRUE(testsupport::WaitFor([&] {
+            scene.PlayEnvSound(0, 0);
+            return near[3]->GetEnvSoundSlot() == 0;
+        })) << "the waiting object takes the freed slot on a later frame";
+        EXPECT_EQ(mute->GetEnvSoundSlot(), -1);
+        for (CSceneObj* obj : near)
+            obj->SetPos(9000, 9000);
+        scene.PlayEnvSound(0, 0);
+    }
+    app.End();
+    g_pGameApp = nullptr;
+}
+
+TEST_F(SceneLoopTest, TheFramePacerAdaptsAtMostEveryTwoSecondsAndNeverWhileTheMainCharacterWalks)
+{
+    FramePacer& pacer = GetFramePacer();
+    const int savedRate = pacer.GetFPS();
+    const int suggested = pacer.GetSuggestedRate();
+    const int other = suggested == FramePacer::kMinRate ? suggested + 1 : suggested - 1;
+    CGameScene::ResetFrameTimers();
+    auto scene = scenetest::MakeScene(scenetest::MakeDesc("harbor", 2, 0, 0, 0));
+    const struct {
+        uint32_t tick;
+        bool walking;
+        bool applied;
+    } kFrames[] = {{5000, false, true}, {6999, false, false}, {7000, false, true},
+                   {9000, true, false}, {10000, false, false}, {11000, false, true}};
+    CCharacter* main = scene->GetCha(0);
+    main->Reset();
+    ASSERT_EQ(main->LoadBone("walker.lab"), 0);
+    main->SetPos(21800, 17600);
+    main->SetMoveSpeed(100);
+    main->SetValid(true);
+    scene->SetMainCha(0);
+    for (const auto& f : kFrames) {
+        SCOPED_TRACE(f.tick);
+        // Starting a walk applies the pacer's rate itself.
+        if (f.walking)
+            main->MoveTo(23000, 17600);
+        else
+            main->StopMove();
+        ASSERT_TRUE(pacer.SetFPS(other));
+        scene->FrameMove(f.tick);
+        EXPECT_EQ(pacer.GetFPS(), f.applied ? suggested : other);
+    }
+    pacer.SetFPS(savedRate);
 }
