@@ -31,13 +31,6 @@ namespace {
 constexpr uint32_t kAreaAmbient1 = 0xFF102030;
 constexpr uint32_t kAreaAmbient2 = 0xFF405060;
 
-// A scene whose kind lists the test fills, as adding objects will.
-class KindListScene : public CGameScene {
-public:
-    using CGameScene::CGameScene;
-    void AddToKindList(int kind, int poolId) { m_SceneObjLists[static_cast<size_t>(kind)].push_back(poolId); }
-};
-
 // Object records: 1 sun-lit, 2 point-lit, 3 unlit, 4 tinted with the area
 // ambient, 5 a sound object of range 0. Areas 1 and 2 have records, 3 none.
 class SceneRenderTest : public SceneTestDir {
@@ -59,7 +52,7 @@ protected:
                                         "2\tTwo\t1,2,3\t0\t64,80,96\t0,0,255\t1,0,0\t0\n");
         m_pAreaSet = std::make_unique<CAreaSet>(0, 10);
         ASSERT_TRUE(m_pAreaSet->LoadRawDataInfo("a", false));
-        m_scene = std::make_unique<KindListScene>(scenetest::MakeDesc("t", 4, 8, 3, 2));
+        m_scene = std::make_unique<scenetest::KindListScene>(scenetest::MakeDesc("t", 4, 8, 3, 2));
         ASSERT_TRUE(m_scene->_InitScene());
         ASSERT_TRUE(m_scene->_Init());
         ASSERT_NE(m_scene->GetTerrain(), nullptr);
@@ -176,7 +169,7 @@ protected:
     std::unique_ptr<enginetest::ScopedScreen> m_pScreen;
     std::unique_ptr<CSceneObjSet> m_pObjSet;
     std::unique_ptr<CAreaSet> m_pAreaSet;
-    std::unique_ptr<KindListScene> m_scene;
+    std::unique_ptr<scenetest::KindListScene> m_scene;
 };
 
 } // namespace

@@ -201,17 +201,12 @@ TEST_F(SceneLoopTest, TheLoopDrawsTerrainObjectsCharactersItemsAndMarkersInOrder
 // on a private X server and finds the scene in that window's screenshot.
 TEST_F(SceneLoopTest, TheSceneShowsInARealWindow)
 {
-    if (std::getenv(kShotVariable))
-        GTEST_SKIP() << "inside the run for the real window";
-    const std::string program = testsupport::FindProgram("Xvfb");
-    if (program.empty())
-        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window run cannot take place";
     const std::string shot = (fs::current_path() / "window.bmp").string();
-    const testsupport::Xvfb server(program);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not report a display";
-    const int code = server.Run(fs::read_symlink("/proc/self/exe").string(),
-                                {"--gtest_filter=SceneLoopTest.TheLoopDrawsTerrainObjectsCharactersItemsAndMarkersInOrder"},
-                                {std::string(kShotVariable) + "=" + shot});
+    int code = -1;
+    RunTestInRealWindow("SceneLoopTest.TheLoopDrawsTerrainObjectsCharactersItemsAndMarkersInOrder", kShotVariable,
+                        shot, code);
+    if (IsSkipped() || HasFailure())
+        return;
     ASSERT_EQ(code, 0);
     const testsupport::BmpImage window(shot.c_str());
     ASSERT_TRUE(window.IsLoaded());
@@ -225,16 +220,16 @@ TEST_F(SceneLoopTest, TheSceneShowsInARealWindow)
 namespace {
 
 // Sound objects of record 6 (range 1000 cm) and 7 (range 0), all of kind 6.
-class EnvSoundScene : public CGameScene {
+class EnvSoundScene : public scenetest::KindListScene {
 public:
-    EnvSoundScene() : CGameScene(scenetest::MakeDesc("", 0, 6, 0, 0)) {}
+    EnvSoundScene() : KindListScene(scenetest::MakeDesc("", 0, 6, 0, 0)) {}
     CSceneObj* AddSoundObj(int poolId, int typeId, int x, int y)
     {
         CSceneObj* obj = GetSceneObj(poolId);
         obj->SetTypeID(typeId);
         obj->SetPos(x, y);
         obj->SetValid(true);
-        m_SceneObjLists[6].push_back(poolId);
+        AddToKindList(6, poolId);
         return obj;
     }
 };
