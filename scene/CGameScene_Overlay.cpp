@@ -40,6 +40,7 @@ void CGameScene::RenderMapShot()
         m_pTerrain->DynamicLoading(platform::GetTickCount());
         m_pTerrain->Render();
     }
+    m_nTransCount = 0;
     UpdateLitObjects();
     _RenderSceneObjects();
     if (m_pTerrain)

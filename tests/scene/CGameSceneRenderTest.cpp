@@ -348,22 +348,31 @@ TEST_F(SceneRenderTest, DeferredShadesEmptyTheirListEveryFrameAndThePathDrawsWhe
     EXPECT_EQ(g_PathFinder.GetPathRenders(), pathRenders + 1);
 }
 
-TEST_F(SceneRenderTest, TheOverlayNamesEveryItemOnceWhileShiftIsHeld)
+TEST_F(SceneRenderTest, TheOverlayNamesEveryItemOnceWhileShiftIsHeldAndOtherwiseTheHoveredOne)
 {
-    CSceneItem* a = AddItem(0, 4, 4);
+    CSceneItem* a = AddItem(0, 8, 8);
     CSceneItem* b = AddItem(1, 5, 5);
     CSceneItem* hidden = AddItem(2, 6, 6);
     hidden->SetHide(true);
     CCharacter* cha = AddCha(0, 3, 3);
+    int x = -1;
+    int y = -1;
+    ASSERT_TRUE(g_Render.WorldToScreen(8.0f, 8.0f, a->GetPos().z + 0.2f, &x, &y));
+    ASSERT_EQ(m_scene->UpdateMouseItem(x, y), a);
+
     m_scene->SetShiftDown(true);
     m_scene->RenderOverlay();
-    EXPECT_EQ(a->GetNameRenders(), 1);
+    EXPECT_EQ(a->GetNameRenders(), 1) << "the hovered item is not named twice";
     EXPECT_EQ(b->GetNameRenders(), 1);
     EXPECT_EQ(hidden->GetNameRenders(), 0);
     EXPECT_EQ(cha->GetHeadSay()->GetRenderCount(), 1);
     m_scene->SetShiftDown(false);
     m_scene->RenderOverlay();
-    EXPECT_EQ(a->GetNameRenders(), 1) << "no item under the mouse";
+    EXPECT_EQ(a->GetNameRenders(), 2);
+    EXPECT_EQ(b->GetNameRenders(), 1);
+    a->SetValid(false);
+    m_scene->RenderOverlay();
+    EXPECT_EQ(m_scene->GetMouseItem(), nullptr) << "an item out of use is forgotten";
 }
 
 TEST(CLightAnim, InterpolatesBetweenKeysAndLeavesTheLightOutsideThem)
