@@ -11,13 +11,16 @@
 #include "support/SavedValue.h"
 #include "support/ScopedWorkDir.h"
 #include "tables/CAreaSet.h"
+#include "tables/CMagicSet.h"
 #include "tables/CSceneObjSet.h"
 #include "world/CCharacter.h"
+#include "world/CEffectObj.h"
 #include "world/CSceneItem.h"
 #include "world/CSceneObj.h"
 #include "world/CShadeEff.h"
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -407,4 +410,37 @@ TEST(CLightAnim, InterpolatesBetweenKeysAndLeavesTheLightOutsideThem)
 
     anim.SetKeys(2, keys);
     EXPECT_EQ(anim.GetTime(), 0.0f) << "new keys start the clock again";
+}
+
+TEST_F(SceneRenderTest, TheEffectSweepEveryFiveMinutesEndsEffectsOlderThanTenMinutes)
+{
+    std::filesystem::copy(std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/effect", "effect",
+                          std::filesystem::copy_options::recursive);
+    testsupport::WriteFile("e.txt", "500\tsplash.par\tSplash\tsplash\t0\t0\t-1\t-1\t0\t1\t0\t0\n");
+    CMagicSet magics(0, 1000);
+    ASSERT_TRUE(magics.LoadRawDataInfo("e", false));
+    struct TickKeeper {
+        uint32_t saved = CGameApp::GetCurTick();
+        ~TickKeeper() { CGameApp::SetCurTick(saved); }
+    } keeper;
+    CGameApp::SetCurTick(1000);
+    CGameScene::ResetFrameTimers();
+    CEffectObj* old = m_scene->GetEffect(0);
+    ASSERT_TRUE(old->CreateEffect(500));
+    old->SetValid(true);
+
+    const struct {
+        uint32_t tick;
+        bool oldValid;
+    } kFrames[] = {{300001, true}, {601000, true}, {700000, true}};
+    for (const auto& f : kFrames) {
+        SCOPED_TRACE(f.tick);
+        m_scene->FrameMove(f.tick);
+        EXPECT_EQ(old->IsValid(), f.oldValid);
+    }
+    m_scene->FrameMove(901001);
+    EXPECT_FALSE(old->IsValid()) << "the sweep after five more minutes ends it";
+    EXPECT_EQ(m_scene->GetValidEffectCnt(), 1) << "counted before the sweep";
+    EXPECT_NE(ReadLogText("effect").find("SetInvalidByTime _iIdxID:500"), std::string::npos);
+    EXPECT_NE(ReadLogText("aalidEff").find("num==1"), std::string::npos);
 }
