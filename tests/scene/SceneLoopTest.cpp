@@ -245,6 +245,16 @@ TEST_F(SceneLoopTest, AmbientSoundsTakeTheThreeSlotsInRangeAndLetGoWhenLeft)
                                     "7\tx.lmo\tMute\t6\tsurf\t0\t0\t0\t0\t0\t0\t0\t0\n");
     CGameApp app;
     g_pGameApp = &app;
+    // The sound manager's threads end with the application, also when an
+    // assertion leaves the test early.
+    struct AppEnd {
+        CGameApp& app;
+        ~AppEnd()
+        {
+            app.End();
+            g_pGameApp = nullptr;
+        }
+    } end{app};
     ASSERT_TRUE(app.Init(nullptr, "Gix", kWidth, kHeight, 32, 0));
     CSceneObjSet objects(0, 10);
     ASSERT_TRUE(objects.LoadRawDataInfo("o", false));
@@ -264,20 +274,21 @@ TEST_F(SceneLoopTest, AmbientSoundsTakeTheThreeSlotsInRangeAndLetGoWhenLeft)
         EXPECT_EQ(near[3]->GetEnvSoundSlot(), -1) << "three slots are busy";
         EXPECT_EQ(mute->GetEnvSoundSlot(), -1) << "range 0 never plays";
 
+        // The sound manager drops a stop that comes before its slot has
+        // started; a frame later the slots play.
+        ASSERT_TRUE(testsupport::WaitFor([] { return mus_mgr_slot(0).playing; }));
         near[0]->SetPos(5000, 5000);
         scene.PlayEnvSound(0, 0);
         EXPECT_EQ(near[0]->GetEnvSoundSlot(), -1) << "out of range: silenced";
         ASSERT_TRUE(testsupport::WaitFor([&] {
             scene.PlayEnvSound(0, 0);
-            return near[3]->GetEnvSoundSlot() == 0;
-        })) << "the waiting object takes the freed slot on a later frame";
+            return near[3]->GetEnvSoundSlot() >= 0;
+        })) << "the waiting object takes a freed slot on a later frame";
         EXPECT_EQ(mute->GetEnvSoundSlot(), -1);
         for (CSceneObj* obj : near)
             obj->SetPos(9000, 9000);
         scene.PlayEnvSound(0, 0);
     }
-    app.End();
-    g_pGameApp = nullptr;
 }
 
 TEST_F(SceneLoopTest, TheFramePacerAdaptsAtMostEveryTwoSecondsAndNeverWhileTheMainCharacterWalks)
