@@ -4,6 +4,7 @@
 // and the terrain. Goal: within 1.3x, and the scene's own passes allocate
 // nothing per frame (both loops report their allocations per frame; the
 // engine's drawing is the same in both).
+#include "../engine/AllocationCount.h"
 #include "../engine/BenchSupport.h"
 
 #include "base/LG.h"
@@ -18,35 +19,15 @@
 #include "world/CSceneItem.h"
 #include "world/CSceneObj.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-} // namespace
-
-// Every allocation of the program passes through here and is counted.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -167,9 +148,9 @@ void RunFrames(benchmark::State& state, Frame frame)
 {
     for (auto _ : state)
         frame();
-    const long before = g_allocations.load();
+    const long before = benchsupport::AllocationCount();
     frame();
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before);
+    state.counters["allocs_per_frame"] = static_cast<double>(benchsupport::AllocationCount() - before);
 }
 
 void SceneFrame(benchmark::State& state)
