@@ -6,7 +6,6 @@
 #include "app/CGameApp.h"
 #include "base/CStopWatch.h"
 #include "base/GameConfig.h"
-#include "base/LG.h"
 #include "devtools/CTerrainEditor.h"
 #include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
@@ -24,8 +23,6 @@
 #include "world/CSceneObj.h"
 #include "world/CShadeEff.h"
 
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
