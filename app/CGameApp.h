@@ -147,6 +147,8 @@ public:
 
     Vexlor::CVLFont& GetSmallFont() { return m_smallFont; }
     Vexlor::CVLFont& GetLargeFont() { return m_largeFont; }
+    // The font of texts placed in the 3D world (the markers' labels).
+    Vexlor::CVLFont& GetTextFont() { return m_smallFont; }
     uint32_t GetFrameStat(int index) const { return index >= 0 && index < kFrameStats ? m_dwFrameStats[index] : 0; }
     void SetFrameStat(int index, uint32_t value)
     {

@@ -5,6 +5,7 @@
 #include "base/GameConfig.h"
 #include "devtools/CTerrainEditor.h"
 #include "scene/CGameScene.h"
+#include "scene/CursorObj.h"
 #include "scene/ScriptDlg.h"
 #include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
@@ -33,6 +34,8 @@ void CGameApp::FrameMove(uint32_t tick)
     CallHook(m.frameMoveAfterScene, tick);
     if (g_Config.m_bEditor)
         g_TerrainEditor.FrameMove(tick);
+    if (CursorObj* cursor = m_Cursor3D.GetCursor())
+        cursor->FrameMove(tick);
     if (tick - m_dwNetTick >= kNetStepMs) {
         m_dwNetTick = tick;
         CS_Tick();
@@ -48,11 +51,16 @@ void CGameApp::Render()
     watch.Begin();
     if (CGameScene* scene = GetCurScene())
         scene->Render();
+    m_MarkerList.Render();
+    g_TerrainEditor.Render();
     Vexlor::g_Render.RenderAllLines();
     m_dwFrameStats[kStatScene] = watch.End();
-    g_TerrainEditor.Render();
 
     watch.Begin();
+    if (CursorObj* cursor = m_Cursor3D.GetCursor())
+        cursor->Render();
+    if (CGameScene* scene = GetCurScene())
+        scene->RenderOverlay();
     CallHook(g_GameModules.renderSceneExtras);
     GUI::CFormMgr::I().Render();
     GUI::CFormMgr::I().RenderHint(GetMouseX(), GetMouseY());

@@ -313,11 +313,13 @@ bool CGameApp::HandleDebugKey()
         GetCurScene()->SetDrawTerrain(false);
         GetCurScene()->SetF8Switch(0);
         m_bChaPhotoBatch = 1;
+    } else if (ctrl && IsKeyDown(Vexlor::DIK_Y)) {
+        m_MarkerList.Clear();
     } else if (ctrl && IsKeyDown(Vexlor::DIK_L)) {
-        // FIXME: the position markers' show flag flips here, once the
-        // markers exist; so do Ctrl+P (the main character's debug mark),
-        // Ctrl+Y (remove the markers) and Ctrl+N (the head display's debug
-        // flag) once characters carry the mark and the head display exists.
+        // FIXME: Ctrl+P (the main character's debug mark) and Ctrl+N (the
+        // head display's debug flag) come with the mark's and the head
+        // display's issues.
+        m_MarkerList.SetIsShow(!m_MarkerList.IsShow());
         AddTipText("%s", Text(kTextMarkersShown));
     } else if (ctrl && IsKeyDown(Vexlor::DIK_T)) {
         m_bShowTipList = !m_bShowTipList;

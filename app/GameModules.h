@@ -34,7 +34,7 @@ struct GameModules {
     // Frames.
     std::function<void(uint32_t tick)> frameMoveInterfaces;
     std::function<void(uint32_t tick)> frameMoveAfterScene;  // keys, minimap
-    std::function<void()> renderSceneExtras;  // markers, overlays, minimap
+    std::function<void()> renderSceneExtras;  // minimap
 
     // Network and window.
     std::function<void()> logout;

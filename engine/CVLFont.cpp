@@ -170,6 +170,22 @@ void CVLFont::DrawTextShadow(const char* text, int shadowX, int shadowY, int x, 
     DrawText(text, x, y, textArgb);
 }
 
+void CVLFont::Draw3DText(const char* text, const D3DXVECTOR3& position, uint32_t argb, float size)
+{
+    VLRender* render = m_render ? m_render : &g_Render;
+    int x = 0;
+    int y = 0;
+    int topX = 0;
+    int topY = 0;
+    if (!text || !render->WorldToScreen(position.x, position.y, position.z, &x, &y) ||
+        !render->WorldToScreen(position.x, position.y, position.z + size, &topX, &topY))
+        return;
+    const float scale = std::max(1.0f, float(std::abs(y - topY))) / float(std::max(1, m_size));
+    VLSize extent;
+    GetTextSize(text, &extent, scale);
+    DrawText(text, x - extent.cx / 2, y - extent.cy, argb, scale);
+}
+
 void CVLFont::ReleaseFont()
 {
     m_rendered.clear();

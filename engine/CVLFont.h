@@ -11,6 +11,7 @@
 // Text is drawn only inside the GUI clip rectangle while that is on.
 //
 // Main thread only.
+#include "engine/VLMath.h"
 #include "engine/VLPicture.h"
 
 #include <cstdint>
@@ -58,6 +59,10 @@ public:
     // the text colour at (x, y).
     void DrawTextShadow(const char* text, int shadowX, int shadowY, int x, int y, uint32_t shadowArgb,
                         uint32_t textArgb);
+    // The text centred over the screen point of a world point (metres),
+    // its height the screen height of size metres standing at the point;
+    // nothing when the point lies behind the eye.
+    void Draw3DText(const char* text, const D3DXVECTOR3& position, uint32_t argb, float size);
     void ReleaseFont();
 
     bool IsCreated() const { return !m_fonts.empty(); }

@@ -13,6 +13,8 @@
 //   magic control (CMagicCtrl) is made from the record of its magic id.
 //
 // Main thread only.
+#include "engine/lwPrimitive.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -50,6 +52,12 @@ public:
     // Effects change no drawing state of the software screen, so there is
     // nothing to restore after them.
     void RestoreEffect() {}
+    // The effects of the software screen draw themselves, so the pass that
+    // prepares them has nothing to do.
+    void Render() {}
+    // The callback the transparent pass calls for every see-through box
+    // queued while it is set (lwSetTransparentProc).
+    void SetTransparentProc(lwTransparentProc proc, void* param) { lwSetTransparentProc(proc, param); }
     // The last frame's time in seconds.
     float GetDailTime() const { return m_dailTime; }
 

@@ -119,6 +119,9 @@ public:
     void EnableWireFrame(int on) { m_wireFrame = on != 0; }
     bool IsWireFrame() const { return m_wireFrame; }
 
+    // Nothing on the map moves by itself in the stand-in; the tick is
+    // accepted as callers pass it.
+    void FrameMove(uint32_t) {}
     void Render();
     void RenderSea();
     // Tiles are shaded by their own slope with or without this switch; it is

@@ -18,6 +18,25 @@ public:
     }
 };
 
+class AnimClock : public lwIAnimClock {
+public:
+    void Play(float startMs) override
+    {
+        m_time = startMs;
+        m_playing = true;
+    }
+    void Update(float elapsedMs) override
+    {
+        if (m_playing && elapsedMs > 0.0f)
+            m_time += elapsedMs;
+    }
+    float GetCurrentTime() const override { return m_time; }
+
+private:
+    float m_time = 0.0f;
+    bool m_playing = false;
+};
+
 } // namespace
 
 // Makes the object of the class the caller's pointer holds, or refuses with
@@ -44,6 +63,11 @@ long lwGUIDCreateObject(std::unique_ptr<lwIDeviceInfo>* out, uint32_t classId)
 long lwGUIDCreateObject(std::unique_ptr<lwRenderStateAtomSet>* out, uint32_t classId)
 {
     return CreateOf<lwRenderStateAtomSet, lwRenderStateAtomSet>(out, classId, kClassRenderStateAtomSet);
+}
+
+long lwGUIDCreateObject(std::unique_ptr<lwIAnimClock>* out, uint32_t classId)
+{
+    return CreateOf<lwIAnimClock, AnimClock>(out, classId, kClassAnimClock);
 }
 
 } // namespace Vexlor

@@ -13,6 +13,7 @@ namespace Vexlor {
 
 constexpr uint32_t kClassDeviceInfo = 42;
 constexpr uint32_t kClassRenderStateAtomSet = 28;
+constexpr uint32_t kClassAnimClock = 12;
 
 class lwIDeviceInfo {
 public:
@@ -21,9 +22,21 @@ public:
     virtual long GetVersion(uint32_t* version) = 0;
 };
 
+// An animation clock (class 12): time in milliseconds that runs only when
+// its owner advances it by the frame's time.
+class lwIAnimClock {
+public:
+    virtual ~lwIAnimClock() = default;
+    // Starts (again) at the time given.
+    virtual void Play(float startMs) = 0;
+    virtual void Update(float elapsedMs) = 0;
+    virtual float GetCurrentTime() const = 0;
+};
+
 // 0 and the object in out, or negative for an unknown class (out is then
 // empty). The object is released when out lets go of it.
 long lwGUIDCreateObject(std::unique_ptr<lwIDeviceInfo>* out, uint32_t classId);
 long lwGUIDCreateObject(std::unique_ptr<lwRenderStateAtomSet>* out, uint32_t classId);
+long lwGUIDCreateObject(std::unique_ptr<lwIAnimClock>* out, uint32_t classId);
 
 } // namespace Vexlor

@@ -191,6 +191,11 @@ void VLRender::Print(int style, int x, int y, const char* format, ...)
     m_prints.push_back(PrintLine{style, x, y, text});
 }
 
+void VLRender::ClearPrint(int style)
+{
+    std::erase_if(m_prints, [style](const PrintLine& line) { return line.style == style; });
+}
+
 void VLRender::FillRect(int x1, int y1, int x2, int y2, uint32_t argb)
 {
     m_recorder.Add(VLDrawCall{VLDrawKind::FillRect, x1, y1, x2, y2, argb, {}});

@@ -145,6 +145,8 @@ public:
     };
     void EnablePrint(int style, int enable);
     void Print(int style, int x, int y, const char* format, ...) __attribute__((format(printf, 5, 6)));
+    // Drops the waiting prints of one style.
+    void ClearPrint(int style);
     // The prints waiting for the next DrawPrints.
     const std::vector<PrintLine>& GetPrints() const { return m_prints; }
 

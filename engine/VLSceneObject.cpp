@@ -157,6 +157,14 @@ void VLSceneObject::FrameMove()
         part.primitive.FrameMove();
 }
 
+bool VLSceneObject::GetTransparentFlag() const
+{
+    for (const Part& part : m_parts)
+        if (part.shown && part.primitive.GetOpacity() < 1.0f)
+            return true;
+    return false;
+}
+
 void VLSceneObject::Render()
 {
     for (int i = 0; i < GetPrimitiveNum(); ++i)

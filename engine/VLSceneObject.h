@@ -65,6 +65,9 @@ public:
     bool GetHelperDummy(const char* name, D3DXMATRIX* out) const;
 
     void SetOpacity(float opacity);
+    // Whether a shown part is see-through, so that it waits for the
+    // transparent pass when drawn.
+    bool GetTransparentFlag() const;
     void SetTextureLOD(int level) { m_textureLod = level; }
 
     void FrameMove();

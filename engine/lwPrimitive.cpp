@@ -22,7 +22,9 @@ struct BoxVertex {
 };
 static_assert(sizeof(BoxVertex) == 28, "position, normal and colour");
 
-struct QueuedBox {
+} // namespace
+
+struct lwTransparentItem {
     D3DXMATRIX world;
     VLPartFile part;
     D3DCOLORVALUE material;
@@ -30,13 +32,22 @@ struct QueuedBox {
     std::string file;
     std::string label;
     float depth;
+    lwTransparentProc proc;
+    void* param;
 };
+
+namespace {
+
+using QueuedBox = lwTransparentItem;
 
 std::vector<QueuedBox>& TransparentQueue()
 {
     static std::vector<QueuedBox> queue;
     return queue;
 }
+
+lwTransparentProc g_transparentProc = nullptr;
+void* g_transparentParam = nullptr;
 
 template <typename Value>
 Value Interpolate(const std::vector<std::pair<uint32_t, Value>>& keys, float frame, Value none)
@@ -373,7 +384,8 @@ void VLDrawModelBox(const D3DXMATRIX& world, const VLPartFile& part, const D3DCO
     if (opacity < 1.0f) {
         const D3DXVECTOR3 at(world._41, world._42, world._43);
         const D3DXVECTOR3 toEye = at - g_Render.GetEye();
-        TransparentQueue().push_back(QueuedBox{world, part, material, opacity, file, label, D3DXVec3Length(&toEye)});
+        TransparentQueue().push_back(QueuedBox{world, part, material, opacity, file, label, D3DXVec3Length(&toEye),
+                                              g_transparentProc, g_transparentParam});
         return;
     }
     DrawBoxNow(world, part, material, opacity, file, label);
@@ -384,8 +396,23 @@ void lwUpdateSceneTransparentObject()
     std::vector<QueuedBox> queue;
     queue.swap(TransparentQueue());
     std::stable_sort(queue.begin(), queue.end(), [](const QueuedBox& a, const QueuedBox& b) { return a.depth > b.depth; });
-    for (const QueuedBox& box : queue)
-        DrawBoxNow(box.world, box.part, box.material, box.opacity, box.file, box.label);
+    for (const QueuedBox& box : queue) {
+        if (box.proc)
+            box.proc(box, box.param);
+        else
+            lwRenderTransparentItem(box);
+    }
+}
+
+void lwSetTransparentProc(lwTransparentProc proc, void* param)
+{
+    g_transparentProc = proc;
+    g_transparentParam = param;
+}
+
+void lwRenderTransparentItem(const lwTransparentItem& item)
+{
+    DrawBoxNow(item.world, item.part, item.material, item.opacity, item.file, item.label);
 }
 
 size_t lwGetTransparentObjectCount() { return TransparentQueue().size(); }

@@ -133,6 +133,15 @@ float lwPrimitiveGetObjHeight(const lwPrimitive* primitive);
 // `world`, lit by the device, and records it; opacity below 1 is queued.
 void VLDrawModelBox(const D3DXMATRIX& world, const VLPartFile& part, const D3DCOLORVALUE& material, float opacity,
                     const std::string& file, const std::string& label);
+// A queued see-through box, handed to the transparent callback, which sets
+// the states it was queued with and draws it (lwRenderTransparentItem).
+struct lwTransparentItem;
+using lwTransparentProc = void (*)(const lwTransparentItem& item, void* param);
+// While a callback is set, every box queued takes it and its parameter
+// along; lwUpdateSceneTransparentObject then calls it once per such box in
+// place of drawing the box. Null, null: boxes queue without one.
+void lwSetTransparentProc(lwTransparentProc proc, void* param);
+void lwRenderTransparentItem(const lwTransparentItem& item);
 // Draws the queued see-through boxes, farthest first, and empties the queue.
 void lwUpdateSceneTransparentObject();
 // The number of boxes waiting for the transparent pass.

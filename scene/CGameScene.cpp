@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kDeferredShades = 200;
 
 template <class Node>
 Node* NodeAt(const std::unique_ptr<Node[]>& array, int count, int poolId)
@@ -63,7 +62,7 @@ CGameScene::CGameScene(const SceneDesc& desc)
     IDirect3DDevice8* device = Vexlor::g_Render.GetDevice();
     CreatePickBox(device);
     g_MarkerBox.Create(device, kMarkerBoxHalfSize);
-    m_DeferredShades.reserve(kDeferredShades);
+    m_DeferredShades.reserve(kDeferredShadeCapacity);
 }
 
 CGameScene::~CGameScene()
@@ -194,12 +193,6 @@ bool CGameScene::_Clear()
     LG("scene init", "CGameScene::_Clear\n");
     return true;
 }
-
-void CGameScene::FrameMove(uint32_t) { FrameMoveAniClocks(); }
-
-void CGameScene::Render() {}
-
-void CGameScene::RenderOverlay() {}
 
 bool CGameScene::MouseDown(int) { return false; }
 

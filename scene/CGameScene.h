@@ -15,6 +15,7 @@
 // Every scene is a CScript: scripts name it by its handle. Main thread only.
 #include "engine/VLMap.h"
 #include "engine/VLMath.h"
+#include "engine/lwPrimitive.h"
 #include "scene/CFreeNodeStack.h"
 #include "scene/CScript.h"
 #include "scene/CTargetMark.h"
@@ -64,6 +65,8 @@ class CGameScene : public CScript {
 public:
     static constexpr int kShadeCapacity = 300;
     static constexpr int kTransparentCapacity = 1024;
+    // Decals drawn after the effects in one frame; more draw at once.
+    static constexpr int kDeferredShadeCapacity = 200;
     static constexpr int kSceneObjKinds = 7;
     // Kind 1 scene objects carry the seat ("chair") and lean ("wall") points.
     static constexpr int kSeatObjKind = 1;
@@ -256,6 +259,38 @@ public:
     // The effects in use when the last frame was drawn.
     int GetValidEffectCnt() const { return m_nValidEffCnt; }
 
+    // ---- frame and drawing ----
+    // The reduced drawing of the minimap tile capture: terrain, scene
+    // objects, sea and transparent objects only.
+    void RenderMapShot();
+    // Animates every light object that has an animation.
+    void UpdateLitObjects();
+    // Device lights 1 and 2 become the two light objects nearest to the
+    // object when useNear is set. Both return 1.
+    int ApplyNearLights(CSceneObj* obj, bool useNear);
+    int ClearNearLights(CSceneObj* obj);
+    // The ambient sounds of the sound objects around the point
+    // (centimetres).
+    void PlayEnvSound(int x, int y);
+    int SetTextureLOD(int level);
+    // Every character recolours its name against the player's level.
+    void RefreshNameColor();
+    int GetChaDrawCnt() const { return m_nChaDrawCnt; }
+    int GetSceneObjDrawCnt() const { return m_nSceneObjDrawCnt; }
+    int GetTransparentCount() const { return m_nTransCount; }
+    // This frame's record of a transparent object; null past the count.
+    const TransparentRecord* GetTransparentRecord(int index) const
+    {
+        return index >= 0 && index < m_nTransCount ? &m_pTransRecords[index] : nullptr;
+    }
+    int GetDeferredShadeCount() const { return static_cast<int>(m_DeferredShades.size()); }
+    // The path finder's debug drawing (key X).
+    static void SetShowPath(bool on) { s_bShowPath = on; }
+    static bool IsShowPath() { return s_bShowPath; }
+    // Restarts the frame pacer's and the effect sweep's timers, as at the
+    // program's start.
+    static void ResetFrameTimers();
+
 protected:
     bool _LoadMap(const std::string& name);
 
@@ -263,6 +298,24 @@ protected:
     std::array<std::vector<int>, kSceneObjKinds> m_SceneObjLists;
 
 private:
+    void _RenderEditorLines();
+    void _RenderLightObjects(bool updatePos);
+    void _RenderTerrain();
+    void _RenderSceneObjects();
+    void _RenderSceneObj(CSceneObj* obj, const D3DXVECTOR3& rayOrigin, const D3DXVECTOR3& rayDir,
+                         int& lastArea, uint32_t& areaAmbient);
+    void _RenderKindLists();
+    void _RenderCharacters();
+    bool _IsChaShown(CCharacter* cha) const;
+    void _RenderItems();
+    void _RenderShades();
+    void _RenderTransparent();
+    void _RenderEffects();
+    static void _TransparentProc(const Vexlor::lwTransparentItem& item, void* param);
+    void _FrameMoveNodes(uint32_t tick);
+    void _FrameMoveEffects(uint32_t tick);
+    static void _AdaptFrameRate(uint32_t tick);
+
     template <class Node>
     bool _CreateArray(std::unique_ptr<Node[]>& array, int& count, int capacity, CFreeNodeStack* stack,
                       bool bindScene);
@@ -329,6 +382,7 @@ private:
     CMapInfo* m_pCurMapInfo = nullptr;
 
     static CCharacter* s_pMainCha;
+    static inline bool s_bShowPath = false;
     static std::unique_ptr<CMinimap> s_pMinimap;
     static std::unique_ptr<CLargerMap> s_pLargerMap;
 };

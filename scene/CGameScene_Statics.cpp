@@ -20,6 +20,7 @@ bool CGameScene::InitStatic()
     g_pAniClocks = std::make_unique<CAniClock[]>(kAniClockCount);
     for (int i = 0; i < kAniClockCount; ++i)
         g_pAniClocks[i].Create(kClockSize, kClockColour);
+    ResetFrameTimers();
     return true;
 }
 

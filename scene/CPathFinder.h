@@ -24,8 +24,13 @@ public:
     int GetPathCount() const { return static_cast<int>(m_Points.size()); }
     const D3DXVECTOR3& GetPathPoint(int index) const { return m_Points[static_cast<size_t>(index)]; }
     int GetLength() const { return m_nLength; }
+    // The debug drawing of the walk grid and the last path. FIXME: drawn
+    // with the search; until then the calls are counted.
+    void RenderPath() { ++m_nPathRenders; }
+    int GetPathRenders() const { return m_nPathRenders; }
 
 private:
+    int m_nPathRenders = 0;
     std::vector<D3DXVECTOR3> m_Points;
     int m_nLength = 0;
 };

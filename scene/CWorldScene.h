@@ -11,6 +11,18 @@ public:
 
     CMouseDownCtrl& GetMouseDownCtrl() { return m_MouseDown; }
 
+    // FIXME: the world scene's keys and options that change these come with
+    // the world scene; until then they keep their start values unless set.
+    // Cursor mode 1: the current 3D cursor follows the pick point.
+    static void SetCursorMode(int mode) { s_nCursorMode = mode; }
+    static int GetCursorMode() { return s_nCursorMode; }
+    // Off: other players are drawn only when they are in the main
+    // character's team.
+    static void SetShowOtherPlayers(bool on) { s_bShowOtherPlayers = on; }
+    static bool IsShowOtherPlayers() { return s_bShowOtherPlayers; }
+
 private:
     CMouseDownCtrl m_MouseDown;
+    static inline int s_nCursorMode = 0;
+    static inline bool s_bShowOtherPlayers = true;
 };

@@ -1,13 +1,17 @@
 #pragma once
-// What floats over a character's head: the life bar, the booth name, the
-// chat bubble and the expression picture. The pictures are shared by every
+// The display above a character's head: its name, life bar, booth name, the
+// lines it said and the expression picture. Each character owns one; the
+// scene draws them after the GUI. The pictures are shared by every
 // character's head display; the UI scripts load them while the GUI starts.
 //
-// FIXME: the head display itself is not built yet. Until it is, this class
-// only keeps the shared pictures and the bubble colour the scripts set.
+// FIXME: the head display itself is not built yet. Until it is, Render keeps
+// the last position it was given and draws nothing, and the class keeps the
+// shared pictures and the bubble colour the scripts set.
+#include "engine/VLMath.h"
 #include "gui/draw/CGuiPic.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace GUI {
@@ -17,6 +21,15 @@ public:
     static constexpr int kFaceCount = 50;
     static constexpr int kShopImageCount = 3;
     static constexpr uint32_t kDefaultBkgColor = 0x90000000;
+
+    // Metres; the GUI draws in unscaled screen pixels meanwhile.
+    void Render(const D3DXVECTOR3& position)
+    {
+        m_vLastPos = position;
+        ++m_nRenderCount;
+    }
+    const D3DXVECTOR3& GetLastPos() const { return m_vLastPos; }
+    int GetRenderCount() const { return m_nRenderCount; }
 
     // Expression picture n (0 to 49); null for any other number.
     static CGuiPic* GetFaceImage(int n)
@@ -47,6 +60,9 @@ private:
         static uint32_t s_Color = kDefaultBkgColor;
         return s_Color;
     }
+
+    D3DXVECTOR3 m_vLastPos{0.0f, 0.0f, 0.0f};
+    int m_nRenderCount = 0;
 };
 
 } // namespace GUI

@@ -14,6 +14,7 @@
 #include "world/CSkillStateMgr.h"
 #include "world/GroundCheck.h"
 #include "world/stNetSkillStateList.h"
+#include "ui/CHeadSay.h"
 
 #include <cstdint>
 #include <memory>
@@ -343,4 +344,39 @@ public:
 
 private:
     xShipInfo* m_pShipRecord = nullptr;
+
+public:
+    // ---- scene drawing ----
+    // FIXME: the team, the editors' debug mark, the tile colour step and the
+    // model's own lighting switch come with the characters' issues; until
+    // then each only keeps what it is given.
+    // The character creation scene draws its model itself.
+    void SetSelfDraw(bool on) { m_bSelfDraw = on; }
+    bool IsSelfDraw() const { return m_bSelfDraw; }
+    void SetTeamLeaderID(uint32_t id) { m_dwTeamLeaderID = id; }
+    uint32_t GetTeamLeaderID() const { return m_dwTeamLeaderID; }
+    // The editors' mark (centimetres); off while x is 0 or below.
+    void SetMark(int x, int y)
+    {
+        m_nMarkX = x;
+        m_nMarkY = y;
+    }
+    int GetMarkX() const { return m_nMarkX; }
+    int GetMarkY() const { return m_nMarkY; }
+    // The model asks to be drawn without lighting.
+    void SetUnlit(bool on) { m_bUnlit = on; }
+    bool IsUnlit() const { return m_bUnlit; }
+    // The colour of the tile the character stands on, taken before drawing.
+    void SetTileColor(uint32_t argb) { m_dwTileColor = argb; }
+    uint32_t GetTileColor() const { return m_dwTileColor; }
+    GUI::CHeadSay* GetHeadSay() { return &m_HeadSay; }
+
+private:
+    bool m_bSelfDraw = false;
+    uint32_t m_dwTeamLeaderID = 0;
+    int m_nMarkX = 0;
+    int m_nMarkY = 0;
+    bool m_bUnlit = false;
+    uint32_t m_dwTileColor = 0xffffffff;
+    GUI::CHeadSay m_HeadSay;
 };

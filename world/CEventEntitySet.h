@@ -10,6 +10,9 @@ public:
     CGameScene* GetScene() const { return m_pScene; }
     // Ends every event of the scene.
     void Clear() {}
+    // FIXME: map events come with their own issue; until then there is no
+    // name to draw.
+    void RenderNames() {}
 
 private:
     CGameScene* m_pScene;

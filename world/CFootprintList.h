@@ -1,5 +1,7 @@
 #pragma once
 // The footprints left behind walking characters on the map of a scene.
+#include <cstdint>
+
 namespace Vexlor {
 class VLMap;
 }
@@ -11,6 +13,10 @@ public:
     Vexlor::VLMap* GetMap() const { return m_pMap; }
     // Drops every footprint.
     void Clear() {}
+    // FIXME: footprints are not laid yet, so there is nothing to age or
+    // draw.
+    void FrameMove(uint32_t) {}
+    void Render() {}
 
 private:
     Vexlor::VLMap* m_pMap = nullptr;

@@ -28,6 +28,14 @@ public:
     // Filled by the kind's own loading.
     bool Create(int typeId, int parameter) override;
 
+    // ---- scene frame and drawing ----
+    void FrameMove(uint32_t) override { VLSceneItem::FrameMove(); }
+    void Render() override { VLSceneItem::Render(); }
+    // FIXME: the name label's drawing comes with the items' issue; until
+    // then the calls are counted.
+    void RenderName() { ++m_nNameRenders; }
+    int GetNameRenders() const { return m_nNameRenders; }
+
 protected:
     void _UpdateYaw() override;
     void _UpdatePitch() override;
@@ -41,4 +49,5 @@ private:
     bool m_bShowName = false;
     int m_nNameWidth = 0;
     int m_nNameHeight = 0;
+    int m_nNameRenders = 0;
 };

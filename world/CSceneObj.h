@@ -4,8 +4,11 @@
 // objects carry the seat and lean points of the world.
 #include "engine/VLSceneObject.h"
 #include "world/CSceneNode.h"
+#include "world/SceneLight.h"
 
-class CSceneObj : public Vexlor::VLSceneObject, public CSceneNode {
+#include <cstdint>
+
+class CSceneObj : public Vexlor::VLSceneObject, public CSceneNode, public SceneLight {
 public:
     CSceneObj() = default;
 
@@ -23,6 +26,33 @@ public:
     // Filled by the kind's own loading.
     bool Create(int typeId, int parameter) override;
 
+    // ---- scene frame and drawing ----
+    void FrameMove(uint32_t) override { VLSceneObject::FrameMove(); }
+    void Render() override { VLSceneObject::Render(); }
+    // The environment-sound slot the object plays in; -1 none.
+    int GetEnvSoundSlot() const { return m_nEnvSoundSlot; }
+    void SetEnvSoundSlot(int slot) { m_nEnvSoundSlot = slot; }
+
+    // FIXME: the light's following and tile colouring and the see-through
+    // fade come with the scene objects' issue. Until then the light stays
+    // where it is, the tiles keep their colour, the tile colour is the one
+    // given, the fade keeps the last ray and the calls are counted.
+    void UpdateLightPos() { ++m_nLightPosUpdates; }
+    void ClearTileColor() { ++m_nTileColorClears; }
+    int GetLightPosUpdates() const { return m_nLightPosUpdates; }
+    int GetTileColorClears() const { return m_nTileColorClears; }
+    void SetTileColor(uint32_t argb) { m_dwTileColor = argb; }
+    uint32_t GetTileColor() const { return m_dwTileColor; }
+    bool UpdateTransparent(const D3DXVECTOR3* rayOrigin, const D3DXVECTOR3* rayDir)
+    {
+        if (rayOrigin && rayDir) {
+            m_vFadeRayOrigin = *rayOrigin;
+            m_vFadeRayDir = *rayDir;
+        }
+        return false;
+    }
+    const D3DXVECTOR3& GetFadeRayOrigin() const { return m_vFadeRayOrigin; }
+
 protected:
     void _UpdateYaw() override;
     void _UpdatePitch() override;
@@ -32,4 +62,10 @@ protected:
 
 private:
     bool m_bShowHelperMesh = false;
+    int m_nEnvSoundSlot = -1;
+    int m_nLightPosUpdates = 0;
+    int m_nTileColorClears = 0;
+    uint32_t m_dwTileColor = 0xffffffff;
+    D3DXVECTOR3 m_vFadeRayOrigin{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 m_vFadeRayDir{0.0f, 0.0f, 0.0f};
 };

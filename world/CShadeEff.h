@@ -42,6 +42,10 @@ public:
     // The node's position, where the decal was last moved.
     using CSceneNode::GetPos;
 
+    // A deferred decal draws after the effects, with fog off.
+    void SetDeferred(bool on) { m_bDeferred = on; }
+    bool IsDeferred() const { return m_bDeferred; }
+
 protected:
     // A decal lies flat where it is put.
     void _UpdateYaw() override {}
@@ -53,4 +57,5 @@ protected:
 private:
     Vexlor::VLMap* m_pMap = nullptr;
     bool m_bUpSea = false;
+    bool m_bDeferred = false;
 };

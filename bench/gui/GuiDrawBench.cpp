@@ -7,6 +7,7 @@
 // counts them and fails when there is one. Each benchmark first checks, on a
 // recorded frame, that it draws everything.
 #include "FormsBench.h"
+#include "../engine/AllocationCount.h"
 
 #include "base/LG.h"
 #include "engine/CVLFont.h"
@@ -28,11 +29,9 @@
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -40,25 +39,6 @@
 namespace fs = std::filesystem;
 using Vexlor::g_Render;
 
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-} // namespace
-
-// Every allocation of the program passes through here and is counted. The
-// replacement pair takes its memory from malloc, which GCC cannot see through
-// once it inlines the pair at a call site.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -231,9 +211,9 @@ void BM_GuiFrame(benchmark::State& state)
     long spriteAllocations = 0;
     for (auto _ : state) {
         g_Render.BeginFrame();
-        const long before = g_allocations.load();
+        const long before = benchsupport::AllocationCount();
         DrawGuiSpritesAndBoxes(scene);
-        spriteAllocations += g_allocations.load() - before;
+        spriteAllocations += benchsupport::AllocationCount() - before;
         DrawGuiTexts(scene);
         g_Render.Present();
     }

@@ -4,7 +4,6 @@
 #include "base/SoundManager.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiFont.h"
-#include "support/Xvfb.h"
 #include "tables/GameTables.h"
 
 #include <cstdlib>
@@ -49,20 +48,6 @@ void CountingScene::FrameMove(uint32_t)
         onFrame();
     if (quitAfter && frames == quitAfter && g_pGameApp)
         g_pGameApp->SetIsRun(false);
-}
-
-void RunTestInRealWindow(const char* filter, const char* variable, const std::string& value, int& code)
-{
-    code = -1;
-    if (std::getenv(variable))
-        GTEST_SKIP() << "inside the run for the real window";
-    const std::string program = testsupport::FindProgram("Xvfb");
-    if (program.empty())
-        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window run cannot take place";
-    const testsupport::Xvfb server(program);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not report a display";
-    code = server.Run(fs::read_symlink("/proc/self/exe").string(), {std::string("--gtest_filter=") + filter},
-                      {std::string(variable) + "=" + value});
 }
 
 void RemoveInstanceCounter(const std::string& name)

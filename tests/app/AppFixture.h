@@ -13,6 +13,7 @@
 #include "support/SavedValue.h"
 #include "support/ScopedLogDir.h"
 #include "support/ScopedWorkDir.h"
+#include "support/Xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -49,13 +50,6 @@ public:
     int quitAfter = 0;
     std::function<void()> onFrame;
 };
-
-// Runs one test of this test binary again on a private X server, with the
-// setting variable=value in its environment, and gives that run's exit code.
-// The calling test is skipped inside that run (the variable is set) and
-// when Xvfb is not installed; it fails when the server gives no display.
-// Callers return when the test is skipped or failed afterwards.
-void RunTestInRealWindow(const char* filter, const char* variable, const std::string& value, int& code);
 
 // Removes the shared objects of an instance counter that a test made under
 // its own name, once no copy uses it.

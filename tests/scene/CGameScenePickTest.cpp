@@ -20,13 +20,6 @@ using Vexlor::g_Render;
 
 namespace {
 
-// A scene whose kind lists the test fills, as adding objects will.
-class KindListScene : public CGameScene {
-public:
-    using CGameScene::CGameScene;
-    void AddToKindList(int kind, int poolId) { m_SceneObjLists[static_cast<size_t>(kind)].push_back(poolId); }
-};
-
 // The engine's screen open (headless), the world view looking from the
 // south-west over the point (8, 8, 0), and model files in the folder.
 class ScenePickTest : public SceneTestDir {
@@ -37,7 +30,7 @@ protected:
         m_view.emplace(kEye, D3DXVECTOR3(8, 8, 0));
         ASSERT_TRUE(m_view->IsOpen());
         scenetest::WriteModels();
-        m_scene = std::make_unique<KindListScene>(scenetest::MakeDesc("", 3, 3, 3, 3));
+        m_scene = std::make_unique<scenetest::KindListScene>(scenetest::MakeDesc("", 3, 3, 3, 3));
         ASSERT_TRUE(m_scene->_InitScene());
     }
     void TearDown() override
@@ -91,7 +84,7 @@ protected:
 
     static inline const D3DXVECTOR3 kEye{2, 2, 10};
     static inline const D3DXVECTOR3 kAim{8, 8, 1};
-    std::unique_ptr<KindListScene> m_scene;
+    std::unique_ptr<scenetest::KindListScene> m_scene;
     std::optional<testsupport::ScopedHeadlessView> m_view;
 };
 

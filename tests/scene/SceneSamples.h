@@ -21,6 +21,13 @@ void WriteModels();
 
 SceneDesc MakeDesc(const std::string& map, int cha, int obj, int item, int eff);
 
+// A scene whose kind lists the test fills, as adding objects will.
+class KindListScene : public CGameScene {
+public:
+    using CGameScene::CGameScene;
+    void AddToKindList(int kind, int poolId) { m_SceneObjLists[static_cast<size_t>(kind)].push_back(poolId); }
+};
+
 // A scene built and set up as the scene factory does it.
 std::unique_ptr<CGameScene> MakeScene(const SceneDesc& desc);
 

@@ -2,9 +2,12 @@
 
 #include "support/ChildProcess.h"
 
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -128,3 +131,17 @@ int Xvfb::Run(const std::string& program, const std::vector<std::string>& argume
 }
 
 } // namespace testsupport
+
+void RunTestInRealWindow(const char* filter, const char* variable, const std::string& value, int& code)
+{
+    code = -1;
+    if (std::getenv(variable))
+        GTEST_SKIP() << "inside the run for the real window";
+    const std::string program = testsupport::FindProgram("Xvfb");
+    if (program.empty())
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window run cannot take place";
+    const testsupport::Xvfb server(program);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not report a display";
+    code = server.Run(std::filesystem::read_symlink("/proc/self/exe").string(), {std::string("--gtest_filter=") + filter},
+                      {std::string(variable) + "=" + value});
+}

@@ -41,3 +41,10 @@ private:
 };
 
 } // namespace testsupport
+
+// Runs one test of this test binary again on a private X server, with the
+// setting variable=value in its environment, and gives that run's exit code.
+// The calling test is skipped inside that run (the variable is set) and
+// when Xvfb is not installed; it fails when the server gives no display.
+// Callers return when the test is skipped or failed afterwards.
+void RunTestInRealWindow(const char* filter, const char* variable, const std::string& value, int& code);

@@ -1,0 +1,214 @@
+// One frame step and drawing of a scene of 650 scene objects, 300
+// characters, 300 items and 1000 effects over the sample harbour, with the
+// recorder off, against a plain loop that steps and draws the same nodes
+// and the terrain. Goal: within 1.3x, and the scene's own passes allocate
+// nothing per frame (both loops report their allocations per frame; the
+// engine's drawing is the same in both).
+#include "../engine/AllocationCount.h"
+#include "../engine/BenchSupport.h"
+
+#include "base/LG.h"
+#include "engine/CVLResManger.h"
+#include "engine/VLRender.h"
+#include "scene/CGameScene.h"
+#include "scene/CScript.h"
+#include "tables/CMagicSet.h"
+#include "base/GameConfig.h"
+#include "world/CCharacter.h"
+#include "world/CEffectObj.h"
+#include "world/CSceneItem.h"
+#include "world/CSceneObj.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kObjects = 650;
+constexpr int kCharacters = 300;
+constexpr int kItems = 300;
+constexpr int kEffects = 1000;
+constexpr int kSplash = 3000;
+
+// Node i stands on a grid of half metres round the harbour town.
+int SpotX(int i) { return 21000 + (i % 40) * 50; }
+int SpotY(int i) { return 17000 + (i / 40 % 40) * 50; }
+
+class BenchScene : public CGameScene {
+public:
+    using CGameScene::CGameScene;
+    void ListObject(int poolId) { m_SceneObjLists[0].push_back(poolId); }
+};
+
+template <class Node>
+void Place(Node* node, int i)
+{
+    node->SetPos(SpotX(i), SpotY(i));
+    node->SetValid(true);
+}
+
+struct SceneWorld {
+    SceneWorld()
+    {
+        folder = fs::temp_directory_path() / ("gix_scene_bench_" + std::to_string(::getpid()));
+        fs::create_directories(folder / "scripts/table");
+        fs::create_directories(folder / "model");
+        const fs::path data = fs::path(GIX_SOURCE_DIR) / "gamedata";
+        for (const char* sub : {"map", "effect"})
+            fs::copy(data / sub, folder / sub, fs::copy_options::recursive);
+        LG_Enable(false);
+        CScript::InitTable();
+        ok = enginebench::OpenHarbour(app, map, "SceneFrameBench");
+        fs::current_path(folder);
+        WriteText("model/walker.lab", "lab 1\nname Walker\nframes 10\nbox 1 1 2\nend\n");
+        WriteText("model/coin.lgo", "lgo 1\nshape box\nsize 0.4 0.4 0.4\ncolour ffe0c040\nend\n");
+        WriteText("model/bench.lmo", "lmo 1\npart 0 2 2 1 0 0 0.5 ff806040\nend\n");
+        WriteText("scripts/table/sceneffectinfo.txt", "3000\tsplash.par\tSplash\tsplash\t0\t0\t-1\t-1\t0\t1\t0\t0\n");
+        g_bBinaryTable = false;
+        magics = std::make_unique<CMagicSet>(0, 4000);
+        ok = ok && magics->LoadRawDataInfo("scripts/table/sceneffectinfo", false);
+        SceneDesc desc;
+        desc.nType = 1;
+        desc.strMapName = "harbor";
+        desc.nMaxCha = kCharacters;
+        desc.nMaxObj = kObjects;
+        desc.nMaxItem = kItems;
+        desc.nMaxEff = kEffects;
+        scene = std::make_unique<BenchScene>(desc);
+        ok = ok && scene->_InitScene() && scene->_Init() && scene->GetTerrain();
+        if (ok)
+            scene->GetTerrain()->SetShowCenter(220.0f, 180.0f);
+        for (int i = 0; ok && i < kObjects; ++i) {
+            CSceneObj* obj = scene->GetSceneObj(i);
+            ok = obj->Load("bench.lmo", 1) == 0;
+            obj->SetScene(scene.get());
+            Place(obj, i);
+            scene->ListObject(i);
+        }
+        for (int i = 0; ok && i < kCharacters; ++i) {
+            CCharacter* cha = scene->GetCha(i);
+            cha->Reset();
+            ok = cha->LoadBone("walker.lab") == 0;
+            Place(cha, i);
+        }
+        for (int i = 0; ok && i < kItems; ++i) {
+            CSceneItem* item = scene->GetSceneItem(i);
+            ok = item->Load("coin.lgo", 0) == 0;
+            Place(item, i);
+        }
+        for (int i = 0; ok && i < kEffects; ++i) {
+            CEffectObj* effect = scene->GetEffect(i);
+            const D3DXVECTOR3 point(SpotX(i) / 100.0f, SpotY(i) / 100.0f, 2.0f);
+            ok = effect->CreateEffect(kSplash);
+            effect->SetLoop(true);
+            effect->Emission(-1, &point, nullptr);
+            effect->SetValid(true);
+        }
+    }
+    ~SceneWorld()
+    {
+        scene.reset();
+        magics.reset();
+        Vexlor::ResMgr.ClearEffects();
+        CScript::ClearTable();
+        LG_Enable(true);
+        fs::current_path(fs::temp_directory_path());
+        fs::remove_all(folder);
+    }
+
+    static void WriteText(const char* path, const char* text)
+    {
+        if (std::FILE* file = std::fopen(path, "w")) {
+            std::fputs(text, file);
+            std::fclose(file);
+        }
+    }
+
+    fs::path folder;
+    Vexlor::VLGameApp app;
+    Vexlor::VLMap map;
+    std::unique_ptr<CMagicSet> magics;
+    std::unique_ptr<BenchScene> scene;
+    bool ok = false;
+};
+
+SceneWorld* g_pWorld = nullptr;
+
+// Runs the frame in the timed loop, then reports the allocations of one
+// more frame.
+template <typename Frame>
+void RunFrames(benchmark::State& state, Frame frame)
+{
+    for (auto _ : state)
+        frame();
+    const long before = benchsupport::AllocationCount();
+    frame();
+    state.counters["allocs_per_frame"] = static_cast<double>(benchsupport::AllocationCount() - before);
+}
+
+void SceneFrame(benchmark::State& state)
+{
+    if (!g_pWorld->ok) {
+        state.SkipWithError("the harbour or the nodes did not load");
+        return;
+    }
+    uint32_t tick = 1000;
+    CGameScene& scene = *g_pWorld->scene;
+    RunFrames(state, [&] {
+        tick += 33;
+        scene.FrameMove(tick);
+        scene.Render();
+    });
+}
+BENCHMARK(SceneFrame)->Unit(benchmark::kMillisecond);
+
+void PlainLoop(benchmark::State& state)
+{
+    if (!g_pWorld->ok) {
+        state.SkipWithError("the harbour or the nodes did not load");
+        return;
+    }
+    uint32_t tick = 1000;
+    CGameScene& scene = *g_pWorld->scene;
+    RunFrames(state, [&] {
+        tick += 33;
+        scene.GetTerrain()->Render();
+        for (int i = 0; i < kCharacters; ++i) {
+            scene.GetCha(i)->FrameMove(tick);
+            scene.GetCha(i)->Render();
+        }
+        for (int i = 0; i < kObjects; ++i) {
+            scene.GetSceneObj(i)->FrameMove(tick);
+            scene.GetSceneObj(i)->Render();
+        }
+        for (int i = 0; i < kItems; ++i) {
+            scene.GetSceneItem(i)->FrameMove(tick);
+            scene.GetSceneItem(i)->Render();
+        }
+        for (int i = 0; i < kEffects; ++i) {
+            scene.GetEffect(i)->FrameMove(tick);
+            scene.GetEffect(i)->Render();
+        }
+        scene.GetTerrain()->RenderSea();
+    });
+}
+BENCHMARK(PlainLoop)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SceneWorld world;
+    g_pWorld = &world;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return world.ok ? 0 : 1;
+}
