@@ -4,6 +4,7 @@
 #include "net/CProCirculate.h"
 #include "net/NetIF.h"
 #include "scene/CGameScene.h"
+#include "world/CCharacter.h"
 
 #include <gtest/gtest.h>
 
