@@ -411,8 +411,9 @@ PICTURES.update({
 # --- HUD -------------------------------------------------------------------
 # The game windows' small pieces in one atlas: three bar fills of 64 x 8
 # (life red, mana blue, experience gold) down the left, then the team
-# leader's crown (12 x 12 at (64, 0)) and the bag's closed and open locks
-# (16 x 16 at (80, 0) and (96, 0)).
+# leader's crown (12 x 12 at (64, 0)), the bag's closed and open locks
+# (16 x 16 at (80, 0) and (96, 0)) and the sunken field behind a text line
+# (a plain dark 8 x 8 at (112, 0), stretched).
 
 
 def hud():
@@ -436,6 +437,8 @@ def hud():
             return 0xFFE0C020 if y < 12 and crown(x - 64, y) else 0
         if 80 <= x < 112 and y < 16:
             return 0xFFB0B0B8 if lock(x % 16, y, x < 96) else 0
+        if 112 <= x < 120 and y < 8:
+            return 0xFF0C1228
         return 0
     return tga(128, 32, texel)
 

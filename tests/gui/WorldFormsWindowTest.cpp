@@ -1,0 +1,61 @@
+// The world template's forms of the sample GUI scripts as the running
+// program draws them: the HUD the world scene opens with, the bag and the
+// attribute window, headless and in a real window under a private X server.
+// The screenshots ("world_forms.bmp", "world_forms_headless.bmp") stay for a
+// developer to look at.
+#include "ProbeWindow.h"
+
+#include "support/ChildProcess.h"
+#include "support/ScopedWorkDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Inside the bottom bar clear of its controls, inside the bag's panel, and
+// the open backdrop between the windows.
+constexpr int kBarX = 790;
+constexpr int kBarY = 598;
+constexpr int kBagX = 700;
+constexpr int kBagY = 260;
+constexpr int kOpenX = 400;
+constexpr int kOpenY = 300;
+
+void ExpectWorldForms(const testsupport::BmpImage& image)
+{
+    EXPECT_EQ(image.Width(), 800);
+    const uint32_t backdrop = image.At(kOpenX, kOpenY);
+    EXPECT_NE(image.At(kBarX, kBarY), backdrop) << "the bottom bar";
+    EXPECT_NE(image.At(kBagX, kBagY), backdrop) << "the bag's panel";
+    EXPECT_GT(image.CountOtherThan(image.At(kBagX, kBagY), 505, 490, 785, 515), 20) << "the gold caption and the lock button at the bag's foot";
+}
+
+} // namespace
+
+TEST(WorldForms, TheRunningProgramDrawsTheHudHeadless)
+{
+    const std::string shot = (fs::current_path().parent_path() / "world_forms_headless.bmp").string();
+    fs::remove(shot);
+    const testsupport::ScopedWorkDir dir;
+    fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata", ".", fs::copy_options::recursive);
+    const pid_t probe = testsupport::StartChild(GIX_WORLD_FORMS_PROBE, {shot},
+                                                {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, "probe.out");
+    ASSERT_GT(probe, 0);
+    ASSERT_EQ(testsupport::WaitChild(probe), 0) << "see the probe's exit codes";
+    testsupport::BmpImage image;
+    ASSERT_TRUE(image.Load(shot));
+    ExpectWorldForms(image);
+}
+
+TEST(WorldForms, TheRunningProgramDrawsTheHudInARealWindow)
+{
+    testsupport::BmpImage image;
+    guitest::RunProbeInWindow(GIX_WORLD_FORMS_PROBE, "world_forms.bmp", image);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ExpectWorldForms(image);
+}
