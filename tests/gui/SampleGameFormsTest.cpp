@@ -30,7 +30,6 @@
 #include "gui/core/CMenu.h"
 #include "tulua/TuLua.h"
 
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <typeindex>
@@ -415,9 +414,7 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        std::filesystem::copy(std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/lua", "scripts/lua",
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
+        CopySampleScripts();
         TLU_SetErrorFile("lua_err.txt");
         ASSERT_TRUE(TLU_LoadScript("scripts/lua/gui.tlu"));
         ASSERT_TRUE(TLU_LoadScript("scripts/lua/forms/editor.tlu"));

@@ -5,14 +5,7 @@
 // developer to look at.
 #include "ProbeWindow.h"
 
-#include "support/ChildProcess.h"
-#include "support/ScopedWorkDir.h"
-
 #include <gtest/gtest.h>
-
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -31,23 +24,18 @@ void ExpectWorldForms(const testsupport::BmpImage& image)
     const uint32_t backdrop = image.At(kOpenX, kOpenY);
     EXPECT_NE(image.At(kBarX, kBarY), backdrop) << "the bottom bar";
     EXPECT_NE(image.At(kBagX, kBagY), backdrop) << "the bag's panel";
-    EXPECT_GT(image.CountOtherThan(image.At(kBagX, kBagY), 505, 490, 785, 515), 20) << "the gold caption and the lock button at the bag's foot";
+    EXPECT_GT(image.CountOtherThan(image.At(kBagX, kBagY), 505, 490, 785, 515), 20)
+        << "the gold caption and the lock button at the bag's foot";
 }
 
 } // namespace
 
 TEST(WorldForms, TheRunningProgramDrawsTheHudHeadless)
 {
-    const std::string shot = (fs::current_path().parent_path() / "world_forms_headless.bmp").string();
-    fs::remove(shot);
-    const testsupport::ScopedWorkDir dir;
-    fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata", ".", fs::copy_options::recursive);
-    const pid_t probe = testsupport::StartChild(GIX_WORLD_FORMS_PROBE, {shot},
-                                                {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, "probe.out");
-    ASSERT_GT(probe, 0);
-    ASSERT_EQ(testsupport::WaitChild(probe), 0) << "see the probe's exit codes";
     testsupport::BmpImage image;
-    ASSERT_TRUE(image.Load(shot));
+    guitest::RunProbeHeadless(GIX_WORLD_FORMS_PROBE, "world_forms_headless.bmp", image);
+    if (HasFatalFailure())
+        return;
     ExpectWorldForms(image);
 }
 
