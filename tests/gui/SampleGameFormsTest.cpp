@@ -98,73 +98,73 @@ private:
             Add(form, templete, prefix + std::to_string(i) + suffix, type);
     }
 
-    const std::type_index label = typeid(CLabel);
-    const std::type_index labelEx = typeid(CLabelEx);
-    const std::type_index button = typeid(CTextButton);
-    const std::type_index edit = typeid(CEdit);
-    const std::type_index image = typeid(CImage);
-    const std::type_index bar = typeid(CProgressBar);
-    const std::type_index view3d = typeid(C3DCompent);
-    const std::type_index goods = typeid(CGoodsGrid);
-    const std::type_index slot = typeid(COneCommand);
-    const std::type_index check = typeid(CCheckBox);
-    const std::type_index group = typeid(CCheckGroup);
-    const std::type_index list = typeid(CList);
-    const std::type_index listView = typeid(CListView);
+    static inline const std::type_index kLabel = typeid(CLabel);
+    static inline const std::type_index kLabelEx = typeid(CLabelEx);
+    static inline const std::type_index kButton = typeid(CTextButton);
+    static inline const std::type_index kEdit = typeid(CEdit);
+    static inline const std::type_index kImage = typeid(CImage);
+    static inline const std::type_index kBar = typeid(CProgressBar);
+    static inline const std::type_index kView3d = typeid(C3DCompent);
+    static inline const std::type_index kGoods = typeid(CGoodsGrid);
+    static inline const std::type_index kSlot = typeid(COneCommand);
+    static inline const std::type_index kCheck = typeid(CCheckBox);
+    static inline const std::type_index kGroup = typeid(CCheckGroup);
+    static inline const std::type_index kList = typeid(CList);
+    static inline const std::type_index kListView = typeid(CListView);
 
     // The box templates; the yes/no box is another form than the selection
     // scene's "frmSelect".
     void _Boxes()
     {
-        Add("frmTrade", kBoxes, "edtNumber", edit);
-        Add("frmTrade", kBoxes, "labPrice", label);
-        Add("frmTrade", kBoxes, "labName", labelEx);
-        Add("frmSelect", kBoxes, "labInfo", labelEx);
-        Add("frmNumber", kBoxes, "edtNumber", edit);
-        Add("frmNumber", kBoxes, "labInfo", labelEx);
-        Add("frmPass", kBoxes, "edtPassword", edit);
-        Add("frmPass", kBoxes, "labTitle", labelEx);
-        Add("frmError", kBoxes, "labError", labelEx);
+        Add("frmTrade", kBoxes, "edtNumber", kEdit);
+        Add("frmTrade", kBoxes, "labPrice", kLabel);
+        Add("frmTrade", kBoxes, "labName", kLabelEx);
+        Add("frmSelect", kBoxes, "labInfo", kLabelEx);
+        Add("frmNumber", kBoxes, "edtNumber", kEdit);
+        Add("frmNumber", kBoxes, "labInfo", kLabelEx);
+        Add("frmPass", kBoxes, "edtPassword", kEdit);
+        Add("frmPass", kBoxes, "labTitle", kLabelEx);
+        Add("frmError", kBoxes, "labError", kLabelEx);
     }
 
     // The status panel, the bottom bar, the start menu and the panels and
     // help windows of the HUD, with the team frames.
     void _Hud()
     {
-        Each("frmDetail", kWorld, bar, {"proMainHP1", "proMainSP", "proMainEXP"});
-        Each("frmDetail", kWorld, label, {"labMainID", "labMainLv"});
-        Add("frmDetail", kWorld, "imgLeader", image);
-        Each("frmDetail", kWorld, view3d, {"d3dSelfDown", "d3dSelf"});
+        Each("frmDetail", kWorld, kBar, {"proMainHP1", "proMainSP", "proMainEXP"});
+        Each("frmDetail", kWorld, kLabel, {"labMainID", "labMainLv"});
+        Add("frmDetail", kWorld, "imgLeader", kImage);
+        Each("frmDetail", kWorld, kView3d, {"d3dSelfDown", "d3dSelf"});
         Menu("selfMouseRight");
         Each("frmMain800", kWorld, typeid(CTitle), {"tlCity", "tlField"});
-        Add("frmMain800", kWorld, "btnStart", button);
-        Each("frmMainFun", kWorld, button,
+        Add("frmMain800", kWorld, "btnStart", kButton);
+        Each("frmMainFun", kWorld, kButton,
              {"btnQQ", "btnLevelUpHelp", "btnState", "btnItem", "btnSkill", "btnMission", "btnGuild", "btnHelp",
               "btnSystem", "btnInfoCenter", "btnShip"});
         Menu("mainMouseRight");
-        Add("frmRelive", kWorld, "labReCity", label);
-        Each("frmShipsail", kWorld, label, {"labCanonShow1", "labSailorShow1", "labLvship", "labExpship"});
-        Each("frmShipsail", kWorld, bar, {"proSailor", "proCanon"});
-        Add("frmShipsail", kWorld, "btnShip", button);
-        Add("frmFollow", kWorld, "labFollow", label);
-        Add("frmMainPet", kWorld, "labPetLv", label);
-        Add("frmMainPet", kWorld, "imgPetHead", image);
-        Each("frmMainPet", kWorld, bar, {"proPetHP", "proPetSP"});
-        Add("frmHelpSystem", kWorld, "lstHelpList", list);
+        Add("frmRelive", kWorld, "labReCity", kLabel);
+        Each("frmShipsail", kWorld, kLabel, {"labCanonShow1", "labSailorShow1", "labLvship", "labExpship"});
+        Each("frmShipsail", kWorld, kBar, {"proSailor", "proCanon"});
+        Add("frmShipsail", kWorld, "btnShip", kButton);
+        Add("frmFollow", kWorld, "labFollow", kLabel);
+        Add("frmMainPet", kWorld, "labPetLv", kLabel);
+        Add("frmMainPet", kWorld, "imgPetHead", kImage);
+        Each("frmMainPet", kWorld, kBar, {"proPetHP", "proPetSP"});
+        Add("frmHelpSystem", kWorld, "lstHelpList", kList);
         for (int page = 1; page <= 68; ++page)
-            Numbered("frmHelpSystem", kWorld, image, "imgHelpShow" + std::to_string(page) + "_", 1, 4);
-        Add("frmStartHelp", kWorld, "btnOpenHelp", button);
-        Each("frmVHelp", kWorld, button, {"btnNo", "btnClose"});
-        Add("frmMinimap", kWorld, "imgMinimapRect", image);
-        Add("frmMainChat", kWorld, "edtSay", edit);
+            Numbered("frmHelpSystem", kWorld, kImage, "imgHelpShow" + std::to_string(page) + "_", 1, 4);
+        Add("frmStartHelp", kWorld, "btnOpenHelp", kButton);
+        Each("frmVHelp", kWorld, kButton, {"btnNo", "btnClose"});
+        Add("frmMinimap", kWorld, "imgMinimapRect", kImage);
+        Add("frmMainChat", kWorld, "edtSay", kEdit);
         for (int n = 1; n <= 4; ++n) {
             const std::string form = "frmTeamMenber" + std::to_string(n);
-            Add(form, kWorld, "proTeamMenber" + std::to_string(n) + "HP", bar);
-            Add(form, kWorld, "proTeamMenber" + std::to_string(n) + "SP", bar);
-            Add(form, kWorld, "labMenber" + std::to_string(n) + "Name", labelEx);
-            Add(form, kWorld, "labFLv", labelEx);
-            Each(form, kWorld, image, {"imgobj", "imgLeader"});
-            Each(form, kWorld, view3d, {"d3dDown", "d3dHead"});
+            Add(form, kWorld, "proTeamMenber" + std::to_string(n) + "HP", kBar);
+            Add(form, kWorld, "proTeamMenber" + std::to_string(n) + "SP", kBar);
+            Add(form, kWorld, "labMenber" + std::to_string(n) + "Name", kLabelEx);
+            Add(form, kWorld, "labFLv", kLabelEx);
+            Each(form, kWorld, kImage, {"imgobj", "imgLeader"});
+            Each(form, kWorld, kView3d, {"d3dDown", "d3dHead"});
         }
     }
 
@@ -172,14 +172,14 @@ private:
     void _Chat()
     {
         Add("frmMain800", kWorld, "cboChannel", typeid(CCombo));
-        Add("frmMain800", kWorld, "edtSay", edit);
-        Each("frmMain800", kWorld, list, {"lstOnSay", "lstOnSaySystem", "lstCard"});
+        Add("frmMain800", kWorld, "edtSay", kEdit);
+        Each("frmMain800", kWorld, kList, {"lstOnSay", "lstOnSaySystem", "lstCard"});
         Each("frmMain800", kWorld, typeid(CDragTitle), {"drpTitle", "drpTitleSystem"});
-        Add("frmMain800", kWorld, "chkChatOn", check);
-        Each("frmMain800", kWorld, button, {"btnCard", "btnChatFace", "btnBrow", "btnAction"});
+        Add("frmMain800", kWorld, "chkChatOn", kCheck);
+        Each("frmMain800", kWorld, kButton, {"btnCard", "btnChatFace", "btnBrow", "btnAction"});
         Each("frmMain800", kWorld, typeid(CGrid), {"grdFace", "grdHeart", "grdAction"});
-        Add("frmGM", kWorld, "edtGMSay", edit);
-        Each("frmForbid", kWorld, check,
+        Add("frmGM", kWorld, "edtGMSay", kEdit);
+        Each("frmForbid", kWorld, kCheck,
              {"chkPersonal", "chkNear", "chkSystem", "chkTeam", "chkGuild", "chkWorld", "chkTrade"});
     }
 
@@ -187,61 +187,61 @@ private:
     // three leave questions.
     void _System()
     {
-        Each("frmState", kWorld, labelEx,
+        Each("frmState", kWorld, kLabelEx,
              {"labStateName", "labStateGuid", "labStateJob", "labStateLevel", "labStatePoint", "labSkillPoint",
               "labFameShow", "labStateEXP", "labStateHP", "labStateSP"});
-        Each("frmState", kWorld, button, {"btnStr", "btnAgi", "btnCon", "btnSta", "btnDex"});
-        Each("frmState", kWorld, label,
+        Each("frmState", kWorld, kButton, {"btnStr", "btnAgi", "btnCon", "btnSta", "btnDex"});
+        Each("frmState", kWorld, kLabel,
              {"labStrshow", "labDexshow", "labAgishow", "labConshow", "labStashow", "labSailLevel", "labSailEXP",
               "labMinAtackShow", "labMaxAtackShow", "labFleeShow", "labAspeedShow", "labHitShow", "labDefenceShow",
               "labPhysDefineShow"});
-        Each("frmSystem", kWorld, button,
+        Each("frmSystem", kWorld, kButton,
              {"btnClose", "btnNo", "btnChange", "btnGame", "btnRelogin", "btnExit", "btnAudio", "btnVideo"});
-        Each("frmVideo", kWorld, group,
+        Each("frmVideo", kWorld, kGroup,
              {"cbxTexture", "cbxMovie", "cbxCamera", "cbxTrail", "cbxColor", "cbxSize", "cbxModel", "cbxQuality"});
-        Each("frmVideo", kWorld, button, {"btnYes", "btnNo", "btnClose"});
-        Each("frmAudio", kWorld, bar, {"proAudioMusic", "proAudioMidi"});
-        Each("frmAudio", kWorld, button, {"btnYes", "btnNo"});
-        Each("frmGame", kWorld, group, {"cbxRunmodel", "cbxLockmodel", "cbxHelpmodel"});
-        Add("frmGame", kWorld, "btnYes", button);
+        Each("frmVideo", kWorld, kButton, {"btnYes", "btnNo", "btnClose"});
+        Each("frmAudio", kWorld, kBar, {"proAudioMusic", "proAudioMidi"});
+        Each("frmAudio", kWorld, kButton, {"btnYes", "btnNo"});
+        Each("frmGame", kWorld, kGroup, {"cbxRunmodel", "cbxLockmodel", "cbxHelpmodel"});
+        Add("frmGame", kWorld, "btnYes", kButton);
         for (const char* form : {"frmAskRelogin", "frmAskExit", "frmAskChange"})
-            Each(form, kWorld, button, {"btnYes", "btnNo"});
+            Each(form, kWorld, kButton, {"btnYes", "btnNo"});
     }
 
     // The bag with its equipment slots, the skill window and the fast bar.
     void _Items()
     {
         Each("frmSkill", kWorld, typeid(CSkillList), {"lstSkill", "lstSkillW", "lstSkillS"});
-        Each("frmSkill", kWorld, label, {"labPoint", "labPoint1"});
-        Add("frmItem", kWorld, "grdItem", goods);
-        Each("frmItem", kWorld, image, {"imgItem4", "imgLock", "imgUnLock"});
-        Add("frmItem", kWorld, "labItemgoldnumber", label);
-        Each("frmItem", kWorld, slot,
+        Each("frmSkill", kWorld, kLabel, {"labPoint", "labPoint1"});
+        Add("frmItem", kWorld, "grdItem", kGoods);
+        Each("frmItem", kWorld, kImage, {"imgItem4", "imgLock", "imgUnLock"});
+        Add("frmItem", kWorld, "labItemgoldnumber", kLabel);
+        Each("frmItem", kWorld, kSlot,
              {"cmdArmet", "cmdBody", "cmdGlove", "cmdShoes", "cmdNecklace", "cmdLeftHand", "cmdCirclet1", "cmdCirclet2",
               "cmdRightHand", "cmdLost"});
-        Add("frmItem", kWorld, "btnLock", button);
-        Each("frmFast", kWorld, button, {"btnFastUp", "btnFastDown"});
+        Add("frmItem", kWorld, "btnLock", kButton);
+        Each("frmFast", kWorld, kButton, {"btnFastUp", "btnFastDown"});
         Numbered("frmFast", kWorld, typeid(CFastCommand), "fscMainF", 0, 11);
     }
 
     // Player trade, NPC shop, booth, storage, cargo room and sea trade.
     void _Trade()
     {
-        Each("frmPlayertrade", kWorld, goods, {"grdSale", "grdBuy"});
-        Each("frmPlayertrade", kWorld, labelEx, {"labOtherGold", "labSelfGold", "labPlayertradeName"});
-        Each("frmPlayertrade", kWorld, check, {"chkYes", "chkTrade"});
-        Each("frmPlayertrade", kWorld, button, {"btnYes", "btnTrade", "btnGold", "btnNo", "btnClose"});
+        Each("frmPlayertrade", kWorld, kGoods, {"grdSale", "grdBuy"});
+        Each("frmPlayertrade", kWorld, kLabelEx, {"labOtherGold", "labSelfGold", "labPlayertradeName"});
+        Each("frmPlayertrade", kWorld, kCheck, {"chkYes", "chkTrade"});
+        Each("frmPlayertrade", kWorld, kButton, {"btnYes", "btnTrade", "btnGold", "btnNo", "btnClose"});
         Add("frmNPCtrade", kWorld, "pgeNPCtrade", typeid(CPage));
-        Each("frmNPCtrade", kWorld, goods, {"grdNPCtradeWeapon", "grdNPCtradeEquip", "grdNPCtradeOther"});
-        Add("frmBooth", kWorld, "lblOwnerName", label);
-        Add("frmBooth", kWorld, "edtBoothName", edit);
-        Each("frmBooth", kWorld, button, {"btnSetupBooth", "btnPullStakes", "btnNo", "btnClose"});
-        Add("frmBooth", kWorld, "grdBoothItem", goods);
-        Add("frmNPCstorage", kWorld, "grdNPCstorage", goods);
-        Add("frmNPCstorage", kWorld, "labOwnerName", label);
-        Add("frmShipRoom", kWorld, "grdRoom", goods);
-        Each("frmSeaTrade", kWorld, goods, {"grdItemSale", "grdItemBuy"});
-        Each("frmSeaTrade", kWorld, button, {"btnNo", "btnClose", "btnYes"});
+        Each("frmNPCtrade", kWorld, kGoods, {"grdNPCtradeWeapon", "grdNPCtradeEquip", "grdNPCtradeOther"});
+        Add("frmBooth", kWorld, "lblOwnerName", kLabel);
+        Add("frmBooth", kWorld, "edtBoothName", kEdit);
+        Each("frmBooth", kWorld, kButton, {"btnSetupBooth", "btnPullStakes", "btnNo", "btnClose"});
+        Add("frmBooth", kWorld, "grdBoothItem", kGoods);
+        Add("frmNPCstorage", kWorld, "grdNPCstorage", kGoods);
+        Add("frmNPCstorage", kWorld, "labOwnerName", kLabel);
+        Add("frmShipRoom", kWorld, "grdRoom", kGoods);
+        Each("frmSeaTrade", kWorld, kGoods, {"grdItemSale", "grdItemBuy"});
+        Each("frmSeaTrade", kWorld, kButton, {"btnNo", "btnClose", "btnYes"});
     }
 
     // The second password's five windows, in the selection scene and in the
@@ -249,15 +249,15 @@ private:
     void _DoublePassword()
     {
         for (int templete : {kWorld, kSelect}) {
-            Each("frmDoublePwdCreate", templete, edit, {"edtDoublePwdCreate", "edtDoublePwdCreateRetry"});
-            Add("frmDoublePwdCreate", templete, "btnYes", button);
-            Each("frmDoublePwdAlter", templete, edit,
+            Each("frmDoublePwdCreate", templete, kEdit, {"edtDoublePwdCreate", "edtDoublePwdCreateRetry"});
+            Add("frmDoublePwdCreate", templete, "btnYes", kButton);
+            Each("frmDoublePwdAlter", templete, kEdit,
                  {"edtDoublePwdAlterOld", "edtDoublePwdAlterNew", "edtDoublePwdAlterNewRetry"});
-            Add("frmDoublePwdAlter", templete, "btnYes", button);
-            Add("frmDoublePwd", templete, "edtDoublePwd", edit);
-            Add("frmDoublePwd", templete, "btnYes", button);
-            Numbered("frmDoublePwdInput", templete, button, "btnNum", 0, 9);
-            Add("frmDoublePwdInput", templete, "btnClear", button);
+            Add("frmDoublePwdAlter", templete, "btnYes", kButton);
+            Add("frmDoublePwd", templete, "edtDoublePwd", kEdit);
+            Add("frmDoublePwd", templete, "btnYes", kButton);
+            Numbered("frmDoublePwdInput", templete, kButton, "btnNum", 0, 9);
+            Add("frmDoublePwdInput", templete, "btnClear", kButton);
             Form("frmDoublePwdInfo", templete);
         }
     }
@@ -267,82 +267,82 @@ private:
     void _Npc()
     {
         Add("frmNPCchat", kWorld, "memCtrl", typeid(CMemo));
-        Each("frmNPCchat", kWorld, button, {"btnNo", "btnClose"});
+        Each("frmNPCchat", kWorld, kButton, {"btnNo", "btnClose"});
         Add("frmNPCMission", kWorld, "memMission", typeid(CMemoEx));
-        Each("frmNPCMission", kWorld, button, {"btnYes", "btnComplete", "btnClose"});
+        Each("frmNPCMission", kWorld, kButton, {"btnYes", "btnComplete", "btnClose"});
         Add("frmMission", kWorld, "trvMission", typeid(CTreeView));
         Add("frmMission", kWorld, "memMiss", typeid(CMemoEx));
-        Add("frmMission", kWorld, "btnBreak", button);
-        Add("frmNPCforge", kWorld, "labForgeGold", labelEx);
-        Numbered("frmNPCforge", kWorld, slot, "cmdForgeItem", 0, 2);
-        Add("frmNPCforge", kWorld, "proNPCforge", bar);
-        Each("frmNPCforge", kWorld, button, {"btnForgeYes", "btnMillingYes", "btnForgeNo", "btnClose"});
-        Add("frmNPCforge", kWorld, "lstForgeItemState", list);
-        Add("frmNPCforge", kWorld, "imgMillingTitle", image);
-        Each("frmMakeEquip", kWorld, slot, {"cmdRouLeau", "cmdLastEquip"});
-        Numbered("frmMakeEquip", kWorld, slot, "cmdItem", 0, 3);
-        Add("frmMakeEquip", kWorld, "labForgeGold", label);
+        Add("frmMission", kWorld, "btnBreak", kButton);
+        Add("frmNPCforge", kWorld, "labForgeGold", kLabelEx);
+        Numbered("frmNPCforge", kWorld, kSlot, "cmdForgeItem", 0, 2);
+        Add("frmNPCforge", kWorld, "proNPCforge", kBar);
+        Each("frmNPCforge", kWorld, kButton, {"btnForgeYes", "btnMillingYes", "btnForgeNo", "btnClose"});
+        Add("frmNPCforge", kWorld, "lstForgeItemState", kList);
+        Add("frmNPCforge", kWorld, "imgMillingTitle", kImage);
+        Each("frmMakeEquip", kWorld, kSlot, {"cmdRouLeau", "cmdLastEquip"});
+        Numbered("frmMakeEquip", kWorld, kSlot, "cmdItem", 0, 3);
+        Add("frmMakeEquip", kWorld, "labForgeGold", kLabel);
         Add("frmMakeEquip", kWorld, "memForgeItemState", typeid(CMemo));
-        Each("frmMakeEquip", kWorld, button, {"btnForgeYes", "btnForgeNo", "btnClose"});
-        Numbered("frmHead", kWorld, slot, "cmdHead", 1, 4);
-        Each("frmHead", kWorld, label, {"labHairColor", "labHair", "labHairMoney"});
-        Each("frmHead", kWorld, button,
+        Each("frmMakeEquip", kWorld, kButton, {"btnForgeYes", "btnForgeNo", "btnClose"});
+        Numbered("frmHead", kWorld, kSlot, "cmdHead", 1, 4);
+        Each("frmHead", kWorld, kLabel, {"labHairColor", "labHair", "labHairMoney"});
+        Each("frmHead", kWorld, kButton,
              {"btnLeftColor", "btnRightColor", "btnLeftHair", "btnRightHair", "btnLeft3d", "btnRight3d", "btnYes"});
-        Add("frmHead", kWorld, "ui3dCreateCha", view3d);
-        Numbered("frmTeamPK", kWorld, listView, "lstTeam", 0, 1);
-        Each("frmTeamPK", kWorld, button, {"btnYes", "btnNo"});
+        Add("frmHead", kWorld, "ui3dCreateCha", kView3d);
+        Numbered("frmTeamPK", kWorld, kListView, "lstTeam", 0, 1);
+        Each("frmTeamPK", kWorld, kButton, {"btnYes", "btnNo"});
     }
 
     // The minimap frame, the big map and the map search.
     void _Map()
     {
-        Numbered("frmMinimap", kWorld, labelEx, "labMapPos", 0, 9);
-        Add("frmMinimap", kWorld, "labMapName", labelEx);
-        Each("frmMinimap", kWorld, button, {"btnOpen", "btnSearch", "btnOpenStore"});
-        Add("frmBigmap", kWorld, "d3dCompent", view3d);
-        Each("frmSearch", kWorld, edit, {"edtLeft", "edtRight"});
+        Numbered("frmMinimap", kWorld, kLabelEx, "labMapPos", 0, 9);
+        Add("frmMinimap", kWorld, "labMapName", kLabelEx);
+        Each("frmMinimap", kWorld, kButton, {"btnOpen", "btnSearch", "btnOpenStore"});
+        Add("frmBigmap", kWorld, "d3dCompent", kView3d);
+        Each("frmSearch", kWorld, kEdit, {"edtLeft", "edtRight"});
         Add("frmSearch", kWorld, "cboMap", typeid(CCombo));
-        Add("frmSearch", kWorld, "btnYes", button);
+        Add("frmSearch", kWorld, "btnYes", kButton);
     }
 
     // The friends window with its menus and small windows, the invitations
     // and the private chat session's four forms.
     void _Social()
     {
-        Each("frmQQ", kWorld, button, {"btnAdd", "btnEdit"});
+        Each("frmQQ", kWorld, kButton, {"btnAdd", "btnEdit"});
         Add("frmQQ", kWorld, "trvEditor", typeid(CTreeView));
-        Add("frmQQ", kWorld, "labMineName", labelEx);
-        Add("frmQQ", kWorld, "imgHead", image);
+        Add("frmQQ", kWorld, "labMineName", kLabelEx);
+        Add("frmQQ", kWorld, "imgHead", kImage);
         for (const char* menu : {"frndMouseRight", "groupMouseRight", "roadMouseRight", "ChatMouseRight", "styMenu"})
             Menu(menu);
-        Add("frmAddFriend", kWorld, "btnYes", button);
-        Add("frmAddFriend", kWorld, "edtTradeGold", edit);
-        Add("frmEdit", kWorld, "btnYes", button);
-        Add("frmEdit", kWorld, "edtTradeGold", edit);
-        Add("frmEdit", kWorld, "labName", labelEx);
-        Add("frmEdit", kWorld, "imgMhead", image);
-        Add("frmEdit", kWorld, "chkChat", check);
-        Add("frmdetails", kWorld, "btnRefurbish", button);
-        Each("frmdetails", kWorld, labelEx, {"labDeName", "labJob", "labLv", "labConsortia"});
-        Add("frmdetails", kWorld, "imgDeHead", image);
+        Add("frmAddFriend", kWorld, "btnYes", kButton);
+        Add("frmAddFriend", kWorld, "edtTradeGold", kEdit);
+        Add("frmEdit", kWorld, "btnYes", kButton);
+        Add("frmEdit", kWorld, "edtTradeGold", kEdit);
+        Add("frmEdit", kWorld, "labName", kLabelEx);
+        Add("frmEdit", kWorld, "imgMhead", kImage);
+        Add("frmEdit", kWorld, "chkChat", kCheck);
+        Add("frmdetails", kWorld, "btnRefurbish", kButton);
+        Each("frmdetails", kWorld, kLabelEx, {"labDeName", "labJob", "labLv", "labConsortia"});
+        Add("frmdetails", kWorld, "imgDeHead", kImage);
         for (const std::string kind : {"Frnd", "Group"}) {
-            Add("frmAccept" + kind, kWorld, "lab" + kind + "Name", labelEx);
-            Add("frmAccept" + kind, kWorld, "lab" + kind, labelEx);
-            Each("frmAccept" + kind, kWorld, button, {"btnYes", "btnNo", "btnClose"});
+            Add("frmAccept" + kind, kWorld, "lab" + kind + "Name", kLabelEx);
+            Add("frmAccept" + kind, kWorld, "lab" + kind, kLabelEx);
+            Each("frmAccept" + kind, kWorld, kButton, {"btnYes", "btnNo", "btnClose"});
         }
-        Each("frmRemind", kWorld, button, {"btnCheck", "btnYes", "btnNo"});
-        Add("frmRemind", kWorld, "labTitle", labelEx);
-        Each("frmChat", kWorld, button,
+        Each("frmRemind", kWorld, kButton, {"btnCheck", "btnYes", "btnNo"});
+        Add("frmRemind", kWorld, "labTitle", kLabelEx);
+        Each("frmChat", kWorld, kButton,
              {"btnMin", "btnClose", "btnChat", "btnSend", "btnBrow", "btnClean", "btnQuit"});
-        Add("frmChat", kWorld, "edtChat", edit);
+        Add("frmChat", kWorld, "edtChat", kEdit);
         Add("frmChat", kWorld, "memChat", typeid(CRichMemo));
         Add("frmChat", kWorld, "grdFace", typeid(CGrid));
-        Add("frmChat", kWorld, "lstChat", list);
-        Each("frmChat", kWorld, labelEx, {"labName1", "labParty"});
-        Each("frmChatMd", kWorld, button, {"btnMin", "btnReturn", "btnClose", "btnSend"});
-        Add("frmChatMd", kWorld, "edtTradeGold", edit);
-        Each("frmChatMin", kWorld, button, {"btnMax", "btnClose"});
-        Add("frmChatMin", kWorld, "labName", labelEx);
+        Add("frmChat", kWorld, "lstChat", kList);
+        Each("frmChat", kWorld, kLabelEx, {"labName1", "labParty"});
+        Each("frmChatMd", kWorld, kButton, {"btnMin", "btnReturn", "btnClose", "btnSend"});
+        Add("frmChatMd", kWorld, "edtTradeGold", kEdit);
+        Each("frmChatMin", kWorld, kButton, {"btnMax", "btnClose"});
+        Add("frmChatMin", kWorld, "labName", kLabelEx);
         Menu("ListMouseRight");
     }
 
@@ -350,57 +350,58 @@ private:
     // founding form and the challenge board.
     void _Guild()
     {
-        Each("frmManage", kWorld, labelEx,
+        Each("frmManage", kWorld, kLabelEx,
              {"labName", "labMaxim", "labState", "labPeople", "labNum", "labExp", "labMen", "labReason", "labRemain"});
-        Each("frmManage", kWorld, button, {"btnMaxim", "btnSan", "btnYes", "btnNo", "btnkick"});
-        Each("frmManage", kWorld, listView, {"lstNum", "lstAsk"});
+        Each("frmManage", kWorld, kButton, {"btnMaxim", "btnSan", "btnYes", "btnNo", "btnkick"});
+        Each("frmManage", kWorld, kListView, {"lstNum", "lstAsk"});
         Add("frmManage", kWorld, "pgePublic", typeid(CPage));
-        Add("frmEditMaxim", kWorld, "edtMaxim", edit);
-        Add("frmEditMaxim", kWorld, "btnYes", button);
-        Add("frmConAsk", kWorld, "lstAsk", listView);
-        Each("frmConAsk", kWorld, button, {"btnName", "btnNum", "btnExp", "btnApply"});
-        Each("frmConAsk", kWorld, image, {"imgName1", "imgBakAskH", "imgBakAskH1", "imgName2", "imgBakAsk", "imgBakAsk1"});
-        Each("frmConAsk", kWorld, labelEx, {"labTitleJ", "labTitleD"});
-        Each("frmName", kWorld, edit, {"edtName", "edtPCode", "edtPCode2"});
+        Add("frmEditMaxim", kWorld, "edtMaxim", kEdit);
+        Add("frmEditMaxim", kWorld, "btnYes", kButton);
+        Add("frmConAsk", kWorld, "lstAsk", kListView);
+        Each("frmConAsk", kWorld, kButton, {"btnName", "btnNum", "btnExp", "btnApply"});
+        Each("frmConAsk", kWorld, kImage,
+             {"imgName1", "imgBakAskH", "imgBakAskH1", "imgName2", "imgBakAsk", "imgBakAsk1"});
+        Each("frmConAsk", kWorld, kLabelEx, {"labTitleJ", "labTitleD"});
+        Each("frmName", kWorld, kEdit, {"edtName", "edtPCode", "edtPCode2"});
         for (const char* prefix : {"labGuildName", "labChallenger", "labMoney"})
-            Numbered("frmGuildPK", kWorld, label, prefix, 0, 2);
-        Numbered("frmGuildPK", kWorld, button, "btnCharge", 0, 2);
+            Numbered("frmGuildPK", kWorld, kLabel, prefix, 0, 2);
+        Numbered("frmGuildPK", kWorld, kButton, "btnCharge", 0, 2);
     }
 
     // The world scene's shipyard windows.
     void _Ships()
     {
-        Add("frmShipBiuld", kWorld, "ui3dship", view3d);
-        Each("frmShipBiuld", kWorld, button,
+        Add("frmShipBiuld", kWorld, "ui3dship", kView3d);
+        Each("frmShipBiuld", kWorld, kButton,
              {"btnHeadLeft", "btnHeadRight", "btnPowerLeft", "btnPowerRight", "btnSignLeft", "btnSignRight",
               "btnCanonLeft", "btnCanonRight", "btnLeft", "btnRight", "btnTop", "btnDown", "btnYes", "btnNo",
               "btnROpen", "btnRClose"});
-        Each("frmShipBiuld", kWorld, label,
+        Each("frmShipBiuld", kWorld, kLabel,
              {"labAtackShow", "labDefenceShow", "labSailorShow", "labCanonShow", "labTimeShow", "labSpeedShow",
               "labFlyspeedShow", "labContentShow", "labMenShow", "labShipBody", "labShipHead", "labShipPower",
               "labShipSign", "labShipCanon", "labShipLv", "labShipExp"});
-        Add("frmShipBiuld", kWorld, "edtShipName", edit);
-        Add("frmShipBiuld", kWorld, "chkShip", check);
-        Each("frmShipBiuld", kWorld, image, {"imgMomeyTitle", "imgSpace", "imgShipo"});
+        Add("frmShipBiuld", kWorld, "edtShipName", kEdit);
+        Add("frmShipBiuld", kWorld, "chkShip", kCheck);
+        Each("frmShipBiuld", kWorld, kImage, {"imgMomeyTitle", "imgSpace", "imgShipo"});
         Add("frmNPCShip", kWorld, "memCtrl", typeid(CMemo));
-        Each("frmNPCShip", kWorld, button, {"btnClose", "btnNo"});
+        Each("frmNPCShip", kWorld, kButton, {"btnClose", "btnNo"});
     }
 
     // The map editor's panel of "scripts/lua/forms/editor.tlu".
     void _Editor()
     {
         Add("frmEditor", kEmpty, "trvEditor", typeid(CTreeView));
-        Add("frmEditor", kEmpty, "btnColor", button);
-        Each("frmEditor", kEmpty, check,
+        Add("frmEditor", kEmpty, "btnColor", kButton);
+        Each("frmEditor", kEmpty, kCheck,
              {"chkSize01", "chkSize02", "chkSize03", "chkWireFrame", "chkEnabledAlpha", "chkSmooth",
               "chkShowLightBrush", "chkHideTree", "chkModifyHeight", "chkColor", "ckhHideOptionEx", "ckhShowCompass",
               "chkEraseAttrib"});
-        Each("frmEditor", kEmpty, image, {"imgEditor", "imgEditorEx"});
-        Add("frmEditor", kEmpty, "chgGroup", group);
+        Each("frmEditor", kEmpty, kImage, {"imgEditor", "imgEditorEx"});
+        Add("frmEditor", kEmpty, "chgGroup", kGroup);
         Add("frmEditor", kEmpty, "imgTreeFrame", typeid(CFrameImage));
-        Each("frmEditor", kEmpty, edit,
+        Each("frmEditor", kEmpty, kEdit,
              {"edtSetMainChaPos", "edtSetBrushHeight", "edtSetIslandIndex", "edtShotMiniMap"});
-        Each("frmEditor", kEmpty, label,
+        Each("frmEditor", kEmpty, kLabel,
              {"lblSetMainChaPos", "lblSetBrushHeight", "lblSetIslandIndex", "lblEraseAttrib", "lblShotMiniMap"});
     }
 
