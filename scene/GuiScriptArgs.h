@@ -23,4 +23,15 @@ inline bool IsOn(int v) { return v != 0; }
 // The id of an object, or -1 for none.
 inline int IdOf(const GUI::CGuiData* obj) { return obj ? obj->GetID() : kFail; }
 
+// Runs fn on the object of the id when it is a T: 1, else -1.
+template <typename T = GUI::CGuiData, typename Fn>
+int With(int id, Fn fn)
+{
+    T* obj = Get<T>(id);
+    if (!obj)
+        return kFail;
+    fn(*obj);
+    return kOk;
+}
+
 } // namespace guiscript

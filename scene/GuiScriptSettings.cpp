@@ -19,17 +19,6 @@ namespace {
 // The stretching scale of a picture region.
 constexpr float kStretch = 0.0f;
 
-// Runs fn on the object of the id when it is a T: 1, else -1.
-template <typename T = CGuiData, typename Fn>
-int With(int id, Fn fn)
-{
-    T* obj = Get<T>(id);
-    if (!obj)
-        return kFail;
-    fn(*obj);
-    return kOk;
-}
-
 int LoadPicture(int id, const char* file, int frame, int w, int h, int x, int y, float scaleX, float scaleY)
 {
     CGuiData* obj = Get(id);

@@ -502,6 +502,63 @@ PICTURES.update({
 })
 
 
+# --- Faces and head texts -------------------------------------------------
+# Ten faces of two frames each, one face per 16-texel row, the frames side by
+# side (the chat's faces and the expressions over heads); and the head texts'
+# sheet: the booth frame's left edge, middle and right edge (8 x 20 each)
+# along the top, the life bar's background and fill (32 x 4 each) side by
+# side from (0, 24).
+
+FACE_COLOURS = [0xFFFFD040, 0xFF60C0FF, 0xFFFF8060, 0xFF80E080, 0xFFE080E0,
+                0xFFFFFFFF, 0xFFFFA020, 0xFF40E0C0, 0xFFC0C0FF, 0xFFFF6090]
+
+
+def faces():
+    def texel(x, y):
+        face, fx, fy = y // 16, x % 16, y % 16
+        d = (fx - 7.5) ** 2 + (fy - 7.5) ** 2
+        if d > 7 ** 2:
+            return CLEAR
+        blink = x >= 16
+        eye = fy == 5 and fx in (5, 10) if blink else 4 <= fy <= 6 and fx in (5, 10)
+        mouth = fy == 11 and 5 <= fx <= 10
+        return BLACK if eye or mouth else FACE_COLOURS[face]
+    return tga(32, 160, texel)
+
+
+def head_say():
+    def texel(x, y):
+        if y < 20 and x < 24:
+            edge = y in (0, 19) or (x == 0) or (x == 23)
+            return 0xFF302010 if edge else 0xE0F0E0C0
+        if 24 <= y < 28:
+            return 0xFF400000 if x < 32 else 0xFFE02020
+        return CLEAR
+    return tga(64, 32, texel)
+
+
+PICTURES.update({
+    "texture/ui/face.tga": faces,
+    "texture/ui/headsay.tga": head_say,
+})
+
+
+# --- Item tooltip samples --------------------------------------------------
+# Gems, a ship licence, a pet with its food, a skill book, a cap and a charm
+# whose tooltips the sample items show.
+
+PICTURES.update({
+    "texture/icon/gem01.tga": item_icon(0xFFC02030, round_mark),
+    "texture/icon/gem02.tga": item_icon(0xFF2040C0, round_mark),
+    "texture/icon/licence01.tga": item_icon(0xFFD0C090, bar_mark),
+    "texture/icon/sprite01.tga": item_icon(0xFF40B0A0, round_mark),
+    "texture/icon/treat01.tga": item_icon(0xFFE0A040, round_mark),
+    "texture/icon/book01.tga": item_icon(0xFF704020, bar_mark),
+    "texture/icon/cap01.tga": item_icon(0xFF8C6040, bar_mark),
+    "texture/icon/charm01.tga": item_icon(0xFF9060C0, diagonal),
+})
+
+
 def main(argv):
     check = "--check" in argv
     differ = []

@@ -7,6 +7,8 @@
 // grid is the one handed to CShipRoom::SetGoodsGrid.
 #include "ui/CEquipMgr.h"
 
+#include <cstdint>
+
 class CCharacter;
 
 namespace GUI {
@@ -48,6 +50,8 @@ public:
     }
     // Room n (0 to 2); null for any other n.
     CShipRoom* GetShipRoom(int n) { return n >= 0 && n < kShipRooms ? &m_Rooms[n] : nullptr; }
+    // The room whose boat has that world id, else null.
+    CShipRoom* FindShipRoom(uint32_t worldId);
     // The character whose items the grid shows: the human for the bag, the
     // boat of the room whose cargo grid it is, else null.
     CCharacter* GetChaByGrid(const CGoodsGrid* grid) const

@@ -21,6 +21,7 @@
 class CEffectObj;
 struct CChaRecord;
 struct CSkillRecord;
+struct xShipInfo;
 
 // Whole centimetres between two points.
 int GetDistance(int x0, int y0, int x1, int y1);
@@ -316,4 +317,14 @@ public:
     // Permission bits the skill and item commands ask for.
     static constexpr int kPermitUseSkill = 3;
     static constexpr int kPermitUseItem = 5;
+
+    // ---- ships ----
+public:
+    // FIXME: a boat's ship loading sets its record with the ship looks'
+    // issue; until then it is the record handed to SetShipRecord.
+    xShipInfo* GetShipRecord() const { return m_pShipRecord; }
+    void SetShipRecord(xShipInfo* record) { m_pShipRecord = record; }
+
+private:
+    xShipInfo* m_pShipRecord = nullptr;
 };

@@ -21,10 +21,13 @@
 
 class CItemChoiceState;
 struct CItemRecord;
+struct SChaAttr;
+struct xShipInfo;
 
 namespace GUI {
 
 class CGoodsGrid;
+struct stItemAttrInfo;
 
 // The boat behind a ship licence offered in a booth or a trade, as the
 // server sends it (little-endian).
@@ -89,6 +92,11 @@ public:
     static constexpr uint8_t kRepairSlot = 1;
     static constexpr uint8_t kRepairBag = 2;
     static constexpr const char* kErrorIcon = "texture/icon/error.tga";
+    // Tooltip colours: a requirement the player does not meet, attribute
+    // bonuses with holes and gems, and the title of kind 42.
+    static constexpr uint32_t kHintRed = 0xffff0000;
+    static constexpr uint32_t kHintBonus = 0xff9ccfff;
+    static constexpr uint32_t kHintTitleBlue = 0xff0000ff;
 
     explicit CItemCommand(CItemRecord* pItem);
     CItemCommand(const CItemCommand& rhs);
@@ -118,6 +126,11 @@ public:
     int GetPrice() override { return m_nPrice; }
     // "%+d %s" with the forge level, or the record name alone at level 0.
     const char* GetName() override;
+    // The tooltip: the name coloured by quality with its prefix, forge and
+    // gem levels, the values of the item's kind with the requirements the
+    // player's human does not meet in red, the bonuses no line showed, holes
+    // and gems, description and price. Empty without the human.
+    void AddHint(int x, int y) override;
 
     CItemRecord* GetItemInfo() const { return m_pItem; }
     // Keeps the attribute pairs up to the first id 0 and clears the rest;
@@ -137,12 +150,62 @@ public:
 
     uint32_t GetColor() const { return m_dwColor; }
 
+    // The tooltip's line operations. A line that shows an attribute of the
+    // summary clears it there.
+    // A line of the format with the value of an attribute from 1 to 47, unless it is 0.
+    static void AddAttrValue(const char* format, int attrId, stItemAttrInfo& info, uint32_t color);
+    // "name:+v" for ids above 22, else a percentage of tenths, for an
+    // attribute from 1 to 47 that is not 0.
+    static void AddAttrBonus(int attrId, stItemAttrInfo& info, uint32_t color);
+    // The value of an attribute from 1 to 47 that is not 0, else -1.
+    static int TakeAttr(int attrId, stItemAttrInfo& info);
+    // The first required job; red unless the character's job is listed.
+    static void AddJobLine(const CItemRecord& record, const SChaAttr& attr);
+    // AddJobLine on a's jobs when a's first job is greater than b's, else on b's.
+    static void AddJobLine2(const CItemRecord& a, const CItemRecord& b, const SChaAttr& attr);
+    static void AddShipJobLine(const xShipInfo& ship, const SChaAttr& attr);
+    // The allowed body types, unless every type is allowed; red unless the
+    // human's own type is.
+    void AddBodyLine();
+    // The body types both records allow, unless both allow every type;
+    // coloured by this item's own record.
+    void AddBodyLine2(const CItemRecord& other);
+    static const char* GetAttrText(int attrId);
+
     // When the next use is allowed; 0 before the first.
     static uint32_t GetNextUseTick();
     static void SetNextUseTick(uint32_t tick);
 
 private:
+    // What the tooltip's steps share: the human and the linked record.
+    struct HintContext;
+
     int _Kind() const;
+    bool _IsLinked() const;
+    void _AddTitle(const HintContext& c);
+    void _AddRecordName(uint32_t color = kHintWhite);
+    void _AddLevelLine(const HintContext& c, bool ownRecordOnly);
+    void _AddLinkLine(const HintContext& c);
+    void _AddDurabilityLine();
+    void _AddBodyAndJob(const HintContext& c, bool linkedFirst);
+    // The lines of each kind; false when the tooltip ends without TAIL.
+    bool _AddKindLines(const HintContext& c);
+    void _AddWeaponLines(const HintContext& c);
+    void _AddStackLines();
+    void _AddToolLines(const HintContext& c);
+    void _AddStatFruitLines();
+    void _AddLevelledLines();
+    void _AddArmourLines(const HintContext& c, int valueText, int valueAttr);
+    void _AddShipLines(const HintContext& c);
+    void _AddShipBlockLines(const HintContext& c);
+    void _AddShipRoomLines(const HintContext& c);
+    void _AddSkillBookLines(const HintContext& c);
+    void _AddPetLines();
+    void _AddPetFoodLines();
+    void _AddTail();
+    void _ApplyQualityAndPrefix();
+    void _AddForgeLines();
+    void _AddPriceLines();
     // The tint, or grey for an invalid instance.
     uint32_t _IconColor() const;
     // The count's text in its box at the lower right of an icon at (x, y).

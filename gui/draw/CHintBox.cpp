@@ -60,6 +60,18 @@ const CHintBox::Line& CHintBox::GetLine(int index) const
     return m_Lines[static_cast<size_t>(index)];
 }
 
+void CHintBox::SetLineText(int index, std::string text)
+{
+    if (index >= 0 && index < GetLineCount())
+        m_Lines[static_cast<size_t>(index)].text = std::move(text);
+}
+
+void CHintBox::SetLineColor(int index, uint32_t color)
+{
+    if (index >= 0 && index < GetLineCount())
+        m_Lines[static_cast<size_t>(index)].color = color;
+}
+
 void CHintBox::SetFixWidth(int width)
 {
     m_bFixWidth = width > 0;

@@ -49,6 +49,10 @@ public:
     int GetLineCount() const { return static_cast<int>(m_Lines.size()); }
     // An index outside the lines gives an empty line.
     const Line& GetLine(int index) const;
+    // A tooltip may retitle or recolour a line it added; nothing for an
+    // index outside the lines.
+    void SetLineText(int index, std::string text);
+    void SetLineColor(int index, uint32_t color);
 
     void SetIsCenter(bool v) { m_bCenter = v; }
     void SetIsTitle(bool v) { m_bTitle = v; }

@@ -7,10 +7,12 @@
 #include "world/CCharacter.h"
 #include "world/CHelperBox.h"
 
-#include <SDL.h>
+#include "support/ScopedHeadlessView.h"
+
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,13 +33,8 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
-        ASSERT_TRUE(g_Render.OpenScreen(320, 240, 32, false));
-        m_savedView = g_Render.GetCurrentView();
-        g_Render.SetCurrentView(1, 0);
-        m_savedEye = g_Render.GetEye();
-        m_savedTarget = g_Render.GetLookTarget();
-        g_Render.LookAt(D3DXVECTOR3(8, -6, 24), D3DXVECTOR3(8, 8, 0), 1);
+        m_view.emplace(D3DXVECTOR3(8, -6, 24), D3DXVECTOR3(8, 8, 0));
+        ASSERT_TRUE(m_view->IsOpen());
         g_Render.DrawPrints();
         g_Render.GetRecorder().Clear();
         g_Render.GetRecorder().Enable(true);
@@ -49,16 +46,11 @@ protected:
         g_Render.GetRecorder().Clear();
         g_Render.DrawPrints();
         g_Render.EnableClearTarget(1);
-        g_Render.LookAt(m_savedEye, m_savedTarget, 1);
-        g_Render.SetCurrentView(m_savedView, 0);
-        g_Render.CloseScreen();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_view.reset();
         EditorTest::TearDown();
     }
 
-    int m_savedView = 1;
-    D3DXVECTOR3 m_savedEye;
-    D3DXVECTOR3 m_savedTarget;
+    std::optional<testsupport::ScopedHeadlessView> m_view;
 
     // Quads of a colour. Only its red, green and blue are compared: what
     // alpha comes out depends on the stage's alpha operation, which the

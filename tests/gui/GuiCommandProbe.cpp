@@ -35,6 +35,7 @@
 
 namespace {
 
+using guitest::ColourFile;
 using guitest::EndProbe;
 using guitest::PushMouse;
 using namespace guitest::command;
@@ -42,13 +43,6 @@ using namespace guitest::command;
 GUI::CForm* g_form = nullptr;
 GUI::CGoodsGrid* g_bag = nullptr;
 GUI::CFastCommand* g_slots[4] = {};
-
-std::string ColourFile(uint32_t argb)
-{
-    const std::string file = "texture/probe/c" + std::to_string(argb) + ".tga";
-    testsupport::WriteFile(file, testsupport::MakeTga(8, 8, argb));
-    return file;
-}
 
 // A command drawn as a coloured square, named in its tooltip.
 class ColourCommand : public GUI::CCommandObj {
@@ -131,7 +125,7 @@ bool WasUsed()
 
 class CommandScene : public CGameScene {
 public:
-    CommandScene() : CGameScene(_Desc()) {}
+    CommandScene() : CGameScene(guitest::OneCharacterDesc()) {}
     void FrameMove(uint32_t) override
     {
         switch (++m_frames) {
@@ -169,12 +163,6 @@ public:
     void Render() override {}
 
 private:
-    static SceneDesc _Desc()
-    {
-        SceneDesc desc;
-        desc.nMaxCha = 1;
-        return desc;
-    }
     static void _Check(bool ok, int code)
     {
         if (!ok)
@@ -193,15 +181,7 @@ private:
     guitest::ProbeHand m_hand;
 };
 
-void MakeScene()
-{
-    auto scene = std::make_unique<CommandScene>();
-    if (!scene->_InitScene())
-        EndProbe(4);
-    CommandScene* current = scene.get();
-    CGameApp::SetCurScene(std::move(scene));
-    current->SetMainCha(0);
-}
+void MakeScene() { guitest::StartMainChaScene(std::make_unique<CommandScene>()); }
 
 } // namespace
 

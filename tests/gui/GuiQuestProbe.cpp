@@ -31,6 +31,7 @@
 
 namespace {
 
+using guitest::ColourFile;
 using guitest::EndProbe;
 using guitest::ShotPath;
 using namespace guitest::quest;
@@ -39,13 +40,6 @@ GUI::CForm* g_form = nullptr;
 GUI::CMemoEx* g_page = nullptr;
 GUI::CRichMemo* g_chat = nullptr;
 std::unique_ptr<GUI::CGraph> g_face;
-
-std::string ColourFile(uint32_t argb)
-{
-    const std::string file = "texture/probe/c" + std::to_string(argb) + ".tga";
-    testsupport::WriteFile(file, testsupport::MakeTga(8, 8, argb));
-    return file;
-}
 
 GUI::stNetMisPage QuestPage()
 {

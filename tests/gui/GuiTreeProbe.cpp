@@ -34,6 +34,7 @@
 
 namespace {
 
+using guitest::ColourFile;
 using guitest::EndProbe;
 using guitest::PushMouse;
 using guitest::ShotPath;
@@ -47,13 +48,6 @@ GUI::CTreeGridNode* g_grid = nullptr;
 GUI::CTreeNode* g_harbours = nullptr;
 GUI::CTreeNode* g_ships = nullptr;
 GUI::CMemo* g_memo = nullptr;
-
-std::string ColourFile(uint32_t argb)
-{
-    const std::string file = "texture/probe/c" + std::to_string(argb) + ".tga";
-    testsupport::WriteFile(file, testsupport::MakeTga(8, 8, argb));
-    return file;
-}
 
 GUI::CItem* Caption(const char* text)
 {

@@ -8,6 +8,8 @@
 #include "engine/VLRender.h"
 #include "gui/core/CForm.h"
 #include "gui/draw/CGuiFont.h"
+#include "support/Pictures.h"
+#include "support/ScopedWorkDir.h"
 
 #include <SDL.h>
 
@@ -107,6 +109,29 @@ void EndProbe(int code)
         g_code = code;
     g_ended = true;
     g_pGameApp->SetIsRun(false);
+}
+
+SceneDesc OneCharacterDesc()
+{
+    SceneDesc desc;
+    desc.nMaxCha = 1;
+    return desc;
+}
+
+void StartMainChaScene(std::unique_ptr<CGameScene> scene)
+{
+    if (!scene->_InitScene())
+        EndProbe(4);
+    CGameScene* current = scene.get();
+    CGameApp::SetCurScene(std::move(scene));
+    current->SetMainCha(0);
+}
+
+std::string ColourFile(uint32_t argb)
+{
+    const std::string file = "texture/probe/c" + std::to_string(argb) + ".tga";
+    testsupport::WriteFile(file, testsupport::MakeTga(8, 8, argb));
+    return file;
 }
 
 bool IsDummyVideo()

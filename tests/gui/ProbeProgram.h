@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
+#include <string>
 
 namespace guitest {
 
@@ -27,6 +29,14 @@ int ProbeFormMain(int argc, char** argv, const char* counterName, GUI::CFormMgr:
                   void (*makeScene)());
 // Where the screenshot goes.
 const char* ShotPath();
+// A picture of 8 x 8 texels of one colour, written below the working folder
+// for the probe's frames and cells; its file name.
+std::string ColourFile(uint32_t argb);
+// A scene with one character slot.
+SceneDesc OneCharacterDesc();
+// Makes the scene the current one with the character of slot 0 as its main
+// character; ends the probe with 4 when the scene does not start.
+void StartMainChaScene(std::unique_ptr<CGameScene> scene);
 // Ends the program with the probe's exit code; the first code given counts.
 void EndProbe(int code);
 // Only the dummy video driver is there: no real window to look at.

@@ -4,13 +4,18 @@
 // ("gui_quest.bmp") stays for a developer to look at.
 #include "GuiQuestProbe.h"
 
+#include "support/ScopedWorkDir.h"
+
 #include <gtest/gtest.h>
 
 TEST(QuestWindow, AQuestPageAndAChatMemoWithFacesShowAndARewardIsPicked)
 {
     using namespace guitest::quest;
     testsupport::BmpImage image;
-    guitest::RunProbeInWindow(GIX_QUEST_PROBE, "gui_quest.bmp", image);
+    // The probe's own face 0 is the first of that number, so the sample
+    // chat faces stay out.
+    guitest::RunProbeInWindow(GIX_QUEST_PROBE, "gui_quest.bmp", image,
+                              [] { testsupport::WriteFile("scripts/lua/scene/face.tlu", ""); });
     if (IsSkipped() || HasFatalFailure())
         return;
     guitest::ExpectPoints(image, kLookPoints);

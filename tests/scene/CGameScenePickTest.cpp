@@ -5,14 +5,15 @@
 #include "devtools/CTerrainEditor.h"
 #include "engine/VLRender.h"
 #include "support/SavedValue.h"
+#include "support/ScopedHeadlessView.h"
 #include "world/CCharacter.h"
 #include "world/CEffectObj.h"
 #include "world/CSceneItem.h"
 #include "world/CSceneObj.h"
 
-#include <SDL.h>
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 using Vexlor::g_Render;
@@ -33,13 +34,8 @@ protected:
     void SetUp() override
     {
         SceneTestDir::SetUp();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
-        ASSERT_TRUE(g_Render.OpenScreen(320, 240, 32, false));
-        m_savedView = g_Render.GetCurrentView();
-        g_Render.SetCurrentView(1, 0);
-        m_savedEye = g_Render.GetEye();
-        m_savedTarget = g_Render.GetLookTarget();
-        g_Render.LookAt(kEye, D3DXVECTOR3(8, 8, 0), 1);
+        m_view.emplace(kEye, D3DXVECTOR3(8, 8, 0));
+        ASSERT_TRUE(m_view->IsOpen());
         scenetest::WriteModels();
         m_scene = std::make_unique<KindListScene>(scenetest::MakeDesc("", 3, 3, 3, 3));
         ASSERT_TRUE(m_scene->_InitScene());
@@ -47,10 +43,7 @@ protected:
     void TearDown() override
     {
         m_scene.reset();
-        g_Render.LookAt(m_savedEye, m_savedTarget, 1);
-        g_Render.SetCurrentView(m_savedView, 0);
-        g_Render.CloseScreen();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_view.reset();
         SceneTestDir::TearDown();
     }
 
@@ -99,9 +92,7 @@ protected:
     static inline const D3DXVECTOR3 kEye{2, 2, 10};
     static inline const D3DXVECTOR3 kAim{8, 8, 1};
     std::unique_ptr<KindListScene> m_scene;
-    int m_savedView = 1;
-    D3DXVECTOR3 m_savedEye;
-    D3DXVECTOR3 m_savedTarget;
+    std::optional<testsupport::ScopedHeadlessView> m_view;
 };
 
 } // namespace
