@@ -9,6 +9,7 @@
 #include "gui/draw/CGuiPic.h"
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 struct CSkillRecord;
