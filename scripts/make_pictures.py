@@ -408,6 +408,46 @@ PICTURES.update({
 })
 
 
+# --- HUD -------------------------------------------------------------------
+# The game windows' small pieces in one atlas: three bar fills of 64 x 8
+# (life red, mana blue, experience gold) down the left, then the team
+# leader's crown (12 x 12 at (64, 0)), the bag's closed and open locks
+# (16 x 16 at (80, 0) and (96, 0)) and the sunken field behind a text line
+# (a plain dark 8 x 8 at (112, 0), stretched).
+
+
+def hud():
+    bars = [0xFFC03030, 0xFF3050C0, 0xFFD0A020]
+
+    def crown(x, y):
+        return 2 <= y <= 9 and (y >= 6 or x in (1, 2, 5, 6, 9, 10))
+
+    def lock(x, y, closed):
+        shackle = 3 <= y <= 7 and x in (4, 11) or y == 3 and 4 <= x <= 11
+        if not closed and x == 11:
+            shackle = False
+        return 8 <= y <= 14 and 2 <= x <= 13 or shackle
+
+    def texel(x, y):
+        if x < 64:
+            if y >= 24:
+                return 0
+            return 0xFF101010 if y % 8 in (0, 7) else bars[y // 8]
+        if x < 76:
+            return 0xFFE0C020 if y < 12 and crown(x - 64, y) else 0
+        if 80 <= x < 112 and y < 16:
+            return 0xFFB0B0B8 if lock(x % 16, y, x < 96) else 0
+        if 112 <= x < 120 and y < 8:
+            return 0xFF0C1228
+        return 0
+    return tga(128, 32, texel)
+
+
+PICTURES.update({
+    "texture/ui/hud.tga": hud,
+})
+
+
 # --- Item icons ------------------------------------------------------------
 # A 32 x 32 tile in the item's colour with a darker rim and a light mark, so
 # the sample items tell apart in the bag.

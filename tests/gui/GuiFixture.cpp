@@ -141,6 +141,12 @@ std::string GuiFixture::ReadLog(const char* channel) const
     return ss.str();
 }
 
+void GuiFixture::CopySampleScripts()
+{
+    std::filesystem::copy(std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/lua", "scripts/lua",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
 int GuiFixture::Texture(const std::string& file, int width, int height, uint32_t argb)
 {
     testsupport::WriteFile(file, testsupport::MakeTga(width, height, argb));

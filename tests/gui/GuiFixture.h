@@ -44,6 +44,9 @@ protected:
     void HoldLeft(bool held);
 
     std::string ReadLog(const char* channel) const;
+    // The sample folder's UI scripts ("scripts/lua") copied into the working
+    // folder, for a test that runs them as the form manager does.
+    static void CopySampleScripts();
     // A texture file below the working folder, one colour all over, and its id.
     static int Texture(const std::string& file, int width, int height, uint32_t argb);
 

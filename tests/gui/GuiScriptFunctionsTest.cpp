@@ -35,7 +35,6 @@
 #include "scene/GuiScriptFunctions.h"
 #include "tulua/TuLua.h"
 
-#include <filesystem>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
@@ -211,9 +210,7 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        std::filesystem::copy(std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/lua", "scripts/lua",
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
+        CopySampleScripts();
     }
 };
 

@@ -15,7 +15,6 @@
 #include "engine/VLRender.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
-#include "scene/CGameScene.h"
 
 #include <algorithm>
 #include <memory>
@@ -23,62 +22,30 @@
 namespace {
 
 constexpr int kLoginTemplate = 0;
-constexpr int kShotFrame = 4;
 
-class LoginCheckScene : public CGameScene {
-public:
-    LoginCheckScene() : CGameScene(Desc()) {}
-    void FrameMove(uint32_t) override
-    {
-        ++m_frames;
-        if (m_frames == 1)
-            _Open();
-        // The recorder holds the frame drawn before this one.
-        if (m_frames == kShotFrame)
-            guitest::EndProbe(_Check());
-    }
-    void Render() override {}
-
-private:
-    static SceneDesc Desc()
-    {
-        SceneDesc desc;
-        desc.strName = "login check";
-        desc.nUITemplete = kLoginTemplate;
-        return desc;
-    }
-    static void _Open()
-    {
-        for (const char* name : {"frmArea", "frmPathLogo"})
-            if (GUI::CForm* form = GUI::CFormMgr::I().FindInTemplete(name, kLoginTemplate))
-                form->Show();
-        Vexlor::g_Render.GetRecorder().Enable(true);
-    }
-    static int _Check()
-    {
-        GUI::CFormMgr& gui = GUI::CFormMgr::I();
-        GUI::CForm* area = gui.FindInTemplete("frmArea", kLoginTemplate);
-        const auto& shown = gui.GetShowForms();
-        if (gui.GetTempleteIndex() != kLoginTemplate || !area ||
-            std::find(shown.begin(), shown.end(), area) == shown.end())
-            return 7;
-        const auto& calls = Vexlor::g_Render.GetRecorder().GetCalls();
-        const bool framed = std::any_of(calls.begin(), calls.end(), [area](const Vexlor::VLDrawCall& call) {
-            return call.x1 == area->GetX() && call.y1 == area->GetY() &&
-                   call.text.find("panel.tga") != std::string::npos;
-        });
-        if (!framed)
-            return 8;
-        return Vexlor::g_Render.CaptureScreen(guitest::ShotPath()) ? 0 : 6;
-    }
-
-    int m_frames = 0;
-};
+int CheckLoginForms()
+{
+    GUI::CFormMgr& gui = GUI::CFormMgr::I();
+    GUI::CForm* area = gui.FindInTemplete("frmArea", kLoginTemplate);
+    const auto& shown = gui.GetShowForms();
+    if (gui.GetTempleteIndex() != kLoginTemplate || !area ||
+        std::find(shown.begin(), shown.end(), area) == shown.end())
+        return 7;
+    const auto& calls = Vexlor::g_Render.GetRecorder().GetCalls();
+    const bool framed = std::any_of(calls.begin(), calls.end(), [area](const Vexlor::VLDrawCall& call) {
+        return call.x1 == area->GetX() && call.y1 == area->GetY() && call.text.find("panel.tga") != std::string::npos;
+    });
+    if (!framed)
+        return 8;
+    return Vexlor::g_Render.CaptureScreen(guitest::ShotPath()) ? 0 : 6;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return guitest::ProbeMain(
-        argc, argv, "GixLoginFormsProbe", [] {}, [] { CGameApp::SetCurScene(std::make_unique<LoginCheckScene>()); });
+    return guitest::ProbeMain(argc, argv, "GixLoginFormsProbe", [] {}, [] {
+        CGameApp::SetCurScene(std::make_unique<guitest::TempleteFormsScene>(
+            kLoginTemplate, std::initializer_list<const char*>{"frmArea", "frmPathLogo"}, CheckLoginForms));
+    });
 }

@@ -4,14 +4,7 @@
 // developer to look at.
 #include "ProbeWindow.h"
 
-#include "support/ChildProcess.h"
-#include "support/ScopedWorkDir.h"
-
 #include <gtest/gtest.h>
-
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -34,16 +27,10 @@ void ExpectLoginForms(const testsupport::BmpImage& image)
 
 TEST(LoginForms, TheRunningProgramDrawsTheLoginTemplateHeadless)
 {
-    const std::string shot = (fs::current_path().parent_path() / "login_forms_headless.bmp").string();
-    fs::remove(shot);
-    const testsupport::ScopedWorkDir dir;
-    fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata", ".", fs::copy_options::recursive);
-    const pid_t probe = testsupport::StartChild(GIX_LOGIN_FORMS_PROBE, {shot},
-                                                {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, "probe.out");
-    ASSERT_GT(probe, 0);
-    ASSERT_EQ(testsupport::WaitChild(probe), 0) << "see the probe's exit codes";
     testsupport::BmpImage image;
-    ASSERT_TRUE(image.Load(shot));
+    guitest::RunProbeHeadless(GIX_LOGIN_FORMS_PROBE, "login_forms_headless.bmp", image);
+    if (HasFatalFailure())
+        return;
     ExpectLoginForms(image);
 }
 

@@ -5,6 +5,7 @@
 #include "app/StartUp.h"
 #include "app/WinMain.h"
 #include "base/GameConfig.h"
+#include "engine/VLRender.h"
 #include "gui/core/CForm.h"
 #include "gui/draw/CGuiFont.h"
 #include "support/Pictures.h"
@@ -25,6 +26,43 @@ int g_code = 4;
 bool g_ended = false;
 
 } // namespace
+
+namespace {
+
+constexpr int kMissingForm = 7;
+// The recorder holds the frame drawn before the current one.
+constexpr int kCheckFrame = 4;
+
+SceneDesc TempleteDesc(int templete)
+{
+    SceneDesc desc;
+    desc.strName = "template forms";
+    desc.nUITemplete = templete;
+    return desc;
+}
+
+} // namespace
+
+TempleteFormsScene::TempleteFormsScene(int templete, std::initializer_list<const char*> forms, int (*check)())
+    : CGameScene(TempleteDesc(templete)), m_forms(forms), m_check(check)
+{
+}
+
+void TempleteFormsScene::FrameMove(uint32_t)
+{
+    ++m_frames;
+    if (m_frames == 1) {
+        for (const char* name : m_forms) {
+            GUI::CForm* form = GUI::CFormMgr::I().FindInTemplete(name, GetSceneDesc().nUITemplete);
+            m_bAllFound = m_bAllFound && form;
+            if (form)
+                form->Show();
+        }
+        Vexlor::g_Render.GetRecorder().Enable(true);
+    }
+    if (m_frames == kCheckFrame)
+        EndProbe(m_bAllFound ? m_check() : kMissingForm);
+}
 
 int ProbeMain(int argc, char** argv, const char* counterName, void (*declare)(), void (*makeScene)())
 {

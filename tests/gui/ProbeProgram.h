@@ -10,6 +10,7 @@
 #include "scene/CGameScene.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,25 @@ void ShowProbeForm(GUI::CForm* form, bool modal = false);
 void PushMouse(int x, int y, uint8_t type, uint8_t button = 1);
 // A key going down, with the character it types (0 for none).
 void PushKey(int sym, uint16_t unicode = 0);
+
+// A scene in one form template that takes over from the login scene without
+// leaving that template: on its first frame it shows the named forms of the
+// template (the template switch hid every form) and starts the recorder; a
+// few frames later, once the recorder holds a drawn frame, it ends the probe
+// with what check returns (7 when a named form is missing from the
+// template).
+class TempleteFormsScene : public CGameScene {
+public:
+    TempleteFormsScene(int templete, std::initializer_list<const char*> forms, int (*check)());
+    void FrameMove(uint32_t tick) override;
+    void Render() override {}
+
+private:
+    std::vector<const char*> m_forms;
+    int (*m_check)();
+    int m_frames = 0;
+    bool m_bAllFound = true;
+};
 
 // The mouse as a hand moves it: a press pushed in one frame is handled in
 // the next, so it is let go there and the release handled in the frame after.

@@ -1,5 +1,6 @@
 #include "ProbeWindow.h"
 
+#include "support/ChildProcess.h"
 #include "support/ScopedWorkDir.h"
 #include "support/Xvfb.h"
 
@@ -46,6 +47,19 @@ void RunProbeInWindow(const char* probe, const char* shotName, testsupport::BmpI
     if (inspect)
         inspect();
     ASSERT_EQ(code, 0) << "see the probe's exit codes";
+    ASSERT_TRUE(image.Load(shot));
+}
+
+void RunProbeHeadless(const char* probe, const char* shotName, testsupport::BmpImage& image)
+{
+    const std::string shot = (fs::current_path().parent_path() / shotName).string();
+    fs::remove(shot);
+    const testsupport::ScopedWorkDir dir;
+    fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata", ".", fs::copy_options::recursive);
+    const pid_t child =
+        testsupport::StartChild(probe, {shot}, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, "probe.out");
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(testsupport::WaitChild(child), 0) << "see the probe's exit codes";
     ASSERT_TRUE(image.Load(shot));
 }
 

@@ -30,5 +30,7 @@ void ExpectPoints(const testsupport::BmpImage& image, std::span<const ProbePoint
 // fails when the probe does not end with 0.
 void RunProbeInWindow(const char* probe, const char* shotName, testsupport::BmpImage& image,
                       const std::function<void()>& prepare = {}, const std::function<void()>& inspect = {});
+// The same run with the dummy video driver, no X server needed.
+void RunProbeHeadless(const char* probe, const char* shotName, testsupport::BmpImage& image);
 
 } // namespace guitest

@@ -1,0 +1,482 @@
+// The sample GUI scripts' game windows: every form, control and pop-up menu
+// that the game windows' managers, the world scene and the ship windows look
+// up, by name, class and the template they find the form in.
+#include "GuiFixture.h"
+
+#include "gui/controls/C3DCompent.h"
+#include "gui/controls/CCheckBox.h"
+#include "gui/controls/CCheckGroup.h"
+#include "gui/controls/CCombo.h"
+#include "gui/controls/CDragTitle.h"
+#include "gui/controls/CEdit.h"
+#include "gui/controls/CFastCommand.h"
+#include "gui/controls/CGoodsGrid.h"
+#include "gui/controls/CGrid.h"
+#include "gui/controls/CImage.h"
+#include "gui/controls/CLabel.h"
+#include "gui/controls/CList.h"
+#include "gui/controls/CListView.h"
+#include "gui/controls/CMemo.h"
+#include "gui/controls/CMemoEx.h"
+#include "gui/controls/COneCommand.h"
+#include "gui/controls/CPage.h"
+#include "gui/controls/CProgressBar.h"
+#include "gui/controls/CRichMemo.h"
+#include "gui/controls/CSkillList.h"
+#include "gui/controls/CTextButton.h"
+#include "gui/controls/CTitle.h"
+#include "gui/controls/CTreeView.h"
+#include "gui/core/CFormMgr.h"
+#include "gui/core/CMenu.h"
+#include "tulua/TuLua.h"
+
+#include <sstream>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+using namespace GUI;
+
+namespace {
+
+constexpr int kWorld = 1;
+constexpr int kSelect = 2;
+constexpr int kEmpty = 3;
+constexpr int kBoxes = 4;
+// A pop-up menu: found among all menus, in no form or template.
+constexpr int kMenu = -2;
+
+// What a window looks up: the form in its template and, unless the name is
+// empty, the form's control of that exact name and class.
+struct Lookup {
+    std::string form;
+    int templete;
+    std::string control;
+    std::type_index type;
+};
+
+class GameFormsTable {
+public:
+    const std::vector<Lookup>& Rows() const { return m_rows; }
+
+    GameFormsTable()
+    {
+        _Boxes();
+        _Hud();
+        _Chat();
+        _System();
+        _Items();
+        _Trade();
+        _DoublePassword();
+        _Npc();
+        _Map();
+        _Social();
+        _Guild();
+        _Ships();
+        _Editor();
+    }
+
+private:
+    void Add(const std::string& form, int templete, const std::string& control, std::type_index type)
+    {
+        m_rows.push_back({form, templete, control, type});
+    }
+    void Form(const std::string& form, int templete) { Add(form, templete, "", typeid(CForm)); }
+    void Menu(const std::string& name) { Add("", kMenu, name, typeid(CMenu)); }
+    // Controls of one class on one form.
+    void Each(const std::string& form, int templete, std::type_index type, std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+            Add(form, templete, name, type);
+    }
+    // Names formed from a prefix, a number and a suffix, for first..last.
+    void Numbered(const std::string& form, int templete, std::type_index type, const std::string& prefix, int first,
+                  int last, const std::string& suffix = "")
+    {
+        for (int i = first; i <= last; ++i)
+            Add(form, templete, prefix + std::to_string(i) + suffix, type);
+    }
+
+    static inline const std::type_index kLabel = typeid(CLabel);
+    static inline const std::type_index kLabelEx = typeid(CLabelEx);
+    static inline const std::type_index kButton = typeid(CTextButton);
+    static inline const std::type_index kEdit = typeid(CEdit);
+    static inline const std::type_index kImage = typeid(CImage);
+    static inline const std::type_index kBar = typeid(CProgressBar);
+    static inline const std::type_index kView3d = typeid(C3DCompent);
+    static inline const std::type_index kGoods = typeid(CGoodsGrid);
+    static inline const std::type_index kSlot = typeid(COneCommand);
+    static inline const std::type_index kCheck = typeid(CCheckBox);
+    static inline const std::type_index kGroup = typeid(CCheckGroup);
+    static inline const std::type_index kList = typeid(CList);
+    static inline const std::type_index kListView = typeid(CListView);
+
+    // The box templates; the yes/no box is another form than the selection
+    // scene's "frmSelect".
+    void _Boxes()
+    {
+        Add("frmTrade", kBoxes, "edtNumber", kEdit);
+        Add("frmTrade", kBoxes, "labPrice", kLabel);
+        Add("frmTrade", kBoxes, "labName", kLabelEx);
+        Add("frmSelect", kBoxes, "labInfo", kLabelEx);
+        Add("frmNumber", kBoxes, "edtNumber", kEdit);
+        Add("frmNumber", kBoxes, "labInfo", kLabelEx);
+        Add("frmPass", kBoxes, "edtPassword", kEdit);
+        Add("frmPass", kBoxes, "labTitle", kLabelEx);
+        Add("frmError", kBoxes, "labError", kLabelEx);
+    }
+
+    // The status panel, the bottom bar, the start menu and the panels and
+    // help windows of the HUD, with the team frames.
+    void _Hud()
+    {
+        Each("frmDetail", kWorld, kBar, {"proMainHP1", "proMainSP", "proMainEXP"});
+        Each("frmDetail", kWorld, kLabel, {"labMainID", "labMainLv"});
+        Add("frmDetail", kWorld, "imgLeader", kImage);
+        Each("frmDetail", kWorld, kView3d, {"d3dSelfDown", "d3dSelf"});
+        Menu("selfMouseRight");
+        Each("frmMain800", kWorld, typeid(CTitle), {"tlCity", "tlField"});
+        Add("frmMain800", kWorld, "btnStart", kButton);
+        Each("frmMainFun", kWorld, kButton,
+             {"btnQQ", "btnLevelUpHelp", "btnState", "btnItem", "btnSkill", "btnMission", "btnGuild", "btnHelp",
+              "btnSystem", "btnInfoCenter", "btnShip"});
+        Menu("mainMouseRight");
+        Add("frmRelive", kWorld, "labReCity", kLabel);
+        Each("frmShipsail", kWorld, kLabel, {"labCanonShow1", "labSailorShow1", "labLvship", "labExpship"});
+        Each("frmShipsail", kWorld, kBar, {"proSailor", "proCanon"});
+        Add("frmShipsail", kWorld, "btnShip", kButton);
+        Add("frmFollow", kWorld, "labFollow", kLabel);
+        Add("frmMainPet", kWorld, "labPetLv", kLabel);
+        Add("frmMainPet", kWorld, "imgPetHead", kImage);
+        Each("frmMainPet", kWorld, kBar, {"proPetHP", "proPetSP"});
+        Add("frmHelpSystem", kWorld, "lstHelpList", kList);
+        for (int page = 1; page <= 68; ++page)
+            Numbered("frmHelpSystem", kWorld, kImage, "imgHelpShow" + std::to_string(page) + "_", 1, 4);
+        Add("frmStartHelp", kWorld, "btnOpenHelp", kButton);
+        Each("frmVHelp", kWorld, kButton, {"btnNo", "btnClose"});
+        Add("frmMinimap", kWorld, "imgMinimapRect", kImage);
+        Add("frmMainChat", kWorld, "edtSay", kEdit);
+        for (int n = 1; n <= 4; ++n) {
+            const std::string form = "frmTeamMenber" + std::to_string(n);
+            Add(form, kWorld, "proTeamMenber" + std::to_string(n) + "HP", kBar);
+            Add(form, kWorld, "proTeamMenber" + std::to_string(n) + "SP", kBar);
+            Add(form, kWorld, "labMenber" + std::to_string(n) + "Name", kLabelEx);
+            Add(form, kWorld, "labFLv", kLabelEx);
+            Each(form, kWorld, kImage, {"imgobj", "imgLeader"});
+            Each(form, kWorld, kView3d, {"d3dDown", "d3dHead"});
+        }
+    }
+
+    // The chat box on the bottom bar, the GM box and the channel filter.
+    void _Chat()
+    {
+        Add("frmMain800", kWorld, "cboChannel", typeid(CCombo));
+        Add("frmMain800", kWorld, "edtSay", kEdit);
+        Each("frmMain800", kWorld, kList, {"lstOnSay", "lstOnSaySystem", "lstCard"});
+        Each("frmMain800", kWorld, typeid(CDragTitle), {"drpTitle", "drpTitleSystem"});
+        Add("frmMain800", kWorld, "chkChatOn", kCheck);
+        Each("frmMain800", kWorld, kButton, {"btnCard", "btnChatFace", "btnBrow", "btnAction"});
+        Each("frmMain800", kWorld, typeid(CGrid), {"grdFace", "grdHeart", "grdAction"});
+        Add("frmGM", kWorld, "edtGMSay", kEdit);
+        Each("frmForbid", kWorld, kCheck,
+             {"chkPersonal", "chkNear", "chkSystem", "chkTeam", "chkGuild", "chkWorld", "chkTrade"});
+    }
+
+    // The attribute window, the system menu, its option windows and the
+    // three leave questions.
+    void _System()
+    {
+        Each("frmState", kWorld, kLabelEx,
+             {"labStateName", "labStateGuid", "labStateJob", "labStateLevel", "labStatePoint", "labSkillPoint",
+              "labFameShow", "labStateEXP", "labStateHP", "labStateSP"});
+        Each("frmState", kWorld, kButton, {"btnStr", "btnAgi", "btnCon", "btnSta", "btnDex"});
+        Each("frmState", kWorld, kLabel,
+             {"labStrshow", "labDexshow", "labAgishow", "labConshow", "labStashow", "labSailLevel", "labSailEXP",
+              "labMinAtackShow", "labMaxAtackShow", "labFleeShow", "labAspeedShow", "labHitShow", "labDefenceShow",
+              "labPhysDefineShow"});
+        Each("frmSystem", kWorld, kButton,
+             {"btnClose", "btnNo", "btnChange", "btnGame", "btnRelogin", "btnExit", "btnAudio", "btnVideo"});
+        Each("frmVideo", kWorld, kGroup,
+             {"cbxTexture", "cbxMovie", "cbxCamera", "cbxTrail", "cbxColor", "cbxSize", "cbxModel", "cbxQuality"});
+        Each("frmVideo", kWorld, kButton, {"btnYes", "btnNo", "btnClose"});
+        Each("frmAudio", kWorld, kBar, {"proAudioMusic", "proAudioMidi"});
+        Each("frmAudio", kWorld, kButton, {"btnYes", "btnNo"});
+        Each("frmGame", kWorld, kGroup, {"cbxRunmodel", "cbxLockmodel", "cbxHelpmodel"});
+        Add("frmGame", kWorld, "btnYes", kButton);
+        for (const char* form : {"frmAskRelogin", "frmAskExit", "frmAskChange"})
+            Each(form, kWorld, kButton, {"btnYes", "btnNo"});
+    }
+
+    // The bag with its equipment slots, the skill window and the fast bar.
+    void _Items()
+    {
+        Each("frmSkill", kWorld, typeid(CSkillList), {"lstSkill", "lstSkillW", "lstSkillS"});
+        Each("frmSkill", kWorld, kLabel, {"labPoint", "labPoint1"});
+        Add("frmItem", kWorld, "grdItem", kGoods);
+        Each("frmItem", kWorld, kImage, {"imgItem4", "imgLock", "imgUnLock"});
+        Add("frmItem", kWorld, "labItemgoldnumber", kLabel);
+        Each("frmItem", kWorld, kSlot,
+             {"cmdArmet", "cmdBody", "cmdGlove", "cmdShoes", "cmdNecklace", "cmdLeftHand", "cmdCirclet1", "cmdCirclet2",
+              "cmdRightHand", "cmdLost"});
+        Add("frmItem", kWorld, "btnLock", kButton);
+        Each("frmFast", kWorld, kButton, {"btnFastUp", "btnFastDown"});
+        Numbered("frmFast", kWorld, typeid(CFastCommand), "fscMainF", 0, 11);
+    }
+
+    // Player trade, NPC shop, booth, storage, cargo room and sea trade.
+    void _Trade()
+    {
+        Each("frmPlayertrade", kWorld, kGoods, {"grdSale", "grdBuy"});
+        Each("frmPlayertrade", kWorld, kLabelEx, {"labOtherGold", "labSelfGold", "labPlayertradeName"});
+        Each("frmPlayertrade", kWorld, kCheck, {"chkYes", "chkTrade"});
+        Each("frmPlayertrade", kWorld, kButton, {"btnYes", "btnTrade", "btnGold", "btnNo", "btnClose"});
+        Add("frmNPCtrade", kWorld, "pgeNPCtrade", typeid(CPage));
+        Each("frmNPCtrade", kWorld, kGoods, {"grdNPCtradeWeapon", "grdNPCtradeEquip", "grdNPCtradeOther"});
+        Add("frmBooth", kWorld, "lblOwnerName", kLabel);
+        Add("frmBooth", kWorld, "edtBoothName", kEdit);
+        Each("frmBooth", kWorld, kButton, {"btnSetupBooth", "btnPullStakes", "btnNo", "btnClose"});
+        Add("frmBooth", kWorld, "grdBoothItem", kGoods);
+        Add("frmNPCstorage", kWorld, "grdNPCstorage", kGoods);
+        Add("frmNPCstorage", kWorld, "labOwnerName", kLabel);
+        Add("frmShipRoom", kWorld, "grdRoom", kGoods);
+        Each("frmSeaTrade", kWorld, kGoods, {"grdItemSale", "grdItemBuy"});
+        Each("frmSeaTrade", kWorld, kButton, {"btnNo", "btnClose", "btnYes"});
+    }
+
+    // The second password's five windows, in the selection scene and in the
+    // world alike.
+    void _DoublePassword()
+    {
+        for (int templete : {kWorld, kSelect}) {
+            Each("frmDoublePwdCreate", templete, kEdit, {"edtDoublePwdCreate", "edtDoublePwdCreateRetry"});
+            Add("frmDoublePwdCreate", templete, "btnYes", kButton);
+            Each("frmDoublePwdAlter", templete, kEdit,
+                 {"edtDoublePwdAlterOld", "edtDoublePwdAlterNew", "edtDoublePwdAlterNewRetry"});
+            Add("frmDoublePwdAlter", templete, "btnYes", kButton);
+            Add("frmDoublePwd", templete, "edtDoublePwd", kEdit);
+            Add("frmDoublePwd", templete, "btnYes", kButton);
+            Numbered("frmDoublePwdInput", templete, kButton, "btnNum", 0, 9);
+            Add("frmDoublePwdInput", templete, "btnClear", kButton);
+            Form("frmDoublePwdInfo", templete);
+        }
+    }
+
+    // NPC talk, mission offer and log, forge, equipment making, barber and
+    // the team fight question.
+    void _Npc()
+    {
+        Add("frmNPCchat", kWorld, "memCtrl", typeid(CMemo));
+        Each("frmNPCchat", kWorld, kButton, {"btnNo", "btnClose"});
+        Add("frmNPCMission", kWorld, "memMission", typeid(CMemoEx));
+        Each("frmNPCMission", kWorld, kButton, {"btnYes", "btnComplete", "btnClose"});
+        Add("frmMission", kWorld, "trvMission", typeid(CTreeView));
+        Add("frmMission", kWorld, "memMiss", typeid(CMemoEx));
+        Add("frmMission", kWorld, "btnBreak", kButton);
+        Add("frmNPCforge", kWorld, "labForgeGold", kLabelEx);
+        Numbered("frmNPCforge", kWorld, kSlot, "cmdForgeItem", 0, 2);
+        Add("frmNPCforge", kWorld, "proNPCforge", kBar);
+        Each("frmNPCforge", kWorld, kButton, {"btnForgeYes", "btnMillingYes", "btnForgeNo", "btnClose"});
+        Add("frmNPCforge", kWorld, "lstForgeItemState", kList);
+        Add("frmNPCforge", kWorld, "imgMillingTitle", kImage);
+        Each("frmMakeEquip", kWorld, kSlot, {"cmdRouLeau", "cmdLastEquip"});
+        Numbered("frmMakeEquip", kWorld, kSlot, "cmdItem", 0, 3);
+        Add("frmMakeEquip", kWorld, "labForgeGold", kLabel);
+        Add("frmMakeEquip", kWorld, "memForgeItemState", typeid(CMemo));
+        Each("frmMakeEquip", kWorld, kButton, {"btnForgeYes", "btnForgeNo", "btnClose"});
+        Numbered("frmHead", kWorld, kSlot, "cmdHead", 1, 4);
+        Each("frmHead", kWorld, kLabel, {"labHairColor", "labHair", "labHairMoney"});
+        Each("frmHead", kWorld, kButton,
+             {"btnLeftColor", "btnRightColor", "btnLeftHair", "btnRightHair", "btnLeft3d", "btnRight3d", "btnYes"});
+        Add("frmHead", kWorld, "ui3dCreateCha", kView3d);
+        Numbered("frmTeamPK", kWorld, kListView, "lstTeam", 0, 1);
+        Each("frmTeamPK", kWorld, kButton, {"btnYes", "btnNo"});
+    }
+
+    // The minimap frame, the big map and the map search.
+    void _Map()
+    {
+        Numbered("frmMinimap", kWorld, kLabelEx, "labMapPos", 0, 9);
+        Add("frmMinimap", kWorld, "labMapName", kLabelEx);
+        Each("frmMinimap", kWorld, kButton, {"btnOpen", "btnSearch", "btnOpenStore"});
+        Add("frmBigmap", kWorld, "d3dCompent", kView3d);
+        Each("frmSearch", kWorld, kEdit, {"edtLeft", "edtRight"});
+        Add("frmSearch", kWorld, "cboMap", typeid(CCombo));
+        Add("frmSearch", kWorld, "btnYes", kButton);
+    }
+
+    // The friends window with its menus and small windows, the invitations
+    // and the private chat session's four forms.
+    void _Social()
+    {
+        Each("frmQQ", kWorld, kButton, {"btnAdd", "btnEdit"});
+        Add("frmQQ", kWorld, "trvEditor", typeid(CTreeView));
+        Add("frmQQ", kWorld, "labMineName", kLabelEx);
+        Add("frmQQ", kWorld, "imgHead", kImage);
+        for (const char* menu : {"frndMouseRight", "groupMouseRight", "roadMouseRight", "ChatMouseRight", "styMenu"})
+            Menu(menu);
+        Add("frmAddFriend", kWorld, "btnYes", kButton);
+        Add("frmAddFriend", kWorld, "edtTradeGold", kEdit);
+        Add("frmEdit", kWorld, "btnYes", kButton);
+        Add("frmEdit", kWorld, "edtTradeGold", kEdit);
+        Add("frmEdit", kWorld, "labName", kLabelEx);
+        Add("frmEdit", kWorld, "imgMhead", kImage);
+        Add("frmEdit", kWorld, "chkChat", kCheck);
+        Add("frmdetails", kWorld, "btnRefurbish", kButton);
+        Each("frmdetails", kWorld, kLabelEx, {"labDeName", "labJob", "labLv", "labConsortia"});
+        Add("frmdetails", kWorld, "imgDeHead", kImage);
+        for (const std::string kind : {"Frnd", "Group"}) {
+            Add("frmAccept" + kind, kWorld, "lab" + kind + "Name", kLabelEx);
+            Add("frmAccept" + kind, kWorld, "lab" + kind, kLabelEx);
+            Each("frmAccept" + kind, kWorld, kButton, {"btnYes", "btnNo", "btnClose"});
+        }
+        Each("frmRemind", kWorld, kButton, {"btnCheck", "btnYes", "btnNo"});
+        Add("frmRemind", kWorld, "labTitle", kLabelEx);
+        Each("frmChat", kWorld, kButton,
+             {"btnMin", "btnClose", "btnChat", "btnSend", "btnBrow", "btnClean", "btnQuit"});
+        Add("frmChat", kWorld, "edtChat", kEdit);
+        Add("frmChat", kWorld, "memChat", typeid(CRichMemo));
+        Add("frmChat", kWorld, "grdFace", typeid(CGrid));
+        Add("frmChat", kWorld, "lstChat", kList);
+        Each("frmChat", kWorld, kLabelEx, {"labName1", "labParty"});
+        Each("frmChatMd", kWorld, kButton, {"btnMin", "btnReturn", "btnClose", "btnSend"});
+        Add("frmChatMd", kWorld, "edtTradeGold", kEdit);
+        Each("frmChatMin", kWorld, kButton, {"btnMax", "btnClose"});
+        Add("frmChatMin", kWorld, "labName", kLabelEx);
+        Menu("ListMouseRight");
+    }
+
+    // The guild management window and motto editor, the guild list, the
+    // founding form and the challenge board.
+    void _Guild()
+    {
+        Each("frmManage", kWorld, kLabelEx,
+             {"labName", "labMaxim", "labState", "labPeople", "labNum", "labExp", "labMen", "labReason", "labRemain"});
+        Each("frmManage", kWorld, kButton, {"btnMaxim", "btnSan", "btnYes", "btnNo", "btnkick"});
+        Each("frmManage", kWorld, kListView, {"lstNum", "lstAsk"});
+        Add("frmManage", kWorld, "pgePublic", typeid(CPage));
+        Add("frmEditMaxim", kWorld, "edtMaxim", kEdit);
+        Add("frmEditMaxim", kWorld, "btnYes", kButton);
+        Add("frmConAsk", kWorld, "lstAsk", kListView);
+        Each("frmConAsk", kWorld, kButton, {"btnName", "btnNum", "btnExp", "btnApply"});
+        Each("frmConAsk", kWorld, kImage,
+             {"imgName1", "imgBakAskH", "imgBakAskH1", "imgName2", "imgBakAsk", "imgBakAsk1"});
+        Each("frmConAsk", kWorld, kLabelEx, {"labTitleJ", "labTitleD"});
+        Each("frmName", kWorld, kEdit, {"edtName", "edtPCode", "edtPCode2"});
+        for (const char* prefix : {"labGuildName", "labChallenger", "labMoney"})
+            Numbered("frmGuildPK", kWorld, kLabel, prefix, 0, 2);
+        Numbered("frmGuildPK", kWorld, kButton, "btnCharge", 0, 2);
+    }
+
+    // The world scene's shipyard windows.
+    void _Ships()
+    {
+        Add("frmShipBiuld", kWorld, "ui3dship", kView3d);
+        Each("frmShipBiuld", kWorld, kButton,
+             {"btnHeadLeft", "btnHeadRight", "btnPowerLeft", "btnPowerRight", "btnSignLeft", "btnSignRight",
+              "btnCanonLeft", "btnCanonRight", "btnLeft", "btnRight", "btnTop", "btnDown", "btnYes", "btnNo",
+              "btnROpen", "btnRClose"});
+        Each("frmShipBiuld", kWorld, kLabel,
+             {"labAtackShow", "labDefenceShow", "labSailorShow", "labCanonShow", "labTimeShow", "labSpeedShow",
+              "labFlyspeedShow", "labContentShow", "labMenShow", "labShipBody", "labShipHead", "labShipPower",
+              "labShipSign", "labShipCanon", "labShipLv", "labShipExp"});
+        Add("frmShipBiuld", kWorld, "edtShipName", kEdit);
+        Add("frmShipBiuld", kWorld, "chkShip", kCheck);
+        Each("frmShipBiuld", kWorld, kImage, {"imgMomeyTitle", "imgSpace", "imgShipo"});
+        Add("frmNPCShip", kWorld, "memCtrl", typeid(CMemo));
+        Each("frmNPCShip", kWorld, kButton, {"btnClose", "btnNo"});
+    }
+
+    // The map editor's panel of "scripts/lua/forms/editor.tlu".
+    void _Editor()
+    {
+        Add("frmEditor", kEmpty, "trvEditor", typeid(CTreeView));
+        Add("frmEditor", kEmpty, "btnColor", kButton);
+        Each("frmEditor", kEmpty, kCheck,
+             {"chkSize01", "chkSize02", "chkSize03", "chkWireFrame", "chkEnabledAlpha", "chkSmooth",
+              "chkShowLightBrush", "chkHideTree", "chkModifyHeight", "chkColor", "ckhHideOptionEx", "ckhShowCompass",
+              "chkEraseAttrib"});
+        Each("frmEditor", kEmpty, kImage, {"imgEditor", "imgEditorEx"});
+        Add("frmEditor", kEmpty, "chgGroup", kGroup);
+        Add("frmEditor", kEmpty, "imgTreeFrame", typeid(CFrameImage));
+        Each("frmEditor", kEmpty, kEdit,
+             {"edtSetMainChaPos", "edtSetBrushHeight", "edtSetIslandIndex", "edtShotMiniMap"});
+        Each("frmEditor", kEmpty, kLabel,
+             {"lblSetMainChaPos", "lblSetBrushHeight", "lblSetIslandIndex", "lblEraseAttrib", "lblShotMiniMap"});
+    }
+
+    std::vector<Lookup> m_rows;
+};
+
+// The sample scripts loaded as the form manager loads them in editor mode:
+// "gui.tlu", then the editor's panel, then every control joins its form.
+class SampleGameFormsTest : public GuiFixture {
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        CopySampleScripts();
+        TLU_SetErrorFile("lua_err.txt");
+        ASSERT_TRUE(TLU_LoadScript("scripts/lua/gui.tlu"));
+        ASSERT_TRUE(TLU_LoadScript("scripts/lua/forms/editor.tlu"));
+        CGuiData::AllAddToForm();
+    }
+};
+
+TEST_F(SampleGameFormsTest, BuildsEveryLookedUpFormControlAndMenuWithItsClassAndTemplate)
+{
+    const GameFormsTable table;
+    for (const Lookup& row : table.Rows()) {
+        SCOPED_TRACE(row.form + "/" + row.control + " in template " + std::to_string(row.templete));
+        if (row.templete == kMenu) {
+            EXPECT_NE(CMenu::FindMenu(row.control.c_str()), nullptr);
+            continue;
+        }
+        CForm* form = CFormMgr::I().FindInTemplete(row.form.c_str(), row.templete);
+        ASSERT_NE(form, nullptr);
+        if (row.control.empty())
+            continue;
+        CGuiData* control = form->Find(row.control.c_str());
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(std::type_index(typeid(*control)), row.type);
+    }
+}
+
+TEST_F(SampleGameFormsTest, LoadingLeavesNoScriptErrorAndNoGuiErrorButTheSecondFrmSelect)
+{
+    EXPECT_EQ(testsupport::ReadFile("lua_err.txt"), "");
+    // Form names are unique in any letter case, so the box template of the
+    // yes/no question stays out of the form lists; its template still
+    // holds it, which is where the boxes look.
+    const std::string gui = ReadLog("gui");
+    EXPECT_EQ(gui.find("NULL GUI"), std::string::npos) << gui;
+    EXPECT_EQ(gui.find("BIG["), std::string::npos) << gui;
+    std::istringstream lines(gui);
+    int entries = 0;
+    for (std::string line; std::getline(lines, line);)
+        entries += line.empty() ? 0 : 1;
+    EXPECT_EQ(entries, 1) << gui;
+    EXPECT_NE(gui.find("frmSelect"), std::string::npos) << gui;
+    EXPECT_NE(CFormMgr::I().FindInTemplete("frmSelect", kBoxes), CFormMgr::I().FindInTemplete("frmSelect", kSelect));
+}
+
+TEST_F(SampleGameFormsTest, GameWindowsStartHiddenInTheWorldTemplateAndFitTheScreen)
+{
+    // The world scene shows its HUD forms itself; the others wait for their
+    // managers. Every form of the table lies inside an 800 x 600 screen.
+    const GameFormsTable table;
+    for (const Lookup& row : table.Rows()) {
+        if (row.templete == kMenu)
+            continue;
+        SCOPED_TRACE(row.form);
+        CForm* form = CFormMgr::I().FindInTemplete(row.form.c_str(), row.templete);
+        ASSERT_NE(form, nullptr);
+        EXPECT_FALSE(form->GetIsShow());
+        EXPECT_GE(form->GetX(), 0);
+        EXPECT_GE(form->GetY(), 0);
+        EXPECT_LE(form->GetX() + form->GetWidth(), 800);
+        EXPECT_LE(form->GetY() + form->GetHeight(), 600);
+    }
+}
+
+} // namespace
