@@ -246,11 +246,6 @@ public:
     void ShowAllSceneObj();
 
     CBitFlag& GetControlFlag() { return m_ControlFlag; }
-    // Recolours every character's name by its level against the player's
-    // human. FIXME: comes with the world scene's issue; until then the
-    // requests are only counted.
-    void RefreshNameColor() { ++m_nNameColorRefreshes; }
-    int GetNameColorRefreshes() const { return m_nNameColorRefreshes; }
     CTargetMark* GetTargetMark() { return &m_TargetMark; }
     CEventEntitySet* GetEventSet() const { return m_pEventSet.get(); }
     CFootprintList* GetFootprints() const { return m_pFootprints.get(); }
@@ -373,7 +368,6 @@ private:
     SceneDesc m_SceneDesc;
     CCharacter* m_pMouseCha = nullptr;
     CBitFlag m_ControlFlag;
-    int m_nNameColorRefreshes = 0;
     bool m_bShiftDown = false;
     CSceneItem* m_pMouseItem = nullptr;
     std::vector<int> m_ListedEffects;

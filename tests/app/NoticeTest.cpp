@@ -41,9 +41,10 @@ protected:
         g_pGameApp = &m_app;
         ASSERT_TRUE(m_app.Init(nullptr, "Gix", 320, 240, 32, 0));
         // Init switches the terrain editor off, and that leaves its tip; the
-        // tests start with an empty list.
+        // tests start with an empty list. A tip carries the platform's tick,
+        // which the application's tick left by an earlier test may trail.
         const uint32_t now = CGameApp::GetCurTick();
-        CGameApp::SetCurTick(now + 4000);
+        CGameApp::SetCurTick(platform::GetTickCount() + 4000);
         for (int frame = 0; frame < 100 && !m_app.GetTips().empty(); ++frame)
             m_app.DrawTipList();
         CGameApp::SetCurTick(now);

@@ -334,6 +334,10 @@ TEST_F(FightResultsTest, EffectAndReplyDroppedInEitherOrderLeaveNoLink)
 
 TEST_F(FightResultsTest, TheInitialUpdateAppliesAtOnceWithoutLevelUpAndOnlyOnce)
 {
+    // The wolf's name is coloured against a level-0 human first: far above.
+    m_pWolf->GetChaAttr().Set(SChaAttr::kLevel, 14);
+    m_pWolf->RefreshNameColor(0);
+    ASSERT_NE(m_pWolf->GetNameColor(), 0xFFFFFFFFu);
     CAttribSynchro* sync = Sync(m_pHero, CAttribSynchro::kKindInitial, {{SChaAttr::kLevel, 0, 12}});
     sync->Activate();
     EXPECT_TRUE(sync->IsApplied());
@@ -342,7 +346,7 @@ TEST_F(FightResultsTest, TheInitialUpdateAppliesAtOnceWithoutLevelUpAndOnlyOnce)
     m_pHero->GetChaAttr().Set(SChaAttr::kLevel, 3);
     Replay();
     EXPECT_EQ(m_pHero->GetChaAttr().Get(SChaAttr::kLevel), 3) << "the later Exec does nothing";
-    EXPECT_EQ(m_scene->GetNameColorRefreshes(), 1);
+    EXPECT_EQ(m_pWolf->GetNameColor(), 0xFFFFFFFFu) << "names recoloured against level 12";
 }
 
 TEST_F(FightResultsTest, TheOwnExperienceGainIsFiftyFoldFromLevel80)
