@@ -9,6 +9,7 @@
 #include "platform/Tick.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -39,6 +40,7 @@ bool Connection::Connect(const char* host, uint16_t port, uint32_t timeOutMs)
     }
     m_dwTimeOut = timeOutMs <= kMinTimeOutMs ? kMinTimeOutMs : timeOutMs;
     m_dwStartTick = platform::GetTickCount();
+    m_bHandshakeEarly = false;
     m_state.Set(kConnecting);
     std::memcpy(m_szHost, host, hostLength + 1);
     m_wPort = port;
@@ -58,11 +60,12 @@ int32_t Connection::Process()
     jzr::MutexGuard hold(m_lock);
     m_rawSocket.store(-1);
     if (datasock) {
-        if (m_state.Exchange(kConnecting) == kTimedOut) {
-            m_state.Set(kTimedOut);
+        if (m_state.Get() == kTimedOut) {
             _CloseSocket(datasock);
         } else {
             m_pDataSocket.store(datasock);
+            if (std::exchange(m_bHandshakeEarly, false))
+                m_state.Set(kConnected);
         }
     } else if (m_state.Exchange(kFailed) == kTimedOut) {
         m_state.Set(kTimedOut);
@@ -81,6 +84,12 @@ jzr::Task* Connection::Finish()
 void Connection::OnHandshake()
 {
     jzr::MutexGuard hold(m_lock);
+    // The challenge can overtake the pool thread between its connect and
+    // the hand-over of the socket; connected comes with the socket then.
+    if (m_state.Get() == kConnecting && !m_pDataSocket.load()) {
+        m_bHandshakeEarly = true;
+        return;
+    }
     const int previous = m_state.Exchange(kConnected);
     if (previous == kConnecting || previous == kConnected)
         return;

@@ -77,6 +77,9 @@ private:
     // From the post of the task until its Finish: the task object is queued
     // or running and must not be posted again.
     std::atomic<bool> m_bBusy{false};
+    // The challenge came before the pool thread had handed over the socket
+    // it arrived on; the hand-over completes the connect.
+    bool m_bHandshakeEarly = false;
     char m_szHost[kMaxHostLength + 1] = {};
     uint16_t m_wPort = 0;
 };

@@ -96,38 +96,26 @@ TEST_F(NetAppTest, TheLoopDispatchesGatePacketsInOrderAndDropsTheRest)
         EXPECT_EQ(ReadLog(channel), "") << channel;
 }
 
-TEST_F(NetAppTest, SendingWithoutASocketSaysWhatIsMissing)
+// A challenge read while the blocking connect still waits for its socket
+// does not yet make the connection usable: sending stays silent until the
+// socket is handed over, and the hand-over completes the connect.
+TEST_F(NetAppTest, AChallengeAheadOfTheSocketConnectsOnlyWithTheSocket)
 {
-    // Connected by a challenge while the blocking connect still waits: a
-    // state with no socket to send on.
     FullListener listener;
     ASSERT_TRUE(listener.IsFilled());
     ASSERT_TRUE(g_pNetIF->GetConnection().Connect("127.0.0.1", listener.Port(), 60000));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return listener.HasWaitingConnect(); }));
     RPacket challenge = ReceivedPacket(*g_pNetIF, GateMessage(CMD_SC_CHALLENGE).String("early"));
     g_pNetIF->DispatchPacket(nullptr, challenge);
-    ASSERT_TRUE(g_pNetIF->IsConnected());
-    ASSERT_EQ(g_pNetIF->GetConnection().GetDataSocket(), nullptr);
+    EXPECT_FALSE(g_pNetIF->IsConnected());
 
-    const auto sendAndRead = [] {
-        const std::string before = ReadLog("error");
-        WPacket say = g_pNetIF->GetWPacket();
-        say.WriteCmd(CMD_CS_SAY);
-        g_pNetIF->SendData(say);
-        EXPECT_FALSE(g_pNetIF->SyncRequest(say, 100).HasBuffer());
-        return ReadLog("error").substr(before.size());
-    };
-    EXPECT_NE(sendAndRead().find("[MSG]g_pGameApp->GetCurScene() Is NULL, Can't Send Socket Message!\n"),
-              std::string::npos);
+    const std::string before = ReadLog("error");
+    WPacket say = g_pNetIF->GetWPacket();
+    say.WriteCmd(CMD_CS_SAY);
+    g_pNetIF->SendData(say);
+    EXPECT_EQ(ReadLog("error"), before) << "nothing to send on, and nothing said";
 
-    SceneDesc desc;
-    desc.nMaxCha = 1;
-    auto scene = std::make_unique<CGameScene>(desc);
-    ASSERT_TRUE(scene->_InitScene());
-    CGameScene* current = scene.get();
-    CGameApp::SetCurScene(std::move(scene));
-    EXPECT_NE(sendAndRead().find("GetMainCha() Is NULL, Can't Send Socket Message!"), std::string::npos);
-    current->SetMainCha(0);
-    ASSERT_NE(CGameScene::GetMainCha(), nullptr);
-    EXPECT_NE(sendAndRead().find("ClientSocket Is NULL, Can't Send Socket Message!"), std::string::npos);
-    CGameApp::SetCurScene(nullptr);
+    listener.AcceptFiller();
+    EXPECT_TRUE(testsupport::WaitFor([] { return g_pNetIF->IsConnected(); }));
+    EXPECT_NE(g_pNetIF->GetConnection().GetDataSocket(), nullptr);
 }

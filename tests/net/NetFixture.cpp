@@ -88,8 +88,16 @@ FullListener::FullListener()
 
 FullListener::~FullListener()
 {
+    if (m_accepted >= 0)
+        ::close(m_accepted);
     ::close(m_filler);
     ::close(m_listener);
+}
+
+void FullListener::AcceptFiller()
+{
+    if (m_accepted < 0)
+        m_accepted = ::accept(m_listener, nullptr, nullptr);
 }
 
 bool FullListener::HasWaitingConnect() const

@@ -69,10 +69,14 @@ public:
     // Whether a connect to it waits for its answer now (the kernel's table
     // of TCP sockets shows it in SYN_SENT).
     bool HasWaitingConnect() const;
+    // Takes the connection that fills the queue, so a waiting connect gets
+    // through at the kernel's next try.
+    void AcceptFiller();
 
 private:
     int m_listener = -1;
     int m_filler = -1;
+    int m_accepted = -1;
     uint16_t m_port = 0;
     bool m_filled = false;
 };
