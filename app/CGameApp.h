@@ -235,6 +235,7 @@ private:
     void _OnSysKeyDownMsg(platform::WPARAM key, platform::LPARAM lparam);
     void _FocusKeyboard();
     bool HandleDebugKey();
+    static void _FlipDebugMark(CCharacter& cha);
     void PollCameraKeys();
 
     void _OnDisconnect(platform::WPARAM reason, platform::LPARAM socketError);

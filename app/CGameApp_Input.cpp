@@ -212,8 +212,9 @@ bool CGameApp::OnMouseMove(int dx, int dy)
     CGameScene* scene = GetCurScene();
     if (!scene)
         return false;
-    // FIXME: in editor mode with Ctrl held, the main character's debug mark
-    // follows the picked point, once characters carry the mark.
+    CCharacter* main = CGameScene::GetMainCha();
+    if (g_Config.m_bEditor && IsCtrlPress() && main && main->GetMarkX() > 0)
+        main->SetMarkPos(static_cast<int>(scene->GetPickX() * 100.0f), static_cast<int>(scene->GetPickY() * 100.0f));
     if (IsMouseButtonPress(1)) {
         if (m_bCameraFollow && CGameScene::GetMainCha()) {
             m_pMainCam->StartTimedTurn(static_cast<float>(dx) / kMouseTurnDivisor);
@@ -307,6 +308,9 @@ bool CGameApp::HandleDebugKey()
     } else if (ctrl && IsKeyDown(Vexlor::DIK_F3)) {
         if (g_Config.m_bEditor)
             LoadSceneScript((GetCurScene()->GetSceneDesc().nType + 1) % kSceneKinds);
+    } else if (ctrl && IsKeyDown(Vexlor::DIK_P)) {
+        if (CCharacter* cha = CGameScene::GetMainCha(); cha && g_Config.m_bEditor)
+            _FlipDebugMark(*cha);
     } else if (ctrl && IsKeyDown(Vexlor::DIK_F4)) {
         GUI::CFormMgr::I().SetEnabled(!GUI::CFormMgr::I().GetEnabled());
     } else if (ctrl && IsKeyDown(Vexlor::DIK_K)) {
@@ -316,9 +320,8 @@ bool CGameApp::HandleDebugKey()
     } else if (ctrl && IsKeyDown(Vexlor::DIK_Y)) {
         m_MarkerList.Clear();
     } else if (ctrl && IsKeyDown(Vexlor::DIK_L)) {
-        // FIXME: Ctrl+P (the main character's debug mark) and Ctrl+N (the
-        // head display's debug flag) come with the mark's and the head
-        // display's issues.
+        // FIXME: Ctrl+N (the head display's debug flag) comes with the head
+        // display's issue.
         m_MarkerList.SetIsShow(!m_MarkerList.IsShow());
         AddTipText("%s", Text(kTextMarkersShown));
     } else if (ctrl && IsKeyDown(Vexlor::DIK_T)) {
@@ -326,6 +329,15 @@ bool CGameApp::HandleDebugKey()
         AddTipText("%s", Text(kTextTipListShown));
     }
     return GetCurScene()->HandleKeyDown();
+}
+
+// On at the character's own place, so the developer drags it from there.
+void CGameApp::_FlipDebugMark(CCharacter& cha)
+{
+    if (cha.GetMarkX() > 0)
+        cha.SetMarkPos(0, 0);
+    else
+        cha.SetMarkPos(cha.GetCurX(), cha.GetCurY());
 }
 
 void CGameApp::PollCameraKeys()

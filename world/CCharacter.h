@@ -356,7 +356,7 @@ public:
     void SetTeamLeaderID(uint32_t id) { m_dwTeamLeaderID = id; }
     uint32_t GetTeamLeaderID() const { return m_dwTeamLeaderID; }
     // The editors' mark (centimetres); off while x is 0 or below.
-    void SetMark(int x, int y)
+    void SetMarkPos(int x, int y)
     {
         m_nMarkX = x;
         m_nMarkY = y;

@@ -11,6 +11,7 @@
 #include "scene/CGameScene.h"
 #include "scene/GameSDK.h"
 #include "scene/ScriptDlg.h"
+#include "world/CCharacter.h"
 
 #include <SDL.h>
 #include <lua.hpp>
@@ -234,6 +235,48 @@ TEST_F(InputRoutingTest, DebugKeysFlipFollowTheGuiAndTheTipList)
     EXPECT_NE(m_app.IsShowTipList(), tipsShown);
     PressKeys({SDLK_LCTRL, SDLK_k});
     EXPECT_TRUE(m_app.IsChaPhotoBatch());
+}
+
+TEST_F(InputRoutingTest, CtrlPSwitchesTheMainCharactersDebugMarkInEditorModeAndCtrlCarriesItToThePick)
+{
+    SceneDesc desc;
+    desc.nType = 1;
+    desc.nMaxCha = 1;
+    auto owned = std::make_unique<CGameScene>(desc);
+    ASSERT_TRUE(owned->_InitScene());
+    CGameScene* scene = owned.get();
+    CGameApp::SetCurScene(std::move(owned));
+    scene->SetMainCha(0);
+    CCharacter* main = CGameScene::GetMainCha();
+    ASSERT_NE(main, nullptr);
+    main->SetPos(1200, 3400);
+    g_Config.m_btConsole = 1;
+    PressKeys({SDLK_LCTRL, SDLK_F1});
+    ASSERT_TRUE(m_app.IsDebugKey());
+
+    PressKeys({SDLK_LCTRL, SDLK_p});
+    EXPECT_EQ(main->GetMarkX(), 0) << "editor mode only";
+    g_Config.m_bEditor = 1;
+    PressKeys({SDLK_LCTRL, SDLK_p});
+    EXPECT_EQ(main->GetMarkX(), 1200);
+    EXPECT_EQ(main->GetMarkY(), 3400);
+
+    scene->SetPickPos(D3DXVECTOR3(15.5f, 7.25f, 0.0f));
+    PushKey(SDLK_LCTRL, true);
+    MoveMouse(20, 20);
+    EXPECT_EQ(main->GetMarkX(), 1550);
+    EXPECT_EQ(main->GetMarkY(), 725);
+    PushKey(SDLK_LCTRL, false);
+    Frame();
+
+    PressKeys({SDLK_LCTRL, SDLK_p});
+    EXPECT_EQ(main->GetMarkX(), 0);
+    scene->SetPickPos(D3DXVECTOR3(3.0f, 3.0f, 0.0f));
+    PushKey(SDLK_LCTRL, true);
+    MoveMouse(24, 24);
+    EXPECT_EQ(main->GetMarkX(), 0) << "a mark switched off stays off";
+    PushKey(SDLK_LCTRL, false);
+    Frame();
 }
 
 TEST_F(InputRoutingTest, ShiftLeftStartsATimedTurnAndWithDebugKeysTurnsTheCameraInTheSameFrame)
