@@ -3,6 +3,8 @@
 // up, by name, class and the template they find the form in.
 #include "GuiFixture.h"
 
+#include "base/StringSet.h"
+
 #include "gui/controls/C3DCompent.h"
 #include "gui/controls/CCheckBox.h"
 #include "gui/controls/CCheckGroup.h"
@@ -11,10 +13,13 @@
 #include "gui/controls/CEdit.h"
 #include "gui/controls/CFastCommand.h"
 #include "gui/controls/CGoodsGrid.h"
+#include "gui/controls/CGraph.h"
 #include "gui/controls/CGrid.h"
 #include "gui/controls/CImage.h"
+#include "gui/controls/CItemRow.h"
 #include "gui/controls/CLabel.h"
 #include "gui/controls/CList.h"
+#include "gui/controls/CListItems.h"
 #include "gui/controls/CListView.h"
 #include "gui/controls/CMemo.h"
 #include "gui/controls/CMemoEx.h"
@@ -25,15 +30,18 @@
 #include "gui/controls/CSkillList.h"
 #include "gui/controls/CTextButton.h"
 #include "gui/controls/CTitle.h"
+#include "gui/controls/CTreeGridNode.h"
 #include "gui/controls/CTreeView.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/core/CMenu.h"
+#include "gui/core/CMenuItem.h"
 #include "tulua/TuLua.h"
 
 #include <sstream>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 using namespace GUI;
@@ -476,6 +484,156 @@ TEST_F(SampleGameFormsTest, GameWindowsStartHiddenInTheWorldTemplateAndFitTheScr
         EXPECT_GE(form->GetY(), 0);
         EXPECT_LE(form->GetX() + form->GetWidth(), 800);
         EXPECT_LE(form->GetY() + form->GetHeight(), 600);
+    }
+}
+
+// What a control of a sample form is, or a failure naming it.
+template <typename T>
+T* Control(const char* form, int templete, const char* name)
+{
+    CForm* owner = CFormMgr::I().FindInTemplete(form, templete);
+    return owner ? dynamic_cast<T*>(owner->Find(name)) : nullptr;
+}
+
+std::vector<std::string> RowTexts(CList& list)
+{
+    std::vector<std::string> texts;
+    CListItems& rows = *list.GetItems();
+    for (int i = 0; i < rows.GetCount(); ++i)
+        texts.push_back(rows.GetItem(i)->GetBegin()->GetString());
+    return texts;
+}
+
+TEST_F(SampleGameFormsTest, BoxButtonsConfirmWithResultTwoAndRefuseWithAnother)
+{
+    // The boxes' callers take result 2 as yes; any other closing result is
+    // a no, and a result of 0 would leave the box open.
+    for (const char* box : {"frmTrade", "frmSelect", "frmNumber", "frmPass", "frmError"}) {
+        SCOPED_TRACE(box);
+        auto* yes = Control<CTextButton>(box, kBoxes, "btnYes");
+        ASSERT_NE(yes, nullptr);
+        EXPECT_EQ(yes->GetModalResult(), 2);
+        if (std::string(box) == "frmError")
+            continue;
+        auto* no = Control<CTextButton>(box, kBoxes, "btnNo");
+        ASSERT_NE(no, nullptr);
+        EXPECT_NE(no->GetModalResult(), 0);
+        EXPECT_NE(no->GetModalResult(), 2);
+    }
+}
+
+TEST_F(SampleGameFormsTest, MenusCarryTheEntriesTheirWindowsRecogniseByCaption)
+{
+    // Message table ids, in the menus' order; the chat session's member
+    // menu is recognised by a fixed word.
+    const std::vector<std::pair<const char*, std::vector<std::string>>> menus = {
+        {"selfMouseRight", {Text(483)}},
+        {"mainMouseRight",
+         {Text(764), Text(482), Text(484), Text(483), Text(481), Text(766), Text(768), Text(769), Text(770)}},
+        {"frndMouseRight", {Text(477), Text(478), Text(479), Text(481)}},
+        {"groupMouseRight", {Text(482), Text(478), Text(483), Text(481), Text(475)}},
+        {"roadMouseRight", {Text(482), Text(484), Text(478), Text(481)}},
+        {"ChatMouseRight", {Text(485)}},
+        {"styMenu", {Text(486), Text(487)}},
+        {"ListMouseRight", {"Friend"}},
+    };
+    for (const auto& [name, entries] : menus) {
+        SCOPED_TRACE(name);
+        CMenu* menu = CMenu::FindMenu(name);
+        ASSERT_NE(menu, nullptr);
+        std::vector<std::string> captions;
+        for (int i = 0; i < menu->GetItemCount(); ++i)
+            captions.push_back(menu->GetMenuItem(i)->GetString());
+        EXPECT_EQ(captions, entries);
+        for (const std::string& caption : captions)
+            EXPECT_NE(caption, "");
+    }
+}
+
+TEST_F(SampleGameFormsTest, FriendsTreeHoldsTheFourGroupsTheChatFindsByCaption)
+{
+    auto* tree = Control<CTreeView>("frmQQ", kWorld, "trvEditor");
+    ASSERT_NE(tree, nullptr);
+    for (int id : {465, 466, 467, 468}) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(std::string(Text(id)), "");
+        EXPECT_NE(dynamic_cast<CTreeGridNode*>(tree->GetRootNode()->FindNode(Text(id))), nullptr);
+    }
+}
+
+TEST_F(SampleGameFormsTest, EditorCatalogueHasAGroupOfNumberedCellsForEveryKind)
+{
+    auto* tree = Control<CTreeView>("frmEditor", kEmpty, "trvEditor");
+    ASSERT_NE(tree, nullptr);
+    CTreeNodeObj* root = tree->GetRootNode();
+    // Groups captioned with the kind itself, then kinds whose sets hang
+    // below a node of that caption.
+    for (int id : {528, 529, 530, 531, 532, 533, 534, 535, 538}) {
+        SCOPED_TRACE(id);
+        auto* group = dynamic_cast<CTreeGridNode*>(root->FindNode(Text(id)));
+        ASSERT_NE(group, nullptr);
+        ASSERT_GT(group->GetItemCount(), 0);
+        EXPECT_NE(dynamic_cast<CGraph*>(group->GetItemByIndex(0)), nullptr);
+    }
+    for (int id : {539, 540}) {
+        SCOPED_TRACE(id);
+        auto* kind = dynamic_cast<CTreeNode*>(root->FindNode(Text(id)));
+        ASSERT_NE(kind, nullptr);
+        ASSERT_EQ(kind->GetChildCount(), 1);
+        auto* set = dynamic_cast<CTreeGridNode*>(kind->GetChild(0));
+        ASSERT_NE(set, nullptr);
+        EXPECT_GT(set->GetItemCount(), 0);
+    }
+    // The parts group numbers the five slots of a look.
+    auto* parts = dynamic_cast<CTreeGridNode*>(root->FindNode(Text(538)));
+    ASSERT_NE(parts, nullptr);
+    std::vector<int> slots;
+    for (int i = 0; i < parts->GetItemCount(); ++i)
+        slots.push_back(dynamic_cast<CGraph*>(parts->GetItemByIndex(i))->nTag);
+    EXPECT_EQ(slots, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST_F(SampleGameFormsTest, ChannelComboOffersChannelNamesLocalFirstAndHelpHasAPagePerTopic)
+{
+    auto* combo = Control<CCombo>("frmMain800", kWorld, "cboChannel");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(RowTexts(*combo->GetList()),
+              (std::vector<std::string>{Text(494), Text(299), Text(468), Text(497), Text(496)}));
+    // The level help opens row level + 27, and no row may lack its page.
+    auto* topics = Control<CList>("frmHelpSystem", kWorld, "lstHelpList");
+    ASSERT_NE(topics, nullptr);
+    EXPECT_EQ(topics->GetItems()->GetCount(), 68);
+}
+
+TEST_F(SampleGameFormsTest, ListViewsHaveTheColumnsTheirWindowsFillAndAudioBarsRunToTen)
+{
+    const struct {
+        const char* form;
+        const char* view;
+        int columns;
+    } views[] = {
+        {"frmManage", "lstNum", 3}, {"frmManage", "lstAsk", 3},   {"frmConAsk", "lstAsk", 5},
+        {"frmTeamPK", "lstTeam0", 5}, {"frmTeamPK", "lstTeam1", 5},
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE(std::string(v.form) + "/" + v.view);
+        auto* view = Control<CListView>(v.form, kWorld, v.view);
+        ASSERT_NE(view, nullptr);
+        CListItems& rows = *view->GetList()->GetItems();
+        ASSERT_EQ(rows.GetColumnCount(), v.columns);
+        int width = 0;
+        for (int c = 0; c < v.columns; ++c) {
+            EXPECT_GT(rows.GetColumnWidth(c), 0);
+            width += rows.GetColumnWidth(c);
+        }
+        EXPECT_LE(width, view->GetWidth());
+    }
+    for (const char* name : {"proAudioMusic", "proAudioMidi"}) {
+        SCOPED_TRACE(name);
+        auto* bar = Control<CProgressBar>("frmAudio", kWorld, name);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->GetRange().GetMin(), 0.0f);
+        EXPECT_EQ(bar->GetRange().GetMax(), 10.0f);
     }
 }
 
