@@ -5,17 +5,11 @@
 // nothing per frame (both loops report their allocations per frame; the
 // engine's drawing is the same in both).
 #include "../engine/AllocationCount.h"
-#include "../engine/BenchSupport.h"
+#include "../world/HarbourEffects.h"
 
-#include "base/LG.h"
-#include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
 #include "scene/CGameScene.h"
-#include "scene/CScript.h"
-#include "tables/CMagicSet.h"
-#include "base/GameConfig.h"
 #include "world/CCharacter.h"
-#include "world/CEffectObj.h"
 #include "world/CSceneItem.h"
 #include "world/CSceneObj.h"
 
@@ -23,11 +17,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <string>
-
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -35,7 +24,6 @@ constexpr int kObjects = 650;
 constexpr int kCharacters = 300;
 constexpr int kItems = 300;
 constexpr int kEffects = 1000;
-constexpr int kSplash = 3000;
 
 // Node i stands on a grid of half metres round the harbour town.
 int SpotX(int i) { return 21000 + (i % 40) * 50; }
@@ -57,23 +45,11 @@ void Place(Node* node, int i)
 struct SceneWorld {
     SceneWorld()
     {
-        folder = fs::temp_directory_path() / ("gix_scene_bench_" + std::to_string(::getpid()));
-        fs::create_directories(folder / "scripts/table");
-        fs::create_directories(folder / "model");
-        const fs::path data = fs::path(GIX_SOURCE_DIR) / "gamedata";
-        for (const char* sub : {"map", "effect"})
-            fs::copy(data / sub, folder / sub, fs::copy_options::recursive);
-        LG_Enable(false);
-        CScript::InitTable();
-        ok = enginebench::OpenHarbour(app, map, "SceneFrameBench");
-        fs::current_path(folder);
+        std::filesystem::create_directories("model");
         WriteText("model/walker.lab", "lab 1\nname Walker\nframes 10\nbox 1 1 2\nend\n");
         WriteText("model/coin.lgo", "lgo 1\nshape box\nsize 0.4 0.4 0.4\ncolour ffe0c040\nend\n");
         WriteText("model/bench.lmo", "lmo 1\npart 0 2 2 1 0 0 0.5 ff806040\nend\n");
-        WriteText("scripts/table/sceneffectinfo.txt", "3000\tsplash.par\tSplash\tsplash\t0\t0\t-1\t-1\t0\t1\t0\t0\n");
-        g_bBinaryTable = false;
-        magics = std::make_unique<CMagicSet>(0, 4000);
-        ok = ok && magics->LoadRawDataInfo("scripts/table/sceneffectinfo", false);
+        magics = worldbench::LoadSplashTable();
         SceneDesc desc;
         desc.nType = 1;
         desc.strMapName = "harbor";
@@ -82,7 +58,7 @@ struct SceneWorld {
         desc.nMaxItem = kItems;
         desc.nMaxEff = kEffects;
         scene = std::make_unique<BenchScene>(desc);
-        ok = ok && scene->_InitScene() && scene->_Init() && scene->GetTerrain();
+        ok = harbour.IsOpen() && magics && scene->_InitScene() && scene->_Init() && scene->GetTerrain();
         if (ok)
             scene->GetTerrain()->SetShowCenter(220.0f, 180.0f);
         for (int i = 0; ok && i < kObjects; ++i) {
@@ -103,24 +79,8 @@ struct SceneWorld {
             ok = item->Load("coin.lgo", 0) == 0;
             Place(item, i);
         }
-        for (int i = 0; ok && i < kEffects; ++i) {
-            CEffectObj* effect = scene->GetEffect(i);
-            const D3DXVECTOR3 point(SpotX(i) / 100.0f, SpotY(i) / 100.0f, 2.0f);
-            ok = effect->CreateEffect(kSplash);
-            effect->SetLoop(true);
-            effect->Emission(-1, &point, nullptr);
-            effect->SetValid(true);
-        }
-    }
-    ~SceneWorld()
-    {
-        scene.reset();
-        magics.reset();
-        Vexlor::ResMgr.ClearEffects();
-        CScript::ClearTable();
-        LG_Enable(true);
-        fs::current_path(fs::temp_directory_path());
-        fs::remove_all(folder);
+        for (int i = 0; ok && i < kEffects; ++i)
+            ok = worldbench::StartSplash(scene->GetEffect(i), D3DXVECTOR3(SpotX(i) / 100.0f, SpotY(i) / 100.0f, 2.0f));
     }
 
     static void WriteText(const char* path, const char* text)
@@ -131,9 +91,7 @@ struct SceneWorld {
         }
     }
 
-    fs::path folder;
-    Vexlor::VLGameApp app;
-    Vexlor::VLMap map;
+    worldbench::HarbourFolder harbour{"SceneFrameBench", {"map", "effect"}};
     std::unique_ptr<CMagicSet> magics;
     std::unique_ptr<BenchScene> scene;
     bool ok = false;

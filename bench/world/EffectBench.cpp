@@ -2,34 +2,21 @@
 // them beyond the shown part of the map (stepped, not drawn), against 500
 // plain effect sprites drawn at the same points. Goal: within 2x. Each
 // benchmark checks that it drew what it should.
-#include "../engine/BenchSupport.h"
+#include "HarbourEffects.h"
 
 #include "app/CGameApp.h"
-#include "base/LG.h"
-#include "engine/CVLResManger.h"
 #include "engine/VLDrawRecorder.h"
 #include "engine/VLRender.h"
 #include "engine/VLEffectDraw.h"
 #include "scene/CGameScene.h"
-#include "scene/CScript.h"
-#include "tables/CMagicSet.h"
-#include "base/GameConfig.h"
-#include "world/CEffectObj.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
-
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kEffects = 500;
 constexpr int kShown = kEffects / 2;
-constexpr int kSplash = 3000;
 
 // The point of effect i: the first half inside the shown tiles round
 // (218, 178), the rest far outside them.
@@ -45,53 +32,20 @@ D3DXVECTOR3 PointOf(int i)
 struct EffectWorld {
     EffectWorld()
     {
-        folder = fs::temp_directory_path() / ("gix_effect_bench_" + std::to_string(::getpid()));
-        fs::create_directories(folder / "scripts/table");
-        const fs::path data = fs::path(GIX_SOURCE_DIR) / "gamedata";
-        for (const char* sub : {"map", "effect", "texture"})
-            fs::copy(data / sub, folder / sub, fs::copy_options::recursive);
-        fs::copy(data / "scripts/table/TerrainInfo.txt", folder / "scripts/table/TerrainInfo.txt");
-        LG_Enable(false);
-        CScript::InitTable();
-        ok = enginebench::OpenHarbour(app, map, "EffectBench");
-        fs::current_path(folder);
-        std::FILE* table = std::fopen("scripts/table/sceneffectinfo.txt", "w");
-        std::fputs("3000\tsplash.par\tSplash\tsplash\t0\t0\t-1\t-1\t0\t1\t0\t0\n", table);
-        std::fclose(table);
-        g_bBinaryTable = false;
-        magics = std::make_unique<CMagicSet>(0, 4000);
-        ok = ok && magics->LoadRawDataInfo("scripts/table/sceneffectinfo", false);
+        magics = worldbench::LoadSplashTable();
         SceneDesc desc;
         desc.nType = 1;
         desc.strMapName = "harbor";
         desc.nMaxEff = kEffects;
         scene = std::make_unique<CGameScene>(desc);
-        ok = ok && scene->_InitScene() && scene->GetTerrain();
+        ok = harbour.IsOpen() && magics && scene->_InitScene() && scene->GetTerrain();
         if (ok)
             scene->GetTerrain()->SetShowCenter(220.0f, 180.0f);
-        for (int i = 0; ok && i < kEffects; ++i) {
-            CEffectObj* effect = scene->GetEffect(i);
-            const D3DXVECTOR3 point = PointOf(i);
-            ok = effect->CreateEffect(kSplash);
-            effect->SetLoop(true);
-            effect->Emission(-1, &point, nullptr);
-            effect->SetValid(true);
-        }
-    }
-    ~EffectWorld()
-    {
-        scene.reset();
-        magics.reset();
-        Vexlor::ResMgr.ClearEffects();
-        CScript::ClearTable();
-        LG_Enable(true);
-        fs::current_path(fs::temp_directory_path());
-        fs::remove_all(folder);
+        for (int i = 0; ok && i < kEffects; ++i)
+            ok = worldbench::StartSplash(scene->GetEffect(i), PointOf(i));
     }
 
-    fs::path folder;
-    Vexlor::VLGameApp app;
-    Vexlor::VLMap map;
+    worldbench::HarbourFolder harbour{"EffectBench", {"map", "effect", "texture", "scripts/table/TerrainInfo.txt"}};
     std::unique_ptr<CMagicSet> magics;
     std::unique_ptr<CGameScene> scene;
     bool ok = false;
