@@ -99,11 +99,15 @@ struct SceneWorld {
 
 SceneWorld* g_pWorld = nullptr;
 
-// Runs the frame in the timed loop, then reports the allocations of one
-// more frame.
+// With the world loaded, runs the frame in the timed loop, then reports the
+// allocations of one more frame.
 template <typename Frame>
 void RunFrames(benchmark::State& state, Frame frame)
 {
+    if (!g_pWorld->ok) {
+        state.SkipWithError("the harbour or the nodes did not load");
+        return;
+    }
     for (auto _ : state)
         frame();
     const long before = benchsupport::AllocationCount();
@@ -113,10 +117,6 @@ void RunFrames(benchmark::State& state, Frame frame)
 
 void SceneFrame(benchmark::State& state)
 {
-    if (!g_pWorld->ok) {
-        state.SkipWithError("the harbour or the nodes did not load");
-        return;
-    }
     uint32_t tick = 1000;
     CGameScene& scene = *g_pWorld->scene;
     RunFrames(state, [&] {
@@ -129,10 +129,6 @@ BENCHMARK(SceneFrame)->Unit(benchmark::kMillisecond);
 
 void PlainLoop(benchmark::State& state)
 {
-    if (!g_pWorld->ok) {
-        state.SkipWithError("the harbour or the nodes did not load");
-        return;
-    }
     uint32_t tick = 1000;
     CGameScene& scene = *g_pWorld->scene;
     RunFrames(state, [&] {
