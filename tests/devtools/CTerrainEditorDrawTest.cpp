@@ -1,3 +1,4 @@
+#include "../engine/ScopedScreen.h"
 #include "EditorFixture.h"
 
 #include "base/MessageFormat.h"
@@ -7,7 +8,6 @@
 #include "world/CCharacter.h"
 #include "world/CHelperBox.h"
 
-#include "support/ScopedHeadlessView.h"
 
 
 #include <filesystem>
@@ -50,7 +50,7 @@ protected:
         EditorTest::TearDown();
     }
 
-    std::optional<testsupport::ScopedHeadlessView> m_view;
+    std::optional<enginetest::ScopedWorldView> m_view;
 
     // Quads of a colour. Only its red, green and blue are compared: what
     // alpha comes out depends on the stage's alpha operation, which the

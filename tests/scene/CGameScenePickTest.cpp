@@ -1,3 +1,4 @@
+#include "../engine/ScopedScreen.h"
 #include "SceneSamples.h"
 #include "SceneTestDir.h"
 
@@ -5,7 +6,6 @@
 #include "devtools/CTerrainEditor.h"
 #include "engine/VLRender.h"
 #include "support/SavedValue.h"
-#include "support/ScopedHeadlessView.h"
 #include "world/CCharacter.h"
 #include "world/CEffectObj.h"
 #include "world/CSceneItem.h"
@@ -85,7 +85,7 @@ protected:
     static inline const D3DXVECTOR3 kEye{2, 2, 10};
     static inline const D3DXVECTOR3 kAim{8, 8, 1};
     std::unique_ptr<scenetest::KindListScene> m_scene;
-    std::optional<testsupport::ScopedHeadlessView> m_view;
+    std::optional<enginetest::ScopedWorldView> m_view;
 };
 
 } // namespace
