@@ -41,10 +41,8 @@ protected:
     void SetUp() override
     {
         SceneTestDir::SetUp();
-        m_pScreen = std::make_unique<enginetest::ScopedScreen>();
+        m_pScreen = std::make_unique<enginetest::ScopedWorldView>(D3DXVECTOR3(2, 2, 12), D3DXVECTOR3(8, 8, 0));
         ASSERT_TRUE(m_pScreen->IsOpen());
-        g_Render.SetCurrentView(1, 0);
-        g_Render.LookAt(D3DXVECTOR3(2, 2, 12), D3DXVECTOR3(8, 8, 0), 1);
         scenetest::WriteModels();
         scenetest::WriteTestMap("t");
         testsupport::WriteFile("o.txt", ObjRow(1, 0, 1, 0, 0) + ObjRow(2, 0, 0, 1, 0) + ObjRow(3, 0, 0, 0, 0) +
@@ -169,7 +167,7 @@ protected:
     }
 
     testsupport::SavedValue<bool> m_textTables{g_bBinaryTable, false};
-    std::unique_ptr<enginetest::ScopedScreen> m_pScreen;
+    std::unique_ptr<enginetest::ScopedWorldView> m_pScreen;
     std::unique_ptr<CSceneObjSet> m_pObjSet;
     std::unique_ptr<CAreaSet> m_pAreaSet;
     std::unique_ptr<scenetest::KindListScene> m_scene;

@@ -25,10 +25,8 @@ protected:
     void SetUp() override
     {
         SceneTestDir::SetUp();
-        m_pScreen = std::make_unique<enginetest::ScopedScreen>();
+        m_pScreen = std::make_unique<enginetest::ScopedWorldView>(D3DXVECTOR3(0, -10, 10), D3DXVECTOR3(3, 4, 0));
         ASSERT_TRUE(m_pScreen->IsOpen());
-        g_Render.SetCurrentView(1, 0);
-        g_Render.LookAt(D3DXVECTOR3(0, -10, 10), D3DXVECTOR3(3, 4, 0), 1);
         g_Render.GetRecorder().Enable(true);
     }
     void TearDown() override
@@ -49,7 +47,7 @@ protected:
         return out;
     }
 
-    std::unique_ptr<enginetest::ScopedScreen> m_pScreen;
+    std::unique_ptr<enginetest::ScopedWorldView> m_pScreen;
 };
 
 } // namespace
