@@ -138,6 +138,7 @@ void CCharacter::Reset()
     SetHide(false);
     m_dwCurveStartTick = 0;
     m_Permission.SetAll();
+    m_StateHitEffects.clear();
     m_GroundCheck.Reset();
     m_szStallName[0] = '\0';
     m_PKFlags.Clear();
@@ -607,6 +608,7 @@ void CCharacter::_SetValid(bool valid)
     }
     SetSideID(0);
     SetRotAnim(false);
+    m_SkillStateMgr.Clear();
     m_pEvent = nullptr;
     for (int dummy : kReleasedDummies)
         DetachLink(dummy);

@@ -21,6 +21,7 @@
 #include <vector>
 
 class CEffectObj;
+class CSceneItem;
 struct CChaRecord;
 struct CSkillRecord;
 struct xShipInfo;
@@ -252,7 +253,7 @@ private:
     uint32_t m_dwLastPosTick = 0;
     bool m_bShowHelper = false;
     CEventEntity* m_pEvent = nullptr;
-    CSkillStateMgr m_SkillStateMgr;
+    CSkillStateMgr m_SkillStateMgr{this};
     int m_nServerX = 0;
     int m_nServerY = 0;
 
@@ -286,11 +287,11 @@ public:
         int time;
         int angle;
     };
-    CEffectObj* SelfEffect(int effectId, int dummy, bool, int time, int angle)
-    {
-        m_EffectRequests.push_back({EffectRequest::kSelf, effectId, dummy, time, angle});
-        return nullptr;
-    }
+    // Starts the effect on the character, at the model dummy when there is
+    // one; yaw 999 leaves its direction alone. Null when the id is below 1
+    // or no effect node is free or the effect does not load. Each call is
+    // also kept with the requests.
+    CEffectObj* SelfEffect(int effectId, int dummy, bool loop, int time, int angle);
     bool ItemEffect(int effectId, int itemDummy, int angle)
     {
         m_EffectRequests.push_back({EffectRequest::kItem, effectId, itemDummy, -1, angle});
@@ -301,10 +302,8 @@ public:
         m_EffectRequests.push_back({EffectRequest::kFire, effectId, dummy, velocity, 0});
         return nullptr;
     }
-    void ApplyPendingStates(int angle)
-    {
-        m_EffectRequests.push_back({EffectRequest::kPendingStates, 0, -1, -1, angle});
-    }
+    // The character is hit: every state hit effect plays once.
+    void ApplyPendingStates(int angle);
     void EnterFightPose() { m_EffectRequests.push_back({EffectRequest::kFightPose, 0, -1, -1, 0}); }
     // FIXME: the ship-type flag comes with the ships' issue; until then it
     // is clear.
@@ -312,20 +311,40 @@ public:
     const std::vector<EffectRequest>& GetEffectRequests() const { return m_EffectRequests; }
     void ClearEffectRequests() { m_EffectRequests.clear(); }
 
-    // FIXME: the skill-state set and the HP display effects come with the
-    // character looks' issue. Until then the states a result sets are only
-    // kept, and the refreshes of the HP display counted.
-    void ApplySkillStates(const stNetSkillStateEntry* entries, int count)
-    {
-        m_AppliedSkillStates.assign(entries, entries + (entries && count > 0 ? count : 0));
-    }
-    const std::vector<stNetSkillStateEntry>& GetAppliedSkillStates() const { return m_AppliedSkillStates; }
+    // The server's whole list of the character's skill states: the state set
+    // takes it and each permission bit that changed acts on the character
+    // (stall model, opacity, motion codes, rotation).
+    void ApplySkillStates(const stNetSkillStateEntry* entries, int count);
+    // The (effect, dummy) pairs the active states play when the character is
+    // hit; filled by the skill-state set.
+    struct StateHitEffect {
+        int effectId;
+        int dummy;
+    };
+    const std::vector<StateHitEffect>& GetStateHitEffects() const { return m_StateHitEffects; }
+    void AddStateHitEffect(int effectId, int dummy) { m_StateHitEffects.push_back({effectId, dummy}); }
+    void ClearStateHitEffects() { m_StateHitEffects.clear(); }
+    // FIXME: the HP display effects come with the character looks' issue;
+    // until then their refreshes are counted.
     void RefreshHPEffect() { ++m_nHPEffectRefreshes; }
+    // The stall model shows while permission bit 9 is clear and the
+    // show-stall option is on; model 1 is "baitan1.lgo", others "baitan2.lgo".
+    void RefreshBoothModel();
+    CSceneItem* GetBoothModel() const { return m_pBoothModel; }
+    // The show-stall option, one for the whole program; on at start.
+    static void SetShowStall(bool on) { s_bShowStall = on; }
+    static bool IsShowStall() { return s_bShowStall; }
     int GetHPEffectRefreshes() const { return m_nHPEffectRefreshes; }
 
 private:
     std::vector<EffectRequest> m_EffectRequests;
-    std::vector<stNetSkillStateEntry> m_AppliedSkillStates;
+    std::vector<StateHitEffect> m_StateHitEffects;
+    CSceneItem* m_pBoothModel = nullptr;
+    static bool s_bShowStall;
+    void _OnStallChanged();
+    void _OnCodeStateChanged(bool running);
+    // A model file hung over the character's head (head marks, the stall).
+    CSceneItem* _AddHeadModel(const char* file);
     int m_nHPEffectRefreshes = 0;
 
     static CSkillRecord* s_pDefaultSkill;

@@ -227,14 +227,13 @@ TEST_F(FightResultsTest, DoubleHitSkillStatesKnockBackAndDeathReachTheTarget)
 {
     CAttackEffect* effect = Hit({0});
     effect->SetDouble(true);
-    const stNetSkillStateEntry states[] = {{7, 2}};
+    const stNetSkillStateEntry states[] = {{2, 3}};
     effect->GetSkillStateList().Assign(states, 1);
     effect->SetKnockBack(true, 1700, 1000);
     effect->SetDeath(true);
     Replay();
     EXPECT_EQ(CountRequests(m_pWolf, Request::kSelf, CAttackEffect::kDoubleHitEffect), 1);
-    ASSERT_EQ(m_pWolf->GetAppliedSkillStates().size(), 1u);
-    EXPECT_EQ(m_pWolf->GetAppliedSkillStates()[0].chStateID, 7);
+    EXPECT_EQ(m_pWolf->GetSkillStateMgr()->GetEntry(2).chLevel, 3);
     EXPECT_EQ(m_pWolf->GetMoveTargetX(), 1700);
     auto* dying = dynamic_cast<CReadyDieState*>(m_pWolf->GetActor()->GetCurState());
     ASSERT_NE(dying, nullptr);

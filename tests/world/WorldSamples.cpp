@@ -40,6 +40,8 @@ void WorldSampleTest::SetUp()
     ASSERT_TRUE(m_pChaSet->LoadRawDataInfo("scripts/table/Characterinfo", false));
     ASSERT_TRUE(m_pItemSet->LoadRawDataInfo("scripts/table/iteminfo", false));
     ASSERT_TRUE(m_pPoseSet->LoadRawDataInfo("scripts/table/characterposeinfo", false));
+    m_pSkillStateSet = std::make_unique<CSkillStateRecordSet>(0, 200, 128);
+    ASSERT_TRUE(m_pSkillStateSet->LoadRawDataInfo("scripts/table/skilleff", false));
     ASSERT_TRUE(LoadChaActionTable());
     ASSERT_TRUE(GetLitTable().Load(".\\scripts\\txt\\lit.tx"));
     platform::SetMessageBoxPresenter([this](const char* text, const char* caption, uint32_t style) {
@@ -56,6 +58,7 @@ void WorldSampleTest::TearDown()
     GetLitTable().Clear();
     GetChaActionTable().Clear();
     m_pPoseSet.reset();
+    m_pSkillStateSet.reset();
     m_pItemSet.reset();
     m_pChaSet.reset();
     g_bBinaryTable = m_bSavedBinaryTable;

@@ -9,6 +9,7 @@
 #include "tables/CChaRecordSet.h"
 #include "tables/CItemRecordSet.h"
 #include "tables/CPoseSet.h"
+#include "tables/CSkillStateRecord.h"
 #include "world/CCharacter.h"
 
 #include <cstdint>
@@ -30,6 +31,7 @@ protected:
     std::unique_ptr<CChaRecordSet> m_pChaSet;
     std::unique_ptr<CItemRecordSet> m_pItemSet;
     std::unique_ptr<CPoseSet> m_pPoseSet;
+    std::unique_ptr<CSkillStateRecordSet> m_pSkillStateSet;
 
 private:
     std::vector<std::string> m_Boxes;
