@@ -14,6 +14,7 @@
 #include "world/CSkillStateMgr.h"
 #include "world/GroundCheck.h"
 #include "world/stNetSkillStateList.h"
+#include "tables/LookRecord.h"
 #include "ui/CHeadSay.h"
 
 #include <cstdint>
@@ -304,7 +305,8 @@ public:
     }
     // The character is hit: every state hit effect plays once.
     void ApplyPendingStates(int angle);
-    void EnterFightPose() { m_EffectRequests.push_back({EffectRequest::kFightPose, 0, -1, -1, 0}); }
+    // Takes the weapons in hand when they are not.
+    void EnterFightPose();
     // FIXME: the ship-type flag comes with the ships' issue; until then it
     // is clear.
     bool GetShipTypeFlag() const { return false; }
@@ -363,6 +365,56 @@ public:
 
 private:
     xShipInfo* m_pShipRecord = nullptr;
+
+public:
+    // ---- looks ----
+    static constexpr int kTitleSize = 16;
+    static constexpr int kLeftHand = 6;
+    static constexpr int kRightHand = 9;
+    static constexpr int kLinkDummies = 24;
+    // The look the server sent: title, body parts and hair, and the items in
+    // hand, which go to the hands in a fight area and on the back elsewhere.
+    void UpdateLook(const stNetChangeChaPart& look);
+    const stNetChangeChaPart& GetLook() const { return m_Look; }
+    // Slots 0..4 load a body part (0: the record's default); slots 6 and 9
+    // keep the hand items (below 1 or 9999 empties them) and report false;
+    // other slots do nothing. Only player-shaped characters change parts.
+    bool ChangePart(int itemId, int slot);
+    // The title text and colour of a title item; other items give an empty
+    // text and leave the colour.
+    static void GetTitleInfo(int itemId, char (&text)[kTitleSize], uint32_t& colour);
+    const char* GetTitle() const { return m_szTitle; }
+    uint32_t GetTitleColor() const { return m_dwTitleColor; }
+    // The hand items in hand, or on their stow places on the back.
+    void SetFightPose(bool inHand);
+    bool IsWeaponInHand() const { return m_bWeaponInHand; }
+    // The back dummy of a hand item's type, or -1 when it is never stowed.
+    static int GetStowLink(int itemType, bool firstHand);
+    void DetachHandLinks();
+    // The item on dummy 9, else on dummy 6.
+    CSceneItem* GetHandItem() const;
+    CSceneItem* GetSlotItem(int slot) const;
+    // Takes every item on the model's link dummies out of use.
+    void ReleaseLinkItems();
+    // The GM mark, else the mission mark of the flags (2 yellow, 1 green,
+    // 4 grey) over the head.
+    void RefreshHeadMark(int missionFlags);
+    CSceneItem* GetHeadMark() const { return m_pHeadMark; }
+    void SetGMLevel(int level) { m_nGMLevel = level; }
+    int GetGMLevel() const { return m_nGMLevel; }
+
+private:
+    CSceneItem*& _HandSlot(int slot) { return slot == kLeftHand ? m_pHandItems[0] : m_pHandItems[1]; }
+    void _LinkHandItem(int slot, bool inHand);
+    void _ReleaseHandItem(int slot);
+
+    stNetChangeChaPart m_Look{};
+    char m_szTitle[kTitleSize] = {};
+    uint32_t m_dwTitleColor = 0xFFFFFFFF;
+    CSceneItem* m_pHandItems[2] = {};
+    bool m_bWeaponInHand = false;
+    CSceneItem* m_pHeadMark = nullptr;
+    int m_nGMLevel = 0;
 
 public:
     // ---- scene drawing ----
