@@ -326,9 +326,11 @@ public:
     const std::vector<StateHitEffect>& GetStateHitEffects() const { return m_StateHitEffects; }
     void AddStateHitEffect(int effectId, int dummy) { m_StateHitEffects.push_back({effectId, dummy}); }
     void ClearStateHitEffects() { m_StateHitEffects.clear(); }
-    // FIXME: the HP display effects come with the character looks' issue;
-    // until then their refreshes are counted.
-    void RefreshHPEffect() { ++m_nHPEffectRefreshes; }
+    // For records with HP effects, while shown: below 0.2, 0.5 and 0.8 of
+    // the maximum HP the record's first, second and third effect loops on
+    // the character; above, none.
+    void RefreshHPEffect();
+    CEffectObj* GetHPEffect() const { return m_pHPEffect; }
     // The stall model shows while permission bit 9 is clear and the
     // show-stall option is on; model 1 is "baitan1.lgo", others "baitan2.lgo".
     void RefreshBoothModel();
@@ -336,7 +338,6 @@ public:
     // The show-stall option, one for the whole program; on at start.
     static void SetShowStall(bool on) { s_bShowStall = on; }
     static bool IsShowStall() { return s_bShowStall; }
-    int GetHPEffectRefreshes() const { return m_nHPEffectRefreshes; }
 
 private:
     std::vector<EffectRequest> m_EffectRequests;
@@ -347,7 +348,8 @@ private:
     void _OnCodeStateChanged(bool running);
     // A model file hung over the character's head (head marks, the stall).
     CSceneItem* _AddHeadModel(const char* file);
-    int m_nHPEffectRefreshes = 0;
+    CEffectObj* m_pHPEffect = nullptr;
+    int m_nHPEffectID = 0;
 
     static CSkillRecord* s_pDefaultSkill;
 

@@ -54,6 +54,26 @@ CEffectObj* CCharacter::SelfEffect(int effectId, int dummy, bool loop, int time,
     return effect;
 }
 
+void CCharacter::RefreshHPEffect()
+{
+    if (!m_pDefaultChaInfo || !m_pDefaultChaInfo->bAnyCol39 || IsHide())
+        return;
+    constexpr float kBounds[] = {0.2f, 0.5f, 0.8f};
+    constexpr int kHPEffectDummy = 4;
+    const int maxHP = GetChaAttr().Get(SChaAttr::kMaxHP);
+    const float ratio = maxHP > 0 ? static_cast<float>(GetChaAttr().Get(SChaAttr::kHP)) / static_cast<float>(maxHP) : 0.0f;
+    int chosen = 0;
+    for (int i = 0; i < 3 && chosen == 0; ++i)
+        if (ratio < kBounds[i])
+            chosen = static_cast<int>(m_pDefaultChaInfo->lCol39[i]);
+    if (chosen == m_nHPEffectID)
+        return;
+    if (m_pHPEffect)
+        m_pHPEffect->SetValid(false);
+    m_nHPEffectID = chosen;
+    m_pHPEffect = SelfEffect(chosen, kHPEffectDummy, true, -1, kKeepYaw);
+}
+
 void CCharacter::ApplyPendingStates(int angle)
 {
     m_EffectRequests.push_back({EffectRequest::kPendingStates, 0, -1, -1, angle});

@@ -394,13 +394,19 @@ TEST_F(FightResultsTest, ALevelUpCelebratesOnTheMainCharacterAndShowsOnOthers)
 
 TEST_F(FightResultsTest, TheOwnHUDFollowsAndAHealShowsItsEffect)
 {
+    CChaRecord* record = m_pHero->GetDefaultChaInfo();
+    record->bAnyCol39 = true;
+    record->lCol39[0] = 1;
+    record->lCol39[1] = 2;
+    record->lCol39[2] = 3;
     Sync(m_pHero, CAttribSynchro::kKindHeal, {{SChaAttr::kHP, 0, 60}, {SChaAttr::kSP, 0, 7}})->Activate();
     Replay();
     EXPECT_EQ(GUI::CStartMgr::s_nMainHP, 60);
     EXPECT_EQ(GUI::CStartMgr::s_nMainMaxHP, 100);
     EXPECT_EQ(GUI::CStartMgr::s_nMainSP, 7);
     EXPECT_EQ(CountRequests(m_pHero, Request::kSelf, result_display::kHealEffect), 1);
-    EXPECT_EQ(m_pHero->GetHPEffectRefreshes(), 1);
+    ASSERT_NE(m_pHero->GetHPEffect(), nullptr) << "0.6 of the HP shows the third HP effect";
+    EXPECT_EQ(m_pHero->GetHPEffect()->GetTag(), 3);
 }
 
 TEST_F(FightResultsTest, AShownUpdateFloatsItsNumbersAndAnHPBelowOneStartsTheDying)

@@ -227,4 +227,29 @@ TEST_F(SkillStatesTest, ClearingEndsTheEffectsWhenTheCharacterLeavesUse)
     EXPECT_EQ(m_pWolf->GetSkillStateMgr()->GetActiveCnt(), 0);
 }
 
+TEST_F(SkillStatesTest, TheHPEffectFollowsTheShareOfTheMaximumHP)
+{
+    CChaRecord* record = m_pWolf->GetDefaultChaInfo();
+    record->bAnyCol39 = true;
+    record->lCol39[0] = 1;
+    record->lCol39[1] = 2;
+    record->lCol39[2] = 3;
+    m_pWolf->GetChaAttr().Set(SChaAttr::kMaxHP, 100);
+    const struct {
+        int hp;
+        int effect;
+    } cases[] = {{19, 1}, {20, 2}, {49, 2}, {50, 3}, {79, 3}, {80, 0}, {10, 1}};
+    for (const auto& c : cases) {
+        CEffectObj* before = m_pWolf->GetHPEffect();
+        m_pWolf->GetChaAttr().Set(SChaAttr::kHP, c.hp);
+        m_pWolf->RefreshHPEffect();
+        CEffectObj* shown = m_pWolf->GetHPEffect();
+        EXPECT_EQ(shown ? shown->GetTag() : 0, c.effect) << c.hp;
+        if (before && before != shown) {
+            EXPECT_FALSE(before->IsValid()) << c.hp;
+        }
+    }
+    EXPECT_EQ(ValidEffects(1), 1) << "one HP effect at a time";
+}
+
 } // namespace
