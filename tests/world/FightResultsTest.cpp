@@ -4,10 +4,8 @@
 #include "app/CGameApp.h"
 #include "base/MessageFormat.h"
 #include "engine/CVLEffectCtrl.h"
-#include "engine/CVLResManger.h"
 #include "platform/Random.h"
 #include "support/SavedValue.h"
-#include "tables/CMagicSet.h"
 #include "tables/CSkillRecord.h"
 #include "ui/CBoatMgr.h"
 #include "ui/CStartMgr.h"
@@ -21,12 +19,9 @@
 #include "world/ResultKinds.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -57,10 +52,7 @@ protected:
     void SetUp() override
     {
         WorldSampleTest::SetUp();
-        fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata" / "effect", "effect", fs::copy_options::recursive);
-        Vexlor::ResMgr.ClearEffects();
-        m_pMagics = std::make_unique<CMagicSet>(0, 4000);
-        ASSERT_TRUE(m_pMagics->LoadRawDataInfo("scripts/table/sceneffectinfo", false));
+        LoadSampleEffects();
         m_pSavedApp = g_pGameApp;
         g_pGameApp = &m_App;
         m_SavedSysInfo = SysInfo();
@@ -98,8 +90,6 @@ protected:
         m_scene.reset();
         SysInfo() = m_SavedSysInfo;
         g_pGameApp = m_pSavedApp;
-        m_pMagics.reset();
-        Vexlor::ResMgr.ClearEffects();
         WorldSampleTest::TearDown();
     }
 
@@ -154,7 +144,6 @@ protected:
     }
 
     TestGameClock m_Clock;
-    std::unique_ptr<CMagicSet> m_pMagics;
     CGameApp m_App;
     CGameApp* m_pSavedApp = nullptr;
     std::vector<std::string> m_SavedSysInfo;

@@ -1,9 +1,7 @@
 #include "../scene/SceneSamples.h"
 #include "WorldSamples.h"
 
-#include "engine/CVLResManger.h"
 #include "scene/CGameScene.h"
-#include "tables/CMagicSet.h"
 #include "world/CEffectObj.h"
 #include "world/CSceneItem.h"
 #include "world/ItemLitTable.h"
@@ -11,11 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -63,22 +59,16 @@ protected:
     void SetUp() override
     {
         WorldSampleTest::SetUp();
-        fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata" / "effect", "effect", fs::copy_options::recursive);
-        Vexlor::ResMgr.ClearEffects();
-        m_pMagics = std::make_unique<CMagicSet>(0, 4000);
-        ASSERT_TRUE(m_pMagics->LoadRawDataInfo("scripts/table/sceneffectinfo", false));
+        LoadSampleEffects();
         m_scene = scenetest::MakeScene(scenetest::MakeDesc("harbor", 8, 0, 8, 8));
     }
     void TearDown() override
     {
         m_scene.reset();
         GetItemLitTable().Clear();
-        m_pMagics.reset();
-        Vexlor::ResMgr.ClearEffects();
         WorldSampleTest::TearDown();
     }
 
-    std::unique_ptr<CMagicSet> m_pMagics;
     std::unique_ptr<CGameScene> m_scene;
 };
 

@@ -1,10 +1,8 @@
 #include "../scene/SceneSamples.h"
 #include "WorldSamples.h"
 
-#include "engine/CVLResManger.h"
 #include "scene/CGameScene.h"
 #include "support/SavedValue.h"
-#include "tables/CMagicSet.h"
 #include "ui/CBoothMgr.h"
 #include "world/CCharacter.h"
 #include "world/CEffectObj.h"
@@ -13,13 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -67,10 +63,7 @@ protected:
     void SetUp() override
     {
         WorldSampleTest::SetUp();
-        fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata" / "effect", "effect", fs::copy_options::recursive);
-        Vexlor::ResMgr.ClearEffects();
-        m_pMagics = std::make_unique<CMagicSet>(0, 4000);
-        ASSERT_TRUE(m_pMagics->LoadRawDataInfo("scripts/table/sceneffectinfo", false));
+        LoadSampleEffects();
         const StateRow rows[] = {
             {1, {}, "0", 0, kStateEffect, kHitEffect},
             {2, {8}},
@@ -98,8 +91,6 @@ protected:
     void TearDown() override
     {
         m_scene.reset();
-        m_pMagics.reset();
-        Vexlor::ResMgr.ClearEffects();
         WorldSampleTest::TearDown();
     }
 
@@ -116,7 +107,6 @@ protected:
     }
     const SkillStateEntry& Entry(int id) { return m_pWolf->GetSkillStateMgr()->GetEntry(id); }
 
-    std::unique_ptr<CMagicSet> m_pMagics;
     std::unique_ptr<CGameScene> m_scene;
     CCharacter* m_pWolf = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "base/FramePacer.h"
 #include "base/GameConfig.h"
 #include "base/StringSet.h"
+#include "engine/CVLResManger.h"
 #include "engine/VLModelFile.h"
 #include "platform/MessageBox.h"
 #include "support/ScopedWorkDir.h"
@@ -57,6 +58,10 @@ void WorldSampleTest::TearDown()
     Vexlor::ClearModelLoads();
     GetLitTable().Clear();
     GetChaActionTable().Clear();
+    if (m_pMagics) {
+        m_pMagics.reset();
+        Vexlor::ResMgr.ClearEffects();
+    }
     m_pPoseSet.reset();
     m_pSkillStateSet.reset();
     m_pItemSet.reset();
@@ -64,6 +69,14 @@ void WorldSampleTest::TearDown()
     g_bBinaryTable = m_bSavedBinaryTable;
     g_StringSet = m_SavedTexts;
     SceneTestDir::TearDown();
+}
+
+void WorldSampleTest::LoadSampleEffects()
+{
+    fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata" / "effect", "effect", fs::copy_options::recursive);
+    Vexlor::ResMgr.ClearEffects();
+    m_pMagics = std::make_unique<CMagicSet>(0, 4000);
+    ASSERT_TRUE(m_pMagics->LoadRawDataInfo("scripts/table/sceneffectinfo", false));
 }
 
 std::vector<std::string> WorldSampleTest::TakeModelLoads()

@@ -8,6 +8,7 @@
 #include "base/StringSet.h"
 #include "tables/CChaRecordSet.h"
 #include "tables/CItemRecordSet.h"
+#include "tables/CMagicSet.h"
 #include "tables/CPoseSet.h"
 #include "tables/CSkillStateRecord.h"
 #include "world/CCharacter.h"
@@ -32,6 +33,11 @@ protected:
     std::unique_ptr<CItemRecordSet> m_pItemSet;
     std::unique_ptr<CPoseSet> m_pPoseSet;
     std::unique_ptr<CSkillStateRecordSet> m_pSkillStateSet;
+
+    // The sample effect files and the scene-effect table, for tests that
+    // start effects; released when the test ends.
+    void LoadSampleEffects();
+    std::unique_ptr<CMagicSet> m_pMagics;
 
 private:
     std::vector<std::string> m_Boxes;
