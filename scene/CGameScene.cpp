@@ -23,6 +23,7 @@
 
 namespace {
 
+constexpr int kNoticeItemCreated = 12;
 
 template <class Node>
 Node* NodeAt(const std::unique_ptr<Node[]>& array, int count, int poolId)
@@ -292,6 +293,27 @@ CEffectObj* CGameScene::AddEffect(int effectId)
         return nullptr;
     effect->SetValid(true);
     return effect;
+}
+
+CSceneItem* CGameScene::AddSceneItem(int itemId, int modelColumn)
+{
+    CSceneItem* item = GetFreeSceneItem();
+    if (!item || !item->InitCreate(itemId, modelColumn, this))
+        return nullptr;
+    HandleSceneMsg(kNoticeItemCreated, item->GetID(), modelColumn, 0);
+    return item;
+}
+
+CSceneItem* CGameScene::AddSceneItemByFile(const char* file)
+{
+    CSceneItem* item = GetFreeSceneItem();
+    if (!item)
+        return nullptr;
+    item->SetScene(this);
+    if (!item->CreateByFile(file))
+        return nullptr;
+    item->SetValid(true);
+    return item;
 }
 
 CSceneItem* CGameScene::GetFreeSceneItem() { return _PopFree(m_ItemStack, m_pSceneItemArray, m_nSceneItemCnt); }

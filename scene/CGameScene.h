@@ -163,6 +163,13 @@ public:
     // An effect of the effect id taken into use; null when none is free or
     // it cannot be created.
     CEffectObj* AddEffect(int effectId);
+    // An item of the record taken into use with the model of that column
+    // (notice 12 tells the pool id and the column); null when none is free
+    // or it cannot be created.
+    CSceneItem* AddSceneItem(int itemId, int modelColumn);
+    // An item loaded from a model file and taken into use (head marks,
+    // stall models); null when none is free or the file does not load.
+    CSceneItem* AddSceneItemByFile(const char* file);
     // The scene's reaction to what happened to a node (a character entered
     // or left use or its moving poses).
     virtual void HandleSceneMsg(int, int, int, int) {}

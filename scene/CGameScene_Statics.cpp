@@ -2,6 +2,7 @@
 
 #include "base/LG.h"
 #include "scene/CAniClock.h"
+#include "world/ItemLitTable.h"
 
 #include <memory>
 
@@ -20,6 +21,7 @@ bool CGameScene::InitStatic()
     g_pAniClocks = std::make_unique<CAniClock[]>(kAniClockCount);
     for (int i = 0; i < kAniClockCount; ++i)
         g_pAniClocks[i].Create(kClockSize, kClockColour);
+    LoadItemLitTable(".\\scripts\\txt\\item.lit");
     ResetFrameTimers();
     return true;
 }

@@ -16,6 +16,7 @@
 #include "tables/CSkillRecord.h"
 #include "world/ChaRecordFlags.h"
 #include "world/CEffectObj.h"
+#include "world/CSceneItem.h"
 #include "world/CShadeEff.h"
 #include "world/MoveValues.h"
 #include "world/NodePlacement.h"
@@ -31,9 +32,6 @@ CSkillRecord* CCharacter::s_pReadySkill = nullptr;
 
 namespace {
 
-constexpr int kLeftHand = 6;
-constexpr int kRightHand = 9;
-constexpr int kReleasedDummies[] = {kLeftHand, kRightHand, 21, 22, 23};
 constexpr int kNoticeMovingPoseOn = 3;
 constexpr int kNoticeMovingPoseOff = 4;
 constexpr int kNoticeChaLeft = 2;
@@ -138,6 +136,7 @@ void CCharacter::Reset()
     SetHide(false);
     m_dwCurveStartTick = 0;
     m_Permission.SetAll();
+    m_StateHitEffects.clear();
     m_GroundCheck.Reset();
     m_szStallName[0] = '\0';
     m_PKFlags.Clear();
@@ -189,6 +188,25 @@ void CCharacter::Render()
 bool CCharacter::GetRunTimeMatrix(D3DXMATRIX* out, int dummy) { return GetDummyRunTimeMatrix(out, dummy, -1) >= 0; }
 
 void CCharacter::SetName(const char* name) { CopyName(m_szName, sizeof(m_szName), name); }
+
+void CCharacter::GetTitleInfo(int itemId, char (&text)[kTitleSize], uint32_t& colour)
+{
+    static constexpr struct {
+        int nItemID;
+        int nTextID;
+        uint32_t dwColour;
+    } kTitles[] = {{822, 14, 0xFFFF0000},  {823, 15, 0xFFF10EF0},  {3936, 7, 0xFFC0C0C0},
+                   {3937, 8, 0xFF00FF0C},  {3938, 9, 0xFFD9FF77},  {3939, 10, 0xFF46B6F0},
+                   {3940, 11, 0xFFFFCF00}, {3941, 12, 0xFFFF0000}, {3942, 13, 0xFFF10EF0}};
+    for (const auto& title : kTitles) {
+        if (title.nItemID == itemId) {
+            CopyName(text, sizeof(text), Text(title.nTextID));
+            colour = title.dwColour;
+            return;
+        }
+    }
+    text[0] = '\0';
+}
 
 void CCharacter::SetCommName(const char* name) { CopyName(m_szCommName, sizeof(m_szCommName), name); }
 
@@ -363,6 +381,8 @@ void CCharacter::SetPos(int x, int y)
     }
     CSceneNode::SetPos(x, y);
     _UpdatePos();
+    if (m_pHeadMark)
+        m_pHeadMark->SetPos(x, y);
 }
 
 void CCharacter::FrameMove(uint32_t tick)
@@ -555,14 +575,23 @@ int CCharacter::GetFightPose(int pose) const
     return pose == 4 ? 1 : pose == 6 ? 5 : pose;
 }
 
-// FIXME: the weapons moving between hand and back come with the
-// character looks' issue.
 void CCharacter::RefreshFightPose(bool recheck)
 {
-    if (!recheck)
+    if (!recheck) {
+        if (m_bWeaponInHand != m_bFightArea)
+            SetFightPose(m_bFightArea);
         return;
+    }
     CheckFightArea();
+    SetFightPose(m_bFightArea);
     PlayPose(GetFightPose(GetCurPose()), 5, -1, 30, false);
+}
+
+void CCharacter::EnterFightPose()
+{
+    m_EffectRequests.push_back({EffectRequest::kFightPose, 0, -1, -1, 0});
+    if (!m_bWeaponInHand)
+        SetFightPose(true);
 }
 
 void CCharacter::_UpdatePos()
@@ -607,9 +636,9 @@ void CCharacter::_SetValid(bool valid)
     }
     SetSideID(0);
     SetRotAnim(false);
+    m_SkillStateMgr.Clear();
     m_pEvent = nullptr;
-    for (int dummy : kReleasedDummies)
-        DetachLink(dummy);
+    ReleaseLinkItems();
     if (CGameScene* scene = GetScene())
         scene->HandleSceneMsg(kNoticeChaLeft, GetID(), 0, 0);
 }

@@ -14,6 +14,7 @@
 #include "world/CSkillStateMgr.h"
 #include "world/GroundCheck.h"
 #include "world/stNetSkillStateList.h"
+#include "tables/LookRecord.h"
 #include "ui/CHeadSay.h"
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <vector>
 
 class CEffectObj;
+class CSceneItem;
 struct CChaRecord;
 struct CSkillRecord;
 struct xShipInfo;
@@ -252,7 +254,7 @@ private:
     uint32_t m_dwLastPosTick = 0;
     bool m_bShowHelper = false;
     CEventEntity* m_pEvent = nullptr;
-    CSkillStateMgr m_SkillStateMgr;
+    CSkillStateMgr m_SkillStateMgr{this};
     int m_nServerX = 0;
     int m_nServerY = 0;
 
@@ -286,11 +288,11 @@ public:
         int time;
         int angle;
     };
-    CEffectObj* SelfEffect(int effectId, int dummy, bool, int time, int angle)
-    {
-        m_EffectRequests.push_back({EffectRequest::kSelf, effectId, dummy, time, angle});
-        return nullptr;
-    }
+    // Starts the effect on the character, at the model dummy when there is
+    // one; yaw 999 leaves its direction alone. Null when the id is below 1
+    // or no effect node is free or the effect does not load. Each call is
+    // also kept with the requests.
+    CEffectObj* SelfEffect(int effectId, int dummy, bool loop, int time, int angle);
     bool ItemEffect(int effectId, int itemDummy, int angle)
     {
         m_EffectRequests.push_back({EffectRequest::kItem, effectId, itemDummy, -1, angle});
@@ -301,32 +303,53 @@ public:
         m_EffectRequests.push_back({EffectRequest::kFire, effectId, dummy, velocity, 0});
         return nullptr;
     }
-    void ApplyPendingStates(int angle)
-    {
-        m_EffectRequests.push_back({EffectRequest::kPendingStates, 0, -1, -1, angle});
-    }
-    void EnterFightPose() { m_EffectRequests.push_back({EffectRequest::kFightPose, 0, -1, -1, 0}); }
+    // The character is hit: every state hit effect plays once.
+    void ApplyPendingStates(int angle);
+    // Takes the weapons in hand when they are not.
+    void EnterFightPose();
     // FIXME: the ship-type flag comes with the ships' issue; until then it
     // is clear.
     bool GetShipTypeFlag() const { return false; }
     const std::vector<EffectRequest>& GetEffectRequests() const { return m_EffectRequests; }
     void ClearEffectRequests() { m_EffectRequests.clear(); }
 
-    // FIXME: the skill-state set and the HP display effects come with the
-    // character looks' issue. Until then the states a result sets are only
-    // kept, and the refreshes of the HP display counted.
-    void ApplySkillStates(const stNetSkillStateEntry* entries, int count)
-    {
-        m_AppliedSkillStates.assign(entries, entries + (entries && count > 0 ? count : 0));
-    }
-    const std::vector<stNetSkillStateEntry>& GetAppliedSkillStates() const { return m_AppliedSkillStates; }
-    void RefreshHPEffect() { ++m_nHPEffectRefreshes; }
-    int GetHPEffectRefreshes() const { return m_nHPEffectRefreshes; }
+    // The server's whole list of the character's skill states: the state set
+    // takes it and each permission bit that changed acts on the character
+    // (stall model, opacity, motion codes, rotation).
+    void ApplySkillStates(const stNetSkillStateEntry* entries, int count);
+    // The (effect, dummy) pairs the active states play when the character is
+    // hit; filled by the skill-state set.
+    struct StateHitEffect {
+        int effectId;
+        int dummy;
+    };
+    const std::vector<StateHitEffect>& GetStateHitEffects() const { return m_StateHitEffects; }
+    void AddStateHitEffect(int effectId, int dummy) { m_StateHitEffects.push_back({effectId, dummy}); }
+    void ClearStateHitEffects() { m_StateHitEffects.clear(); }
+    // For records with HP effects, while shown: below 0.2, 0.5 and 0.8 of
+    // the maximum HP the record's first, second and third effect loops on
+    // the character; above, none.
+    void RefreshHPEffect();
+    CEffectObj* GetHPEffect() const { return m_pHPEffect; }
+    // The stall model shows while permission bit 9 is clear and the
+    // show-stall option is on; model 1 is "baitan1.lgo", others "baitan2.lgo".
+    void RefreshBoothModel();
+    CSceneItem* GetBoothModel() const { return m_pBoothModel; }
+    // The show-stall option, one for the whole program; on at start.
+    static void SetShowStall(bool on) { s_bShowStall = on; }
+    static bool IsShowStall() { return s_bShowStall; }
 
 private:
     std::vector<EffectRequest> m_EffectRequests;
-    std::vector<stNetSkillStateEntry> m_AppliedSkillStates;
-    int m_nHPEffectRefreshes = 0;
+    std::vector<StateHitEffect> m_StateHitEffects;
+    CSceneItem* m_pBoothModel = nullptr;
+    static bool s_bShowStall;
+    void _OnStallChanged();
+    void _OnCodeStateChanged(bool running);
+    // A model file hung over the character's head (head marks, the stall).
+    CSceneItem* _AddHeadModel(const char* file);
+    CEffectObj* m_pHPEffect = nullptr;
+    int m_nHPEffectID = 0;
 
     static CSkillRecord* s_pDefaultSkill;
 
@@ -344,6 +367,56 @@ public:
 
 private:
     xShipInfo* m_pShipRecord = nullptr;
+
+public:
+    // ---- looks ----
+    static constexpr int kTitleSize = 16;
+    static constexpr int kLeftHand = 6;
+    static constexpr int kRightHand = 9;
+    static constexpr int kLinkDummies = 24;
+    // The look the server sent: title, body parts and hair, and the items in
+    // hand, which go to the hands in a fight area and on the back elsewhere.
+    void UpdateLook(const stNetChangeChaPart& look);
+    const stNetChangeChaPart& GetLook() const { return m_Look; }
+    // Slots 0..4 load a body part (0: the record's default); slots 6 and 9
+    // keep the hand items (below 1 or 9999 empties them) and report false;
+    // other slots do nothing. Only player-shaped characters change parts.
+    bool ChangePart(int itemId, int slot);
+    // The title text and colour of a title item; other items give an empty
+    // text and leave the colour.
+    static void GetTitleInfo(int itemId, char (&text)[kTitleSize], uint32_t& colour);
+    const char* GetTitle() const { return m_szTitle; }
+    uint32_t GetTitleColor() const { return m_dwTitleColor; }
+    // The hand items in hand, or on their stow places on the back.
+    void SetFightPose(bool inHand);
+    bool IsWeaponInHand() const { return m_bWeaponInHand; }
+    // The back dummy of a hand item's type, or -1 when it is never stowed.
+    static int GetStowLink(int itemType, bool firstHand);
+    void DetachHandLinks();
+    // The item on dummy 9, else on dummy 6.
+    CSceneItem* GetHandItem() const;
+    CSceneItem* GetSlotItem(int slot) const;
+    // Takes every item on the model's link dummies out of use.
+    void ReleaseLinkItems();
+    // The GM mark, else the mission mark of the flags (2 yellow, 1 green,
+    // 4 grey) over the head.
+    void RefreshHeadMark(int missionFlags);
+    CSceneItem* GetHeadMark() const { return m_pHeadMark; }
+    void SetGMLevel(int level) { m_nGMLevel = level; }
+    int GetGMLevel() const { return m_nGMLevel; }
+
+private:
+    CSceneItem*& _HandSlot(int slot) { return slot == kLeftHand ? m_pHandItems[0] : m_pHandItems[1]; }
+    void _LinkHandItem(int slot, bool inHand);
+    void _ReleaseHandItem(int slot);
+
+    stNetChangeChaPart m_Look{};
+    char m_szTitle[kTitleSize] = {};
+    uint32_t m_dwTitleColor = 0xFFFFFFFF;
+    CSceneItem* m_pHandItems[2] = {};
+    bool m_bWeaponInHand = false;
+    CSceneItem* m_pHeadMark = nullptr;
+    int m_nGMLevel = 0;
 
 public:
     // ---- scene drawing ----

@@ -123,6 +123,13 @@ protected:
     // The position in metres from x and y, standing at the height offset
     // over the scene's ground; stored and returned.
     const D3DXVECTOR3& _PlaceOnGround();
+    // Stores x and y (centimetres) without moving the model: for nodes whose
+    // model is placed by something else.
+    void _StoreXY(int x, int y)
+    {
+        m_nCurX = x;
+        m_nCurY = y;
+    }
 
     D3DXVECTOR3 m_vPos;
 

@@ -4,10 +4,8 @@
 #include "app/CGameApp.h"
 #include "base/MessageFormat.h"
 #include "engine/CVLEffectCtrl.h"
-#include "engine/CVLResManger.h"
 #include "platform/Random.h"
 #include "support/SavedValue.h"
-#include "tables/CMagicSet.h"
 #include "tables/CSkillRecord.h"
 #include "ui/CBoatMgr.h"
 #include "ui/CStartMgr.h"
@@ -21,12 +19,9 @@
 #include "world/ResultKinds.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -57,10 +52,7 @@ protected:
     void SetUp() override
     {
         WorldSampleTest::SetUp();
-        fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata" / "effect", "effect", fs::copy_options::recursive);
-        Vexlor::ResMgr.ClearEffects();
-        m_pMagics = std::make_unique<CMagicSet>(0, 4000);
-        ASSERT_TRUE(m_pMagics->LoadRawDataInfo("scripts/table/sceneffectinfo", false));
+        LoadSampleEffects();
         m_pSavedApp = g_pGameApp;
         g_pGameApp = &m_App;
         m_SavedSysInfo = SysInfo();
@@ -98,8 +90,6 @@ protected:
         m_scene.reset();
         SysInfo() = m_SavedSysInfo;
         g_pGameApp = m_pSavedApp;
-        m_pMagics.reset();
-        Vexlor::ResMgr.ClearEffects();
         WorldSampleTest::TearDown();
     }
 
@@ -154,7 +144,6 @@ protected:
     }
 
     TestGameClock m_Clock;
-    std::unique_ptr<CMagicSet> m_pMagics;
     CGameApp m_App;
     CGameApp* m_pSavedApp = nullptr;
     std::vector<std::string> m_SavedSysInfo;
@@ -227,14 +216,13 @@ TEST_F(FightResultsTest, DoubleHitSkillStatesKnockBackAndDeathReachTheTarget)
 {
     CAttackEffect* effect = Hit({0});
     effect->SetDouble(true);
-    const stNetSkillStateEntry states[] = {{7, 2}};
+    const stNetSkillStateEntry states[] = {{2, 3}};
     effect->GetSkillStateList().Assign(states, 1);
     effect->SetKnockBack(true, 1700, 1000);
     effect->SetDeath(true);
     Replay();
     EXPECT_EQ(CountRequests(m_pWolf, Request::kSelf, CAttackEffect::kDoubleHitEffect), 1);
-    ASSERT_EQ(m_pWolf->GetAppliedSkillStates().size(), 1u);
-    EXPECT_EQ(m_pWolf->GetAppliedSkillStates()[0].chStateID, 7);
+    EXPECT_EQ(m_pWolf->GetSkillStateMgr()->GetEntry(2).chLevel, 3);
     EXPECT_EQ(m_pWolf->GetMoveTargetX(), 1700);
     auto* dying = dynamic_cast<CReadyDieState*>(m_pWolf->GetActor()->GetCurState());
     ASSERT_NE(dying, nullptr);
@@ -395,13 +383,19 @@ TEST_F(FightResultsTest, ALevelUpCelebratesOnTheMainCharacterAndShowsOnOthers)
 
 TEST_F(FightResultsTest, TheOwnHUDFollowsAndAHealShowsItsEffect)
 {
+    CChaRecord* record = m_pHero->GetDefaultChaInfo();
+    record->bAnyCol39 = true;
+    record->lCol39[0] = 1;
+    record->lCol39[1] = 2;
+    record->lCol39[2] = 3;
     Sync(m_pHero, CAttribSynchro::kKindHeal, {{SChaAttr::kHP, 0, 60}, {SChaAttr::kSP, 0, 7}})->Activate();
     Replay();
     EXPECT_EQ(GUI::CStartMgr::s_nMainHP, 60);
     EXPECT_EQ(GUI::CStartMgr::s_nMainMaxHP, 100);
     EXPECT_EQ(GUI::CStartMgr::s_nMainSP, 7);
     EXPECT_EQ(CountRequests(m_pHero, Request::kSelf, result_display::kHealEffect), 1);
-    EXPECT_EQ(m_pHero->GetHPEffectRefreshes(), 1);
+    ASSERT_NE(m_pHero->GetHPEffect(), nullptr) << "0.6 of the HP shows the third HP effect";
+    EXPECT_EQ(m_pHero->GetHPEffect()->GetTag(), 3);
 }
 
 TEST_F(FightResultsTest, AShownUpdateFloatsItsNumbersAndAnHPBelowOneStartsTheDying)

@@ -4,6 +4,7 @@
 #include "base/FramePacer.h"
 #include "base/GameConfig.h"
 #include "base/StringSet.h"
+#include "engine/CVLResManger.h"
 #include "engine/VLModelFile.h"
 #include "platform/MessageBox.h"
 #include "support/ScopedWorkDir.h"
@@ -40,6 +41,8 @@ void WorldSampleTest::SetUp()
     ASSERT_TRUE(m_pChaSet->LoadRawDataInfo("scripts/table/Characterinfo", false));
     ASSERT_TRUE(m_pItemSet->LoadRawDataInfo("scripts/table/iteminfo", false));
     ASSERT_TRUE(m_pPoseSet->LoadRawDataInfo("scripts/table/characterposeinfo", false));
+    m_pSkillStateSet = std::make_unique<CSkillStateRecordSet>(0, 200, 128);
+    ASSERT_TRUE(m_pSkillStateSet->LoadRawDataInfo("scripts/table/skilleff", false));
     ASSERT_TRUE(LoadChaActionTable());
     ASSERT_TRUE(GetLitTable().Load(".\\scripts\\txt\\lit.tx"));
     platform::SetMessageBoxPresenter([this](const char* text, const char* caption, uint32_t style) {
@@ -55,12 +58,25 @@ void WorldSampleTest::TearDown()
     Vexlor::ClearModelLoads();
     GetLitTable().Clear();
     GetChaActionTable().Clear();
+    if (m_pMagics) {
+        m_pMagics.reset();
+        Vexlor::ResMgr.ClearEffects();
+    }
     m_pPoseSet.reset();
+    m_pSkillStateSet.reset();
     m_pItemSet.reset();
     m_pChaSet.reset();
     g_bBinaryTable = m_bSavedBinaryTable;
     g_StringSet = m_SavedTexts;
     SceneTestDir::TearDown();
+}
+
+void WorldSampleTest::LoadSampleEffects()
+{
+    fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata" / "effect", "effect", fs::copy_options::recursive);
+    Vexlor::ResMgr.ClearEffects();
+    m_pMagics = std::make_unique<CMagicSet>(0, 4000);
+    ASSERT_TRUE(m_pMagics->LoadRawDataInfo("scripts/table/sceneffectinfo", false));
 }
 
 std::vector<std::string> WorldSampleTest::TakeModelLoads()

@@ -8,7 +8,9 @@
 #include "base/StringSet.h"
 #include "tables/CChaRecordSet.h"
 #include "tables/CItemRecordSet.h"
+#include "tables/CMagicSet.h"
 #include "tables/CPoseSet.h"
+#include "tables/CSkillStateRecord.h"
 #include "world/CCharacter.h"
 
 #include <cstdint>
@@ -30,6 +32,12 @@ protected:
     std::unique_ptr<CChaRecordSet> m_pChaSet;
     std::unique_ptr<CItemRecordSet> m_pItemSet;
     std::unique_ptr<CPoseSet> m_pPoseSet;
+    std::unique_ptr<CSkillStateRecordSet> m_pSkillStateSet;
+
+    // The sample effect files and the scene-effect table, for tests that
+    // start effects; released when the test ends.
+    void LoadSampleEffects();
+    std::unique_ptr<CMagicSet> m_pMagics;
 
 private:
     std::vector<std::string> m_Boxes;
