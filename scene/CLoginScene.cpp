@@ -520,6 +520,10 @@ void CLoginScene::ShowRegionForm()
 {
     CS_Disconnect(kDisconnectReason);
     ShowKeyboard(false);
+    if (!frmAccount || !frmServer || !frmArea || !lstRegion0 || !lstRegion1) {
+        LG("login_ini", "the login forms are not there; the region form cannot show\n");
+        return;
+    }
     frmAccount->SetIsShow(false);
     frmServer->SetIsShow(false);
     RefreshRegionList();
