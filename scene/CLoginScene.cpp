@@ -340,7 +340,6 @@ void CLoginScene::FillServerList(int region)
         icon->GetImage()->Copy(*m_pServerIcon->GetImage());
         row->SetIndex(0, icon);
         row->SetIndex(1, new CItem(name ? name : "", color));
-        rows[i % 2]->AddRow(row);
     }
     m_nServerIndex = 0;
     rows[0]->Select(0);

@@ -8,6 +8,7 @@
 #include "gui/controls/CItem.h"
 #include "gui/controls/CCheckBox.h"
 #include "gui/controls/CEdit.h"
+#include "gui/controls/CImage.h"
 #include "gui/controls/CItemRow.h"
 #include "gui/controls/CList.h"
 #include "gui/controls/CListItems.h"
@@ -73,6 +74,7 @@ TEST_F(LoginSceneFixture, TheProgramStartsOnTheRegionFormWithTheDefaultsOfMissin
 {
     ASSERT_TRUE(StartProgram());
     CLoginScene* scene = Scene();
+    
     ASSERT_NE(scene, nullptr);
     EXPECT_NE(ReadLog("scene memory").find("CLoginScene Create\n"), std::string::npos);
     EXPECT_TRUE(frmArea->GetIsShow());
@@ -259,7 +261,6 @@ TEST_F(LoginSceneFixture, ARefusedLoginForAnOldClientAsksAboutTheUpdate)
 
     // No: the update page opens through the program helper, never a shell.
     g_RunLauncherOnExit = 0;
-    std::snprintf(g_Config.m_szHTTP, sizeof(g_Config.m_szHTTP), "%s", "http://127.0.0.1/update");
     platform::SetProgramCommand("browser", "/bin/sh");
     GUI::CBoxMgr::s_LastSelectBox.evt(nullptr, 0, 0, 0, 0);
     platform::SetProgramCommand("browser", "");

@@ -19,6 +19,8 @@ void LoginSceneFixture::SetUp()
     fs::remove("user/checkid.txt");
     fs::remove("user/username.txt");
     g_Config.SetDefaults();
+    // As the start-up sets it for every run but the editor's.
+    g_Config.m_nCreateScene = 0;
     ASSERT_TRUE(g_StringSet.LoadTxt("scripts/table/StringSet.txt"));
     CLoginScene::ResetAutoLoginOnce();
     GUI::CBoxMgr::s_LastMsgBox = {};

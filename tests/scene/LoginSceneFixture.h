@@ -39,5 +39,6 @@ private:
     testsupport::ScopedLogDir m_logDir;
     testsupport::SavedValue<GameConfig> m_config{g_Config};
     testsupport::SavedValue<StringSet> m_strings{g_StringSet};
+    testsupport::SavedValue<bool> m_binaryTables{g_bBinaryTable, false};
     std::unique_ptr<CGameApp> m_app;
 };
