@@ -120,22 +120,34 @@ T* FindControl(CForm* form, const char* name)
 
 CForm* FindLoginForm(const char* name) { return CFormMgr::I().FindInTemplete(name, kLoginTemplate); }
 
-// Reads the lines of a "user" file (CR LF or LF, up to 128 bytes each); false
-// when it cannot be opened.
+// Reads the lines of a "user" file (CR LF or LF, each cut at 128 bytes); a
+// file that ends in a line end has an empty last line. False when it cannot
+// be opened.
 template <class OnLine>
 bool ReadUserLines(const char* file, OnLine onLine)
 {
     std::unique_ptr<FILE, int (*)(FILE*)> f(platform::OpenFile(file, "rb"), &std::fclose);
     if (!f)
         return false;
-    char line[kMaxUserLine + 1];
-    while (std::fgets(line, sizeof(line), f.get())) {
-        std::string text(line);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-            text.pop_back();
-        onLine(text);
+    std::string bytes;
+    char buffer[256];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof(buffer), f.get())) > 0)
+        bytes.append(buffer, got);
+    if (bytes.empty())
+        return true;
+    size_t start = 0;
+    while (true) {
+        const size_t end = bytes.find('\n', start);
+        std::string line = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        line.resize(std::min(line.size(), kMaxUserLine));
+        onLine(line);
+        if (end == std::string::npos)
+            return true;
+        start = end + 1;
     }
-    return true;
 }
 
 void WriteUserFile(const char* file, const std::string& bytes)

@@ -123,9 +123,11 @@ TEST_F(LoginSceneNetTest, AGateThatNeverAnswersEndsInTheTimeOutMessage)
     EXPECT_EQ(Scene()->GetConnectState(), CLoginScene::kConnecting);
     tick.Advance(static_cast<uint32_t>(g_Config.m_nConnectTimeOut) + 60000);
     ASSERT_TRUE(RunUntilState(CLoginScene::kIdle));
+    // The link's own notices of the dropped socket may come first.
     platform::MSG msg;
-    ASSERT_TRUE(testsupport::WaitFor([&] { return platform::PeekMessage(&msg, nullptr, 1027, 1027, platform::PM_REMOVE); }));
-    EXPECT_EQ(msg.wParam, 1000u);
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        return platform::PeekMessage(&msg, nullptr, 1027, 1027, platform::PM_REMOVE) && msg.wParam == 1000u;
+    }));
     EXPECT_EQ(g_LastLoginRequest.count, 0);
 }
 

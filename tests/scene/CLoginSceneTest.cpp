@@ -40,6 +40,19 @@ void TypeAccount(const char* account, const char* password)
     edtPassword->SetCaption(password);
 }
 
+// The servers of the tests: three in the first region, the second of them
+// with three gates.
+void WriteServerTables()
+{
+    testsupport::WriteFile("scripts/table/ServerSet.txt",
+                           "0\tNorth\tLocal\t127.0.0.1\t0\t0\t0\t0\n"
+                           "1\tSouth\tLocal\t127.0.0.1\t127.0.0.2\t127.0.0.3\t0\t0\n"
+                           "2\tEast\tLocal\t127.0.0.1\t0\t0\t0\t0\n"
+                           "3\tWest\tTest\t127.0.0.1\t0\t0\t0\t0\n");
+    testsupport::WriteFile("scripts/table/ServerSet2.txt", "");
+    testsupport::WriteFile("scripts/table/ServerSet3.txt", "");
+}
+
 } // namespace
 
 TEST(IsValidName, AcceptsLettersDigitsAndGbkPairsOnly)
@@ -95,6 +108,7 @@ TEST_F(LoginSceneFixture, TheProgramStartsOnTheRegionFormWithTheDefaultsOfMissin
 
 TEST_F(LoginSceneFixture, AnOddServerCountPutsTheLastServerIntoTheFirstList)
 {
+    WriteServerTables();
     ASSERT_TRUE(StartProgram());
     CLoginScene* scene = Scene();
     ASSERT_NE(scene, nullptr);
@@ -103,7 +117,7 @@ TEST_F(LoginSceneFixture, AnOddServerCountPutsTheLastServerIntoTheFirstList)
     for (int r = 0; r < servers->GetRegionCnt() && oddRegion < 0; ++r)
         if (servers->GetRegionServerCnt(r) % 2 == 1 && servers->GetRegionServerCnt(r) > 1)
             oddRegion = r;
-    ASSERT_GE(oddRegion, 0) << "the sample server list needs a region of three servers";
+    ASSERT_GE(oddRegion, 0);
     const int count = servers->GetRegionServerCnt(oddRegion);
     scene->FillServerList(oddRegion);
     EXPECT_EQ(RowCount(lvServer0), (count + 1) / 2);
@@ -273,6 +287,7 @@ TEST_F(LoginSceneFixture, ARefusedLoginForAnOldClientAsksAboutTheUpdate)
 
 TEST_F(LoginSceneFixture, PickGateAddressChoosesFromTheServersAddressesAndLogsTheChoice)
 {
+    WriteServerTables();
     ASSERT_TRUE(StartProgram());
     platform::ScopedManualTick tick(1234);
     CServerSet* servers = CServerSet::I();
@@ -284,7 +299,7 @@ TEST_F(LoginSceneFixture, PickGateAddressChoosesFromTheServersAddressesAndLogsTh
                 region = r;
                 server = i;
             }
-    ASSERT_GE(region, 0) << "the sample server list needs a server of two gates";
+    ASSERT_GE(region, 0);
     CServerInfo* info = GetServerInfo(servers->GetRegionServerID(region, server));
     platform::SRand(1234);
     const int expected = platform::Rand() % info->btGateNum;

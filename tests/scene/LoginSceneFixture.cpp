@@ -35,7 +35,11 @@ bool LoginSceneFixture::StartProgram()
     (void)RegisterWndClass("Gix");
     m_app = std::make_unique<CGameApp>();
     g_pGameApp = m_app.get();
-    return m_app->Init(nullptr, "Gix", 1024, 768, 32, 0);
+    if (!m_app->Init(nullptr, "Gix", 1024, 768, 32, 0))
+        return false;
+    // As the main loop does when it starts.
+    m_app->SetIsRun(true);
+    return true;
 }
 
 void LoginSceneFixture::StopProgram()
