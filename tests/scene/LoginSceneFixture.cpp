@@ -6,6 +6,7 @@
 #include "gui/core/CFormMgr.h"
 #include "gui/core/CGuiData.h"
 #include "gui/draw/CGuiFont.h"
+#include "platform/MessageQueue.h"
 #include "support/SourceTree.h"
 #include "ui/CBoxMgr.h"
 
@@ -55,6 +56,11 @@ void LoginSceneFixture::StopProgram()
     m_app->End();
     g_pGameApp = nullptr;
     m_app.reset();
+    // A quit or a lost link's notice left in the thread's queue would end
+    // the next test's main loop.
+    platform::MSG msg;
+    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
+    }
 }
 
 CLoginScene* LoginSceneFixture::Scene() const { return dynamic_cast<CLoginScene*>(CGameApp::GetCurScene()); }
