@@ -74,7 +74,9 @@ int ProbeMain(int argc, char** argv, const char* counterName, void (*declare)(),
     declare();
     // The probe's scene takes over from the login scene, whose loading screen
     // then ends at the first frame instead of holding the input back.
+    // The login scene's forms go with it, as a scene switch hides them.
     g_GameModules.initSceneModule = [makeScene] {
+        GUI::CFormMgr::I().HideAll();
         makeScene();
         g_pGameApp->SetLoadingCount(1);
         return true;

@@ -4,6 +4,8 @@
 #include "LoginSceneFixture.h"
 
 #include "app/CommandLine.h"
+#include "engine/VLDrawRecorder.h"
+#include "engine/VLRender.h"
 #include "app/ServerErrorInfo.h"
 #include "gui/controls/CItem.h"
 #include "gui/controls/CCheckBox.h"
@@ -24,8 +26,10 @@
 #include "ui/social/IsValidName.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace LoginForms;
@@ -311,4 +315,34 @@ TEST_F(LoginSceneFixture, PickGateAddressChoosesFromTheServersAddressesAndLogsTh
 
     EXPECT_EQ(PickGateAddress(region, -1), nullptr);
     EXPECT_EQ(PickGateAddress(region, servers->GetRegionServerCnt(region)), nullptr);
+}
+
+TEST_F(LoginSceneFixture, TheBackgroundFillsTheScreenUnderTheRegionForm)
+{
+    ASSERT_TRUE(StartProgram());
+    ASSERT_NE(Scene(), nullptr);
+    Vexlor::g_Render.GetRecorder().Enable(true);
+    CGameApp::SetCurTick(1);
+    g_pGameApp->Vexlor::VLGameApp::FrameMove(1);
+    g_pGameApp->Vexlor::VLGameApp::Render();
+    const std::vector<Vexlor::VLDrawCall> calls = Vexlor::g_Render.GetRecorder().GetCalls();
+    Vexlor::g_Render.GetRecorder().Enable(false);
+    int background = -1;
+    int area = -1;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const Vexlor::VLDrawCall& call = calls[i];
+        if (background < 0 && call.text.find("new_login.jpg") != std::string::npos) {
+            background = static_cast<int>(i);
+            EXPECT_EQ(call.x1, 0);
+            EXPECT_EQ(call.y1, 0);
+            EXPECT_EQ(call.x2, 1024);
+            EXPECT_EQ(call.y2, 768);
+        }
+        if (area < 0 && call.x1 == frmArea->GetX() && call.y1 == frmArea->GetY())
+            area = static_cast<int>(i);
+    }
+    ASSERT_GE(background, 0);
+    EXPECT_GT(area, background) << "the region form draws over the background";
+    if (const char* shot = std::getenv("GIX_LOGIN_SHOT"))
+        EXPECT_TRUE(Vexlor::g_Render.CaptureScreen(shot));
 }
