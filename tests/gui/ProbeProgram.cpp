@@ -74,9 +74,11 @@ int ProbeMain(int argc, char** argv, const char* counterName, void (*declare)(),
     declare();
     // The probe's scene takes over from the login scene, whose loading screen
     // then ends at the first frame instead of holding the input back.
-    // The login scene's forms go with it, as a scene switch hides them.
+    // The two forms the login scene opens with go with it.
     g_GameModules.initSceneModule = [makeScene] {
-        GUI::CFormMgr::I().HideAll();
+        for (const char* name : {"frmArea", "frmPathLogo"})
+            if (GUI::CForm* form = GUI::CFormMgr::I().FindInTemplete(name, 0))
+                form->SetIsShow(false);
         makeScene();
         g_pGameApp->SetLoadingCount(1);
         return true;

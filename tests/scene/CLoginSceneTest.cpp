@@ -321,10 +321,15 @@ TEST_F(LoginSceneFixture, TheBackgroundFillsTheScreenUnderTheRegionForm)
 {
     ASSERT_TRUE(StartProgram());
     ASSERT_NE(Scene(), nullptr);
-    Vexlor::g_Render.GetRecorder().Enable(true);
-    CGameApp::SetCurTick(1);
-    g_pGameApp->Vexlor::VLGameApp::FrameMove(1);
-    g_pGameApp->Vexlor::VLGameApp::Render();
+    // The loading screen of the scene switch ends.
+    g_pGameApp->SetLoadingCount(1);
+    g_pGameApp->CountLoading();
+    for (uint32_t tick = 1; tick <= 2; ++tick) {
+        Vexlor::g_Render.GetRecorder().Enable(tick == 2);
+        CGameApp::SetCurTick(tick);
+        g_pGameApp->Vexlor::VLGameApp::FrameMove(tick);
+        g_pGameApp->Vexlor::VLGameApp::Render();
+    }
     const std::vector<Vexlor::VLDrawCall> calls = Vexlor::g_Render.GetRecorder().GetCalls();
     Vexlor::g_Render.GetRecorder().Enable(false);
     int background = -1;
