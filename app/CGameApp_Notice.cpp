@@ -21,6 +21,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/Tick.h"
 #include "scene/CGameScene.h"
+#include "scene/CLoginScene.h"
 #include "tables/CMapSet.h"
 #include "ui/CBoxMgr.h"
 #include "ui/CExitCtrl.h"
@@ -299,7 +300,9 @@ void CGameApp::_OnDisconnect(platform::WPARAM reason, platform::LPARAM socketErr
         return;
     }
     if (IsLoginScene(scene)) {
-        // FIXME: the login scene returns to its account form once it exists.
+        auto* login = dynamic_cast<CLoginScene*>(GetCurScene());
+        if (login && login->GetLoginFailed())
+            login->ShowAccountForm();
         return;
     }
     if (GUI::CExitCtrl::Execute())
@@ -325,14 +328,19 @@ void CGameApp::BackToLogin(GUI::CCompent*, int, int, int, uint32_t)
 {
     if (!IsLoginScene(GetCurScene()))
         LoadSceneScript(0);
-    // FIXME: the login scene shows its region form here once it exists.
+    if (auto* login = dynamic_cast<CLoginScene*>(GetCurScene()))
+        login->ShowRegionForm();
 }
 
 void CGameApp::BackToRegionList(GUI::CCompent*, int, int, int, uint32_t)
 {
     if (!IsLoginScene(GetCurScene()))
         LoadSceneScript(0);
-    // FIXME: with the login scene current, the login forms close while the
-    // network interface is connected and the region form shows otherwise,
-    // once the login scene and the network interface exist.
+    auto* login = dynamic_cast<CLoginScene*>(GetCurScene());
+    if (!login)
+        return;
+    if (g_pNetIF && g_pNetIF->IsConnected())
+        login->CloseForms();
+    else
+        login->ShowRegionForm();
 }

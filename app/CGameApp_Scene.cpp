@@ -11,6 +11,7 @@
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiRender.h"
 #include "scene/CGameScene.h"
+#include "scene/CLoginScene.h"
 #include "scene/CWorldScene.h"
 #include "tulua/TuLua.h"
 #include "ui/CUIInterface.h"
@@ -32,6 +33,7 @@ const char* const kSceneScripts[] = {
     "scripts/lua/scene/createchascene.tlu",
 };
 
+constexpr int kLoginKind = 0;
 constexpr int kWorldKind = 1;
 
 // The scene of a descriptor's kind. Each kind is built as its own class once
@@ -39,6 +41,8 @@ constexpr int kWorldKind = 1;
 // no screens of its own.
 std::unique_ptr<CGameScene> NewSceneOfKind(const SceneDesc& desc)
 {
+    if (desc.nType == kLoginKind)
+        return std::make_unique<CLoginScene>(desc);
     if (desc.nType == kWorldKind)
         return std::make_unique<CWorldScene>(desc);
     return std::make_unique<CGameScene>(desc);

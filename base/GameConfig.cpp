@@ -54,6 +54,8 @@ constexpr const char* kDefaultPasswordKey =
     "Qx7Lm2Tz9Wv4Rk8Hn3Gp6Jd1Yb5Fs0Nc7Uq2Mh9Ze4Ko8Xr3Bt6Iw1Pa5Ev0Sy8Oj2Dl7Cf4Ag9H";
 // Both web services run on this machine unless the file says otherwise.
 constexpr const char* kDefaultServiceAddress = "127.0.0.1";
+constexpr int kDefaultGatePort = 1973;
+constexpr const char* kDefaultLoginTicket = "gknjhk";
 
 // Exactly 16 hexadecimal digits; anything else keeps the key as it was.
 bool ReadKeyBytes(const std::string& value, uint8_t (&key)[8])
@@ -130,6 +132,8 @@ void GameConfig::SetDefaults()
     std::snprintf(m_szPasswordKey, sizeof(m_szPasswordKey), "%s", kDefaultPasswordKey);
     std::snprintf(m_szLoginService, sizeof(m_szLoginService), "%s", kDefaultServiceAddress);
     std::snprintf(m_szAccountService, sizeof(m_szAccountService), "%s", kDefaultServiceAddress);
+    m_nGatePort = kDefaultGatePort;
+    std::snprintf(m_szLoginTicket, sizeof(m_szLoginTicket), "%s", kDefaultLoginTicket);
 }
 
 void GameConfig::Load(const char* path)
@@ -269,6 +273,10 @@ void GameConfig::_ApplyKey(const std::string& key, const std::string& value)
         CopyText(m_szLoginService, sizeof(m_szLoginService), value, "login_service", false);
     } else if (key == "account_service") {
         CopyText(m_szAccountService, sizeof(m_szAccountService), value, "account_service", false);
+    } else if (key == "gate_port") {
+        m_nGatePort = Str2Int(value);
+    } else if (key == "login_ticket") {
+        CopyText(m_szLoginTicket, sizeof(m_szLoginTicket), value, "login_ticket", true);
     } else if (key == "bill") {
         m_btBill = 0;
     }

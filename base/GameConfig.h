@@ -91,6 +91,11 @@ struct GameConfig {
     // The account web service, "account_service" as a host name or address
     // with an optional ":port" (8080 when left out).
     char m_szAccountService[256];
+    // The gate port of the login forms ("gate_port", 1973 when left out) and
+    // the login ticket sent when no billing service hands one out
+    // ("login_ticket"; a secret: never logged).
+    int m_nGatePort;
+    char m_szLoginTicket[64];
 
     // Defaults only; the start-up sequence then loads the file.
     GameConfig();

@@ -559,6 +559,29 @@ PICTURES.update({
 })
 
 
+def login_background():
+    # The login scene's background, 1024 x 768: a sea at dawn under a warm
+    # sky, the sun rising on the horizon. SDL_image knows a PNG by its
+    # signature, so the picture keeps the name the scene asks for.
+    horizon = 470
+    sky_top, sky_low = 0xFF1C2C5C, 0xFFE8A070
+    sea_high, sea_low = 0xFF3A5A80, 0xFF08182C
+    sun = 0xFFFFE8A0
+
+    def texel(x, y):
+        if y < horizon and inside_ellipse(x, y, 620, horizon, 60, 60):
+            return sun
+        if y < horizon:
+            return mix(sky_top, sky_low, y / horizon)
+        if abs(x - 620) < 40 - (y - horizon) // 12 and (y // 6) % 2 == 0:
+            return mix(sun, sea_high, 0.5)
+        return mix(sea_high, sea_low, (y - horizon) / (768 - horizon))
+    return png(1024, 768, texel)
+
+
+PICTURES["texture/ui/new_login.jpg"] = login_background
+
+
 def main(argv):
     check = "--check" in argv
     differ = []

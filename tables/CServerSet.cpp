@@ -83,6 +83,13 @@ const char* CServerSet::GetRegionServerName(int nRegion, int nIndex)
     return pInfo ? pInfo->szDataName : nullptr;
 }
 
+int CServerSet::GetRegionServerID(int nRegion, int nIndex) const
+{
+    if (!_IsRegionIndex(nRegion) || nIndex < 0 || nIndex >= m_nRegionServerCnt[nRegion])
+        return -1;
+    return m_nRegionServer[nRegion][nIndex];
+}
+
 bool CServerSet::_ReadRawDataInfo(CRawDataInfo* pInfo, CRawColumns& cols)
 {
     auto* pServer = static_cast<CServerInfo*>(pInfo);

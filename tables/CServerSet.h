@@ -40,6 +40,8 @@ public:
     int GetRegionServerCnt(int nRegion) const;
     // The name of the region's i-th server; null when there is no such server.
     const char* GetRegionServerName(int nRegion, int nIndex);
+    // The id of the region's i-th server; -1 when there is no such server.
+    int GetRegionServerID(int nRegion, int nIndex) const;
 
 protected:
     bool _ReadRawDataInfo(CRawDataInfo* pInfo, CRawColumns& cols) override;

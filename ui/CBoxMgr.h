@@ -26,9 +26,17 @@ public:
         s_LastMsgBox = {evt, text ? text : "", modal};
     }
 
+    // The yes/no box: the callback hears the answer (2 for yes) as its
+    // message type.
+    static void ShowSelectBox(FormEntrustMouseEvent evt, const char* text, bool modal)
+    {
+        s_LastSelectBox = {evt, text ? text : "", modal};
+    }
+
     // FIXME: the boxes draw nothing yet; until the dialog boxes exist the
-    // last message box is only kept here.
+    // last message box and the last yes/no box are only kept here.
     static inline MsgBoxRequest s_LastMsgBox;
+    static inline MsgBoxRequest s_LastSelectBox;
 };
 
 } // namespace GUI

@@ -131,3 +131,14 @@ TEST(GameConfig, LargeTimeOutsDoNotOverflow)
 {
     EXPECT_EQ(LoadConfigText("connect_time_out=99999999999\n").m_nConnectTimeOut, INT32_MAX);
 }
+
+TEST(GameConfig, GatePortAndLoginTicketHaveTheirDefaultsUntilSet)
+{
+    GameConfig config;
+    config.Load("no/such/gix.cfg");
+    EXPECT_EQ(config.m_nGatePort, 1973);
+    EXPECT_STREQ(config.m_szLoginTicket, "gknjhk");
+    const GameConfig c = LoadConfigText("gate_port = 40123\nlogin_ticket = harbour\n");
+    EXPECT_EQ(c.m_nGatePort, 40123);
+    EXPECT_STREQ(c.m_szLoginTicket, "harbour");
+}

@@ -74,7 +74,11 @@ int ProbeMain(int argc, char** argv, const char* counterName, void (*declare)(),
     declare();
     // The probe's scene takes over from the login scene, whose loading screen
     // then ends at the first frame instead of holding the input back.
+    // The two forms the login scene opens with go with it.
     g_GameModules.initSceneModule = [makeScene] {
+        for (const char* name : {"frmArea", "frmPathLogo"})
+            if (GUI::CForm* form = GUI::CFormMgr::I().FindInTemplete(name, 0))
+                form->SetIsShow(false);
         makeScene();
         g_pGameApp->SetLoadingCount(1);
         return true;

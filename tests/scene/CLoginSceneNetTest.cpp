@@ -1,0 +1,169 @@
+// The login scene against the test gate on 127.0.0.1: the connection of the
+// form road and of the direct login, and what the scene does when the gate
+// accepts, refuses or never answers.
+#include "LoginSceneFixture.h"
+
+#include "app/CommandLine.h"
+#include "gui/controls/CEdit.h"
+#include "gui/core/CForm.h"
+#include "net/ActionRequests.h"
+#include "net/LoginRequests.h"
+#include "net/NetIF.h"
+#include "platform/MessageQueue.h"
+#include "platform/Tick.h"
+#include "support/SavedValue.h"
+#include "support/WaitFor.h"
+#include "tools/gate/Gate.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+
+using namespace LoginForms;
+
+namespace {
+
+// A port on 127.0.0.1 that nothing listens on.
+uint16_t ClosedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        ADD_FAILURE() << "no free port on 127.0.0.1";
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+class LoginSceneNetTest : public LoginSceneFixture {
+protected:
+    void SetUp() override
+    {
+        LoginSceneFixture::SetUp();
+        g_LastLoginRequest = {};
+    }
+
+    // Frames of the scene, with the packets the gate sent, until its
+    // connect state is `state`.
+    bool RunUntilState(int state)
+    {
+        return testsupport::WaitFor([&] {
+            if (g_pNetIF)
+                g_pNetIF->PeekPacket(0);
+            Scene()->FrameMove(platform::GetTickCount());
+            return Scene()->GetConnectState() == state;
+        });
+    }
+
+    // The account form of the first region's first server, filled in.
+    void FillAccountForm()
+    {
+        Scene()->FillServerList(0);
+        Scene()->ShowAccountForm();
+        edtID->SetCaption("sailor");
+        edtPassword->SetCaption("secret");
+    }
+
+    testsupport::SavedValue<SDirectLoginInfo> m_direct{DirectLoginInfo, SDirectLoginInfo{}};
+};
+
+} // namespace
+
+TEST_F(LoginSceneNetTest, AConnectedGateGetsTheLoginRequestWithAccountAndTicket)
+{
+    gixgate::Gate gate;
+    g_Config.m_nGatePort = gate.Port();
+    ASSERT_TRUE(StartProgram());
+    ASSERT_NE(Scene(), nullptr);
+    FillAccountForm();
+    ASSERT_TRUE(Scene()->StartLogin());
+    EXPECT_EQ(Scene()->GetConnectState(), CLoginScene::kConnecting);
+    ASSERT_TRUE(RunUntilState(CLoginScene::kLoginSent));
+    EXPECT_EQ(g_LastLoginRequest.count, 1);
+    EXPECT_EQ(g_LastLoginRequest.account, "sailor");
+    EXPECT_EQ(g_LastLoginRequest.ticket, "gknjhk");
+    EXPECT_TRUE(g_LastLoginRequest.passwordGiven);
+    // The password never reaches a log.
+    for (const char* channel : {"connect", "scene memory", "error"})
+        EXPECT_EQ(ReadLog(channel).find("secret"), std::string::npos) << channel;
+}
+
+TEST_F(LoginSceneNetTest, ARefusedConnectionShowsTheFailureAndTheServerForm)
+{
+    g_Config.m_nGatePort = ClosedPort();
+    ASSERT_TRUE(StartProgram());
+    ASSERT_NE(Scene(), nullptr);
+    FillAccountForm();
+    ASSERT_TRUE(Scene()->StartLogin());
+    ASSERT_TRUE(RunUntilState(CLoginScene::kIdle));
+    EXPECT_EQ(TakeMsgBox(), Text(169));
+    EXPECT_TRUE(frmServer->GetIsShow());
+    EXPECT_FALSE(frmAccount->GetIsShow());
+    EXPECT_EQ(g_LastLoginRequest.count, 0);
+}
+
+TEST_F(LoginSceneNetTest, AGateThatNeverAnswersEndsInTheTimeOutMessage)
+{
+    gixgate::GateOptions options;
+    options.sendChallenge = false;
+    gixgate::Gate gate(options);
+    g_Config.m_nGatePort = gate.Port();
+    ASSERT_TRUE(StartProgram());
+    ASSERT_NE(Scene(), nullptr);
+    platform::ScopedManualTick tick(1000);
+    FillAccountForm();
+    ASSERT_TRUE(Scene()->StartLogin());
+    Scene()->FrameMove(platform::GetTickCount());
+    EXPECT_EQ(Scene()->GetConnectState(), CLoginScene::kConnecting);
+    tick.Advance(static_cast<uint32_t>(g_Config.m_nConnectTimeOut) + 60000);
+    ASSERT_TRUE(RunUntilState(CLoginScene::kIdle));
+    // The link's own notices of the dropped socket may come first.
+    platform::MSG msg;
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        return platform::PeekMessage(&msg, nullptr, 1027, 1027, platform::PM_REMOVE) && msg.wParam == 1000u;
+    }));
+    EXPECT_EQ(g_LastLoginRequest.count, 0);
+}
+
+TEST_F(LoginSceneNetTest, TheDirectLoginConnectsOnlyOnTheFirstEntry)
+{
+    gixgate::Gate gate;
+    DirectLoginInfo.given = 1;
+    DirectLoginInfo.host = "127.0.0.1";
+    DirectLoginInfo.port = gate.Port();
+    DirectLoginInfo.account = "captain";
+    DirectLoginInfo.password = "harbour";
+    ASSERT_TRUE(StartProgram());
+    ASSERT_NE(Scene(), nullptr);
+    EXPECT_FALSE(frmArea->GetIsShow());
+    ASSERT_TRUE(RunUntilState(CLoginScene::kLoginSent));
+    EXPECT_EQ(g_LastLoginRequest.account, "captain");
+    EXPECT_EQ(g_LastLoginRequest.ticket, "vuk");
+
+    // A later entry of the scene connects no more.
+    CS_Disconnect(65534);
+    ASSERT_TRUE(Scene()->_Init());
+    EXPECT_EQ(Scene()->GetConnectState(), CLoginScene::kIdle);
+    EXPECT_FALSE(frmArea->GetIsShow());
+}
+
+TEST_F(LoginSceneNetTest, AFailedDirectLoginEndsTheProgram)
+{
+    DirectLoginInfo.given = 1;
+    DirectLoginInfo.host = "127.0.0.1";
+    DirectLoginInfo.port = ClosedPort();
+    DirectLoginInfo.account = "captain";
+    DirectLoginInfo.password = "harbour";
+    ASSERT_TRUE(StartProgram());
+    ASSERT_NE(Scene(), nullptr);
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        Scene()->FrameMove(platform::GetTickCount());
+        return !g_pGameApp->IsRun();
+    }));
+}

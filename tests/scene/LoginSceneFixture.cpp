@@ -1,0 +1,85 @@
+#include "LoginSceneFixture.h"
+
+#include "app/WinWindow.h"
+#include "gui/core/CDrag.h"
+#include "gui/core/CForm.h"
+#include "gui/core/CFormMgr.h"
+#include "gui/core/CGuiData.h"
+#include "gui/draw/CGuiFont.h"
+#include "platform/MessageQueue.h"
+#include "support/SourceTree.h"
+#include "ui/CBoxMgr.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+void LoginSceneFixture::SetUp()
+{
+    fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata", ".", fs::copy_options::recursive);
+    fs::remove("user/checkid.txt");
+    fs::remove("user/username.txt");
+    g_Config.SetDefaults();
+    // As the start-up sets it for every run but the editor's.
+    g_Config.m_nCreateScene = 0;
+    ASSERT_TRUE(g_StringSet.LoadTxt("scripts/table/StringSet.txt"));
+    CLoginScene::ResetAutoLoginOnce();
+    GUI::CBoxMgr::s_LastMsgBox = {};
+    GUI::CBoxMgr::s_LastSelectBox = {};
+}
+
+void LoginSceneFixture::TearDown() { StopProgram(); }
+
+bool LoginSceneFixture::StartProgram()
+{
+    StopProgram();
+    (void)RegisterWndClass("Gix");
+    m_app = std::make_unique<CGameApp>();
+    g_pGameApp = m_app.get();
+    if (!m_app->Init(nullptr, "Gix", 1024, 768, 32, 0))
+        return false;
+    // As the main loop does when it starts.
+    m_app->SetIsRun(true);
+    return true;
+}
+
+void LoginSceneFixture::StopProgram()
+{
+    if (!m_app)
+        return;
+    if (GUI::CDrag* drag = GUI::CDrag::GetDrag())
+        drag->EndDrag();
+    CGameApp::SetCurScene(nullptr);
+    GUI::CFormMgr::I().Clear();
+    GUI::CGuiData::ClearAllGui();
+    GUI::CGuiFont::I().Clear();
+    m_app->End();
+    g_pGameApp = nullptr;
+    m_app.reset();
+    // A quit or a lost link's notice left in the thread's queue would end
+    // the next test's main loop.
+    platform::MSG msg;
+    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
+    }
+}
+
+CLoginScene* LoginSceneFixture::Scene() const { return dynamic_cast<CLoginScene*>(CGameApp::GetCurScene()); }
+
+std::string LoginSceneFixture::TakeMsgBox()
+{
+    std::string text = GUI::CBoxMgr::s_LastMsgBox.text;
+    GUI::CBoxMgr::s_LastMsgBox = {};
+    return text;
+}
+
+const char* LoginSceneFixture::Text(int id) { return g_StringSet.GetString(id); }
+
+std::string LoginSceneFixture::ReadLog(const char* channel) const { return testsupport::ReadLog(channel); }
+
+void LoginSceneFixture::ClickFormButton(GUI::CForm* form, const char* control)
+{
+    auto* sender = dynamic_cast<GUI::CCompent*>(form->Find(control));
+    ASSERT_NE(sender, nullptr) << control;
+    ASSERT_NE(form->evtEntrustMouseEvent, nullptr);
+    form->evtEntrustMouseEvent(sender, 0, 0, 0, 0x01);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The program started, headless, in a copy of the sample game folder: its
+// start-up builds the forms of the sample GUI scripts and enters the login
+// scene, as a player's run does. The message boxes are read back from the
+// box manager.
+#include "app/CGameApp.h"
+#include "base/GameConfig.h"
+#include "base/StringSet.h"
+#include "scene/CLoginScene.h"
+
+#include "support/SavedValue.h"
+#include "support/ScopedLogDir.h"
+#include "support/ScopedWorkDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class LoginSceneFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // (Re)starts the program; false when its start-up failed.
+    bool StartProgram();
+    void StopProgram();
+
+    CLoginScene* Scene() const;
+    // The last message box's text, then forgets it.
+    static std::string TakeMsgBox();
+    static const char* Text(int id);
+    std::string ReadLog(const char* channel) const;
+    // A left click on a control of a form, as the form hands it on.
+    static void ClickFormButton(GUI::CForm* form, const char* control);
+
+private:
+    testsupport::ScopedWorkDir m_workDir;
+    testsupport::ScopedLogDir m_logDir;
+    testsupport::SavedValue<GameConfig> m_config{g_Config};
+    testsupport::SavedValue<StringSet> m_strings{g_StringSet};
+    testsupport::SavedValue<bool> m_binaryTables{g_bBinaryTable, false};
+    std::unique_ptr<CGameApp> m_app;
+};
