@@ -271,47 +271,11 @@ Node* CGameScene::_PopFree(CFreeNodeStack& stack, const std::unique_ptr<Node[]>&
 
 CCharacter* CGameScene::GetFreeCha() { return _PopFree(m_ChaStack, m_pChaArray, m_nChaCnt); }
 
-CCharacter* CGameScene::AddCharacter(int typeId)
-{
-    CCharacter* cha = GetFreeCha();
-    if (!cha)
-        return nullptr;
-    cha->Reset();
-    if (!cha->LoadChaByType(typeId))
-        return nullptr;
-    cha->SetValid(true);
-    return cha;
-}
-
-// FIXME: the scene messages of a new effect (its lights, the listed
-// effects) come with the rest of the adding of nodes.
-CEffectObj* CGameScene::AddEffect(int effectId)
-{
-    CEffectObj* effect = GetFreeEffect();
-    if (!effect || !effect->InitCreate(effectId, 0, this))
-        return nullptr;
-    effect->SetValid(true);
-    return effect;
-}
-
 CSceneItem* CGameScene::GetFreeSceneItem() { return _PopFree(m_ItemStack, m_pSceneItemArray, m_nSceneItemCnt); }
 
 CEffectObj* CGameScene::GetFreeEffect() { return _PopFree(m_EffStack, m_pEffArray, m_nEffCnt); }
 
 CShadeEff* CGameScene::GetFreeShadeEff() { return FirstFree(m_pShadeArray, m_nShadeCnt); }
-
-CEffectObj* CGameScene::CreateEffectAt(int effectId, int x, int y, bool loop)
-{
-    CEffectObj* effect = GetFreeEffect();
-    if (!effect || !effect->CreateEffect(effectId))
-        return nullptr;
-    effect->SetLoop(loop);
-    effect->SetFollowGround(true);
-    effect->SetPos(x, y);
-    effect->Emission(-1, &effect->GetPos(), nullptr);
-    effect->SetValid(true);
-    return effect;
-}
 
 CSceneObj* CGameScene::GetFreeSceneObj(int typeId, int& isNew)
 {
