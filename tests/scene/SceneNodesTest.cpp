@@ -1,0 +1,224 @@
+// Adding nodes to a scene and the scene messages of their life.
+#include "../world/WorldSamples.h"
+
+#include "base/GameConfig.h"
+#include "engine/VLRender.h"
+#include "scene/CGameScene.h"
+#include "base/MessageFormat.h"
+#include "support/ScopedWorkDir.h"
+#include "tables/CMagicSet.h"
+#include "tables/CSceneObjSet.h"
+#include "tables/CShadeSet.h"
+#include "world/CEffectObj.h"
+#include "world/CharacterActionTable.h"
+#include "world/CSceneObj.h"
+#include "world/CShadeEff.h"
+#include "SceneSamples.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The sample deckhand (type 1) as character types 5 and 45 with the fire
+// effect (two dummies) bound and shade 1.
+std::string DeckhandRecords()
+{
+    std::ifstream in("scripts/table/Characterinfo.txt");
+    std::string line;
+    std::string out;
+    while (std::getline(in, line)) {
+        if (line.rfind("1\t", 0) != 0)
+            continue;
+        std::vector<std::string> cols;
+        out += "\n";
+        std::stringstream fields(line);
+        for (std::string col; std::getline(fields, col, '\t');)
+            cols.push_back(col);
+        cols[16] = "2";
+        cols[19] = "1";
+        for (const char* id : {"5", "45"}) {
+            cols[0] = id;
+            std::string row;
+            for (const std::string& col : cols)
+                row += col + "\t";
+            out += row + "\n";
+        }
+    }
+    return out;
+}
+
+class SceneNodesTest : public WorldSampleTest {
+protected:
+    void SetUp() override
+    {
+        WorldSampleTest::SetUp();
+        std::ofstream("scripts/table/Characterinfo.txt", std::ios::app) << DeckhandRecords();
+        std::ofstream("scripts/txt/CharacterAction.tx", std::ios::app) << "\n5\n\t1\t0\t29\n45\n\t1\t0\t29\n";
+        ASSERT_TRUE(LoadChaActionTable());
+        std::filesystem::copy(std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/effect", "effect",
+                              std::filesystem::copy_options::recursive);
+        m_pChaSet = std::make_unique<CChaRecordSet>(0, 1200, 128);
+        ASSERT_TRUE(m_pChaSet->LoadRawDataInfo("scripts/table/Characterinfo", false));
+        m_pMagics = std::make_unique<CMagicSet>(0, 4000);
+        ASSERT_TRUE(m_pMagics->LoadRawDataInfo("scripts/table/sceneffectinfo", false));
+        m_pShades = std::make_unique<CShadeSet>(0, 100);
+        ASSERT_TRUE(m_pShades->LoadRawDataInfo("scripts/table/shadeinfo", false));
+        m_pObjects = std::make_unique<CSceneObjSet>(0, 1000);
+        ASSERT_TRUE(m_pObjects->LoadRawDataInfo("scripts/table/sceneobjinfo", false));
+        m_scene = scenetest::MakeScene(scenetest::MakeDesc("", 3, 4, 2, 12));
+    }
+    void TearDown() override
+    {
+        m_scene.reset();
+        m_pObjects.reset();
+        m_pShades.reset();
+        m_pMagics.reset();
+        WorldSampleTest::TearDown();
+    }
+
+    int ValidEffects() const
+    {
+        int n = 0;
+        for (int i = 0; i < m_scene->GetEffectCnt(); ++i)
+            n += m_scene->GetEffect(i)->IsValid() ? 1 : 0;
+        return n;
+    }
+
+    std::unique_ptr<CMagicSet> m_pMagics;
+    std::unique_ptr<CShadeSet> m_pShades;
+    std::unique_ptr<CSceneObjSet> m_pObjects;
+    std::unique_ptr<CGameScene> m_scene;
+};
+
+} // namespace
+
+TEST_F(SceneNodesTest, AddCharacterLoadsTheTypeStartsItAndRestoresTheResourceOption)
+{
+    Vexlor::VLOptionSet* res = Vexlor::g_Render.GetInterfaceMgr()->GetResourceMgr();
+    res->SetOption(1, 7);
+    CCharacter* cha = m_scene->AddCharacter(1);
+    ASSERT_NE(cha, nullptr);
+    EXPECT_TRUE(cha->IsValid());
+    EXPECT_EQ(cha->GetTypeID(), 1);
+    EXPECT_EQ(cha->GetChaType(), 1);
+    EXPECT_EQ(cha->GetMoveSpeed(), cha->GetDefaultChaInfo()->lMoveSpeed);
+    EXPECT_FALSE(cha->IsSelfDraw());
+    EXPECT_EQ(res->GetOption(1), 7);
+    res->SetOption(1, 0);
+}
+
+TEST_F(SceneNodesTest, AddCharacterFailuresGiveNullWithTheirLine)
+{
+    EXPECT_EQ(m_scene->AddCharacter(999), nullptr);
+    EXPECT_NE(ReadLogText("error").find("CGameScene::AddCharacter() - GetChaRecordInfo(999) return NULL\n"),
+              std::string::npos);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(m_scene->AddCharacter(1), nullptr);
+    EXPECT_EQ(m_scene->AddCharacter(1), nullptr);
+    EXPECT_NE(ReadLogText("error").find(Text(342)), std::string::npos);
+}
+
+TEST_F(SceneNodesTest, RecordEffectsAreMadePerDummyWithTheShadeAndEndWithTheCharacter)
+{
+    CCharacter* plain = m_scene->AddCharacter(5);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_EQ(plain->GetEffectCnt(), 2);
+    EXPECT_FALSE(m_scene->GetEffect(plain->GetEffectID(0))->IsHide());
+    ASSERT_EQ(plain->GetShadeCnt(), 1);
+    EXPECT_TRUE(m_scene->GetShadeEff(plain->GetShadeID(0))->IsValid());
+
+    CCharacter* hidden = m_scene->AddCharacter(45);
+    ASSERT_NE(hidden, nullptr);
+    ASSERT_EQ(hidden->GetEffectCnt(), 2);
+    EXPECT_TRUE(m_scene->GetEffect(hidden->GetEffectID(0))->IsHide());
+    EXPECT_TRUE(m_scene->GetEffect(hidden->GetEffectID(1))->IsHide());
+
+    const int shade = plain->GetShadeID(0);
+    const int before = ValidEffects();
+    plain->SetValid(false);
+    EXPECT_EQ(ValidEffects(), before - 2);
+    EXPECT_EQ(plain->GetEffectCnt(), 0);
+    EXPECT_FALSE(m_scene->GetShadeEff(shade)->IsValid());
+    EXPECT_EQ(m_scene->GetFreeCha(), plain) << "the ended character is back on its stack";
+}
+
+TEST_F(SceneNodesTest, AFailedRecordEffectLogsAndStops)
+{
+    m_pMagics.reset();
+    m_pMagics = std::make_unique<CMagicSet>(0, 4000);
+    testsupport::WriteFile("scripts/table/sceneffectinfo.txt", "2\tmissing.par\tX\tx\t0\t0\t0,1\t-1\t0\t0\t0\t0\n");
+    ASSERT_TRUE(m_pMagics->LoadRawDataInfo("scripts/table/sceneffectinfo", false));
+    CCharacter* cha = m_scene->AddCharacter(5);
+    ASSERT_NE(cha, nullptr);
+    EXPECT_EQ(cha->GetEffectCnt(), 0);
+    EXPECT_EQ(cha->GetShadeCnt(), 0) << "the message stops at the failed effect";
+    EXPECT_NE(ReadLogText("ERROR").find("create cha`s effect fail,ID 2\n"), std::string::npos);
+}
+
+TEST_F(SceneNodesTest, SceneObjectsJoinTheirKindListAndASameTypeObjectIsReused)
+{
+    CSceneObj* palm = m_scene->AddSceneObj(1);
+    ASSERT_NE(palm, nullptr);
+    EXPECT_EQ(m_scene->GetSceneObjList(0), std::vector<int>{palm->GetID()});
+    palm->SetValid(false);
+    EXPECT_TRUE(m_scene->GetSceneObjList(0).empty());
+    EXPECT_EQ(m_scene->AddSceneObj(1), palm);
+    EXPECT_NE(ReadLogText("recreate").find("Found Same Type Object [1]\n"), std::string::npos);
+    EXPECT_EQ(m_scene->AddSceneObj(77), nullptr);
+    EXPECT_NE(ReadLogText("error").find(FormatMessageText(Text(343), 77)), std::string::npos);
+}
+
+TEST_F(SceneNodesTest, KindListAddsOnceAndReportsAMissingIndex)
+{
+    m_scene->HandleSceneMsg(CGameScene::kMsgKindList, 1, 2, 3);
+    m_scene->HandleSceneMsg(CGameScene::kMsgKindList, 1, 2, 3);
+    EXPECT_EQ(m_scene->GetSceneObjList(2), std::vector<int>{3});
+    EXPECT_NE(ReadLogText("error").find(FormatMessageText(Text(352), 2, 3)), std::string::npos);
+    m_scene->HandleSceneMsg(CGameScene::kMsgKindList, 0, 2, 9);
+    EXPECT_NE(ReadLogText("error").find(FormatMessageText(Text(353), 2, 9)), std::string::npos);
+    m_scene->HandleSceneMsg(CGameScene::kMsgKindList, 0, 2, 3);
+    EXPECT_TRUE(m_scene->GetSceneObjList(2).empty());
+    for (int ignored : {5, 6, 8, 9, 14, 0, 16, -1})
+        m_scene->HandleSceneMsg(ignored, 0, 0, 0);
+}
+
+TEST_F(SceneNodesTest, AnEffectWithALightBringsItsLightObjectAndEndsIt)
+{
+    CEffectObj* fire = m_scene->AddEffect(2);
+    ASSERT_NE(fire, nullptr);
+    ASSERT_EQ(fire->GetEffectCnt(), 1);
+    CSceneObj* lamp = m_scene->GetSceneObj(fire->GetEffectID(0));
+    EXPECT_TRUE(lamp->IsValid());
+    EXPECT_EQ(lamp->GetTypeID(), 3);
+    EXPECT_EQ(lamp->GetFollowKind(), 3);
+    EXPECT_EQ(lamp->GetFollowID(), fire->GetID());
+    fire->SetValid(false);
+    EXPECT_FALSE(lamp->IsValid());
+    EXPECT_EQ(lamp->GetFollowID(), -1);
+    EXPECT_EQ(fire->GetEffectCnt(), 0);
+}
+
+TEST_F(SceneNodesTest, RemoveEffectByTypeEndsEveryListedMatch)
+{
+    CEffectObj* a = m_scene->AddEffect(1);
+    CEffectObj* b = m_scene->AddEffect(1);
+    CEffectObj* c = m_scene->AddEffect(3);
+    ASSERT_TRUE(a && b && c);
+    for (CEffectObj* e : {a, b, c}) {
+        e->SetTypeID(e == c ? 8 : 7);
+        m_scene->AddListedEffect(e);
+    }
+    a->SetTag(4);
+    EXPECT_FALSE(m_scene->RemoveEffectByType(9, 0));
+    EXPECT_FALSE(m_scene->RemoveEffectByType(7, 5));
+    EXPECT_EQ(m_scene->GetListedEffectCnt(), 3);
+    EXPECT_TRUE(m_scene->RemoveEffectByType(7, 0));
+    EXPECT_FALSE(a->IsValid());
+    EXPECT_FALSE(b->IsValid());
+    EXPECT_TRUE(c->IsValid());
+    EXPECT_EQ(m_scene->GetListedEffectCnt(), 1);
+}
