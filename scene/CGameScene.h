@@ -195,6 +195,9 @@ public:
     bool RemoveEffectByType(int type, int tag);
     int GetListedEffectCnt() const { return static_cast<int>(m_ListedEffects.size()); }
     const std::vector<int>& GetSceneObjList(int kind) const { return m_SceneObjLists[static_cast<size_t>(kind)]; }
+    // Stores the flag and shows (non-zero) or hides the form "frmMinimap".
+    void ShowMinimap(int show);
+    int IsMinimapShow() const { return m_nShowMinimap; }
 
     // A node not in use, or null. None of them makes the node valid.
     CCharacter* GetFreeCha();
@@ -414,6 +417,7 @@ private:
     bool m_bShiftDown = false;
     CSceneItem* m_pMouseItem = nullptr;
     std::vector<CEffectObj*> m_ListedEffects;
+    int m_nShowMinimap = 0;
     CTargetMark m_TargetMark;
     std::unique_ptr<CEventEntitySet> m_pEventSet;
     CMapInfo* m_pCurMapInfo = nullptr;

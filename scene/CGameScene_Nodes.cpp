@@ -11,6 +11,8 @@
 #include "base/SoundManager.h"
 #include "base/StringSet.h"
 #include "engine/VLRender.h"
+#include "gui/core/CForm.h"
+#include "gui/core/CFormMgr.h"
 #include "platform/MessageBox.h"
 #include "tables/CChaRecordSet.h"
 #include "tables/CItemRecordSet.h"
@@ -487,4 +489,11 @@ void CGameScene::_OnKindList(bool add, int kind, int index)
     const CSceneObj* obj = GetSceneObj(index);
     if (kind == kLightObjKind && obj && obj->type != 0)
         platform::MessageBox("y", "y", 0);
+}
+
+void CGameScene::ShowMinimap(int show)
+{
+    m_nShowMinimap = show;
+    if (GUI::CForm* form = GUI::CFormMgr::I().Find("frmMinimap"))
+        form->SetIsShow(show != 0);
 }

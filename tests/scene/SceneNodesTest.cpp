@@ -1,7 +1,14 @@
 // Adding nodes to a scene and the scene messages of their life.
 #include "../world/WorldSamples.h"
 
+#include "app/CCameraCtrl.h"
+#include "app/CGameApp.h"
 #include "base/GameConfig.h"
+#include "engine/VLTableSets.h"
+#include "scene/C3DCursorMgr.h"
+#include "scene/SceneScriptFunctions.h"
+#include "support/SavedValue.h"
+#include "tables/CRawDataSet.h"
 #include "engine/VLRender.h"
 #include "scene/CGameScene.h"
 #include "base/MessageFormat.h"
@@ -19,6 +26,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -221,4 +229,101 @@ TEST_F(SceneNodesTest, RemoveEffectByTypeEndsEveryListedMatch)
     EXPECT_FALSE(b->IsValid());
     EXPECT_TRUE(c->IsValid());
     EXPECT_EQ(m_scene->GetListedEffectCnt(), 1);
+}
+
+namespace {
+
+// The script functions against a scene with a character of type 1, as the
+// scripts call them.
+class SceneScriptTableTest : public SceneNodesTest {
+protected:
+    void SetUp() override
+    {
+        SceneNodesTest::SetUp();
+        m_cha = m_scene->AddCharacter(1);
+        ASSERT_NE(m_cha, nullptr);
+        m_cha->SetPos(100, 100);
+        testsupport::WriteFile("scripts/table/TerrainTest.txt", "7\tdeep\ttexture\\terrain\\sea.bmp\t0,0,0\t200\n");
+        ASSERT_TRUE(m_terrains.Load("scripts/table/TerrainTest"));
+    }
+
+    int Scene() const { return static_cast<int>(m_scene->GetScriptID()); }
+    int Cha() const { return static_cast<int>(m_cha->GetScriptID()); }
+
+    CGameApp m_app;
+    testsupport::SavedValue<CGameApp*> m_savedApp{g_pGameApp, &m_app};
+    Vexlor::VLTerrainSet m_terrains;
+    CCharacter* m_cha = nullptr;
+};
+
+} // namespace
+
+TEST_F(SceneScriptTableTest, FunctionsGiveTheirResultAndEffect)
+{
+    CameraTypeEntry* ship = GetCameraTypeEntry(2);
+    const CameraTypeEntry savedShip = *ship;
+    const int deckhandPhoto = GetTextureID("texture/photo/deckhand.bmp");
+    struct Case {
+        const char* name;
+        std::function<int()> call;
+        int result;
+        std::function<bool()> effect;
+    };
+    const Case cases[] = {
+        {"CH_SetPos of a scene", [&] { return CH_SetPos(Scene(), 5, 5); }, -1,
+         [&] { return m_cha->GetCurX() == 100; }},
+        {"CH_SetPos", [&] { return CH_SetPos(Cha(), 250, 300); }, 1,
+         [&] { return m_cha->GetCurX() == 250 && m_cha->GetCurY() == 300; }},
+        {"CH_SetYaw", [&] { return CH_SetYaw(Cha(), 90); }, 1, [&] { return m_cha->GetYaw() == 90; }},
+        {"CH_PlayPos", [&] { return CH_PlayPos(Cha(), 2, 0); }, 1, [&] { return m_cha->GetCurPose() == 2; }},
+        {"CH_PlayPos of no object", [&] { return CH_PlayPos(999999, 2, 0); }, -1, [] { return true; }},
+        {"CH_Create of an unknown type", [&] { return CH_Create(Scene(), 999); }, -1, [] { return true; }},
+        {"CH_Create of a character handle", [&] { return CH_Create(Cha(), 1); }, -1, [] { return true; }},
+        {"SN_SetTerrainShowCenter without a map", [&] { return SN_SetTerrainShowCenter(Scene(), 1, 2); }, -1,
+         [] { return true; }},
+        {"SN_SetIsShow3DCursor(1)", [] { return SN_SetIsShow3DCursor(1); }, 1,
+         [&] { return m_app.GetCursor3D()->IsShow(); }},
+        {"SN_SetIsShow3DCursor(2)", [] { return SN_SetIsShow3DCursor(2); }, 1,
+         [&] { return !m_app.GetCursor3D()->IsShow(); }},
+        {"SN_SetAttackChaColor", [] { return SN_SetAttackChaColor(0x1ff, 0x107, -1); }, 1,
+         [] {
+             const AttackChaColor& c = GetAttackChaColor();
+             return c.r == 0xff && c.g == 0x07 && c.b == 0xff;
+         }},
+        {"CHA_SetClientAttr", [] { return CHA_SetClientAttr(3, 0x12345, 2.5f, 1.0f); }, 0,
+         [] { return GetChaClientAttr(3)->sAngle == 0x2345 && GetChaClientAttr(3)->fDistance == 2.5f; }},
+        {"CHA_SetClientAttr of type 450", [] { return CHA_SetClientAttr(450, 1, 1.0f, 1.0f); }, -1,
+         [] { return GetChaClientAttr(450) == nullptr; }},
+        {"CHA_SetClientAttr of type -1", [] { return CHA_SetClientAttr(-1, 1, 1.0f, 1.0f); }, -1, [] { return true; }},
+        {"CameraRangeXY", [] { return CameraRangeXY(2, 11.0f, 44.0f); }, 0,
+         [&] { return ship->fXYNear == 11.0f && ship->fXYFar == 44.0f; }},
+        {"CameraRangeZ", [] { return CameraRangeZ(2, 3.0f, 9.0f); }, 0,
+         [&] { return ship->fZNear == 3.0f && ship->fZFar == 9.0f; }},
+        {"CameraRangeFOV", [] { return CameraRangeFOV(2, 30.0f, 45.0f); }, 0,
+         [&] { return ship->fFovNear == 30.0f && ship->fFovFar == 45.0f; }},
+        {"CameraEnableRotate", [] { return CameraEnableRotate(2, 1); }, 0, [&] { return ship->bEnableRotate == 1; }},
+        {"CameraShowSize", [] { return CameraShowSize(2, 40, 41); }, 0,
+         [&] { return ship->nShowWidth == 40 && ship->nShowHeight == 41; }},
+        {"CameraRangeXY of type 4", [] { return CameraRangeXY(4, 1.0f, 2.0f); }, -1, [] { return true; }},
+        {"CameraShowSize of type -1", [] { return CameraShowSize(-1, 1, 2); }, -1, [] { return true; }},
+        {"GetChaPhotoTexID", [] { return GetChaPhotoTexID(1); }, deckhandPhoto, [] { return true; }},
+        {"GetChaPhotoTexID without a record", [] { return GetChaPhotoTexID(999); }, 0, [] { return true; }},
+        {"GetEffectPhotoTexID without a record", [] { return GetEffectPhotoTexID(77); }, 0, [] { return true; }},
+        {"GetSceneObjPhotoTexType", [] { return GetSceneObjPhotoTexType(3); }, GetSceneObjInfo(3)->nStype,
+         [] { return true; }},
+        {"GetSceneObjPhotoTexType without a record", [] { return GetSceneObjPhotoTexType(77); }, -1,
+         [] { return true; }},
+        {"GetSceneObjPhotoTexID without a record", [] { return GetSceneObjPhotoTexID(77); }, 0, [] { return true; }},
+        {"GetTerrainTextureType", [] { return GetTerrainTextureType(7); }, 200, [] { return true; }},
+        {"GetTerrainTextureType without a record", [] { return GetTerrainTextureType(8); }, -1, [] { return true; }},
+        {"GetTerrainTextureID without a record", [] { return GetTerrainTextureID(8); }, 0, [] { return true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.call(), c.result);
+        EXPECT_TRUE(c.effect());
+    }
+    *ship = savedShip;
+    CHA_SetClientAttr(3, 0, 0.0f, 0.0f);
+    SN_SetAttackChaColor(100, 100, 100);
 }
