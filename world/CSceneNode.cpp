@@ -105,7 +105,6 @@ bool CSceneNode::InitCreate(int typeId, int parameter, CGameScene* scene)
     m_nCurX = 0;
     m_nCurY = 0;
     m_Attr.Clear();
-    ClearEffectID();
     return Create(typeId, parameter);
 }
 
