@@ -1,4 +1,5 @@
 // Adding nodes to a scene and the scene messages of their life.
+#include "../engine/ScopedScreen.h"
 #include "../world/WorldSamples.h"
 
 #include "app/CCameraCtrl.h"
@@ -9,6 +10,8 @@
 #include "scene/SceneScriptFunctions.h"
 #include "support/SavedValue.h"
 #include "tables/CRawDataSet.h"
+#include "scene/CGameScript.h"
+#include "tulua/TuLua.h"
 #include "engine/VLRender.h"
 #include "scene/CGameScene.h"
 #include "base/MessageFormat.h"
@@ -24,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -326,4 +331,75 @@ TEST_F(SceneScriptTableTest, FunctionsGiveTheirResultAndEffect)
     *ship = savedShip;
     CHA_SetClientAttr(3, 0, 0.0f, 0.0f);
     SN_SetAttackChaColor(100, 100, 100);
+}
+
+TEST_F(SceneScriptTableTest, SampleConfScriptsFillTheTablesTheCameraReadsAtItsNextTypeSwitch)
+{
+    std::array<CameraTypeEntry, kCameraTypes> saved;
+    for (int t = 0; t < kCameraTypes; ++t)
+        saved[static_cast<size_t>(t)] = *GetCameraTypeEntry(t);
+    CopySampleScripts();
+    TLU_Init();
+    TLU_RegisterFunction("CHA_SetClientAttr", "int", "int,int,float,float", 0, CHA_SetClientAttr);
+    TLU_RegisterFunction("CameraRangeXY", "int", "int,float,float", 0, CameraRangeXY);
+    TLU_RegisterFunction("CameraRangeZ", "int", "int,float,float", 0, CameraRangeZ);
+    TLU_RegisterFunction("CameraRangeFOV", "int", "int,float,float", 0, CameraRangeFOV);
+    TLU_RegisterFunction("CameraEnableRotate", "int", "int,int", 0, CameraEnableRotate);
+    TLU_RegisterFunction("CameraShowSize", "int", "int,int,int", 0, CameraShowSize);
+    ASSERT_TRUE(TLU_LoadScript("scripts/lua/CameraConf.tlu"));
+    ASSERT_TRUE(TLU_LoadScript("scripts/lua/CharacterConf.tlu"));
+
+    CCameraCtrl camera;
+    const D3DXVECTOR3 at(10.0f, 10.0f, 0.0f);
+    camera.InitType(kCameraLandRotate, &at);
+    EXPECT_EQ(camera.GetXYDistance(), 26.0f);
+    EXPECT_EQ(camera.GetZHeight(), 22.0f);
+    EXPECT_EQ(camera.GetFov(), 40.0f);
+    EXPECT_EQ(GetCameraTypeEntry(kCameraLandRotate)->nShowWidth, 33) << "applied once the scene has its map";
+    EXPECT_EQ(GetCameraTypeEntry(kCameraLandRotate)->bEnableRotate, 1);
+    EXPECT_EQ(GetCameraTypeEntry(kCameraLand)->bEnableRotate, 0);
+    for (int type = 1; type <= 4; ++type) {
+        SCOPED_TRACE(type);
+        EXPECT_GT(GetChaClientAttr(type)->fDistance, 0.0f);
+    }
+
+    for (int t = 0; t < kCameraTypes; ++t)
+        *GetCameraTypeEntry(t) = saved[static_cast<size_t>(t)];
+    for (int type = 1; type <= 4; ++type)
+        CHA_SetClientAttr(type, 0, 0.0f, 0.0f);
+}
+
+TEST_F(SceneScriptTableTest, AScriptPlacesACharacterThatTheFrameDrawsThere)
+{
+    enginetest::ScopedScreen screen;
+    ASSERT_TRUE(screen.IsOpen());
+    Vexlor::g_Render.SetCurrentView(1, 0);
+    Vexlor::g_Render.LookAt(D3DXVECTOR3(2, 2, 12), D3DXVECTOR3(6, 7, 0), 1);
+    ASSERT_TRUE(m_scene->_Init());
+    TLU_Init();
+    TLU_RegisterFunction("CH_Create", "int", "int,int", 0, CH_Create);
+    TLU_RegisterFunction("CH_SetPos", "int", "int,int,int", 0, CH_SetPos);
+    TLU_RegisterFunction("CH_SetYaw", "int", "int,int", 0, CH_SetYaw);
+    TLU_RegisterFunction("CH_PlayPos", "int", "int,int,int", 0, CH_PlayPos);
+    testsupport::WriteFile("place.tlu", "local cha = CH_Create(" + std::to_string(Scene()) +
+                                            ", 1)\nCH_SetPos(cha, 600, 700)\nCH_SetYaw(cha, 90)\n"
+                                            "CH_PlayPos(cha, 2, 0)\n");
+    ASSERT_TRUE(TLU_LoadScript("place.tlu"));
+
+    CCharacter* placed = m_scene->GetCha(1);
+    ASSERT_TRUE(placed->IsValid());
+    EXPECT_EQ(placed->GetYaw(), 90);
+    EXPECT_EQ(placed->GetCurPose(), 2);
+    m_cha->SetValid(false);
+    Vexlor::g_Render.GetRecorder().Enable(true);
+    Vexlor::g_Render.GetRecorder().Clear();
+    m_scene->Render();
+    int drawnThere = 0;
+    for (const Vexlor::VLDrawCall& call : Vexlor::g_Render.GetRecorder().GetCalls())
+        if (call.kind == Vexlor::VLDrawKind::Model && std::abs(call.world.from[0] - 6.0f) < 0.01f &&
+            std::abs(call.world.from[1] - 7.0f) < 0.01f)
+            ++drawnThere;
+    Vexlor::g_Render.GetRecorder().Enable(false);
+    Vexlor::g_Render.GetRecorder().Clear();
+    EXPECT_GT(drawnThere, 0);
 }
