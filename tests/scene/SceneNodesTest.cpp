@@ -20,6 +20,7 @@
 #include "tables/CSceneObjSet.h"
 #include "tables/CShadeSet.h"
 #include "world/CEffectObj.h"
+#include "world/CFootprintList.h"
 #include "world/CharacterActionTable.h"
 #include "world/CSceneObj.h"
 #include "world/CShadeEff.h"
@@ -338,16 +339,12 @@ TEST_F(SceneScriptTableTest, SampleConfScriptsFillTheTablesTheCameraReadsAtItsNe
     std::array<CameraTypeEntry, kCameraTypes> saved;
     for (int t = 0; t < kCameraTypes; ++t)
         saved[static_cast<size_t>(t)] = *GetCameraTypeEntry(t);
+    // The script start wants a table no object holds a handle of.
+    m_cha = nullptr;
+    m_scene.reset();
     CopySampleScripts();
-    TLU_Init();
-    TLU_RegisterFunction("CHA_SetClientAttr", "int", "int,int,float,float", 0, CHA_SetClientAttr);
-    TLU_RegisterFunction("CameraRangeXY", "int", "int,float,float", 0, CameraRangeXY);
-    TLU_RegisterFunction("CameraRangeZ", "int", "int,float,float", 0, CameraRangeZ);
-    TLU_RegisterFunction("CameraRangeFOV", "int", "int,float,float", 0, CameraRangeFOV);
-    TLU_RegisterFunction("CameraEnableRotate", "int", "int,int", 0, CameraEnableRotate);
-    TLU_RegisterFunction("CameraShowSize", "int", "int,int,int", 0, CameraShowSize);
-    ASSERT_TRUE(TLU_LoadScript("scripts/lua/CameraConf.tlu"));
-    ASSERT_TRUE(TLU_LoadScript("scripts/lua/CharacterConf.tlu"));
+    ASSERT_TRUE(m_app.GetLuaCaller()->Init());
+    EXPECT_EQ(testsupport::ReadFile("lua_err.txt"), "");
 
     CCameraCtrl camera;
     const D3DXVECTOR3 at(10.0f, 10.0f, 0.0f);
@@ -363,6 +360,7 @@ TEST_F(SceneScriptTableTest, SampleConfScriptsFillTheTablesTheCameraReadsAtItsNe
         EXPECT_GT(GetChaClientAttr(type)->fDistance, 0.0f);
     }
 
+    m_app.GetLuaCaller()->Exit();
     for (int t = 0; t < kCameraTypes; ++t)
         *GetCameraTypeEntry(t) = saved[static_cast<size_t>(t)];
     for (int type = 1; type <= 4; ++type)
@@ -402,4 +400,27 @@ TEST_F(SceneScriptTableTest, AScriptPlacesACharacterThatTheFrameDrawsThere)
     Vexlor::g_Render.GetRecorder().Enable(false);
     Vexlor::g_Render.GetRecorder().Clear();
     EXPECT_GT(drawnThere, 0);
+}
+
+TEST_F(SceneNodesTest, MovingPosesShowTheMovingTagsAndSwitchTheTrail)
+{
+    CCharacter* cha = m_scene->AddCharacter(1);
+    ASSERT_NE(cha, nullptr);
+    m_scene->SetMainCha(cha->GetID());
+    CEffectObj* dust = m_scene->AddEffect(1);
+    CEffectObj* other = m_scene->AddEffect(3);
+    ASSERT_TRUE(dust && other);
+    dust->SetTag(453);
+    other->SetTag(3);
+    for (CEffectObj* e : {dust, other}) {
+        e->SetHide(true);
+        cha->AddEffectID(e->GetID());
+    }
+    cha->PlayPose(5, 0, -1, 30, false);
+    EXPECT_FALSE(dust->IsHide());
+    EXPECT_TRUE(other->IsHide()) << "only the four moving tags follow the poses";
+    EXPECT_TRUE(m_scene->GetFootprints()->IsTrail());
+    cha->PlayPose(1, 0, -1, 30, false);
+    EXPECT_TRUE(dust->IsHide());
+    EXPECT_FALSE(m_scene->GetFootprints()->IsTrail());
 }
