@@ -16,6 +16,7 @@
 #include "scene/CGameScene.h"
 #include "base/MessageFormat.h"
 #include "support/ScopedWorkDir.h"
+#include "support/TextLines.h"
 #include "tables/CMagicSet.h"
 #include "tables/CSceneObjSet.h"
 #include "tables/CShadeSet.h"
@@ -423,4 +424,18 @@ TEST_F(SceneNodesTest, MovingPosesShowTheMovingTagsAndSwitchTheTrail)
     cha->PlayPose(1, 0, -1, 30, false);
     EXPECT_TRUE(dust->IsHide());
     EXPECT_FALSE(m_scene->GetFootprints()->IsTrail());
+}
+
+TEST_F(SceneNodesTest, AFullLinkListEndsTheFurtherEffectAtOnceWithALine)
+{
+    CCharacter* cha = m_scene->AddCharacter(1);
+    ASSERT_NE(cha, nullptr);
+    for (int i = cha->GetEffectCnt(); i < CSceneNode::kMaxLinkedIDs; ++i)
+        cha->AddEffectID(0);
+    const int before = ValidEffects();
+    m_scene->HandleSceneMsg(CGameScene::kMsgChaCreated, cha->GetID(), 5, 0);
+    EXPECT_EQ(cha->GetEffectCnt(), CSceneNode::kMaxLinkedIDs);
+    EXPECT_EQ(ValidEffects(), before) << "both copies ended at once";
+    const std::string line = "node " + std::to_string(cha->GetID()) + " links no more effects, effect 2 ended\n";
+    EXPECT_EQ(testsupport::CountOf(ReadLogText("ERROR"), line), 2u);
 }
