@@ -38,6 +38,7 @@ class CSceneItem;
 class CSceneObj;
 class CShadeEff;
 struct CMapInfo;
+struct stNetChangeChaPart;
 
 // What a scene is built from: the scene script names it, its kind and map,
 // the form template the scene switch selects, and its node capacities.
@@ -174,6 +175,9 @@ public:
     // and poses loaded, pose 1 playing, valid; null (logged) when the record
     // is missing, no node is free or a load fails.
     CCharacter* AddCharacter(int typeId);
+    // A ship of the look's type; null without a record (no line), without a
+    // free node (logged) or when the look does not load.
+    CCharacter* AddShip(const stNetChangeChaPart& look);
     // A scene object of the type; a free object that held the type before
     // is reused as it is. Null (logged) without a record or a free object.
     CSceneObj* AddSceneObj(int typeId);

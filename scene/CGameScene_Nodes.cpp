@@ -18,6 +18,7 @@
 #include "tables/CItemRecordSet.h"
 #include "tables/CMagicSet.h"
 #include "tables/CSceneObjSet.h"
+#include "tables/LookRecord.h"
 #include "tables/CShadeSet.h"
 #include "world/CCharacter.h"
 #include "world/CEffectObj.h"
@@ -118,6 +119,29 @@ CCharacter* CGameScene::AddCharacter(int typeId)
     }
     cha->SetValid(true);
     _StartCha(cha, typeId);
+    cha->Reset();
+    return cha;
+}
+
+CCharacter* CGameScene::AddShip(const stNetChangeChaPart& look)
+{
+    CChaRecord* record = GetChaRecordInfo(look.sTypeID);
+    if (!record)
+        return nullptr;
+    CCharacter* cha = GetFreeCha();
+    if (!cha) {
+        LogText("error", kTextNoFreeShip);
+        return nullptr;
+    }
+    cha->Destroy();
+    cha->SetTypeID(look.sTypeID);
+    cha->SetDefaultChaInfo(record);
+    if (!cha->LoadShip(look)) {
+        m_ChaStack.Push(cha);
+        return nullptr;
+    }
+    _StartCha(cha, look.sTypeID);
+    cha->SetValid(true);
     cha->Reset();
     return cha;
 }

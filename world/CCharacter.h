@@ -14,6 +14,7 @@
 #include "world/CSkillStateMgr.h"
 #include "world/GroundCheck.h"
 #include "world/stNetSkillStateList.h"
+#include "tables/LookRecord.h"
 #include "ui/CHeadSay.h"
 
 #include <cstdint>
@@ -344,6 +345,20 @@ public:
 
 private:
     xShipInfo* m_pShipRecord = nullptr;
+
+public:
+    // ---- ship look ----
+    // FIXME: a ship's parts and poses load from its look with the ship
+    // looks' issue; until then the look is kept and the load succeeds.
+    bool LoadShip(const stNetChangeChaPart& look)
+    {
+        m_ShipLook = look;
+        return true;
+    }
+    const stNetChangeChaPart& GetShipLook() const { return m_ShipLook; }
+
+private:
+    stNetChangeChaPart m_ShipLook{};
 
 public:
     // ---- scene drawing ----

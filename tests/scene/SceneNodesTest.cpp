@@ -439,3 +439,16 @@ TEST_F(SceneNodesTest, AFullLinkListEndsTheFurtherEffectAtOnceWithALine)
     const std::string line = "node " + std::to_string(cha->GetID()) + " links no more effects, effect 2 ended\n";
     EXPECT_EQ(testsupport::CountOf(ReadLogText("ERROR"), line), 2u);
 }
+
+TEST_F(SceneNodesTest, AShipIsAddedByItsLook)
+{
+    stNetChangeChaPart look{};
+    look.sTypeID = 301;
+    CCharacter* ship = m_scene->AddShip(look);
+    ASSERT_NE(ship, nullptr);
+    EXPECT_TRUE(ship->IsValid());
+    EXPECT_TRUE(ship->IsBoat());
+    EXPECT_EQ(ship->GetShipLook().sTypeID, 301);
+    look.sTypeID = 999;
+    EXPECT_EQ(m_scene->AddShip(look), nullptr);
+}
