@@ -452,3 +452,24 @@ TEST_F(SceneNodesTest, AShipIsAddedByItsLook)
     look.sTypeID = 999;
     EXPECT_EQ(m_scene->AddShip(look), nullptr);
 }
+
+TEST_F(SceneNodesTest, AShipShowsItsSprayWhileMoving)
+{
+    stNetChangeChaPart look{};
+    look.sTypeID = 301;
+    CCharacter* ship = m_scene->AddShip(look);
+    ASSERT_NE(ship, nullptr);
+    CEffectObj* wake = m_scene->AddEffect(1);
+    CEffectObj* spray = m_scene->AddEffect(3);
+    ASSERT_TRUE(wake && spray);
+    wake->SetTag(97);
+    spray->SetTag(98);
+    spray->SetHide(true);
+    ship->AddEffectID(wake->GetID());
+    ship->AddEffectID(spray->GetID());
+    ship->PlayPose(5, 0, -1, 30, false);
+    EXPECT_FALSE(spray->IsHide());
+    ship->PlayPose(1, 0, -1, 30, false);
+    EXPECT_TRUE(wake->IsValid());
+    EXPECT_TRUE(spray->IsValid());
+}
