@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kNoticeItemCreated = 12;
-
 template <class Node>
 Node* NodeAt(const std::unique_ptr<Node[]>& array, int count, int poolId)
 {
@@ -272,68 +270,11 @@ Node* CGameScene::_PopFree(CFreeNodeStack& stack, const std::unique_ptr<Node[]>&
 
 CCharacter* CGameScene::GetFreeCha() { return _PopFree(m_ChaStack, m_pChaArray, m_nChaCnt); }
 
-CCharacter* CGameScene::AddCharacter(int typeId)
-{
-    CCharacter* cha = GetFreeCha();
-    if (!cha)
-        return nullptr;
-    cha->Reset();
-    if (!cha->LoadChaByType(typeId))
-        return nullptr;
-    cha->SetValid(true);
-    return cha;
-}
-
-// FIXME: the scene messages of a new effect (its lights, the listed
-// effects) come with the rest of the adding of nodes.
-CEffectObj* CGameScene::AddEffect(int effectId)
-{
-    CEffectObj* effect = GetFreeEffect();
-    if (!effect || !effect->InitCreate(effectId, 0, this))
-        return nullptr;
-    effect->SetValid(true);
-    return effect;
-}
-
-CSceneItem* CGameScene::AddSceneItem(int itemId, int modelColumn)
-{
-    CSceneItem* item = GetFreeSceneItem();
-    if (!item || !item->InitCreate(itemId, modelColumn, this))
-        return nullptr;
-    HandleSceneMsg(kNoticeItemCreated, item->GetID(), modelColumn, 0);
-    return item;
-}
-
-CSceneItem* CGameScene::AddSceneItemByFile(const char* file)
-{
-    CSceneItem* item = GetFreeSceneItem();
-    if (!item)
-        return nullptr;
-    item->SetScene(this);
-    if (!item->CreateByFile(file))
-        return nullptr;
-    item->SetValid(true);
-    return item;
-}
-
 CSceneItem* CGameScene::GetFreeSceneItem() { return _PopFree(m_ItemStack, m_pSceneItemArray, m_nSceneItemCnt); }
 
 CEffectObj* CGameScene::GetFreeEffect() { return _PopFree(m_EffStack, m_pEffArray, m_nEffCnt); }
 
 CShadeEff* CGameScene::GetFreeShadeEff() { return FirstFree(m_pShadeArray, m_nShadeCnt); }
-
-CEffectObj* CGameScene::CreateEffectAt(int effectId, int x, int y, bool loop)
-{
-    CEffectObj* effect = GetFreeEffect();
-    if (!effect || !effect->CreateEffect(effectId))
-        return nullptr;
-    effect->SetLoop(loop);
-    effect->SetFollowGround(true);
-    effect->SetPos(x, y);
-    effect->Emission(-1, &effect->GetPos(), nullptr);
-    effect->SetValid(true);
-    return effect;
-}
 
 CSceneObj* CGameScene::GetFreeSceneObj(int typeId, int& isNew)
 {

@@ -38,6 +38,7 @@ class CSceneItem;
 class CSceneObj;
 class CShadeEff;
 struct CMapInfo;
+struct stNetChangeChaPart;
 
 // What a scene is built from: the scene script names it, its kind and map,
 // the form template the scene switch selects, and its node capacities.
@@ -156,23 +157,51 @@ public:
     CCharacter* SearchByName(const char* commName) const;
     CSceneItem* SearchItemByID(uint32_t worldId) const;
 
-    // A character of the type taken into use: a free node, reset, its model
-    // loaded and made valid; null when none is free or the model does not
-    // load.
+    // ---- adding nodes and scene messages ----
+    // Scene message codes: what happened to a node.
+    static constexpr int kMsgChaCreated = 1;
+    static constexpr int kMsgChaEnded = 2;
+    static constexpr int kMsgChaMoving = 3;
+    static constexpr int kMsgChaStopped = 4;
+    static constexpr int kMsgSceneObjCreated = 6;
+    static constexpr int kMsgSceneObjEnded = 7;
+    static constexpr int kMsgEffectEnded = 10;
+    static constexpr int kMsgEffectLight = 11;
+    static constexpr int kMsgItemCreated = 12;
+    static constexpr int kMsgItemEnded = 13;
+    static constexpr int kMsgKindList = 15;
+
+    // A character of the type taken into use: its record bound, its model
+    // and poses loaded, pose 1 playing, valid; null (logged) when the record
+    // is missing, no node is free or a load fails.
     CCharacter* AddCharacter(int typeId);
-    // An effect of the effect id taken into use; null when none is free or
-    // it cannot be created.
+    // A ship of the look's type; null without a record (no line), without a
+    // free node (logged) or when the look does not load.
+    CCharacter* AddShip(const stNetChangeChaPart& look);
+    // A scene object of the type; a free object that held the type before
+    // is reused as it is. Null (logged) without a record or a free object.
+    CSceneObj* AddSceneObj(int typeId);
+    // An effect of the effect id emitted at the origin and in use; null
+    // when none is free or it cannot be created.
     CEffectObj* AddEffect(int effectId);
-    // An item of the record taken into use with the model of that column
-    // (notice 12 tells the pool id and the column); null when none is free
-    // or it cannot be created.
-    CSceneItem* AddSceneItem(int itemId, int modelColumn);
-    // An item loaded from a model file and taken into use (head marks,
-    // stall models); null when none is free or the file does not load.
+    // An item of the item id; mode 0 gives it its two hidden shades, any
+    // other its record effects. Null (logged) when none is free.
+    CSceneItem* AddSceneItem(int itemId, int mode);
+    // An item showing the model file, without record or message.
     CSceneItem* AddSceneItemByFile(const char* file);
-    // The scene's reaction to what happened to a node (a character entered
-    // or left use or its moving poses).
-    virtual void HandleSceneMsg(int, int, int, int) {}
+    // The scene's reaction to what happened to a node: codes as above;
+    // every other code is ignored.
+    virtual void HandleSceneMsg(int code, int p1, int p2, int p3);
+    // The listed effects, which the network code ends by type.
+    void AddListedEffect(CEffectObj* effect);
+    // Ends every listed effect of the type (and the tag, when not 0); false
+    // and nothing changed when none matches.
+    bool RemoveEffectByType(int type, int tag);
+    int GetListedEffectCnt() const { return static_cast<int>(m_ListedEffects.size()); }
+    const std::vector<int>& GetSceneObjList(int kind) const { return m_SceneObjLists[static_cast<size_t>(kind)]; }
+    // Stores the flag and shows (non-zero) or hides the form "frmMinimap".
+    void ShowMinimap(int show);
+    int IsMinimapShow() const { return m_nShowMinimap; }
 
     // A node not in use, or null. None of them makes the node valid.
     CCharacter* GetFreeCha();
@@ -328,6 +357,20 @@ private:
     int _GetHelperPos(const char* dummy, D3DXVECTOR3* pos, int* yaw, CSceneObj** hit, const D3DXVECTOR3* rayOrigin,
                       const D3DXVECTOR3* rayDir);
     void _LogCapacities(const char* format) const;
+    bool _LoadChaModel(CCharacter* cha, int typeId, int modelKind);
+    void _StartCha(CCharacter* cha, int typeId);
+    void _OnChaCreated(int poolId, int typeId);
+    void _OnChaEnded(int poolId);
+    void _OnChaMoving(int poolId, bool moving);
+    void _OnSceneObjEnded(int poolId);
+    void _OnEffectEnded(int poolId);
+    void _OnEffectLight(int tag, int poolId);
+    void _OnItemCreated(int poolId, int mode);
+    void _OnItemEnded(int poolId);
+    void _OnKindList(bool add, int kind, int index);
+    void _EndLinks(CSceneNode* node);
+    bool _LinkNewEffect(CSceneNode* node, int effectId, int kind, int dummy, bool hidden);
+    void _LinkNewShade(CSceneNode* node, int shadeId, bool hidden);
 
     // Frame statistics: what the last frame drew and how long the passes took.
     int m_nChaDrawCnt = 0;
@@ -377,7 +420,8 @@ private:
     CBitFlag m_ControlFlag;
     bool m_bShiftDown = false;
     CSceneItem* m_pMouseItem = nullptr;
-    std::vector<int> m_ListedEffects;
+    std::vector<CEffectObj*> m_ListedEffects;
+    int m_nShowMinimap = 0;
     CTargetMark m_TargetMark;
     std::unique_ptr<CEventEntitySet> m_pEventSet;
     CMapInfo* m_pCurMapInfo = nullptr;

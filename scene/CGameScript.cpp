@@ -3,6 +3,7 @@
 #include "scene/CScript.h"
 #include "scene/GuiScriptFunctions.h"
 #include "scene/SceneScriptFunctions.h"
+#include "tables/CRawDataSet.h"
 #include "tulua/TuLua.h"
 
 namespace {
@@ -43,6 +44,13 @@ bool CGameScript::Exit() { return CScript::ClearTable(); }
 void CGameScript::_RegisterFunctions()
 {
     // Pictures and GUI.
+    TLU_RegisterFunction("GetChaPhotoTexID", "int", "int", 0, GetChaPhotoTexID);
+    TLU_RegisterFunction("GetEffectPhotoTexID", "int", "int", 0, GetEffectPhotoTexID);
+    TLU_RegisterFunction("GetSceneObjPhotoTexID", "int", "int", 0, GetSceneObjPhotoTexID);
+    TLU_RegisterFunction("GetSceneObjPhotoTexType", "int", "int", 0, GetSceneObjPhotoTexType);
+    TLU_RegisterFunction("GetTerrainTextureID", "int", "int", 0, GetTerrainTextureID);
+    TLU_RegisterFunction("GetTerrainTextureType", "int", "int", 0, GetTerrainTextureType);
+    TLU_RegisterFunction("GetTextureID", "int", "char*", 0, GetTextureID);
     TLU_RegisterFunction("UI_CreateFont", "int", "char*,int,int,int", 0, UI_CreateFont);
     TLU_RegisterFunction("UI_CreateForm", "int", "char*, int, int, int, int, int, int, int", 0, UI_CreateForm);
     TLU_RegisterFunction("UI_CreateCompent", "int", "int, int, char*, int, int, int, int", 0, UI_CreateCompent);
@@ -161,7 +169,24 @@ void CGameScript::_RegisterFunctions()
 
     // GP_
     TLU_RegisterFunction("GP_GotoScene", "int", "int", 0, GP_GotoScene);
+    TLU_RegisterFunction("GP_SetCameraPos", "int", "float,float,float,float,float,float", 0, GP_SetCameraPos);
 
     // Scenes and the camera.
     TLU_RegisterFunction("SN_CreateScene", "int", "int,char*,char*,int,int,int,int,int", 0, SN_CreateScene);
+    TLU_RegisterFunction("SN_SetTerrainShowCenter", "int", "int,int,int", 0, SN_SetTerrainShowCenter);
+    TLU_RegisterFunction("SN_SetIsShow3DCursor", "int", "int", 0, SN_SetIsShow3DCursor);
+    TLU_RegisterFunction("SN_SetIsShowMinimap", "int", "int", 0, SN_SetIsShowMinimap);
+    TLU_RegisterFunction("SN_SetAttackChaColor", "int", "int,int,int", 0, SN_SetAttackChaColor);
+    TLU_RegisterFunction("CHA_SetClientAttr", "int", "int,int,float,float", 0, CHA_SetClientAttr);
+    TLU_RegisterFunction("CameraRangeXY", "int", "int,float,float", 0, CameraRangeXY);
+    TLU_RegisterFunction("CameraRangeZ", "int", "int,float,float", 0, CameraRangeZ);
+    TLU_RegisterFunction("CameraRangeFOV", "int", "int,float,float", 0, CameraRangeFOV);
+    TLU_RegisterFunction("CameraEnableRotate", "int", "int,int", 0, CameraEnableRotate);
+    TLU_RegisterFunction("CameraShowSize", "int", "int,int,int", 0, CameraShowSize);
+
+    // CH_
+    TLU_RegisterFunction("CH_Create", "int", "int,int", 0, CH_Create);
+    TLU_RegisterFunction("CH_SetPos", "int", "int,int,int", 0, CH_SetPos);
+    TLU_RegisterFunction("CH_SetYaw", "int", "int,int", 0, CH_SetYaw);
+    TLU_RegisterFunction("CH_PlayPos", "int", "int,int,int", 0, CH_PlayPos);
 }

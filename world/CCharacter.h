@@ -419,6 +419,20 @@ private:
     int m_nGMLevel = 0;
 
 public:
+    // ---- ship look ----
+    // FIXME: a ship's parts and poses load from its look with the ship
+    // looks' issue; until then the look is kept and the load succeeds.
+    bool LoadShip(const stNetChangeChaPart& look)
+    {
+        m_ShipLook = look;
+        return true;
+    }
+    const stNetChangeChaPart& GetShipLook() const { return m_ShipLook; }
+
+private:
+    stNetChangeChaPart m_ShipLook{};
+
+public:
     // ---- scene drawing ----
     // FIXME: the team, the editors' debug mark, the tile colour step and the
     // model's own lighting switch come with the characters' issues; until

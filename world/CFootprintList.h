@@ -17,7 +17,11 @@ public:
     // draw.
     void FrameMove(uint32_t) {}
     void Render() {}
+    // The main character leaves a trail while it moves.
+    void SetTrail(bool on) { m_bTrail = on; }
+    bool IsTrail() const { return m_bTrail; }
 
 private:
     Vexlor::VLMap* m_pMap = nullptr;
+    bool m_bTrail = false;
 };

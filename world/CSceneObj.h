@@ -53,7 +53,23 @@ public:
     }
     const D3DXVECTOR3& GetFadeRayOrigin() const { return m_vFadeRayOrigin; }
 
+    // ---- kind and following ----
+    // The kind (0..6) the scene gives the object from its record; the scene's
+    // kind lists follow the object's validity.
+    void SetKind(int kind) { m_nKind = kind; }
+    int GetKind() const { return m_nKind; }
+    // A light object follows a node (kind 3: an effect); -1, -1 for none.
+    void Follow(int kind, int poolId)
+    {
+        m_nFollowKind = kind;
+        m_nFollowID = poolId;
+    }
+    int GetFollowKind() const { return m_nFollowKind; }
+    int GetFollowID() const { return m_nFollowID; }
+
 protected:
+    // Tells the scene: kind list change, and the object's end.
+    void _SetValid(bool valid) override;
     void _UpdateYaw() override;
     void _UpdatePitch() override;
     void _UpdateRoll() override;
@@ -68,4 +84,7 @@ private:
     uint32_t m_dwTileColor = 0xffffffff;
     D3DXVECTOR3 m_vFadeRayOrigin{0.0f, 0.0f, 0.0f};
     D3DXVECTOR3 m_vFadeRayDir{0.0f, 0.0f, 0.0f};
+    int m_nKind = 0;
+    int m_nFollowKind = -1;
+    int m_nFollowID = -1;
 };

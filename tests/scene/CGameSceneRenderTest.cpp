@@ -92,8 +92,9 @@ protected:
         EXPECT_EQ(obj->Load("bench.lmo", typeId), 0);
         obj->SetTypeID(typeId);
         obj->SetScene(m_scene.get());
+        // Taken into use, the object joins the list of its kind.
+        obj->SetKind(kind);
         Place(obj, x, y);
-        m_scene->AddToKindList(kind, poolId);
         return obj;
     }
     CSceneObj* AddLight(int poolId, float x, float y, int type = SceneLight::SL_LIGHT)

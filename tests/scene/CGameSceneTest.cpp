@@ -139,7 +139,8 @@ TEST_F(CGameSceneTest, AnEmptyStackFallsBackToTheFirstNodeNotInUse)
         scene->GetFreeSceneItem()->SetValid(true);
         scene->GetFreeEffect()->SetValid(true);
     }
-    // Ended without going back to their stacks.
+    // Ended characters and effects go back to their stacks by their scene
+    // messages; an item that ends without its message does not.
     scene->GetCha(1)->SetValid(false);
     scene->GetSceneItem(0)->SetValid(false);
     scene->GetEffect(2)->SetValid(false);
@@ -147,7 +148,6 @@ TEST_F(CGameSceneTest, AnEmptyStackFallsBackToTheFirstNodeNotInUse)
     EXPECT_EQ(scene->GetFreeSceneItem(), scene->GetSceneItem(0));
     EXPECT_EQ(scene->GetFreeEffect(), scene->GetEffect(2));
     EXPECT_NE(ReadLogText("class CSceneItem").find("#####Pop Error"), std::string::npos);
-    EXPECT_NE(ReadLogText("class CEffectObj").find("#####Pop Error"), std::string::npos);
 }
 
 TEST_F(CGameSceneTest, ShadeEffectsAreTheFirstNotInUse)

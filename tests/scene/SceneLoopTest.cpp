@@ -228,8 +228,9 @@ public:
         CSceneObj* obj = GetSceneObj(poolId);
         obj->SetTypeID(typeId);
         obj->SetPos(x, y);
+        obj->SetScene(this);
+        obj->SetKind(6);
         obj->SetValid(true);
-        AddToKindList(6, poolId);
         return obj;
     }
 };

@@ -350,8 +350,10 @@ TEST_F(ActorTest, HarmPoolGrowsWithALogLineAndReusesFreedHarms)
     CServerHarm* second = m_pActor->CreateHarmMgr();
     EXPECT_NE(first, second);
     EXPECT_EQ(first->GetFightID(), CServerHarm::kReservedFightID);
+    // The first line is the stand pose the scene starts every new character in.
+    const std::string start = "Pose:1, type:2, time:-1\n";
     EXPECT_EQ(ReadLogText(m_pCha->GetLogName()),
-              "CServerHarm CreateHarmMgr, Size[1]\nCServerHarm CreateHarmMgr, Size[2]\n");
+              start + "CServerHarm CreateHarmMgr, Size[1]\nCServerHarm CreateHarmMgr, Size[2]\n");
 
     second->SetFightID(42);
     second->AddReady();
@@ -365,7 +367,7 @@ TEST_F(ActorTest, HarmPoolGrowsWithALogLineAndReusesFreedHarms)
     EXPECT_FALSE(reused->GetIsOuter());
     EXPECT_EQ(m_pActor->GetHarmCount(), 2);
     EXPECT_EQ(ReadLogText(m_pCha->GetLogName()),
-              "CServerHarm CreateHarmMgr, Size[1]\nCServerHarm CreateHarmMgr, Size[2]\n"
+              start + "CServerHarm CreateHarmMgr, Size[1]\nCServerHarm CreateHarmMgr, Size[2]\n"
               "CServerHarm SetIsOuter, FightID[42], Ready[1], Size[0], IsOuter[1], OldOuter[0]\n");
 }
 
