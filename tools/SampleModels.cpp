@@ -134,6 +134,15 @@ bool MakeSampleModels(const std::string& tableFolder, std::map<std::string, std:
     }
     (*out)["rot.lgo"] = "lgo 1\nshape box\nsize 0.1 0.1 0.1\ncolour 00000000\nanim rotz 60\nend\n";
     (*out)["targeta.lgo"] = "lgo 1\nshape sprite\nsize 0.6 0.6 0.05\ncolour ffff4040\nend\n";
+    const struct {
+        const char* name;
+        const char* colour;
+    } kHeadMarks[] = {{"gm.lgo", "ffffd040"},        {"hd.lgo", "ff40c0ff"},        {"sighgray.lgo", "ffa0a0a0"},
+                      {"sighgreen.lgo", "ff40ff40"}, {"sighyellow.lgo", "ffffff40"}};
+    for (const auto& mark : kHeadMarks)
+        (*out)[mark.name] = std::string("lgo 1\nshape sprite\nsize 0.4 0.4 0.05\ncolour ") + mark.colour + "\nend\n";
+    (*out)["baitan1.lgo"] = "lgo 1\nshape box\nsize 1.2 1.2 0.8\ncolour ffc08040\noffset 0 0 0.4\nheight 0.8\nend\n";
+    (*out)["baitan2.lgo"] = "lgo 1\nshape box\nsize 1.6 1.2 1.0\ncolour ff4080c0\noffset 0 0 0.5\nheight 1.0\nend\n";
     return true;
 }
 

@@ -10,7 +10,9 @@
 //   - sceneobjinfo.txt: each model name as an object of box parts, with a
 //     "chair" helper on the first part;
 //   - "rot.lgo", the turning helper whose default animation makes one turn
-//     in 60 frames, and "targeta.lgo", the target mark sprite.
+//     in 60 frames, "targeta.lgo", the target mark sprite, the head marks
+//     (GM "gm.lgo", "hd.lgo", mission "sighyellow/green/gray.lgo") and the
+//     two stall models "baitan1.lgo" and "baitan2.lgo".
 // Sizes and colours follow from the names, so the files come out the same
 // at every run.
 #include <map>

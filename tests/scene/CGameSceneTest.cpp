@@ -140,9 +140,11 @@ TEST_F(CGameSceneTest, AnEmptyStackFallsBackToTheFirstNodeNotInUse)
         scene->GetFreeEffect()->SetValid(true);
     }
     // Ended characters and effects go back to their stacks by their scene
-    // messages; an item that ends without its message does not.
+    // messages; an item that ends while it belongs to no scene sends none.
     scene->GetCha(1)->SetValid(false);
+    scene->GetSceneItem(0)->SetScene(nullptr);
     scene->GetSceneItem(0)->SetValid(false);
+    scene->GetSceneItem(0)->SetScene(scene.get());
     scene->GetEffect(2)->SetValid(false);
     EXPECT_EQ(scene->GetFreeCha(), scene->GetCha(1));
     EXPECT_EQ(scene->GetFreeSceneItem(), scene->GetSceneItem(0));
