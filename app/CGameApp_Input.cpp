@@ -68,9 +68,8 @@ bool CGameApp::IsMouseContinue(int button) { return IsButton(button) && s_nMouse
 
 bool CGameApp::_IsConsoleOpen() const
 {
-    // FIXME: a main character with a GM level opens the console too, once
-    // scenes have characters.
-    return g_Config.IsConsole() != 0;
+    const CCharacter* main = CGameScene::GetMainCha();
+    return g_Config.IsConsole() != 0 || (main && main->GetGMLevel() > 0);
 }
 
 bool CGameApp::_IsGuiHoldingMouse() const { return GUI::CFormMgr::GetMouseState() == kGuiMouseForm; }

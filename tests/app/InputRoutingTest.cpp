@@ -256,6 +256,16 @@ TEST_F(InputRoutingTest, CtrlPSwitchesTheMainCharactersDebugMarkInEditorModeAndC
 
     PressKeys({SDLK_LCTRL, SDLK_p});
     EXPECT_EQ(main->GetMarkX(), 0) << "editor mode only";
+    // Without the console switch only a game master's character flips the
+    // debug keys.
+    g_Config.m_btConsole = 0;
+    PressKeys({SDLK_LCTRL, SDLK_F1});
+    EXPECT_TRUE(m_app.IsDebugKey());
+    main->SetGMLevel(1);
+    PressKeys({SDLK_LCTRL, SDLK_F1});
+    EXPECT_FALSE(m_app.IsDebugKey());
+    PressKeys({SDLK_LCTRL, SDLK_F1});
+    ASSERT_TRUE(m_app.IsDebugKey());
     g_Config.m_bEditor = 1;
     PressKeys({SDLK_LCTRL, SDLK_p});
     EXPECT_EQ(main->GetMarkX(), 1200);
