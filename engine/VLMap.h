@@ -119,8 +119,8 @@ public:
     void EnableWireFrame(int on) { m_wireFrame = on != 0; }
     bool IsWireFrame() const { return m_wireFrame; }
 
-    // Nothing on the map moves by itself in the stand-in; the tick is
-    // accepted as callers pass it.
+    // The map has no animated tiles or sea: nothing on it moves by itself,
+    // so the frame's tick changes nothing.
     void FrameMove(uint32_t) {}
     void Render();
     void RenderSea();
