@@ -175,14 +175,16 @@ void DrawBoxNow(const D3DXMATRIX& world, const VLPartFile& part, const D3DCOLORV
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, blend);
     if (!seen)
         return;
-    const D3DXVECTOR3 origin(world._41, world._42, world._43);
-    VLDrawCall call(VLDrawKind::Model, box[0], box[1], box[2], box[3], colour, label);
-    call.world.from[0] = origin.x;
-    call.world.from[1] = origin.y;
-    call.world.from[2] = origin.z;
-    call.world.file = file;
-    call.world.opacity = opacity;
-    g_Render.GetRecorder().Add(std::move(call));
+    // The record copies the file and label: only while recording.
+    if (g_Render.GetRecorder().IsEnabled()) {
+        VLDrawCall call(VLDrawKind::Model, box[0], box[1], box[2], box[3], colour, label);
+        call.world.from[0] = world._41;
+        call.world.from[1] = world._42;
+        call.world.from[2] = world._43;
+        call.world.file = file;
+        call.world.opacity = opacity;
+        g_Render.GetRecorder().Add(std::move(call));
+    }
     CVLFont* font = g_Render.GetSystemFont();
     if (font && !label.empty())
         font->DrawText(label.c_str(), box[0], box[1] - kLabelGap, 0xffffffff);
