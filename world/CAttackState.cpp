@@ -22,7 +22,6 @@
 namespace {
 
 constexpr int kTextBoothLevel = 400;
-constexpr int kJobAttribute = 4;
 // A ground-point skill aims at most this far ahead of a running target.
 constexpr int kRunAheadLimit = 100;
 // The server point beyond which a continuous attack chases again.
@@ -88,7 +87,7 @@ bool CAttackState::IsAllowStart()
 bool CAttackState::_StartBoothSkill()
 {
     const int bagLevel = m_pSkill->GetBagLevel();
-    const int jobLevel = JobLevelOf(*m_pSkill, m_pAttacker->GetChaAttr().Get(kJobAttribute));
+    const int jobLevel = JobLevelOf(*m_pSkill, m_pAttacker->GetChaAttr().Get(SChaAttr::kJob));
     if (jobLevel < bagLevel) {
         LG("error", "%s", FormatMessageText(Text(kTextBoothLevel), bagLevel, jobLevel).c_str());
         return false;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kJobAttribute = 4;
 constexpr int kLevelUpHelpMaxLevel = 40;
 
 } // namespace
@@ -77,12 +76,12 @@ void CAttribSynchro::_Apply(CCharacter* cha)
     bool changed[SChaAttr::kCount] = {};
     _Store(cha, own, changed);
     cha->RefreshUI();
-    if (cha->IsPlayer() && changed[kJobAttribute]) {
+    if (cha->IsPlayer() && changed[SChaAttr::kJob]) {
         GUI::CTeamMgr* teams = GUI::CChat::GetTeamMgr();
         GUI::CTeam* nearby = teams ? teams->GetTeam(GUI::CTeamMgr::kNearby) : nullptr;
         if (GUI::CMember* member = nearby ? nearby->Find(cha->GetWorldID()) : nullptr) {
             member->SetName(cha->GetCommName());
-            member->SetJob(GetJobName(attr.Get(kJobAttribute)));
+            member->SetJob(GetJobName(attr.Get(SChaAttr::kJob)));
         }
     }
     if (m_nType != kKindInitial && attr.Get(SChaAttr::kHP) < 1)

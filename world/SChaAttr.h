@@ -10,6 +10,7 @@ struct SChaAttr {
     static constexpr int kLevel = 0;
     static constexpr int kHP = 1;
     static constexpr int kSP = 2;
+    static constexpr int kJob = 4;
     static constexpr int kExp = 15;
     static constexpr int kNextLevelExp = 16;
     static constexpr int kLevelStartExp = 17;

@@ -103,7 +103,6 @@ constexpr int kStatCount = 5;
 constexpr int kAttrFoodLimit = 30;
 constexpr int kLastPercentAttr = 22;
 constexpr int kLastAttr = 47;
-constexpr int kAttrJob = 4;
 
 // The item kinds with lines of their own.
 constexpr int kKindSecondTitle = 2;
@@ -157,7 +156,7 @@ uint32_t RedUnless(bool met) { return met ? CCommandObj::kHintWhite : CItemComma
 template <typename Job>
 void AddJobList(const Job* jobs, int count, const SChaAttr& attr)
 {
-    const int own = attr.Get(kAttrJob);
+    const int own = attr.Get(SChaAttr::kJob);
     int listed = 0;
     bool allowed = false;
     while (listed < count && jobs[listed] >= 0) {
@@ -590,7 +589,7 @@ void CItemCommand::_AddSkillBookLines(const HintContext& c)
             line += GetJobName(skill->chJobLevel[i][0]);
             line += " ";
         }
-        AddHintLine(line.c_str(), RedUnless(SkillAdmitsJob(*skill, c.attr->Get(kAttrJob))));
+        AddHintLine(line.c_str(), RedUnless(SkillAdmitsJob(*skill, c.attr->Get(SChaAttr::kJob))));
     }
     if (skill->sCol11 != -1)
         AddText(kTextSkillLevel, RedUnless(c.HumanLevel() >= skill->sCol11), skill->sCol11);
