@@ -88,6 +88,14 @@ inline int ListenOnLoopback(int backlog, sockaddr_in& address)
     return listener;
 }
 
+// A port on 127.0.0.1 that nothing listens on.
+inline uint16_t ClosedPort()
+{
+    sockaddr_in address;
+    ::close(ListenOnLoopback(1, address));
+    return ntohs(address.sin_port);
+}
+
 // Two connected TCP sockets on 127.0.0.1: `client` as the library's end,
 // `peer` as the far end the test reads and writes.
 struct LoopbackPair {

@@ -70,13 +70,6 @@ std::optional<platform::MSG> NetFixture::WaitForAppMessage(uint32_t message)
     return msg;
 }
 
-uint16_t ClosedPort()
-{
-    sockaddr_in address;
-    ::close(jzrtest::ListenOnLoopback(1, address));
-    return ntohs(address.sin_port);
-}
-
 FullListener::FullListener()
 {
     sockaddr_in address;

@@ -11,6 +11,8 @@
 #include "platform/MessageQueue.h"
 #include "tools/gate/Gate.h"
 
+#include "TestSupport.h"
+
 #include "support/SavedValue.h"
 #include "support/ScopedLogDir.h"
 #include "support/ScopedWorkDir.h"
@@ -52,8 +54,7 @@ private:
 // so that a test only sees the messages it caused.
 void DrainAppMessages();
 
-// A port on 127.0.0.1 that nothing listens on.
-uint16_t ClosedPort();
+using jzrtest::ClosedPort;
 
 // A listener on 127.0.0.1 whose accept queue is full: the next connect to
 // it waits until it is aborted.

@@ -2,6 +2,7 @@
 // form road and of the direct login, and what the scene does when the gate
 // accepts, refuses or never answers.
 #include "LoginSceneFixture.h"
+#include "../libjzr/TestSupport.h"
 
 #include "app/CommandLine.h"
 #include "gui/controls/CEdit.h"
@@ -15,31 +16,13 @@
 #include "support/WaitFor.h"
 #include "tools/gate/Gate.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <string>
 
 using namespace LoginForms;
 
-namespace {
+using jzrtest::ClosedPort;
 
-// A port on 127.0.0.1 that nothing listens on.
-uint16_t ClosedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        ADD_FAILURE() << "no free port on 127.0.0.1";
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
+namespace {
 
 class LoginSceneNetTest : public LoginSceneFixture {
 protected:
