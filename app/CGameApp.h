@@ -5,6 +5,7 @@
 // and tears them down in Release and End. One instance, g_pGameApp, made by
 // the entry function. Main thread only.
 #include "app/CCameraCtrl.h"
+#include "app/InputScript.h"
 #include "engine/CVLFont.h"
 #include "engine/VLGameApp.h"
 #include "gui/draw/CHintBox.h"
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CCharacter;
@@ -58,6 +60,8 @@ public:
     bool IsInit() const { return m_bInit; }
 
     int MainLoop();
+    // The steps of the run option "input:" fed between the main loop's frames.
+    void SetInputScript(std::unique_ptr<CInputScript> script) { m_pInputScript = std::move(script); }
     void StepFrame();
     void RefreshFrames();
     void SetFrameRate(int rate);
@@ -266,6 +270,7 @@ private:
     std::unique_ptr<CRenderStateSet> m_pRenderStateSet;
     // The network interface (g_pNetIF), from the start-up to Release.
     std::unique_ptr<NetIF> m_pNetIF;
+    std::unique_ptr<CInputScript> m_pInputScript;
     std::vector<TipRecord> m_Tips;
     GUI::CForm* m_pConnectForm = nullptr;
     GUI::CForm* m_pLoadingForm = nullptr;

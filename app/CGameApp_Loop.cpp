@@ -79,6 +79,9 @@ int CGameApp::MainLoop()
             CountLoading();
         pacer.EndFrame();
         FrameBracket(false);
+        // Input during a loading screen is not taken, so the script waits.
+        if (m_pInputScript && m_nLoadingCount == 0 && !m_pInputScript->Frame(platform::GetTickCount()))
+            SetIsRun(false);
     }
     // The quit message posted while leaving the loop carries the exit code.
     while (platform::PeekMessage(&msg, nullptr, platform::WM_QUIT, platform::WM_QUIT, platform::PM_REMOVE)) {

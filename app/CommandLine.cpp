@@ -15,6 +15,7 @@ namespace {
 
 const char kLoginWord[] = "/login:";
 const char kDirectWord[] = "vuk:";
+const char kInputWord[] = "input:";
 
 std::vector<std::string> BlankWords(const std::string& text)
 {
@@ -93,6 +94,8 @@ CommandLine ParseCommandLine(const std::string& line)
         else if (w.rfind(kDirectWord, 0) == 0 && !cl.hasDirect) {
             cl.hasDirect = true;
             cl.directValue = w.substr(std::strlen(kDirectWord));
+        } else if (w.rfind(kInputWord, 0) == 0 && cl.inputScript.empty()) {
+            cl.inputScript = w.substr(std::strlen(kInputWord));
         } else if (w == "pack" && i == 0) {
             // The pack tool takes the rest of the line as the map name.
             cl.pack = true;

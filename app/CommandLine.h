@@ -43,6 +43,7 @@ struct CommandLine {
     std::string directValue;  // text after "vuk:" up to its first blank
     bool hasLogin = false;
     std::string loginValue;  // the whole rest of the line after "/login:"
+    std::string inputScript;  // the file after "input:" (app/InputScript.h)
 };
 
 // argv[1..] joined with blanks; argv[0] is never part of the line.

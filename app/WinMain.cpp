@@ -208,6 +208,11 @@ int RunGame(const CommandLine& cl, InstanceCounter& counter, const LGInfo& lgInf
     LG("init", "init use time = %d ms\n", static_cast<int>(watch.End()));
     if (g_pNetIF)
         g_pNetIF->SetLatestPing(kNetPing);
+    if (!cl.inputScript.empty()) {
+        auto script = std::make_unique<CInputScript>();
+        if (script->Load(cl.inputScript.c_str()))
+            app->SetInputScript(std::move(script));
+    }
 
     app->MainLoop();
     StopLuaPrintPipe();

@@ -318,6 +318,11 @@ void LG_SetDir(const char* dir)
 
 std::string LG_GetDir() { return CurrentDir(); }
 
+std::string LG_GetChannelPath(const char* name)
+{
+    return CurrentDir() + "/" + ChannelFileName(name ? name : "") + ".log";
+}
+
 void LG_CloseAll()
 {
     if (CLog2Mgr* mgr = CLog2Mgr::Inst())

@@ -22,6 +22,8 @@ void LG_Enable(bool enable);
 void LG_EnableMsgBox(bool enable);
 void LG_SetDir(const char* dir);
 std::string LG_GetDir();
+// The file a channel writes: "<log folder>/<channel file name>.log".
+std::string LG_GetChannelPath(const char* name);
 void LG_CloseAll();
 void LG_SetEraseMode(bool erase);
 // Kept for the performance overlay's calls; draws nothing.

@@ -1,0 +1,229 @@
+#include "app/InputScript.h"
+
+#include "base/LG.h"
+#include "engine/VLInjectInput.h"
+#include "engine/VLRender.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+namespace {
+
+// The rest of a line after its first `words` blank-separated words.
+std::string RestAfterWords(const std::string& line, int words)
+{
+    size_t pos = 0;
+    for (int i = 0; i < words; ++i) {
+        pos = line.find_first_not_of(" \t", pos);
+        pos = pos == std::string::npos ? pos : line.find_first_of(" \t", pos);
+        if (pos == std::string::npos)
+            return {};
+    }
+    return line.substr(pos + 1);
+}
+
+struct StepWord {
+    const char* word;
+    CInputScript::Kind kind;
+};
+
+constexpr StepWord kStepWords[] = {
+    {"key", CInputScript::Kind::Key},           {"type", CInputScript::Kind::Type},
+    {"move", CInputScript::Kind::Move},         {"click", CInputScript::Kind::Click},
+    {"rclick", CInputScript::Kind::RightClick}, {"dclick", CInputScript::Kind::DoubleClick},
+    {"wait", CInputScript::Kind::Wait},         {"waitlog", CInputScript::Kind::WaitLog},
+    {"shot", CInputScript::Kind::Shot},         {"quit", CInputScript::Kind::Quit},
+};
+
+bool ReadInt(std::istringstream& words, int32_t& value)
+{
+    std::string word;
+    if (!(words >> word))
+        return false;
+    char* end = nullptr;
+    const long read = std::strtol(word.c_str(), &end, 10);
+    if (*end != '\0' || read < 0 || read > 1000000)
+        return false;
+    value = static_cast<int32_t>(read);
+    return true;
+}
+
+} // namespace
+
+bool CInputScript::Load(const char* file)
+{
+    std::ifstream in(file ? file : "", std::ios::binary);
+    if (!in) {
+        LG("input", "input script [%s] cannot be opened; no step runs\n", file ? file : "");
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return LoadText(text.str());
+}
+
+bool CInputScript::LoadText(const std::string& text)
+{
+    m_steps.clear();
+    m_nNext = 0;
+    m_nPhase = 0;
+    m_bDoneLogged = false;
+    std::istringstream lines(text);
+    std::string line;
+    std::vector<Step> steps;
+    for (int32_t number = 1; std::getline(lines, line); ++number) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#')
+            continue;
+        Step step;
+        if (!_ParseLine(line.substr(first), number, step)) {
+            LG("input", "input script line %d is not a step: [%s]; no step runs\n", number, line.c_str());
+            return false;
+        }
+        steps.push_back(std::move(step));
+    }
+    m_steps = std::move(steps);
+    LG("input", "input script of %zu steps loaded\n", m_steps.size());
+    return true;
+}
+
+bool CInputScript::_ParseLine(const std::string& line, int32_t number, Step& step)
+{
+    std::istringstream words(line);
+    std::string word;
+    words >> word;
+    const auto known = std::find_if(std::begin(kStepWords), std::end(kStepWords),
+                                    [&](const StepWord& w) { return word == w.word; });
+    if (known == std::end(kStepWords))
+        return false;
+    step.kind = known->kind;
+    step.line = number;
+    switch (step.kind) {
+    case Kind::Key:
+        return words >> step.text && Vexlor::IsInjectableKey(step.text);
+    case Kind::Type:
+        step.text = RestAfterWords(line, 1);
+        return !step.text.empty();
+    case Kind::Move:
+    case Kind::Click:
+    case Kind::RightClick:
+    case Kind::DoubleClick:
+        return ReadInt(words, step.x) && ReadInt(words, step.y);
+    case Kind::Wait:
+        return ReadInt(words, step.count);
+    case Kind::WaitLog:
+        step.pattern = RestAfterWords(line, 3);
+        return words >> step.text && ReadInt(words, step.count) && !step.pattern.empty();
+    case Kind::Shot:
+        return static_cast<bool>(words >> step.text);
+    case Kind::Quit:
+        return true;
+    }
+    return false;
+}
+
+bool CInputScript::Frame(uint32_t tick)
+{
+    while (!m_bQuit && m_nNext < m_steps.size()) {
+        const Step& step = m_steps[m_nNext];
+        if (m_nPhase == 0) {
+            m_dwStepStart = tick;
+            LG("input", "line %d\n", step.line);
+        }
+        if (!_RunStep(step, tick))
+            return !m_bQuit;
+        m_nPhase = 0;
+        ++m_nNext;
+        // Input waits for the frame that takes it; the next step runs after it.
+        if (step.kind != Kind::Wait && step.kind != Kind::WaitLog)
+            break;
+    }
+    if (IsDone() && !m_bQuit && !m_bDoneLogged) {
+        LG("input", "input script done\n");
+        m_bDoneLogged = true;
+    }
+    return !m_bQuit;
+}
+
+bool CInputScript::_RunStep(const Step& step, uint32_t tick)
+{
+    switch (step.kind) {
+    case Kind::Key:
+        Vexlor::InjectKey(step.text);
+        return true;
+    case Kind::Type:
+        Vexlor::InjectText(step.text);
+        return true;
+    case Kind::Move:
+        Vexlor::InjectMouseMove(step.x, step.y);
+        return true;
+    case Kind::Click:
+    case Kind::RightClick:
+    case Kind::DoubleClick:
+        return _RunClick(step);
+    case Kind::Wait:
+        return ++m_nPhase > step.count;
+    case Kind::WaitLog:
+        return _RunWaitLog(step, tick);
+    case Kind::Shot:
+        if (!Vexlor::g_Render.CaptureScreen(step.text.c_str()))
+            LG("input", "line %d: screenshot [%s] not written\n", step.line, step.text.c_str());
+        return true;
+    case Kind::Quit:
+        LG("input", "line %d: quit\n", step.line);
+        m_bQuit = true;
+        return true;
+    }
+    return true;
+}
+
+// A click spans frames: the press with the mouse moved there, then the
+// release; a double click presses twice.
+bool CInputScript::_RunClick(const Step& step)
+{
+    const int32_t presses = step.kind == Kind::DoubleClick ? 2 : 1;
+    if (m_nPhase == 0)
+        Vexlor::InjectMouseMove(step.x, step.y);
+    Vexlor::InjectMouseButton(step.x, step.y, step.kind == Kind::RightClick, m_nPhase % 2 == 0);
+    return ++m_nPhase >= 2 * presses;
+}
+
+bool CInputScript::_RunWaitLog(const Step& step, uint32_t tick)
+{
+    ++m_nPhase;
+    if (_LogHolds(step.text, step.pattern))
+        return true;
+    if (tick - m_dwStepStart < static_cast<uint32_t>(step.count))
+        return false;
+    LG("input", "line %d: [%s] did not reach log [%s] within %d ms; the script ends the program\n", step.line,
+       step.pattern.c_str(), step.text.c_str(), step.count);
+    m_bFailed = true;
+    m_bQuit = true;
+    return false;
+}
+
+bool CInputScript::_LogHolds(const std::string& channel, const std::string& pattern)
+{
+    const std::string path = LG_GetChannelPath(channel.c_str());
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    size_t& offset = m_logOffsets[path];
+    in.seekg(static_cast<std::streamoff>(offset));
+    std::string line;
+    size_t at = offset;
+    while (std::getline(in, line)) {
+        at += line.size() + 1;
+        if (line.find(pattern) != std::string::npos) {
+            offset = at;
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The input script: a text file of steps that the program feeds to itself
+// between frames, named by the run option "input:<file>". It drives a whole
+// run as a player would (forms, the login, the walk) for the automatic runs
+// and their screenshots; without the option nothing of it exists.
+//
+// One step per line; blank lines and lines starting with '#' are skipped:
+//   key <name>             press and release a key: a letter or digit, Return,
+//                          Escape, Tab, Backspace, Delete, Space, Up, Down,
+//                          Left, Right, Home, End, F1..F12; "ctrl+", "alt+"
+//                          and "shift+" in front hold that key around it
+//   type <text>            each character of the rest of the line as a key
+//                          with its character (the text may hold blanks)
+//   move <x> <y>           the mouse to a screen position
+//   click <x> <y>          left press and release there (rclick: right,
+//                          dclick: two left clicks, a double click)
+//   wait <frames>          let that many frames pass
+//   waitlog <channel> <ms> <text>
+//                          wait until the channel's log gets a line holding
+//                          the text (after the last line an earlier waitlog
+//                          matched on that channel); on expiry the script
+//                          logs it and ends the program
+//   shot <file>            screenshot to the file
+//   quit                   end the program
+// The script logs each step and its end on the "input" channel; a bad line
+// stops the load with the line's number and nothing of the script runs.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class CInputScript {
+public:
+    enum class Kind : uint8_t { Key, Type, Move, Click, RightClick, DoubleClick, Wait, WaitLog, Shot, Quit };
+    struct Step {
+        Kind kind = Kind::Wait;
+        std::string text;     // key name, typed text, channel, file
+        std::string pattern;  // the log text a waitlog waits for
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t count = 0;  // frames to wait, or the waitlog's deadline in ms
+        int32_t line = 0;
+    };
+
+    // False with an "input" log line when the file cannot be read or a line
+    // is not a step; the script then holds no step.
+    bool Load(const char* file);
+    bool LoadText(const std::string& text);
+
+    // Runs the steps due before the next frame; `tick` is the platform's
+    // millisecond clock. Returns false once the script wants the program to
+    // end (quit, a missed waitlog deadline).
+    bool Frame(uint32_t tick);
+
+    bool IsDone() const { return m_nNext >= m_steps.size() && m_nPhase == 0; }
+    bool HasFailed() const { return m_bFailed; }
+    const std::vector<Step>& GetSteps() const { return m_steps; }
+
+private:
+    bool _ParseLine(const std::string& line, int32_t number, Step& step);
+    // One frame's share of the current step; true when the step is finished.
+    bool _RunStep(const Step& step, uint32_t tick);
+    bool _RunClick(const Step& step);
+    bool _RunWaitLog(const Step& step, uint32_t tick);
+    bool _LogHolds(const std::string& channel, const std::string& pattern);
+
+    std::vector<Step> m_steps;
+    size_t m_nNext = 0;
+    int32_t m_nPhase = 0;  // progress inside a step that spans frames
+    uint32_t m_dwStepStart = 0;
+    bool m_bFailed = false;
+    bool m_bQuit = false;
+    bool m_bDoneLogged = false;
+    std::map<std::string, size_t> m_logOffsets;  // per channel, after the last match
+};

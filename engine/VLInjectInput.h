@@ -1,0 +1,19 @@
+#pragma once
+// Input fed to the program's own event queue, as the window would deliver
+// it: the next pass of the message loop takes it like a player's. Key names
+// are a letter or digit, Return, Escape, Tab, Backspace, Delete, Space, Up,
+// Down, Left, Right, Home, End or F1..F12 (any letter case), with "ctrl+",
+// "alt+" and "shift+" in front for keys held around it.
+#include <string>
+
+namespace Vexlor {
+
+bool IsInjectableKey(const std::string& name);
+// Presses and releases the named key; false (and nothing fed) for an unknown name.
+bool InjectKey(const std::string& name);
+// Each byte of the text as a key press carrying that character.
+void InjectText(const std::string& text);
+void InjectMouseMove(int x, int y);
+void InjectMouseButton(int x, int y, bool right, bool down);
+
+} // namespace Vexlor

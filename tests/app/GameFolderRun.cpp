@@ -1,0 +1,50 @@
+#include "GameFolderRun.h"
+
+#include "support/ChildProcess.h"
+#include "support/ScopedWorkDir.h"
+#include "support/SourceTree.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace gamerun {
+
+void RemoveRunLogs()
+{
+    std::vector<fs::path> logs;
+    for (const fs::directory_entry& entry : fs::directory_iterator("."))
+        if (entry.is_directory() && entry.path().filename().string().rfind("log", 0) == 0)
+            logs.push_back(entry.path());
+    for (const fs::path& log : logs)
+        fs::remove_all(log);
+}
+
+void CopyGameFolder()
+{
+    fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata", ".", fs::copy_options::recursive);
+    RemoveRunLogs();
+    for (const fs::directory_entry& entry : fs::directory_iterator("scripts/table"))
+        if (entry.path().extension() == ".bin")
+            fs::remove(entry.path());
+}
+
+int RunToTheEnd(const std::vector<std::string>& args)
+{
+    return testsupport::WaitChild(testsupport::StartChild(GIX_PROGRAM, args, kHeadless, "gix.out"), kStartDeadline);
+}
+
+std::string RunLog(const std::string& channel)
+{
+    std::string text;
+    for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+        const std::string path = entry.path().string() + "/" + channel + ".log";
+        if (entry.is_directory() && entry.path().filename().string().rfind("log", 0) == 0 && fs::exists(path))
+            text += testsupport::ReadFile(path);
+    }
+    return text;
+}
+
+bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+} // namespace gamerun

@@ -1,0 +1,26 @@
+#pragma once
+// Runs of the whole program, as a player starts it, in a copy of the
+// project's game folder in the current folder, and what its logs say.
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace gamerun {
+
+constexpr std::chrono::seconds kStartDeadline(120);
+inline const std::vector<std::string> kHeadless = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+
+// Removes the log folders of earlier runs, so the next run's are the only ones.
+void RemoveRunLogs();
+// A copy of the project's game folder without what earlier runs left in it.
+void CopyGameFolder();
+// Runs the program headless with the arguments until it ends; its exit code.
+int RunToTheEnd(const std::vector<std::string>& args);
+// The text of a log channel of the run, gathered from every log folder (the
+// first copy of the program logs to "log", copies running at the same time
+// to "log1", "log2", ...; a further copy writes its first lines to "log"
+// before it knows its number).
+std::string RunLog(const std::string& channel);
+bool Holds(const std::string& text, const std::string& part);
+
+} // namespace gamerun

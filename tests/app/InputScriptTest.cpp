@@ -1,0 +1,190 @@
+// The input script: the lines it reads and refuses, and the whole program
+// driven by one from the region form through the account form to the gate,
+// headless and in a real window with screenshots.
+#include "app/InputScript.h"
+
+#include "GameFolderRun.h"
+
+#include "support/ChildProcess.h"
+#include "support/Pictures.h"
+#include "support/ScopedLogDir.h"
+#include "support/ScopedWorkDir.h"
+#include "support/Xvfb.h"
+#include "tools/gate/Gate.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+using gamerun::Holds;
+using gamerun::RunLog;
+using Kind = CInputScript::Kind;
+
+TEST(InputScript, ReadsEveryKindOfStep)
+{
+    const testsupport::ScopedWorkDir dir;
+    const testsupport::ScopedLogDir logs;
+    CInputScript script;
+    ASSERT_TRUE(script.LoadText("# a comment\n"
+                                "key ctrl+Return\r\n"
+                                "\n"
+                                "type two words\n"
+                                "  move 5 6\n"
+                                "click 1 2\n"
+                                "rclick 3 4\n"
+                                "dclick 7 8\n"
+                                "wait 12\n"
+                                "waitlog connect 3000 OnConnect now\n"
+                                "shot a.bmp\n"
+                                "quit\n"));
+    const std::vector<CInputScript::Step>& steps = script.GetSteps();
+    ASSERT_EQ(steps.size(), 10u);
+    const std::vector<Kind> kinds = {Kind::Key,        Kind::Type,        Kind::Move, Kind::Click,   Kind::RightClick,
+                                     Kind::DoubleClick, Kind::Wait,        Kind::WaitLog, Kind::Shot, Kind::Quit};
+    for (size_t i = 0; i < kinds.size(); ++i)
+        EXPECT_EQ(steps[i].kind, kinds[i]) << i;
+    EXPECT_EQ(steps[0].text, "ctrl+Return");
+    EXPECT_EQ(steps[0].line, 2);
+    EXPECT_EQ(steps[1].text, "two words");
+    EXPECT_EQ(steps[2].x, 5);
+    EXPECT_EQ(steps[2].y, 6);
+    EXPECT_EQ(steps[6].count, 12);
+    EXPECT_EQ(steps[7].text, "connect");
+    EXPECT_EQ(steps[7].count, 3000);
+    EXPECT_EQ(steps[7].pattern, "OnConnect now");
+    EXPECT_EQ(steps[8].text, "a.bmp");
+}
+
+TEST(InputScript, ABadLineLeavesNoStepAndSaysWhichLine)
+{
+    const testsupport::ScopedWorkDir dir;
+    const testsupport::ScopedLogDir logs;
+    for (const char* bad : {"jump 1 2", "key", "key nosuchkey", "key ctrl+", "type", "click 10", "click -1 5",
+                            "move 1 x", "wait", "wait 2x", "waitlog connect 100", "waitlog connect", "shot"}) {
+        CInputScript script;
+        EXPECT_FALSE(script.LoadText(std::string("wait 1\n") + bad + "\n")) << bad;
+        EXPECT_TRUE(script.GetSteps().empty()) << bad;
+        EXPECT_TRUE(Holds(testsupport::ReadLog("input"), "input script line 2 is not a step")) << bad;
+    }
+    CInputScript missing;
+    EXPECT_FALSE(missing.Load("no-such-script.txt"));
+    EXPECT_TRUE(missing.GetSteps().empty());
+}
+
+TEST(InputScript, WaitsFramesAndGivesUpOnALogLineThatNeverComes)
+{
+    const testsupport::ScopedWorkDir dir;
+    const testsupport::ScopedLogDir logs;
+    CInputScript script;
+    ASSERT_TRUE(script.LoadText("wait 2\nwaitlog nothing 100 never\nquit\n"));
+    EXPECT_TRUE(script.Frame(1000));
+    EXPECT_TRUE(script.Frame(1010));
+    EXPECT_TRUE(script.Frame(1020));  // the wait is over; the waitlog starts
+    EXPECT_TRUE(script.Frame(1119));
+    EXPECT_FALSE(script.Frame(1120));
+    EXPECT_TRUE(script.HasFailed());
+    EXPECT_TRUE(Holds(testsupport::ReadLog("input"), "[never] did not reach log [nothing] within 100 ms"));
+}
+
+namespace {
+
+// Pixels of the rectangle that differ from the pixel just left of it on
+// their row: what a field shows over a background that changes only from
+// row to row.
+int InkIn(const testsupport::BmpImage& image, int x1, int y1, int x2, int y2)
+{
+    int ink = 0;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x)
+            ink += image.At(x, y) != image.At(x1 - 4, y) ? 1 : 0;
+    return ink;
+}
+
+// Region "Local", server "Local one", the account form; a password of
+// three letters is refused before any connection, then the account logs in.
+// The positions are those of the sample login forms at 800 x 600.
+const char kLoginRoad[] = R"(# from the region form to the gate
+click 200 152
+wait 2
+click 310 152
+wait 2
+click 478 476
+wait 2
+shot account.bmp
+type sail
+key Backspace
+type lor
+click 400 260
+type sea
+click 428 367
+wait 2
+shot refused.bmp
+click 400 260
+type ship
+click 428 367
+waitlog connect 30000 OnConnect
+quit
+)";
+
+class LoginRoadScript : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gamerun::CopyGameFolder();
+        ASSERT_EQ(gamerun::RunToTheEnd({"startgame", "table_bin"}), 0) << testsupport::ReadFile("gix.out");
+        gamerun::RemoveRunLogs();
+        std::ofstream("scripts/gix.cfg", std::ios::app) << "\ngate_port = " << m_gate.Port() << "\n";
+        std::ofstream("road.txt") << kLoginRoad;
+    }
+
+    // What every run of the road must show: one connection, made after the
+    // refused password, with the typed account.
+    void ExpectTheRoad()
+    {
+        EXPECT_FALSE(m_gate.Challenge().empty()) << "the gate took a session and sent its challenge";
+        const std::string connect = RunLog("connect");
+        EXPECT_TRUE(Holds(connect, "Connect: 127.0.0.1, " + std::to_string(m_gate.Port()))) << connect;
+        EXPECT_EQ(connect.find("Connect: "), connect.rfind("Connect: ")) << "one connection only";
+        EXPECT_TRUE(Holds(RunLog("input"), "line 21: quit"));
+        EXPECT_EQ(testsupport::ReadFile("user/username.txt").find("sailor"), 0u);
+    }
+
+    const testsupport::ScopedWorkDir m_dir;
+    gixgate::Gate m_gate;
+};
+
+} // namespace
+
+TEST_F(LoginRoadScript, DrivesTheLoginFormsHeadlessToTheGate)
+{
+    const int code =
+        testsupport::WaitChild(testsupport::StartChild(GIX_PROGRAM, {"startgame", "input:road.txt"},
+                                                       gamerun::kHeadless, "gix.out"),
+                               gamerun::kStartDeadline);
+    EXPECT_EQ(code, 0) << testsupport::ReadFile("gix.out");
+    ExpectTheRoad();
+}
+
+TEST_F(LoginRoadScript, DrivesTheLoginFormsInARealWindowWithScreenshots)
+{
+    const std::string xvfb = testsupport::FindProgram("Xvfb");
+    if (xvfb.empty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    const testsupport::Xvfb server(xvfb, "800x600x24");
+    ASSERT_FALSE(server.Display().empty());
+    EXPECT_EQ(server.Run(GIX_PROGRAM, {"startgame", "input:road.txt"}, {"SDL_AUDIODRIVER=dummy"}), 0)
+        << testsupport::ReadFile("window-run.log");
+    ExpectTheRoad();
+    const testsupport::BmpImage account("account.bmp");
+    const testsupport::BmpImage refused("refused.bmp");
+    ASSERT_TRUE(account.IsLoaded());
+    ASSERT_TRUE(refused.IsLoaded());
+    // The account form's panel stands over the login picture; the refused
+    // try shows the typed account and the password's stars in its fields.
+    EXPECT_NE(account.At(210, 330), account.At(100, 330));
+    EXPECT_EQ(InkIn(account, 330, 208, 420, 226), 0) << "the account field starts empty";
+    EXPECT_GT(InkIn(refused, 330, 208, 420, 226), 20) << "the typed account";
+    EXPECT_GT(InkIn(refused, 330, 248, 420, 266), 5) << "the password's stars";
+}
