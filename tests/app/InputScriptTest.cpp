@@ -102,15 +102,14 @@ int InkIn(const testsupport::BmpImage& image, int x1, int y1, int x2, int y2)
     return ink;
 }
 
-// Region "Local", server "Local one", the account form; a password of
-// three letters is refused before any connection, then the account logs in.
+// Region "Local", then a click on server "Local one" opens the account
+// form; a password of three letters is refused before any connection, then
+// the account logs in.
 // The positions are those of the sample login forms at 800 x 600.
 const char kLoginRoad[] = R"(# from the region form to the gate
 click 200 152
 wait 2
 click 310 152
-wait 2
-click 478 476
 wait 2
 shot account.bmp
 type sail
@@ -147,7 +146,7 @@ protected:
         const std::string connect = RunLog("connect");
         EXPECT_TRUE(Holds(connect, "Connect: 127.0.0.1, " + std::to_string(m_gate.Port()))) << connect;
         EXPECT_EQ(connect.find("Connect: "), connect.rfind("Connect: ")) << "one connection only";
-        EXPECT_TRUE(Holds(RunLog("input"), "line 21: quit"));
+        EXPECT_TRUE(Holds(RunLog("input"), "line 19: quit"));
         EXPECT_EQ(testsupport::ReadFile("user/username.txt").find("sailor"), 0u);
     }
 
