@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the client and runs it from gamedata/.
+# Installs what is missing, builds the client and the test gate, and plays
+# the sample world: the gate on 127.0.0.1 beside the client, which runs from
+# gamedata/ (scripts/play.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 bash scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGIX_TESTS=OFF -DGIX_BENCH=OFF >/dev/null
-cmake --build build/release -j "$(nproc)" --target gix
+cmake --build build/release -j "$(nproc)" --target gix gixgate
 
 cd gamedata
 
@@ -30,11 +32,12 @@ if tables_outdated; then
   ../build/release/app/gix startgame table_bin
 fi
 
+cd ..
 # With a display the client opens its window and runs until it is closed;
 # without one it runs headless for a few seconds and then ends as a closed
-# window would. So far there is no scene to show: the window stays empty.
+# window would.
 if [ -n "${DISPLAY:-}" ]; then
-  exec ../build/release/app/gix startgame "$@"
+  exec scripts/play.sh build/release "$@"
 fi
 echo "run.sh: no display; running headless for 5 seconds (logs in gamedata/log/)"
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s INT --preserve-status 5 ../build/release/app/gix startgame "$@"
+timeout -s INT --preserve-status 5 scripts/play.sh build/release "$@"

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Plays the sample world on this machine: starts the test gate on 127.0.0.1
+# with the sample world, then the client with "startgame" from the game
+# folder, and stops the gate when the client ends.
+#
+#   scripts/play.sh <build folder> [port] [client arguments ...]
+#
+# The port defaults to 1973, where the sample server list's gates point; the
+# client reads its gate port from "gate_port" in the game folder's
+# scripts/gix.cfg, so a caller that picks another port sets it there too.
+# GIX_GAME_DIR names the game folder (default: gamedata/ of this project).
+# Without a display the client runs headless (SDL's dummy drivers) until its
+# input script or an interrupt ends it; an interrupt of this script reaches
+# the client, which ends as a closed window ends it. The gate's output goes to
+# <game folder>/log/gixgate.txt. The exit code is the client's.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:?usage: scripts/play.sh <build folder> [port] [client arguments ...]}" && pwd)"
+shift
+port=1973
+if [ $# -gt 0 ] && [[ "$1" =~ ^[0-9]+$ ]]; then
+  port="$1"
+  shift
+fi
+game="${GIX_GAME_DIR:-$root/gamedata}"
+gate="$build/tools/gate/gixgate"
+client="$build/app/gix"
+for program in "$gate" "$client"; do
+  if [ ! -x "$program" ]; then
+    echo "play.sh: $program is not built" >&2
+    exit 2
+  fi
+done
+
+mkdir -p "$game/log"
+gate_out="$game/log/gixgate.txt"
+"$gate" "$port" "$root/tools/gate/world.lua" >"$gate_out" 2>&1 &
+gate_pid=$!
+stop_gate() {
+  kill "$gate_pid" 2>/dev/null || true
+  wait "$gate_pid" 2>/dev/null || true
+}
+trap stop_gate EXIT
+
+# The gate prints its port once it listens, or ends at once when it cannot.
+for _ in $(seq 1 100); do
+  if grep -q '^port ' "$gate_out" 2>/dev/null; then
+    break
+  fi
+  if ! kill -0 "$gate_pid" 2>/dev/null; then
+    if grep -qE 'errno 98|in use' "$gate_out"; then
+      echo "play.sh: port $port on 127.0.0.1 is taken by another program; stop it or give another port" >&2
+    else
+      echo "play.sh: the test gate did not start:" >&2
+      cat "$gate_out" >&2
+    fi
+    exit 2
+  fi
+  sleep 0.1
+done
+if ! grep -q '^port ' "$gate_out"; then
+  echo "play.sh: the test gate did not start listening on port $port" >&2
+  exit 2
+fi
+
+cd "$game"
+# With job control on, the client in the background keeps the default
+# interrupt handling (a non-interactive shell would have it ignore SIGINT).
+set -m
+if [ -n "${DISPLAY:-}" ]; then
+  "$client" startgame "$@" &
+else
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$client" startgame "$@" &
+fi
+client_pid=$!
+# An interrupt of this script is the client's: it ends as a closed window ends it.
+trap 'kill -INT "$client_pid" 2>/dev/null || true' INT TERM
+status=0
+wait "$client_pid" || status=$?
+while kill -0 "$client_pid" 2>/dev/null; do
+  status=0
+  wait "$client_pid" || status=$?
+done
+exit "$status"
