@@ -37,7 +37,7 @@ public:
     const D3DXVECTOR3& GetTarget() const { return m_vTarget; }
     const std::string& GetMapName() const { return m_strMapName; }
     // The decal; null until the first draw made it.
-    const Vexlor::CVLShadeCtrl* GetShade() const { return m_pShade.get(); }
+    Vexlor::CVLShadeCtrl* GetShade() const { return m_pShade.get(); }
 
 private:
     bool _CreateShade();
