@@ -6,8 +6,11 @@
 #include "engine/VLRender.h"
 #include "scene/CGameScene.h"
 #include "tables/CSceneObjSet.h"
+#include "tables/CShadeSet.h"
+#include "world/CCharacter.h"
 #include "world/CEffectObj.h"
 #include "world/CSceneObj.h"
+#include "world/CShadeEff.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +219,65 @@ TEST_F(SceneObjTest, SeeThroughPartsFadeToTheRecordsOpacityAndBack)
     ASSERT_NE(rock, nullptr);
     rock->SetPos(21000, 18000);
     EXPECT_FALSE(rock->UpdateTransparent(&above, &down)) << "no see-through part listed";
+}
+
+} // namespace
+
+namespace {
+
+// A frame of the sample harbour seen from above the town: a lamp lights the
+// ground, a palm stands over the main character, a side ring follows him.
+TEST_F(SceneObjTest, InTheHarbourFrameALampLightsTilesARoofFadesAndARingFollowsThePlayer)
+{
+    const D3DXVECTOR3 eye(210.0f, 165.0f, 25.0f), at(210.0f, 180.0f, 0.0f), up(0.0f, 0.0f, 1.0f);
+    D3DXMATRIX view;
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    g_Render.GetDevice()->SetTransform(D3DTS_VIEW, &view);
+    m_scene->GetTerrain()->SetShowCenter(210.0f, 180.0f);
+    CShadeSet shades(0, 100);
+    ASSERT_TRUE(shades.LoadRawDataInfo("scripts/table/shadeinfo", false));
+
+    CCharacter* hero = m_scene->AddCharacter(1);
+    ASSERT_NE(hero, nullptr);
+    hero->SetPos(21000, 18000);
+    m_scene->SetMainCha(hero->GetID());
+    CSceneObj* palm = m_scene->AddSceneObj(kPalmType);
+    CSceneObj* lamp = m_scene->AddSceneObj(kLampType);
+    ASSERT_TRUE(palm && lamp);
+    palm->SetPos(21000, 18000);
+    lamp->SetPos(20500, 18000);
+    CShadeEff* ring = m_scene->GetFreeShadeEff();
+    ASSERT_TRUE(ring->CreateShade(2));
+    ring->SetFollowID(hero->GetID());
+    ring->SetUpSea(true);
+    ring->PlayAt(0, &hero->GetPos());
+    ring->SetValid(true);
+
+    auto tileColour = [](int x, int y) {
+        for (const Vexlor::VLDrawCall& call : g_Render.GetRecorder().GetCalls())
+            if (call.kind == Vexlor::VLDrawKind::Tile && call.x1 == x && call.y1 == y)
+                return call.colour;
+        return 0u;
+    };
+    g_Render.GetRecorder().Enable(true);
+    lamp->SetHide(true);
+    g_Render.GetRecorder().Clear();
+    m_scene->Render();
+    const uint32_t unlit = tileColour(205, 180);
+    ASSERT_NE(unlit, 0u);
+    lamp->SetHide(false);
+    for (int frame = 0; frame < 80; ++frame) {
+        hero->SetPos(21000 + frame, 18000);
+        g_Render.GetRecorder().Clear();
+        m_scene->Render();
+    }
+    EXPECT_NE(tileColour(205, 180), unlit) << "the lamp brightens the tile it stands on";
+    EXPECT_EQ(m_scene->GetTerrain()->GetTile(205, 180)->getTempColor(), 0u) << "and gives it back after the terrain";
+    EXPECT_NEAR(palm->GetFadeOpacity(), 0.3f, 0.012f) << "the palm's roof fades to the record's 0.3";
+    EXPECT_FLOAT_EQ(ring->GetPos().x, hero->GetPos().x);
+    EXPECT_GT(m_scene->GetDrawnPartCnt(), 0);
+    g_Render.GetRecorder().Enable(false);
+    g_Render.GetRecorder().Clear();
 }
 
 } // namespace
