@@ -23,6 +23,7 @@
 #include "platform/Tick.h"
 #include "tables/GameTables.h"
 #include "world/CharacterActionTable.h"
+#include "world/CNavArrow.h"
 
 #include <algorithm>
 #include <cstring>
@@ -199,6 +200,7 @@ void CGameApp::End()
     GetChaActionTable().Clear();
     _ReleaseScene();
     CGameScene::ClearStatic();
+    g_NavArrow.Release();
     CallHook(m.releaseSceneModule);
     ReleaseGameTables();
     m_Script.Exit();

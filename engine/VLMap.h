@@ -21,11 +21,11 @@
 //
 // Drawing: tiles with the land region (0x1) draw in Render at their heights;
 // the others draw in RenderSea as water at height 0. A tile shows its
-// temporary colour when one is set, else its terrain colour lit by the
-// renderer's directional light on the tile's slope over the device's
-// ambient colour. The terrain colour is the mean of the colours of the
-// textures its four corners show (base and layers, VLTile.h), tinted by the
-// tile's vertex colour. Each tile drawn is recorded (VLDrawKind::Tile). In
+// terrain colour lit by the renderer's directional light on the tile's slope
+// over the device's ambient colour. The terrain colour is the mean of the
+// colours of the textures its four corners show (base and layers,
+// VLTile.h), tinted by the tile's vertex colour; while a temporary colour is
+// set, that colour tints it instead and no other light falls on it. Each tile drawn is recorded (VLDrawKind::Tile). In
 // wireframe the tiles draw as their outlines; the centre point is a red
 // line one metre up from the ground at the show centre.
 //
@@ -148,7 +148,7 @@ private:
     float _CornerHeight(int x, int y) const;
     void _Corners(int x, int y, bool sea, D3DXVECTOR3 corners[4]) const;
     uint32_t _TileColour(const VLTile& tile, const D3DXVECTOR3 corners[4]) const;
-    uint32_t _TerrainColour(const VLTile& tile) const;
+    uint32_t _TerrainColour(const VLTile& tile, uint32_t vertexColour) const;
     void _DrawTiles(bool sea);
     void _DrawCenterPoint();
     bool _Pick(int screenX, int screenY, bool seaFlat, D3DXVECTOR3* point) const;

@@ -54,7 +54,7 @@ void VLMap::_Corners(int x, int y, bool sea, D3DXVECTOR3 corners[4]) const
     }
 }
 
-uint32_t VLMap::_TerrainColour(const VLTile& tile) const
+uint32_t VLMap::_TerrainColour(const VLTile& tile, uint32_t vertexColour) const
 {
     float sum[3] = {};
     for (int bit = 0; bit < 4; ++bit) {
@@ -65,7 +65,7 @@ uint32_t VLMap::_TerrainColour(const VLTile& tile) const
     uint32_t out = 0xff000000;
     for (int i = 0; i < 3; ++i) {
         const int shift = 16 - 8 * i;
-        const float tinted = sum[i] / 4.0f * Channel(tile.dwColor, shift) / 255.0f;
+        const float tinted = sum[i] / 4.0f * Channel(vertexColour, shift) / 255.0f;
         out |= uint32_t(tinted + 0.5f) << shift;
     }
     return out;
@@ -73,8 +73,9 @@ uint32_t VLMap::_TerrainColour(const VLTile& tile) const
 
 uint32_t VLMap::_TileColour(const VLTile& tile, const D3DXVECTOR3 corners[4]) const
 {
+    // A light's colour stands in for the tile's own and outshines the sun.
     if (tile.getTempColor() != 0)
-        return tile.getTempColor();
+        return _TerrainColour(tile, tile.getTempColor());
     // The slope's normal from the tile's two diagonals.
     const D3DXVECTOR3 across = corners[2] - corners[0];
     const D3DXVECTOR3 along = corners[3] - corners[1];
@@ -86,7 +87,7 @@ uint32_t VLMap::_TileColour(const VLTile& tile, const D3DXVECTOR3 corners[4]) co
     const float facing = std::max(D3DXVec3Dot(&normal, &toLight), 0.0f);
     uint32_t ambient = 0;
     g_Render.GetDevice()->GetRenderState(D3DRS_AMBIENT, &ambient);
-    const uint32_t base = _TerrainColour(tile);
+    const uint32_t base = _TerrainColour(tile, tile.dwColor);
     const float lightRgb[3] = {light.Diffuse.r, light.Diffuse.g, light.Diffuse.b};
     uint32_t out = 0xff000000;
     for (int i = 0; i < 3; ++i) {

@@ -98,8 +98,9 @@ public:
     // the base.
     uint8_t GetCornerTexture(int bit) const;
 
-    // A colour that replaces the lit terrain colour while it is not 0; the
-    // lights of the scene objects set it every frame and clear it after.
+    // A colour that takes the place of the vertex colour and of the sun
+    // while it is not 0; the lights of the scene objects set it every frame
+    // and clear it after.
     void setTempColor(uint32_t argb) { m_tempColour = argb; }
     uint32_t getTempColor() const { return m_tempColour; }
 

@@ -34,6 +34,7 @@ class CEventEntitySet;
 class CLargerMap;
 class CMinimap;
 class CFootprintList;
+class CLightAnim;
 class CSceneItem;
 class CSceneObj;
 class CShadeEff;
@@ -315,6 +316,23 @@ public:
         return index >= 0 && index < m_nTransCount ? &m_pTransRecords[index] : nullptr;
     }
     int GetDeferredShadeCount() const { return static_cast<int>(m_DeferredShades.size()); }
+    // ---- scene objects' lights and culling ----
+    // Metres; the map's height with negative values taken as 0, 0 without
+    // a map.
+    float GetHeightAt(float x, float y) const;
+    // The light table entry (light animation) of the index.
+    // FIXME: the light table comes with the world scene's light file; until
+    // then no index has an entry.
+    CLightAnim* GetLightEntry(int) const { return nullptr; }
+    // Non-zero: scene objects cull their parts with the exact edge test.
+    void SetCullMode(int mode) { m_nCullMode = mode; }
+    int GetCullMode() const { return m_nCullMode; }
+    // Counters of the frame being drawn, reset as the scene objects' pass
+    // begins: the object parts drawn and the box corners tested.
+    void AddDrawnParts(int count) { m_nDrawnPartCnt += count; }
+    int GetDrawnPartCnt() const { return m_nDrawnPartCnt; }
+    void AddBoxTests(int count) { m_nBoxTestCnt += count; }
+    int GetBoxTestCnt() const { return m_nBoxTestCnt; }
     // The path finder's debug drawing (key X).
     static void SetShowPath(bool on) { s_bShowPath = on; }
     static bool IsShowPath() { return s_bShowPath; }
@@ -425,6 +443,10 @@ private:
     CTargetMark m_TargetMark;
     std::unique_ptr<CEventEntitySet> m_pEventSet;
     CMapInfo* m_pCurMapInfo = nullptr;
+
+    int m_nCullMode = 0;
+    int m_nDrawnPartCnt = 0;
+    int m_nBoxTestCnt = 0;
 
     static CCharacter* s_pMainCha;
     static inline bool s_bShowPath = false;

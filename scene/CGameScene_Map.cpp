@@ -10,6 +10,7 @@
 #include "world/CCharacter.h"
 #include "world/CSceneObj.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -84,6 +85,11 @@ int CGameScene::GetTerrainKind(int tileX, int tileY) const
     const Vexlor::VLTerrainSet* set = Vexlor::VLTerrainSet::I();
     const Vexlor::VLTerrainInfo* info = set ? set->GetInfo(tile->getTexture()) : nullptr;
     return info ? info->btKind : 0;
+}
+
+float CGameScene::GetHeightAt(float x, float y) const
+{
+    return m_pTerrain ? std::max(m_pTerrain->GetHeight(x, y), 0.0f) : 0.0f;
 }
 
 float CGameScene::GetGridHeight(float x, float y) const

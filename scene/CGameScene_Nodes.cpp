@@ -173,6 +173,7 @@ CSceneObj* CGameScene::AddSceneObj(int typeId)
         LG("recreate", "Found Same Type Object [%d]\n", typeId);
     }
     obj->SetKind(info->nType);
+    obj->InitLight(typeId);
     obj->SetValid(true);
     HandleSceneMsg(kMsgSceneObjCreated, obj->GetID(), typeId, 0);
     return obj;
@@ -312,8 +313,9 @@ bool CGameScene::_LinkNewEffect(CSceneNode* node, int effectId, int kind, int du
 void CGameScene::_LinkNewShade(CSceneNode* node, int shadeId, bool hidden)
 {
     CShadeEff* shade = GetFreeShadeEff();
-    if (!shade || !shade->CreateFromInfo(GetShadeInfo(shadeId)))
+    if (!shade || !shade->CreateShade(shadeId))
         return;
+    shade->SetFollowID(node->GetID());
     shade->PlayAt(0, &node->GetPos());
     shade->SetValid(true);
     shade->SetHide(hidden);
@@ -384,8 +386,12 @@ void CGameScene::_OnChaMoving(int poolId, bool moving)
     CCharacter* cha = GetCha(poolId);
     if (!cha)
         return;
-    if (cha->IsMainCha() && m_pFootprints)
-        m_pFootprints->SetTrail(moving);
+    if (cha->IsMainCha() && m_pFootprints) {
+        if (moving)
+            m_pFootprints->Enable();
+        else
+            m_pFootprints->Disable();
+    }
     CCameraCtrl* camera = g_pGameApp ? g_pGameApp->GetMainCam() : nullptr;
     if (camera && camera->GetFollowID() == poolId) {
         if (moving)

@@ -19,6 +19,7 @@
 #include "world/CCharacter.h"
 #include "world/CEffectObj.h"
 #include "world/CFootprintList.h"
+#include "world/CNavArrow.h"
 #include "world/CSceneItem.h"
 #include "world/CSceneObj.h"
 #include "world/CShadeEff.h"
@@ -146,6 +147,8 @@ void CGameScene::Render()
     CStopWatch watch;
     watch.Begin();
     m_nSceneObjDrawCnt = 0;
+    m_nDrawnPartCnt = 0;
+    m_nBoxTestCnt = 0;
     if (m_nShowSceneObj) {
         _RenderSceneObjects();
         if (m_nShowTypeLists)
@@ -183,6 +186,7 @@ void CGameScene::Render()
 
     if (s_bShowPath && m_pTerrain)
         g_PathFinder.RenderPath();
+    g_NavArrow.Render();
 }
 
 void CGameScene::_RenderEditorLines()
@@ -486,7 +490,7 @@ void CGameScene::_RenderShades()
         if (!shade.IsValid())
             continue;
         // Beyond the list's room a deferred decal draws at once.
-        if (shade.IsDeferred() && static_cast<int>(m_DeferredShades.size()) < kDeferredShadeCapacity)
+        if (shade.IsUpSea() && static_cast<int>(m_DeferredShades.size()) < kDeferredShadeCapacity)
             m_DeferredShades.push_back(i);
         else
             shade.Render();

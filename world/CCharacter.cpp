@@ -16,6 +16,7 @@
 #include "tables/CSkillRecord.h"
 #include "world/ChaRecordFlags.h"
 #include "world/CEffectObj.h"
+#include "world/CFootprintList.h"
 #include "world/CSceneItem.h"
 #include "world/CShadeEff.h"
 #include "world/MoveValues.h"
@@ -663,6 +664,27 @@ void CCharacter::_KeyFrameProc(uint32_t kind, uint32_t, uint32_t key, void* data
     }
 }
 
+namespace {
+
+constexpr int kFootprintTerrainKind = 1;
+
+// A walking player leaves a footprint where the ground takes one.
+// FIXME: the ground-mark option of the system settings joins the rule with
+// the settings' issue; until then it counts as on.
+void LeaveFootprint(const CCharacter& cha)
+{
+    CGameScene* scene = cha.GetScene();
+    CFootprintList* footprints = scene ? scene->GetFootprints() : nullptr;
+    if (!footprints || !cha.IsPlayer() || cha.IsBoat())
+        return;
+    const D3DXVECTOR3& at = cha.GetPos();
+    if (scene->GetTerrainKind(static_cast<int>(at.x), static_cast<int>(at.y)) != kFootprintTerrainKind)
+        return;
+    footprints->Add(&at, static_cast<float>(cha.GetYaw()) * 0.01745329f + 3.1415927f);
+}
+
+} // namespace
+
 void CCharacter::_OnPoseKeyFrame(uint32_t key)
 {
     const int pose = GetCurPose();
@@ -673,6 +695,7 @@ void CCharacter::_OnPoseKeyFrame(uint32_t key)
         PlayPosSound(m_pszWalkSound, GetCurX(), GetCurY());
     }
     m_pActor->ActionFrame(pose, static_cast<int>(key));
+    LeaveFootprint(*this);
 }
 
 bool CCharacter::ChangeReadySkill(int skillId)

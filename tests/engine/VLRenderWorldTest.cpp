@@ -201,11 +201,11 @@ TEST_F(VLRenderWorld, TheShownTilesAreDrawnOnceEachLandLitBySlopeAndWaterFlat)
     // Grey terrain (no terrain kinds loaded) under the default light.
     EXPECT_GT(slope & 0xff, flat & 0xff) << "the slope faces the light";
     EXPECT_EQ(flat, water) << "flat land and water face the light alike";
-    EXPECT_EQ(lit, 0xff00ff00u);
+    EXPECT_EQ(lit, 0xff008000u) << "the grey terrain tinted by the temporary green alone";
 
     int sx = 0, sy = 0;
     ASSERT_TRUE(g_Render.WorldToScreen(33.5f, 33.5f, RampHeight(33) + 0.125f, &sx, &sy));
-    EXPECT_EQ(ScreenPixel(sx, sy), 0x00ff00u) << "the temporary colour shows";
+    EXPECT_EQ(ScreenPixel(sx, sy), 0x008000u) << "the temporary colour shows";
     ASSERT_TRUE(g_Render.WorldToScreen(30.5f, 30.5f, RampHeight(30) + 0.125f, &sx, &sy));
     EXPECT_EQ(ScreenPixel(sx, sy), slope & 0xffffff);
 }

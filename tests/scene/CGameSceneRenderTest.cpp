@@ -101,6 +101,9 @@ protected:
     {
         CSceneObj* light = AddObj(poolId, 3, 3, x, y);
         light->type = type;
+        light->range = 2.0f;
+        light->dif = {1.0f, 1.0f, 1.0f, 1.0f};
+        light->pMap = m_scene->GetTerrain();
         return light;
     }
     CCharacter* AddCha(int poolId, float x, float y)
@@ -216,14 +219,15 @@ TEST_F(SceneRenderTest, WithTheF8SwitchOffLightsStillFollowButNoObjectOrNearLigh
     RenderFrame();
     EXPECT_TRUE(Models("bench").empty());
     EXPECT_FALSE(LightOn(1));
-    EXPECT_EQ(light->GetLightPosUpdates(), 1);
-    EXPECT_EQ(light->GetTileColorClears(), 1);
+    EXPECT_FLOAT_EQ(light->tileX0, 2.0f) << "the light coloured the tiles round (3, 3)";
+    EXPECT_EQ(m_scene->GetTerrain()->GetTile(3, 3)->getTempColor(), 0u) << "and cleared them after the terrain";
     EXPECT_EQ(m_scene->GetSceneObjDrawCnt(), 0);
 
+    Place(light, 6, 6);
     m_scene->SetF8Switch(1);
     RenderFrame();
     EXPECT_EQ(Models("bench").size(), 1u) << "kind list 3 draws only with the F11 switch";
-    EXPECT_EQ(light->GetLightPosUpdates(), 2);
+    EXPECT_FLOAT_EQ(light->tileX0, 5.0f);
     m_scene->SetIsShowSceneObj(1);
     RenderFrame();
     EXPECT_EQ(Models("bench").size(), 2u);
@@ -252,7 +256,7 @@ TEST_F(SceneRenderTest, TintedObjectsModulateTheTileColourWithTheAreaAmbient)
 {
     CSceneObj* tinted = AddObj(0, 0, 4, 2, 2);
     tinted->SetOpacity(0.5f);
-    tinted->SetTileColor(0xFF808080);
+    m_scene->GetTerrain()->GetTile(2, 2)->dwColor = 0xFF808080;
     RenderFrame();
     ASSERT_EQ(m_scene->GetTransparentCount(), 1);
     EXPECT_EQ(m_scene->GetTransparentRecord(0)->dwAmbient, 0xFF081018u) << "0x80 x channel / 255";
@@ -340,7 +344,7 @@ TEST_F(SceneRenderTest, DeferredShadesEmptyTheirListEveryFrameAndThePathDrawsWhe
 {
     CShadeEff* shade = m_scene->GetShadeEff(0);
     shade->SetValid(true);
-    shade->SetDeferred(true);
+    shade->SetUpSea(true);
     const int pathRenders = g_PathFinder.GetPathRenders();
     RenderFrame();
     EXPECT_EQ(m_scene->GetDeferredShadeCount(), 0);

@@ -420,10 +420,10 @@ TEST_F(SceneNodesTest, MovingPosesShowTheMovingTagsAndSwitchTheTrail)
     cha->PlayPose(5, 0, -1, 30, false);
     EXPECT_FALSE(dust->IsHide());
     EXPECT_TRUE(other->IsHide()) << "only the four moving tags follow the poses";
-    EXPECT_TRUE(m_scene->GetFootprints()->IsTrail());
+    EXPECT_TRUE(m_scene->GetFootprints()->IsEnabled());
     cha->PlayPose(1, 0, -1, 30, false);
     EXPECT_TRUE(dust->IsHide());
-    EXPECT_FALSE(m_scene->GetFootprints()->IsTrail());
+    EXPECT_FALSE(m_scene->GetFootprints()->IsEnabled());
 }
 
 TEST_F(SceneNodesTest, AFullLinkListEndsTheFurtherEffectAtOnceWithALine)
