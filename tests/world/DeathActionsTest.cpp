@@ -110,6 +110,24 @@ TEST_F(DeathActionsTest, AKindZeroDropWaitsForTheDeathThenFliesInAnArcToItsPlace
     EXPECT_EQ(ItemEffects(m_pFang, kMist), 1);
 }
 
+// With one effect node left, only the drop that runs first shows its effect.
+TEST_F(DeathActionsTest, TwoDropsOfOneMonsterFlyOutInTheOrderTheyCame)
+{
+    CSceneItem* second = Drop(502, 1900, 1200);
+    ASSERT_NE(second, nullptr);
+    DropOnDeath(m_pFang);
+    DropOnDeath(second);
+    for (int i = 1; i < m_pScene->GetEffectCnt(); ++i)
+        m_pScene->GetEffect(i)->SetValid(true);
+    m_pWolf->GetActor()->RunDieActions();
+    EXPECT_TRUE(m_pFang->IsFlying());
+    EXPECT_TRUE(second->IsFlying());
+    EXPECT_EQ(ItemEffects(m_pFang, kMist), 1);
+    EXPECT_EQ(second->GetEffectCnt(), 0) << "no node was left for the later drop";
+    for (int i = 1; i < m_pScene->GetEffectCnt(); ++i)
+        m_pScene->GetEffect(i)->SetValid(false);
+}
+
 TEST_F(DeathActionsTest, DropEffectIdZeroPlaysNothingAndAnUnknownOneIsLogged)
 {
     const struct {
