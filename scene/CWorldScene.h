@@ -3,6 +3,7 @@
 // talks; scene kind 1.
 #include "scene/CGameScene.h"
 #include "scene/CMouseDownCtrl.h"
+#include "world/CEventEntitySet.h"
 
 // FIXME: the world scene adds only its mouse controller to the base scene yet.
 class CWorldScene : public CGameScene {
@@ -10,6 +11,15 @@ public:
     using CGameScene::CGameScene;
 
     CMouseDownCtrl& GetMouseDownCtrl() { return m_MouseDown; }
+
+    // After the base frame, the map events test where the main character
+    // stands.
+    void FrameMove(uint32_t tick) override
+    {
+        CGameScene::FrameMove(tick);
+        if (CCharacter* main = GetMainCha())
+            GetEventSet()->CheckTrigger(main);
+    }
 
     // FIXME: the world scene's keys and options that change these come with
     // the world scene; until then they keep their start values unless set.

@@ -17,6 +17,7 @@ struct CSkillRecord;
 namespace GUI {
 
 class CCommandObj;
+class CForm;
 class CGoodsGrid;
 
 // The last piece of equipment asked to go back into the bag.
@@ -32,6 +33,12 @@ public:
 
     CGoodsGrid* GetGoodsGrid() const { return m_pGoodsGrid; }
     void SetGoodsGrid(CGoodsGrid* grid) { m_pGoodsGrid = grid; }
+
+    // The bag window, which the item-choosing states show and close.
+    // FIXME: bound with the bag window; until then it is the form handed to
+    // SetItemForm.
+    CForm* GetItemForm() const { return m_pItemForm; }
+    void SetItemForm(CForm* form) { m_pItemForm = form; }
 
     // Takes the equipment slot's piece off into the bag cell (-1: any free cell).
     void UnfixItem(CCommandObj* command, int gridId, int link) { m_LastUnfix = {command, gridId, link}; }
@@ -59,6 +66,7 @@ public:
 
 private:
     CGoodsGrid* m_pGoodsGrid = nullptr;
+    CForm* m_pItemForm = nullptr;
     UnfixRequest m_LastUnfix;
     std::vector<CSkillRecord*> m_LearnedSkills;
 };

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace GUI {
 
@@ -50,6 +51,30 @@ public:
         static CGuiPic s_Life(nullptr, 2);
         return &s_Life;
     }
+    // A framed text 100 pixels above the screen point, in the style of the
+    // texts above heads; the map events label themselves with it.
+    // FIXME: drawn with the head display; until then the last text and
+    // point are kept, and the calls counted.
+    struct TextCall {
+        std::string text;
+        int x = 0;
+        int y = 0;
+        int count = 0;
+    };
+    static void RenderText(const char* text, int x, int y)
+    {
+        TextCall& call = LastTextCall();
+        call.text = text ? text : "";
+        call.x = x;
+        call.y = y;
+        ++call.count;
+    }
+    static TextCall& LastTextCall()
+    {
+        static TextCall s_Call;
+        return s_Call;
+    }
+
     // Behind the chat bubbles.
     static void SetBkgColor(uint32_t color) { _BkgColor() = color; }
     static uint32_t GetBkgColor() { return _BkgColor(); }

@@ -42,6 +42,12 @@ public:
     static inline int s_nMainLevelStartExp = 0;
     static inline int s_nMainNextLevelExp = 0;
     static inline bool s_bLevelUpHelp = false;
+
+    // Shows the relive form when the main character dies.
+    // FIXME: the relive form comes with the HUD's forms; until then the
+    // calls are only counted.
+    static void ShowRelive() { ++s_nReliveShown; }
+    static inline int s_nReliveShown = 0;
 };
 
 } // namespace GUI

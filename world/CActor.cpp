@@ -154,7 +154,7 @@ bool CActor::PlayPose(int pose, bool keepPose, bool report)
 {
     auto state = std::make_unique<CPoseState>(this);
     state->SetPose(pose);
-    state->SetKeepPose(keepPose);
+    state->SetIsKeepPose(keepPose);
     state->SetIsSend(report);
     return SwitchState(std::move(state));
 }

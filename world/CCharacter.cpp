@@ -16,6 +16,7 @@
 #include "tables/CSkillRecord.h"
 #include "world/ChaRecordFlags.h"
 #include "world/CEffectObj.h"
+#include "world/CEventEntity.h"
 #include "world/CFootprintList.h"
 #include "world/CSceneItem.h"
 #include "world/CShadeEff.h"
@@ -638,6 +639,9 @@ void CCharacter::_SetValid(bool valid)
     SetSideID(0);
     SetRotAnim(false);
     m_SkillStateMgr.Clear();
+    HideLinkedEffects();
+    if (m_pEvent)
+        m_pEvent->ReleaseNode();
     m_pEvent = nullptr;
     ReleaseLinkItems();
     if (CGameScene* scene = GetScene())

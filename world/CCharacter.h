@@ -458,6 +458,14 @@ public:
     uint32_t GetTileColor() const { return m_dwTileColor; }
     GUI::CHeadSay* GetHeadSay() { return &m_HeadSay; }
 
+    // ---- booths, map events and dying ----
+    // The character runs a booth: permission bit 9 is clear.
+    bool IsShop() const { return m_Permission.IsClear(CSkillStateMgr::kPermitNoStall); }
+    // Drops what the character shows around it: the effects of its effect
+    // list, the rotation animation, the HP effect, the stall model and the
+    // head mark. Used when it starts dying and when it leaves use.
+    void HideLinkedEffects();
+
 private:
     bool m_bSelfDraw = false;
     uint32_t m_dwTeamLeaderID = 0;

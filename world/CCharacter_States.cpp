@@ -153,3 +153,36 @@ CSceneItem* CCharacter::_AddHeadModel(const char* file)
     item->SetYaw(0);
     return item;
 }
+
+// ---- booths, map events and dying ----
+
+namespace {
+
+template <class Node>
+void TakeOutOfUse(Node*& node)
+{
+    if (!node)
+        return;
+    node->SetValid(false);
+    node = nullptr;
+}
+
+} // namespace
+
+// FIXME: the four item effects are cleared here as well once the character
+// keeps them.
+void CCharacter::HideLinkedEffects()
+{
+    CGameScene* scene = GetScene();
+    for (int i = 0; scene && i < GetEffectCnt(); ++i) {
+        CEffectObj* effect = scene->GetEffect(GetEffectID(i));
+        if (effect && effect->IsValid())
+            effect->SetValid(false);
+    }
+    ClearEffectID();
+    SetRotAnim(false);
+    TakeOutOfUse(m_pHPEffect);
+    m_nHPEffectID = 0;
+    TakeOutOfUse(m_pBoothModel);
+    TakeOutOfUse(m_pHeadMark);
+}

@@ -11,6 +11,7 @@
 #include "tables/CItemRefineEffectSet.h"
 #include "tables/CItemRefineSet.h"
 #include "world/CEffectObj.h"
+#include "world/CEventEntity.h"
 #include "world/CTimedMotion.h"
 #include "world/ItemLitTable.h"
 #include "world/LitTable.h"
@@ -328,6 +329,8 @@ void CSceneItem::_SetValid(bool valid)
     if (valid)
         return;
     SetForgeEffect(0, 1);
+    if (m_pEvent)
+        m_pEvent->ReleaseNode();
     m_pEvent = nullptr;
     if (CGameScene* scene = GetScene())
         scene->HandleSceneMsg(kNoticeItemLeft, GetID(), 0, 0);

@@ -14,4 +14,6 @@ inline bool IsFixedHeight(const CChaRecord& record) { return record.chSeaKind ==
 inline int GetFixedHeight(const CChaRecord& record) { return record.sSeaHeight; }
 inline bool IsTurnForbidden(const CChaRecord& record) { return record.bCol40; }
 inline bool HasOwnMotion(const CChaRecord& record) { return record.bCol41; }
+// A character killed may be thrown back by its killer.
+inline bool IsThrowable(const CChaRecord& record) { return record.chCol25 == 1; }
 inline float GetHeadHeight(const CChaRecord& record) { return record.fHeight; }

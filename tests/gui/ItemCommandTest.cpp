@@ -406,23 +406,26 @@ TEST_F(ItemCommandTest, EquipmentGoesThroughTheEquipStateOnlyForTheHumanOnFoot)
     g_stBoatMgr.GetShipRoom(0)->SetGoodsGrid(cargo);
 
     EXPECT_FALSE(Put(bag, 5, m_sword)->UseCommand());
-    EXPECT_TRUE(Sent().empty());
     const auto* equip = dynamic_cast<const CEquipState*>(scene.Main()->GetActor()->GetCurState());
     ASSERT_TRUE(equip);
     EXPECT_EQ(equip->GetUseItem().sGridID, 5);
     EXPECT_EQ(equip->GetUseItem().sTarget, -1);
+    ASSERT_EQ(Sent().size(), 1u) << "sent by the equip state as it starts";
+    EXPECT_EQ(Sent()[0].cha, scene.Main());
+    EXPECT_EQ(Sent()[0].kind, kActionUseItem);
+    EXPECT_EQ(Sent()[0].use.sGridID, 5);
 
     CItemCommand::SetNextUseTick(0);
     EXPECT_FALSE(Put(cargo, 6, m_sword)->UseCommand());
-    ASSERT_EQ(Sent().size(), 1u);
-    EXPECT_EQ(Sent()[0].cha, &boat);
-    EXPECT_EQ(Sent()[0].kind, kActionUseItem);
-    EXPECT_EQ(Sent()[0].use.sGridID, 6);
+    ASSERT_EQ(Sent().size(), 2u);
+    EXPECT_EQ(Sent()[1].cha, &boat);
+    EXPECT_EQ(Sent()[1].kind, kActionUseItem);
+    EXPECT_EQ(Sent()[1].use.sGridID, 6);
 
     // A grid of no character of the player's is used by nobody.
     CItemCommand::SetNextUseTick(0);
     EXPECT_FALSE(Put(MakeBag("grdOther"), 0, m_apple)->UseCommand());
-    EXPECT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent().size(), 2u);
 }
 
 TEST_F(ItemCommandTest, AnEquipmentSlotTakesItsPieceOffIntoTheBag)

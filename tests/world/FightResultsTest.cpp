@@ -214,16 +214,19 @@ TEST_F(FightResultsTest, AMissFloatsOnlyOverALivingTarget)
 
 TEST_F(FightResultsTest, DoubleHitSkillStatesKnockBackAndDeathReachTheTarget)
 {
-    CAttackEffect* effect = Hit({0});
+    CAttackEffect* effect = Hit({10});
     effect->SetDouble(true);
     const stNetSkillStateEntry states[] = {{2, 3}};
     effect->GetSkillStateList().Assign(states, 1);
     effect->SetKnockBack(true, 1700, 1000);
-    effect->SetDeath(true);
     Replay();
     EXPECT_EQ(CountRequests(m_pWolf, Request::kSelf, CAttackEffect::kDoubleHitEffect), 1);
     EXPECT_EQ(m_pWolf->GetSkillStateMgr()->GetEntry(2).chLevel, 3);
     EXPECT_EQ(m_pWolf->GetMoveTargetX(), 1700);
+
+    Hit({0})->SetDeath(true);
+    Replay();
+    EXPECT_EQ(m_pWolf->GetSkillStateMgr()->GetEntry(2).chLevel, 0) << "the dying ends the states";
     auto* dying = dynamic_cast<CReadyDieState*>(m_pWolf->GetActor()->GetCurState());
     ASSERT_NE(dying, nullptr);
     EXPECT_EQ(dying->GetKiller(), m_pHero);
@@ -409,7 +412,10 @@ TEST_F(FightResultsTest, AShownUpdateFloatsItsNumbersAndAnHPBelowOneStartsTheDyi
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "100");
     EXPECT_TRUE(shown[0].style) << "the character is no monster now";
-    EXPECT_EQ(m_pWolf->GetCurPose(), 1) << "a maximum HP of 0 counts as whole";
+    const std::string poses = ReadLogText(m_pWolf->GetLogName());
+    const size_t ratioPose = poses.find("Pose:1, type:4, time:-1\n");
+    EXPECT_NE(ratioPose, std::string::npos) << "a maximum HP of 0 counts as whole";
+    EXPECT_GT(poses.find("Pose:17, type:1, time:-1\n", ratioPose), ratioPose) << "then the dying pose";
     auto* dying = dynamic_cast<CReadyDieState*>(m_pWolf->GetActor()->GetCurState());
     ASSERT_NE(dying, nullptr);
     EXPECT_EQ(dying->GetKiller(), nullptr);

@@ -7,7 +7,10 @@
 #include "net/NetIF.h"
 #include "world/stNetMoveInfo.h"
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 struct ActionRequestRecord {
     int nBeginCount = 0;
@@ -17,7 +20,33 @@ struct ActionRequestRecord {
     stNetMoveInfo stMove{};
     // A copy of the last skill block (kind 2).
     stNetSkillInfo stSkill{};
+    // The bytes of the last block of another kind the states send.
+    std::vector<uint8_t> lastBlock;
+    template <class Block>
+    Block Last() const
+    {
+        Block block{};
+        if (lastBlock.size() == sizeof(Block))
+            std::memcpy(&block, lastBlock.data(), sizeof(Block));
+        return block;
+    }
 };
+
+// The size of the block of the kinds the other action states send; 0 for
+// the rest.
+inline size_t OtherBlockSize(int kind)
+{
+    switch (kind) {
+    case kActionPick: return sizeof(stNetItemPick);
+    case kActionUnfix: return sizeof(stNetItemUnfix);
+    case kActionUseItem: return sizeof(stNetUseItem);
+    case kActionLean: return sizeof(stNetLean);
+    case kActionEvent: return sizeof(stNetActivateEvent);
+    case kActionFace:
+    case kActionSkillPos: return sizeof(stNetFace);
+    default: return 0;
+    }
+}
 
 class RequestRecorder {
 public:
@@ -46,6 +75,10 @@ private:
                 m_pRecord->stMove = *static_cast<const stNetMoveInfo*>(param);
             if (kind == kActionSkill && param)
                 m_pRecord->stSkill = *static_cast<const stNetSkillInfo*>(param);
+            if (const size_t size = param ? OtherBlockSize(kind) : 0) {
+                const auto* bytes = static_cast<const uint8_t*>(param);
+                m_pRecord->lastBlock.assign(bytes, bytes + size);
+            }
         }
         void EndAction(CActionState*) override { ++m_pRecord->nEndCount; }
 
