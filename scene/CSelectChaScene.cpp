@@ -90,15 +90,6 @@ void SetFog(uint32_t colour, float density)
     g_Render.SetRenderState(D3DRS_RANGEFOGENABLE, 1);
 }
 
-CRenderStateSet* RenderStates() { return g_pGameApp ? g_pGameApp->GetRenderStateSet() : nullptr; }
-
-template <void (CRenderStateSet::*Step)()>
-void Group()
-{
-    if (CRenderStateSet* set = RenderStates())
-        (set->*Step)();
-}
-
 } // namespace
 
 CSelectChaScene::CSelectChaScene(const SceneDesc& desc)
@@ -332,17 +323,28 @@ void CSelectChaScene::Render()
 {
     if (!m_pBackdrop)
         return;
-    Group<&CRenderStateSet::BeginAlpha>();
-    Group<&CRenderStateSet::BeginLitObjects>();
+    // Without a render-state set (no device yet) the groups leave the
+    // device as it is.
+    CRenderStateSet* states = g_pGameApp ? g_pGameApp->GetRenderStateSet() : nullptr;
+    if (states) {
+        states->BeginAlpha();
+        states->BeginLitObjects();
+    }
     _RenderCharacters();
-    Group<&CRenderStateSet::EndLitObjects>();
-    Group<&CRenderStateSet::BeginCharacters>();
+    if (states) {
+        states->EndLitObjects();
+        states->BeginCharacters();
+    }
     _RenderBackdrop();
-    Group<&CRenderStateSet::EndCharacters>();
-    Group<&CRenderStateSet::BeginTransparent>();
+    if (states) {
+        states->EndCharacters();
+        states->BeginTransparent();
+    }
     Vexlor::lwUpdateSceneTransparentObject();
-    Group<&CRenderStateSet::EndTransparent>();
-    Group<&CRenderStateSet::EndAlpha>();
+    if (states) {
+        states->EndTransparent();
+        states->EndAlpha();
+    }
     g_Render.SetRenderState(D3DRS_FOGENABLE, 0);
 }
 
