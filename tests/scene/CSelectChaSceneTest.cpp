@@ -25,6 +25,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -537,19 +538,35 @@ TEST_F(SelectChaSceneTest, TheSceneDrawsTheStageTheCharactersAndTheirLabels)
     PointAt(scene->GetSlot(0).pCha);
     ASSERT_TRUE(scene->MouseDown(0));
     const std::vector<VLDrawCall> calls = RunFrames(1);
-    int anna = 0;
-    int bo = 0;
+    const std::string shot = std::getenv(kShotVariable) ? std::getenv(kShotVariable) : "select.bmp";
+    ASSERT_TRUE(g_Render.CaptureScreen(shot.c_str()));
+    const testsupport::BmpImage window(shot);
+    ASSERT_TRUE(window.IsLoaded());
+
+    // The screenshot shows what the recorder says was drawn: both labels as
+    // text over their tips, and the characters' boxes over the black sky.
+    std::set<std::string> labels;
+    int characters = 0;
     for (const VLDrawCall& call : calls) {
-        anna += call.text.find("Anna") != std::string::npos ? 1 : 0;
-        bo += call.text.find("Bo") != std::string::npos ? 1 : 0;
+        if (call.kind == VLDrawKind::Text && (call.text.find("Anna") != std::string::npos ||
+                                             call.text.find("Bo") != std::string::npos ||
+                                             call.text.find("Lv") != std::string::npos)) {
+            labels.insert(call.text);
+            EXPECT_GT(window.CountOtherThan(window.At(call.x1, call.y1), call.x1, call.y1, call.x2, call.y2), 0)
+                << call.text;
+        }
+        if (call.kind == VLDrawKind::Model && call.world.file != "selectcha.lmo") {
+            ++characters;
+            EXPECT_NE(window.At((call.x1 + call.x2) / 2, (call.y1 + call.y2) / 2), 0x000000u) << call.world.file;
+        }
     }
-    EXPECT_GT(anna, 0);
-    EXPECT_GT(bo, 0);
-    if (const char* shot = std::getenv(kShotVariable)) {
+    // The shorter line of each label is indented by half the difference.
+    EXPECT_EQ(labels, (std::set<std::string>{"   Anna", "Lv3 Sailor", "    Bo", "Lv12 Sailor"}));
+    EXPECT_GT(characters, 0);
+    if (std::getenv(kShotVariable)) {
         char driver[32] = {};
         SDL_VideoDriverName(driver, sizeof(driver));
         EXPECT_STRNE(driver, "dummy");
-        EXPECT_TRUE(g_Render.CaptureScreen(shot));
     }
 }
 
