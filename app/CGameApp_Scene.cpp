@@ -12,6 +12,7 @@
 #include "gui/draw/CGuiRender.h"
 #include "scene/CGameScene.h"
 #include "scene/CLoginScene.h"
+#include "scene/CSelectChaScene.h"
 #include "scene/CWorldScene.h"
 #include "tulua/TuLua.h"
 #include "ui/CUIInterface.h"
@@ -35,6 +36,7 @@ const char* const kSceneScripts[] = {
 
 constexpr int kLoginKind = 0;
 constexpr int kWorldKind = 1;
+constexpr int kSelectChaKind = 2;
 
 // The scene of a descriptor's kind. Each kind is built as its own class once
 // that class exists; until then as the base, which has its nodes and map but
@@ -45,6 +47,8 @@ std::unique_ptr<CGameScene> NewSceneOfKind(const SceneDesc& desc)
         return std::make_unique<CLoginScene>(desc);
     if (desc.nType == kWorldKind)
         return std::make_unique<CWorldScene>(desc);
+    if (desc.nType == kSelectChaKind)
+        return std::make_unique<CSelectChaScene>(desc);
     return std::make_unique<CGameScene>(desc);
 }
 

@@ -96,6 +96,9 @@ struct GameConfig {
     // ("login_ticket"; a secret: never logged).
     int m_nGatePort;
     char m_szLoginTicket[64];
+    // Whether the logged-in account has a second password: a run-time byte
+    // the login handlers write and the character selection reads; no key.
+    uint8_t m_bDoublePwd;
 
     // Defaults only; the start-up sequence then loads the file.
     GameConfig();

@@ -133,6 +133,8 @@ bool CVLFont::GetTextSize(const char* text, VLSize* size, float scale)
     _TTF_Font* font = IsCreated() ? _FontFor(scale) : nullptr;
     if (!font || !text)
         return false;
+    if (std::strchr(text, '\n'))
+        return _GetLinesSize(text, size, scale);
     int w = 0;
     int h = 0;
     if (TTF_SizeUTF8(font, GbkToUtf8(text).c_str(), &w, &h) != 0)
@@ -146,6 +148,10 @@ void CVLFont::DrawText(const char* text, int x, int y, uint32_t argb, float scal
 {
     if (!text)
         return;
+    if (std::strchr(text, '\n')) {
+        _DrawLines(text, x, y, argb, scale);
+        return;
+    }
     SDL_Surface* surface = (argb >> 24) && *text && IsCreated() ? _Rendered(text, argb, scale) : nullptr;
     VLRender* render = m_render ? m_render : &g_Render;
     if (render->GetRecorder().IsEnabled()) {
@@ -243,6 +249,38 @@ SDL_Surface* CVLFont::_Rendered(const char* text, uint32_t argb, float scale)
     if (m_rendered.size() >= kMaxRenderedTexts)
         m_rendered.clear();
     return m_rendered.emplace(key, std::move(surface)).first->second.get();
+}
+
+bool CVLFont::_GetLinesSize(const std::string& text, VLSize* size, float scale)
+{
+    _TTF_Font* font = _FontFor(scale);
+    const int lineHeight = font ? TTF_FontLineSkip(font) : 0;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find('\n', start);
+        VLSize line;
+        if (!GetTextSize(text.substr(start, end - start).c_str(), &line, scale) && end - start > 0)
+            return false;
+        size->cx = std::max(size->cx, line.cx);
+        size->cy += lineHeight;
+        if (end == std::string::npos)
+            return true;
+        start = end + 1;
+    }
+}
+
+void CVLFont::_DrawLines(const std::string& text, int x, int y, uint32_t argb, float scale)
+{
+    _TTF_Font* font = IsCreated() ? _FontFor(scale) : nullptr;
+    const int lineHeight = font ? TTF_FontLineSkip(font) : 0;
+    size_t start = 0;
+    for (int line = 0;; ++line) {
+        const size_t end = text.find('\n', start);
+        DrawText(text.substr(start, end - start).c_str(), x, y + line * lineHeight, argb, scale);
+        if (end == std::string::npos)
+            return;
+        start = end + 1;
+    }
 }
 
 } // namespace Vexlor

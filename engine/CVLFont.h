@@ -78,6 +78,10 @@ private:
     int _PixelSize(float scale) const;
     _TTF_Font* _FontFor(float scale);
     SDL_Surface* _Rendered(const char* text, uint32_t argb, float scale);
+    // A text of several lines ("\n" between them) is measured and drawn a
+    // line at a time, each line under the last by the font's line height.
+    bool _GetLinesSize(const std::string& text, VLSize* size, float scale);
+    void _DrawLines(const std::string& text, int x, int y, uint32_t argb, float scale);
 
     VLRender* m_render = nullptr;
     CVLResManger* m_resMgr = nullptr;

@@ -51,6 +51,10 @@ struct VLDraw3D {
     float angle = 0.0f;
     int textKind = 0;
     int textStyle = 0;
+    // Models: the device's fog switch and colour when they were drawn
+    // (D3DRS_FOGENABLE, D3DRS_FOGCOLOR), with lighting above.
+    uint32_t fogEnable = 0;
+    uint32_t fogColor = 0;
 };
 
 struct VLDrawCall {

@@ -131,17 +131,19 @@ bool ObjectLine(const VLRecordLine& in, const std::vector<std::string>& w, void*
     auto* out = static_cast<VLObjectFile*>(target);
     if (w[0] == "part") {
         VLObjectPartFile part;
-        if (!in.Words(w, 9) || !in.Int(w[1], 0, kMaxModelParts - 1, &part.id) || !Vector(in, w, 2, &part.size, true) ||
+        if (!in.Words(w, 9) || !in.Int(w[1], 0, kMaxModelPartId, &part.id) || !Vector(in, w, 2, &part.size, true) ||
             !Vector(in, w, 5, &part.offset, false) || !in.Colour(w[8], &part.colour))
             return false;
         if (FindPart(out, part.id))
             return in.Fail("a part id is given twice");
+        if (out->parts.size() >= size_t(kMaxModelParts))
+            return in.Fail("the object has too many parts");
         out->parts.push_back(part);
         return true;
     }
     if (w[0] == "bbox") {
         int id = 0;
-        if (!in.Words(w, 8) || !in.Int(w[1], 0, kMaxModelParts - 1, &id))
+        if (!in.Words(w, 8) || !in.Int(w[1], 0, kMaxModelPartId, &id))
             return false;
         VLObjectPartFile* part = FindPart(out, id);
         if (!part || part->hasBox)

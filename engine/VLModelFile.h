@@ -38,7 +38,8 @@
 // extension (the scene-object table names "tree01.lgo"):
 //   part <id> <sx> <sy> <sz> <ox> <oy> <oz> <AARRGGBB>
 //                                a box part, its size and its offset (the
-//                                part's matrix); ids 0..kMaxModelParts-1
+//                                part's matrix); ids 0..kMaxModelPartId,
+//                                at most kMaxModelParts parts
 //   bbox <id> <cx> <cy> <cz> <hx> <hy> <hz>
 //                                the part's bounding box: centre and half size
 //   helper <name> <x> <y> <z> <yaw degrees>
@@ -56,6 +57,7 @@ namespace Vexlor {
 
 constexpr int kMaxDummies = 24;
 constexpr int kMaxModelParts = 16;
+constexpr int kMaxModelPartId = 63;
 constexpr int kMaxModelFrames = 100000;
 constexpr float kMaxModelSize = 1000.0f;
 constexpr size_t kMaxModelBytes = 64 * 1024;

@@ -74,6 +74,15 @@ public:
     static constexpr float kFarPlane = 2000.0f;
     void SetWorldViewFOV(float radians) { m_fov = radians; }
     float GetWorldViewFOV() const { return m_fov; }
+    // A scene may fix the aspect (width over height; 0 or less: the
+    // screen's) and the clip planes (metres, 0 < near < far; others are
+    // refused with a log line). Like the field of view they count from the
+    // next SetCurrentView or LookAt on the current view.
+    void SetWorldViewAspect(float aspect) { m_aspect = aspect; }
+    float GetWorldViewAspect() const { return m_aspect; }
+    void SetClipPlanes(float nearPlane, float farPlane);
+    float GetNearPlane() const { return m_near; }
+    float GetFarPlane() const { return m_far; }
     void LookAt(const VLVector3& eye, const VLVector3& target, int view);
     const VLVector3& GetEye() const { return m_views[m_currentView].eye; }
     const VLVector3& GetLookTarget() const { return m_views[m_currentView].target; }
@@ -195,6 +204,9 @@ private:
     bool m_clearTarget = true;
     VLD3DCreateParamAdjustInfo m_adjust;
     float m_fov = 0.785398f;
+    float m_aspect = 0.0f;
+    float m_near = kNearPlane;
+    float m_far = kFarPlane;
     struct ViewCamera {
         VLVector3 eye;
         VLVector3 target;

@@ -47,14 +47,26 @@ void VLRender::SetCurrentView(int view, int)
     _ApplyView();
 }
 
+void VLRender::SetClipPlanes(float nearPlane, float farPlane)
+{
+    if (!(nearPlane > 0.0f) || !(farPlane > nearPlane) || !std::isfinite(farPlane)) {
+        platform::LogLine("engine", "SetClipPlanes: %g and %g are no clip planes; they stay %g and %g\n",
+                          double(nearPlane), double(farPlane), double(m_near), double(m_far));
+        return;
+    }
+    m_near = nearPlane;
+    m_far = farPlane;
+}
+
 void VLRender::_ApplyView()
 {
     const ViewCamera& camera = m_views[m_currentView];
     const D3DXVECTOR3 up = UpFor(camera.eye, camera.target);
     D3DXMATRIX view, projection;
     D3DXMatrixLookAtLH(&view, &camera.eye, &camera.target, &up);
-    const float aspect = m_width > 0 && m_height > 0 ? float(m_width) / float(m_height) : 4.0f / 3.0f;
-    D3DXMatrixPerspectiveFovLH(&projection, m_fov, aspect, kNearPlane, kFarPlane);
+    const float screenAspect = m_width > 0 && m_height > 0 ? float(m_width) / float(m_height) : 4.0f / 3.0f;
+    const float aspect = m_aspect > 0.0f ? m_aspect : screenAspect;
+    D3DXMatrixPerspectiveFovLH(&projection, m_fov, aspect, m_near, m_far);
     m_device.SetTransform(D3DTS_VIEW, &view);
     m_device.SetTransform(D3DTS_PROJECTION, &projection);
 }

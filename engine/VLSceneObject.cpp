@@ -88,6 +88,14 @@ bool VLSceneObject::GetPrimitiveMatrix(int index, D3DXMATRIX* out) const
     return true;
 }
 
+int VLSceneObject::FindPrimitive(int id) const
+{
+    for (size_t i = 0; i < m_parts.size(); ++i)
+        if (m_parts[i].id == id)
+            return int(i);
+    return -1;
+}
+
 lwBoundingBox* VLSceneObject::GetPrimitiveBox(int index)
 {
     if (index < 0 || index >= GetPrimitiveNum() || !m_parts[size_t(index)].hasBox)
@@ -103,7 +111,10 @@ void VLSceneObject::SetPrimitiveShown(int index, bool shown)
 
 bool VLSceneObject::IsPrimitiveShown(int index) const
 {
-    return index >= 0 && index < GetPrimitiveNum() && m_parts[size_t(index)].shown;
+    if (index < 0 || index >= GetPrimitiveNum())
+        return false;
+    const Part& part = m_parts[size_t(index)];
+    return part.shown && part.primitive.GetState(lwPrimitive::kStateVisible) != 0;
 }
 
 void VLSceneObject::SetPrimitiveOpacity(int index, float opacity)
@@ -160,7 +171,7 @@ void VLSceneObject::FrameMove()
 bool VLSceneObject::GetTransparentFlag() const
 {
     for (const Part& part : m_parts)
-        if (part.shown && part.primitive.GetOpacity() < 1.0f)
+        if (part.shown && part.primitive.GetState(lwPrimitive::kStateVisible) && part.primitive.GetOpacity() < 1.0f)
             return true;
     return false;
 }
@@ -179,7 +190,8 @@ long VLSceneObject::HitTestPrimitive(const D3DXVECTOR3& origin, const D3DXVECTOR
     float best = -1.0f;
     for (const Part& part : m_parts) {
         float at = 0.0f;
-        if (part.shown && part.primitive.HitTest(model, origin, direction, &at) && (best < 0.0f || at < best))
+        if (part.shown && part.primitive.GetState(lwPrimitive::kStateVisible) &&
+            part.primitive.HitTest(model, origin, direction, &at) && (best < 0.0f || at < best))
             best = at;
     }
     if (best < 0.0f)

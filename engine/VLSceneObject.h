@@ -47,12 +47,15 @@ public:
     // Null outside 0..GetPrimitiveNum()-1.
     lwPrimitive* GetPrimitive(int index);
     int GetPrimitiveID(int index) const;
+    // The index of the part with the id, or -1.
+    int FindPrimitive(int id) const;
     // The part's world matrix: its offset x the object's matrix (with the
     // default animation's turn).
     bool GetPrimitiveMatrix(int index, D3DXMATRIX* out) const;
     // Null for a part without bounding box.
     lwBoundingBox* GetPrimitiveBox(int index);
     void SetPrimitiveShown(int index, bool shown);
+    // Shown, and its visible state (lwPrimitive::kStateVisible) not 0.
     bool IsPrimitiveShown(int index) const;
     void SetPrimitiveOpacity(int index, float opacity);
     void RenderPrimitive(int index);

@@ -183,6 +183,9 @@ void DrawBoxNow(const D3DXMATRIX& world, const VLPartFile& part, const D3DCOLORV
         call.world.from[2] = world._43;
         call.world.file = file;
         call.world.opacity = opacity;
+        device->GetRenderState(D3DRS_LIGHTING, &call.world.lighting);
+        device->GetRenderState(D3DRS_FOGENABLE, &call.world.fogEnable);
+        device->GetRenderState(D3DRS_FOGCOLOR, &call.world.fogColor);
         g_Render.GetRecorder().Add(std::move(call));
     }
     CVLFont* font = g_Render.GetSystemFont();
@@ -374,6 +377,38 @@ long lwPrimitiveTexLit(lwPrimitive* primitive, const char* lit, const char* path
     }
     primitive->SetLitTexture(lwPrimitive::LitTexture{std::string(), litFile, value, mode});
     return 0;
+}
+
+long lwPrimitive::SetState(int state, uint8_t value)
+{
+    if (state < 0 || state >= kStates) {
+        platform::LogLine("engine", "primitive of [%s]: state %d does not exist\n", m_file.c_str(), state);
+        return -1;
+    }
+    m_states[state] = value;
+    return 0;
+}
+
+uint8_t lwPrimitive::GetState(int state) const { return state >= 0 && state < kStates ? m_states[state] : 0; }
+
+long lwPrimitive::PlayAnimCtrl(const lwAnimCtrlPlay& play)
+{
+    for (lwAnimCtrlPlay& playing : m_ctrlPlays) {
+        if (playing.kind == play.kind) {
+            playing = play;
+            return 0;
+        }
+    }
+    m_ctrlPlays.push_back(play);
+    return 0;
+}
+
+const lwAnimCtrlPlay* lwPrimitive::GetAnimCtrlPlay(int kind) const
+{
+    for (const lwAnimCtrlPlay& playing : m_ctrlPlays)
+        if (playing.kind == kind)
+            return &playing;
+    return nullptr;
 }
 
 float lwPrimitiveGetObjHeight(const lwPrimitive* primitive) { return primitive ? primitive->GetObjHeight() : 0.0f; }

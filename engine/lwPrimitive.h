@@ -58,8 +58,34 @@ private:
     lwTexAnimKeys m_keys[kStages];
 };
 
+// A play of one of a part's animation controllers, as the program asks
+// for it: the controller's kind and two keys, then the play: which of its
+// fields count (mask), the pose, the play type and the speed.
+struct lwAnimCtrlPlay {
+    int kind = 0;
+    int keys[2] = {};
+    uint32_t mask = 0;
+    int pose = 0;
+    int playType = 0;
+    float velocity = 0.0f;
+};
+
 class lwPrimitive {
 public:
+    // Numbered states the program sets on a part, all 1 at first. State 0
+    // says whether the part is drawn; the others are kept as given (the
+    // boxes look the same whatever they hold).
+    static constexpr int kStates = 8;
+    static constexpr int kStateVisible = 0;
+    // -1, logged, for a state outside 0..kStates-1; it reads as 0.
+    long SetState(int state, uint8_t value);
+    uint8_t GetState(int state) const;
+    // A controller play replaces the earlier play of the same kind. The
+    // stand-in keeps it for whoever asks; the box does not move.
+    long PlayAnimCtrl(const lwAnimCtrlPlay& play);
+    // Null while the kind was never played.
+    const lwAnimCtrlPlay* GetAnimCtrlPlay(int kind) const;
+
     void Init(const std::string& file, const VLPartFile& part);
     const std::string& GetFile() const { return m_file; }
     const VLPartFile& GetPart() const { return m_part; }
@@ -120,6 +146,8 @@ private:
     LitTexture m_lit;
     float m_opacity = 1.0f;
     D3DCOLORVALUE m_material{1.0f, 1.0f, 1.0f, 1.0f};
+    uint8_t m_states[kStates] = {1, 1, 1, 1, 1, 1, 1, 1};
+    std::vector<lwAnimCtrlPlay> m_ctrlPlays;
 };
 
 // The lit texture from a texture file and a lit image "<path><lit>": both

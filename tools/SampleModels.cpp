@@ -143,6 +143,21 @@ bool MakeSampleModels(const std::string& tableFolder, std::map<std::string, std:
         (*out)[mark.name] = std::string("lgo 1\nshape sprite\nsize 0.4 0.4 0.05\ncolour ") + mark.colour + "\nend\n";
     (*out)["baitan1.lgo"] = "lgo 1\nshape box\nsize 1.2 1.2 0.8\ncolour ffc08040\noffset 0 0 0.4\nheight 0.8\nend\n";
     (*out)["baitan2.lgo"] = "lgo 1\nshape box\nsize 1.6 1.2 1.0\ncolour ff4080c0\noffset 0 0 0.5\nheight 1.0\nend\n";
+    // The selection scene's stage (scene object 512), placed at the origin
+    // and turned by 180 degrees: its parts lie at the negated points of the
+    // three character places. Parts 0-4 are floor, back wall, pillars and
+    // beam, 26 the sky panel, 46-48 the marks under the places.
+    (*out)["selectcha.lmo"] = "lmo 1\n"
+                              "part 0 9 7 0.2 -24 -15 -0.1 ff6a5038\n"
+                              "part 1 14 0.4 6 -24 -10.5 3 ff34465e\n"
+                              "part 2 0.8 0.8 4 -19.2 -12.5 2 ffc0a070\n"
+                              "part 3 0.8 0.8 4 -28.8 -12.5 2 ffc0a070\n"
+                              "part 4 10.4 0.6 0.6 -24 -12.5 4.3 ffa07848\n"
+                              "part 26 24 0.2 5 -24 -6 5 ff70b8f0\n"
+                              "part 46 1.2 1.2 0.05 -21.64 -16.57 0.03 ffffe070\n"
+                              "part 47 1.2 1.2 0.05 -24.1 -13.89 0.03 ffffe070\n"
+                              "part 48 1.2 1.2 0.05 -26.14 -15.79 0.03 ffffe070\n"
+                              "end\n";
     return true;
 }
 

@@ -307,3 +307,59 @@ TEST_F(ModelDrawing, ASpriteItemFacesTheScreenWithItsFileAsLabel)
 }
 
 } // namespace
+
+// The selection stage's parts: found by id, hidden through state 0, with
+// the other states and the controller plays kept as given.
+TEST_F(ModelDrawing, ScenePartsAreFoundByIdHiddenByStateZeroAndKeepTheirPlays)
+{
+    RegisterModelText("stage.lmo", "lmo 1\npart 0 4 4 0.2 0 0 0 ff806040\npart 47 1 1 0.1 0 0 0.2 ffffe070\nend\n");
+    VLSceneObject stage;
+    ASSERT_EQ(stage.Load("stage.lmo", 512), 0);
+    ASSERT_EQ(stage.FindPrimitive(47), 1);
+    EXPECT_EQ(stage.FindPrimitive(46), -1);
+    lwPrimitive* mark = stage.GetPrimitive(1);
+    EXPECT_EQ(mark->GetState(0), 1);
+    EXPECT_EQ(mark->SetState(4, 0), 0);
+    EXPECT_EQ(mark->GetState(4), 0);
+    LogCapture log;
+    EXPECT_LT(mark->SetState(lwPrimitive::kStates, 0), 0);
+    EXPECT_EQ(mark->GetState(-1), 0);
+    EXPECT_TRUE(log.Contains("state 8 does not exist"));
+
+    lwAnimCtrlPlay play;
+    play.kind = 3;
+    play.playType = 2;
+    play.velocity = 0.5f;
+    EXPECT_EQ(mark->GetAnimCtrlPlay(3), nullptr);
+    EXPECT_EQ(mark->PlayAnimCtrl(play), 0);
+    play.playType = 1;
+    EXPECT_EQ(mark->PlayAnimCtrl(play), 0);
+    ASSERT_NE(mark->GetAnimCtrlPlay(3), nullptr);
+    EXPECT_EQ(mark->GetAnimCtrlPlay(3)->playType, 1) << "a play replaces the earlier one of its kind";
+
+    g_Render.LookAt(D3DXVECTOR3(0, -8, 3), D3DXVECTOR3(0, 0, 0), 1);
+    g_Render.SetCurrentView(1, 0);
+    g_Render.GetDevice()->SetRenderState(D3DRS_FOGENABLE, 1);
+    g_Render.GetDevice()->SetRenderState(D3DRS_FOGCOLOR, 0xFFFF680D);
+    const auto models = [] {
+        std::vector<VLDrawCall> found;
+        for (const VLDrawCall& call : g_Render.GetRecorder().GetCalls())
+            if (call.kind == VLDrawKind::Model)
+                found.push_back(call);
+        return found;
+    };
+    g_Render.BeginFrame();
+    stage.Render();
+    ASSERT_EQ(models().size(), 2u);
+    EXPECT_EQ(models()[0].world.fogEnable, 1u);
+    EXPECT_EQ(models()[0].world.fogColor, 0xFFFF680Du);
+    (void)mark->SetState(lwPrimitive::kStateVisible, 0);
+    g_Render.BeginFrame();
+    stage.Render();
+    EXPECT_EQ(models().size(), 1u);
+    EXPECT_FALSE(stage.IsPrimitiveShown(1));
+    float distance = 0.0f;
+    EXPECT_EQ(stage.HitTestPrimitive(D3DXVECTOR3(0, 0, 5), D3DXVECTOR3(0, 0, -1), &distance), 0);
+    EXPECT_NEAR(distance, 4.9f, 1e-4f) << "the hidden mark is not hit";
+    g_Render.GetDevice()->SetRenderState(D3DRS_FOGENABLE, 0);
+}

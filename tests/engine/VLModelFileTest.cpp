@@ -81,6 +81,11 @@ TEST(VLModelFile, ReadsEveryFieldOfTheSamples)
     EXPECT_TRUE(sword.secondStage);
     EXPECT_EQ(sword.anim.frames, 60);
 
+    VLObjectFile stage;
+    const char* stageText = "lmo 1\npart 63 1 1 1 0 0 0 ff000000\nbbox 63 0 0 0 1 1 1\nend\n";
+    ASSERT_TRUE(ReadObjectText(stageText, std::strlen(stageText), "stage.lmo", &stage));
+    EXPECT_EQ(stage.parts[0].id, 63) << "ids run past the part count";
+
     VLObjectFile house;
     ASSERT_TRUE(ReadObjectText(kHouseText, std::strlen(kHouseText), "a.lmo", &house));
     ASSERT_EQ(house.parts.size(), 2u);
@@ -112,6 +117,13 @@ TEST(VLModelFile, RefusesFaultyLinesWithALogLine)
         {"lmo 1\nend\n", "no part"},
         {"lmo 1\npart 0 1 1 1 0 0 0 ff000000\nbbox 4 0 0 0 1 1 1\nend\n", "box of a missing part"},
         {"lmo 1\npart 0 1 1 1 0 0 0 ff000000\npart 0 1 1 1 0 0 0 ff000000\nend\n", "part id twice"},
+        {"lmo 1\npart 64 1 1 1 0 0 0 ff000000\nend\n", "part id out of range"},
+        {"lmo 1\npart 0 1 1 1 0 0 0 ff000000\npart 1 1 1 1 0 0 0 ff000000\npart 2 1 1 1 0 0 0 ff000000\n"
+         "part 3 1 1 1 0 0 0 ff000000\npart 4 1 1 1 0 0 0 ff000000\npart 5 1 1 1 0 0 0 ff000000\n"
+         "part 6 1 1 1 0 0 0 ff000000\npart 7 1 1 1 0 0 0 ff000000\npart 8 1 1 1 0 0 0 ff000000\n"
+         "part 9 1 1 1 0 0 0 ff000000\npart 10 1 1 1 0 0 0 ff000000\npart 11 1 1 1 0 0 0 ff000000\n"
+         "part 12 1 1 1 0 0 0 ff000000\npart 13 1 1 1 0 0 0 ff000000\npart 14 1 1 1 0 0 0 ff000000\n"
+         "part 15 1 1 1 0 0 0 ff000000\npart 63 1 1 1 0 0 0 ff000000\nend\n", "seventeen parts"},
     };
     for (const auto& c : cases) {
         LogCapture log;

@@ -60,6 +60,25 @@ TEST_F(VLRenderFrame, RectanglePictureAndChineseTextAreRecordedAndShowInTheSaved
     EXPECT_TRUE(g_Render.GetRecorder().GetCalls().empty());
 }
 
+TEST_F(VLRenderFrame, ATextOfSeveralLinesIsMeasuredAndDrawnLineUnderLine)
+{
+    CVLFont font;
+    ASSERT_TRUE(font.CreateFont(&g_Render, "宋体", 16, 3, 0));
+    VLSize one, two;
+    ASSERT_TRUE(font.GetTextSize("Lv3 Sailor", &one));
+    ASSERT_TRUE(font.GetTextSize("Anna\nLv3 Sailor", &two));
+    EXPECT_EQ(two.cx, one.cx) << "as wide as the longest line";
+    EXPECT_GE(two.cy, 2 * one.cy - 2);
+    m_app.draw = [&] { font.DrawText("Anna\nLv3 Sailor", 10, 100, 0xffffffff); };
+    m_app.Frame(1);
+    const auto& calls = g_Render.GetRecorder().GetCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].text, "Anna");
+    EXPECT_EQ(calls[1].text, "Lv3 Sailor");
+    EXPECT_EQ(calls[1].x1, 10);
+    EXPECT_GE(calls[1].y1, calls[0].y2 - 2);
+}
+
 TEST_F(VLRenderFrame, OutlinesLinesAndTranslucentFillsDrawWhereTheyShould)
 {
     g_Render.SetBackgroundColor(0xff000000);

@@ -258,3 +258,28 @@ TEST_F(VLRenderWorld, FramesPerSecondFollowThePlatformTick)
     }
     EXPECT_EQ(g_Render.GetFPS(), 10);
 }
+
+TEST_F(VLRenderWorld, AFixedAspectAndClipPlanesShapeTheProjectionFromTheNextView)
+{
+    int wideX = 0, y = 0;
+    const D3DXVECTOR3 side(35.9f, 30.7f, 8.1f);
+    ASSERT_TRUE(g_Render.WorldToScreen(side.x, side.y, side.z, &wideX, &y));
+    g_Render.SetWorldViewAspect(2.0f);
+    g_Render.SetCurrentView(1, 0);
+    int narrowX = 0;
+    ASSERT_TRUE(g_Render.WorldToScreen(side.x, side.y, side.z, &narrowX, &y));
+    EXPECT_LT(std::abs(narrowX - kWidth / 2), std::abs(wideX - kWidth / 2)) << "a wider aspect draws narrower";
+
+    g_Render.SetClipPlanes(1.0f, 10.0f);
+    g_Render.SetCurrentView(1, 0);
+    const D3DXVECTOR3 farCorner = g_Render.GetCullInfo().corners[4] - g_Render.GetEye();
+    EXPECT_LT(D3DXVec3Length(&farCorner), 20.0f);
+    LogCapture log;
+    g_Render.SetClipPlanes(5.0f, 5.0f);
+    g_Render.SetClipPlanes(0.0f, 100.0f);
+    EXPECT_FLOAT_EQ(g_Render.GetFarPlane(), 10.0f);
+    EXPECT_TRUE(log.Contains("are no clip planes"));
+    g_Render.SetWorldViewAspect(0.0f);
+    g_Render.SetClipPlanes(VLRender::kNearPlane, VLRender::kFarPlane);
+    g_Render.SetCurrentView(1, 0);
+}

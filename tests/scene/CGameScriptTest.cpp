@@ -92,7 +92,7 @@ TEST_F(CGameScriptTest, SampleSceneScriptsBuildAndSwitchToTheirScenes)
         int templete;
         int maxCha;
     } kCases[] = {
-        {0, "login", 0, 0}, {2, "selectcha", 2, 3}, {3, "createcha", 5, 4}, {1, "world", 1, 300},
+        {0, "login", 0, 0}, {2, "selectcha", 2, 4}, {3, "createcha", 5, 4}, {1, "world", 1, 300},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
