@@ -4,12 +4,16 @@
 #include "scene/CGameScene.h"
 #include "scene/CMouseDownCtrl.h"
 
-// FIXME: the world scene adds only its mouse controller to the base scene yet.
+// FIXME: the world scene adds only its mouse controller and the target
+// mark's start to the base scene yet.
 class CWorldScene : public CGameScene {
 public:
     using CGameScene::CGameScene;
 
     CMouseDownCtrl& GetMouseDownCtrl() { return m_MouseDown; }
+    // The base start, then the target mark's models; the scene goes on
+    // without the marks when they cannot be made.
+    bool _Init() override;
 
     // FIXME: the world scene's keys and options that change these come with
     // the world scene; until then they keep their start values unless set.

@@ -7,6 +7,7 @@
 #include "engine/VLRender.h"
 #include "scene/CLightAnim.h"
 #include "scene/CPathFinder.h"
+#include "world/CHelperBox.h"
 #include "scene/CWorldScene.h"
 #include "support/SavedValue.h"
 #include "support/ScopedWorkDir.h"
@@ -341,13 +342,27 @@ TEST_F(SceneRenderTest, DeferredShadesEmptyTheirListEveryFrameAndThePathDrawsWhe
     CShadeEff* shade = m_scene->GetShadeEff(0);
     shade->SetValid(true);
     shade->SetDeferred(true);
-    const int pathRenders = g_PathFinder.GetPathRenders();
+    ASSERT_TRUE(g_PathFinder.FindPath(m_scene.get(), nullptr, 325, 825, 725, 825, nullptr));
+    ASSERT_EQ(g_PathFinder.GetPathCount(), 2);
+    auto primitives = [] {
+        int count = 0;
+        for (const auto& call : g_Render.GetRecorder().GetCalls())
+            count += call.kind == VLDrawKind::Primitive;
+        return count;
+    };
+    g_Render.GetRecorder().Clear();
+    g_MarkerBox.SetIsShow(true);
+    g_MarkerBox.SetShowLine(true);
+    g_MarkerBox.SetShowFace(true);
+    g_MarkerBox.Render();
+    const int perBox = primitives();
+    ASSERT_GT(perBox, 0);
     RenderFrame();
     EXPECT_EQ(m_scene->GetDeferredShadeCount(), 0);
-    EXPECT_EQ(g_PathFinder.GetPathRenders(), pathRenders);
+    const int withoutPath = primitives();
     CGameScene::SetShowPath(true);
     RenderFrame();
-    EXPECT_EQ(g_PathFinder.GetPathRenders(), pathRenders + 1);
+    EXPECT_EQ(primitives() - withoutPath, 2 * perBox) << "a box at each way point";
 }
 
 TEST_F(SceneRenderTest, TheOverlayNamesEveryItemOnceWhileShiftIsHeldAndOtherwiseTheHoveredOne)
