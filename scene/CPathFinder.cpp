@@ -170,6 +170,7 @@ bool CPathFinder::_Search(CGameScene* scene, CCharacter* cha, int a, int b, int 
     m_Points.Clear();
     if (m_bBusy)
         return false;
+    m_nDirCount = 0;
 
     const int centreX = static_cast<int>(map->GetShowCenterX());
     const int centreY = static_cast<int>(map->GetShowCenterY());

@@ -65,13 +65,13 @@ public:
     bool FindPath(CGameScene* scene, CCharacter* cha, int startX, int startY, int targetX, int targetY,
                   uint8_t* straight);
 
-    const PointList& GetPointList() const { return m_Points; }
     int GetPathCount() const { return m_Points.GetCount(); }
     // The point i of the list; callers stay within GetPathCount.
     const D3DXVECTOR3& GetPathPoint(int index) const;
     int GetLength() const { return m_nLength; }
-    // The step directions of the last search (codes 0..7, clockwise from
-    // "y - 1"), start first, and their count.
+    // The step directions of the last grid search (codes 0..7, clockwise
+    // from "y - 1"), start first, and their count; 0 after a call that did
+    // not search.
     const uint8_t* GetDirections() const { return m_btDirA.data(); }
     int GetDirectionCount() const { return m_nDirCount; }
 

@@ -113,7 +113,7 @@ TEST_F(CPathFinderTest, SameCellFailsAndAClearLineGivesTheExactStartAndTheTarget
     EXPECT_FLOAT_EQ(g_PathFinder.GetPathPoint(1).y, 34.25f);
     EXPECT_FLOAT_EQ(g_PathFinder.GetPathPoint(1).z, 0.5f);
     EXPECT_EQ(g_PathFinder.GetLength(), 447) << "(3225, 3225) to (3625, 3425)";
-    EXPECT_EQ(ReadLogText("debug").find("Path Not Found"), std::string::npos);
+    EXPECT_EQ(g_PathFinder.GetDirectionCount(), 0) << "no grid search";
 }
 
 TEST_F(CPathFinderTest, ABlockedTargetMovesAlongTheLineTowardTheStart)
