@@ -72,7 +72,24 @@ LineWalk MakeWalk(int x0, int y0, int x1, int y1)
     return walk;
 }
 
-bool IsNegative(int a, int b, int c, int d) { return a < 0 || b < 0 || c < 0 || d < 0; }
+// The target's local cell, start and target being up to 200 cells apart:
+// one outside the window moves back along the line from the centre to the
+// last cell inside, before any cell of the window is read.
+CPathFinder::Cell ClampIntoWindow(int dx, int dy)
+{
+    double scale = 1.0;
+    auto limit = [&scale](int delta) {
+        if (delta > CPathFinder::kWindow - 1 - kCentre)
+            scale = std::min(scale, static_cast<double>(CPathFinder::kWindow - 1 - kCentre) / delta);
+        else if (delta < -kCentre)
+            scale = std::min(scale, static_cast<double>(kCentre) / -delta);
+    };
+    limit(dx);
+    limit(dy);
+    if (scale < 1.0)
+        return {kCentre + static_cast<int>(dx * scale), kCentre + static_cast<int>(dy * scale)};
+    return {kCentre + dx, kCentre + dy};
+}
 
 } // namespace
 
@@ -154,44 +171,13 @@ bool CPathFinder::FindPath(CGameScene* scene, CCharacter* cha, int startX, int s
 
 bool CPathFinder::_Search(CGameScene* scene, CCharacter* cha, int a, int b, int c, int d, uint8_t* straight)
 {
-    const unsigned chaX = cha ? static_cast<unsigned>(cha->GetCurX()) : 0u;
-    const unsigned chaY = cha ? static_cast<unsigned>(cha->GetCurY()) : 0u;
-    const unsigned ua = static_cast<unsigned>(a), ub = static_cast<unsigned>(b);
-    const unsigned uc = static_cast<unsigned>(c), ud = static_cast<unsigned>(d);
-    LG("path_find", "Self[%u, %u], Target[%u, %u], ChaPos[%u, %u]\n", ua, ub, uc, ud, chaX, chaY);
-    if (IsNegative(a, b, c, d)) {
-        LG("path_find", "msginput coordinate less than 0, Self[%u, %u], Target[%u, %u], ChaPos[%u, %u]\n", ua, ub,
-           uc, ud, chaX, chaY);
-        return false;
-    }
-    Vexlor::VLMap* map = scene ? scene->GetTerrain() : nullptr;
+    Vexlor::VLMap* map = _CheckInput(scene, cha, a, b, c, d);
     if (!map)
         return false;
-    m_Points.Clear();
-    if (m_bBusy)
-        return false;
-    m_nDirCount = 0;
-
-    const int centreX = static_cast<int>(map->GetShowCenterX());
-    const int centreY = static_cast<int>(map->GetShowCenterY());
-    auto inRange = [&](int x, int y) {
-        return std::abs(x / kTileCm - centreX) < kShowRange && std::abs(y / kTileCm - centreY) < kShowRange;
-    };
-    if (!inRange(a, b)) {
-        LG("path_find", "input coordinate start is not in range, Self[%u, %u], Target[%u, %u], ChaPos[%u, %u]\n", ua,
-           ub, uc, ud, chaX, chaY);
-        return false;
-    }
-    if (!inRange(c, d)) {
-        LG("path_find", "input coordinate target is not in range, Self[%u, %u], Target[%u, %u], ChaPos[%u, %u]\n", ua,
-           ub, uc, ud, chaX, chaY);
-        return false;
-    }
-
     m_nStartCellX = a / kCellCm;
     m_nStartCellY = b / kCellCm;
-    int targetCellX = c / kCellCm;
-    int targetCellY = d / kCellCm;
+    const int targetCellX = c / kCellCm;
+    const int targetCellY = d / kCellCm;
     if (m_nStartCellX == targetCellX && m_nStartCellY == targetCellY)
         return false;
     m_nStartTileX = a / kTileCm;
@@ -200,24 +186,7 @@ bool CPathFinder::_Search(CGameScene* scene, CCharacter* cha, int a, int b, int 
     m_vStartCentre = _CellCentre(centre);
 
     _FillBlockWindow(map, cha, m_nStartCellX, m_nStartCellY);
-    // The target may lie up to 200 cells away, beyond the window: it moves
-    // back along the line to the last cell inside the window before any
-    // cell of the window is read.
-    Cell target{kCentre + targetCellX - m_nStartCellX, kCentre + targetCellY - m_nStartCellY};
-    const int dx = target.x - kCentre;
-    const int dy = target.y - kCentre;
-    double scale = 1.0;
-    auto limit = [&scale](int delta) {
-        if (delta > kWindow - 1 - kCentre)
-            scale = std::min(scale, static_cast<double>(kWindow - 1 - kCentre) / delta);
-        else if (delta < -kCentre)
-            scale = std::min(scale, static_cast<double>(kCentre) / -delta);
-    };
-    limit(dx);
-    limit(dy);
-    if (scale < 1.0)
-        target = Cell{kCentre + static_cast<int>(dx * scale), kCentre + static_cast<int>(dy * scale)};
-
+    Cell target = ClampIntoWindow(targetCellX - m_nStartCellX, targetCellY - m_nStartCellY);
     if (_IsBlocked(centre.x, centre.y)) {
         LG("path_find", "%s",
            FormatMessageText(Text(kTextStartBlocked), a, b, c / kCellCm, d / kCellCm, cha ? cha->GetCurX() : 0,
@@ -257,6 +226,44 @@ bool CPathFinder::_Search(CGameScene* scene, CCharacter* cha, int a, int b, int 
         return true;
     }
     return _BuildList(steps, exactStart, targetPoint);
+}
+
+Vexlor::VLMap* CPathFinder::_CheckInput(CGameScene* scene, CCharacter* cha, int a, int b, int c, int d)
+{
+    const unsigned chaX = cha ? static_cast<unsigned>(cha->GetCurX()) : 0u;
+    const unsigned chaY = cha ? static_cast<unsigned>(cha->GetCurY()) : 0u;
+    const unsigned ua = static_cast<unsigned>(a), ub = static_cast<unsigned>(b);
+    const unsigned uc = static_cast<unsigned>(c), ud = static_cast<unsigned>(d);
+    LG("path_find", "Self[%u, %u], Target[%u, %u], ChaPos[%u, %u]\n", ua, ub, uc, ud, chaX, chaY);
+    if (a < 0 || b < 0 || c < 0 || d < 0) {
+        LG("path_find", "msginput coordinate less than 0, Self[%u, %u], Target[%u, %u], ChaPos[%u, %u]\n", ua, ub,
+           uc, ud, chaX, chaY);
+        return nullptr;
+    }
+    Vexlor::VLMap* map = scene ? scene->GetTerrain() : nullptr;
+    if (!map)
+        return nullptr;
+    m_Points.Clear();
+    if (m_bBusy)
+        return nullptr;
+    m_nDirCount = 0;
+
+    const int centreX = static_cast<int>(map->GetShowCenterX());
+    const int centreY = static_cast<int>(map->GetShowCenterY());
+    auto inRange = [&](int x, int y) {
+        return std::abs(x / kTileCm - centreX) < kShowRange && std::abs(y / kTileCm - centreY) < kShowRange;
+    };
+    if (!inRange(a, b)) {
+        LG("path_find", "input coordinate start is not in range, Self[%u, %u], Target[%u, %u], ChaPos[%u, %u]\n", ua,
+           ub, uc, ud, chaX, chaY);
+        return nullptr;
+    }
+    if (!inRange(c, d)) {
+        LG("path_find", "input coordinate target is not in range, Self[%u, %u], Target[%u, %u], ChaPos[%u, %u]\n", ua,
+           ub, uc, ud, chaX, chaY);
+        return nullptr;
+    }
+    return map;
 }
 
 void CPathFinder::_FillBlockWindow(Vexlor::VLMap* map, CCharacter* cha, int startCellX, int startCellY)

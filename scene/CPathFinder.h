@@ -79,11 +79,13 @@ public:
     // Gives the number of points drawn.
     int RenderPath(Vexlor::VLMap* map);
 
-private:
+    // A cell of the window.
     struct Cell {
         int x;
         int y;
     };
+
+private:
     struct Node {
         int16_t nCell;
         int8_t chNeighbour;
@@ -91,6 +93,9 @@ private:
     };
 
     bool _Search(CGameScene* scene, CCharacter* cha, int a, int b, int c, int d, uint8_t* straight);
+    // The map when the input may be searched; otherwise null, with the
+    // log line of the reason.
+    Vexlor::VLMap* _CheckInput(CGameScene* scene, CCharacter* cha, int a, int b, int c, int d);
     void _FillBlockWindow(Vexlor::VLMap* map, CCharacter* cha, int startCellX, int startCellY);
     bool _IsBlocked(int x, int y) const;
     bool _IsLineFree(Cell from, Cell to) const;
