@@ -185,7 +185,7 @@ void CGameScene::Render()
     Group<&CRenderStateSet::EndAlpha>();
 
     if (s_bShowPath && m_pTerrain)
-        g_PathFinder.RenderPath();
+        g_PathFinder.RenderPath(m_pTerrain.get());
     g_NavArrow.Render();
 }
 

@@ -5,12 +5,16 @@
 #include "scene/CMouseDownCtrl.h"
 #include "world/CEventEntitySet.h"
 
-// FIXME: the world scene adds only its mouse controller to the base scene yet.
+// FIXME: the world scene adds only its mouse controller and the target
+// mark's start to the base scene yet.
 class CWorldScene : public CGameScene {
 public:
     using CGameScene::CGameScene;
 
     CMouseDownCtrl& GetMouseDownCtrl() { return m_MouseDown; }
+    // The base start, then the target mark's models; the scene goes on
+    // without the marks when they cannot be made.
+    bool _Init() override;
 
     // After the base frame, the map events test where the main character
     // stands.

@@ -93,6 +93,8 @@ uint16_t CSkillRecord::GetBagValue() const { return BagField<uint16_t>(SkillBag,
 
 int16_t CSkillRecord::GetBagSp() const { return BagField<int16_t>(SkillBag, 4); }
 
+int16_t CSkillRecord::GetBagThirdValue() const { return BagField<int16_t>(SkillBag, 8); }
+
 int32_t CSkillRecord::GetBagCoolDown() const { return BagField<int32_t>(SkillBag, 12); }
 
 // 0 means the skill was never used. Otherwise the ticks are compared by their

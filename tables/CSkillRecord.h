@@ -129,6 +129,16 @@ struct CSkillRecord : CRawDataInfo {
     // Terminates the texts of an image read from a binary table.
     void RepairImage();
 
+    // The skill-use rules: column 17 is the kind of target the skill is
+    // for (1 self, 2 self or team mates, 6 dead players, 17..29 control
+    // types; others are ordinary skills), column 13 marks a skill for
+    // friends, and target type 2 a skill cast on a ground point.
+    int GetTargetKind() const { return chCol17; }
+    bool IsFriendly() const { return chCol13 == 1; }
+    bool IsTargetArea() const { return chTargetType == 2; }
+    // The third value of the skill-bag entry: the equipment energy the
+    // skill needs (the first is its SP, GetBagSp).
+    int16_t GetBagThirdValue() const;
     int16_t GetRange() const { return sRange; }
     bool IsTargetCharacter() const { return chTargetType == kTargetCharacter; }
     // A name of fewer than two characters means the skill has no icon.

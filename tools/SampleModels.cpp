@@ -134,6 +134,7 @@ bool MakeSampleModels(const std::string& tableFolder, std::map<std::string, std:
     }
     (*out)["rot.lgo"] = "lgo 1\nshape box\nsize 0.1 0.1 0.1\ncolour 00000000\nanim rotz 60\nend\n";
     (*out)["targeta.lgo"] = "lgo 1\nshape sprite\nsize 0.6 0.6 0.05\ncolour ffff4040\nend\n";
+    (*out)["target.lgo"] = "lgo 1\nshape sprite\nsize 0.5 0.5 0.05\ncolour ff40ff80\nend\n";
     const struct {
         const char* name;
         const char* colour;

@@ -19,6 +19,7 @@ namespace GUI {
 class CCommandObj;
 class CForm;
 class CGoodsGrid;
+class CItemCommand;
 
 // The last piece of equipment asked to go back into the bag.
 struct UnfixRequest {
@@ -50,6 +51,20 @@ public:
     void AddLearnedSkill(CSkillRecord* skill) { m_LearnedSkills.push_back(skill); }
     void ClearLearnedSkills() { m_LearnedSkills.clear(); }
 
+    static constexpr int kEquipSlots = 10;
+    // The item command in an equipment slot (0..9); null for an empty slot
+    // or another number. FIXME: the equipment slots are bound with the
+    // equipment window; until then they hold what SetEquipItem put there.
+    CItemCommand* GetEquipItem(int slot) const
+    {
+        return slot >= 0 && slot < kEquipSlots ? m_EquipItems[static_cast<size_t>(slot)] : nullptr;
+    }
+    void SetEquipItem(int slot, CItemCommand* item)
+    {
+        if (slot >= 0 && slot < kEquipSlots)
+            m_EquipItems[static_cast<size_t>(slot)] = item;
+    }
+
     // Drawn over the icon of a skill whose state is on; the scripts load it.
     static CGuiPic* GetSkillActiveImage()
     {
@@ -69,6 +84,7 @@ private:
     CForm* m_pItemForm = nullptr;
     UnfixRequest m_LastUnfix;
     std::vector<CSkillRecord*> m_LearnedSkills;
+    std::array<CItemCommand*, kEquipSlots> m_EquipItems{};
 };
 
 } // namespace GUI

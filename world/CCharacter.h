@@ -358,6 +358,15 @@ public:
     static constexpr int kPermitUseSkill = 3;
     static constexpr int kPermitUseItem = 5;
 
+    // ---- skill-use rules ----
+    // Flag 1 of the PK flags: the server put the character in PK mode
+    // (flag 2: in a gymkhana).
+    static constexpr int kPKFlagInPK = 1;
+    CBitFlag& GetPKFlags() { return m_PKFlags; }
+    bool IsInPK() const { return m_PKFlags.IsSet(kPKFlagInPK); }
+    // Control types 6 to 9 are the monsters no ordinary skill may aim at.
+    bool IsCtrlType6To9() const { return m_nCtrlType >= 6 && m_nCtrlType <= 9; }
+
     // ---- ships ----
 public:
     // FIXME: a boat's ship loading sets its record with the ship looks'

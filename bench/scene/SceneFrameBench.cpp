@@ -29,12 +29,6 @@ constexpr int kEffects = 1000;
 int SpotX(int i) { return 21000 + (i % 40) * 50; }
 int SpotY(int i) { return 17000 + (i / 40 % 40) * 50; }
 
-class BenchScene : public CGameScene {
-public:
-    using CGameScene::CGameScene;
-    void ListObject(int poolId) { m_SceneObjLists[0].push_back(poolId); }
-};
-
 template <class Node>
 void Place(Node* node, int i)
 {
@@ -57,7 +51,7 @@ struct SceneWorld {
         desc.nMaxObj = kObjects;
         desc.nMaxItem = kItems;
         desc.nMaxEff = kEffects;
-        scene = std::make_unique<BenchScene>(desc);
+        scene = std::make_unique<CGameScene>(desc);
         ok = harbour.IsOpen() && magics && scene->_InitScene() && scene->_Init() && scene->GetTerrain();
         if (ok)
             scene->GetTerrain()->SetShowCenter(220.0f, 180.0f);
@@ -65,8 +59,8 @@ struct SceneWorld {
             CSceneObj* obj = scene->GetSceneObj(i);
             ok = obj->Load("bench.lmo", 1) == 0;
             obj->SetScene(scene.get());
+            // Taken into use, the object joins the scene's list of its kind.
             Place(obj, i);
-            scene->ListObject(i);
         }
         for (int i = 0; ok && i < kCharacters; ++i) {
             CCharacter* cha = scene->GetCha(i);
@@ -93,7 +87,7 @@ struct SceneWorld {
 
     worldbench::HarbourFolder harbour{"SceneFrameBench", {"map", "effect"}};
     std::unique_ptr<CMagicSet> magics;
-    std::unique_ptr<BenchScene> scene;
+    std::unique_ptr<CGameScene> scene;
     bool ok = false;
 };
 
@@ -124,6 +118,8 @@ void SceneFrame(benchmark::State& state)
         scene.FrameMove(tick);
         scene.Render();
     });
+    if (scene.GetSceneObjDrawCnt() != kObjects || scene.GetChaDrawCnt() != kCharacters)
+        state.SkipWithError("the frame drew another number of objects or characters than the scene holds");
 }
 BENCHMARK(SceneFrame)->Unit(benchmark::kMillisecond);
 

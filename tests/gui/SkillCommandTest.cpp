@@ -14,6 +14,7 @@
 #include "support/SavedValue.h"
 #include "tables/CSkillRecord.h"
 #include "ui/CBoatMgr.h"
+#include "ui/CEquipMgr.h"
 #include "ui/social/CCozeForm.h"
 #include "world/AttackStates.h"
 #include "world/CCharacter.h"
@@ -57,6 +58,8 @@ protected:
         m_slash->sRange = 0;
         SetBag(m_slash, 3, 10, 2000);
         SetBag(m_arrow, 2, 15, 0);
+        g_stEquipMgr.AddLearnedSkill(m_slash);
+        g_stEquipMgr.AddLearnedSkill(m_arrow);
         m_sent = &cmdtest::RecordActions();
         SysInfo().clear();
         CCharacter::ResetReadySkill();
@@ -64,6 +67,7 @@ protected:
     void TearDown() override
     {
         CCharacter::ResetReadySkill();
+        g_stEquipMgr.ClearLearnedSkills();
         m_skills.reset();
         GuiFixture::TearDown();
         CGameApp::SetCurTick(m_savedTick);
@@ -101,6 +105,9 @@ TEST_F(SkillCommandTest, AMeleeSkillCastsOnTheOwnCharacterThroughAnAttackState)
 {
     cmdtest::MainChaScene scene;
     Main();
+    // A skill for the caster itself passes the skill-use check on its own
+    // character.
+    m_slash->chCol17 = 1;
     CSkillCommand slash(m_slash);
     ASSERT_TRUE(slash.StartCommand());
     const auto* attack = dynamic_cast<const CAttackState*>(Main()->GetActor()->GetCurState());

@@ -15,6 +15,7 @@
 #include "support/SavedValue.h"
 #include "tables/CSkillRecord.h"
 #include "ui/CBoatMgr.h"
+#include "ui/CEquipMgr.h"
 #include "world/CCharacter.h"
 
 #include <cstring>
@@ -46,6 +47,8 @@ protected:
         const std::string tables = std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/table/";
         m_skills = std::make_unique<CSkillRecordSet>(0, 500, 128);
         ASSERT_TRUE(m_skills->LoadRawDataInfo((tables + "skillinfo").c_str(), false));
+        for (int id = 1; id <= 5; ++id)
+            g_stEquipMgr.AddLearnedSkill(GetSkillRecordInfo(id));
         m_form = MakeForm("frmSkill", 0, 0, 400, 300);
         CFormMgr::I().AddForm(m_form);
         m_form->Show();
@@ -59,11 +62,12 @@ protected:
     void TearDown() override
     {
         CCharacter::ResetReadySkill();
+        g_stEquipMgr.ClearLearnedSkills();
         GuiFixture::TearDown();
         m_skills.reset();
     }
 
-    // Rows for skills 1 to n, repeated as the table has only five.
+    // Rows for skills 1 to n, repeated over the table's first five.
     void Fill(int rows)
     {
         for (int i = 0; i < rows; ++i)

@@ -11,10 +11,12 @@
 #include "support/SavedValue.h"
 #include "support/ScopedWorkDir.h"
 #include "tables/CAreaSet.h"
+#include "tables/CChaRecordSet.h"
 #include "tables/CMagicSet.h"
 #include "tables/CSceneObjSet.h"
 #include "world/CCharacter.h"
 #include "world/CEffectObj.h"
+#include "world/CHelperBox.h"
 #include "world/CSceneItem.h"
 #include "world/CSceneObj.h"
 #include "world/CShadeEff.h"
@@ -143,6 +145,20 @@ protected:
         }
         return out;
     }
+    // The colour the device shaded each recorded model of a file with: the
+    // first vertex of the triangles drawn just before its record.
+    static std::vector<uint32_t> LitColours(const std::string& file)
+    {
+        std::vector<uint32_t> out;
+        uint32_t colour = 0;
+        for (const VLDrawCall& call : g_Render.GetRecorder().GetCalls()) {
+            if (call.kind == VLDrawKind::Primitive)
+                colour = call.colour;
+            if (call.kind == VLDrawKind::Model && call.world.file.find(file) != std::string::npos)
+                out.push_back(colour);
+        }
+        return out;
+    }
     static int FirstIndex(VLDrawKind kind, const std::string& file = "")
     {
         const auto& calls = g_Render.GetRecorder().GetCalls();
@@ -252,6 +268,61 @@ TEST_F(SceneRenderTest, AreaAmbientChangesOnlyWithAnAreaThatHasARecordAndRecords
     }
 }
 
+// Characters with a record draw lit: light 0 is the area's light mixed with
+// the tile's colour by "lgt_factor". Boxes at (6, 6), (10, 10) and (12, 10)
+// show the eye the same faces, so under one light they draw one colour.
+TEST_F(SceneRenderTest, ACharacterOnAnAreaWithoutARecordKeepsThePreviousLight)
+{
+    testsupport::SavedValue<GameConfig> config(g_Config);
+    g_Config.m_fLgtFactor = 0.0f;
+    CChaRecord record;
+    record.chOpacity = 100;
+    // Pool order is drawing order: the first stands on area 3 (no record),
+    // the second on area 1, the third on area 3 again.
+    const float spots[][2] = {{10, 10}, {6, 6}, {12, 10}};
+    for (int i = 0; i < 3; ++i)
+        AddCha(i, spots[i][0], spots[i][1])->SetDefaultChaInfo(&record);
+    D3DLIGHT8 before{};
+    before.Type = D3DLIGHT_DIRECTIONAL;
+    before.Direction = {0.0f, 0.0f, -1.0f};
+    before.Diffuse = {0.0f, 1.0f, 0.0f, 1.0f};
+    g_Render.GetDevice()->SetLight(0, &before);
+    g_Render.GetDevice()->LightEnable(0, true);
+    RenderFrame();
+    const std::vector<uint32_t> colours = LitColours("walker");
+    ASSERT_EQ(colours.size(), 3u);
+    EXPECT_EQ(colours[2], colours[1]) << "area 3 keeps area 1's light";
+    EXPECT_NE(colours[0], colours[1]) << "the first keeps the light the pass found";
+    EXPECT_EQ(Light(0).Diffuse.g, 1.0f) << "the pass puts light 0 back";
+}
+
+TEST_F(SceneRenderTest, LightFactorZeroGivesTheAreaColourAndOneTheTileColour)
+{
+    testsupport::SavedValue<GameConfig> config(g_Config);
+    CChaRecord record;
+    record.chOpacity = 100;
+    // Both on area 1 (its light shines down on the faces the eye sees), on
+    // tiles of different colours.
+    AddCha(0, 3.5f, 5.5f)->SetDefaultChaInfo(&record);
+    AddCha(1, 5.5f, 5.5f)->SetDefaultChaInfo(&record);
+    m_scene->GetTerrain()->GetTile(3, 5)->dwColor = 0xFF00FF00;
+    m_scene->GetTerrain()->GetTile(5, 5)->dwColor = 0xFFFFFFFF;
+    g_Render.GetDevice()->LightEnable(0, true);
+    const struct {
+        float factor;
+        bool same;
+    } kCases[] = {{0.0f, true}, {1.0f, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.factor);
+        g_Config.m_fLgtFactor = c.factor;
+        RenderFrame();
+        const std::vector<uint32_t> colours = LitColours("walker");
+        ASSERT_EQ(colours.size(), 2u);
+        EXPECT_EQ(colours[0] == colours[1], c.same) << "only the tile colour differs";
+        EXPECT_EQ(m_scene->GetCha(0)->GetTileColor(), 0xFF00FF00u);
+    }
+}
+
 TEST_F(SceneRenderTest, TintedObjectsModulateTheTileColourWithTheAreaAmbient)
 {
     CSceneObj* tinted = AddObj(0, 0, 4, 2, 2);
@@ -345,13 +416,27 @@ TEST_F(SceneRenderTest, DeferredShadesEmptyTheirListEveryFrameAndThePathDrawsWhe
     CShadeEff* shade = m_scene->GetShadeEff(0);
     shade->SetValid(true);
     shade->SetUpSea(true);
-    const int pathRenders = g_PathFinder.GetPathRenders();
+    ASSERT_TRUE(g_PathFinder.FindPath(m_scene.get(), nullptr, 325, 825, 725, 825, nullptr));
+    ASSERT_EQ(g_PathFinder.GetPathCount(), 2);
+    auto primitives = [] {
+        int count = 0;
+        for (const auto& call : g_Render.GetRecorder().GetCalls())
+            count += call.kind == VLDrawKind::Primitive;
+        return count;
+    };
+    g_Render.GetRecorder().Clear();
+    g_MarkerBox.SetIsShow(true);
+    g_MarkerBox.SetShowLine(true);
+    g_MarkerBox.SetShowFace(true);
+    g_MarkerBox.Render();
+    const int perBox = primitives();
+    ASSERT_GT(perBox, 0);
     RenderFrame();
     EXPECT_EQ(m_scene->GetDeferredShadeCount(), 0);
-    EXPECT_EQ(g_PathFinder.GetPathRenders(), pathRenders);
+    const int withoutPath = primitives();
     CGameScene::SetShowPath(true);
     RenderFrame();
-    EXPECT_EQ(g_PathFinder.GetPathRenders(), pathRenders + 1);
+    EXPECT_EQ(primitives() - withoutPath, 2 * perBox) << "a box at each way point";
 }
 
 TEST_F(SceneRenderTest, TheOverlayNamesEveryItemOnceWhileShiftIsHeldAndOtherwiseTheHoveredOne)

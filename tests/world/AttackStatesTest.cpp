@@ -11,6 +11,7 @@
 #include "support/SavedValue.h"
 #include "tables/CSkillRecord.h"
 #include "ui/CBoothMgr.h"
+#include "ui/CEquipMgr.h"
 #include "world/AttackStates.h"
 #include "world/CActor.h"
 #include "world/CCharacter.h"
@@ -64,11 +65,14 @@ protected:
         m_Skill.sHitMode = SkillHitInfo::kStyleNone;
         m_Skill.chPoseRandom = 0;
         m_Skill.sFlyEffect = 0;
+        // The skill-use check asks whether the player learned the skill.
+        g_stEquipMgr.AddLearnedSkill(&m_Skill);
         Face(m_pHero, m_pWolf);
         Face(m_pWolf, m_pHero);
     }
     void TearDown() override
     {
+        g_stEquipMgr.ClearLearnedSkills();
         m_scene.reset();
         m_pSkills.reset();
         CCharacter::SetDefaultSkill(m_pSavedDefault);

@@ -4,6 +4,7 @@
 
 #include "app/CGameApp.h"
 #include "engine/VLRender.h"
+#include "scene/CPathFinder.h"
 #include "support/SavedValue.h"
 #include "world/CActor.h"
 #include "world/CCharacter.h"
@@ -45,10 +46,13 @@ protected:
         WorldSampleTest::TearDown();
     }
 
+    // The camera keeps the map's shown area round the main character; the
+    // path finder takes walks within 50 tiles of its centre.
     void Place(int x, int y)
     {
         m_pCha->SetPos(x, y);
         m_pCha->SetServerPos(x, y);
+        m_scene->GetTerrain()->SetShowCenter(static_cast<float>(x) / 100.0f, static_cast<float>(y) / 100.0f);
     }
     COneMoveState* StartOneMove(int x, int y)
     {
@@ -255,13 +259,12 @@ TEST_F(MoveStatesTest, OneMoveSendsTheWholePathAsOneLeg)
     EXPECT_EQ(m_pActor->GetCurState(), nullptr);
     EXPECT_EQ(ReadLogText("main_move"), "ContinueMove( 2000, 1000, 0 )\n"
                                         "StartMove Target[0, 0], StartCount:0, SendCount:0, EndCount:0\n"
-                                        "SendInfo: ServerPos[1000, 1000], Target[2000, 1000]\n"
+                                        "SendInfo: ServerPos[1000, 1000], Target[2025, 1025]\n"
                                         "MoveEnd( 2025, 1025, 1 )\n"
                                         "COneMoveState::_End\n");
     EXPECT_EQ(ReadLogText("m_path"), "Path:[1025, 1025]\n"
                                      "###########FindPath:[1000, 1000]\n"
                                      "Path:[2025, 1025]\n"
-                                     "###########FindPath:[2000, 1000]\n"
                                      "Count:2\n");
 }
 
@@ -271,15 +274,15 @@ TEST_F(MoveStatesTest, OneMoveCutsItsPathIntoLegs)
     const struct {
         int x;
         std::vector<std::string> pending;
-    } kCases[] = {{2000, {"AddPath( 2000, 1000, 0 )"}},
-                  {2100, {"AddPath( 1800, 1000, 0 )", "AddPath( 2100, 1000, 0 )"}}};
+    } kCases[] = {{2000, {"AddPath( 1800, 1019, 0 )", "AddPath( 2025, 1025, 0 )"}},
+                  {2100, {"AddPath( 1800, 1017, 0 )", "AddPath( 2125, 1025, 0 )"}}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.x);
         m_pActor->Reset();
         Place(1000, 1000);
         const size_t logged = ReadLogText("main_move").size();
         COneMoveState* move = StartOneMove(c.x, 1000);
-        EXPECT_EQ(move->GetLocalPath().Back().x, 1400) << "the first leg is 400 cm";
+        EXPECT_EQ(move->GetLocalPath().Back().x, 1425) << "the first leg ends 400 cm on, at its cell's centre";
         std::string added;
         for (const std::string& line : c.pending)
             added += line + "\n";
@@ -303,7 +306,7 @@ TEST_F(MoveStatesTest, OneMoveEndsAndCancelsOnlyWhatTheServerStillOwes)
     EXPECT_EQ(EndRequests(), 1) << "the unanswered leg is ended first";
     EXPECT_EQ(move->GetStartCount(), 2);
     move->MoveEnd(1200, 1000, 4);
-    EXPECT_EQ(move->GetLocalPath().Back().x, 1500);
+    EXPECT_EQ(move->GetLocalPath().Back().x, 1525);
 
     Frame();
     ASSERT_EQ(move->GetSendCount(), 2);
@@ -385,8 +388,32 @@ TEST_F(MoveStatesTest, MainCharacterWalksItsPathAndStandsAtTheEnd)
             poses.push_back(m_pCha->GetCurPose());
     }
     EXPECT_EQ(m_pActor->GetCurState(), nullptr);
-    EXPECT_EQ(m_pCha->GetCurX(), 19600);
+    EXPECT_EQ(m_pCha->GetCurX(), 19625) << "the target cell's centre";
     EXPECT_EQ(poses, (std::vector<int>{kFightRun, kFightStand}));
 }
 
 } // namespace
+
+// The harbor's rock covers tiles (214..215, 185..186): a walk straight
+// through it goes round along the path finder's points and never steps on
+// the rock.
+TEST_F(MoveStatesTest, TheWalkGoesRoundTheHarborRockAlongTheFindersPoints)
+{
+    m_Requests.UseOfflineSender();
+    Place(21250, 18575);
+    StartOneMove(21750, 18575);
+    ASSERT_GT(g_PathFinder.GetPathCount(), 2) << "a turn round the rock";
+    auto onRock = [](float x, float y) { return x >= 214.0f && x < 216.0f && y >= 185.0f && y < 187.0f; };
+    for (int i = 0; i < g_PathFinder.GetPathCount(); ++i)
+        EXPECT_FALSE(onRock(g_PathFinder.GetPathPoint(i).x, g_PathFinder.GetPathPoint(i).y)) << i;
+    bool steppedOnRock = false;
+    for (int frame = 0; frame < 600 && m_pActor->GetCurState(); ++frame) {
+        Frame();
+        steppedOnRock |= onRock(static_cast<float>(m_pCha->GetCurX()) / 100.0f,
+                                static_cast<float>(m_pCha->GetCurY()) / 100.0f);
+    }
+    EXPECT_EQ(m_pActor->GetCurState(), nullptr);
+    EXPECT_FALSE(steppedOnRock);
+    EXPECT_EQ(m_pCha->GetCurX(), 21775) << "the target cell's centre";
+    EXPECT_EQ(m_pCha->GetCurY(), 18575);
+}

@@ -4,6 +4,8 @@
 #include "app/CGameApp.h"
 #include "base/FramePacer.h"
 #include "engine/VLRender.h"
+#include "scene/CPathFinder.h"
+#include "tables/CShadeSet.h"
 #include "world/CCharacter.h"
 
 #include <SDL/SDL.h>
@@ -189,5 +191,34 @@ TEST_F(WorldSceneTest, TheMainCharacterWalksUpTheHillFrameByFrameInItsWalkingPos
     m_scene->GetTerrain()->Render();
     cha->Render();
     ASSERT_EQ(Models().size(), 1u);
+    Shoot();
+}
+
+// The harbor's rock stands between the main character and a deckhand: the
+// deckhand carries the target mark and its circle, and the way round the
+// rock shows as the path boxes.
+TEST_F(WorldSceneTest, TheTargetMarkAndTheWayRoundTheRockShowInTheFrame)
+{
+    CShadeSet shades(0, 100);
+    ASSERT_TRUE(shades.LoadRawDataInfo("scripts/table/shadeinfo", false));
+    m_scene = scenetest::MakeScene(scenetest::MakeDesc("harbor", 4, 0, 4, 0));
+    CCharacter* hero = Place(1, 21250, 18575);
+    CCharacter* mate = Place(1, 21750, 18575);
+    ASSERT_TRUE(hero && mate);
+    m_scene->GetTerrain()->SetShowCenter(215.0f, 186.0f);
+    ASSERT_TRUE(m_scene->GetTargetMark()->Init(m_scene.get()));
+    ASSERT_TRUE(g_PathFinder.FindPath(m_scene.get(), hero, 21250, 18575, 21750, 18575, nullptr));
+    EXPECT_GT(g_PathFinder.GetPathCount(), 2) << "round the rock";
+    m_scene->GetTargetMark()->SetTargetCha(mate);
+
+    CGameScene::SetShowPath(true);
+    g_Render.LookAt(D3DXVECTOR3(215.0f, 176.0f, 10.0f), D3DXVECTOR3(215.0f, 186.0f, 1.0f), 1);
+    g_Render.BeginFrame();
+    m_scene->Render();
+    CGameScene::SetShowPath(false);
+    int marks = 0;
+    for (const Vexlor::VLDrawCall* model : Models())
+        marks += model->world.file == "targeta.lgo";
+    EXPECT_EQ(marks, 1);
     Shoot();
 }
