@@ -283,7 +283,7 @@ TEST_F(OtherStatesTest, ADyingPoseWithoutKeysShowsTheDeathEffectAtOnce)
 TEST_F(OtherStatesTest, TheMainCharactersDeathShowsTheReliveFormAndHidesItsMark)
 {
     SavedValue<int> savedRelive(GUI::CStartMgr::s_nReliveShown, 0);
-    m_pScene->GetTargetMark()->ShowOnCha(m_pHero);
+    m_pScene->GetTargetMark()->SetTargetCha(m_pHero);
     m_pHero->StartDie(m_pWolf);
     EXPECT_EQ(GUI::CStartMgr::s_nReliveShown, 1);
     EXPECT_EQ(m_pScene->GetTargetMark()->GetCha(), nullptr);
