@@ -51,6 +51,18 @@ public:
         static CGuiPic s_Life(nullptr, 2);
         return &s_Life;
     }
+    // The name and the life bar the character shows.
+    // FIXME: drawn with the head display; until then they are only kept.
+    void SetName(const char* name) { m_strName = name ? name : ""; }
+    const std::string& GetName() const { return m_strName; }
+    void SetLifeNum(int hp, int maxHp)
+    {
+        m_nHP = hp;
+        m_nMaxHP = maxHp;
+    }
+    int GetLifeHP() const { return m_nHP; }
+    int GetLifeMaxHP() const { return m_nMaxHP; }
+
     // A framed text 100 pixels above the screen point, in the style of the
     // texts above heads; the map events label themselves with it.
     // FIXME: drawn with the head display; until then the last text and
@@ -88,6 +100,9 @@ private:
 
     D3DXVECTOR3 m_vLastPos{0.0f, 0.0f, 0.0f};
     int m_nRenderCount = 0;
+    std::string m_strName;
+    int m_nHP = 0;
+    int m_nMaxHP = 0;
 };
 
 } // namespace GUI

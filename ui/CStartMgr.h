@@ -48,6 +48,10 @@ public:
     // calls are only counted.
     static void ShowRelive() { ++s_nReliveShown; }
     static inline int s_nReliveShown = 0;
+    // The main character's level label.
+    // FIXME: kept here until the HUD's forms show it.
+    static void SetMainLevel(int level) { s_nMainLevel = level; }
+    static inline int s_nMainLevel = 0;
 };
 
 } // namespace GUI

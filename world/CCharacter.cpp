@@ -12,6 +12,7 @@
 #include "base/StringSet.h"
 #include "engine/VLMap.h"
 #include "tables/CChaRecordSet.h"
+#include "tables/CItemRecordSet.h"
 #include "tables/CMusicSet.h"
 #include "tables/CSkillRecord.h"
 #include "world/ChaRecordFlags.h"
@@ -44,6 +45,9 @@ constexpr uint32_t kKeyFrameReached = 2;
 constexpr int kStandPose = 1;
 constexpr int kFightStandPose = 4;
 constexpr int kPose17 = 17;
+constexpr int kFirstAttackPose = 7;
+constexpr int kLastAttackPose = 14;
+constexpr int kKeepYaw = 999;
 constexpr int kTextNoSkill = 17;
 constexpr int kTextSkillNotSelectable = 18;
 constexpr int kTextSkillReady = 19;
@@ -76,6 +80,28 @@ const char* SoundFile(int soundId)
 {
     const CMusicInfo* info = soundId == -1 ? nullptr : GetMusicInfo(soundId);
     return info && info->nType == CMusicInfo::kSoundEffect ? info->szDataName : nullptr;
+}
+
+// The attack poses light the swing effect of each weapon in hand, the
+// right hand's first.
+void StartSwingEffects(CCharacter& cha)
+{
+    const int pose = cha.GetCurPose();
+    CGameScene* scene = cha.GetScene();
+    if (pose < kFirstAttackPose || pose > kLastAttackPose || !scene)
+        return;
+    for (int dummy : {CCharacter::kRightHand, CCharacter::kLeftHand}) {
+        CSceneItem* item = cha.GetDummyItem(dummy);
+        const CItemRecord* record = item ? item->GetItemInfo() : nullptr;
+        if (!record || record->sEffect <= 0)
+            continue;
+        CEffectObj* effect = scene->GetFreeEffect();
+        if (!effect || !effect->CreateEffect(record->sEffect))
+            continue;
+        effect->AttachCha(item, CEffectObj::kAttachItem, -1);
+        effect->Emission(-1, &cha.GetPos(), nullptr);
+        effect->SetValid(true);
+    }
 }
 
 } // namespace
@@ -168,6 +194,14 @@ void CCharacter::SetHide(bool hide)
     for (int i = 0; i < GetShadeCnt(); ++i)
         if (CShadeEff* shade = scene->GetShadeEff(GetShadeID(i)))
             shade->SetHide(hide);
+    for (int dummy = 0; dummy < kDummies; ++dummy)
+        if (CSceneItem* item = GetDummyItem(dummy))
+            item->SetHide(hide);
+    for (CSceneItem* item : {m_pHandItems[0], m_pHandItems[1], m_pHeadMark, m_pBoothModel})
+        if (item)
+            item->SetHide(hide);
+    if (m_pHPEffect)
+        m_pHPEffect->SetHide(hide);
 }
 
 // FIXME: the ground-mark option of the system settings joins the rule with
@@ -189,7 +223,11 @@ void CCharacter::Render()
 
 bool CCharacter::GetRunTimeMatrix(D3DXMATRIX* out, int dummy) { return GetDummyRunTimeMatrix(out, dummy, -1) >= 0; }
 
-void CCharacter::SetName(const char* name) { CopyName(m_szName, sizeof(m_szName), name); }
+void CCharacter::SetName(const char* name)
+{
+    CopyName(m_szName, sizeof(m_szName), name);
+    m_HeadSay.SetName(m_szName);
+}
 
 void CCharacter::GetTitleInfo(int itemId, char (&text)[kTitleSize], uint32_t& colour)
 {
@@ -656,6 +694,7 @@ void CCharacter::_KeyFrameProc(uint32_t kind, uint32_t, uint32_t key, void* data
     switch (kind) {
     case kPoseBegan:
         cha->m_pActor->ActionBegin(cha->GetCurPose());
+        StartSwingEffects(*cha);
         break;
     case kPoseEnded:
         cha->m_pActor->ActionEnd(cha->GetCurPose());
@@ -692,6 +731,9 @@ void LeaveFootprint(const CCharacter& cha)
 void CCharacter::_OnPoseKeyFrame(uint32_t key)
 {
     const int pose = GetCurPose();
+    if (m_pDefaultChaInfo && m_pDefaultChaInfo->sFrameEffect[0] == static_cast<int>(key) &&
+        m_pDefaultChaInfo->sFrameEffect[1] > 0)
+        SelfEffect(m_pDefaultChaInfo->sFrameEffect[1], m_pDefaultChaInfo->sFrameEffect[2], false, -1, kKeepYaw);
     if (pose == kStandPose || pose == kFightStandPose) {
         if (m_pszStandSound)
             PlayPosSound(m_pszStandSound, GetCurX(), GetCurY());

@@ -474,6 +474,9 @@ public:
     // list, the rotation animation, the HP effect, the stall model and the
     // head mark. Used when it starts dying and when it leaves use.
     void HideLinkedEffects();
+    // The attributes changed: the head display's life bar follows, and for
+    // the player's own character the HUD's bars and level.
+    void RefreshUI() override;
 
 private:
     bool m_bSelfDraw = false;

@@ -10,7 +10,9 @@
 #include "world/ChaRecordFlags.h"
 #include "world/CEffectObj.h"
 #include "world/CSceneItem.h"
+#include "ui/CBoatMgr.h"
 #include "ui/CBoothMgr.h"
+#include "ui/CStartMgr.h"
 
 namespace {
 
@@ -185,4 +187,17 @@ void CCharacter::HideLinkedEffects()
     m_nHPEffectID = 0;
     TakeOutOfUse(m_pBoothModel);
     TakeOutOfUse(m_pHeadMark);
+}
+
+void CCharacter::RefreshUI()
+{
+    const SChaAttr& attr = GetChaAttr();
+    m_HeadSay.SetLifeNum(attr.Get(SChaAttr::kHP), attr.Get(SChaAttr::kMaxHP));
+    if (this != g_stBoatMgr.GetHuman())
+        return;
+    GUI::CStartMgr::SetMainHP(attr.Get(SChaAttr::kHP), attr.Get(SChaAttr::kMaxHP));
+    GUI::CStartMgr::SetMainSP(attr.Get(SChaAttr::kSP), attr.Get(SChaAttr::kMaxSP));
+    GUI::CStartMgr::SetMainExp(attr.Get(SChaAttr::kExp), attr.Get(SChaAttr::kLevelStartExp),
+                               attr.Get(SChaAttr::kNextLevelExp));
+    GUI::CStartMgr::SetMainLevel(attr.Get(SChaAttr::kLevel));
 }

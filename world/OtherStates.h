@@ -5,13 +5,13 @@
 // taking a seat.
 #include "net/ActionParams.h"
 #include "world/CActionState.h"
+#include "world/CSceneNode.h"
 
 #include <cstdint>
 #include <memory>
 
 class CEventEntity;
 class CSceneItem;
-class CSceneNode;
 class CTimedMotion;
 
 // Talks to an NPC less than 301 cm away.
@@ -294,13 +294,12 @@ private:
 // queued behind it; then the character walks back to where it stood.
 class CSeatState : public CActionState {
 public:
-    static constexpr int kOnGround = 9999;
     // Beyond the character record's radius.
     static constexpr int kReachBeyondRadius = 101;
 
     explicit CSeatState(CActor* actor) : CActionState(actor, true, false) {}
     const char* GetClassName() const override { return "CSeatState"; }
-    void SetSeat(int x, int y, int yaw, int pose, int height = kOnGround)
+    void SetSeat(int x, int y, int yaw, int pose, int height = CSceneNode::kOnGround)
     {
         m_nSeatX = x;
         m_nSeatY = y;
@@ -325,7 +324,7 @@ private:
     int m_nSeatYaw = 0;
     int m_nSeatX = 0;
     int m_nSeatY = 0;
-    int m_nSeatHeight = kOnGround;
+    int m_nSeatHeight = CSceneNode::kOnGround;
     bool m_bPlaced = false;
     int m_nSavedHeight = 0;
     int m_nSavedX = 0;
