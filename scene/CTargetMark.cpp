@@ -107,6 +107,7 @@ void CTargetMark::SetTargetPos(int x, int y, int height)
 void CTargetMark::Hide()
 {
     m_nMode = kModeNone;
+    m_pCha = nullptr;
     _HideMarker(m_pPosMarker);
     _HideMarker(m_pChaMarker);
 }

@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         WorldSampleTest::SetUp();
-        m_pObjects = std::make_unique<CSceneObjSet>(0, 100);
+        m_pObjects = std::make_unique<CSceneObjSet>(0, 1000);
         ASSERT_TRUE(m_pObjects->LoadRawDataInfo("scripts/table/sceneobjinfo", false));
         m_scene = scenetest::MakeScene(scenetest::MakeDesc("harbor", 4, 8, 0, 4));
         ASSERT_NE(m_scene->GetTerrain(), nullptr);

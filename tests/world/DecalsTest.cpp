@@ -38,7 +38,7 @@ protected:
         WorldSampleTest::SetUp();
         m_pShades = std::make_unique<CShadeSet>(0, 100);
         ASSERT_TRUE(m_pShades->LoadRawDataInfo("scripts/table/shadeinfo", false));
-        m_pObjects = std::make_unique<CSceneObjSet>(0, 100);
+        m_pObjects = std::make_unique<CSceneObjSet>(0, 1000);
         ASSERT_TRUE(m_pObjects->LoadRawDataInfo("scripts/table/sceneobjinfo", false));
         m_scene = scenetest::MakeScene(scenetest::MakeDesc("harbor", 4, 4, 4, 4));
         ASSERT_NE(m_scene->GetTerrain(), nullptr);

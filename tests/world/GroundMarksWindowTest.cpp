@@ -121,7 +121,7 @@ protected:
 
     Vexlor::VLTerrainSet m_terrains;
     CShadeSet m_shades{0, 100};
-    CSceneObjSet m_objects{0, 100};
+    CSceneObjSet m_objects{0, 1000};
     testsupport::SavedValue<CGameApp*> m_app{g_pGameApp, nullptr};
 };
 
