@@ -14,6 +14,7 @@
 #include "net/NetIF.h"
 #include "platform/MessageQueue.h"
 #include "platform/Tick.h"
+#include "scene/CSelectChaScene.h"
 #include "support/SavedValue.h"
 #include "support/WaitFor.h"
 #include "tools/gate/Gate.h"
@@ -188,4 +189,37 @@ TEST_F(LoginSceneNetTest, AFailedDirectLoginEndsTheProgram)
         Scene()->FrameMove(platform::GetTickCount());
         return !g_pGameApp->IsRun();
     }));
+}
+
+// The gate checks the proof against its account: a right password runs the
+// selection scene's script, a wrong one shows the refusal's text.
+TEST_F(LoginSceneNetTest, TheGatesAnswerRunsTheSelectionSceneOrShowsTheRefusal)
+{
+    for (const char* password : {"secret", "wrong!"}) {
+        SCOPED_TRACE(password);
+        gixgate::GateOptions options;
+        options.accounts = {{"sailor", "secret"}};
+        gixgate::Gate gate(options);
+        g_Config.m_nGatePort = gate.Port();
+        ASSERT_TRUE(StartProgram());
+        ASSERT_NE(Scene(), nullptr);
+        FillAccountForm();
+        edtPassword->SetCaption(password);
+        ASSERT_TRUE(Scene()->StartLogin());
+        const bool accepted = std::string(password) == "secret";
+        EXPECT_TRUE(testsupport::WaitFor([&] {
+            g_pNetIF->PeekPacket(0);
+            if (CLoginScene* scene = Scene())
+                scene->FrameMove(platform::GetTickCount());
+            return accepted ? CSelectChaScene::GetCurrScene() != nullptr : !TakeMsgBox().empty() || Scene()->GetLoginFailed();
+        }));
+        if (accepted) {
+            EXPECT_EQ(CSelectChaScene::GetCurrScene()->GetChaCount(), 0);
+        } else {
+            EXPECT_NE(Scene(), nullptr);
+            EXPECT_EQ(Scene()->GetLoginFailed(), 1);
+            EXPECT_NE(ReadLog("select").find("NetLoginFailure - Errno:1002"), std::string::npos);
+        }
+        StopProgram();
+    }
 }

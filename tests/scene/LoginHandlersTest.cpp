@@ -81,8 +81,8 @@ TEST_F(LoginHandlersTest, RefusalsShowTheirTextsAndTheFourthRepeatedWithinAMinut
         EXPECT_EQ(TakeMsgBox(), c.box);
     }
     // The process keeps every 1002: each run of this test starts far from
-    // the last one's ticks.
-    static uint32_t s_base = 0;
+    // the last one's ticks and from the frame ticks of other tests.
+    static uint32_t s_base = 0x80000000u;
     s_base += 10'000'000;
     for (uint32_t i = 0; i < 3; ++i) {
         CGameApp::SetCurTick(s_base + i * 20000);
