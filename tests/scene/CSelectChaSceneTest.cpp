@@ -46,17 +46,6 @@ constexpr int kNoSuchType = 999;
 constexpr uint8_t kDim[3] = {129, 121, 114};
 constexpr const char* kShotVariable = "GIX_SELECT_SHOT";
 
-NetChaListEntry Entry(const char* name, int type, uint16_t level = 7, const char* job = "Sailor")
-{
-    NetChaListEntry entry;
-    entry.strName = name;
-    entry.strJob = job;
-    entry.sLevel = level;
-    entry.look.sVer = stNetChangeChaPart::kLookVersion;
-    entry.look.sTypeID = static_cast<int16_t>(type);
-    return entry;
-}
-
 struct Colour {
     uint8_t r = 0, g = 0, b = 0;
     bool operator==(const Colour&) const = default;
@@ -69,18 +58,8 @@ Colour ColourOf(const CCharacter* cha)
     return c;
 }
 
-class SelectChaSceneTest : public LoginSceneFixture {
+class SelectChaSceneTest : public AccountSceneFixture {
 protected:
-    void SetUp() override
-    {
-        LoginSceneFixture::SetUp();
-        GUI::g_stDoublePwdMgr = {};
-    }
-    void TearDown() override
-    {
-        LoginSceneFixture::TearDown();
-        GUI::g_stDoublePwdMgr = {};
-    }
 
     // The program started and the selection scene's script run, as the
     // login reply does; the loading screen is left running.
@@ -213,8 +192,8 @@ TEST_F(SelectChaSceneTest, SetChaListPlacesAtMostThreeCharactersDimmingAllButThe
 {
     CSelectChaScene* scene = Enter(true);
     ASSERT_NE(scene, nullptr);
-    const NetChaListEntry list[] = {Entry("Anna", kDeckhand, 3), Entry("Bo", kKeeper, 12),
-                                    Entry("Cid", kDeckhand, 40), Entry("Dee", kKeeper, 1)};
+    const NetChaListEntry list[] = {ListEntry("Anna", kDeckhand, 3), ListEntry("Bo", kKeeper, 12),
+                                    ListEntry("Cid", kDeckhand, 40), ListEntry("Dee", kKeeper, 1)};
     ASSERT_TRUE(scene->SetChaList(list, 4));
     const int x[] = {2164, 2410, 2614};
     const int y[] = {1657, 1389, 1579};
@@ -246,7 +225,7 @@ TEST_F(SelectChaSceneTest, ATypeWithoutRecordStopsTheListAndKeepsTheEarlierChara
 {
     CSelectChaScene* scene = Enter(true);
     ASSERT_NE(scene, nullptr);
-    const NetChaListEntry list[] = {Entry("Anna", kDeckhand), Entry("Ghost", kNoSuchType), Entry("Cid", kKeeper)};
+    const NetChaListEntry list[] = {ListEntry("Anna", kDeckhand), ListEntry("Ghost", kNoSuchType), ListEntry("Cid", kKeeper)};
     EXPECT_FALSE(scene->SetChaList(list, 3));
     EXPECT_NE(scene->GetSlot(0).pCha, nullptr);
     EXPECT_EQ(scene->GetSlot(1).pCha, nullptr);
@@ -275,7 +254,7 @@ TEST_F(SelectChaSceneTest, TheButtonsFollowThePlacesTheSelectionAndTheSecondPass
                                         << c.doublePwd);
         CSelectChaScene* scene = Enter(c.doublePwd);
         ASSERT_NE(scene, nullptr);
-        const NetChaListEntry list[] = {Entry("Anna", kDeckhand), Entry("Bo", kKeeper), Entry("Cid", kDeckhand)};
+        const NetChaListEntry list[] = {ListEntry("Anna", kDeckhand), ListEntry("Bo", kKeeper), ListEntry("Cid", kDeckhand)};
         ASSERT_TRUE(scene->SetChaList(list, c.characters));
         RunFrames(1);
         if (c.select) {
@@ -293,7 +272,7 @@ TEST_F(SelectChaSceneTest, AClickSelectsPlaysThePosesAndSwapsTheColours)
 {
     CSelectChaScene* scene = Enter(true);
     ASSERT_NE(scene, nullptr);
-    const NetChaListEntry list[] = {Entry("Anna", kDeckhand), Entry("Bo", kKeeper)};
+    const NetChaListEntry list[] = {ListEntry("Anna", kDeckhand), ListEntry("Bo", kKeeper)};
     ASSERT_TRUE(scene->SetChaList(list, 2));
     RunFrames(1);
     CCharacter* anna = scene->GetSlot(0).pCha;
@@ -333,7 +312,7 @@ TEST_F(SelectChaSceneTest, ADoubleClickBeginsPlayOnlyOnACharacter)
     CSelectChaScene* scene = Enter(true);
     ASSERT_NE(scene, nullptr);
     Connect(gate);
-    const NetChaListEntry list[] = {Entry("Anna", kDeckhand), Entry("Bo", kKeeper)};
+    const NetChaListEntry list[] = {ListEntry("Anna", kDeckhand), ListEntry("Bo", kKeeper)};
     ASSERT_TRUE(scene->SetChaList(list, 2));
     RunFrames(1);
     g_pGameApp->SetMouseXY(2, 2);
@@ -353,7 +332,7 @@ TEST_F(SelectChaSceneTest, TheArrowsTurnTheSelectedCharacterAndItsLabelStays)
 {
     CSelectChaScene* scene = Enter(true);
     ASSERT_NE(scene, nullptr);
-    const NetChaListEntry list[] = {Entry("Anna", kDeckhand, 3, "Sailor"), Entry("Bo", kKeeper)};
+    const NetChaListEntry list[] = {ListEntry("Anna", kDeckhand, 3, "Sailor"), ListEntry("Bo", kKeeper)};
     ASSERT_TRUE(scene->SetChaList(list, 2));
     EndLoading();
     RunFrames(1);
@@ -391,7 +370,7 @@ TEST_F(SelectChaSceneTest, TheSelectedCharacterIsLitAndMarkedAndTheStageDrawsInF
 {
     CSelectChaScene* scene = Enter(true);
     ASSERT_NE(scene, nullptr);
-    const NetChaListEntry list[] = {Entry("Anna", kDeckhand), Entry("Bo", kKeeper)};
+    const NetChaListEntry list[] = {ListEntry("Anna", kDeckhand), ListEntry("Bo", kKeeper)};
     ASSERT_TRUE(scene->SetChaList(list, 2));
     EndLoading();
     RunFrames(1);
@@ -470,7 +449,7 @@ TEST_F(SelectChaSceneTest, TheButtonsMakeTheirRequestsWithTheChosenCharacter)
     CSelectChaScene* scene = Enter(true);
     ASSERT_NE(scene, nullptr);
     Connect(gate);
-    const NetChaListEntry list[] = {Entry("Anna", kDeckhand), Entry("Bo", kKeeper)};
+    const NetChaListEntry list[] = {ListEntry("Anna", kDeckhand), ListEntry("Bo", kKeeper)};
     ASSERT_TRUE(scene->SetChaList(list, 2));
     RunFrames(1);
     PointAt(scene->GetSlot(1).pCha);
@@ -521,7 +500,7 @@ TEST_F(SelectChaSceneTest, WithoutSecondPasswordDeleteAsksNothingAndErrorsShowTh
     CSelectChaScene* scene = Enter(false);
     ASSERT_NE(scene, nullptr);
     Connect(gate);
-    const NetChaListEntry list[] = {Entry("Anna", kDeckhand)};
+    const NetChaListEntry list[] = {ListEntry("Anna", kDeckhand)};
     ASSERT_TRUE(scene->SetChaList(list, 1));
     Click(scene, "btnDel");
     EXPECT_EQ(GUI::g_stDoublePwdMgr.GetShownForm(), GUI::CDoublePwdMgr::kNoForm);
@@ -555,7 +534,7 @@ TEST_F(SelectChaSceneTest, TheSceneDrawsTheStageTheCharactersAndTheirLabels)
 {
     CSelectChaScene* scene = Enter(true);
     ASSERT_NE(scene, nullptr);
-    const NetChaListEntry list[] = {Entry("Anna", kDeckhand, 3), Entry("Bo", kKeeper, 12)};
+    const NetChaListEntry list[] = {ListEntry("Anna", kDeckhand, 3), ListEntry("Bo", kKeeper, 12)};
     ASSERT_TRUE(scene->SetChaList(list, 2));
     EndLoading();
     RunFrames(2);

@@ -15,32 +15,11 @@
 
 namespace {
 
-NetChaListEntry Entry(const char* name, int type)
-{
-    NetChaListEntry entry;
-    entry.strName = name;
-    entry.strJob = "Sailor";
-    entry.sLevel = 5;
-    entry.look.sTypeID = static_cast<int16_t>(type);
-    return entry;
-}
-
-class LoginHandlersTest : public LoginSceneFixture {
+class LoginHandlersTest : public AccountSceneFixture {
 protected:
-    void SetUp() override
-    {
-        LoginSceneFixture::SetUp();
-        GUI::g_stDoublePwdMgr = {};
-    }
-    void TearDown() override
-    {
-        LoginSceneFixture::TearDown();
-        GUI::g_stDoublePwdMgr = {};
-    }
-
     CSelectChaScene* LogIn(uint8_t doublePwd, int count)
     {
-        const NetChaListEntry list[] = {Entry("Anna", 1), Entry("Bo", 201)};
+        const NetChaListEntry list[] = {ListEntry("Anna", 1, 5), ListEntry("Bo", 201, 5)};
         NetLoginSuccess(doublePwd, count, list);
         return CSelectChaScene::GetCurrScene();
     }
