@@ -36,9 +36,6 @@ struct GameModules {
     std::function<void(uint32_t tick)> frameMoveAfterScene;  // keys, minimap
     std::function<void()> renderSceneExtras;  // minimap
 
-    // Network and window.
-    std::function<void()> logout;
-
     // Tool modes.
     std::function<bool(bool backup)> objTrim;
 };

@@ -1,12 +1,12 @@
 #include "app/WinWindow.h"
 
 #include "app/CGameApp.h"
-#include "app/GameModules.h"
 #include "app/LuaPrintPipe.h"
 #include "base/StringSet.h"
 #include "gui/controls/CEdit.h"
 #include "gui/controls/CEditWnd.h"
 #include "net/ActionRequests.h"
+#include "net/LoginRequests.h"
 #include "net/CUdpQueryMgr.h"
 #include "net/NetIF.h"
 #include "platform/MessageQueue.h"
@@ -43,8 +43,8 @@ void OnDestroy()
     if (g_destroyDone)
         return;
     g_destroyDone = true;
-    if (g_pNetIF && g_GameModules.logout)
-        g_GameModules.logout();
+    if (g_pNetIF)
+        CS_Logout();
     CS_Disconnect(kDisconnectReason);
     if (g_hEdit && g_oldEditProc)
         platform::SetWindowProc(g_hEdit, g_oldEditProc);

@@ -10,6 +10,7 @@ class CActionState;
 class CChaAttr;
 class CCharacter;
 class NetIF;
+struct stNetChangeChaPart;
 
 class CProCirculate {
 public:
@@ -29,6 +30,19 @@ public:
     // The marked attribute points among 25 to 30; nothing when none is.
     void SynAttr(const CChaAttr& changes);
     void SkillUpgrade(int16_t skillId, uint8_t levels);
+
+    // ---- the login road and the account requests ----
+    // The login request (431) answering the challenge; an account or
+    // password over 99 bytes is logged and nothing is sent.
+    void Login(const char* account, const char* password, const char* ticket);
+    // 432 as a call, waiting up to 3000 ms for the reply; the caller
+    // disconnects afterwards.
+    void Logout();
+    void BeginPlay(const char* name);
+    void EndPlay();
+    void NewCha(const char* name, const char* city, const stNetChangeChaPart& look);
+    // The digest is the upper-case MD5 text of the second password.
+    void DelCha(const char* name, const char* digest);
 
 protected:
     NetIF* m_pNetIF;

@@ -9,6 +9,7 @@
 #include "scene/CGameScene.h"
 
 #include <cstring>
+#include <string.h>
 #include <exception>
 
 NetIF* g_pNetIF = nullptr;
@@ -116,8 +117,12 @@ void NetIF::SetCurSender(std::unique_ptr<CProCirculate> sender)
 
 void NetIF::_CompleteSenderSwap()
 {
-    if (m_bSenderLost.exchange(false))
-        m_pCurSender = std::make_unique<CProCirculateCC>(this);
+    if (!m_bSenderLost.exchange(false))
+        return;
+    m_pCurSender = std::make_unique<CProCirculateCC>(this);
+    // The lost link's login material goes with it; the main thread owns it.
+    WipeLoginSecrets();
+    explicit_bzero(m_LoginKey, sizeof(m_LoginKey));
 }
 
 uint32_t NetIF::GetAveragePing()
@@ -208,7 +213,23 @@ void NetIF::ProcessPacket(jzr::DataSocket* datasock, RPacket& packet)
 
 void NetIF::SetLoginCipher(int32_t level, const uint8_t (&key)[PacketScrambler::kLoginKeyBytes])
 {
+    m_nCipherLevel = level;
+    std::memcpy(m_LoginKey, key, sizeof(m_LoginKey));
     m_scrambler.SetLoginKey(level, key);
+}
+
+void NetIF::SetLoginAccount(const char* account, const char* digest)
+{
+    std::strncpy(m_szAccount, account ? account : "", sizeof(m_szAccount) - 1);
+    m_szAccount[sizeof(m_szAccount) - 1] = '\0';
+    explicit_bzero(m_szDigest, sizeof(m_szDigest));
+    std::strncpy(m_szDigest, digest ? digest : "", sizeof(m_szDigest) - 1);
+}
+
+void NetIF::WipeLoginSecrets()
+{
+    explicit_bzero(m_szDigest, sizeof(m_szDigest));
+    explicit_bzero(m_szChallenge, sizeof(m_szChallenge));
 }
 
 void NetIF::OnEncrypt(jzr::DataSocket* datasock, char* out, const char* in, uint32_t& length)

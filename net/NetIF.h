@@ -71,6 +71,17 @@ public:
     // scrambler goes on.
     void SetLoginCipher(int32_t level, const uint8_t (&key)[PacketScrambler::kLoginKeyBytes]);
 
+    // Main thread: the login material. NetIF keeps the account and the
+    // password's 32-character digest, never the password. The digest and
+    // the challenge are wiped after any login reply and on a disconnect,
+    // the login key on a disconnect.
+    void SetLoginAccount(const char* account, const char* digest);
+    const char* GetAccount() const { return m_szAccount; }
+    const char* GetLoginDigest() const { return m_szDigest; }
+    void WipeLoginSecrets();
+    int32_t GetCipherLevel() const { return m_nCipherLevel; }
+    const uint8_t* GetLoginKey() const { return m_LoginKey; }
+
     // The transport's hooks.
     bool OnConnect(jzr::DataSocket* datasock) override;
     void OnDisconnect(jzr::DataSocket* datasock, int32_t reason) override;
@@ -103,6 +114,10 @@ private:
     std::atomic<bool> m_bShuttingDown{false};
     jzr::Mutex m_lock;
     char m_szChallenge[100] = {};
+    char m_szAccount[100] = {};
+    char m_szDigest[33] = {};
+    int32_t m_nCipherLevel = 0;
+    uint8_t m_LoginKey[PacketScrambler::kLoginKeyBytes] = {};
     PacketScrambler m_scrambler;
 };
 

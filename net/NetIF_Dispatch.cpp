@@ -16,7 +16,14 @@ struct ParserEntry {
 // transport's threads answer them. Sub-command words have no entry, so a
 // packet that starts with one is dropped like any unknown id.
 constexpr ParserEntry kParsers[] = {
+    {CMD_SC_LOGIN, SC_Login},
+    {CMD_SC_BEGIN_PLAY, SC_BeginPlay},
+    {CMD_SC_END_PLAY, SC_EndPlay},
+    {CMD_SC_NEW_CHA, SC_NewCha},
+    {CMD_SC_DEL_CHA, SC_DelCha},
     {CMD_SC_CHALLENGE, SC_Challenge},
+    {CMD_SC_DOUBLEPWD_CREATE_RESULT, SC_DoublePwdCreate},
+    {CMD_SC_DOUBLEPWD_ALTER_RESULT, SC_DoublePwdAlter},
 };
 
 static_assert(std::is_sorted(std::begin(kParsers), std::end(kParsers),

@@ -6,3 +6,12 @@
 
 // 940: the login challenge.
 int SC_Challenge(RPacket& packet);
+// The login road: the login reply (931), begin and end of play (933, 934),
+// a new and a deleted character (935, 936), the second password (941, 942).
+int SC_Login(RPacket& packet);
+int SC_BeginPlay(RPacket& packet);
+int SC_EndPlay(RPacket& packet);
+int SC_NewCha(RPacket& packet);
+int SC_DelCha(RPacket& packet);
+int SC_DoublePwdCreate(RPacket& packet);
+int SC_DoublePwdAlter(RPacket& packet);

@@ -4,7 +4,7 @@
 //
 // FIXME: the scene itself comes with its own issue; until then the scene
 // factory builds kind 3 as the base scene and this class only keeps the
-// return scene it is given.
+// return scene and the creation results it is given.
 #include "scene/CGameScene.h"
 
 class CCreateChaScene : public CGameScene {
@@ -13,7 +13,14 @@ public:
 
     void SetReturnScene(CGameScene* scene) { m_pReturnScene = scene; }
     CGameScene* GetReturnScene() const { return m_pReturnScene; }
+    // The server's answer to the creation request.
+    void OnNewChaOk() { ++m_nNewChaOk; }
+    void OnNewChaError(int code, const char*) { m_nNewChaError = code; }
+    int GetNewChaOkCount() const { return m_nNewChaOk; }
+    int GetNewChaError() const { return m_nNewChaError; }
 
 private:
     CGameScene* m_pReturnScene = nullptr;
+    int m_nNewChaOk = 0;
+    int m_nNewChaError = 0;
 };

@@ -79,7 +79,13 @@ public:
         return slot >= 0 && slot < kChargeImageCount ? &s_Charge[static_cast<size_t>(slot)] : nullptr;
     }
 
+    // FIXME: the bag's lock pictures come with the equipment form's issue;
+    // until then the lock state is only kept.
+    void SetIsLock(bool locked) { m_bLocked = locked; }
+    bool GetIsLock() const { return m_bLocked; }
+
 private:
+    bool m_bLocked = false;
     CGoodsGrid* m_pGoodsGrid = nullptr;
     CForm* m_pItemForm = nullptr;
     UnfixRequest m_LastUnfix;

@@ -111,8 +111,6 @@ TEST_F(CGameAppTest, ScriptLayerStartsBeforeTheGuiAndTheLoginSceneScriptRuns)
 
 TEST_F(CGameAppTest, LoopRunsFramesAfterPendingMessagesAndQuitsOnce)
 {
-    int logouts = 0;
-    g_GameModules.logout = [&] { ++logouts; };
     CGameApp app;
     g_pGameApp = &app;
     ASSERT_TRUE(app.Init(nullptr, "Gix", 320, 240, 32, 0));
@@ -130,12 +128,18 @@ TEST_F(CGameAppTest, LoopRunsFramesAfterPendingMessagesAndQuitsOnce)
     EXPECT_EQ(app.MainLoop(), 0);
     EXPECT_EQ(counting->frames, 5);
     EXPECT_EQ(counting->renders, 5);
-    EXPECT_EQ(logouts, 1);
-    EXPECT_NE(ReadLog("connect").find("Disconnect\n"), std::string::npos) << "the closing work disconnects";
+    const auto disconnects = [&] {
+        const std::string log = ReadLog("connect");
+        size_t count = 0;
+        for (size_t at = log.find("Disconnect\n"); at != std::string::npos; at = log.find("Disconnect\n", at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(disconnects(), 1u) << "the closing work logs out and disconnects";
 
     app.SetIsRun(false);
     app.SetIsRun(false);
-    EXPECT_EQ(logouts, 1) << "the closing work runs once";
+    EXPECT_EQ(disconnects(), 1u) << "the closing work runs once";
     app.End();
     g_pGameApp = nullptr;
     GetFramePacer().SetFPS(30);

@@ -184,12 +184,18 @@ TEST_F(NetIFTest, OnlyIdsWithAParserAreDispatchedAndShortFieldsReadEmpty)
     RPacket challenge = ReceivedPacket(Net(), Challenge("first"));
     EXPECT_EQ(Net().DispatchPacket(nullptr, challenge), 1);
     EXPECT_STREQ(Net().GetChallenge(), "first");
-    RPacket cut = ReceivedPacket(Net(), GateMessage(CMD_SC_CHALLENGE));
-    EXPECT_EQ(Net().DispatchPacket(nullptr, cut), 1);
-    EXPECT_STREQ(Net().GetChallenge(), "") << "a missing string reads empty";
     EXPECT_EQ(Net().GetConnectState(), Connection::kIdle) << "a challenge without a connect changes nothing";
     for (const char* channel : {"error", "net_error", "protocol", "connect"})
         EXPECT_EQ(ReadLog(channel), "") << channel;
+    // A missing string reads empty: a challenge outside 4 to 99 characters
+    // is refused and the link let go.
+    for (const std::string& refused : {std::string(), std::string("abc"), std::string(100, 'x')}) {
+        SCOPED_TRACE(refused.size());
+        RPacket cut = ReceivedPacket(Net(), refused.empty() ? GateMessage(CMD_SC_CHALLENGE) : Challenge(refused.c_str()));
+        EXPECT_EQ(Net().DispatchPacket(nullptr, cut), 1);
+        EXPECT_STREQ(Net().GetChallenge(), "first");
+    }
+    EXPECT_NE(ReadLog("protocol").find("a login challenge of 100 characters is refused"), std::string::npos);
 }
 
 TEST_F(NetIFTest, LosingTheLinkPostsTheReasonAndTheOfflineSenderTakesOver)

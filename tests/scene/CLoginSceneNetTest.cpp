@@ -5,6 +5,8 @@
 #include "../libjzr/TestSupport.h"
 
 #include "app/CommandLine.h"
+#include "base/CChallengeAuth.h"
+#include "base/Md5Text.h"
 #include "gui/controls/CEdit.h"
 #include "gui/core/CForm.h"
 #include "net/ActionRequests.h"
@@ -12,10 +14,12 @@
 #include "net/NetIF.h"
 #include "platform/MessageQueue.h"
 #include "platform/Tick.h"
+#include "scene/CSelectChaScene.h"
 #include "support/SavedValue.h"
 #include "support/WaitFor.h"
 #include "tools/gate/Gate.h"
 
+#include <optional>
 #include <string>
 
 using namespace LoginForms;
@@ -29,7 +33,30 @@ protected:
     void SetUp() override
     {
         LoginSceneFixture::SetUp();
-        g_LastLoginRequest = {};
+    }
+
+    // The login request as the gate read it.
+    struct LoginOnWire {
+        std::string ticket;
+        std::string account;
+        std::string proof;
+        std::string adapter;
+        uint16_t tag = 0;
+        uint16_t version = 0;
+    };
+    static LoginOnWire ReadLogin(gixgate::GatePacket packet)
+    {
+        LoginOnWire login;
+        login.ticket = packet.String();
+        login.account = packet.String();
+        const uint16_t length = packet.Short();
+        for (uint16_t i = 0; i < length; ++i)
+            login.proof.push_back(static_cast<char>(packet.Byte()));
+        login.adapter = packet.String();
+        login.tag = packet.Short();
+        login.version = packet.Short();
+        EXPECT_FALSE(packet.IsShort());
+        return login;
     }
 
     // Frames of the scene, with the packets the gate sent, until its
@@ -68,10 +95,20 @@ TEST_F(LoginSceneNetTest, AConnectedGateGetsTheLoginRequestWithAccountAndTicket)
     ASSERT_TRUE(Scene()->StartLogin());
     EXPECT_EQ(Scene()->GetConnectState(), CLoginScene::kConnecting);
     ASSERT_TRUE(RunUntilState(CLoginScene::kLoginSent));
-    EXPECT_EQ(g_LastLoginRequest.count, 1);
-    EXPECT_EQ(g_LastLoginRequest.account, "sailor");
-    EXPECT_EQ(g_LastLoginRequest.ticket, "gknjhk");
-    EXPECT_TRUE(g_LastLoginRequest.passwordGiven);
+    const std::optional<gixgate::GatePacket> packet = gate.WaitForCommand(431);
+    ASSERT_TRUE(packet);
+    const LoginOnWire login = ReadLogin(*packet);
+    EXPECT_EQ(login.account, "sailor");
+    EXPECT_EQ(login.ticket, "gknjhk");
+    EXPECT_FALSE(login.adapter.empty());
+    EXPECT_EQ(login.tag, 911);
+    EXPECT_EQ(login.version, 133);
+    // The proof is the challenge enciphered under the password's digest.
+    char digest[kMd5HexSize] = {};
+    GetMD5Hex("secret", digest);
+    CChallengeAuth auth(digest);
+    EXPECT_TRUE(auth.Verify("sailor", gate.Challenge().c_str(), login.proof.data(), login.proof.size(), digest));
+    EXPECT_EQ(login.proof.find("secret"), std::string::npos);
     // The password never reaches a log.
     for (const char* channel : {"connect", "scene memory", "error"})
         EXPECT_EQ(ReadLog(channel).find("secret"), std::string::npos) << channel;
@@ -88,7 +125,6 @@ TEST_F(LoginSceneNetTest, ARefusedConnectionShowsTheFailureAndTheServerForm)
     EXPECT_EQ(TakeMsgBox(), Text(169));
     EXPECT_TRUE(frmServer->GetIsShow());
     EXPECT_FALSE(frmAccount->GetIsShow());
-    EXPECT_EQ(g_LastLoginRequest.count, 0);
 }
 
 TEST_F(LoginSceneNetTest, AGateThatNeverAnswersEndsInTheTimeOutMessage)
@@ -111,7 +147,7 @@ TEST_F(LoginSceneNetTest, AGateThatNeverAnswersEndsInTheTimeOutMessage)
     EXPECT_TRUE(testsupport::WaitFor([&] {
         return platform::PeekMessage(&msg, nullptr, 1027, 1027, platform::PM_REMOVE) && msg.wParam == 1000u;
     }));
-    EXPECT_EQ(g_LastLoginRequest.count, 0);
+    EXPECT_FALSE(gate.WaitForCommand(431, 0)) << "no login without a challenge";
 }
 
 TEST_F(LoginSceneNetTest, TheDirectLoginConnectsOnlyOnTheFirstEntry)
@@ -126,8 +162,12 @@ TEST_F(LoginSceneNetTest, TheDirectLoginConnectsOnlyOnTheFirstEntry)
     ASSERT_NE(Scene(), nullptr);
     EXPECT_FALSE(frmArea->GetIsShow());
     ASSERT_TRUE(RunUntilState(CLoginScene::kLoginSent));
-    EXPECT_EQ(g_LastLoginRequest.account, "captain");
-    EXPECT_EQ(g_LastLoginRequest.ticket, "vuk");
+    const std::optional<gixgate::GatePacket> packet = gate.WaitForCommand(431);
+    ASSERT_TRUE(packet);
+    const LoginOnWire login = ReadLogin(*packet);
+    EXPECT_EQ(login.account, "captain");
+    EXPECT_EQ(login.ticket, "vuk");
+    EXPECT_EQ(login.proof, "harbour") << "the direct login sends the password's own bytes";
 
     // A later entry of the scene connects no more.
     CS_Disconnect(65534);
@@ -149,4 +189,37 @@ TEST_F(LoginSceneNetTest, AFailedDirectLoginEndsTheProgram)
         Scene()->FrameMove(platform::GetTickCount());
         return !g_pGameApp->IsRun();
     }));
+}
+
+// The gate checks the proof against its account: a right password runs the
+// selection scene's script, a wrong one shows the refusal's text.
+TEST_F(LoginSceneNetTest, TheGatesAnswerRunsTheSelectionSceneOrShowsTheRefusal)
+{
+    for (const char* password : {"secret", "wrong!"}) {
+        SCOPED_TRACE(password);
+        gixgate::GateOptions options;
+        options.accounts = {{"sailor", "secret"}};
+        gixgate::Gate gate(options);
+        g_Config.m_nGatePort = gate.Port();
+        ASSERT_TRUE(StartProgram());
+        ASSERT_NE(Scene(), nullptr);
+        FillAccountForm();
+        edtPassword->SetCaption(password);
+        ASSERT_TRUE(Scene()->StartLogin());
+        const bool accepted = std::string(password) == "secret";
+        EXPECT_TRUE(testsupport::WaitFor([&] {
+            g_pNetIF->PeekPacket(0);
+            if (CLoginScene* scene = Scene())
+                scene->FrameMove(platform::GetTickCount());
+            return accepted ? CSelectChaScene::GetCurrScene() != nullptr : !TakeMsgBox().empty() || Scene()->GetLoginFailed();
+        }));
+        if (accepted) {
+            EXPECT_EQ(CSelectChaScene::GetCurrScene()->GetChaCount(), 0);
+        } else {
+            EXPECT_NE(Scene(), nullptr);
+            EXPECT_EQ(Scene()->GetLoginFailed(), 1);
+            EXPECT_NE(ReadLog("select").find("NetLoginFailure - Errno:1002"), std::string::npos);
+        }
+        StopProgram();
+    }
 }

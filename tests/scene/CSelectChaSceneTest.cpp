@@ -12,11 +12,14 @@
 #include "gui/controls/CTextButton.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
-#include "net/LoginRequests.h"
+#include "net/ActionRequests.h"
+#include "net/NetIF.h"
 #include "net/NetChaList.h"
 #include "scene/CSelectChaScene.h"
 #include "support/Pictures.h"
+#include "support/WaitFor.h"
 #include "support/Xvfb.h"
+#include "tools/gate/Gate.h"
 #include "ui/CDoublePwdMgr.h"
 #include "world/CCharacter.h"
 #include "world/CSceneObj.h"
@@ -25,6 +28,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,17 +46,6 @@ constexpr int kNoSuchType = 999;
 constexpr uint8_t kDim[3] = {129, 121, 114};
 constexpr const char* kShotVariable = "GIX_SELECT_SHOT";
 
-NetChaListEntry Entry(const char* name, int type, uint16_t level = 7, const char* job = "Sailor")
-{
-    NetChaListEntry entry;
-    entry.strName = name;
-    entry.strJob = job;
-    entry.sLevel = level;
-    entry.look.sVer = stNetChangeChaPart::kLookVersion;
-    entry.look.sTypeID = static_cast<int16_t>(type);
-    return entry;
-}
-
 struct Colour {
     uint8_t r = 0, g = 0, b = 0;
     bool operator==(const Colour&) const = default;
@@ -65,19 +58,8 @@ Colour ColourOf(const CCharacter* cha)
     return c;
 }
 
-class SelectChaSceneTest : public LoginSceneFixture {
+class SelectChaSceneTest : public AccountSceneFixture {
 protected:
-    void SetUp() override
-    {
-        LoginSceneFixture::SetUp();
-        g_LastAccountRequest = {};
-        GUI::g_stDoublePwdMgr = {};
-    }
-    void TearDown() override
-    {
-        LoginSceneFixture::TearDown();
-        GUI::g_stDoublePwdMgr = {};
-    }
 
     // The program started and the selection scene's script run, as the
     // login reply does; the loading screen is left running.
@@ -88,6 +70,16 @@ protected:
         g_Config.m_bDoublePwd = doublePwd ? 1 : 0;
         CGameApp::LoadSceneScript(2);
         return CSelectChaScene::GetCurrScene();
+    }
+
+    // The program's link to the gate, up once the challenge has come.
+    static void Connect(gixgate::Gate& gate)
+    {
+        ASSERT_TRUE(CS_Connect("127.0.0.1", gate.Port(), 5000));
+        ASSERT_TRUE(testsupport::WaitFor([] {
+            g_pNetIF->PeekPacket(0);
+            return g_pNetIF->GetConnectState() == Connection::kConnected;
+        }));
     }
 
     // The loading screen ends, so LoadingCall runs.
@@ -200,8 +192,8 @@ TEST_F(SelectChaSceneTest, SetChaListPlacesAtMostThreeCharactersDimmingAllButThe
 {
     CSelectChaScene* scene = Enter(true);
     ASSERT_NE(scene, nullptr);
-    const NetChaListEntry list[] = {Entry("Anna", kDeckhand, 3), Entry("Bo", kKeeper, 12),
-                                    Entry("Cid", kDeckhand, 40), Entry("Dee", kKeeper, 1)};
+    const NetChaListEntry list[] = {ListEntry("Anna", kDeckhand, 3), ListEntry("Bo", kKeeper, 12),
+                                    ListEntry("Cid", kDeckhand, 40), ListEntry("Dee", kKeeper, 1)};
     ASSERT_TRUE(scene->SetChaList(list, 4));
     const int x[] = {2164, 2410, 2614};
     const int y[] = {1657, 1389, 1579};
@@ -233,7 +225,7 @@ TEST_F(SelectChaSceneTest, ATypeWithoutRecordStopsTheListAndKeepsTheEarlierChara
 {
     CSelectChaScene* scene = Enter(true);
     ASSERT_NE(scene, nullptr);
-    const NetChaListEntry list[] = {Entry("Anna", kDeckhand), Entry("Ghost", kNoSuchType), Entry("Cid", kKeeper)};
+    const NetChaListEntry list[] = {ListEntry("Anna", kDeckhand), ListEntry("Ghost", kNoSuchType), ListEntry("Cid", kKeeper)};
     EXPECT_FALSE(scene->SetChaList(list, 3));
     EXPECT_NE(scene->GetSlot(0).pCha, nullptr);
     EXPECT_EQ(scene->GetSlot(1).pCha, nullptr);
@@ -262,7 +254,7 @@ TEST_F(SelectChaSceneTest, TheButtonsFollowThePlacesTheSelectionAndTheSecondPass
                                         << c.doublePwd);
         CSelectChaScene* scene = Enter(c.doublePwd);
         ASSERT_NE(scene, nullptr);
-        const NetChaListEntry list[] = {Entry("Anna", kDeckhand), Entry("Bo", kKeeper), Entry("Cid", kDeckhand)};
+        const NetChaListEntry list[] = {ListEntry("Anna", kDeckhand), ListEntry("Bo", kKeeper), ListEntry("Cid", kDeckhand)};
         ASSERT_TRUE(scene->SetChaList(list, c.characters));
         RunFrames(1);
         if (c.select) {
@@ -280,7 +272,7 @@ TEST_F(SelectChaSceneTest, AClickSelectsPlaysThePosesAndSwapsTheColours)
 {
     CSelectChaScene* scene = Enter(true);
     ASSERT_NE(scene, nullptr);
-    const NetChaListEntry list[] = {Entry("Anna", kDeckhand), Entry("Bo", kKeeper)};
+    const NetChaListEntry list[] = {ListEntry("Anna", kDeckhand), ListEntry("Bo", kKeeper)};
     ASSERT_TRUE(scene->SetChaList(list, 2));
     RunFrames(1);
     CCharacter* anna = scene->GetSlot(0).pCha;
@@ -316,21 +308,23 @@ TEST_F(SelectChaSceneTest, AClickSelectsPlaysThePosesAndSwapsTheColours)
 
 TEST_F(SelectChaSceneTest, ADoubleClickBeginsPlayOnlyOnACharacter)
 {
+    gixgate::Gate gate;
     CSelectChaScene* scene = Enter(true);
     ASSERT_NE(scene, nullptr);
-    const NetChaListEntry list[] = {Entry("Anna", kDeckhand), Entry("Bo", kKeeper)};
+    Connect(gate);
+    const NetChaListEntry list[] = {ListEntry("Anna", kDeckhand), ListEntry("Bo", kKeeper)};
     ASSERT_TRUE(scene->SetChaList(list, 2));
     RunFrames(1);
     g_pGameApp->SetMouseXY(2, 2);
     EXPECT_TRUE(scene->MouseDoubleClick(0));
-    EXPECT_EQ(g_LastAccountRequest.beginPlayCount, 0);
     scene->SendBeginPlay();
-    EXPECT_EQ(g_LastAccountRequest.beginPlayCount, 0) << "nothing is selected";
-
     PointAt(scene->GetSlot(1).pCha);
     EXPECT_TRUE(scene->MouseDoubleClick(0));
-    EXPECT_EQ(g_LastAccountRequest.beginPlayCount, 1);
-    EXPECT_EQ(g_LastAccountRequest.beginPlayName, "Bo");
+    // The first 433 the gate reads is the one of the double click on Bo.
+    std::optional<gixgate::GatePacket> packet = gate.WaitForCommand(433);
+    ASSERT_TRUE(packet);
+    EXPECT_EQ(packet->String(), "Bo");
+    EXPECT_FALSE(gate.WaitForCommand(433, 200)) << "nothing was sent without a selection";
     EXPECT_NE(ReadLog("select").find("Client Send:Bo,"), std::string::npos);
 }
 
@@ -338,7 +332,7 @@ TEST_F(SelectChaSceneTest, TheArrowsTurnTheSelectedCharacterAndItsLabelStays)
 {
     CSelectChaScene* scene = Enter(true);
     ASSERT_NE(scene, nullptr);
-    const NetChaListEntry list[] = {Entry("Anna", kDeckhand, 3, "Sailor"), Entry("Bo", kKeeper)};
+    const NetChaListEntry list[] = {ListEntry("Anna", kDeckhand, 3, "Sailor"), ListEntry("Bo", kKeeper)};
     ASSERT_TRUE(scene->SetChaList(list, 2));
     EndLoading();
     RunFrames(1);
@@ -376,7 +370,7 @@ TEST_F(SelectChaSceneTest, TheSelectedCharacterIsLitAndMarkedAndTheStageDrawsInF
 {
     CSelectChaScene* scene = Enter(true);
     ASSERT_NE(scene, nullptr);
-    const NetChaListEntry list[] = {Entry("Anna", kDeckhand), Entry("Bo", kKeeper)};
+    const NetChaListEntry list[] = {ListEntry("Anna", kDeckhand), ListEntry("Bo", kKeeper)};
     ASSERT_TRUE(scene->SetChaList(list, 2));
     EndLoading();
     RunFrames(1);
@@ -451,16 +445,20 @@ TEST_F(SelectChaSceneTest, LoadingShowsTheCreateFormTheWelcomeOrTheCreatedNotice
 
 TEST_F(SelectChaSceneTest, TheButtonsMakeTheirRequestsWithTheChosenCharacter)
 {
+    gixgate::Gate gate;
     CSelectChaScene* scene = Enter(true);
     ASSERT_NE(scene, nullptr);
-    const NetChaListEntry list[] = {Entry("Anna", kDeckhand), Entry("Bo", kKeeper)};
+    Connect(gate);
+    const NetChaListEntry list[] = {ListEntry("Anna", kDeckhand), ListEntry("Bo", kKeeper)};
     ASSERT_TRUE(scene->SetChaList(list, 2));
     RunFrames(1);
     PointAt(scene->GetSlot(1).pCha);
     ASSERT_TRUE(scene->MouseDown(0));
 
     Click(scene, "btnYes");
-    EXPECT_EQ(g_LastAccountRequest.beginPlayName, "Bo");
+    std::optional<gixgate::GatePacket> packet = gate.WaitForCommand(433);
+    ASSERT_TRUE(packet);
+    EXPECT_EQ(packet->String(), "Bo");
     EXPECT_TRUE(GUI::CFormMgr::I().Find("frmConnect")->GetIsShow());
     g_pGameApp->ShowConnecting(false);
 
@@ -468,9 +466,11 @@ TEST_F(SelectChaSceneTest, TheButtonsMakeTheirRequestsWithTheChosenCharacter)
     EXPECT_EQ(GUI::g_stDoublePwdMgr.GetMode(), GUI::CDoublePwdMgr::kModeDelCha);
     EXPECT_EQ(GUI::g_stDoublePwdMgr.GetShownForm(), GUI::CDoublePwdMgr::kInputForm);
     scene->SendDelCha("E10ADC3949BA59ABBE56E057F20F883E");
-    EXPECT_EQ(g_LastAccountRequest.delChaName, "Bo");
-    EXPECT_EQ(g_LastAccountRequest.delChaDigest, "E10ADC3949BA59ABBE56E057F20F883E");
-    for (const char* channel : {"select", "error", "gui"})
+    packet = gate.WaitForCommand(436);
+    ASSERT_TRUE(packet);
+    EXPECT_EQ(packet->String(), "Bo");
+    EXPECT_EQ(packet->String(), "E10ADC3949BA59ABBE56E057F20F883E");
+    for (const char* channel : {"select", "error", "gui", "protocol"})
         EXPECT_EQ(ReadLog(channel).find("E10ADC3949BA59ABBE56E057F20F883E"), std::string::npos) << channel;
     scene->OnChaDeleted();
     EXPECT_EQ(scene->GetSlot(1).pCha, nullptr);
@@ -488,21 +488,24 @@ TEST_F(SelectChaSceneTest, TheButtonsMakeTheirRequestsWithTheChosenCharacter)
     EXPECT_EQ(CSelectChaScene::GetCurrScene(), scene);
 
     Click(scene, "btnNo");
-    EXPECT_EQ(g_LastAccountRequest.logoutCount, 1);
+    EXPECT_TRUE(gate.WaitForCommand(432));
+    EXPECT_TRUE(gate.WaitForSessionEnd()) << "the link is let go";
     EXPECT_NE(Scene(), nullptr) << "back on the login scene";
     EXPECT_NE(ReadLog("scene memory").find("CSelectChaScene Destroy\n"), std::string::npos);
 }
 
 TEST_F(SelectChaSceneTest, WithoutSecondPasswordDeleteAsksNothingAndErrorsShowTheirText)
 {
+    gixgate::Gate gate;
     CSelectChaScene* scene = Enter(false);
     ASSERT_NE(scene, nullptr);
-    const NetChaListEntry list[] = {Entry("Anna", kDeckhand)};
+    Connect(gate);
+    const NetChaListEntry list[] = {ListEntry("Anna", kDeckhand)};
     ASSERT_TRUE(scene->SetChaList(list, 1));
     Click(scene, "btnDel");
     EXPECT_EQ(GUI::g_stDoublePwdMgr.GetShownForm(), GUI::CDoublePwdMgr::kNoForm);
     scene->SendDelCha("E10ADC3949BA59ABBE56E057F20F883E");
-    EXPECT_EQ(g_LastAccountRequest.delChaCount, 0) << "nothing is selected";
+    EXPECT_FALSE(gate.WaitForCommand(436, 200)) << "nothing is selected";
 
     scene->ShowError(0, "NetBeginPlay");
     EXPECT_NE(TakeMsgBox(), "");
@@ -531,7 +534,7 @@ TEST_F(SelectChaSceneTest, TheSceneDrawsTheStageTheCharactersAndTheirLabels)
 {
     CSelectChaScene* scene = Enter(true);
     ASSERT_NE(scene, nullptr);
-    const NetChaListEntry list[] = {Entry("Anna", kDeckhand, 3), Entry("Bo", kKeeper, 12)};
+    const NetChaListEntry list[] = {ListEntry("Anna", kDeckhand, 3), ListEntry("Bo", kKeeper, 12)};
     ASSERT_TRUE(scene->SetChaList(list, 2));
     EndLoading();
     RunFrames(2);

@@ -9,6 +9,7 @@
 #include "platform/MessageQueue.h"
 #include "support/SourceTree.h"
 #include "ui/CBoxMgr.h"
+#include "ui/CDoublePwdMgr.h"
 
 #include <filesystem>
 
@@ -82,4 +83,27 @@ void LoginSceneFixture::ClickFormButton(GUI::CForm* form, const char* control)
     ASSERT_NE(sender, nullptr) << control;
     ASSERT_NE(form->evtEntrustMouseEvent, nullptr);
     form->evtEntrustMouseEvent(sender, 0, 0, 0, 0x01);
+}
+
+void AccountSceneFixture::SetUp()
+{
+    LoginSceneFixture::SetUp();
+    GUI::g_stDoublePwdMgr = {};
+}
+
+void AccountSceneFixture::TearDown()
+{
+    LoginSceneFixture::TearDown();
+    GUI::g_stDoublePwdMgr = {};
+}
+
+NetChaListEntry ListEntry(const char* name, int type, uint16_t level, const char* job)
+{
+    NetChaListEntry entry;
+    entry.strName = name;
+    entry.strJob = job;
+    entry.sLevel = level;
+    entry.look.sVer = stNetChangeChaPart::kLookVersion;
+    entry.look.sTypeID = static_cast<int16_t>(type);
+    return entry;
 }

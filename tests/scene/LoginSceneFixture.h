@@ -6,6 +6,7 @@
 #include "app/CGameApp.h"
 #include "base/GameConfig.h"
 #include "base/StringSet.h"
+#include "net/NetChaList.h"
 #include "scene/CLoginScene.h"
 
 #include "support/SavedValue.h"
@@ -42,3 +43,14 @@ private:
     testsupport::SavedValue<bool> m_binaryTables{g_bBinaryTable, false};
     std::unique_ptr<CGameApp> m_app;
 };
+
+// The account scenes after a login: the second password's windows are put
+// back to none shown around each test.
+class AccountSceneFixture : public LoginSceneFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// A character of a login reply's list.
+NetChaListEntry ListEntry(const char* name, int type, uint16_t level = 7, const char* job = "Sailor");

@@ -1,5 +1,8 @@
 #include "tools/gate/Gate.h"
 
+#include "base/CChallengeAuth.h"
+#include "base/Md5Text.h"
+
 #include "platform/SocketSend.h"
 #include "tools/AcceptClient.h"
 
@@ -22,6 +25,10 @@ constexpr uint16_t kCmdCheckAnswer = 17;
 constexpr uint16_t kCmdPing = 515;
 constexpr uint16_t kCmdCheck = 537;
 constexpr uint16_t kCmdChallenge = 940;
+constexpr uint16_t kCmdLogin = 431;
+constexpr uint16_t kCmdLoginReply = 931;
+constexpr uint16_t kCodeLoginRefused = 1002;
+constexpr const char* kNoTicket = "gknjhk";
 constexpr uint16_t kCmdGroupPing = 5020;
 constexpr uint16_t kCmdGroupPingAnswer = 6020;
 
@@ -65,7 +72,30 @@ Gate::Gate(GateOptions options) : m_options(options)
         ::close(m_listener);
         throw;
     }
+    m_handlers[kCmdLogin] = [this](GatePacket& packet) { return _AnswerLogin(packet); };
     m_acceptor = std::thread([this] { _Accept(); });
+}
+
+std::vector<GateMessage> Gate::_AnswerLogin(GatePacket& packet)
+{
+    const std::string ticket = packet.String();
+    const std::string account = packet.String();
+    Bytes proof(packet.Short());
+    for (uint8_t& byte : proof)
+        byte = packet.Byte();
+    const auto found = m_options.accounts.find(account);
+    const GateMessage refusal = GateMessage(kCmdLoginReply).Short(kCodeLoginRefused).String("refused");
+    if (found == m_options.accounts.end() || (ticket != kNoTicket && !m_web->IsPassport(ticket)))
+        return {refusal};
+    char digest[kMd5HexSize] = {};
+    GetMD5Hex(found->second.c_str(), digest);
+    CChallengeAuth auth(digest);
+    uint8_t encKey[CChallengeAuth::kEncSessionKeySize] = {};
+    size_t length = 0;
+    if (!auth.Verify(account.c_str(), Challenge().c_str(), proof.data(), proof.size(), digest) ||
+        !auth.GetSessionEncKey(encKey, sizeof(encKey), length))
+        return {refusal};
+    return {GateMessage(kCmdLoginReply).Short(0).Sequence(encKey, length).Byte(0).Byte(0).Long(0).Long(0)};
 }
 
 Gate::~Gate()

@@ -43,7 +43,11 @@ struct GateOptions {
     std::string scriptFolder = "scripts/lua";
     std::string configPath = "scripts/gix.cfg";
     // The world's accounts with their passwords, for the web port's login
-    // service.
+    // service and the login request (431). The gate answers a login whose
+    // proof and ticket ("gknjhk" or a passport of its web port) check out
+    // with a login reply (931) of no characters at cipher level 0, and any
+    // other with the refusal 1002; a test's own handler of 431 replaces
+    // this.
     std::map<std::string, std::string> accounts;
 };
 
@@ -109,6 +113,7 @@ private:
     void _RunSchedule(Session& session, uint32_t elapsedMs);
     bool _SendTo(Session& session, const Bytes& bytes);
     std::string _NewChallenge();
+    std::vector<GateMessage> _AnswerLogin(GatePacket& packet);
     template <class Pred>
     bool _WaitFor(std::unique_lock<std::mutex>& hold, Pred pred, int limitMs);
 
