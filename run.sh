@@ -33,6 +33,7 @@ if tables_outdated; then
 fi
 
 cd ..
+echo "run.sh: the test gate's sample account is \"sailor\" with the password \"sailor\" (tools/gate/world.lua)"
 # With a display the client opens its window and runs until it is closed;
 # without one it runs headless for a few seconds and then ends as a closed
 # window would.
