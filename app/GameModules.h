@@ -38,9 +38,6 @@ struct GameModules {
 
     // Network and window.
     std::function<void()> logout;
-
-    // Tool modes.
-    std::function<bool(bool backup)> objTrim;
 };
 
 extern GameModules g_GameModules;
