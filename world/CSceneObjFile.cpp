@@ -93,7 +93,7 @@ bool IsHeaderSound(const SceneObjFileHeader& header)
         header.nSectionHeight <= 0 || header.nSectionObjNum <= 0)
         return false;
     const int64_t sections = int64_t(header.nSectionCntX) * header.nSectionCntY;
-    return kHeaderSize + sections * kEntrySize <= kMax && int64_t(header.nSectionObjNum) * kRecordSize <= kMax &&
+    return sections <= (kMax - kHeaderSize) / kEntrySize && int64_t(header.nSectionObjNum) * kRecordSize <= kMax &&
            int64_t(header.nSectionCntX) * header.nSectionWidth * 100 <= kMax &&
            int64_t(header.nSectionCntY) * header.nSectionHeight * 100 <= kMax;
 }
