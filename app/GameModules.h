@@ -35,9 +35,6 @@ struct GameModules {
     std::function<void(uint32_t tick)> frameMoveInterfaces;
     std::function<void(uint32_t tick)> frameMoveAfterScene;  // keys, minimap
     std::function<void()> renderSceneExtras;  // minimap
-
-    // Tool modes.
-    std::function<bool(bool backup)> objTrim;
 };
 
 extern GameModules g_GameModules;

@@ -26,6 +26,7 @@
 #include "scene/GameSDK.h"
 #include "tables/ServerGroup.h"
 #include "tables/TableBinMode.h"
+#include "world/CSceneObjFile.h"
 
 #include <cstring>
 #include <exception>
@@ -109,11 +110,7 @@ int RunPackTool(const std::string& map)
 
 int RunObjTrimTool(bool backup)
 {
-    if (!g_GameModules.objTrim) {
-        LG("init", "scene-object trim tool not available in this build\n");
-        return 0;
-    }
-    g_GameModules.objTrim(backup);
+    TrimObjFiles("map", backup);
     return 0;
 }
 

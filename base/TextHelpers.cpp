@@ -149,3 +149,22 @@ std::string GroupDigits(int value, int group, const char* sep)
 }
 
 std::string ConvertNumToText(int) { return {}; }
+
+int CompareText(const char* a, const char* b)
+{
+    if (!a || !b)
+        return (a != nullptr) - (b != nullptr);
+    const auto* p = reinterpret_cast<const unsigned char*>(a);
+    const auto* q = reinterpret_cast<const unsigned char*>(b);
+    while (*p && *p == *q) {
+        // A pair's trail byte is compared with the other text's byte at the
+        // same place, so equal lead bytes move both on together.
+        ++p;
+        ++q;
+    }
+    if (*p == *q)
+        return 0;
+    // The character that differs starts at a lead byte or inside a pair
+    // whose lead bytes were equal; either way its code orders like its bytes.
+    return *p < *q ? -1 : 1;
+}

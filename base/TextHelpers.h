@@ -30,3 +30,8 @@ std::string GroupDigits(int value, int group, const char* sep);
 
 // Always empty: no window spells numbers out.
 std::string ConvertNumToText(int number);
+
+// Compares two double-byte texts character by character (a GBK pair counts
+// as one character, ordered by its code): below 0, 0 when equal, above 0.
+// A null text sorts before every other.
+int CompareText(const char* a, const char* b);

@@ -2,6 +2,7 @@
 // of it; the scene-object switches.
 #include "scene/CGameScene.h"
 
+#include "app/MapSectionObjects.h"
 #include "base/GameConfig.h"
 #include "engine/VLTableSets.h"
 #include "tables/CChaRecordSet.h"
@@ -9,6 +10,7 @@
 #include "tables/GameRules.h"
 #include "world/CCharacter.h"
 #include "world/CSceneObj.h"
+#include "world/CSceneObjFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,8 +42,10 @@ bool CGameScene::_LoadMap(const std::string& name)
         return false;
     m_pCurMapInfo = GetMapInfoByName(name.c_str());
     m_pTerrain = std::make_unique<Vexlor::VLMap>();
+    m_pTerrain->SetMapProcFN(&OnMapSectionObjects);
     const std::string path = "map/" + name + ".map";
     m_pTerrain->Load(path.c_str(), g_Config.m_bEditor ? 1 : 0);
+    g_ObjFile.Open(("map/" + name + ".obj").c_str(), false);
     m_pTerrain->SetShowSize(Vexlor::VLMap::kDefaultShowSize, Vexlor::VLMap::kDefaultShowSize);
     for (const auto& entry : kMapAmbients)
         if (name == entry.name)

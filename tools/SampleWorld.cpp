@@ -1,5 +1,8 @@
 #include "tools/SampleWorld.h"
 
+#include "base/GameConfig.h"
+#include "world/CSceneObjFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -103,6 +106,60 @@ VLTileData Reef(int x, int y)
     return VLTileData{};
 }
 
+// A record of the sample objects: kind, type id, position in centimetres,
+// height offset and yaw.
+SceneObjInfo Placed(int kind, int typeId, int x, int y, int heightOff, int yaw)
+{
+    SceneObjInfo record;
+    record.sTypeID = static_cast<int16_t>(typeId | kind << 14);
+    record.nX = x;
+    record.nY = y;
+    record.sHeightOff = static_cast<int16_t>(heightOff);
+    record.sYawAngle = static_cast<int16_t>(yaw);
+    return record;
+}
+
+// The harbour town's palms, rocks and lamps and the mist over its square;
+// the other maps have none.
+std::vector<SceneObjInfo> SampleObjects(const std::string& map)
+{
+    if (map != "harbor")
+        return {};
+    constexpr int kObj = SceneObjInfo::kSceneObj;
+    return {Placed(kObj, 1, 21700, 17900, 0, 0),     Placed(kObj, 1, 20400, 18600, 0, 45),
+            Placed(kObj, 2, 20600, 17400, 0, 30),    Placed(kObj, 3, 21200, 17700, 0, 0),
+            Placed(kObj, 3, 22300, 18300, 0, 0),     Placed(kObj, 4, 19800, 18000, 0, 0),
+            Placed(SceneObjInfo::kEffect, 3, 21800, 18000, 50, 0)};
+}
+
+// Writes "<folder>/<name>.obj" with one section per 8 m of the map, as the
+// editors store objects.
+bool WriteSampleObjects(const std::string& folder, const SampleMap& map)
+{
+    constexpr int kSectionMetres = 8;
+    constexpr int kSectionCm = kSectionMetres * 100;
+    const std::string path = folder + "/" + map.name + ".obj";
+    const int sections = int(map.data.width) / kSectionMetres;
+    const int savedEditor = g_Config.m_bEditor;
+    g_Config.m_bEditor = 1;
+    std::remove(path.c_str());
+    CSceneObjFile file;
+    bool ok = CSceneObjFile::CreateFile(path.c_str(), sections, sections, kSectionMetres, kSectionMetres,
+                                        CSceneObjFile::kMaxSectionObjs) &&
+              file.Open(path.c_str(), true);
+    std::vector<std::vector<SceneObjInfo>> bySection(size_t(sections) * size_t(sections));
+    for (const SceneObjInfo& record : SampleObjects(map.name))
+        bySection[size_t(record.nX / kSectionCm + record.nY / kSectionCm * sections)].push_back(record);
+    for (size_t n = 0; ok && n < bySection.size(); ++n)
+        if (!bySection[n].empty())
+            ok = file.WriteSection(int(n), bySection[n].data(), int(bySection[n].size()));
+    file.Close();
+    g_Config.m_bEditor = savedEditor;
+    if (!ok)
+        std::fprintf(stderr, "sample world: %s cannot be written\n", path.c_str());
+    return ok;
+}
+
 } // namespace
 
 std::vector<SampleMap> MakeSampleMaps()
@@ -122,6 +179,8 @@ bool WriteSampleMaps(const std::string& folder)
             std::fprintf(stderr, "sample world: %s cannot be written\n", path.c_str());
             return false;
         }
+        if (!WriteSampleObjects(folder, map))
+            return false;
     }
     return true;
 }

@@ -10,6 +10,8 @@
 // reef (128 x 128): a sand islet at (100, 100) (the start point) inside a
 //   lagoon, a ring of shallow reef with five blocked rocks, open sea round it.
 // testsea (64 x 64): open sea only.
+// Scene objects: palms, a rock, two lamps and a glow round the harbour town,
+// and a mist effect on its square.
 #include "engine/VLMapFile.h"
 
 #include <string>
@@ -27,8 +29,9 @@ enum SampleTerrain : uint8_t { kSea = 0, kSand = 1, kGrass = 2, kRock = 3, kShal
 
 std::vector<SampleMap> MakeSampleMaps();
 
-// Writes "<folder>/<name>.map" for each sample map (the folder must exist);
-// false, with a line on standard error, when a file cannot be written.
+// Writes "<folder>/<name>.map" and its scene-object file "<name>.obj" for
+// each sample map (the folder must exist); false, with a line on standard
+// error, when a file cannot be written.
 bool WriteSampleMaps(const std::string& folder);
 
 } // namespace gixtools

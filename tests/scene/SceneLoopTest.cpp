@@ -122,8 +122,12 @@ protected:
             fs::copy_file(source / "scripts/table" / name, fs::path("scripts/table") / name);
         fs::create_directories("map");
         fs::copy_file(source / "map/harbor.map", "map/harbor.map");
+        fs::copy_file(source / "map/harbor.obj", "map/harbor.obj");
         g_StringSet.LoadTxt((source / "scripts/table/StringSet.txt").c_str());
         g_Config.SetDefaults();
+        // The loop's own nodes only: the harbour's object file stays closed
+        // to the map sections.
+        g_Config.m_bNoObj = 1;
         GUI::CGuiFont::I().Reset();
         GUI::CGuiFont::I().AddFont("font", 0, 12, 12);
         (void)RegisterWndClass("Gix");

@@ -34,6 +34,9 @@ TEST(SampleWorld, TheGeneratorMakesGamedataMapsAgainByteForByte)
         ASSERT_FALSE(made.empty());
         EXPECT_TRUE(made == ReadAll(shipped / (std::string(name) + ".map")))
             << "run scripts/make-sample-maps.sh after changing the generator";
+        const std::string objects = ReadAll(folder / (std::string(name) + ".obj"));
+        ASSERT_FALSE(objects.empty());
+        EXPECT_TRUE(objects == ReadAll(shipped / (std::string(name) + ".obj")));
     }
     EXPECT_FALSE(gixtools::WriteSampleMaps("no/such/folder"));
 }

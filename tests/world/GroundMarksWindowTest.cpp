@@ -15,7 +15,6 @@
 #include "tables/CShadeSet.h"
 #include "world/CFootprintList.h"
 #include "world/CNavArrow.h"
-#include "world/CSceneObj.h"
 #include "world/CShadeEff.h"
 
 #include <gtest/gtest.h>
@@ -46,22 +45,20 @@ struct LoopResult {
 
 class GroundMarksScene : public CGameScene {
 public:
-    explicit GroundMarksScene(LoopResult& result) : CGameScene(scenetest::MakeDesc("harbor", 2, 4, 0, 0)), out(result)
+    explicit GroundMarksScene(LoopResult& result) : CGameScene(scenetest::MakeDesc("harbor", 2, 16, 0, 8)), out(result)
     {
     }
 
     bool Populate()
     {
+        // The palms, lamps and mist come from the harbour's object file as
+        // their sections come into view.
         m_pHero = AddCharacter(1);
-        CSceneObj* palm = AddSceneObj(1);
-        CSceneObj* lamp = AddSceneObj(3);
         CShadeEff* ring = GetFreeShadeEff();
-        if (!m_pHero || !palm || !lamp || !ring || !ring->CreateShade(2))
+        if (!m_pHero || !ring || !ring->CreateShade(2))
             return false;
         m_pHero->SetPos(21500, 17600);
         SetMainCha(m_pHero->GetID());
-        palm->SetPos(21700, 17900);
-        lamp->SetPos(21200, 17700);
         ring->SetFollowID(m_pHero->GetID());
         ring->SetUpSea(true);
         ring->PlayAt(0, &m_pHero->GetPos());
@@ -104,6 +101,7 @@ protected:
     void SetUp() override
     {
         WorldSampleTest::SetUp();
+        LoadSampleEffects();
         g_Config.SetDefaults();
         GUI::CGuiFont::I().Reset();
         GUI::CGuiFont::I().AddFont("font", 0, 12, 12);
@@ -133,6 +131,14 @@ int Count(const std::vector<VLDrawCall>& calls, const char* texture)
     return n;
 }
 
+int CountModels(const std::vector<VLDrawCall>& calls, const char* file)
+{
+    int n = 0;
+    for (const VLDrawCall& call : calls)
+        n += call.kind == VLDrawKind::Model && call.text.find(file) != std::string::npos;
+    return n;
+}
+
 TEST_F(GroundMarksWindowTest, TheLoopDrawsTheLampsLightFootprintsTheRingAndTheArrow)
 {
     CGameApp app;
@@ -159,6 +165,7 @@ TEST_F(GroundMarksWindowTest, TheLoopDrawsTheLampsLightFootprintsTheRingAndTheAr
     EXPECT_GE(Count(result.calls, "pug.tga"), 5) << "the footprints of the last six seconds";
     EXPECT_EQ(Count(result.calls, "ring.tga"), 1);
     EXPECT_EQ(Count(result.calls, "inarraw.tga"), 1);
+    EXPECT_GT(CountModels(result.calls, "tree01"), 0) << "the harbour's palms stand from its object file";
     ASSERT_TRUE(result.shot);
     if (const char* copy = std::getenv(kShotVariable)) {
         EXPECT_STRNE(driver, "dummy") << "the run for a look had no display";
