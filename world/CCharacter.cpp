@@ -589,7 +589,6 @@ void CCharacter::RefreshFightPose(bool recheck)
 
 void CCharacter::EnterFightPose()
 {
-    m_EffectRequests.push_back({EffectRequest::kFightPose, 0, -1, -1, 0});
     if (!m_bWeaponInHand)
         SetFightPose(true);
 }
@@ -637,6 +636,7 @@ void CCharacter::_SetValid(bool valid)
     SetSideID(0);
     SetRotAnim(false);
     m_SkillStateMgr.Clear();
+    HideLinkedEffects();
     m_pEvent = nullptr;
     ReleaseLinkItems();
     if (CGameScene* scene = GetScene())

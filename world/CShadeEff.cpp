@@ -40,6 +40,18 @@ bool CShadeEff::CreateFromInfo(CShadeInfo* info)
     return true;
 }
 
+bool CShadeEff::CreateShade(int shadeId)
+{
+    SetHide(false);
+    m_bUpSea = false;
+    if (shadeId == m_nShadeID)
+        return true;
+    if (!CreateFromInfo(GetShadeInfo(shadeId)))
+        return false;
+    m_nShadeID = shadeId;
+    return true;
+}
+
 void CShadeEff::MoveTo(const D3DXVECTOR3* point)
 {
     if (!point)

@@ -46,6 +46,18 @@ public:
     void SetDeferred(bool on) { m_bDeferred = on; }
     bool IsDeferred() const { return m_bDeferred; }
 
+    // Makes the decal from the shade record of the id; the id loaded last
+    // loads nothing again. False, keeping the id, without the record.
+    bool CreateShade(int shadeId);
+    int GetShadeID() const { return m_nShadeID; }
+    // The pool index of the node the decal lies under, -1 for none.
+    void SetFollowID(int poolId) { m_nFollowID = poolId; }
+    int GetFollowID() const { return m_nFollowID; }
+
+private:
+    int m_nShadeID = 0;
+    int m_nFollowID = -1;
+
 protected:
     // A decal lies flat where it is put.
     void _UpdateYaw() override {}

@@ -20,6 +20,7 @@
 #include "tables/CMagicSet.h"
 #include "tables/CSceneObjSet.h"
 #include "tables/CShadeSet.h"
+#include "tables/xShipSet.h"
 #include "world/CEffectObj.h"
 #include "world/CFootprintList.h"
 #include "world/CharacterActionTable.h"
@@ -31,6 +32,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -84,11 +86,17 @@ protected:
         ASSERT_TRUE(m_pShades->LoadRawDataInfo("scripts/table/shadeinfo", false));
         m_pObjects = std::make_unique<CSceneObjSet>(0, 1000);
         ASSERT_TRUE(m_pObjects->LoadRawDataInfo("scripts/table/sceneobjinfo", false));
+        m_pShips = std::make_unique<xShipSet>(0, 120);
+        m_pShipParts = std::make_unique<xShipPartSet>(0, 120);
+        ASSERT_TRUE(m_pShips->LoadRawDataInfo("scripts/table/shipinfo", false));
+        ASSERT_TRUE(m_pShipParts->LoadRawDataInfo("scripts/table/shipiteminfo", false));
         m_scene = scenetest::MakeScene(scenetest::MakeDesc("", 3, 4, 2, 12));
     }
     void TearDown() override
     {
         m_scene.reset();
+        m_pShipParts.reset();
+        m_pShips.reset();
         m_pObjects.reset();
         m_pShades.reset();
         m_pMagics.reset();
@@ -106,8 +114,21 @@ protected:
     std::unique_ptr<CMagicSet> m_pMagics;
     std::unique_ptr<CShadeSet> m_pShades;
     std::unique_ptr<CSceneObjSet> m_pObjects;
+    std::unique_ptr<xShipSet> m_pShips;
+    std::unique_ptr<xShipPartSet> m_pShipParts;
     std::unique_ptr<CGameScene> m_scene;
 };
+
+// The sample sloop (type 301) sailing as the sample caravel with a carved
+// prow and a sail rig: boat 1, header part 2, engine part 3.
+stNetChangeChaPart SloopLook(int16_t boatId = 1)
+{
+    stNetChangeChaPart look{};
+    look.sTypeID = 301;
+    const CCharacter::ShipParts parts{301, boatId, 2, 0, 3, 0, 0};
+    std::memcpy(&look.SLink[0], &parts, sizeof(parts));
+    return look;
+}
 
 } // namespace
 
@@ -442,22 +463,24 @@ TEST_F(SceneNodesTest, AFullLinkListEndsTheFurtherEffectAtOnceWithALine)
 
 TEST_F(SceneNodesTest, AShipIsAddedByItsLook)
 {
-    stNetChangeChaPart look{};
-    look.sTypeID = 301;
+    stNetChangeChaPart look = SloopLook();
     CCharacter* ship = m_scene->AddShip(look);
     ASSERT_NE(ship, nullptr);
     EXPECT_TRUE(ship->IsValid());
     EXPECT_TRUE(ship->IsBoat());
-    EXPECT_EQ(ship->GetShipLook().sTypeID, 301);
+    EXPECT_EQ(ship->GetLook().sTypeID, 301);
+    EXPECT_EQ(ship->GetShipRecord(), GetShipInfo(1));
+    EXPECT_EQ(ship->GetPartID(0), 1001) << "the caravel's oak hull";
+    EXPECT_EQ(ship->GetPartID(4), 4001) << "the sail rig's canvas sail";
     look.sTypeID = 999;
     EXPECT_EQ(m_scene->AddShip(look), nullptr);
+    EXPECT_EQ(m_scene->AddShip(SloopLook(9)), nullptr) << "an unknown boat";
+    EXPECT_NE(ReadLogText("boat_error").find(FormatMessageText(Text(20), 9)), std::string::npos);
 }
 
 TEST_F(SceneNodesTest, AShipShowsItsSprayWhileMoving)
 {
-    stNetChangeChaPart look{};
-    look.sTypeID = 301;
-    CCharacter* ship = m_scene->AddShip(look);
+    CCharacter* ship = m_scene->AddShip(SloopLook());
     ASSERT_NE(ship, nullptr);
     CEffectObj* wake = m_scene->AddEffect(1);
     CEffectObj* spray = m_scene->AddEffect(3);

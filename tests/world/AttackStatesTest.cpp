@@ -26,7 +26,6 @@
 namespace {
 
 using testsupport::SavedValue;
-using Request = CCharacter::EffectRequest;
 
 constexpr int kDeckhand = 1;
 constexpr int kWolf = 103;
@@ -42,13 +41,14 @@ protected:
     void SetUp() override
     {
         WorldSampleTest::SetUp();
+        LoadSampleEffects();
         m_pSavedApp = g_pGameApp;
         g_pGameApp = &m_App;
         m_SavedSysInfo = SysInfo();
         SysInfo().clear();
         m_pSkills = std::make_unique<CSkillRecordSet>(0, 500, 128);
         ASSERT_TRUE(m_pSkills->LoadRawDataInfo("scripts/table/skillinfo", false));
-        m_scene = scenetest::MakeScene(scenetest::MakeDesc("harbor", 8, 0, 0, 0));
+        m_scene = scenetest::MakeScene(scenetest::MakeDesc("harbor", 8, 0, 0, 16));
         m_pHero = m_scene->AddCharacter(kDeckhand);
         m_pWolf = m_scene->AddCharacter(kWolf);
         ASSERT_TRUE(m_pHero && m_pWolf);
@@ -176,13 +176,14 @@ TEST_F(AttackStatesTest, KeyFramesFireTheStartEffectsTheReelAndTheHitAtThePoseEn
     // key 0, the hit waits for the pose's end.
     m_Skill.sID = 83;
     m_Skill.sKeyFrame = 0;
-    m_Skill.sCasterEffect[0] = 11;
-    m_Skill.sCasterEffect[1] = 12;
+    m_Skill.sCasterEffect[0] = 2;
+    m_Skill.sCasterEffect[1] = 3;
     m_Skill.sCasterEffect[2] = 0;
     m_Skill.sHitMode = SkillHitInfo::kStyleKeyFrame;
     m_Skill.chHitKeyFrame = SkillHitInfo::kKeyPoseEnd;
-    m_Skill.sHitEffect = 21;
+    m_Skill.sHitEffect = 1;
     m_pHero->SetCtrlType(6);
+    m_pHero->AddStateHitEffect(3, -1);
     // The camera freezes the view it can invert.
     IDirect3DDevice8* device = Vexlor::g_Render.GetDevice();
     D3DXMATRIX savedView;
@@ -196,21 +197,21 @@ TEST_F(AttackStatesTest, KeyFramesFireTheStartEffectsTheReelAndTheHitAtThePoseEn
 
     CActor* actor = m_pWolf->GetActor();
     actor->ActionBegin(pose);
-    EXPECT_EQ(CountRequests(m_pWolf, Request::kSelf), 0) << "the start key is 0, not the pose's begin";
+    EXPECT_EQ(CountEffects(m_pWolf), 0) << "the start key is 0, not the pose's begin";
     EXPECT_FALSE(m_App.GetMainCam()->IsShaking());
     for (int key : {0, 1}) {
         actor->ActionFrame(pose, key);
         EXPECT_EQ(m_pHero->GetCurPose(), 7) << "a target of control type 6 reels at key " << key;
         m_pHero->PlayPose(1, 1, -1, 30, false);
     }
-    EXPECT_EQ(CountRequests(m_pWolf, Request::kSelf, 11), 2);
-    EXPECT_EQ(CountRequests(m_pWolf, Request::kSelf, 12), 2);
+    EXPECT_EQ(CountEffects(m_pWolf, 2), 2);
+    EXPECT_EQ(CountEffects(m_pWolf, 3), 2);
     EXPECT_TRUE(m_App.GetMainCam()->IsShaking()) << "skill 83 freezes the view";
-    EXPECT_EQ(CountRequests(m_pHero, Request::kSelf, 21), 0);
+    EXPECT_EQ(CountEffects(m_pHero, 1), 0);
 
     actor->ActionEnd(pose);
-    EXPECT_EQ(CountRequests(m_pHero, Request::kSelf, 21), 1);
-    EXPECT_EQ(CountRequests(m_pHero, Request::kPendingStates), 1);
+    EXPECT_EQ(CountEffects(m_pHero, 1), 1);
+    EXPECT_EQ(CountEffects(m_pHero, 3), 1) << "the hit plays the hero's state hit effect";
     m_App.GetMainCam()->FreezeView(false);
     device->SetTransform(D3DTS_VIEW, &savedView);
 }
@@ -442,7 +443,7 @@ TEST_F(AttackStatesTest, ATraceAttackQueuesItselfAgainWhileItsTargetCanBeFought)
 
 TEST_F(AttackStatesTest, TheHitSkipsACharacterWhoseNodeNowStandsForSomeoneElse)
 {
-    m_Skill.sHitEffect = 21;
+    m_Skill.sHitEffect = 1;
     m_Skill.sHitMode = SkillHitInfo::kStyleFlight;
     SkillHitInfo hit;
     hit.pSkill = &m_Skill;
@@ -456,14 +457,14 @@ TEST_F(AttackStatesTest, TheHitSkipsACharacterWhoseNodeNowStandsForSomeoneElse)
     } kCases[] = {{"same", 77, true, 1}, {"reused", 91, true, 0}, {"out of use", 77, false, 0}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
-        m_pWolf->ClearEffectRequests();
+        EndEffects(m_scene.get());
         m_pWolf->SetWorldID(c.worldId);
         if (!c.valid)
             m_pWolf->SetValid(false);
         hit.ApplyAtKey(nullptr, 0);
-        EXPECT_EQ(CountRequests(m_pWolf, Request::kSelf, 21), 0) << "a flight hit does not fire at a key";
+        EXPECT_EQ(CountEffects(m_pWolf, 1), 0) << "a flight hit does not fire at a key";
         hit.ApplyIfFlying(nullptr);
-        EXPECT_EQ(CountRequests(m_pWolf, Request::kSelf, 21), c.hits);
+        EXPECT_EQ(CountEffects(m_pWolf, 1), c.hits);
         m_pWolf->SetValid(true);
     }
 }

@@ -7,6 +7,8 @@
 #include "engine/CVLResManger.h"
 #include "engine/VLModelFile.h"
 #include "platform/MessageBox.h"
+#include "scene/CGameScene.h"
+#include "world/CEffectObj.h"
 #include "support/ScopedWorkDir.h"
 #include "world/CharacterActionTable.h"
 #include "world/LitTable.h"
@@ -100,11 +102,21 @@ TestGameClock::~TestGameClock()
     CGameApp::SetCurTick(m_dwSavedTick);
 }
 
-int CountRequests(const CCharacter* cha, CCharacter::EffectRequest::Kind kind, int effectId)
+int CountEffects(const CSceneNode* node, int effectId)
 {
+    const CGameScene* scene = node->GetScene();
     int count = 0;
-    for (const CCharacter::EffectRequest& request : cha->GetEffectRequests())
-        if (request.kind == kind && (effectId < 0 || request.effectId == effectId))
+    for (int i = 0; scene && i < scene->GetEffectCnt(); ++i) {
+        const CEffectObj* effect = scene->GetEffect(i);
+        if (effect->IsValid() && effect->GetFollowNode() == node && (effectId < 0 || effect->GetTag() == effectId))
             ++count;
+    }
     return count;
+}
+
+void EndEffects(CGameScene* scene)
+{
+    for (int i = 0; i < scene->GetEffectCnt(); ++i)
+        if (scene->GetEffect(i)->IsValid())
+            scene->GetEffect(i)->SetValid(false);
 }

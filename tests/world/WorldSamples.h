@@ -62,6 +62,8 @@ private:
     uint32_t m_dwSavedTick;
 };
 
-// How many effect calls of the kind the character was asked for since its
-// requests were last cleared; with an effect id, only those of that effect.
-int CountRequests(const CCharacter* cha, CCharacter::EffectRequest::Kind kind, int effectId = -1);
+// How many effect nodes of the node's scene in use show the effect bound to
+// the node; with effect id -1, effects of any id.
+int CountEffects(const CSceneNode* node, int effectId = -1);
+// Takes every effect node of the scene out of use.
+void EndEffects(CGameScene* scene);
