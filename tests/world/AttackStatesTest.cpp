@@ -5,6 +5,7 @@
 #include "app/CCameraCtrl.h"
 #include "app/CGameApp.h"
 #include "base/MessageFormat.h"
+#include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
 #include "ui/social/CCozeForm.h"
 #include "platform/Random.h"
@@ -14,6 +15,8 @@
 #include "world/AttackStates.h"
 #include "world/CActor.h"
 #include "world/CCharacter.h"
+#include "world/CEffectObj.h"
+#include "world/CSceneItem.h"
 #include "world/CServerHarm.h"
 #include "world/CSynchroManage.h"
 #include "world/ResultKinds.h"
@@ -48,7 +51,7 @@ protected:
         SysInfo().clear();
         m_pSkills = std::make_unique<CSkillRecordSet>(0, 500, 128);
         ASSERT_TRUE(m_pSkills->LoadRawDataInfo("scripts/table/skillinfo", false));
-        m_scene = scenetest::MakeScene(scenetest::MakeDesc("harbor", 8, 0, 0, 16));
+        m_scene = scenetest::MakeScene(scenetest::MakeDesc("harbor", 8, 0, 4, 16));
         m_pHero = m_scene->AddCharacter(kDeckhand);
         m_pWolf = m_scene->AddCharacter(kWolf);
         ASSERT_TRUE(m_pHero && m_pWolf);
@@ -666,3 +669,69 @@ TEST_F(AttackStatesTest, TheMainCharacterWalksTurnsAndStrikesAMonsterWithASample
 }
 
 } // namespace
+
+TEST_F(AttackStatesTest, ItemEffectsPlayAtTheirKeysAndTheFlightCarriesTheHeldHitToTheTarget)
+{
+    stNetChangeChaPart look{};
+    look.sTypeID = kDeckhand;
+    look.sHairID = 2000;
+    look.SLink[CCharacter::kRightHand].sID = 1;
+    m_pHero->UpdateLook(look);
+    CSceneItem* sword = m_pHero->GetHandItem();
+    ASSERT_NE(sword, nullptr) << "the sample sword";
+    m_Skill.sItemDummy = 0;
+    m_Skill.sFrameEffectA[0] = 3;
+    m_Skill.sFrameEffectA[1] = 0;
+    m_Skill.sFrameEffectB[0] = 2;
+    m_Skill.sFrameEffectB[1] = -1;
+    m_Skill.sFlyEffect = 1000;
+    m_Skill.sFlyKeyFrame = 0;
+    m_Skill.sFlyDummy = -1;
+    m_Skill.sFlyItemDummy = 0;
+    m_Skill.sCol60 = 1200;
+    m_Skill.sHitMode = SkillHitInfo::kStyleFlight;
+    m_Skill.sHitEffect = 1;
+    m_pWolf->GetChaAttr().Set(SChaAttr::kHP, 100);
+    m_pWolf->GetChaAttr().Set(SChaAttr::kMaxHP, 100);
+    Place(m_pWolf, 1100, 1000);
+    CAttackState* attack = Attack(&m_Skill, m_pWolf);
+    ASSERT_NE(attack, nullptr);
+    CActor* actor = m_pHero->GetActor();
+    TurnUntilAttacking(actor, attack);
+    const int pose = attack->GetCurPose();
+
+    actor->ActionBegin(pose);
+    EXPECT_EQ(CountEffects(sword, 2), 1) << "item effect B's key is the pose's begin";
+    EXPECT_EQ(CountEffects(sword, 3), 0);
+    auto* result = new CAttackEffect;
+    result->SetSkill(&m_Skill);
+    result->SetTarget(m_pWolf);
+    result->SetAttacker(m_pHero);
+    const stNetAttrItem hp{SChaAttr::kHP, 0, 60};
+    result->GetAttrList().Assign(&hp, 1);
+    ASSERT_TRUE(attack->GetHarm()->AddHarm(result, &m_Skill)) << "the attack's harm holds the server's result";
+
+    actor->ActionFrame(pose, 0);
+    EXPECT_EQ(CountEffects(sword, 3), 1) << "item effect A plays at key 0";
+    CEffectObj* flight = nullptr;
+    for (int i = 0; i < m_scene->GetEffectCnt(); ++i)
+        if (m_scene->GetEffect(i)->IsValid() && m_scene->GetEffect(i)->GetTag() == 1000)
+            flight = m_scene->GetEffect(i);
+    ASSERT_NE(flight, nullptr) << "the flight starts at its key";
+    EXPECT_EQ(flight->GetOwnerID(), m_pHero->GetID());
+    EXPECT_EQ(flight->GetTargetID(), 77);
+    GetSynchroManage().FrameMove(CGameApp::GetCurTick());
+    EXPECT_EQ(m_pWolf->GetChaAttr().Get(SChaAttr::kHP), 100) << "the hit waits for the arrival";
+
+    for (int frame = 0; frame < 60 && flight->IsValid() && flight->GetTag() == 1000; ++frame) {
+        Tick(33);
+        Vexlor::ResMgr.FrameMove(CGameApp::GetCurTick());
+        flight->FrameMove(CGameApp::GetCurTick());
+        flight->Render();
+        EXPECT_LT(frame, 30) << "a metre at 12 m/s lands in a few frames";
+    }
+    GetSynchroManage().FrameMove(CGameApp::GetCurTick());
+    EXPECT_EQ(m_pWolf->GetChaAttr().Get(SChaAttr::kHP), 60);
+    EXPECT_EQ(CountEffects(m_pWolf, 1), 1) << "the hit effect plays on arrival";
+    GetSynchroManage().Clear();
+}

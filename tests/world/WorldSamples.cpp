@@ -61,6 +61,7 @@ void WorldSampleTest::TearDown()
     GetLitTable().Clear();
     GetChaActionTable().Clear();
     if (m_pMagics) {
+        m_pSingles.reset();
         m_pMagics.reset();
         Vexlor::ResMgr.ClearEffects();
     }
@@ -79,6 +80,8 @@ void WorldSampleTest::LoadSampleEffects()
     Vexlor::ResMgr.ClearEffects();
     m_pMagics = std::make_unique<CMagicSet>(0, 4000);
     ASSERT_TRUE(m_pMagics->LoadRawDataInfo("scripts/table/sceneffectinfo", false));
+    m_pSingles = std::make_unique<CEffParamSet>(0, 100);
+    ASSERT_TRUE(m_pSingles->LoadRawDataInfo("scripts/table/MagicSingleinfo", false));
 }
 
 std::vector<std::string> WorldSampleTest::TakeModelLoads()

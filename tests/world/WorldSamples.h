@@ -8,6 +8,7 @@
 #include "base/StringSet.h"
 #include "tables/CChaRecordSet.h"
 #include "tables/CItemRecordSet.h"
+#include "tables/CEffParamSet.h"
 #include "tables/CMagicSet.h"
 #include "tables/CPoseSet.h"
 #include "tables/CSkillStateRecord.h"
@@ -34,10 +35,11 @@ protected:
     std::unique_ptr<CPoseSet> m_pPoseSet;
     std::unique_ptr<CSkillStateRecordSet> m_pSkillStateSet;
 
-    // The sample effect files and the scene-effect table, for tests that
-    // start effects; released when the test ends.
+    // The sample effect files, the scene-effect table and the single
+    // magics, for tests that start effects; released when the test ends.
     void LoadSampleEffects();
     std::unique_ptr<CMagicSet> m_pMagics;
+    std::unique_ptr<CEffParamSet> m_pSingles;
 
 private:
     std::vector<std::string> m_Boxes;
