@@ -4,6 +4,7 @@
 #include "app/CGameApp.h"
 #include "base/FramePacer.h"
 #include "engine/VLRender.h"
+#include "engine/lwPrimitive.h"
 #include "world/CCharacter.h"
 #include "world/CSceneItem.h"
 
@@ -83,6 +84,8 @@ protected:
         for (int i = 0; i < m_scene->GetSceneItemCnt(); ++i)
             if (m_scene->GetSceneItem(i)->IsValid())
                 m_scene->GetSceneItem(i)->Render();
+        // As the scene's frame ends: the see-through models queued.
+        Vexlor::lwUpdateSceneTransparentObject();
     }
 
     // Where a developer looks at the frame: set GIX_WORLD_SHOT to a BMP path
