@@ -108,6 +108,17 @@ protected:
         actor->FrameMove();
         ASSERT_EQ(state->GetPhase(), CWaitAttackState::kPhaseAttack);
     }
+    // The main character's attack with the test's skill on the wolf a metre
+    // ahead, already attacking; null when it is not.
+    CAttackState* AttackWolfAtHand()
+    {
+        Place(m_pWolf, 1100, 1000);
+        CAttackState* attack = Attack(&m_Skill, m_pWolf);
+        if (!attack)
+            return nullptr;
+        m_pHero->GetActor()->FrameMove();
+        return attack->GetPhase() == CWaitAttackState::kPhaseAttack ? attack : nullptr;
+    }
     // The wolf's attack on the main character with the test's skill, as the
     // server reports it, already attacking.
     CWaitAttackState* WolfAttacks()
@@ -562,11 +573,9 @@ TEST_F(AttackStatesTest, AHeldHitAppliesInTheFrameItsImpactKeyFiresWhileOtherRes
     m_Skill.nPoseNum = 1;
     for (CCharacter* cha : {m_pHero, m_pWolf})
         cha->GetChaAttr().Set(SChaAttr::kHP, 100);
-    Place(m_pWolf, 1100, 1000);
-    CAttackState* attack = Attack(&m_Skill, m_pWolf);
+    CAttackState* attack = AttackWolfAtHand();
     ASSERT_NE(attack, nullptr);
     CActor* actor = m_pHero->GetActor();
-    TurnUntilAttacking(actor, attack);
     attack->SetFightID(5);
     CServerHarm* harm = actor->FindHarm(5);
     ASSERT_EQ(harm, attack->GetHarm());
@@ -692,24 +701,16 @@ TEST_F(AttackStatesTest, ItemEffectsPlayAtTheirKeysAndTheFlightCarriesTheHeldHit
     m_Skill.sHitMode = SkillHitInfo::kStyleFlight;
     m_Skill.sHitEffect = 1;
     m_pWolf->GetChaAttr().Set(SChaAttr::kHP, 100);
-    m_pWolf->GetChaAttr().Set(SChaAttr::kMaxHP, 100);
-    Place(m_pWolf, 1100, 1000);
-    CAttackState* attack = Attack(&m_Skill, m_pWolf);
+    CAttackState* attack = AttackWolfAtHand();
     ASSERT_NE(attack, nullptr);
     CActor* actor = m_pHero->GetActor();
-    TurnUntilAttacking(actor, attack);
     const int pose = attack->GetCurPose();
 
     actor->ActionBegin(pose);
     EXPECT_EQ(CountEffects(sword, 2), 1) << "item effect B's key is the pose's begin";
     EXPECT_EQ(CountEffects(sword, 3), 0);
-    auto* result = new CAttackEffect;
-    result->SetSkill(&m_Skill);
-    result->SetTarget(m_pWolf);
-    result->SetAttacker(m_pHero);
-    const stNetAttrItem hp{SChaAttr::kHP, 0, 60};
-    result->GetAttrList().Assign(&hp, 1);
-    ASSERT_TRUE(attack->GetHarm()->AddHarm(result, &m_Skill)) << "the attack's harm holds the server's result";
+    ASSERT_EQ(OfferHit(attack->GetHarm(), &m_Skill, m_pWolf, m_pHero, 60)->GetHolder(), attack->GetHarm())
+        << "the attack's harm holds the server's result";
 
     actor->ActionFrame(pose, 0);
     EXPECT_EQ(CountEffects(sword, 3), 1) << "item effect A plays at key 0";
