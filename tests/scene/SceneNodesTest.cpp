@@ -182,6 +182,24 @@ TEST_F(SceneNodesTest, RecordEffectsAreMadePerDummyWithTheShadeAndEndWithTheChar
     EXPECT_EQ(m_scene->GetFreeCha(), plain) << "the ended character is back on its stack";
 }
 
+TEST_F(SceneNodesTest, ThePlayableSampleTypesComeWithTheirRecordEffectAndShadow)
+{
+    for (int type = 1; type <= 4; ++type) {
+        SCOPED_TRACE(type);
+        CCharacter* cha = m_scene->AddCharacter(type);
+        ASSERT_NE(cha, nullptr);
+        ASSERT_EQ(cha->GetShadeCnt(), 1);
+        EXPECT_EQ(m_scene->GetShadeEff(cha->GetShadeID(0))->GetTextureName(), "shadow.tga");
+        if (type == 1) {
+            EXPECT_EQ(cha->GetEffectCnt(), 0) << "the deckhand stays plain for the fight tests";
+        } else {
+            ASSERT_EQ(cha->GetEffectCnt(), 1);
+            EXPECT_EQ(m_scene->GetEffect(cha->GetEffectID(0))->GetTag(), 3);
+        }
+        cha->SetValid(false);
+    }
+}
+
 TEST_F(SceneNodesTest, AFailedRecordEffectLogsAndStops)
 {
     m_pMagics.reset();
@@ -478,21 +496,21 @@ TEST_F(SceneNodesTest, AShipIsAddedByItsLook)
     EXPECT_NE(ReadLogText("boat_error").find(FormatMessageText(Text(20), 9)), std::string::npos);
 }
 
-TEST_F(SceneNodesTest, AShipShowsItsSprayWhileMoving)
+TEST_F(SceneNodesTest, AShipsRecordBringsItsWakeAndItsHiddenSprayWhichShowsWhileMoving)
 {
     CCharacter* ship = m_scene->AddShip(SloopLook());
     ASSERT_NE(ship, nullptr);
-    CEffectObj* wake = m_scene->AddEffect(1);
-    CEffectObj* spray = m_scene->AddEffect(3);
-    ASSERT_TRUE(wake && spray);
-    wake->SetTag(97);
-    spray->SetTag(98);
-    spray->SetHide(true);
-    ship->AddEffectID(wake->GetID());
-    ship->AddEffectID(spray->GetID());
+    ASSERT_EQ(ship->GetEffectCnt(), 2) << "the sample sloop's record binds effects 97 and 98";
+    CEffectObj* wake = m_scene->GetEffect(ship->GetEffectID(0));
+    CEffectObj* spray = m_scene->GetEffect(ship->GetEffectID(1));
+    EXPECT_EQ(wake->GetTag(), 97);
+    EXPECT_EQ(spray->GetTag(), 98);
+    EXPECT_FALSE(wake->IsHide());
+    EXPECT_TRUE(spray->IsHide()) << "the spray waits for the ship to move";
     ship->PlayPose(5, 0, -1, 30, false);
     EXPECT_FALSE(spray->IsHide());
+    EXPECT_TRUE(spray->IsEmitted());
     ship->PlayPose(1, 0, -1, 30, false);
     EXPECT_TRUE(wake->IsValid());
-    EXPECT_TRUE(spray->IsValid());
+    EXPECT_TRUE(spray->IsValid()) << "a stopping ship ends the spray's particles, not its node";
 }

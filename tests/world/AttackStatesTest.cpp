@@ -545,7 +545,7 @@ TEST_F(AttackStatesTest, TheAllPoseTestHandsEveryCharacterTypeOnAndEnds)
     }
     ASSERT_GE(types.size(), 2u);
     EXPECT_EQ(types[0], kDeckhand);
-    EXPECT_EQ(types[1], kWolf);
+    EXPECT_EQ(types[1], 2) << "the sample's next playable type";
     EXPECT_EQ(types.back(), m_pChaSet->GetLastID());
 }
 
