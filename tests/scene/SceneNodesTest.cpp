@@ -226,6 +226,39 @@ TEST_F(SceneNodesTest, SceneObjectsJoinTheirKindListAndASameTypeObjectIsReused)
     EXPECT_NE(ReadLogText("error").find(FormatMessageText(Text(343), 77)), std::string::npos);
 }
 
+TEST_F(SceneNodesTest, TheOvermaxWarningsFollowTheLastFrameOnlyWhileCheckOvermaxIsSet)
+{
+    enginetest::ScopedScreen screen;
+    ASSERT_TRUE(screen.IsOpen());
+    std::unique_ptr<CGameScene> crowded = scenetest::MakeScene(scenetest::MakeDesc("", 1, 300, 1, 1));
+    for (int i = 0; i < 290; ++i)
+        ASSERT_NE(crowded->AddSceneObj(1), nullptr);
+    // A frame of 9000 draw calls, which the next frame's start counts.
+    IDirect3DDevice8* device = Vexlor::g_Render.GetDevice();
+    const D3DXVECTOR3 triangle[3] = {{0.0f, 0.0f, 0.0f}, {0.1f, 0.0f, 0.0f}, {0.0f, 0.1f, 0.0f}};
+    device->SetVertexShader(D3DFVF_XYZ);
+    Vexlor::g_Render.BeginFrame();
+    for (int i = 0; i < 9000; ++i)
+        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(D3DXVECTOR3)), D3D_OK);
+    Vexlor::g_Render.BeginFrame();
+    EXPECT_EQ(Vexlor::g_Render.GetLastFrameDrawCount(), 9000u);
+    crowded->Render();
+    ASSERT_GE(crowded->GetSceneObjDrawCnt(), 290);
+
+    const std::string objects = FormatMessageText(Text(344), 299) + "\n";
+    const std::string draws = FormatMessageText(Text(345), 9000) + "\n";
+    testsupport::SavedValue<int> saved(g_Config.m_bCheckOvermax);
+    for (int check : {0, 1}) {
+        SCOPED_TRACE(check);
+        g_Config.m_bCheckOvermax = check;
+        const std::string before = ReadLogText("sceneobj");
+        ASSERT_NE(crowded->AddSceneObj(1), nullptr);
+        const std::string after = ReadLogText("sceneobj");
+        EXPECT_EQ(testsupport::CountOf(after, objects), testsupport::CountOf(before, objects) + size_t(check));
+        EXPECT_EQ(testsupport::CountOf(after, draws), testsupport::CountOf(before, draws) + size_t(check));
+    }
+}
+
 TEST_F(SceneNodesTest, KindListAddsOnceAndReportsAMissingIndex)
 {
     m_scene->HandleSceneMsg(CGameScene::kMsgKindList, 1, 2, 3);
