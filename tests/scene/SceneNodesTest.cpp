@@ -17,6 +17,7 @@
 #include "base/MessageFormat.h"
 #include "support/ScopedWorkDir.h"
 #include "support/TextLines.h"
+#include "tables/CItemRecordSet.h"
 #include "tables/CMagicSet.h"
 #include "tables/CSceneObjSet.h"
 #include "tables/CShadeSet.h"
@@ -24,6 +25,7 @@
 #include "world/CEffectObj.h"
 #include "world/CFootprintList.h"
 #include "world/CharacterActionTable.h"
+#include "world/CSceneItem.h"
 #include "world/CSceneObj.h"
 #include "world/CShadeEff.h"
 #include "SceneSamples.h"
@@ -198,6 +200,33 @@ TEST_F(SceneNodesTest, ThePlayableSampleTypesComeWithTheirRecordEffectAndShadow)
         }
         cha->SetValid(false);
     }
+}
+
+TEST_F(SceneNodesTest, AnItemOnTheGroundGetsItsTwoHiddenMarksAndACarriedOneItsRecordEffects)
+{
+    constexpr int kSword = 1;
+    CSceneItem* lying = m_scene->AddSceneItem(kSword, 0);
+    ASSERT_NE(lying, nullptr);
+    ASSERT_EQ(lying->GetShadeCnt(), 2);
+    const char* kTextures[] = {"ring.tga", "shadow.tga"};
+    for (int i = 0; i < 2; ++i) {
+        CShadeEff* mark = m_scene->GetShadeEff(lying->GetShadeID(i));
+        EXPECT_TRUE(mark->IsValid());
+        EXPECT_TRUE(mark->IsHide());
+        EXPECT_EQ(mark->GetTextureName(), kTextures[i]) << "sample shades 3 and 5";
+    }
+    EXPECT_EQ(lying->GetEffectCnt(), 0);
+
+    CItemRecord* record = GetItemRecordInfo(kSword);
+    record->sEffectNum = 1;
+    record->sEffectList[0][0] = 3;
+    record->sEffectList[0][1] = 0;
+    CSceneItem* carried = m_scene->AddSceneItem(kSword, 1);
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried->GetShadeCnt(), 0);
+    ASSERT_EQ(carried->GetEffectCnt(), 1);
+    EXPECT_EQ(m_scene->GetEffect(carried->GetEffectID(0))->GetTag(), 3);
+    EXPECT_EQ(m_scene->GetEffect(carried->GetEffectID(0))->GetFollowNode(), carried);
 }
 
 TEST_F(SceneNodesTest, AFailedRecordEffectLogsAndStops)
