@@ -29,6 +29,17 @@ constexpr int kHPEffectDummy = 4;
 
 D3DXVECTOR3 MatrixPos(const D3DXMATRIX& matrix) { return D3DXVECTOR3(matrix._41, matrix._42, matrix._43); }
 
+// Turns the effect to the yaw (999 leaves it), binds it to the node at the
+// dummy (-1: the node itself), starts it at the point and takes it into use.
+void StartBound(CEffectObj* effect, CSceneNode* node, int kind, int dummy, const D3DXVECTOR3& from, int angle)
+{
+    if (angle != kKeepYaw)
+        effect->SetDirByYaw(angle);
+    effect->AttachCha(node, kind, dummy);
+    effect->Emission(-1, &from, nullptr);
+    effect->SetValid(true);
+}
+
 template <class Node>
 void EndNode(Node*& node)
 {
@@ -72,12 +83,8 @@ CEffectObj* CCharacter::SelfEffect(int effectId, int dummy, bool loop, int time,
     const int part = IsBoat() && !GetShipTypeFlag() ? 0 : -1;
     D3DXMATRIX matrix;
     const bool atDummy = dummy >= 0 && GetDummyRunTimeMatrix(&matrix, dummy, part) >= 0;
-    if (angle != kKeepYaw)
-        effect->SetDirByYaw(angle);
-    effect->AttachCha(this, CEffectObj::kAttachCha, atDummy ? dummy : -1);
-    const D3DXVECTOR3 from = atDummy ? MatrixPos(matrix) : GetPos();
-    effect->Emission(-1, &from, nullptr);
-    effect->SetValid(true);
+    StartBound(effect, this, CEffectObj::kAttachCha, atDummy ? dummy : -1, atDummy ? MatrixPos(matrix) : GetPos(),
+               angle);
     return effect;
 }
 
@@ -93,12 +100,8 @@ bool CCharacter::ItemEffect(int effectId, int itemDummy, int angle)
         return false;
     D3DXMATRIX matrix;
     const bool atDummy = item->GetRunTimeMatrix(&matrix, itemDummy);
-    if (angle != kKeepYaw)
-        effect->SetDirByYaw(angle);
-    effect->AttachCha(item, CEffectObj::kAttachItem, atDummy ? itemDummy : -1);
-    const D3DXVECTOR3 from = atDummy ? MatrixPos(matrix) : GetPos();
-    effect->Emission(-1, &from, nullptr);
-    effect->SetValid(true);
+    StartBound(effect, item, CEffectObj::kAttachItem, atDummy ? itemDummy : -1,
+               atDummy ? MatrixPos(matrix) : GetPos(), angle);
     return true;
 }
 
