@@ -477,6 +477,7 @@ long IDirect3DDevice8::_Draw(D3DPRIMITIVETYPE type, uint32_t primitiveCount, con
             return Invalid("an index lies outside the vertex range");
         order[i] = value - indices->base;
     }
+    ++m_drawCount;
     const bool drawable = _TransformVertices(vertices, indices ? vertices.count : uint32_t(needed));
     _Record(type, primitiveCount, drawable ? m_transformed[order[0]].colour : 0);
     if (!drawable)

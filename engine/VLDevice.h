@@ -158,6 +158,14 @@ public:
     // same whatever the caps say.
     void SetDeviceCaps(const D3DCAPS8& caps) { m_caps = caps; }
 
+    // The draw calls since the count was last taken, which starts it anew.
+    uint32_t TakeDrawCount()
+    {
+        const uint32_t count = m_drawCount;
+        m_drawCount = 0;
+        return count;
+    }
+
 private:
     struct VertexSource {
         const uint8_t* bytes = nullptr;
@@ -198,6 +206,7 @@ private:
     uint32_t m_streamStride = 0;
     std::shared_ptr<IDirect3DIndexBuffer8> m_indices;
     uint32_t m_baseVertex = 0;
+    uint32_t m_drawCount = 0;
     std::vector<Vexlor::VLClipVertex> m_transformed;
     std::vector<uint32_t> m_order;
     D3DCAPS8 m_caps;

@@ -285,6 +285,7 @@ ui::UIClipRect VLRender::GetDrawArea() const
 
 void VLRender::BeginFrame()
 {
+    m_lastFrameDraws = m_device.TakeDrawCount();
     m_recorder.Clear();
     m_raster.ClearDepth();
     if (m_screen && m_clearTarget)

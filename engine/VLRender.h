@@ -187,6 +187,9 @@ public:
     bool IsClearTarget() const { return m_clearTarget; }
     void DrawPrints();
     void Present();
+    // The device's draw calls of the last whole frame, taken as the next
+    // frame begins.
+    uint32_t GetLastFrameDrawCount() const { return m_lastFrameDraws; }
 
 private:
     void _Fill(int x1, int y1, int x2, int y2, uint32_t argb);
@@ -216,6 +219,7 @@ private:
     bool m_captureAvi = false;
     uint32_t m_aviFrame = 0;
     uint32_t m_shotCount = 0;
+    uint32_t m_lastFrameDraws = 0;
 
     bool m_printEnabled[kPrintStyles] = {true, true};
     std::vector<PrintLine> m_prints;

@@ -477,7 +477,8 @@ void CGameScene::_OnItemCreated(int poolId, int mode)
             _LinkNewShade(item, shadeId, true);
         return;
     }
-    const CItemRecord* record = GetItemRecordInfo(item->GetTypeID());
+    // The item's own record: loading its model clears the node's type id.
+    const CItemRecord* record = item->GetItemInfo();
     if (!record)
         return;
     const int count = std::clamp<int>(record->sEffectNum, 0, CItemRecord::kEffectListSize);

@@ -126,6 +126,7 @@ void Group()
 
 void CGameScene::Render()
 {
+    m_nEngineDrawCnt = static_cast<int>(Vexlor::g_Render.GetLastFrameDrawCount());
     Group<&CRenderStateSet::BeginAlpha>();
     if (g_Config.m_bEditor)
         _RenderEditorLines();

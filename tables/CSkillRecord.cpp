@@ -91,6 +91,8 @@ int16_t CSkillRecord::GetBagKind() const { return BagField<int16_t>(SkillBag, 16
 
 uint16_t CSkillRecord::GetBagValue() const { return BagField<uint16_t>(SkillBag, 18); }
 
+uint16_t CSkillRecord::GetBagSecondValue() const { return BagField<uint16_t>(SkillBag, 20); }
+
 int16_t CSkillRecord::GetBagSp() const { return BagField<int16_t>(SkillBag, 4); }
 
 int16_t CSkillRecord::GetBagThirdValue() const { return BagField<int16_t>(SkillBag, 8); }

@@ -148,6 +148,8 @@ struct CSkillRecord : CRawDataInfo {
     int8_t GetBagLevel() const { return static_cast<int8_t>(SkillBag[1]); }
     int16_t GetBagKind() const;
     uint16_t GetBagValue() const;
+    // The word after the value: a flight's spread in degrees.
+    uint16_t GetBagSecondValue() const;
     // Whether the tick has reached the next allowed use.
     bool IsCoolDownOver(uint32_t dwTick) const;
     void SetNextUseTime(uint32_t dwNow, uint32_t dwCoolDown);

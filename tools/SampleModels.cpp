@@ -132,6 +132,22 @@ bool MakeSampleModels(const std::string& tableFolder, std::map<std::string, std:
         if (row.size() > 1 && !row[1].empty())
             (*out)[row[1]] = Object(row[1]);
     }
+    // Ship parts load by their model number (column 2) as "%010d.lgo": a
+    // flat hull piece, each part a little higher than the one before.
+    std::vector<Row> shipParts;
+    if (!ReadTable(tableFolder + "/shipiteminfo.txt", &shipParts))
+        return false;
+    for (size_t i = 0; i < shipParts.size(); ++i) {
+        int model = 0;
+        if (shipParts[i].size() <= 2 || !Int(shipParts[i][2], &model) || model == 0)
+            continue;
+        char file[32];
+        std::snprintf(file, sizeof(file), "%010d.lgo", model);
+        std::ostringstream text;
+        text << "lgo 1\nshape box\nsize 3 1.2 0.4\ncolour " << ColourOf(file) << "\noffset 0 0 " << 0.4f * float(i) + 0.2f
+             << "\nend\n";
+        (*out)[file] = text.str();
+    }
     (*out)["rot.lgo"] = "lgo 1\nshape box\nsize 0.1 0.1 0.1\ncolour 00000000\nanim rotz 60\nend\n";
     (*out)["targeta.lgo"] = "lgo 1\nshape sprite\nsize 0.6 0.6 0.05\ncolour ffff4040\nend\n";
     (*out)["target.lgo"] = "lgo 1\nshape sprite\nsize 0.5 0.5 0.05\ncolour ff40ff80\nend\n";

@@ -629,7 +629,6 @@ void CCharacter::RefreshFightPose(bool recheck)
 
 void CCharacter::EnterFightPose()
 {
-    m_EffectRequests.push_back({EffectRequest::kFightPose, 0, -1, -1, 0});
     if (!m_bWeaponInHand)
         SetFightPose(true);
 }

@@ -15,6 +15,7 @@
 #include "world/GroundCheck.h"
 #include "world/stNetSkillStateList.h"
 #include "tables/LookRecord.h"
+#include "tables/xShipSet.h"
 #include "ui/CHeadSay.h"
 
 #include <cstdint>
@@ -23,6 +24,7 @@
 
 class CEffectObj;
 class CSceneItem;
+class CShadeEff;
 struct CChaRecord;
 struct CSkillRecord;
 struct xShipInfo;
@@ -101,7 +103,10 @@ public:
     bool IsActorLive() const { return m_pActor->IsLive(); }
     CSkillStateMgr* GetSkillStateMgr() { return &m_SkillStateMgr; }
     int GetSideID() const { return m_nSideID; }
-    void SetSideID(int id) { m_nSideID = id; }
+    // Stores the side; a player of a non-zero side gets a ring on the ground
+    // (and on the sea), green for side 1 and red for the others.
+    void SetSideID(int side);
+    CShadeEff* GetSideShade() const { return m_pSideShade; }
 
     void SetGuildID(int id);
     int GetGuildID() const { return m_nGuildID; }
@@ -226,6 +231,7 @@ private:
     uint32_t m_dwGuildColor = 0xFF000000;
     uint32_t m_dwNameColor = 0xFFFFFFFF;
     int m_nSideID = 0;
+    CShadeEff* m_pSideShade = nullptr;
     CBitFlag m_Permission;
     CBitFlag m_MotionCodes;
     CBitFlag m_PKFlags;
@@ -278,40 +284,27 @@ public:
     static CSkillRecord* GetDefaultSkill() { return s_pDefaultSkill; }
     static void SetDefaultSkill(CSkillRecord* skill) { s_pDefaultSkill = skill; }
 
-    // FIXME: the character's own effects, its pending skill states and its
-    // weapons in hand come with the character looks' issue. Until then each
-    // call only keeps what it was asked for, and no effect node is made.
-    struct EffectRequest {
-        enum Kind { kSelf, kItem, kFire, kPendingStates, kFightPose } kind;
-        int effectId;
-        int dummy;
-        int time;
-        int angle;
-    };
     // Starts the effect on the character, at the model dummy when there is
     // one; yaw 999 leaves its direction alone. Null when the id is below 1
-    // or no effect node is free or the effect does not load. Each call is
-    // also kept with the requests.
+    // or no effect node is free or the effect does not load.
     CEffectObj* SelfEffect(int effectId, int dummy, bool loop, int time, int angle);
-    bool ItemEffect(int effectId, int itemDummy, int angle)
-    {
-        m_EffectRequests.push_back({EffectRequest::kItem, effectId, itemDummy, -1, angle});
-        return false;
-    }
-    CEffectObj* FireEffect(int effectId, int dummy, int, int velocity, const D3DXVECTOR3&, int, CSkillRecord*)
-    {
-        m_EffectRequests.push_back({EffectRequest::kFire, effectId, dummy, velocity, 0});
-        return nullptr;
-    }
+    // Starts the effect on the item in hand, at the item's dummy when it has
+    // one. False without an effect id, an item dummy, a hand item or a free
+    // effect node.
+    bool ItemEffect(int effectId, int itemDummy, int angle);
+    // Sends the effect from the model dummy, else the hand item's dummy,
+    // else the character, toward the target (metres; the target's world id)
+    // at speed / 100 metres a second. A skill whose bag kind is 1 or 2 aims
+    // at the point 5 m ahead toward the target; kind 2 also spreads a group
+    // by the bag's values. Null when no effect starts.
+    CEffectObj* FireEffect(int effectId, int dummy, int itemDummy, int speed, const D3DXVECTOR3& target,
+                           int targetId, CSkillRecord* skill);
     // The character is hit: every state hit effect plays once.
     void ApplyPendingStates(int angle);
     // Takes the weapons in hand when they are not.
     void EnterFightPose();
-    // FIXME: the ship-type flag comes with the ships' issue; until then it
-    // is clear.
-    bool GetShipTypeFlag() const { return false; }
-    const std::vector<EffectRequest>& GetEffectRequests() const { return m_EffectRequests; }
-    void ClearEffectRequests() { m_EffectRequests.clear(); }
+    // Ships of a boat id from 11 on carry their dummies on the whole model.
+    bool GetShipTypeFlag() const { return m_bShipType; }
 
     // The server's whole list of the character's skill states: the state set
     // takes it and each permission bit that changed acts on the character
@@ -335,12 +328,22 @@ public:
     // show-stall option is on; model 1 is "baitan1.lgo", others "baitan2.lgo".
     void RefreshBoothModel();
     CSceneItem* GetBoothModel() const { return m_pBoothModel; }
+    // Item effects 0..3 stand for the item ids given; only index 0 with an
+    // item of type 44 and index 1 with one of type 59 start the effect their
+    // record names, looping on the character.
+    static constexpr int kItemEffects = 4;
+    void SetItemEffect(int index, int itemId);
+    CEffectObj* GetItemEffect(int index) const;
+    int GetItemEffectID(int index) const;
+    // Ends everything the character shows around it: its linked effects, the
+    // spin, the HP effect, the stall model, the head mark and the item
+    // effects.
+    void HideLinkedEffects();
     // The show-stall option, one for the whole program; on at start.
     static void SetShowStall(bool on) { s_bShowStall = on; }
     static bool IsShowStall() { return s_bShowStall; }
 
 private:
-    std::vector<EffectRequest> m_EffectRequests;
     std::vector<StateHitEffect> m_StateHitEffects;
     CSceneItem* m_pBoothModel = nullptr;
     static bool s_bShowStall;
@@ -348,8 +351,14 @@ private:
     void _OnCodeStateChanged(bool running);
     // A model file hung over the character's head (head marks, the stall).
     CSceneItem* _AddHeadModel(const char* file);
+    // A free effect node with the effect loaded, or null with a log line.
+    CEffectObj* _NewEffect(int effectId);
+    // Where a flight starts (metres).
+    D3DXVECTOR3 _FireStart(int dummy, int itemDummy);
     CEffectObj* m_pHPEffect = nullptr;
     int m_nHPEffectID = 0;
+    CEffectObj* m_pItemEffects[kItemEffects] = {};
+    int m_nItemEffectIDs[kItemEffects] = {};
 
     static CSkillRecord* s_pDefaultSkill;
 
@@ -368,14 +377,12 @@ public:
     bool IsCtrlType6To9() const { return m_nCtrlType >= 6 && m_nCtrlType <= 9; }
 
     // ---- ships ----
-public:
-    // FIXME: a boat's ship loading sets its record with the ship looks'
-    // issue; until then it is the record handed to SetShipRecord.
+    // The ship the look of a boat names, null until a look loads.
     xShipInfo* GetShipRecord() const { return m_pShipRecord; }
-    void SetShipRecord(xShipInfo* record) { m_pShipRecord = record; }
 
 private:
     xShipInfo* m_pShipRecord = nullptr;
+    bool m_bShipType = false;
 
 public:
     // ---- looks ----
@@ -429,17 +436,24 @@ private:
 
 public:
     // ---- ship look ----
-    // FIXME: a ship's parts and poses load from its look with the ship
-    // looks' issue; until then the look is kept and the load succeeds.
-    bool LoadShip(const stNetChangeChaPart& look)
-    {
-        m_ShipLook = look;
-        return true;
-    }
-    const stNetChangeChaPart& GetShipLook() const { return m_ShipLook; }
-
-private:
-    stNetChangeChaPart m_ShipLook{};
+    // A ship's look: its seven part ids sit over the start of slot 0.
+    struct ShipParts {
+        int16_t sPoseID;
+        int16_t sBoatID;
+        int16_t sHeader;
+        int16_t sBody;
+        int16_t sEngine;
+        int16_t sCannon;
+        int16_t sEquipment;
+    };
+    static ShipParts ReadShipParts(const stNetChangeChaPart& look);
+    // Keeps the look and loads the eight part models it names with the
+    // pose set's poses; false, without a ship record, when a part record is
+    // missing or the model does not load.
+    bool LoadShip(const stNetChangeChaPart& look);
+    // The part models of the look's ship, or null with a "boat_error" line
+    // for the first missing record.
+    static xShipInfo* GetShipLook(const stNetChangeChaPart& look, int32_t (&parts)[kShipLookSlots]);
 
 public:
     // ---- scene drawing ----

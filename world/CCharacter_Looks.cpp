@@ -7,6 +7,9 @@
 #include "tables/CChaRecordSet.h"
 #include "tables/CItemRecordSet.h"
 #include "world/CSceneItem.h"
+#include "world/CShadeEff.h"
+
+#include <cstring>
 
 #include <algorithm>
 
@@ -23,6 +26,14 @@ constexpr int kTwinType = 6;
 constexpr int kFirstTwin = 61;
 constexpr int kLastTwin = 72;
 constexpr int kTwinOffset = 200 - 61;
+// Boats from this id on carry their dummies on the whole model.
+constexpr int kFirstWholeShip = 11;
+// The side ring: its shade record for ships and for others, and its colour
+// for side 1 and for every other side.
+constexpr int kShipSideShade = 7;
+constexpr int kSideShade = 2;
+constexpr uint32_t kFriendSideColour = 0xFF00FF00;
+constexpr uint32_t kOtherSideColour = 0xFFFF0000;
 
 int HandItemType(const CSceneItem* item)
 {
@@ -191,4 +202,58 @@ void CCharacter::RefreshHeadMark(int missionFlags)
         file = "sighgray.lgo";
     if (file)
         m_pHeadMark = _AddHeadModel(file);
+}
+
+CCharacter::ShipParts CCharacter::ReadShipParts(const stNetChangeChaPart& look)
+{
+    static_assert(sizeof(ShipParts) == 14 && sizeof(ShipParts) <= sizeof(stItemInstance));
+    ShipParts parts;
+    std::memcpy(&parts, &look.SLink[0], sizeof(parts));
+    return parts;
+}
+
+xShipInfo* CCharacter::GetShipLook(const stNetChangeChaPart& look, int32_t (&parts)[kShipLookSlots])
+{
+    const ShipParts ids = ReadShipParts(look);
+    return AssembleShipLook(ids.sBoatID, ids.sHeader, ids.sEngine, parts);
+}
+
+bool CCharacter::LoadShip(const stNetChangeChaPart& look)
+{
+    m_Look = look;
+    int32_t parts[kShipLookSlots];
+    m_pShipRecord = GetShipLook(look, parts);
+    if (!m_pShipRecord)
+        return false;
+    const ShipParts ids = ReadShipParts(look);
+    m_bShipType = ids.sBoatID >= kFirstWholeShip;
+    int models[kShipLookSlots];
+    std::copy(std::begin(parts), std::end(parts), models);
+    return LoadShipParts(ids.sPoseID, models);
+}
+
+void CCharacter::SetSideID(int side)
+{
+    m_nSideID = side;
+    if (m_pSideShade) {
+        m_pSideShade->SetValid(false);
+        m_pSideShade = nullptr;
+    }
+    if (side == 0 || !IsPlayer())
+        return;
+    LG(GetLogName(), "Add SideID:%d\n", side);
+    CShadeEff* shade = GetScene() ? GetScene()->GetFreeShadeEff() : nullptr;
+    if (!shade)
+        return;
+    LG(GetLogName(), "Add SideID:%d Successed\n", side);
+    if (!shade->CreateShade(IsBoat() ? kShipSideShade : kSideShade)) {
+        LG(GetLogName(), "side %d: shade %d does not load; no ring\n", side, IsBoat() ? kShipSideShade : kSideShade);
+        return;
+    }
+    shade->setColor(D3DXCOLOR(side == 1 ? kFriendSideColour : kOtherSideColour));
+    shade->SetFollowID(GetID());
+    shade->SetUpSea(true);
+    shade->PlayAt(0, &GetPos());
+    shade->SetValid(true);
+    m_pSideShade = shade;
 }

@@ -5,6 +5,8 @@
 #include "base/LG.h"
 #include "engine/CVLEffectCtrl.h"
 #include "scene/CGameScene.h"
+#include "tables/CItemRecordSet.h"
+#include "tables/CSkillRecord.h"
 #include "tables/CChaRecordSet.h"
 #include "tables/CSkillStateRecord.h"
 #include "world/ChaRecordFlags.h"
@@ -18,25 +20,61 @@ namespace {
 
 // The yaw that leaves an effect's direction alone.
 constexpr int kKeepYaw = 999;
+// A skill's bag kinds that aim its flight at a point ahead of the caster,
+// the second also spreading a group of magics; the reach in centimetres.
+constexpr int kFlightAhead = 1;
+constexpr int kFlightFan = 2;
+constexpr int kFlightReach = 500;
+// Only these item kinds show their wearer effect, each in its own index.
+constexpr int kWearerEffectTypes[] = {44, 59};
+constexpr int kHPEffectDummy = 4;
+
+D3DXVECTOR3 MatrixPos(const D3DXMATRIX& matrix) { return D3DXVECTOR3(matrix._41, matrix._42, matrix._43); }
+
+// Turns the effect to the yaw (999 leaves it), binds it to the node at the
+// dummy (-1: the node itself), starts it at the point and takes it into use.
+void StartBound(CEffectObj* effect, CSceneNode* node, int kind, int dummy, const D3DXVECTOR3& from, int angle)
+{
+    if (angle != kKeepYaw)
+        effect->SetDirByYaw(angle);
+    effect->AttachCha(node, kind, dummy);
+    effect->Emission(-1, &from, nullptr);
+    effect->SetValid(true);
+}
+
+template <class Node>
+void EndNode(Node*& node)
+{
+    if (node)
+        node->SetValid(false);
+    node = nullptr;
+}
 
 } // namespace
 
 bool CCharacter::s_bShowStall = true;
 
-CEffectObj* CCharacter::SelfEffect(int effectId, int dummy, bool loop, int time, int angle)
+CEffectObj* CCharacter::_NewEffect(int effectId)
 {
-    m_EffectRequests.push_back({EffectRequest::kSelf, effectId, dummy, time, angle});
-    if (effectId < 1)
-        return nullptr;
     CEffectObj* effect = GetScene() ? GetScene()->GetFreeEffect() : nullptr;
     if (!effect) {
-        LG(GetLogName(), "SelfEffect: no free effect node for effect %d\n", effectId);
+        LG(GetLogName(), "no free effect node for effect %d\n", effectId);
         return nullptr;
     }
     if (!effect->CreateEffect(effectId)) {
-        LG(GetLogName(), "SelfEffect: effect %d does not load\n", effectId);
+        LG(GetLogName(), "effect %d does not load\n", effectId);
         return nullptr;
     }
+    return effect;
+}
+
+CEffectObj* CCharacter::SelfEffect(int effectId, int dummy, bool loop, int time, int angle)
+{
+    if (effectId < 1)
+        return nullptr;
+    CEffectObj* effect = _NewEffect(effectId);
+    if (!effect)
+        return nullptr;
     if (loop)
         effect->SetLoop(true);
     if (time > 0 && effect->GetPlayTime() > 0.0f) {
@@ -47,11 +85,65 @@ CEffectObj* CCharacter::SelfEffect(int effectId, int dummy, bool loop, int time,
     const int part = IsBoat() && !GetShipTypeFlag() ? 0 : -1;
     D3DXMATRIX matrix;
     const bool atDummy = dummy >= 0 && GetDummyRunTimeMatrix(&matrix, dummy, part) >= 0;
-    if (angle != kKeepYaw)
-        effect->SetDirByYaw(angle);
-    effect->AttachCha(this, CEffectObj::kAttachCha, atDummy ? dummy : -1);
-    const D3DXVECTOR3 from = atDummy ? D3DXVECTOR3(matrix._41, matrix._42, matrix._43) : GetPos();
-    effect->Emission(-1, &from, nullptr);
+    StartBound(effect, this, CEffectObj::kAttachCha, atDummy ? dummy : -1, atDummy ? MatrixPos(matrix) : GetPos(),
+               angle);
+    return effect;
+}
+
+bool CCharacter::ItemEffect(int effectId, int itemDummy, int angle)
+{
+    if (effectId == 0 || itemDummy == -1)
+        return false;
+    CSceneItem* item = GetHandItem();
+    if (!item)
+        return false;
+    CEffectObj* effect = _NewEffect(effectId);
+    if (!effect)
+        return false;
+    D3DXMATRIX matrix;
+    const bool atDummy = item->GetRunTimeMatrix(&matrix, itemDummy);
+    StartBound(effect, item, CEffectObj::kAttachItem, atDummy ? itemDummy : -1,
+               atDummy ? MatrixPos(matrix) : GetPos(), angle);
+    return true;
+}
+
+D3DXVECTOR3 CCharacter::_FireStart(int dummy, int itemDummy)
+{
+    D3DXMATRIX matrix;
+    if (dummy >= 0 && GetDummyRunTimeMatrix(&matrix, dummy, -1) >= 0)
+        return MatrixPos(matrix);
+    CSceneItem* item = GetHandItem();
+    if (item && itemDummy >= 0 && item->GetRunTimeMatrix(&matrix, itemDummy))
+        return MatrixPos(matrix);
+    return GetPos();
+}
+
+CEffectObj* CCharacter::FireEffect(int effectId, int dummy, int itemDummy, int speed, const D3DXVECTOR3& target,
+                                   int targetId, CSkillRecord* skill)
+{
+    if (effectId < 1)
+        return nullptr;
+    CEffectObj* effect = _NewEffect(effectId);
+    if (!effect)
+        return nullptr;
+    const D3DXVECTOR3 from = _FireStart(dummy, itemDummy);
+    D3DXVECTOR3 to = target;
+    const int kind = skill ? skill->GetBagKind() : 0;
+    if (kind == kFlightFan) {
+        effect->SetAngle(skill->GetBagSecondValue());
+        effect->SetTargetDist(static_cast<float>(skill->GetBagValue()) / 100.0f);
+    }
+    if (kind == kFlightAhead || kind == kFlightFan) {
+        int x = 0;
+        int y = 0;
+        GetDistancePos(GetCurX(), GetCurY(), static_cast<int>(target.x * 100.0f), static_cast<int>(target.y * 100.0f),
+                       kFlightReach, x, y);
+        to.x = static_cast<float>(x) / 100.0f;
+        to.y = static_cast<float>(y) / 100.0f;
+    }
+    effect->SetOwnerID(GetID());
+    effect->SetVel(static_cast<float>(speed));
+    effect->Emission(targetId, &from, &to);
     effect->SetValid(true);
     return effect;
 }
@@ -61,7 +153,6 @@ void CCharacter::RefreshHPEffect()
     if (!m_pDefaultChaInfo || !m_pDefaultChaInfo->bAnyCol39 || IsHide())
         return;
     constexpr float kBounds[] = {0.2f, 0.5f, 0.8f};
-    constexpr int kHPEffectDummy = 4;
     const int maxHP = GetChaAttr().Get(SChaAttr::kMaxHP);
     const float ratio = maxHP > 0 ? static_cast<float>(GetChaAttr().Get(SChaAttr::kHP)) / static_cast<float>(maxHP) : 0.0f;
     int chosen = 0;
@@ -78,7 +169,6 @@ void CCharacter::RefreshHPEffect()
 
 void CCharacter::ApplyPendingStates(int angle)
 {
-    m_EffectRequests.push_back({EffectRequest::kPendingStates, 0, -1, -1, angle});
     for (const StateHitEffect& hit : m_StateHitEffects)
         SelfEffect(hit.effectId, hit.dummy, false, -1, angle);
 }
@@ -158,37 +248,6 @@ CSceneItem* CCharacter::_AddHeadModel(const char* file)
 
 // ---- booths, map events and dying ----
 
-namespace {
-
-template <class Node>
-void TakeOutOfUse(Node*& node)
-{
-    if (!node)
-        return;
-    node->SetValid(false);
-    node = nullptr;
-}
-
-} // namespace
-
-// FIXME: the four item effects are cleared here as well once the character
-// keeps them.
-void CCharacter::HideLinkedEffects()
-{
-    CGameScene* scene = GetScene();
-    for (int i = 0; scene && i < GetEffectCnt(); ++i) {
-        CEffectObj* effect = scene->GetEffect(GetEffectID(i));
-        if (effect && effect->IsValid())
-            effect->SetValid(false);
-    }
-    ClearEffectID();
-    SetRotAnim(false);
-    TakeOutOfUse(m_pHPEffect);
-    m_nHPEffectID = 0;
-    TakeOutOfUse(m_pBoothModel);
-    TakeOutOfUse(m_pHeadMark);
-}
-
 void CCharacter::RefreshUI()
 {
     const SChaAttr& attr = GetChaAttr();
@@ -200,4 +259,56 @@ void CCharacter::RefreshUI()
     GUI::CStartMgr::SetMainExp(attr.Get(SChaAttr::kExp), attr.Get(SChaAttr::kLevelStartExp),
                                attr.Get(SChaAttr::kNextLevelExp));
     GUI::CStartMgr::SetMainLevel(attr.Get(SChaAttr::kLevel));
+
+void CCharacter::SetItemEffect(int index, int itemId)
+{
+    if (index < 0 || index >= kItemEffects || m_nItemEffectIDs[index] == itemId)
+        return;
+    m_nItemEffectIDs[index] = itemId;
+    if (m_pItemEffects[index]) {
+        m_pItemEffects[index]->SetValid(false);
+        m_pItemEffects[index] = nullptr;
+    }
+    if (index >= static_cast<int>(std::size(kWearerEffectTypes)))
+        return;
+    const CItemRecord* item = itemId > 0 ? GetItemRecordInfo(itemId) : nullptr;
+    if (!item || item->sType != kWearerEffectTypes[index] || item->sWearerEffect[0] <= 0)
+        return;
+    CEffectObj* effect = _NewEffect(item->sWearerEffect[0]);
+    if (!effect)
+        return;
+    effect->SetLoop(true);
+    effect->AttachCha(this, CEffectObj::kAttachCha, item->sWearerEffect[1]);
+    effect->Emission(-1, nullptr, nullptr);
+    effect->SetValid(true);
+    m_pItemEffects[index] = effect;
+}
+
+CEffectObj* CCharacter::GetItemEffect(int index) const
+{
+    return index >= 0 && index < kItemEffects ? m_pItemEffects[index] : nullptr;
+}
+
+int CCharacter::GetItemEffectID(int index) const
+{
+    return index >= 0 && index < kItemEffects ? m_nItemEffectIDs[index] : 0;
+}
+
+void CCharacter::HideLinkedEffects()
+{
+    if (CGameScene* scene = GetScene()) {
+        for (int i = 0; i < GetEffectCnt(); ++i) {
+            CEffectObj* effect = scene->GetEffect(GetEffectID(i));
+            if (effect && effect->IsValid())
+                effect->SetValid(false);
+        }
+    }
+    ClearEffectID();
+    SetRotAnim(false);
+    EndNode(m_pHPEffect);
+    m_nHPEffectID = 0;
+    EndNode(m_pBoothModel);
+    EndNode(m_pHeadMark);
+    for (int i = 0; i < kItemEffects; ++i)
+        SetItemEffect(i, 0);
 }

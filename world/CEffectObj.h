@@ -108,6 +108,8 @@ public:
     int GetTag() const { return m_nTag; }
     int GetTargetID() const { return m_nTargetID; }
     int GetOwnerID() const { return m_nOwnerID; }
+    // The character or item the effect was bound to, null for none.
+    CSceneNode* GetFollowNode() const { return m_pFollowNode; }
     int GetDummy() const { return m_nDummy; }
     float GetFanSpread() const { return m_fFanSpread; }
     float GetPlayTime() const { return m_fPlayTime; }

@@ -6,6 +6,7 @@
 #include "engine/VLRender.h"
 #include "gui/controls/ItemForgeInfo.h"
 #include "gui/draw/CGuiFont.h"
+#include "gui/draw/CGuiRender.h"
 #include "scene/CGameScene.h"
 #include "tables/CItemRecordSet.h"
 #include "tables/CItemRefineEffectSet.h"
@@ -168,8 +169,10 @@ void CSceneItem::_StepFadeIn()
 
 void CSceneItem::Render()
 {
+    // x and y, not the metres of the last placing: an item in a hand takes
+    // them from its matrix every frame.
     Vexlor::VLMap* map = GetScene() ? GetScene()->GetTerrain() : nullptr;
-    if (map && !map->IsPointVisible(m_vPos.x, m_vPos.y))
+    if (map && !map->IsPointVisible(static_cast<float>(GetCurX()) / 100.0f, static_cast<float>(GetCurY()) / 100.0f))
         return;
     VLSceneItem::Render();
 }
@@ -209,16 +212,33 @@ void CSceneItem::ShowName(bool show)
         GUI::CGuiFont::I().GetSize(m_strName.c_str(), m_nNameWidth, m_nNameHeight);
 }
 
+bool CSceneItem::_NameBox(int& left, int& top) const
+{
+    if (!m_bShowName || !Vexlor::g_Render.WorldToScreen(m_vPos.x, m_vPos.y, m_vPos.z, &left, &top))
+        return false;
+    left -= m_nNameWidth / 2;
+    return true;
+}
+
 bool CSceneItem::IsNameHit(int x, int y) const
 {
-    if (!m_bShowName)
+    int left = 0;
+    int top = 0;
+    if (!_NameBox(left, top))
         return false;
-    int sx = 0;
-    int sy = 0;
-    if (!Vexlor::g_Render.WorldToScreen(m_vPos.x, m_vPos.y, m_vPos.z, &sx, &sy))
-        return false;
-    const int left = sx - m_nNameWidth / 2;
-    return x >= left && x <= left + m_nNameWidth && y >= sy && y <= sy + m_nNameHeight;
+    return x >= left && x <= left + m_nNameWidth && y >= top && y <= top + m_nNameHeight;
+}
+
+void CSceneItem::RenderName()
+{
+    constexpr uint32_t kNameBackground = 0x90000000;
+    constexpr uint32_t kNameColour = 0xFFFFFFFF;
+    int left = 0;
+    int top = 0;
+    if (!_NameBox(left, top))
+        return;
+    GUI::CGuiRender::I().FillFrame(left, top, left + m_nNameWidth, top + m_nNameHeight, kNameBackground);
+    GUI::CGuiFont::I().Render(m_strName.c_str(), left, top, kNameColour);
 }
 
 bool CSceneItem::IsPickable() const

@@ -60,10 +60,8 @@ public:
     // Whether the screen point lies on the shown name label, centred under
     // the item's screen position; edges count.
     bool IsNameHit(int x, int y) const;
-    // FIXME: the name label's drawing comes with the GUI drawing's issue;
-    // until then the calls are counted.
-    void RenderName() { ++m_nNameRenders; }
-    int GetNameRenders() const { return m_nNameRenders; }
+    // The shown name in white on a dark box at the label's place.
+    void RenderName();
 
     // Not a head item, pickable by its record and lying on the ground.
     bool IsPickable() const;
@@ -89,6 +87,9 @@ protected:
 
 private:
     void _ResetState();
+    // The name label's left top on the screen; false while the name is not
+    // shown or the item is not on the screen.
+    bool _NameBox(int& left, int& top) const;
     void _StepFlight();
     void _FollowCarrierOrGround(uint32_t tick);
     void _StepFadeIn();
@@ -109,5 +110,4 @@ private:
     GroundCheck m_GroundCheck{this};
     int m_nForgeValue = 0;
     std::string m_strName;
-    int m_nNameRenders = 0;
 };

@@ -268,6 +268,7 @@ TEST_F(VLDevice, CallsOutsideTheBuffersAreRefusedWithALogLine)
     std::shared_ptr<IDirect3DVertexBuffer8> none;
 
     LogCapture log;
+    m_device->TakeDrawCount();
     const struct {
         const char* name;
         std::function<long()> call;
@@ -289,6 +290,8 @@ TEST_F(VLDevice, CallsOutsideTheBuffersAreRefusedWithALogLine)
         EXPECT_TRUE(log.Contains("device: ")) << c.name;
     }
     EXPECT_EQ(m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 1), D3D_OK);
+    EXPECT_EQ(m_device->TakeDrawCount(), 1u) << "only the draw that ran counts";
+    EXPECT_EQ(m_device->TakeDrawCount(), 0u) << "taking the count starts it anew";
 }
 
 TEST_F(VLDevice, LightingShadesByTheNormalOverTheAmbient)

@@ -31,6 +31,7 @@
 #include "world/CCharacter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,7 @@ protected:
         load(m_tables->skills, "skillinfo");
         load(m_tables->characters, "Characterinfo");
         load(m_tables->ships, "shipinfo");
+        load(m_tables->shipParts, "shipiteminfo");
         load(m_tables->prefixes, "itempre");
         load(m_tables->stones, "StoneInfo");
         load(m_tables->elfSkills, "ElfSkillInfo");
@@ -166,6 +168,7 @@ protected:
         CSkillRecordSet skills{0, 500, 128};
         CChaRecordSet characters{0, 1200, 128};
         xShipSet ships{0, 120};
+        xShipPartSet shipParts{0, 120};
         CItemPreSet prefixes{0, 100};
         CStoneSet stones{0, 100};
         CElfSkillSet elfSkills{0, 100};
@@ -378,7 +381,11 @@ TEST_F(ItemHintTest, AShipLicenceShowsItsBlockOrItsBoatsRoom)
     CCharacter boat;
     boat.SetName("Sea Hawk");
     boat.SetWorldID(77);
-    boat.SetShipRecord(GetShipInfo(kCaravel));
+    stNetChangeChaPart look{};
+    const CCharacter::ShipParts parts{1, kCaravel, 2, 0, 3, 0, 0};
+    std::memcpy(&look.SLink[0], &parts, sizeof(parts));
+    boat.LoadShip(look);
+    ASSERT_EQ(boat.GetShipRecord(), GetShipInfo(kCaravel)) << "the record stands before the models load";
     boat.GetChaAttr().Set(0, 4);
     boat.GetChaAttr().Set(1, 120);
     boat.GetChaAttr().Set(31, 150);

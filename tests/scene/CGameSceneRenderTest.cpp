@@ -5,6 +5,7 @@
 #include "app/CGameApp.h"
 #include "base/GameConfig.h"
 #include "engine/VLRender.h"
+#include "gui/draw/CGuiFont.h"
 #include "scene/CLightAnim.h"
 #include "scene/CPathFinder.h"
 #include "scene/CWorldScene.h"
@@ -441,29 +442,44 @@ TEST_F(SceneRenderTest, DeferredShadesEmptyTheirListEveryFrameAndThePathDrawsWhe
 
 TEST_F(SceneRenderTest, TheOverlayNamesEveryItemOnceWhileShiftIsHeldAndOtherwiseTheHoveredOne)
 {
+    GUI::CGuiFont::I().AddFont("font", 0, 12, 12);
+    GUI::CGuiFont::I().CreateFonts(g_Render.GetScrWidth(), g_Render.GetScrHeight());
     CSceneItem* a = AddItem(0, 8, 8);
     CSceneItem* b = AddItem(1, 5, 5);
     CSceneItem* hidden = AddItem(2, 6, 6);
+    for (CSceneItem* item : {a, b, hidden}) {
+        item->SetName(item == a ? "Apple" : item == b ? "Bread" : "Hidden");
+        item->ShowName(true);
+    }
     hidden->SetHide(true);
     CCharacter* cha = AddCha(0, 3, 3);
     int x = -1;
     int y = -1;
     ASSERT_TRUE(g_Render.WorldToScreen(8.0f, 8.0f, a->GetPos().z + 0.2f, &x, &y));
     ASSERT_EQ(m_scene->UpdateMouseItem(x, y), a);
+    const auto named = [](const char* name) {
+        int count = 0;
+        for (const VLDrawCall& call : g_Render.GetRecorder().GetCalls())
+            count += call.kind == VLDrawKind::Text && call.text == name ? 1 : 0;
+        return count;
+    };
 
     m_scene->SetShiftDown(true);
+    g_Render.GetRecorder().Clear();
     m_scene->RenderOverlay();
-    EXPECT_EQ(a->GetNameRenders(), 1) << "the hovered item is not named twice";
-    EXPECT_EQ(b->GetNameRenders(), 1);
-    EXPECT_EQ(hidden->GetNameRenders(), 0);
+    EXPECT_EQ(named("Apple"), 1) << "the hovered item is not named twice";
+    EXPECT_EQ(named("Bread"), 1);
+    EXPECT_EQ(named("Hidden"), 0);
     EXPECT_EQ(cha->GetHeadSay()->GetRenderCount(), 1);
     m_scene->SetShiftDown(false);
+    g_Render.GetRecorder().Clear();
     m_scene->RenderOverlay();
-    EXPECT_EQ(a->GetNameRenders(), 2);
-    EXPECT_EQ(b->GetNameRenders(), 1);
+    EXPECT_EQ(named("Apple"), 1);
+    EXPECT_EQ(named("Bread"), 0);
     a->SetValid(false);
     m_scene->RenderOverlay();
     EXPECT_EQ(m_scene->GetMouseItem(), nullptr) << "an item out of use is forgotten";
+    GUI::CGuiFont::I().Reset();
 }
 
 TEST(CLightAnim, InterpolatesBetweenKeysAndLeavesTheLightOutsideThem)

@@ -17,12 +17,15 @@
 #include "base/MessageFormat.h"
 #include "support/ScopedWorkDir.h"
 #include "support/TextLines.h"
+#include "tables/CItemRecordSet.h"
 #include "tables/CMagicSet.h"
 #include "tables/CSceneObjSet.h"
 #include "tables/CShadeSet.h"
+#include "tables/xShipSet.h"
 #include "world/CEffectObj.h"
 #include "world/CFootprintList.h"
 #include "world/CharacterActionTable.h"
+#include "world/CSceneItem.h"
 #include "world/CSceneObj.h"
 #include "world/CShadeEff.h"
 #include "SceneSamples.h"
@@ -31,6 +34,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -84,11 +88,17 @@ protected:
         ASSERT_TRUE(m_pShades->LoadRawDataInfo("scripts/table/shadeinfo", false));
         m_pObjects = std::make_unique<CSceneObjSet>(0, 1000);
         ASSERT_TRUE(m_pObjects->LoadRawDataInfo("scripts/table/sceneobjinfo", false));
+        m_pShips = std::make_unique<xShipSet>(0, 120);
+        m_pShipParts = std::make_unique<xShipPartSet>(0, 120);
+        ASSERT_TRUE(m_pShips->LoadRawDataInfo("scripts/table/shipinfo", false));
+        ASSERT_TRUE(m_pShipParts->LoadRawDataInfo("scripts/table/shipiteminfo", false));
         m_scene = scenetest::MakeScene(scenetest::MakeDesc("", 3, 4, 2, 12));
     }
     void TearDown() override
     {
         m_scene.reset();
+        m_pShipParts.reset();
+        m_pShips.reset();
         m_pObjects.reset();
         m_pShades.reset();
         m_pMagics.reset();
@@ -106,8 +116,21 @@ protected:
     std::unique_ptr<CMagicSet> m_pMagics;
     std::unique_ptr<CShadeSet> m_pShades;
     std::unique_ptr<CSceneObjSet> m_pObjects;
+    std::unique_ptr<xShipSet> m_pShips;
+    std::unique_ptr<xShipPartSet> m_pShipParts;
     std::unique_ptr<CGameScene> m_scene;
 };
+
+// The sample sloop (type 301) sailing as the sample caravel with a carved
+// prow and a sail rig: boat 1, header part 2, engine part 3.
+stNetChangeChaPart SloopLook(int16_t boatId = 1)
+{
+    stNetChangeChaPart look{};
+    look.sTypeID = 301;
+    const CCharacter::ShipParts parts{301, boatId, 2, 0, 3, 0, 0};
+    std::memcpy(&look.SLink[0], &parts, sizeof(parts));
+    return look;
+}
 
 } // namespace
 
@@ -161,6 +184,51 @@ TEST_F(SceneNodesTest, RecordEffectsAreMadePerDummyWithTheShadeAndEndWithTheChar
     EXPECT_EQ(m_scene->GetFreeCha(), plain) << "the ended character is back on its stack";
 }
 
+TEST_F(SceneNodesTest, ThePlayableSampleTypesComeWithTheirRecordEffectAndShadow)
+{
+    for (int type = 1; type <= 4; ++type) {
+        SCOPED_TRACE(type);
+        CCharacter* cha = m_scene->AddCharacter(type);
+        ASSERT_NE(cha, nullptr);
+        ASSERT_EQ(cha->GetShadeCnt(), 1);
+        EXPECT_EQ(m_scene->GetShadeEff(cha->GetShadeID(0))->GetTextureName(), "shadow.tga");
+        if (type == 1) {
+            EXPECT_EQ(cha->GetEffectCnt(), 0) << "the deckhand stays plain for the fight tests";
+        } else {
+            ASSERT_EQ(cha->GetEffectCnt(), 1);
+            EXPECT_EQ(m_scene->GetEffect(cha->GetEffectID(0))->GetTag(), 3);
+        }
+        cha->SetValid(false);
+    }
+}
+
+TEST_F(SceneNodesTest, AnItemOnTheGroundGetsItsTwoHiddenMarksAndACarriedOneItsRecordEffects)
+{
+    constexpr int kSword = 1;
+    CSceneItem* lying = m_scene->AddSceneItem(kSword, 0);
+    ASSERT_NE(lying, nullptr);
+    ASSERT_EQ(lying->GetShadeCnt(), 2);
+    const char* kTextures[] = {"ring.tga", "shadow.tga"};
+    for (int i = 0; i < 2; ++i) {
+        CShadeEff* mark = m_scene->GetShadeEff(lying->GetShadeID(i));
+        EXPECT_TRUE(mark->IsValid());
+        EXPECT_TRUE(mark->IsHide());
+        EXPECT_EQ(mark->GetTextureName(), kTextures[i]) << "sample shades 3 and 5";
+    }
+    EXPECT_EQ(lying->GetEffectCnt(), 0);
+
+    CItemRecord* record = GetItemRecordInfo(kSword);
+    record->sEffectNum = 1;
+    record->sEffectList[0][0] = 3;
+    record->sEffectList[0][1] = 0;
+    CSceneItem* carried = m_scene->AddSceneItem(kSword, 1);
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried->GetShadeCnt(), 0);
+    ASSERT_EQ(carried->GetEffectCnt(), 1);
+    EXPECT_EQ(m_scene->GetEffect(carried->GetEffectID(0))->GetTag(), 3);
+    EXPECT_EQ(m_scene->GetEffect(carried->GetEffectID(0))->GetFollowNode(), carried);
+}
+
 TEST_F(SceneNodesTest, AFailedRecordEffectLogsAndStops)
 {
     m_pMagics.reset();
@@ -185,6 +253,39 @@ TEST_F(SceneNodesTest, SceneObjectsJoinTheirKindListAndASameTypeObjectIsReused)
     EXPECT_NE(ReadLogText("recreate").find("Found Same Type Object [1]\n"), std::string::npos);
     EXPECT_EQ(m_scene->AddSceneObj(77), nullptr);
     EXPECT_NE(ReadLogText("error").find(FormatMessageText(Text(343), 77)), std::string::npos);
+}
+
+TEST_F(SceneNodesTest, TheOvermaxWarningsFollowTheLastFrameOnlyWhileCheckOvermaxIsSet)
+{
+    enginetest::ScopedScreen screen;
+    ASSERT_TRUE(screen.IsOpen());
+    std::unique_ptr<CGameScene> crowded = scenetest::MakeScene(scenetest::MakeDesc("", 1, 300, 1, 1));
+    for (int i = 0; i < 290; ++i)
+        ASSERT_NE(crowded->AddSceneObj(1), nullptr);
+    // A frame of 9000 draw calls, which the next frame's start counts.
+    IDirect3DDevice8* device = Vexlor::g_Render.GetDevice();
+    const D3DXVECTOR3 triangle[3] = {{0.0f, 0.0f, 0.0f}, {0.1f, 0.0f, 0.0f}, {0.0f, 0.1f, 0.0f}};
+    device->SetVertexShader(D3DFVF_XYZ);
+    Vexlor::g_Render.BeginFrame();
+    for (int i = 0; i < 9000; ++i)
+        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(D3DXVECTOR3)), D3D_OK);
+    Vexlor::g_Render.BeginFrame();
+    EXPECT_EQ(Vexlor::g_Render.GetLastFrameDrawCount(), 9000u);
+    crowded->Render();
+    ASSERT_GE(crowded->GetSceneObjDrawCnt(), 290);
+
+    const std::string objects = FormatMessageText(Text(344), 299) + "\n";
+    const std::string draws = FormatMessageText(Text(345), 9000) + "\n";
+    testsupport::SavedValue<int> saved(g_Config.m_bCheckOvermax);
+    for (int check : {0, 1}) {
+        SCOPED_TRACE(check);
+        g_Config.m_bCheckOvermax = check;
+        const std::string before = ReadLogText("sceneobj");
+        ASSERT_NE(crowded->AddSceneObj(1), nullptr);
+        const std::string after = ReadLogText("sceneobj");
+        EXPECT_EQ(testsupport::CountOf(after, objects), testsupport::CountOf(before, objects) + size_t(check));
+        EXPECT_EQ(testsupport::CountOf(after, draws), testsupport::CountOf(before, draws) + size_t(check));
+    }
 }
 
 TEST_F(SceneNodesTest, KindListAddsOnceAndReportsAMissingIndex)
@@ -442,34 +543,36 @@ TEST_F(SceneNodesTest, AFullLinkListEndsTheFurtherEffectAtOnceWithALine)
 
 TEST_F(SceneNodesTest, AShipIsAddedByItsLook)
 {
-    stNetChangeChaPart look{};
-    look.sTypeID = 301;
+    stNetChangeChaPart look = SloopLook();
     CCharacter* ship = m_scene->AddShip(look);
     ASSERT_NE(ship, nullptr);
     EXPECT_TRUE(ship->IsValid());
     EXPECT_TRUE(ship->IsBoat());
-    EXPECT_EQ(ship->GetShipLook().sTypeID, 301);
+    EXPECT_EQ(ship->GetLook().sTypeID, 301);
+    EXPECT_EQ(ship->GetShipRecord(), GetShipInfo(1));
+    EXPECT_EQ(ship->GetPartID(0), 1001) << "the caravel's oak hull";
+    EXPECT_EQ(ship->GetPartID(4), 4001) << "the sail rig's canvas sail";
     look.sTypeID = 999;
     EXPECT_EQ(m_scene->AddShip(look), nullptr);
+    EXPECT_EQ(m_scene->AddShip(SloopLook(9)), nullptr) << "an unknown boat";
+    EXPECT_NE(ReadLogText("boat_error").find(FormatMessageText(Text(20), 9)), std::string::npos);
 }
 
-TEST_F(SceneNodesTest, AShipShowsItsSprayWhileMoving)
+TEST_F(SceneNodesTest, AShipsRecordBringsItsWakeAndItsHiddenSprayWhichShowsWhileMoving)
 {
-    stNetChangeChaPart look{};
-    look.sTypeID = 301;
-    CCharacter* ship = m_scene->AddShip(look);
+    CCharacter* ship = m_scene->AddShip(SloopLook());
     ASSERT_NE(ship, nullptr);
-    CEffectObj* wake = m_scene->AddEffect(1);
-    CEffectObj* spray = m_scene->AddEffect(3);
-    ASSERT_TRUE(wake && spray);
-    wake->SetTag(97);
-    spray->SetTag(98);
-    spray->SetHide(true);
-    ship->AddEffectID(wake->GetID());
-    ship->AddEffectID(spray->GetID());
+    ASSERT_EQ(ship->GetEffectCnt(), 2) << "the sample sloop's record binds effects 97 and 98";
+    CEffectObj* wake = m_scene->GetEffect(ship->GetEffectID(0));
+    CEffectObj* spray = m_scene->GetEffect(ship->GetEffectID(1));
+    EXPECT_EQ(wake->GetTag(), 97);
+    EXPECT_EQ(spray->GetTag(), 98);
+    EXPECT_FALSE(wake->IsHide());
+    EXPECT_TRUE(spray->IsHide()) << "the spray waits for the ship to move";
     ship->PlayPose(5, 0, -1, 30, false);
     EXPECT_FALSE(spray->IsHide());
+    EXPECT_TRUE(spray->IsEmitted());
     ship->PlayPose(1, 0, -1, 30, false);
     EXPECT_TRUE(wake->IsValid());
-    EXPECT_TRUE(spray->IsValid());
+    EXPECT_TRUE(spray->IsValid()) << "a stopping ship ends the spray's particles, not its node";
 }

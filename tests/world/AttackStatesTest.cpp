@@ -5,6 +5,7 @@
 #include "app/CCameraCtrl.h"
 #include "app/CGameApp.h"
 #include "base/MessageFormat.h"
+#include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
 #include "ui/social/CCozeForm.h"
 #include "platform/Random.h"
@@ -15,6 +16,8 @@
 #include "world/AttackStates.h"
 #include "world/CActor.h"
 #include "world/CCharacter.h"
+#include "world/CEffectObj.h"
+#include "world/CSceneItem.h"
 #include "world/CServerHarm.h"
 #include "world/CSynchroManage.h"
 #include "world/ResultKinds.h"
@@ -27,7 +30,6 @@
 namespace {
 
 using testsupport::SavedValue;
-using Request = CCharacter::EffectRequest;
 
 constexpr int kDeckhand = 1;
 constexpr int kWolf = 103;
@@ -43,13 +45,14 @@ protected:
     void SetUp() override
     {
         WorldSampleTest::SetUp();
+        LoadSampleEffects();
         m_pSavedApp = g_pGameApp;
         g_pGameApp = &m_App;
         m_SavedSysInfo = SysInfo();
         SysInfo().clear();
         m_pSkills = std::make_unique<CSkillRecordSet>(0, 500, 128);
         ASSERT_TRUE(m_pSkills->LoadRawDataInfo("scripts/table/skillinfo", false));
-        m_scene = scenetest::MakeScene(scenetest::MakeDesc("harbor", 8, 0, 0, 0));
+        m_scene = scenetest::MakeScene(scenetest::MakeDesc("harbor", 8, 0, 4, 16));
         m_pHero = m_scene->AddCharacter(kDeckhand);
         m_pWolf = m_scene->AddCharacter(kWolf);
         ASSERT_TRUE(m_pHero && m_pWolf);
@@ -108,6 +111,17 @@ protected:
     {
         actor->FrameMove();
         ASSERT_EQ(state->GetPhase(), CWaitAttackState::kPhaseAttack);
+    }
+    // The main character's attack with the test's skill on the wolf a metre
+    // ahead, already attacking; null when it is not.
+    CAttackState* AttackWolfAtHand()
+    {
+        Place(m_pWolf, 1100, 1000);
+        CAttackState* attack = Attack(&m_Skill, m_pWolf);
+        if (!attack)
+            return nullptr;
+        m_pHero->GetActor()->FrameMove();
+        return attack->GetPhase() == CWaitAttackState::kPhaseAttack ? attack : nullptr;
     }
     // The wolf's attack on the main character with the test's skill, as the
     // server reports it, already attacking.
@@ -180,13 +194,14 @@ TEST_F(AttackStatesTest, KeyFramesFireTheStartEffectsTheReelAndTheHitAtThePoseEn
     // key 0, the hit waits for the pose's end.
     m_Skill.sID = 83;
     m_Skill.sKeyFrame = 0;
-    m_Skill.sCasterEffect[0] = 11;
-    m_Skill.sCasterEffect[1] = 12;
+    m_Skill.sCasterEffect[0] = 2;
+    m_Skill.sCasterEffect[1] = 3;
     m_Skill.sCasterEffect[2] = 0;
     m_Skill.sHitMode = SkillHitInfo::kStyleKeyFrame;
     m_Skill.chHitKeyFrame = SkillHitInfo::kKeyPoseEnd;
-    m_Skill.sHitEffect = 21;
+    m_Skill.sHitEffect = 1;
     m_pHero->SetCtrlType(6);
+    m_pHero->AddStateHitEffect(3, -1);
     // The camera freezes the view it can invert.
     IDirect3DDevice8* device = Vexlor::g_Render.GetDevice();
     D3DXMATRIX savedView;
@@ -200,21 +215,21 @@ TEST_F(AttackStatesTest, KeyFramesFireTheStartEffectsTheReelAndTheHitAtThePoseEn
 
     CActor* actor = m_pWolf->GetActor();
     actor->ActionBegin(pose);
-    EXPECT_EQ(CountRequests(m_pWolf, Request::kSelf), 0) << "the start key is 0, not the pose's begin";
+    EXPECT_EQ(CountEffects(m_pWolf), 0) << "the start key is 0, not the pose's begin";
     EXPECT_FALSE(m_App.GetMainCam()->IsShaking());
     for (int key : {0, 1}) {
         actor->ActionFrame(pose, key);
         EXPECT_EQ(m_pHero->GetCurPose(), 7) << "a target of control type 6 reels at key " << key;
         m_pHero->PlayPose(1, 1, -1, 30, false);
     }
-    EXPECT_EQ(CountRequests(m_pWolf, Request::kSelf, 11), 2);
-    EXPECT_EQ(CountRequests(m_pWolf, Request::kSelf, 12), 2);
+    EXPECT_EQ(CountEffects(m_pWolf, 2), 2);
+    EXPECT_EQ(CountEffects(m_pWolf, 3), 2);
     EXPECT_TRUE(m_App.GetMainCam()->IsShaking()) << "skill 83 freezes the view";
-    EXPECT_EQ(CountRequests(m_pHero, Request::kSelf, 21), 0);
+    EXPECT_EQ(CountEffects(m_pHero, 1), 0);
 
     actor->ActionEnd(pose);
-    EXPECT_EQ(CountRequests(m_pHero, Request::kSelf, 21), 1);
-    EXPECT_EQ(CountRequests(m_pHero, Request::kPendingStates), 1);
+    EXPECT_EQ(CountEffects(m_pHero, 1), 1);
+    EXPECT_EQ(CountEffects(m_pHero, 3), 1) << "the hit plays the hero's state hit effect";
     m_App.GetMainCam()->FreezeView(false);
     device->SetTransform(D3DTS_VIEW, &savedView);
 }
@@ -446,7 +461,7 @@ TEST_F(AttackStatesTest, ATraceAttackQueuesItselfAgainWhileItsTargetCanBeFought)
 
 TEST_F(AttackStatesTest, TheHitSkipsACharacterWhoseNodeNowStandsForSomeoneElse)
 {
-    m_Skill.sHitEffect = 21;
+    m_Skill.sHitEffect = 1;
     m_Skill.sHitMode = SkillHitInfo::kStyleFlight;
     SkillHitInfo hit;
     hit.pSkill = &m_Skill;
@@ -460,14 +475,14 @@ TEST_F(AttackStatesTest, TheHitSkipsACharacterWhoseNodeNowStandsForSomeoneElse)
     } kCases[] = {{"same", 77, true, 1}, {"reused", 91, true, 0}, {"out of use", 77, false, 0}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
-        m_pWolf->ClearEffectRequests();
+        EndEffects(m_scene.get());
         m_pWolf->SetWorldID(c.worldId);
         if (!c.valid)
             m_pWolf->SetValid(false);
         hit.ApplyAtKey(nullptr, 0);
-        EXPECT_EQ(CountRequests(m_pWolf, Request::kSelf, 21), 0) << "a flight hit does not fire at a key";
+        EXPECT_EQ(CountEffects(m_pWolf, 1), 0) << "a flight hit does not fire at a key";
         hit.ApplyIfFlying(nullptr);
-        EXPECT_EQ(CountRequests(m_pWolf, Request::kSelf, 21), c.hits);
+        EXPECT_EQ(CountEffects(m_pWolf, 1), c.hits);
         m_pWolf->SetValid(true);
     }
 }
@@ -534,7 +549,7 @@ TEST_F(AttackStatesTest, TheAllPoseTestHandsEveryCharacterTypeOnAndEnds)
     }
     ASSERT_GE(types.size(), 2u);
     EXPECT_EQ(types[0], kDeckhand);
-    EXPECT_EQ(types[1], kWolf);
+    EXPECT_EQ(types[1], 2) << "the sample's next playable type";
     EXPECT_EQ(types.back(), m_pChaSet->GetLastID());
 }
 
@@ -562,11 +577,9 @@ TEST_F(AttackStatesTest, AHeldHitAppliesInTheFrameItsImpactKeyFiresWhileOtherRes
     m_Skill.nPoseNum = 1;
     for (CCharacter* cha : {m_pHero, m_pWolf})
         cha->GetChaAttr().Set(SChaAttr::kHP, 100);
-    Place(m_pWolf, 1100, 1000);
-    CAttackState* attack = Attack(&m_Skill, m_pWolf);
+    CAttackState* attack = AttackWolfAtHand();
     ASSERT_NE(attack, nullptr);
     CActor* actor = m_pHero->GetActor();
-    TurnUntilAttacking(actor, attack);
     attack->SetFightID(5);
     CServerHarm* harm = actor->FindHarm(5);
     ASSERT_EQ(harm, attack->GetHarm());
@@ -669,3 +682,61 @@ TEST_F(AttackStatesTest, TheMainCharacterWalksTurnsAndStrikesAMonsterWithASample
 }
 
 } // namespace
+
+TEST_F(AttackStatesTest, ItemEffectsPlayAtTheirKeysAndTheFlightCarriesTheHeldHitToTheTarget)
+{
+    stNetChangeChaPart look{};
+    look.sTypeID = kDeckhand;
+    look.sHairID = 2000;
+    look.SLink[CCharacter::kRightHand].sID = 1;
+    m_pHero->UpdateLook(look);
+    CSceneItem* sword = m_pHero->GetHandItem();
+    ASSERT_NE(sword, nullptr) << "the sample sword";
+    m_Skill.sItemDummy = 0;
+    m_Skill.sFrameEffectA[0] = 3;
+    m_Skill.sFrameEffectA[1] = 0;
+    m_Skill.sFrameEffectB[0] = 2;
+    m_Skill.sFrameEffectB[1] = -1;
+    m_Skill.sFlyEffect = 1000;
+    m_Skill.sFlyKeyFrame = 0;
+    m_Skill.sFlyDummy = -1;
+    m_Skill.sFlyItemDummy = 0;
+    m_Skill.sCol60 = 1200;
+    m_Skill.sHitMode = SkillHitInfo::kStyleFlight;
+    m_Skill.sHitEffect = 1;
+    m_pWolf->GetChaAttr().Set(SChaAttr::kHP, 100);
+    CAttackState* attack = AttackWolfAtHand();
+    ASSERT_NE(attack, nullptr);
+    CActor* actor = m_pHero->GetActor();
+    const int pose = attack->GetCurPose();
+
+    actor->ActionBegin(pose);
+    EXPECT_EQ(CountEffects(sword, 2), 1) << "item effect B's key is the pose's begin";
+    EXPECT_EQ(CountEffects(sword, 3), 0);
+    ASSERT_EQ(OfferHit(attack->GetHarm(), &m_Skill, m_pWolf, m_pHero, 60)->GetHolder(), attack->GetHarm())
+        << "the attack's harm holds the server's result";
+
+    actor->ActionFrame(pose, 0);
+    EXPECT_EQ(CountEffects(sword, 3), 1) << "item effect A plays at key 0";
+    CEffectObj* flight = nullptr;
+    for (int i = 0; i < m_scene->GetEffectCnt(); ++i)
+        if (m_scene->GetEffect(i)->IsValid() && m_scene->GetEffect(i)->GetTag() == 1000)
+            flight = m_scene->GetEffect(i);
+    ASSERT_NE(flight, nullptr) << "the flight starts at its key";
+    EXPECT_EQ(flight->GetOwnerID(), m_pHero->GetID());
+    EXPECT_EQ(flight->GetTargetID(), 77);
+    GetSynchroManage().FrameMove(CGameApp::GetCurTick());
+    EXPECT_EQ(m_pWolf->GetChaAttr().Get(SChaAttr::kHP), 100) << "the hit waits for the arrival";
+
+    for (int frame = 0; frame < 60 && flight->IsValid() && flight->GetTag() == 1000; ++frame) {
+        Tick(33);
+        Vexlor::ResMgr.FrameMove(CGameApp::GetCurTick());
+        flight->FrameMove(CGameApp::GetCurTick());
+        flight->Render();
+        EXPECT_LT(frame, 30) << "a metre at 12 m/s lands in a few frames";
+    }
+    GetSynchroManage().FrameMove(CGameApp::GetCurTick());
+    EXPECT_EQ(m_pWolf->GetChaAttr().Get(SChaAttr::kHP), 60);
+    EXPECT_EQ(CountEffects(m_pWolf, 1), 1) << "the hit effect plays on arrival";
+    GetSynchroManage().Clear();
+}

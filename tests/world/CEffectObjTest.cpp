@@ -357,7 +357,7 @@ TEST_F(EffectObjTest, AMagicFliesFromOneCharacterToAnotherAndItsDelayedActionsRu
 {
     CSkillRecord skill;
     skill.sHitMode = SkillHitInfo::kStyleFlight;
-    skill.sHitEffect = 21;
+    skill.sHitEffect = 50;
     skill.chTargetType = 1;
     SkillHitInfo hit;
     hit.pSkill = &skill;
@@ -372,7 +372,6 @@ TEST_F(EffectObjTest, AMagicFliesFromOneCharacterToAnotherAndItsDelayedActionsRu
         Free();
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
-        m_pTo->ClearEffectRequests();
         CEffectObj* magic = Free();
         ASSERT_NE(magic, nullptr);
         ASSERT_TRUE(magic->CreateEffect(1000));
@@ -399,12 +398,8 @@ TEST_F(EffectObjTest, AMagicFliesFromOneCharacterToAnotherAndItsDelayedActionsRu
             EXPECT_EQ(started->GetPos().x, point.x);
             started->SetValid(false);
         } else {
-            int hits = 0;
-            for (const CCharacter::EffectRequest& request : m_pTo->GetEffectRequests())
-                hits += request.kind == CCharacter::EffectRequest::kSelf && request.effectId == 21;
-            EXPECT_EQ(hits, 1);
-            EXPECT_FALSE(magic->IsValid()) << "leaves use on arrival";
-            EXPECT_EQ(Free(), magic) << "the freed node comes next";
+            EXPECT_EQ(CountEffects(m_pTo, 50), 1) << "the hit plays on the target";
+            EXPECT_EQ(magic->GetTag(), 50) << "the magic left use on arrival and the hit took its node";
         }
     }
 }

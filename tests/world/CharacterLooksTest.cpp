@@ -1,10 +1,16 @@
 #include "../scene/SceneSamples.h"
 #include "WorldSamples.h"
 
+#include "base/MessageFormat.h"
 #include "base/StringSet.h"
 #include "scene/CGameScene.h"
+#include "tables/CShadeSet.h"
+#include "tables/CSkillRecord.h"
+#include "tables/xShipSet.h"
 #include "world/CCharacter.h"
+#include "world/CEffectObj.h"
 #include "world/CSceneItem.h"
+#include "world/CShadeEff.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +30,9 @@ protected:
     void SetUp() override
     {
         WorldSampleTest::SetUp();
+        LoadSampleEffects();
+        m_pShades = std::make_unique<CShadeSet>(0, 100);
+        ASSERT_TRUE(m_pShades->LoadRawDataInfo("scripts/table/shadeinfo", false));
         scenetest::WriteTestMap("looks");
         m_scene = scenetest::MakeScene(scenetest::MakeDesc("looks", 8, 0, 8, 8));
         m_pHero = m_scene->AddCharacter(kDeckhand);
@@ -32,6 +41,7 @@ protected:
     void TearDown() override
     {
         m_scene.reset();
+        m_pShades.reset();
         WorldSampleTest::TearDown();
     }
 
@@ -52,6 +62,7 @@ protected:
         return false;
     }
 
+    std::unique_ptr<CShadeSet> m_pShades;
     std::unique_ptr<CGameScene> m_scene;
     CCharacter* m_pHero = nullptr;
 };
@@ -174,6 +185,154 @@ TEST_F(CharacterLooksTest, TitlesKeepWholeCharactersAndOtherItemsClearTheText)
     m_pHero->SetCtrlType(CCharacter::kCtrlMonster);
     m_pHero->UpdateLook(look);
     EXPECT_STREQ(m_pHero->GetTitle(), "");
+}
+
+TEST_F(CharacterLooksTest, ASideRingIsGreenForSideOneRedForOthersAndNeverUnderNonPlayers)
+{
+    const struct {
+        int side;
+        int ctrl;
+        uint32_t colour;
+    } cases[] = {{1, CCharacter::kCtrlPlayer, 0xFF00FF00}, {2, CCharacter::kCtrlPlayer, 0xFFFF0000},
+                 {2, CCharacter::kCtrlMonster, 0}, {0, CCharacter::kCtrlPlayer, 0}};
+    m_pHero->SetPos(500, 500);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side * 10 + c.ctrl);
+        CShadeEff* old = m_pHero->GetSideShade();
+        m_pHero->SetCtrlType(c.ctrl);
+        m_pHero->SetSideID(c.side);
+        EXPECT_EQ(m_pHero->GetSideID(), c.side);
+        if (old) {
+            EXPECT_FALSE(old->IsValid() && old != m_pHero->GetSideShade()) << "the old ring leaves use";
+        }
+        CShadeEff* ring = m_pHero->GetSideShade();
+        if (c.colour == 0) {
+            EXPECT_EQ(ring, nullptr);
+            continue;
+        }
+        ASSERT_NE(ring, nullptr);
+        EXPECT_TRUE(ring->IsValid());
+        EXPECT_EQ(ring->GetColor(), c.colour);
+        EXPECT_EQ(ring->GetShadeID(), 2);
+        EXPECT_EQ(ring->GetFollowID(), m_pHero->GetID());
+        EXPECT_TRUE(ring->IsUpSea());
+        EXPECT_FLOAT_EQ(ring->GetPos().x, 5.0f);
+    }
+    const std::string log = ReadLogText(m_pHero->GetLogName());
+    EXPECT_NE(log.find("Add SideID:1\nAdd SideID:1 Successed\n"), std::string::npos);
+    EXPECT_EQ(log.find("Add SideID:0"), std::string::npos);
+}
+
+TEST_F(CharacterLooksTest, OnlyTheFirstTwoItemEffectsOfTheirKindsStartAndLeavingUseEndsAllThatShows)
+{
+    constexpr int kSprite = 3200;
+    GetItemRecordInfo(kSprite)->sWearerEffect[0] = 3;
+    GetItemRecordInfo(kSprite)->sWearerEffect[1] = 0;
+    m_pHero->SetItemEffect(2, kSprite);
+    EXPECT_EQ(m_pHero->GetItemEffectID(2), kSprite);
+    EXPECT_EQ(m_pHero->GetItemEffect(2), nullptr) << "index 2 only keeps the id";
+    m_pHero->SetItemEffect(0, kSprite);
+    EXPECT_EQ(m_pHero->GetItemEffect(0), nullptr) << "index 0 wants type 44";
+    m_pHero->SetItemEffect(1, kSprite);
+    CEffectObj* sprite = m_pHero->GetItemEffect(1);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->GetTag(), 3);
+    EXPECT_EQ(sprite->GetFollowNode(), m_pHero);
+    m_pHero->SetItemEffect(1, kSprite);
+    EXPECT_EQ(m_pHero->GetItemEffect(1), sprite) << "the same item keeps its effect";
+
+    m_pHero->SetGMLevel(31);
+    m_pHero->RefreshHeadMark(0);
+    CSceneItem* mark = m_pHero->GetHeadMark();
+    ASSERT_NE(mark, nullptr);
+    CEffectObj* own = m_pHero->SelfEffect(1, -1, true, -1, 999);
+    ASSERT_NE(own, nullptr);
+    m_pHero->AddEffectID(own->GetID());
+    m_pHero->HideLinkedEffects();
+    EXPECT_FALSE(own->IsValid());
+    EXPECT_EQ(m_pHero->GetEffectCnt(), 0);
+    EXPECT_FALSE(sprite->IsValid());
+    EXPECT_EQ(m_pHero->GetItemEffectID(1), 0);
+    EXPECT_FALSE(mark->IsValid());
+    EXPECT_EQ(m_pHero->GetHeadMark(), nullptr);
+    m_pHero->SetGMLevel(0);
+}
+
+TEST_F(CharacterLooksTest, AnItemEffectNeedsAHandItemAndSitsOnItsDummy)
+{
+    EXPECT_FALSE(m_pHero->ItemEffect(3, 0, 90)) << "nothing in hand";
+    m_pHero->SetPos(550, 550);
+    m_pHero->UpdateLook(Look(0, kSword));
+    CSceneItem* sword = m_pHero->GetHandItem();
+    ASSERT_NE(sword, nullptr);
+    EXPECT_FALSE(m_pHero->ItemEffect(0, 0, 90));
+    EXPECT_FALSE(m_pHero->ItemEffect(3, -1, 90));
+    ASSERT_TRUE(m_pHero->ItemEffect(3, 0, 90));
+    EXPECT_EQ(CountEffects(sword, 3), 1);
+}
+
+TEST_F(CharacterLooksTest, AFlightStartsAtTheCharacterAndAimsFiveMetresAheadForBagKindsOneAndTwo)
+{
+    m_pHero->SetPos(500, 500);
+    const D3DXVECTOR3 target(15.0f, 5.0f, 0.0f);
+    CSkillRecord skill;
+    const struct {
+        int16_t kind;
+        // Kind 2 hands the bag's reach (3 m) to the magic, which ends there.
+        float endX;
+    } cases[] = {{0, 15.0f}, {1, 10.0f}, {2, 8.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        uint8_t* bag = skill.GetSkillBagData();
+        std::memcpy(bag + 16, &c.kind, sizeof(c.kind));
+        const uint16_t reach = 300;
+        const uint16_t spread = 30;
+        std::memcpy(bag + 18, &reach, sizeof(reach));
+        std::memcpy(bag + 20, &spread, sizeof(spread));
+        CEffectObj* flight = m_pHero->FireEffect(1000, -1, -1, 1200, target, 77, &skill);
+        ASSERT_NE(flight, nullptr);
+        EXPECT_EQ(flight->GetOwnerID(), m_pHero->GetID());
+        EXPECT_EQ(flight->GetTargetID(), 77);
+        const Vexlor::CMagicCtrl* magic = flight->GetMagicCtrls()[0];
+        EXPECT_FLOAT_EQ(magic->m_vStart.x, 5.0f);
+        EXPECT_FLOAT_EQ(magic->m_vEnd.x, c.endX);
+        if (c.kind == 2) {
+            EXPECT_NEAR(flight->GetFanSpread(), 30.0f * 3.14159265f / 180.0f, 1e-5f);
+        }
+        flight->SetValid(false);
+    }
+    EXPECT_EQ(m_pHero->FireEffect(0, -1, -1, 1200, target, 77, nullptr), nullptr);
+}
+
+TEST_F(CharacterLooksTest, AShipLoadsTheModelsItsLookNamesAndAMissingPartLeavesNoRecord)
+{
+    xShipSet ships(0, 120);
+    xShipPartSet parts(0, 120);
+    ASSERT_TRUE(ships.LoadRawDataInfo("scripts/table/shipinfo", false));
+    ASSERT_TRUE(parts.LoadRawDataInfo("scripts/table/shipiteminfo", false));
+    stNetChangeChaPart look{};
+    look.sTypeID = 301;
+    CCharacter::ShipParts ids{301, 1, 2, 0, 3, 0, 0};
+    std::memcpy(&look.SLink[0], &ids, sizeof(ids));
+    int32_t models[kShipLookSlots];
+    ASSERT_EQ(CCharacter::GetShipLook(look, models), GetShipInfo(1));
+    EXPECT_EQ(models[0], 1001);
+    EXPECT_EQ(models[1], 2001);
+    EXPECT_EQ(models[2], 3001);
+    EXPECT_EQ(models[3], 0);
+    EXPECT_EQ(models[4], 4001);
+    EXPECT_EQ(models[5], 5001);
+
+    CCharacter* ship = m_scene->AddCharacter(301);
+    ASSERT_NE(ship, nullptr);
+    EXPECT_TRUE(ship->LoadShip(look));
+    EXPECT_FALSE(ship->GetShipTypeFlag());
+    EXPECT_EQ(ship->GetPartID(1), 2001);
+    ids.sHeader = 77;
+    std::memcpy(&look.SLink[0], &ids, sizeof(ids));
+    EXPECT_FALSE(ship->LoadShip(look));
+    EXPECT_EQ(ship->GetShipRecord(), nullptr);
+    EXPECT_NE(ReadLogText("boat_error").find(FormatMessageText(Text(22), 77)), std::string::npos);
 }
 
 } // namespace

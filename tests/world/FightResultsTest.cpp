@@ -26,7 +26,6 @@
 namespace {
 
 using testsupport::SavedValue;
-using Request = CCharacter::EffectRequest;
 
 constexpr int kDeckhand = 1;
 constexpr int kWolf = 103;
@@ -58,7 +57,7 @@ protected:
         m_SavedSysInfo = SysInfo();
         SysInfo().clear();
         GetSynchroManage().Clear();
-        m_scene = scenetest::MakeScene(scenetest::MakeDesc("harbor", 8, 0, 0, 8));
+        m_scene = scenetest::MakeScene(scenetest::MakeDesc("harbor", 8, 0, 0, 16));
         m_pHero = m_scene->AddCharacter(kDeckhand);
         m_pWolf = m_scene->AddCharacter(kWolf);
         ASSERT_TRUE(m_pHero && m_pWolf);
@@ -76,7 +75,7 @@ protected:
         m_Skill.sID = 1;
         m_Skill.chTargetType = CServerHarm::kSingleTarget;
         m_Skill.sHitMode = SkillHitInfo::kStyleKeyFrame;
-        m_Skill.sHitEffect = 21;
+        m_Skill.sHitEffect = 1;
         m_Skill.sTargetDummy = 2;
         m_Area = m_Skill;
         m_Area.chTargetType = 2;
@@ -220,7 +219,7 @@ TEST_F(FightResultsTest, DoubleHitSkillStatesKnockBackAndDeathReachTheTarget)
     effect->GetSkillStateList().Assign(states, 1);
     effect->SetKnockBack(true, 1700, 1000);
     Replay();
-    EXPECT_EQ(CountRequests(m_pWolf, Request::kSelf, CAttackEffect::kDoubleHitEffect), 1);
+    EXPECT_EQ(CountEffects(m_pWolf, CAttackEffect::kDoubleHitEffect), 1);
     EXPECT_EQ(m_pWolf->GetSkillStateMgr()->GetEntry(2).chLevel, 3);
     EXPECT_EQ(m_pWolf->GetMoveTargetX(), 1700);
 
@@ -333,7 +332,7 @@ TEST_F(FightResultsTest, TheInitialUpdateAppliesAtOnceWithoutLevelUpAndOnlyOnce)
     sync->Activate();
     EXPECT_TRUE(sync->IsApplied());
     EXPECT_EQ(m_pHero->GetChaAttr().Get(SChaAttr::kLevel), 12);
-    EXPECT_EQ(CountRequests(m_pHero, Request::kSelf, result_display::kLevelUpEffect), 0);
+    EXPECT_EQ(CountEffects(m_pHero, result_display::kLevelUpEffect), 0);
     m_pHero->GetChaAttr().Set(SChaAttr::kLevel, 3);
     Replay();
     EXPECT_EQ(m_pHero->GetChaAttr().Get(SChaAttr::kLevel), 3) << "the later Exec does nothing";
@@ -375,11 +374,11 @@ TEST_F(FightResultsTest, ALevelUpCelebratesOnTheMainCharacterAndShowsOnOthers)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
         CCharacter* cha = c.main ? m_pHero : m_pWolf;
-        cha->ClearEffectRequests();
+        EndEffects(m_scene.get());
         GUI::CStartMgr::s_bLevelUpHelp = false;
         Sync(cha, c.kind, {{SChaAttr::kLevel, 0, 12}})->Activate();
         Replay();
-        EXPECT_EQ(CountRequests(cha, Request::kSelf, result_display::kLevelUpEffect), c.effects);
+        EXPECT_EQ(CountEffects(cha, result_display::kLevelUpEffect), c.effects);
         EXPECT_EQ(GUI::CStartMgr::s_bLevelUpHelp, c.help);
     }
 }
@@ -396,7 +395,7 @@ TEST_F(FightResultsTest, TheOwnHUDFollowsAndAHealShowsItsEffect)
     EXPECT_EQ(GUI::CStartMgr::s_nMainHP, 60);
     EXPECT_EQ(GUI::CStartMgr::s_nMainMaxHP, 100);
     EXPECT_EQ(GUI::CStartMgr::s_nMainSP, 7);
-    EXPECT_EQ(CountRequests(m_pHero, Request::kSelf, result_display::kHealEffect), 1);
+    EXPECT_EQ(CountEffects(m_pHero, result_display::kHealEffect), 1);
     ASSERT_NE(m_pHero->GetHPEffect(), nullptr) << "0.6 of the HP shows the third HP effect";
     EXPECT_EQ(m_pHero->GetHPEffect()->GetTag(), 3);
 }
@@ -495,8 +494,8 @@ TEST_F(FightResultsTest, AnAreaSkillReleasesEverythingAtTheFirstImpact)
     for (CAttackEffect* effect : held)
         ASSERT_TRUE(m_pHarm->AddHarm(effect, &m_Area));
     m_pHarm->HitEffect(&m_Area, 45);
-    EXPECT_EQ(CountRequests(m_pWolf, Request::kSelf, 21), 2);
-    EXPECT_EQ(CountRequests(m_pHero, Request::kSelf, 21), 1);
+    EXPECT_EQ(CountEffects(m_pWolf, 1), 2);
+    EXPECT_EQ(CountEffects(m_pHero, 1), 1);
     m_pHarm->Exec();
     EXPECT_EQ(m_pHarm->GetCount(), 0);
     for (CAttackEffect* effect : held) {

@@ -7,6 +7,8 @@
 #include "engine/CVLResManger.h"
 #include "engine/VLModelFile.h"
 #include "platform/MessageBox.h"
+#include "scene/CGameScene.h"
+#include "world/CEffectObj.h"
 #include "support/ScopedWorkDir.h"
 #include "world/CharacterActionTable.h"
 #include "world/LitTable.h"
@@ -59,6 +61,7 @@ void WorldSampleTest::TearDown()
     GetLitTable().Clear();
     GetChaActionTable().Clear();
     if (m_pMagics) {
+        m_pSingles.reset();
         m_pMagics.reset();
         Vexlor::ResMgr.ClearEffects();
     }
@@ -77,6 +80,8 @@ void WorldSampleTest::LoadSampleEffects()
     Vexlor::ResMgr.ClearEffects();
     m_pMagics = std::make_unique<CMagicSet>(0, 4000);
     ASSERT_TRUE(m_pMagics->LoadRawDataInfo("scripts/table/sceneffectinfo", false));
+    m_pSingles = std::make_unique<CEffParamSet>(0, 100);
+    ASSERT_TRUE(m_pSingles->LoadRawDataInfo("scripts/table/MagicSingleinfo", false));
 }
 
 std::vector<std::string> WorldSampleTest::TakeModelLoads()
@@ -100,11 +105,21 @@ TestGameClock::~TestGameClock()
     CGameApp::SetCurTick(m_dwSavedTick);
 }
 
-int CountRequests(const CCharacter* cha, CCharacter::EffectRequest::Kind kind, int effectId)
+int CountEffects(const CSceneNode* node, int effectId)
 {
+    const CGameScene* scene = node->GetScene();
     int count = 0;
-    for (const CCharacter::EffectRequest& request : cha->GetEffectRequests())
-        if (request.kind == kind && (effectId < 0 || request.effectId == effectId))
+    for (int i = 0; scene && i < scene->GetEffectCnt(); ++i) {
+        const CEffectObj* effect = scene->GetEffect(i);
+        if (effect->IsValid() && effect->GetFollowNode() == node && (effectId < 0 || effect->GetTag() == effectId))
             ++count;
+    }
     return count;
+}
+
+void EndEffects(CGameScene* scene)
+{
+    for (int i = 0; i < scene->GetEffectCnt(); ++i)
+        if (scene->GetEffect(i)->IsValid())
+            scene->GetEffect(i)->SetValid(false);
 }

@@ -8,6 +8,7 @@
 #include "base/StringSet.h"
 #include "tables/CChaRecordSet.h"
 #include "tables/CItemRecordSet.h"
+#include "tables/CEffParamSet.h"
 #include "tables/CMagicSet.h"
 #include "tables/CPoseSet.h"
 #include "tables/CSkillStateRecord.h"
@@ -34,10 +35,11 @@ protected:
     std::unique_ptr<CPoseSet> m_pPoseSet;
     std::unique_ptr<CSkillStateRecordSet> m_pSkillStateSet;
 
-    // The sample effect files and the scene-effect table, for tests that
-    // start effects; released when the test ends.
+    // The sample effect files, the scene-effect table and the single
+    // magics, for tests that start effects; released when the test ends.
     void LoadSampleEffects();
     std::unique_ptr<CMagicSet> m_pMagics;
+    std::unique_ptr<CEffParamSet> m_pSingles;
 
 private:
     std::vector<std::string> m_Boxes;
@@ -62,6 +64,8 @@ private:
     uint32_t m_dwSavedTick;
 };
 
-// How many effect calls of the kind the character was asked for since its
-// requests were last cleared; with an effect id, only those of that effect.
-int CountRequests(const CCharacter* cha, CCharacter::EffectRequest::Kind kind, int effectId = -1);
+// How many effect nodes of the node's scene in use show the effect bound to
+// the node; with effect id -1, effects of any id.
+int CountEffects(const CSceneNode* node, int effectId = -1);
+// Takes every effect node of the scene out of use.
+void EndEffects(CGameScene* scene);

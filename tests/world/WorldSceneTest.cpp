@@ -6,7 +6,9 @@
 #include "engine/VLRender.h"
 #include "scene/CPathFinder.h"
 #include "tables/CShadeSet.h"
+#include "engine/lwPrimitive.h"
 #include "world/CCharacter.h"
+#include "world/CSceneItem.h"
 
 #include <SDL/SDL.h>
 
@@ -32,7 +34,7 @@ protected:
         g_Render.SetCurrentView(1, 0);
         m_vSavedEye = g_Render.GetEye();
         m_vSavedTarget = g_Render.GetLookTarget();
-        m_scene = scenetest::MakeScene(scenetest::MakeDesc("harbor", 4, 0, 0, 0));
+        m_scene = scenetest::MakeScene(scenetest::MakeDesc("harbor", 4, 0, 4, 0));
         ASSERT_NE(m_scene->GetTerrain(), nullptr);
         g_Render.GetRecorder().Enable(true);
     }
@@ -59,13 +61,33 @@ protected:
         return cha;
     }
 
-    static std::vector<const Vexlor::VLDrawCall*> Models()
+    // The recorded models, or those of a file.
+    static std::vector<const Vexlor::VLDrawCall*> Models(const std::string& file = "")
     {
         std::vector<const Vexlor::VLDrawCall*> models;
         for (const Vexlor::VLDrawCall& call : g_Render.GetRecorder().GetCalls())
-            if (call.kind == Vexlor::VLDrawKind::Model)
+            if (call.kind == Vexlor::VLDrawKind::Model && call.world.file.find(file) != std::string::npos)
                 models.push_back(&call);
         return models;
+    }
+    // The character and whatever hangs on it seen from the side, once the
+    // items have faded in.
+    void DrawAround(CCharacter* cha)
+    {
+        m_scene->GetTerrain()->SetShowCenter(cha->GetPos().x, cha->GetPos().y);
+        g_Render.LookAt(cha->GetPos() + D3DXVECTOR3(3.0f, -2.0f, 2.0f), cha->GetPos() + D3DXVECTOR3(0.0f, 0.0f, 1.0f), 1);
+        for (int frame = 0; frame < 40; ++frame)
+            for (int i = 0; i < m_scene->GetSceneItemCnt(); ++i)
+                if (m_scene->GetSceneItem(i)->IsValid())
+                    m_scene->GetSceneItem(i)->FrameMove(CGameApp::GetCurTick());
+        g_Render.BeginFrame();
+        m_scene->GetTerrain()->Render();
+        cha->Render();
+        for (int i = 0; i < m_scene->GetSceneItemCnt(); ++i)
+            if (m_scene->GetSceneItem(i)->IsValid())
+                m_scene->GetSceneItem(i)->Render();
+        // As the scene's frame ends: the see-through models queued.
+        Vexlor::lwUpdateSceneTransparentObject();
     }
 
     // Where a developer looks at the frame: set GIX_WORLD_SHOT to a BMP path
@@ -221,4 +243,56 @@ TEST_F(WorldSceneTest, TheTargetMarkAndTheWayRoundTheRockShowInTheFrame)
         marks += model->world.file == "targeta.lgo";
     EXPECT_EQ(marks, 1);
     Shoot();
+}
+
+TEST_F(WorldSceneTest, TheSwordIsDrawnInHandOnAFightTileOnTheBackElsewhereAndAStallStateShowsItsModel)
+{
+    // The sample map lets every tile fight; the test marks one town tile as
+    // peaceful (region 2, attribute 0x2).
+    const int fightX = 220;
+    const int fightY = 180;
+    const int townX = 223;
+    const int townY = 180;
+    m_scene->GetTerrain()->GetTile(townX, townY)->setRegion(2, 1);
+    ASSERT_EQ(m_scene->GetTileAttr(fightX, fightY) & 2, 0);
+    ASSERT_NE(m_scene->GetTileAttr(townX, townY) & 2, 0);
+    CCharacter* cha = Place(1, fightX * 100 + 50, fightY * 100 + 50);
+    ASSERT_NE(cha, nullptr);
+    stNetChangeChaPart look{};
+    look.sTypeID = 1;
+    look.sHairID = 2000;
+    look.SLink[CCharacter::kRightHand].sID = 1;
+    cha->UpdateLook(look);
+    CSceneItem* sword = cha->GetSlotItem(CCharacter::kRightHand);
+    ASSERT_NE(sword, nullptr);
+    ASSERT_EQ(cha->GetDummyItem(CCharacter::kRightHand), sword);
+    DrawAround(cha);
+    auto swords = Models("sword01");
+    ASSERT_EQ(swords.size(), 1u) << "the sword in hand";
+    D3DXMATRIX hand;
+    ASSERT_GE(cha->GetDummyRunTimeMatrix(&hand, CCharacter::kRightHand, -1), 0);
+    EXPECT_NEAR(swords[0]->world.from[0], hand._41, 0.01f);
+    EXPECT_NEAR(swords[0]->world.from[1], hand._42, 0.01f);
+    const float handHeight = hand._43 - cha->GetPos().z;
+    Shoot();
+
+    cha->SetPos(townX * 100 + 50, townY * 100 + 50);
+    cha->RefreshFightPose(true);
+    ASSERT_EQ(cha->GetDummyItem(21), sword);
+    DrawAround(cha);
+    swords = Models("sword01");
+    ASSERT_EQ(swords.size(), 1u) << "the sword on the back";
+    D3DXMATRIX back;
+    ASSERT_GE(cha->GetDummyRunTimeMatrix(&back, 21, -1), 0);
+    EXPECT_NEAR(swords[0]->world.from[0], back._41, 0.01f);
+    EXPECT_NEAR(swords[0]->world.from[1], back._42, 0.01f);
+    EXPECT_GT(back._43 - cha->GetPos().z, handHeight) << "the back dummy sits above the hand";
+
+    const stNetSkillStateEntry stall[] = {{99, 2}};
+    cha->ApplySkillStates(stall, 1);
+    DrawAround(cha);
+    EXPECT_EQ(Models("baitan2.lgo").size(), 1u);
+    cha->ApplySkillStates(nullptr, 0);
+    DrawAround(cha);
+    EXPECT_TRUE(Models("baitan2.lgo").empty());
 }
