@@ -4,9 +4,9 @@
 #include "app/CGameApp.h"
 #include "base/FramePacer.h"
 #include "engine/VLRender.h"
+#include "engine/lwPrimitive.h"
 #include "scene/CPathFinder.h"
 #include "tables/CShadeSet.h"
-#include "engine/lwPrimitive.h"
 #include "world/CCharacter.h"
 #include "world/CSceneItem.h"
 
