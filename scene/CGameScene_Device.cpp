@@ -3,7 +3,8 @@
 #include "app/CGameApp.h"
 #include "engine/VLRender.h"
 #include "gui/controls/C3DCompent.h"
-#include "scene/CSMallWnd.h"
+#include "scene/CLargerMap.h"
+#include "scene/CMinimap.h"
 #include "ui/CMiniMapMgr.h"
 #include "world/CHelperBox.h"
 

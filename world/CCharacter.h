@@ -458,7 +458,15 @@ public:
     uint32_t GetTileColor() const { return m_dwTileColor; }
     GUI::CHeadSay* GetHeadSay() { return &m_HeadSay; }
 
+    // ---- the minimap ----
+    // The map windows show a character that is in use and not hidden.
+    bool IsMapVisible() const { return IsValid() && !IsHide(); }
+    // The NPC's kind as the server sends it; the minimap shows its icon.
+    void SetNpcType(int type) { m_nNpcType = type; }
+    int GetNpcType() const { return m_nNpcType; }
+
 private:
+    int m_nNpcType = 0;
     bool m_bSelfDraw = false;
     uint32_t m_dwTeamLeaderID = 0;
     int m_nMarkX = 0;

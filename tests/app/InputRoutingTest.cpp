@@ -425,3 +425,20 @@ TEST_F(InputRoutingTest, TheScriptKeyTestReadsTheLowByteOfTheKeyNumber)
     Frame();
     EXPECT_EQ(keyDown(0x111), 0);
 }
+
+TEST_F(InputRoutingTest, AltMAndAltMinusOnTheNumberPadFlipTheMinimap)
+{
+    CGameScene* scene = CGameApp::GetCurScene();
+    const struct {
+        platform::WPARAM key;
+        bool alt;
+        int shown;
+    } kCases[] = {
+        {'M', true, 1}, {platform::VK_SUBTRACT, true, 0}, {'H', true, 0}, {'M', false, 0}, {'M', true, 1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.key);
+        Send(platform::WM_SYSKEYDOWN, c.key, c.alt ? platform::KF_ALTDOWN_BIT : 0);
+        EXPECT_EQ(scene->IsMinimapShow(), c.shown);
+    }
+}
