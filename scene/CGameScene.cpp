@@ -209,8 +209,6 @@ void CGameScene::OnKeyDown(int) {}
 
 void CGameScene::_Reserved(int) {}
 
-void CGameScene::LoadingCall() {}
-
 void CGameScene::SetScreen(int, int, bool) {}
 
 void CGameScene::SetMainCha(int poolId)

@@ -357,6 +357,9 @@ private:
     int _GetHelperPos(const char* dummy, D3DXVECTOR3* pos, int* yaw, CSceneObj** hit, const D3DXVECTOR3* rayOrigin,
                       const D3DXVECTOR3* rayDir);
     void _LogCapacities(const char* format) const;
+    // The minimap and the larger map made again from the minimap manager's
+    // controls for the scene.
+    static void _MakeMapWindows(CGameScene* scene);
     bool _LoadChaModel(CCharacter* cha, int typeId, int modelKind);
     void _StartCha(CCharacter* cha, int typeId);
     void _OnChaCreated(int poolId, int typeId);

@@ -1,11 +1,14 @@
 #include "scene/CMapIcon.h"
 
+#include "base/CPackFile.h"
 #include "base/LG.h"
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
 #include "base/Utils.h"
 #include "engine/VLDevice.h"
 #include "engine/VLRender.h"
+#include "platform/Path.h"
+#include "scene/CGameScene.h"
 
 #include <cstdio>
 
@@ -49,6 +52,66 @@ void DrawMapQuad(IDirect3DDevice8* device, const MapQuad& quad, IDirect3DBaseTex
 {
     device->SetTexture(0, texture);
     device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad.data(), sizeof(MapQuadVertex));
+}
+
+void SetMapWindowStates(IDirect3DDevice8* device, bool alphaBlend)
+{
+    static constexpr struct {
+        uint32_t state;
+        uint32_t value;
+    } kStates[] = {{D3DRS_ZENABLE, 0},
+                   {D3DRS_ZWRITEENABLE, 0},
+                   {D3DRS_CLIPPING, 1},
+                   {D3DRS_FILLMODE, D3DFILL_SOLID},
+                   {D3DRS_SHADEMODE, D3DSHADE_GOURAUD},
+                   {D3DRS_DITHERENABLE, 0},
+                   {D3DRS_CULLMODE, D3DCULL_CCW},
+                   {D3DRS_TEXTUREFACTOR, 0xFFFFFFFF},
+                   {D3DRS_LIGHTING, 0}};
+    static constexpr struct {
+        uint32_t type;
+        uint32_t value;
+    } kStage0[] = {{D3DTSS_COLOROP, D3DTOP_MODULATE},     {D3DTSS_COLORARG1, D3DTA_TEXTURE},
+                   {D3DTSS_COLORARG2, D3DTA_DIFFUSE},     {D3DTSS_ALPHAOP, D3DTOP_MODULATE},
+                   {D3DTSS_ALPHAARG1, D3DTA_TEXTURE},     {D3DTSS_ALPHAARG2, D3DTA_DIFFUSE},
+                   {D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP},  {D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP},
+                   {D3DTSS_MAGFILTER, D3DTEXF_POINT},     {D3DTSS_MINFILTER, D3DTEXF_POINT}};
+    for (const auto& s : kStates)
+        device->SetRenderState(s.state, s.value);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, alphaBlend);
+    for (const auto& s : kStage0)
+        device->SetTextureStageState(0, s.type, s.value);
+    device->SetVertexShader(MapQuadVertex::kFVF);
+}
+
+Vexlor::lwTexPtr LoadMapSeaTexture()
+{
+    Vexlor::lwTexPtr sea;
+    if (Vexlor::lwLoadTex(&sea, nullptr, "texture\\ui\\minimap\\mapsea.bmp", nullptr, D3DFMT_A4R4G4B4) < 0)
+        LG("ERROR", "msgmapsea.bmp");
+    return sea;
+}
+
+std::unique_ptr<CPackFile> LoadMapPack(const CGameScene* scene)
+{
+    if (!scene)
+        return nullptr;
+    const std::string& map = scene->GetTerrainName();
+    char path[320];
+    std::snprintf(path, sizeof(path), "texture\\minimap\\%s\\%s.pk", map.c_str(), map.c_str());
+    if (!platform::PathExists(path))
+        return nullptr;
+    auto pack = std::make_unique<CPackFile>();
+    if (!pack->LoadMiniMap(map.c_str()))
+        return nullptr;
+    return pack;
+}
+
+std::string MapTileFile(const std::string& map, int x, int y)
+{
+    char name[320];
+    std::snprintf(name, sizeof(name), "texture\\minimap\\%s\\sm_%d_%d.bmp", map.c_str(), x, y);
+    return name;
 }
 
 void CMapIcon::Init()

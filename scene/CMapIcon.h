@@ -8,6 +8,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
+
+class CCharacter;
+class CGameScene;
+class CPackFile;
 
 class IDirect3DDevice8;
 
@@ -33,6 +39,17 @@ using MapQuad = std::array<MapQuadVertex, 4>;
 MapQuad MakeMapQuad(float left, float top, float right, float bottom);
 // The quad drawn with the texture (none: untextured) on the device.
 void DrawMapQuad(IDirect3DDevice8* device, const MapQuad& quad, IDirect3DBaseTexture8* texture);
+
+// What the minimap and the larger map share: the render states they draw
+// with (no depth, textures clamped and point-sampled times the vertex
+// colour, no lighting, pre-transformed vertices), the sea picture (logged
+// when missing), the map's tile pack and the loose tile files.
+void SetMapWindowStates(IDirect3DDevice8* device, bool alphaBlend);
+Vexlor::lwTexPtr LoadMapSeaTexture();
+// The scene's "texture\minimap\<map>\<map>.pk"; none without a scene, when
+// the file is missing or when it cannot be read.
+std::unique_ptr<CPackFile> LoadMapPack(const CGameScene* scene);
+std::string MapTileFile(const std::string& map, int x, int y);
 
 class CMapIcon {
 public:

@@ -1,7 +1,6 @@
 #include "scene/CMinimap.h"
 
 #include "app/CGameApp.h"
-#include "base/LG.h"
 #include "engine/VLDevice.h"
 #include "platform/Path.h"
 #include "scene/CGameScene.h"
@@ -9,7 +8,6 @@
 #include "world/CCharacter.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -23,13 +21,6 @@ constexpr uint32_t kOrange = 0xFFFFB400;
 constexpr int kNpcDefaultFrame = 10;
 constexpr int kNpcLastFrame = 17;
 constexpr float kPixelsPerMetre = 1.6f;
-
-std::string TileFile(const std::string& map, int x, int y)
-{
-    char name[320];
-    std::snprintf(name, sizeof(name), "texture\\minimap\\%s\\sm_%d_%d.bmp", map.c_str(), x, y);
-    return name;
-}
 
 // A point turned about the centre by the angle (radians) about the vertical axis.
 void TurnAbout(float& x, float& y, float cx, float cy, float radians)
@@ -58,56 +49,16 @@ CMinimap::~CMinimap() { g_pMapMask.reset(); }
 
 void CMinimap::Init()
 {
-    if (Vexlor::lwLoadTex(&m_pSeaTex, nullptr, "texture\\ui\\minimap\\mapsea.bmp", nullptr, D3DFMT_A4R4G4B4) < 0)
-        LG("ERROR", "msgmapsea.bmp");
+    m_pSeaTex = LoadMapSeaTexture();
     m_WndQuad = MakeMapQuad(static_cast<float>(m_nLeft), static_cast<float>(m_nTop), static_cast<float>(m_nRight),
                             static_cast<float>(m_nBottom));
     m_TileQuad = MakeMapQuad(0.0f, 0.0f, static_cast<float>(kTilePixels), static_cast<float>(kTilePixels));
     m_Icon.Init();
 
     m_pScene = CGameApp::GetCurScene();
-    if (m_pScene) {
-        const std::string& map = m_pScene->GetTerrainName();
-        char path[320];
-        std::snprintf(path, sizeof(path), "texture\\minimap\\%s\\%s.pk", map.c_str(), map.c_str());
-        m_pPack.reset();
-        if (platform::PathExists(path)) {
-            m_pPack = std::make_unique<CPackFile>();
-            if (!m_pPack->LoadMiniMap(map.c_str()))
-                m_pPack.reset();
-        }
-    }
+    if (m_pScene)
+        m_pPack = LoadMapPack(m_pScene);
     m_bVisible = 1;
-}
-
-void CMinimap::_SetStates(bool alphaBlend)
-{
-    static constexpr struct {
-        uint32_t state;
-        uint32_t value;
-    } kStates[] = {{D3DRS_ZENABLE, 0},
-                   {D3DRS_ZWRITEENABLE, 0},
-                   {D3DRS_CLIPPING, 1},
-                   {D3DRS_FILLMODE, D3DFILL_SOLID},
-                   {D3DRS_SHADEMODE, D3DSHADE_GOURAUD},
-                   {D3DRS_DITHERENABLE, 0},
-                   {D3DRS_CULLMODE, D3DCULL_CCW},
-                   {D3DRS_TEXTUREFACTOR, kWhite},
-                   {D3DRS_LIGHTING, 0}};
-    static constexpr struct {
-        uint32_t type;
-        uint32_t value;
-    } kStage0[] = {{D3DTSS_COLOROP, D3DTOP_MODULATE},     {D3DTSS_COLORARG1, D3DTA_TEXTURE},
-                   {D3DTSS_COLORARG2, D3DTA_DIFFUSE},     {D3DTSS_ALPHAOP, D3DTOP_MODULATE},
-                   {D3DTSS_ALPHAARG1, D3DTA_TEXTURE},     {D3DTSS_ALPHAARG2, D3DTA_DIFFUSE},
-                   {D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP},  {D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP},
-                   {D3DTSS_MAGFILTER, D3DTEXF_POINT},     {D3DTSS_MINFILTER, D3DTEXF_POINT}};
-    for (const auto& s : kStates)
-        m_pDevice->SetRenderState(s.state, s.value);
-    m_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, alphaBlend);
-    for (const auto& s : kStage0)
-        m_pDevice->SetTextureStageState(0, s.type, s.value);
-    m_pDevice->SetVertexShader(MapQuadVertex::kFVF);
 }
 
 void CMinimap::RenderWnd()
@@ -116,7 +67,7 @@ void CMinimap::RenderWnd()
     const CCharacter* mainCha = CGameScene::GetMainCha();
     if (!m_pScene || !mainCha)
         return;
-    _SetStates(false);
+    SetMapWindowStates(m_pDevice, false);
 
     const int x = mainCha->GetCurX();
     const int y = mainCha->GetCurY();
@@ -161,7 +112,7 @@ IDirect3DBaseTexture8* CMinimap::_TileTexture(int column, int row, int tileX, in
             m_pPack->LoadMiniMapTile(&slot.pTex, tileX, tileY);
         }
     } else {
-        const std::string file = TileFile(m_pScene->GetTerrainName(), tileX, tileY);
+        const std::string file = MapTileFile(m_pScene->GetTerrainName(), tileX, tileY);
         if (!platform::PathExists(file))
             return m_pSeaTex.get();
         if (!held) {
@@ -256,6 +207,6 @@ void CMinimap::RenderFrame()
 {
     if (!m_pDevice)
         return;
-    _SetStates(false);
+    SetMapWindowStates(m_pDevice, false);
     DrawMapQuad(m_pDevice, m_WndQuad, m_pFrameTex.get());
 }

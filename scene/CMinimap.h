@@ -60,7 +60,6 @@ private:
         float rhw = 1.0f;
     };
 
-    void _SetStates(bool alphaBlend);
     IDirect3DBaseTexture8* _TileTexture(int column, int row, int tileX, int tileY);
     void _RenderIcons(const CCharacter* mainCha, int half);
     uint32_t _IconColour(const CCharacter* cha, const CCharacter* mainCha) const;

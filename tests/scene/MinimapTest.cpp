@@ -6,8 +6,10 @@
 #include "base/CPackFile.h"
 #include "base/StringSet.h"
 #include "engine/VLRender.h"
+#include "scene/CLargerMap.h"
 #include "scene/CMapMask.h"
 #include "scene/CMinimap.h"
+#include "scene/CWorldBigMap.h"
 #include "support/Pictures.h"
 #include "support/SourceTree.h"
 #include "world/CCharacter.h"
@@ -339,4 +341,125 @@ TEST_F(MinimapTest, DeletingTheMinimapDeletesTheExploredAreaMask)
     g_pMapMask = std::make_unique<CMapMask>();
     minimap.reset();
     EXPECT_EQ(g_pMapMask, nullptr);
+}
+
+namespace {
+
+// A mask of 4 x 4 cells with the bits given as the bytes after the 48.
+std::unique_ptr<CMapMask> MakeMask(std::vector<uint8_t> bits, uint32_t dataCount = 0)
+{
+    auto mask = std::make_unique<CMapMask>();
+    mask->m_nWidth = 4;
+    mask->m_nHeight = 4;
+    mask->m_Data.assign(CMapMask::kBitsOffset, 0);
+    mask->m_Data.insert(mask->m_Data.end(), bits.begin(), bits.end());
+    mask->m_nDataCount = dataCount ? dataCount : uint32_t(mask->m_Data.size());
+    return mask;
+}
+
+} // namespace
+
+TEST(CMapMask, CellBitsBeginAtByte48LeastSignificantFirst)
+{
+    const auto mask = MakeMask({0x21, 0x80});  // cells 0, 5 and 15
+    const struct {
+        int x, y;
+        bool explored;
+    } kCases[] = {{0, 0, true}, {1, 1, true}, {3, 3, true}, {1, 0, false}, {2, 1, false},
+                  {-1, 0, false}, {4, 0, false}, {0, 4, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.x * 10 + c.y);
+        EXPECT_EQ(mask->IsExplored(c.x, c.y), c.explored);
+    }
+    EXPECT_FALSE(MakeMask({0x21, 0x80}, 49)->IsExplored(3, 3)) << "a bit past the data count";
+    EXPECT_FALSE(CMapMask{}.IsExplored(0, 0));
+}
+
+TEST_F(MinimapTest, TheLargerMapClampsItsCentreAndLeavesCellsLeftOfTheMapUndrawn)
+{
+    CLargerMap larger;
+    larger.Create(g_Render.GetDevice(), 10, 10, 266, 266, m_scene, CLargerMap::kPictureSize);
+    ASSERT_EQ(larger.GetColumns(), 10);
+    ASSERT_NE(g_pMapMask, nullptr) << "an empty mask for a scene with a map";
+    EXPECT_FALSE(larger.IsVisible());
+    larger.LoadTiles(-5, 500000);
+    EXPECT_EQ(larger.GetCentreX(), 0);
+    EXPECT_EQ(larger.GetCentreY(), CLargerMap::kMaxCentre);
+
+    larger.LoadTiles(6000, 6000);
+    EXPECT_EQ(larger.GetGridX(), -4);
+    for (int c = 0; c < 10; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(larger.GetCellTexture(5, c) == nullptr, c < 4) << "out of the map: nothing drawn";
+    }
+    EXPECT_EQ(larger.GetCellTexture(4, 5), larger.GetSeaTexture()) << "tile (1, 0) has no picture";
+    ASSERT_NE(larger.GetCellTexture(4, 4), nullptr);
+    EXPECT_EQ(larger.GetCellTexture(4, 4)->GetName(), LooseTile(0, 0));
+    EXPECT_EQ(larger.GetExplored(), 0.0f) << "an empty mask: no cells, nothing explored";
+}
+
+TEST_F(MinimapTest, AnExploredCellLightsItsCornersAndTheNextOnesRightAndBelow)
+{
+    CLargerMap larger;
+    larger.Create(g_Render.GetDevice(), 10, 10, 266, 266, m_scene, CLargerMap::kPictureSize);
+    g_pMapMask = MakeMask({0x20, 0x00});  // mask cell (1, 1): tiles 2 and 3 both ways
+    larger.LoadTiles(5 * 4000, 5 * 4000);
+    ASSERT_EQ(larger.GetGridX(), 0);
+    ASSERT_EQ(larger.GetGridY(), 0);
+    for (int r = 0; r <= 10; ++r)
+        for (int c = 0; c <= 10; ++c) {
+            SCOPED_TRACE(r * 100 + c);
+            const bool lit = r >= 2 && r <= 5 && c >= 2 && c <= 5;
+            EXPECT_EQ(larger.GetCornerColour(r, c), lit ? 0xFFFFFFFFu : 0u);
+        }
+    EXPECT_FLOAT_EQ(larger.GetExplored(), 100.0f / 16.0f);
+}
+
+TEST_F(MinimapTest, TheLargerMapShowsOnlyWithAMaskAndKeepsAnUnknownTitle)
+{
+    CLargerMap larger;
+    larger.Create(g_Render.GetDevice(), 10, 10, 266, 266, m_scene, CLargerMap::kPictureSize);
+    g_pMapMask.reset();
+    larger.Show(true);
+    EXPECT_FALSE(larger.IsVisible()) << "no mask";
+    g_pMapMask = MakeMask({0x00, 0x00});
+    larger.Show(true);
+    EXPECT_TRUE(larger.IsVisible());
+    EXPECT_EQ(larger.GetCentreX(), 0);
+    EXPECT_EQ(larger.GetCentreY(), 6000);
+    EXPECT_NE(larger.GetCellTexture(4, 5), nullptr) << "tile (0, 0)";
+    larger.Show(false);
+    EXPECT_EQ(larger.GetCellTexture(4, 5), nullptr) << "hiding lets go of the pictures";
+
+    EXPECT_EQ(larger.GetTitle(), "");
+    larger.SetTitle("garner");
+    EXPECT_EQ(larger.GetTitle(), Text(56));
+    larger.SetTitle("nowhere");
+    EXPECT_EQ(larger.GetTitle(), Text(56));
+}
+
+TEST_F(MinimapTest, TheWorldBigMapLoadsTwelvePicturesByRowAndColumnAndFreesThem)
+{
+    for (int i = 0; i < 3; ++i)
+        for (int j = 1; j <= 4; ++j)
+            if (i != 1 || j != 2)
+                testsupport::WriteFile("texture/bigmap/" + std::to_string(i) + std::to_string(j) + ".bmp",
+                                       testsupport::MakeBmp(8, 6, 0x102030u * uint32_t(i + j)));
+    CWorldBigMap bigMap;
+    bigMap.Load();
+    ASSERT_TRUE(bigMap.IsLoaded());
+    EXPECT_EQ(bigMap.GetPictureWidth(), 320 / 4);
+    EXPECT_EQ(bigMap.GetPicture(2, 3)->GetName(), "texture\\bigmap\\24.bmp");
+    EXPECT_EQ(bigMap.GetPicture(1, 1), nullptr) << "12.bmp is missing";
+    g_Render.GetRecorder().Clear();
+    bigMap.Render();
+    std::vector<std::string> drawn;
+    for (const VLDrawCall& call : g_Render.GetRecorder().GetCalls())
+        if (call.kind == VLDrawKind::Primitive)
+            drawn.push_back(call.text);
+    ASSERT_EQ(drawn.size(), 12u);
+    EXPECT_EQ(drawn[0], "texture\\bigmap\\01.bmp");
+    EXPECT_EQ(drawn[5], "") << "the missing picture's slot untextured";
+    bigMap.Free();
+    EXPECT_FALSE(bigMap.IsLoaded());
 }
