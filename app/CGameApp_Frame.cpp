@@ -7,6 +7,7 @@
 #include "devtools/CTerrainEditor.h"
 #include "scene/CGameScene.h"
 #include "scene/CMinimap.h"
+#include "scene/CWorldBigMap.h"
 #include "scene/CursorObj.h"
 #include "scene/ScriptDlg.h"
 #include "engine/CVLResManger.h"
@@ -101,6 +102,7 @@ void CGameApp::Render()
     RenderScriptDlg();
     GUI::CCursor::I().Render();
     _RenderNotice();
+    CGameScene::GetWorldBigMap().Render();
     m_dwFrameStats[kStatGui] = beforeMinimap + watch.End();
 
     Vexlor::ResMgr.RestoreEffect();

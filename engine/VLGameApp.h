@@ -128,6 +128,10 @@ public:
     void EnableSprintSmMap(int on) { m_sprintSmMap = on != 0; }
     bool IsEnableSpSmMap() const { return m_sprintSmMap; }
     bool IsEnableSpAvi() const;
+    // A screenshot of the frame now (VLRender::CaptureScreen), and the
+    // frame capture on or off.
+    void EnableSprintScreen(int on);
+    void EnableSprintAvi(int on);
 
 protected:
     virtual void InputFrame(uint32_t mouseKeyBits);

@@ -203,8 +203,6 @@ bool CGameScene::MouseDoubleClick(int) { return false; }
 
 bool CGameScene::MouseWheel(int) { return false; }
 
-bool CGameScene::HandleKeyDown() { return false; }
-
 void CGameScene::OnKeyDown(int) {}
 
 void CGameScene::_Reserved(int) {}
