@@ -37,7 +37,7 @@ public:
     enum FrameStat {
         kStatScene,        // S: the scene's whole Render
         kStatGui,          // SU: after the scene through its overlay, the GUI and the cursor
-        kStatDebug,        // MM: the optional debug drawing after the scene overlay
+        kStatDebug,        // MM: the minimap
         kStatSceneObj,     // SO
         kStatCha,          // SC
         kStatEffect,       // SE: effects with the engine's effect resources

@@ -1,10 +1,13 @@
 #include "app/CGameApp.h"
 
+#include "app/CCameraCtrl.h"
 #include "app/GameModules.h"
 #include "base/CStopWatch.h"
 #include "base/GameConfig.h"
 #include "devtools/CTerrainEditor.h"
 #include "scene/CGameScene.h"
+#include "scene/CMinimap.h"
+#include "scene/CWorldBigMap.h"
 #include "scene/CursorObj.h"
 #include "scene/ScriptDlg.h"
 #include "engine/CVLResManger.h"
@@ -13,10 +16,36 @@
 #include "gui/core/CFormMgr.h"
 #include "net/ActionRequests.h"
 #include "tables/VLTexSet.h"
+#include "world/CCharacter.h"
+
+#include <cmath>
 
 namespace {
 
 constexpr uint32_t kNetStepMs = 1000;
+
+// The minimap while it is shown and there is someone to centre it on.
+CMinimap* ShownMinimap()
+{
+    const CGameScene* scene = CGameApp::GetCurScene();
+    if (!scene || !scene->IsMinimapShow())
+        return nullptr;
+    return CGameScene::GetMinimap();
+}
+
+// The minimap follows the camera's reference point; its V turns by the yaw
+// of the camera's reversed view direction, measured like the camera's own
+// turn (0 looking along -y).
+void RenderMinimap(const CCameraCtrl* camera)
+{
+    CMinimap* minimap = ShownMinimap();
+    const CCharacter* mainCha = CGameScene::GetMainCha();
+    if (!minimap || !mainCha || !camera)
+        return;
+    const D3DXVECTOR3& view = camera->GetViewVector();
+    minimap->SetCamera(camera->m_RefPos, std::atan2(view.x, -view.y), mainCha->GetYaw());
+    minimap->Render();
+}
 
 } // namespace
 
@@ -32,6 +61,8 @@ void CGameApp::FrameMove(uint32_t tick)
     if (!GetConsole()->IsVisible())
         PollCameraKeys();
     CallHook(m.frameMoveAfterScene, tick);
+    if (CMinimap* minimap = ShownMinimap())
+        minimap->FrameMove(tick);
     if (g_Config.m_bEditor)
         g_TerrainEditor.FrameMove(tick);
     if (CursorObj* cursor = m_Cursor3D.GetCursor())
@@ -61,13 +92,18 @@ void CGameApp::Render()
         cursor->Render();
     if (CGameScene* scene = GetCurScene())
         scene->RenderOverlay();
-    CallHook(g_GameModules.renderSceneExtras);
+    const uint32_t beforeMinimap = watch.End();
+    watch.Begin();
+    RenderMinimap(GetMainCam());
+    m_dwFrameStats[kStatDebug] = watch.End();
+    watch.Begin();
     GUI::CFormMgr::I().Render();
     GUI::CFormMgr::I().RenderHint(GetMouseX(), GetMouseY());
     RenderScriptDlg();
     GUI::CCursor::I().Render();
     _RenderNotice();
-    m_dwFrameStats[kStatGui] = watch.End();
+    CGameScene::GetWorldBigMap().Render();
+    m_dwFrameStats[kStatGui] = beforeMinimap + watch.End();
 
     Vexlor::ResMgr.RestoreEffect();
     if (m_bShowTipList)

@@ -138,8 +138,9 @@ void CGameApp::_OnSysKeyDownMsg(platform::WPARAM key, platform::LPARAM lparam)
 {
     GUI::CFormMgr& gui = GUI::CFormMgr::I();
     if (lparam & platform::KF_ALTDOWN_BIT) {
-        // FIXME: Alt+M and Alt+'-' on the number pad flip the minimap first,
-        // once the scene has one.
+        CGameScene* scene = GetCurScene();
+        if (scene && (key == 'M' || key == platform::VK_SUBTRACT))
+            scene->ShowMinimap(!scene->IsMinimapShow());
         gui.OnHotKey(static_cast<char>(key), 0);
     } else if (key == platform::VK_F10) {
         gui.OnKeyDown(static_cast<int>(key));

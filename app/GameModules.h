@@ -33,8 +33,7 @@ struct GameModules {
 
     // Frames.
     std::function<void(uint32_t tick)> frameMoveInterfaces;
-    std::function<void(uint32_t tick)> frameMoveAfterScene;  // keys, minimap
-    std::function<void()> renderSceneExtras;  // minimap
+    std::function<void(uint32_t tick)> frameMoveAfterScene;  // keys
 };
 
 extern GameModules g_GameModules;

@@ -414,6 +414,21 @@ const CPackEntry* CPackFile::GetGridEntry(int x, int y) const
     return m_grid[static_cast<size_t>(y) * m_nGridWidth + x];
 }
 
+void CPackFile::LoadMiniMapTile(Vexlor::lwTexPtr* texture, int x, int y)
+{
+    texture->reset();
+    const CPackEntry* entry = GetGridEntry(x, y);
+    if (!entry)
+        return;
+    const std::optional<std::span<const uint8_t>> bytes = ReadEntry(*entry);
+    if (!bytes)
+        return;
+    m_TexInfo.data = bytes->data();
+    m_TexInfo.size = static_cast<uint32_t>(bytes->size());
+    m_TexInfo.name = entry->name.c_str();
+    Vexlor::lwLoadTex(texture, nullptr, &m_TexInfo);
+}
+
 std::optional<std::span<const uint8_t>> CPackFile::ReadEntry(const CPackEntry& entry)
 {
     if (!m_file) {

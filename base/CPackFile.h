@@ -14,6 +14,8 @@
 //
 // Folder listings are sorted without letter case and the pattern matches
 // without letter case, so the same folder always gives the same bytes.
+#include "engine/lwTexture.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -85,6 +87,13 @@ public:
     // The tile at column x, row y; null outside the grid and where none exists.
     const CPackEntry* GetGridEntry(int x, int y) const;
 
+    // Whether the grid holds a tile at column x, row y (both 0 or more).
+    bool HasMiniMapTile(int x, int y) const { return GetGridEntry(x, y) != nullptr; }
+    // The tile's picture as a texture, through the texture description;
+    // empty outside the grid, where no tile exists, or when the tile cannot
+    // be read or is not a picture.
+    void LoadMiniMapTile(Vexlor::lwTexPtr* texture, int x, int y);
+
     // An entry's bytes in the open pack: a view of the pack in memory, or of
     // the tile buffer for a pack read per tile (kept for the next tile,
     // replaced only when the size differs). Valid until the next read or
@@ -111,6 +120,8 @@ private:
     std::unique_ptr<uint8_t[]> m_bytes;
     size_t m_nBytes = 0;
     CPackDir m_root;
+    // How tiles are handed to the engine: an A4R4G4B4 texture from memory.
+    Vexlor::lwTexInfo m_TexInfo;
     std::vector<uint8_t> m_tileBuffer;
     std::vector<const CPackEntry*> m_grid;
     int m_nGridWidth = 0;

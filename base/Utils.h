@@ -32,6 +32,9 @@ int SplitStringBy(const char* text, std::vector<std::string>& out, int maxParts,
 int Str2Int(std::string text);
 float Str2Float(std::string text);
 
+// Degrees to radians with the game's own value of pi.
+constexpr float Angle2Radian(float degrees) { return degrees * 3.1415925f / 180.0f; }
+
 // The first network adapter's hardware address as eight "%.2X" pairs joined by
 // "-"; empty when it cannot be read.
 std::string GetAdapterMacText();

@@ -34,6 +34,7 @@ enum D3DRENDERSTATETYPE : uint32_t {
     D3DRS_FOGDENSITY = 38,
     D3DRS_RANGEFOGENABLE = 48,
     D3DRS_TEXTUREFACTOR = 60,
+    D3DRS_CLIPPING = 136,
     D3DRS_LIGHTING = 137,
     D3DRS_AMBIENT = 139,
     D3DRS_FOGVERTEXMODE = 140,
@@ -169,6 +170,7 @@ enum D3DFORMAT : uint32_t {
     D3DFMT_A8R8G8B8 = 21,
     D3DFMT_X8R8G8B8 = 22,
     D3DFMT_R5G6B5 = 23,
+    D3DFMT_A4R4G4B4 = 26,
     D3DFMT_D16 = 80,
     D3DFMT_INDEX16 = 101,
     D3DFMT_INDEX32 = 102,
@@ -212,4 +214,21 @@ struct D3DCAPS8 {
     uint32_t MaxStreams = 1;
     uint32_t MaxPrimitiveCount = 0xffff;
     uint32_t MaxVertexIndex = 0xffff;
+};
+
+// The part of the screen the device draws into: transformed vertices map
+// onto it, every pixel drawn lies inside it, and depth runs from MinZ to MaxZ.
+struct D3DVIEWPORT8 {
+    uint32_t X = 0;
+    uint32_t Y = 0;
+    uint32_t Width = 0;
+    uint32_t Height = 0;
+    float MinZ = 0.0f;
+    float MaxZ = 1.0f;
+};
+
+enum : uint32_t {
+    D3DCLEAR_TARGET = 0x1,
+    D3DCLEAR_ZBUFFER = 0x2,
+    D3DCLEAR_STENCIL = 0x4,
 };

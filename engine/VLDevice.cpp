@@ -1,6 +1,7 @@
 #include "engine/VLDevice.h"
 
 #include "engine/VLDrawRecorder.h"
+#include "engine/lwTexture.h"
 #include "platform/LogSink.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ struct VertexLayout {
     bool pretransformed = false;
     uint32_t normal = kNone;
     uint32_t diffuse = kNone;
+    uint32_t texture = kNone;
     uint32_t size = 0;
 };
 
@@ -55,6 +57,8 @@ VertexLayout LayoutOf(uint32_t fvf)
     if (fvf & D3DFVF_SPECULAR)
         layout.size += 4;
     const uint32_t sets = std::min<uint32_t>((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT, 8);
+    if (sets > 0)
+        layout.texture = layout.size;
     static constexpr uint32_t kSetBytes[4] = {8, 12, 16, 4};
     for (uint32_t i = 0; i < sets; ++i)
         layout.size += kSetBytes[(fvf >> (16 + 2 * i)) & 3];
@@ -143,6 +147,15 @@ uint32_t CombineChannel(uint32_t op, uint32_t a, uint32_t b)
 
 VLDeviceBuffer::Counts VLDeviceBuffer::s_counts[2];
 
+namespace {
+
+// The devices alive, for ForgetTexture. A plain array: textures may go away
+// at the program's end after any container would have.
+constexpr int kMaxDevices = 8;
+IDirect3DDevice8* g_devices[kMaxDevices] = {};
+
+} // namespace
+
 VLDeviceBuffer::VLDeviceBuffer(uint32_t length, Kind kind) : m_bytes(length), m_kind(kind) { ++s_counts[kind].live; }
 
 VLDeviceBuffer::~VLDeviceBuffer()
@@ -186,6 +199,12 @@ long VLDeviceBuffer::Unlock()
 IDirect3DDevice8::IDirect3DDevice8(Vexlor::VLSoftRaster& raster, Vexlor::VLDrawRecorder& recorder)
     : m_raster(raster), m_recorder(recorder)
 {
+    IDirect3DDevice8** slot = std::find(std::begin(g_devices), std::end(g_devices), nullptr);
+    if (slot != std::end(g_devices))
+        *slot = this;
+    else
+        platform::LogLine("engine", "device: more than %d devices; textures released later stay set on it\n",
+                          kMaxDevices);
     auto& rs = m_renderStates;
     rs[D3DRS_ZENABLE] = 1;
     rs[D3DRS_FILLMODE] = D3DFILL_SOLID;
@@ -228,6 +247,16 @@ IDirect3DDevice8::IDirect3DDevice8(Vexlor::VLSoftRaster& raster, Vexlor::VLDrawR
         light.Direction = {0, 0, 1};
     }
     _UpdateMatrices();
+}
+
+IDirect3DDevice8::~IDirect3DDevice8() { std::replace(std::begin(g_devices), std::end(g_devices), this, static_cast<IDirect3DDevice8*>(nullptr)); }
+
+void IDirect3DDevice8::ForgetTexture(const IDirect3DBaseTexture8* texture)
+{
+    for (IDirect3DDevice8* device : g_devices)
+        if (device)
+            std::replace(device->m_textures.begin(), device->m_textures.end(),
+                         const_cast<IDirect3DBaseTexture8*>(texture), static_cast<IDirect3DBaseTexture8*>(nullptr));
 }
 
 long IDirect3DDevice8::SetRenderState(uint32_t state, uint32_t value)
@@ -478,8 +507,9 @@ long IDirect3DDevice8::_Draw(D3DPRIMITIVETYPE type, uint32_t primitiveCount, con
         order[i] = value - indices->base;
     }
     ++m_drawCount;
-    const bool drawable = _TransformVertices(vertices, indices ? vertices.count : uint32_t(needed));
-    _Record(type, primitiveCount, drawable ? m_transformed[order[0]].colour : 0);
+    const uint32_t used = indices ? vertices.count : uint32_t(needed);
+    const bool drawable = _TransformVertices(vertices, used);
+    _Record(type, primitiveCount, drawable ? m_transformed[order[0]].colour : 0, vertices, used);
     if (!drawable)
         return D3D_OK;
 
@@ -524,9 +554,8 @@ long IDirect3DDevice8::_Draw(D3DPRIMITIVETYPE type, uint32_t primitiveCount, con
 bool IDirect3DDevice8::_TransformVertices(const VertexSource& vertices, uint32_t count)
 {
     const VertexLayout layout = LayoutOf(m_fvf);
-    const float width = float(m_raster.GetWidth());
-    const float height = float(m_raster.GetHeight());
-    if (width <= 0.0f || height <= 0.0f)
+    const D3DVIEWPORT8& viewport = m_raster.GetViewport();
+    if (viewport.Width == 0 || viewport.Height == 0)
         return false;
     m_transformed.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
@@ -534,13 +563,19 @@ bool IDirect3DDevice8::_TransformVertices(const VertexSource& vertices, uint32_t
         const D3DXVECTOR3 position = ReadVector(at);
         const uint32_t diffuse = layout.diffuse != kNone ? ReadU32(at + layout.diffuse) : kWhite;
         VLClipVertex& out = m_transformed[i];
+        if (layout.texture != kNone) {
+            out.u = ReadFloat(at + layout.texture);
+            out.v = ReadFloat(at + layout.texture + 4);
+        }
         if (layout.pretransformed) {
-            // Screen pixels with 1 / w: back into clip space.
+            // Screen pixels with 1 / w: back into the viewport's clip space.
+            const D3DVIEWPORT8& vp = m_raster.GetViewport();
             const float rhw = ReadFloat(at + 12);
             const float w = rhw > 0.0f ? 1.0f / rhw : 1.0f;
-            out.x = (position.x / width * 2.0f - 1.0f) * w;
-            out.y = (1.0f - position.y / height * 2.0f) * w;
-            out.z = position.z * w;
+            const float depthRange = vp.MaxZ - vp.MinZ;
+            out.x = ((position.x - float(vp.X)) / float(vp.Width) * 2.0f - 1.0f) * w;
+            out.y = (1.0f - (position.y - float(vp.Y)) / float(vp.Height) * 2.0f) * w;
+            out.z = depthRange != 0.0f ? (position.z - vp.MinZ) / depthRange * w : 0.0f;
             out.w = w;
             out.colour = _StageColour(diffuse);
             continue;
@@ -634,16 +669,38 @@ VLRasterState IDirect3DDevice8::_RasterState() const
     state.destBlend = m_renderStates[D3DRS_DESTBLEND];
     state.fillMode = m_renderStates[D3DRS_FILLMODE];
     state.cullMode = m_renderStates[D3DRS_CULLMODE];
+    const auto& ss = m_stageStates[0];
+    auto takesTexture = [](uint32_t op, uint32_t arg1, uint32_t arg2) {
+        const bool first = (arg1 & D3DTA_SELECTMASK) == D3DTA_TEXTURE;
+        const bool second = (arg2 & D3DTA_SELECTMASK) == D3DTA_TEXTURE;
+        switch (op) {
+        case D3DTOP_DISABLE: return false;
+        case D3DTOP_SELECTARG1: return first;
+        case D3DTOP_SELECTARG2: return second;
+        default: return first || second;
+        }
+    };
+    state.textureColour = takesTexture(ss[D3DTSS_COLOROP], ss[D3DTSS_COLORARG1], ss[D3DTSS_COLORARG2]);
+    state.textureAlpha = takesTexture(ss[D3DTSS_ALPHAOP], ss[D3DTSS_ALPHAARG1], ss[D3DTSS_ALPHAARG2]);
+    if (m_textures[0] && (state.textureColour || state.textureAlpha) && m_textures[0]->GetTexels().IsLoaded())
+        state.texture = &m_textures[0]->GetTexels();
+    state.clampU = ss[D3DTSS_ADDRESSU] == D3DTADDRESS_CLAMP;
+    state.clampV = ss[D3DTSS_ADDRESSV] == D3DTADDRESS_CLAMP;
     return state;
 }
 
-void IDirect3DDevice8::_Record(D3DPRIMITIVETYPE type, uint32_t primitiveCount, uint32_t colour)
+void IDirect3DDevice8::_Record(D3DPRIMITIVETYPE type, uint32_t primitiveCount, uint32_t colour,
+                               const VertexSource& vertices, uint32_t count)
 {
     if (!m_recorder.IsEnabled())
         return;
     Vexlor::VLDrawCall call;
     call.kind = Vexlor::VLDrawKind::Primitive;
     call.colour = colour;
+    if (m_textures[0])
+        call.text = m_textures[0]->GetName();
+    if (LayoutOf(m_fvf).pretransformed && count > 0)
+        _RecordScreenBox(call, vertices, count);
     Vexlor::VLDraw3D& w = call.world;
     w.primitiveType = type;
     w.primitiveCount = primitiveCount;
@@ -656,4 +713,63 @@ void IDirect3DDevice8::_Record(D3DPRIMITIVETYPE type, uint32_t primitiveCount, u
     w.cullMode = m_renderStates[D3DRS_CULLMODE];
     w.lighting = m_renderStates[D3DRS_LIGHTING];
     m_recorder.Add(std::move(call));
+}
+
+void IDirect3DDevice8::_RecordScreenBox(Vexlor::VLDrawCall& call, const VertexSource& vertices, uint32_t count) const
+{
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    for (uint32_t i = 0; i < count; ++i) {
+        const D3DXVECTOR3 p = ReadVector(vertices.bytes + size_t(i) * vertices.stride);
+        left = i == 0 ? p.x : std::min(left, p.x);
+        top = i == 0 ? p.y : std::min(top, p.y);
+        right = i == 0 ? p.x : std::max(right, p.x);
+        bottom = i == 0 ? p.y : std::max(bottom, p.y);
+        if (i < 2) {
+            float* corner = i == 0 ? call.world.from : call.world.to;
+            corner[0] = p.x;
+            corner[1] = p.y;
+            corner[2] = p.z;
+        }
+    }
+    call.x1 = int(std::lround(left));
+    call.y1 = int(std::lround(top));
+    call.x2 = int(std::lround(right));
+    call.y2 = int(std::lround(bottom));
+}
+
+long IDirect3DDevice8::SetViewport(const D3DVIEWPORT8* viewport)
+{
+    if (!viewport)
+        return Invalid("SetViewport without a viewport");
+    if (!m_raster.SetViewport(*viewport))
+        return Invalid("viewport outside the screen");
+    if (m_recorder.IsEnabled())
+        m_recorder.Add({Vexlor::VLDrawKind::Viewport, int(viewport->X), int(viewport->Y),
+                        int(viewport->X + viewport->Width), int(viewport->Y + viewport->Height), 0, ""});
+    return D3D_OK;
+}
+
+long IDirect3DDevice8::GetViewport(D3DVIEWPORT8* viewport) const
+{
+    if (!viewport)
+        return Invalid("GetViewport without a place for it");
+    *viewport = m_raster.GetViewport();
+    return D3D_OK;
+}
+
+long IDirect3DDevice8::Clear(uint32_t rectCount, const void* rects, uint32_t flags, uint32_t argb, float z,
+                             uint32_t)
+{
+    if (rectCount != 0 || rects)
+        return Invalid("Clear of rectangles inside the viewport");
+    m_raster.ClearViewport(flags, argb, z);
+    if (m_recorder.IsEnabled()) {
+        const D3DVIEWPORT8& vp = m_raster.GetViewport();
+        Vexlor::VLDrawCall call(Vexlor::VLDrawKind::Clear, int(vp.X), int(vp.Y), int(vp.X + vp.Width),
+                                int(vp.Y + vp.Height), argb, "");
+        call.world.primitiveType = flags;
+        call.world.from[2] = z;
+        m_recorder.Add(std::move(call));
+    }
+    return D3D_OK;
 }

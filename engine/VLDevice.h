@@ -16,7 +16,13 @@
 //   enabled directional or point light; then stage 0's colour and alpha
 //   operation (DISABLE, SELECTARG1/2, MODULATE, MODULATE2X/4X, ADD) on the
 //   arguments DIFFUSE, CURRENT, TFACTOR and TEXTURE, where a texture reads as
-//   opaque white because the screen does not sample textures;
+//   opaque white for the triangle's colour; a triangle whose stage 0 has a
+//   texture and whose colour or alpha operation takes it then multiplies
+//   each pixel by the texel at its first texture coordinates (ADDRESSU and
+//   ADDRESSV clamp or wrap; the filters are always point sampling);
+// - the viewport (SetViewport): transformed vertices map onto it,
+//   pre-transformed ones stay in screen pixels, nothing draws outside it,
+//   and Clear clears its pixels or depths;
 // - all other states, the stage textures and the material are kept and read
 //   back but change nothing.
 //
@@ -25,7 +31,10 @@
 // from until it is given others.
 //
 // Each draw is also recorded (VLDrawKind::Primitive) while the renderer's
-// recorder is on. Results are D3D_OK or D3DERR_INVALIDCALL (negative) with a
+// recorder is on, with the name of stage 0's texture; a draw of
+// pre-transformed vertices also records their screen box and its first two
+// vertices. Viewport changes and clears are recorded too (VLDrawKind::
+// Viewport, VLDrawKind::Clear). Results are D3D_OK or D3DERR_INVALIDCALL (negative) with a
 // line on the "engine" log. Main thread only.
 #include "engine/VLD3DTypes.h"
 #include "engine/VLSoftRaster.h"
@@ -40,6 +49,7 @@ class IDirect3DBaseTexture8;
 
 namespace Vexlor {
 class VLDrawRecorder;
+struct VLDrawCall;
 }
 
 // How many buffers of a kind exist and how many are locked. The software
@@ -107,6 +117,7 @@ public:
     static constexpr uint32_t kMaxBufferBytes = 64u << 20;
 
     IDirect3DDevice8(Vexlor::VLSoftRaster& raster, Vexlor::VLDrawRecorder& recorder);
+    ~IDirect3DDevice8();
     IDirect3DDevice8(const IDirect3DDevice8&) = delete;
     IDirect3DDevice8& operator=(const IDirect3DDevice8&) = delete;
 
@@ -116,6 +127,9 @@ public:
     long GetTextureStageState(uint32_t stage, uint32_t type, uint32_t* value) const;
     long SetTexture(uint32_t stage, IDirect3DBaseTexture8* texture);
     long GetTexture(uint32_t stage, IDirect3DBaseTexture8** texture) const;
+    // A texture that goes away leaves every stage of every device it is set
+    // on, as a released texture would stay alive while a device holds it.
+    static void ForgetTexture(const IDirect3DBaseTexture8* texture);
 
     long SetTransform(uint32_t state, const D3DXMATRIX* matrix);
     long GetTransform(uint32_t state, D3DXMATRIX* matrix) const;
@@ -153,6 +167,13 @@ public:
                                 uint32_t primitiveCount, const void* indices, D3DFORMAT indexFormat,
                                 const void* vertices, uint32_t stride);
 
+    // A viewport that does not lie inside the screen is refused.
+    long SetViewport(const D3DVIEWPORT8* viewport);
+    long GetViewport(D3DVIEWPORT8* viewport) const;
+    // Clears the viewport's pixels to the colour and its depths to z; the
+    // rectangles must be none (the screen has no stencil, which is ignored).
+    long Clear(uint32_t rectCount, const void* rects, uint32_t flags, uint32_t argb, float z, uint32_t stencil);
+
     long GetDeviceCaps(D3DCAPS8* caps) const;
     // What GetDeviceCaps reports from now on; the software screen draws the
     // same whatever the caps say.
@@ -185,7 +206,9 @@ private:
     uint32_t _ShadeVertex(const D3DXVECTOR3& position, const D3DXVECTOR3* normal, uint32_t diffuse) const;
     uint32_t _StageColour(uint32_t diffuse) const;
     Vexlor::VLRasterState _RasterState() const;
-    void _Record(D3DPRIMITIVETYPE type, uint32_t primitiveCount, uint32_t colour);
+    void _Record(D3DPRIMITIVETYPE type, uint32_t primitiveCount, uint32_t colour, const VertexSource& vertices,
+                 uint32_t count);
+    void _RecordScreenBox(Vexlor::VLDrawCall& call, const VertexSource& vertices, uint32_t count) const;
     void _UpdateMatrices();
 
     Vexlor::VLSoftRaster& m_raster;

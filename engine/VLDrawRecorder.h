@@ -15,6 +15,10 @@ enum class VLDrawKind {
     // The effects of the 3D world: particle and magic sprites, floating
     // texts and ground decals.
     EffectSprite, FloatText, Decal,
+    // The device's viewport set (its rectangle) and cleared (the viewport,
+    // the colour; the clear flags in world.primitiveType, the depth in
+    // world.from[2]).
+    Viewport, Clear,
 };
 
 // What a 3D draw records beyond the common fields.
@@ -78,6 +82,9 @@ struct VLDrawCall {
     // vertex's colour.
     uint32_t colour = 0;
     std::string text;     // the GBK text, or the picture's or texture's file name
+    // Primitive batches: the name of stage 0's texture in text; for
+    // pre-transformed vertices their screen box in x1..y2 (right and bottom
+    // inclusive) and the first two vertices in world.from and world.to.
     // Sprites: the position as given, the source rectangle in texels and the scale.
     float x = 0.0f;
     float y = 0.0f;

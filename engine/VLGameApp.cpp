@@ -201,6 +201,14 @@ void VLGameApp::UnloadTerrainSet() { m_terrainSet.reset(); }
 
 bool VLGameApp::IsEnableSpAvi() const { return g_Render.IsEnableCaptureAVI(); }
 
+void VLGameApp::EnableSprintScreen(int on)
+{
+    if (on)
+        g_Render.CaptureScreen();
+}
+
+void VLGameApp::EnableSprintAvi(int on) { g_Render.EnableCaptureAVI(on != 0); }
+
 void VLGameApp::InputFrame(uint32_t) {}
 
 bool VLGameApp::_Init() { return true; }

@@ -92,6 +92,8 @@ public:
     uint32_t GetFrameMoveUseTime() const { return m_frameMoveUseTime; }
     uint32_t GetRenderUseTime() const { return m_renderUseTime; }
     int GetMouseY() const { return m_input.GetMouseY(); }
+    // The mouse key bits of this frame (engine/VLInput.h).
+    uint32_t GetMouseKeyBits() const { return m_input.GetMouseKeyBits(); }
     void SetMouseXY(int x, int y) { m_input.SetMouseXY(x, y); }
     // While inactive no key or button reads as held and no notice is sent.
     void SetInputActive(bool active) { m_input.SetActive(active); }
@@ -126,6 +128,10 @@ public:
     void EnableSprintSmMap(int on) { m_sprintSmMap = on != 0; }
     bool IsEnableSpSmMap() const { return m_sprintSmMap; }
     bool IsEnableSpAvi() const;
+    // A screenshot of the frame now (VLRender::CaptureScreen), and the
+    // frame capture on or off.
+    void EnableSprintScreen(int on);
+    void EnableSprintAvi(int on);
 
 protected:
     virtual void InputFrame(uint32_t mouseKeyBits);

@@ -4,6 +4,7 @@
 #include "platform/LogSink.h"
 
 #include <SDL.h>
+#include <cstdint>
 #include <SDL_image.h>
 
 
@@ -43,6 +44,25 @@ VLSurfacePtr LoadPictureFile(const std::string& file)
     if (loaded->w <= 0 || loaded->h <= 0) {
         platform::LogLine("engine", "picture [%s] has no pixels (%d x %d); nothing is drawn for it\n", file.c_str(),
                           loaded->w, loaded->h);
+        return nullptr;
+    }
+    return loaded;
+}
+
+VLSurfacePtr LoadPictureMemory(const void* data, size_t size, const std::string& name)
+{
+    if (!data || size == 0 || size > size_t(INT32_MAX)) {
+        platform::LogLine("engine", "picture [%s] in memory is empty; nothing is drawn for it\n", name.c_str());
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+    if (!rw)
+        return nullptr;
+    // As for files, the name's extension chooses the reader when it has one.
+    const std::string extension = ExtensionOf(name);
+    VLSurfacePtr loaded(IMG_LoadTyped_RW(rw, 1, extension.empty() ? nullptr : const_cast<char*>(extension.c_str())));
+    if (!loaded || loaded->w <= 0 || loaded->h <= 0) {
+        platform::LogLine("engine", "picture [%s] in memory is not readable: %s\n", name.c_str(), IMG_GetError());
         return nullptr;
     }
     return loaded;

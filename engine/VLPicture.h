@@ -2,6 +2,7 @@
 // A picture loaded from a file (BMP, TGA, PNG and the other formats of
 // SDL_image), kept in the screen's pixel format once a screen exists, and
 // drawn by VLRender::DrawPicture.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,8 @@ using VLSurfacePtr = std::unique_ptr<SDL_Surface, VLSurfaceFree>;
 // The picture file as SDL_image reads it, in the file's own format; empty,
 // with a log line, when the file is missing, not a picture or without pixels.
 VLSurfacePtr LoadPictureFile(const std::string& file);
+// The same for a file image in memory; name is what the log line calls it.
+VLSurfacePtr LoadPictureMemory(const void* data, size_t size, const std::string& name);
 
 class VLPicture {
 public:

@@ -1,6 +1,7 @@
 #include "engine/VLSoftRaster.h"
 
 #include "engine/VLPixel.h"
+#include "engine/VLTexture.h"
 
 #include <SDL.h>
 
@@ -28,6 +29,8 @@ VLClipVertex Mix(const VLClipVertex& a, const VLClipVertex& b, float t)
     v.z = a.z + (b.z - a.z) * t;
     v.w = a.w + (b.w - a.w) * t;
     v.colour = a.colour;
+    v.u = a.u + (b.u - a.u) * t;
+    v.v = a.v + (b.v - a.v) * t;
     return v;
 }
 
@@ -105,6 +108,23 @@ Rgba Factor(uint32_t blend, const Rgba& src, const Rgba& dst)
 
 uint32_t ChannelToByte(float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
+// The texel index of a coordinate: wrapped, or clamped to the edge.
+int TexelIndex(float t, int size, bool clamp)
+{
+    const float scaled = std::floor(t * float(size));
+    if (!std::isfinite(scaled))
+        return 0;
+    if (clamp)
+        return int(std::clamp(scaled, 0.0f, float(size - 1)));
+    const int index = int(std::fmod(double(scaled), double(size)));
+    return index < 0 ? index + size : index;
+}
+
+uint32_t Modulate(uint32_t a, uint32_t b, int shift)
+{
+    return (((a >> shift) & 0xff) * ((b >> shift) & 0xff) + 127) / 255 << shift;
+}
+
 // The first pixel at or after a bound, or the first one past it.
 int FirstAtOrAfter(double t, bool inclusive, int limit)
 {
@@ -125,7 +145,41 @@ void VLSoftRaster::SetTarget(SDL_Surface* screen)
     m_screen = screen;
     m_width = screen ? screen->w : 0;
     m_height = screen ? screen->h : 0;
+    D3DVIEWPORT8 whole;
+    whole.Width = uint32_t(m_width);
+    whole.Height = uint32_t(m_height);
+    SetViewport(whole);
     ClearDepth();
+}
+
+bool VLSoftRaster::SetViewport(const D3DVIEWPORT8& viewport)
+{
+    if (uint64_t(viewport.X) + viewport.Width > uint64_t(m_width) ||
+        uint64_t(viewport.Y) + viewport.Height > uint64_t(m_height))
+        return false;
+    m_viewport = viewport;
+    m_left = int(viewport.X);
+    m_top = int(viewport.Y);
+    m_right = m_left + int(viewport.Width);
+    m_bottom = m_top + int(viewport.Height);
+    return true;
+}
+
+void VLSoftRaster::ClearViewport(uint32_t flags, uint32_t argb, float z)
+{
+    if (flags & D3DCLEAR_ZBUFFER) {
+        for (int y = m_top; y < m_bottom; ++y)
+            std::fill_n(m_depth.begin() + ptrdiff_t(y) * m_width + m_left, m_right - m_left, z);
+    }
+    if ((flags & D3DCLEAR_TARGET) && _Begin()) {
+        const Ink ink = _MakeInk(argb);
+        const int bytes = m_screen->format->BytesPerPixel;
+        for (int y = m_top; y < m_bottom; ++y)
+            for (int x = m_left; x < m_right; ++x)
+                WritePixel(static_cast<uint8_t*>(m_screen->pixels) + y * m_screen->pitch + x * bytes, bytes,
+                           ink.mapped);
+        _End();
+    }
 }
 
 void VLSoftRaster::ClearDepth()
@@ -157,9 +211,11 @@ bool VLSoftRaster::_Project(const VLClipVertex& v, ScreenVertex* out) const
 {
     if (!(v.w > kMinW))
         return false;
-    out->x = (v.x / v.w + 1.0f) * 0.5f * float(m_width);
-    out->y = (1.0f - v.y / v.w) * 0.5f * float(m_height);
-    out->z = v.z / v.w;
+    out->x = float(m_left) + (v.x / v.w + 1.0f) * 0.5f * float(m_right - m_left);
+    out->y = float(m_top) + (1.0f - v.y / v.w) * 0.5f * float(m_bottom - m_top);
+    out->z = m_viewport.MinZ + v.z / v.w * (m_viewport.MaxZ - m_viewport.MinZ);
+    out->u = v.u;
+    out->v = v.v;
     return std::isfinite(out->x) && std::isfinite(out->y) && std::isfinite(out->z);
 }
 
@@ -234,18 +290,31 @@ void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex 
     const double area2 = double(p1.x - p0.x) * double(p2.y - p0.y) - double(p2.x - p0.x) * double(p1.y - p0.y);
     const double dzdx = (double(p1.z - p0.z) * double(p2.y - p0.y) - double(p2.z - p0.z) * double(p1.y - p0.y)) / area2;
     const double dzdy = (double(p2.z - p0.z) * double(p1.x - p0.x) - double(p1.z - p0.z) * double(p2.x - p0.x)) / area2;
+    // Texture coordinates are planes over the screen like the depth.
+    auto slopes = [&](float ScreenVertex::*value, double& ddx, double& ddy) {
+        ddx = (double(p1.*value - p0.*value) * double(p2.y - p0.y) -
+               double(p2.*value - p0.*value) * double(p1.y - p0.y)) / area2;
+        ddy = (double(p2.*value - p0.*value) * double(p1.x - p0.x) -
+               double(p1.*value - p0.*value) * double(p2.x - p0.x)) / area2;
+    };
+    double dudx = 0.0, dudy = 0.0, dvdx = 0.0, dvdy = 0.0;
+    if (state.texture) {
+        slopes(&ScreenVertex::u, dudx, dudy);
+        slopes(&ScreenVertex::v, dvdx, dvdy);
+    }
 
     const double minY = std::min({p0.y, p1.y, p2.y});
     const double maxY = std::max({p0.y, p1.y, p2.y});
-    const int rowFirst = std::max(FirstAtOrAfter(minY, true, m_height), 0);
-    const int rowEnd = std::min(EndBefore(maxY, true, m_height), m_height);
+    const int rowFirst = std::max(FirstAtOrAfter(minY, true, m_height), m_top);
+    const int rowEnd = std::min(EndBefore(maxY, true, m_height), m_bottom);
 
-    const bool fast = !state.blend && m_screen->format->BytesPerPixel == 4 && state.zFunc == D3DCMP_LESSEQUAL;
+    const bool fast = !state.texture && !state.blend && m_screen->format->BytesPerPixel == 4 &&
+                      state.zFunc == D3DCMP_LESSEQUAL;
 
     for (int y = rowFirst; y < rowEnd; ++y) {
         const double py = y + 0.5;
-        int first = 0;
-        int end = m_width;
+        int first = m_left;
+        int end = m_right;
         for (int i = 0; i < 3 && first < end; ++i) {
             const double k = edgeB[i] * (py - v[i].y) - edgeA[i] * v[i].x;
             if (edgeA[i] > 0.0)
@@ -272,9 +341,37 @@ void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex 
             }
             continue;
         }
+        if (state.texture) {
+            const double dx = first + 0.5 - p0.x;
+            const double dy = py - p0.y;
+            for (int x = first; x < end; ++x, z += stepZ) {
+                const double along = dx + (x - first);
+                _PlotTexel(x, y, z, float(p0.u + dudx * along + dudy * dy), float(p0.v + dvdx * along + dvdy * dy),
+                           ink, state);
+            }
+            continue;
+        }
         for (int x = first; x < end; ++x, z += stepZ)
             _Plot(x, y, z, ink, state);
     }
+}
+
+void VLSoftRaster::_PlotTexel(int x, int y, float z, float u, float v, const Ink& ink, const VLRasterState& state)
+{
+    const VLTexture& texture = *state.texture;
+    const int width = texture.GetWidth();
+    const int height = texture.GetHeight();
+    uint32_t colour = ink.colour;
+    if (width > 0 && height > 0) {
+        const uint32_t texel =
+            texture.GetRow(TexelIndex(v, height, state.clampV))[TexelIndex(u, width, state.clampU)];
+        uint32_t out = state.textureAlpha ? Modulate(colour, texel, 24) : colour & 0xff000000u;
+        for (int shift : {16, 8, 0})
+            out |= state.textureColour ? Modulate(colour, texel, shift) : colour & (0xffu << shift);
+        colour = out;
+    }
+    Ink texelInk = _MakeInk(colour);
+    _Plot(x, y, z, texelInk, state);
 }
 
 void VLSoftRaster::DrawLine(const VLClipVertex& a, const VLClipVertex& b, const VLRasterState& state)
@@ -311,14 +408,15 @@ void VLSoftRaster::_DrawScreenLine(ScreenVertex a, ScreenVertex b, Ink& ink, con
     double t1 = 1.0;
     const double d[2] = {double(b.x) - a.x, double(b.y) - a.y};
     const double from[2] = {a.x, a.y};
-    const double limit[2] = {double(m_width), double(m_height)};
+    const double low[2] = {double(m_left), double(m_top)};
+    const double limit[2] = {double(m_right), double(m_bottom)};
     for (int axis = 0; axis < 2; ++axis) {
         if (d[axis] == 0.0) {
-            if (from[axis] < 0.0 || from[axis] >= limit[axis])
+            if (from[axis] < low[axis] || from[axis] >= limit[axis])
                 return;
             continue;
         }
-        double lo = (0.0 - from[axis]) / d[axis];
+        double lo = (low[axis] - from[axis]) / d[axis];
         double hi = (limit[axis] - from[axis]) / d[axis];
         if (lo > hi)
             std::swap(lo, hi);
@@ -342,7 +440,7 @@ void VLSoftRaster::_DrawScreenLine(ScreenVertex a, ScreenVertex b, Ink& ink, con
 
 void VLSoftRaster::_Plot(int x, int y, float z, Ink& ink, const VLRasterState& state)
 {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+    if (x < m_left || y < m_top || x >= m_right || y >= m_bottom)
         return;
     float& stored = m_depth[size_t(y) * size_t(m_width) + size_t(x)];
     if (state.zTest && !DepthPasses(state.zFunc, z, stored))

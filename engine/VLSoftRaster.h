@@ -7,9 +7,15 @@
 // textures and no per-pixel shading.
 //
 // Screen mapping: x from -1 (left edge) to 1 (right edge), y from 1 (top) to
-// -1 (bottom), depth z / w from 0 (near plane) to 1 (far plane). A pixel
+// -1 (bottom) of the viewport (the whole screen unless set), depth z / w
+// from 0 (near plane) to 1 (far plane) onto the viewport's depth range.
+// Nothing is drawn outside the viewport. A pixel
 // (px, py) is covered when its centre (px + 0.5, py + 0.5) lies inside a
 // triangle; on a shared edge exactly one of the two triangles takes it.
+//
+// A triangle with a texture takes each pixel's texel at the texture
+// coordinates interpolated across the screen (point sampling, wrapped or
+// clamped), and multiplies the triangle's colour by it.
 //
 // Main thread only.
 #include "engine/VLD3DTypes.h"
@@ -21,6 +27,8 @@ struct SDL_Surface;
 
 namespace Vexlor {
 
+class VLTexture;
+
 // Visible where 0 <= z <= w and -w <= x, y <= w.
 struct VLClipVertex {
     float x = 0.0f;
@@ -28,6 +36,8 @@ struct VLClipVertex {
     float z = 0.0f;
     float w = 1.0f;
     uint32_t colour = 0xffffffff;  // ARGB
+    float u = 0.0f;
+    float v = 0.0f;
 };
 
 struct VLRasterState {
@@ -39,6 +49,13 @@ struct VLRasterState {
     uint32_t destBlend = D3DBLEND_INVSRCALPHA;
     uint32_t fillMode = D3DFILL_SOLID;
     uint32_t cullMode = D3DCULL_NONE;
+    // Null: the triangle's colour alone. Otherwise the texel multiplies the
+    // colour channels and (textureAlpha) the alpha.
+    const VLTexture* texture = nullptr;
+    bool textureColour = true;
+    bool textureAlpha = true;
+    bool clampU = false;
+    bool clampV = false;
 };
 
 class VLSoftRaster {
@@ -46,7 +63,13 @@ public:
     // Null detaches the screen; nothing draws until one is set again.
     void SetTarget(SDL_Surface* screen);
     // Sizes the depth buffer to the screen and sets it to the far plane.
+    // A new target also makes the viewport the whole screen.
     void ClearDepth();
+    // The viewport must lie inside the screen; false, unchanged, otherwise.
+    bool SetViewport(const D3DVIEWPORT8& viewport);
+    const D3DVIEWPORT8& GetViewport() const { return m_viewport; }
+    // The viewport's pixels (D3DCLEAR_TARGET) and depths (D3DCLEAR_ZBUFFER).
+    void ClearViewport(uint32_t flags, uint32_t argb, float z);
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
 
@@ -63,6 +86,8 @@ private:
         float x;
         float y;
         float z;
+        float u;
+        float v;
     };
     // What one primitive writes: its colour mapped to the screen once and,
     // when it blends, the last pixel it covered with what that became, since
@@ -83,6 +108,7 @@ private:
     void _DrawScreenTriangle(const ScreenVertex p[3], Ink& ink, const VLRasterState& state);
     void _DrawScreenLine(ScreenVertex a, ScreenVertex b, Ink& ink, const VLRasterState& state);
     void _Plot(int x, int y, float z, Ink& ink, const VLRasterState& state);
+    void _PlotTexel(int x, int y, float z, float u, float v, const Ink& ink, const VLRasterState& state);
     uint32_t _BlendPixel(uint32_t below, Ink& ink, const VLRasterState& state) const;
     uint32_t _Blend(uint32_t below, uint32_t colour, const VLRasterState& state) const;
 
@@ -91,6 +117,12 @@ private:
     int m_height = 0;
     std::vector<float> m_depth;
     bool m_locked = false;
+    D3DVIEWPORT8 m_viewport;
+    // The viewport's pixel bounds, right and bottom exclusive.
+    int m_left = 0;
+    int m_top = 0;
+    int m_right = 0;
+    int m_bottom = 0;
 };
 
 } // namespace Vexlor

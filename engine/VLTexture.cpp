@@ -10,7 +10,18 @@ bool VLTexture::Load(const char* file)
 {
     m_surface.reset();
     m_file = file ? file : "";
-    VLSurfacePtr loaded = LoadPictureFile(m_file);
+    return _TakeConverted(LoadPictureFile(m_file));
+}
+
+bool VLTexture::LoadMemory(const void* data, size_t size, const char* name)
+{
+    m_surface.reset();
+    m_file = name ? name : "";
+    return _TakeConverted(LoadPictureMemory(data, size, m_file));
+}
+
+bool VLTexture::_TakeConverted(VLSurfacePtr loaded)
+{
     if (!loaded)
         return false;
     SDL_PixelFormat argb{};

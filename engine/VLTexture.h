@@ -5,6 +5,7 @@
 // without an alpha channel read as opaque.
 #include "engine/VLPicture.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,8 @@ public:
     // False, with a log line, when the file is missing or not a picture; the
     // texture then stays empty.
     bool Load(const char* file);
+    // The same for a file image in memory, known by the name.
+    bool LoadMemory(const void* data, size_t size, const char* name);
 
     bool IsLoaded() const { return m_surface != nullptr; }
     int GetWidth() const;
@@ -24,6 +27,8 @@ public:
     const uint32_t* GetRow(int y) const;
 
 private:
+    bool _TakeConverted(VLSurfacePtr loaded);
+
     VLSurfacePtr m_surface;
     std::string m_file;
 };

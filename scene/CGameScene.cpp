@@ -203,13 +203,9 @@ bool CGameScene::MouseDoubleClick(int) { return false; }
 
 bool CGameScene::MouseWheel(int) { return false; }
 
-bool CGameScene::HandleKeyDown() { return false; }
-
 void CGameScene::OnKeyDown(int) {}
 
 void CGameScene::_Reserved(int) {}
-
-void CGameScene::LoadingCall() {}
 
 void CGameScene::SetScreen(int, int, bool) {}
 

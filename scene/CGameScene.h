@@ -31,6 +31,8 @@ class CAniClock;
 class CCharacter;
 class CEffectObj;
 class CEventEntitySet;
+class CGameApp;
+class CWorldBigMap;
 class CLargerMap;
 class CMinimap;
 class CFootprintList;
@@ -123,6 +125,8 @@ public:
     // The map windows all scenes share; null until made.
     static CMinimap* GetMinimap() { return s_pMinimap.get(); }
     static CLargerMap* GetLargerMap() { return s_pLargerMap.get(); }
+    // The world big map the M key shows over the screen.
+    static CWorldBigMap& GetWorldBigMap();
     // The engine's device is about to be reset, and has been: the map
     // windows and the pick box let go of the device, and are made again
     // on it for the current scene (or none). Both return 1.
@@ -375,6 +379,11 @@ private:
     int _GetHelperPos(const char* dummy, D3DXVECTOR3* pos, int* yaw, CSceneObj** hit, const D3DXVECTOR3* rayOrigin,
                       const D3DXVECTOR3* rayDir);
     void _LogCapacities(const char* format) const;
+    // The minimap and the larger map made again from the minimap manager's
+    // controls for the scene.
+    static void _MakeMapWindows(CGameScene* scene);
+    void _PrintScreenKey(CGameApp& app);
+    static inline bool s_bDebugPrint = false;
     bool _LoadChaModel(CCharacter* cha, int typeId, int modelKind);
     void _StartCha(CCharacter* cha, int typeId);
     void _OnChaCreated(int poolId, int typeId);

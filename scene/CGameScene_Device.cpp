@@ -1,9 +1,14 @@
 #include "scene/CGameScene.h"
 
+#include "app/CCameraCtrl.h"
 #include "app/CGameApp.h"
+#include "base/LG.h"
+#include "platform/Tick.h"
+#include "world/CCharacter.h"
 #include "engine/VLRender.h"
 #include "gui/controls/C3DCompent.h"
-#include "scene/CSMallWnd.h"
+#include "scene/CLargerMap.h"
+#include "scene/CMinimap.h"
 #include "ui/CMiniMapMgr.h"
 #include "world/CHelperBox.h"
 
@@ -22,12 +27,9 @@ long CGameScene::OnLostDevice()
 
 // A window whose control the minimap manager does not have stays absent
 // until the next loading end or reset.
-long CGameScene::OnResetDevice()
+void CGameScene::_MakeMapWindows(CGameScene* scene)
 {
     IDirect3DDevice8* device = Vexlor::g_Render.GetDevice();
-    CreatePickBox(device);
-    CGameScene* scene = CGameApp::GetCurScene();
-
     s_pMinimap.reset();
     if (const GUI::CCompent* rect = g_stMiniMapMgr.GetMinimapRect()) {
         const int side = rect->GetRight() - rect->GetLeft();
@@ -42,7 +44,39 @@ long CGameScene::OnResetDevice()
         s_pLargerMap->Create(device, big->GetX(), big->GetY(), big->GetX2(), big->GetY2(), scene,
                              CLargerMap::kPictureSize);
     }
+}
+
+long CGameScene::OnResetDevice()
+{
+    CreatePickBox(Vexlor::g_Render.GetDevice());
+    _MakeMapWindows(CGameApp::GetCurScene());
     if (g_pGameApp)
         g_pGameApp->OnResetDevice();
     return 1;
+}
+
+// The loading screen has ended: new map windows for this map, and the
+// camera behind the main character (type 3 on a ship, 0 on foot).
+void CGameScene::LoadingCall()
+{
+    LG("scene init", "LoadingCall:%s\t%d\n", GetTerrainName().c_str(), static_cast<int>(platform::GetTickCount()));
+    // FIXME: every shown character re-reads its fight pose here once the
+    // characters have their fight poses.
+    CCharacter* mainCha = GetMainCha();
+    if (!mainCha)
+        return;
+    RefreshNameColor();
+    _MakeMapWindows(this);
+    LG("scene init", "create small map\n");
+
+    CCameraCtrl* camera = g_pGameApp ? g_pGameApp->GetMainCam() : nullptr;
+    if (!camera)
+        return;
+    D3DXVECTOR3 start = mainCha->GetPos();
+    start.z = GetGridHeight(start.x, start.y);
+    camera->InitType(mainCha->IsBoat() ? kCameraShipRotate : kCameraLandRotate, &start);
+    camera->ResetFollow(start.x, start.y, start.z, true);
+    camera->SetFollowID(mainCha->GetMoveSpeed(), mainCha->GetID());
+    camera->FrameMove(0);
+    camera->ApplyView();
 }

@@ -559,6 +559,44 @@ PICTURES.update({
 })
 
 
+# --- Minimap ---------------------------------------------------------------
+# Icon 0 marks characters and is tinted by their side or team; icons 1 to 15
+# are the NPC kinds (10 also stands for an NPC of no known kind), each a disc
+# of its own colour with a dark rim; the shop is a gold coin. The arrow shows
+# the main character's heading and points to the picture's foot, the way a
+# character of yaw 180 faces on the map.
+
+MINIMAP_NPC_COLOURS = [
+    0xFFFFFFFF, 0xFFE04040, 0xFF40A0E0, 0xFFE0C040, 0xFF60C060, 0xFFC060E0, 0xFFE08030, 0xFF40D0C0,
+    0xFFA0A0A0, 0xFFE070A0, 0xFFFFE060, 0xFF8080FF, 0xFFB08050, 0xFF80E080, 0xFFD0D0FF, 0xFFFF9090,
+]
+
+
+def minimap_disc(colour):
+    def texel(x, y):
+        d = ((x + 0.5 - 6) ** 2 + (y + 0.5 - 6) ** 2) ** 0.5
+        if d > 5.5:
+            return CLEAR
+        return 0xFF202020 if d > 4.3 else colour
+    return lambda: tga(12, 12, texel)
+
+
+def minimap_arrow():
+    # A head over the lower half pointing down, a shaft above it.
+    def texel(x, y):
+        head = y >= 10 and abs(x + 0.5 - 5) <= (19.5 - y) / 2
+        shaft = y < 10 and 3 <= x < 7
+        return 0xFFFFF060 if head or shaft else CLEAR
+    return tga(10, 20, texel)
+
+
+PICTURES.update({"texture/ui/minimap/%d.tga" % i: minimap_disc(c) for i, c in enumerate(MINIMAP_NPC_COLOURS)})
+PICTURES.update({
+    "texture/ui/minimap/arraw.tga": minimap_arrow,
+    "texture/ui/minimap/shop.tga": minimap_disc(0xFFF0B020),
+})
+
+
 def login_background():
     # The login scene's background, 1024 x 768: a sea at dawn under a warm
     # sky, the sun rising on the horizon. SDL_image knows a PNG by its

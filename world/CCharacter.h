@@ -484,15 +484,19 @@ public:
     // ---- booths, map events and dying ----
     // The character runs a booth: permission bit 9 is clear.
     bool IsShop() const { return m_Permission.IsClear(CSkillStateMgr::kPermitNoStall); }
-    // Drops what the character shows around it: the effects of its effect
-    // list, the rotation animation, the HP effect, the stall model and the
-    // head mark. Used when it starts dying and when it leaves use.
-    void HideLinkedEffects();
     // The attributes changed: the head display's life bar follows, and for
     // the player's own character the HUD's bars and level.
     void RefreshUI() override;
 
+    // ---- the minimap ----
+    // The map windows show a character that is in use and not hidden.
+    bool IsMapVisible() const { return IsValid() && !IsHide(); }
+    // The NPC's kind as the server sends it; the minimap shows its icon.
+    void SetNpcType(int type) { m_nNpcType = type; }
+    int GetNpcType() const { return m_nNpcType; }
+
 private:
+    int m_nNpcType = 0;
     bool m_bSelfDraw = false;
     uint32_t m_dwTeamLeaderID = 0;
     int m_nMarkX = 0;

@@ -39,6 +39,16 @@ std::string IdFile(int id)
 
 void ModelFileSet::Clear() { std::memset(szName, 0, sizeof(szName)); }
 
+ModelFileSet SkeletonModelFiles(const CChaRecord& record)
+{
+    ModelFileSet files;
+    std::snprintf(files.szName[0], ModelFileSet::kNameSize, "%s", record.GetBoneFile().c_str());
+    for (int b = 0; b < kBodyParts; ++b)
+        if (record.sPart[b] != 0)
+            std::snprintf(files.szName[b + 1], ModelFileSet::kNameSize, "%s", record.GetSkeletonPartFile(b).c_str());
+    return files;
+}
+
 bool CCharacterModel::LoadChaByType(int typeId)
 {
     const CChaRecord* record = GetChaRecordInfo(typeId);
@@ -54,15 +64,9 @@ bool CCharacterModel::LoadChaByType(int typeId)
         case CChaRecord::kModelObject:
             loaded = LoadObjByItem(record->chType, record->sPart);
             break;
-        default: {
-            ModelFileSet files;
-            std::snprintf(files.szName[0], ModelFileSet::kNameSize, "%s", record->GetBoneFile().c_str());
-            for (int b = 0; b < kBodyParts; ++b)
-                if (record->sPart[b] != 0)
-                    std::snprintf(files.szName[b + 1], ModelFileSet::kNameSize, "%s",
-                                  record->GetSkeletonPartFile(b).c_str());
-            loaded = LoadBoneFiles(files);
-        }
+        default:
+            loaded = LoadBoneFiles(SkeletonModelFiles(*record));
+            break;
         }
     }
     if (!loaded) {

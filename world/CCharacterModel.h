@@ -16,6 +16,7 @@
 #include <memory>
 
 class CSceneItem;
+struct CChaRecord;
 
 // Model files of a character assembled from files of its own: name 0 the
 // skeleton, names 1..8 the parts (empty: no part).
@@ -28,6 +29,10 @@ struct ModelFileSet {
     ModelFileSet() { Clear(); }
     void Clear();
 };
+
+// The files of a skeleton model of the record: its skeleton, then the part
+// file of each of its five part ids that is not 0.
+ModelFileSet SkeletonModelFiles(const CChaRecord& record);
 
 class CCharacterModel : public Vexlor::VLCharacter {
 public:

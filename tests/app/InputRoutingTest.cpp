@@ -9,6 +9,7 @@
 #include "platform/WinMsg.h"
 #include "platform/Window.h"
 #include "scene/CGameScene.h"
+#include "scene/CWorldBigMap.h"
 #include "scene/GameSDK.h"
 #include "scene/ScriptDlg.h"
 #include "world/CCharacter.h"
@@ -424,4 +425,46 @@ TEST_F(InputRoutingTest, TheScriptKeyTestReadsTheLowByteOfTheKeyNumber)
     PushKey(SDLK_w, false);
     Frame();
     EXPECT_EQ(keyDown(0x111), 0);
+}
+
+TEST_F(InputRoutingTest, AltMAndAltMinusOnTheNumberPadFlipTheMinimap)
+{
+    CGameScene* scene = CGameApp::GetCurScene();
+    const struct {
+        platform::WPARAM key;
+        bool alt;
+        int shown;
+    } kCases[] = {
+        {'M', true, 1}, {platform::VK_SUBTRACT, true, 0}, {'H', true, 0}, {'M', false, 0}, {'M', true, 1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.key);
+        Send(platform::WM_SYSKEYDOWN, c.key, c.alt ? platform::KF_ALTDOWN_BIT : 0);
+        EXPECT_EQ(scene->IsMinimapShow(), c.shown);
+    }
+}
+
+TEST_F(InputRoutingTest, TheScenesDeveloperKeysActInTheirOrderOnePerFrame)
+{
+    g_Config.m_btConsole = 1;
+    PressKeys({SDLK_LCTRL, SDLK_F1});
+    ASSERT_TRUE(m_app.IsDebugKey());
+    CGameScene* scene = CGameApp::GetCurScene();
+    const bool path = CGameScene::IsShowPath();
+    PressKeys({SDLK_x});
+    EXPECT_NE(CGameScene::IsShowPath(), path);
+    EXPECT_STREQ(m_app.GetTips().back().szText, g_StringSet.GetString(338));
+
+    // V comes before F8 in the table: only the draw mode flips.
+    const int drawMode = scene->GetObjDrawMode();
+    const int objects = scene->IsShowSceneObj();
+    PressKeys({SDLK_v, SDLK_F8});
+    EXPECT_NE(scene->GetObjDrawMode(), drawMode);
+    EXPECT_EQ(scene->IsShowSceneObj(), objects);
+    PressKeys({SDLK_F8});
+    EXPECT_NE(scene->IsShowSceneObj(), objects);
+    EXPECT_STREQ(m_app.GetTips().back().szText, g_StringSet.GetString(objects ? 337 : 336));
+
+    PressKeys({SDLK_m});
+    EXPECT_FALSE(CGameScene::GetWorldBigMap().IsLoaded()) << "no map: the big map does not load";
 }

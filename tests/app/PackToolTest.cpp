@@ -37,13 +37,15 @@ TEST_F(PackToolTest, PacksTheSampleMinimapTiles)
 
     CPackFile pack;
     ASSERT_TRUE(pack.LoadMiniMap("harbor"));
-    EXPECT_EQ(pack.GetGridWidth(), 4);
-    EXPECT_EQ(pack.GetGridHeight(), 3);
-    const CPackEntry* corner = pack.GetGridEntry(3, 2);
+    // The island's tiles, 3 to 5 both ways.
+    EXPECT_EQ(pack.GetGridWidth(), 6);
+    EXPECT_EQ(pack.GetGridHeight(), 6);
+    EXPECT_EQ(pack.GetGridEntry(2, 5), nullptr);
+    const CPackEntry* corner = pack.GetGridEntry(5, 5);
     ASSERT_NE(corner, nullptr);
     const auto bytes = pack.ReadEntry(*corner);
     ASSERT_TRUE(bytes);
-    EXPECT_EQ(bytes->size(), fs::file_size("texture/minimap/harbor/sm_3_2.bmp"));
+    EXPECT_EQ(bytes->size(), fs::file_size("texture/minimap/harbor/sm_5_5.bmp"));
     EXPECT_EQ(bytes->front(), 'B');
 }
 

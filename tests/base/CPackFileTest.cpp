@@ -1,12 +1,14 @@
 #include "base/CPackFile.h"
 
 #include "support/DamagedCopies.h"
+#include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using testsupport::ReadFile;
@@ -132,6 +134,39 @@ TEST_F(CPackFileTest, TilesRoundTripThroughTheMinimapPack)
     EXPECT_EQ(pack.GetGridEntry(3, 0), nullptr);
     EXPECT_EQ(pack.GetGridEntry(0, 2), nullptr);
     EXPECT_EQ(pack.GetGridEntry(-1, 0), nullptr);
+}
+
+TEST_F(CPackFileTest, MinimapTilesBecomeTexturesThroughTheTextureDescription)
+{
+    WriteFile("texture/minimap/cove/sm_0_0.bmp", testsupport::MakeBmp(4, 4, 0x336699));
+    WriteFile("texture/minimap/cove/sm_2_1.bmp", testsupport::MakeBmp(8, 8, 0x996633));
+    WriteFile("texture/minimap/cove/sm_1_1.bmp", "not a picture");
+    CPackFile writer;
+    ASSERT_TRUE(writer.Pack("texture\\minimap\\cove", "texture\\minimap\\cove\\cove.pk", "*.bmp"));
+    CPackFile pack;
+    ASSERT_TRUE(pack.LoadMiniMap("cove"));
+
+    EXPECT_TRUE(pack.HasMiniMapTile(0, 0));
+    EXPECT_TRUE(pack.HasMiniMapTile(2, 1));
+    EXPECT_FALSE(pack.HasMiniMapTile(1, 0));
+    EXPECT_FALSE(pack.HasMiniMapTile(3, 0)) << "past the grid's width";
+    EXPECT_FALSE(pack.HasMiniMapTile(0, 2)) << "past its height";
+
+    // Tiles of two sizes one after the other, then the first again.
+    for (const auto& [x, y, side] : {std::tuple{2, 1, 8}, std::tuple{0, 0, 4}, std::tuple{2, 1, 8}}) {
+        SCOPED_TRACE(x);
+        Vexlor::lwTexPtr texture;
+        pack.LoadMiniMapTile(&texture, x, y);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->GetName(), Tile(x, y));
+        EXPECT_EQ(texture->GetFormat(), D3DFMT_A4R4G4B4);
+        EXPECT_EQ(texture->GetTexels().GetWidth(), side);
+    }
+    Vexlor::lwTexPtr texture;
+    for (const auto& [x, y] : {std::pair{1, 0}, std::pair{5, 5}, std::pair{1, 1}}) {
+        pack.LoadMiniMapTile(&texture, x, y);
+        EXPECT_FALSE(texture) << "an empty cell, a cell outside the grid and a broken picture give none";
+    }
 }
 
 TEST_F(CPackFileTest, APackTooLargeToHoldIsReadTileByTile)

@@ -29,6 +29,7 @@ public:
         }
         d.GetVertexShader(&m_fvf);
         d.GetDeviceCaps(&m_caps);
+        d.GetViewport(&m_viewport);
     }
     ~DeviceSnapshot()
     {
@@ -47,6 +48,8 @@ public:
         m_device.SetStreamSource(0, nullptr, 0);
         m_device.SetIndices(nullptr, 0);
         m_device.SetDeviceCaps(m_caps);
+        m_device.SetViewport(&m_viewport);
+        m_device.SetTexture(0, nullptr);
     }
     DeviceSnapshot(const DeviceSnapshot&) = delete;
     DeviceSnapshot& operator=(const DeviceSnapshot&) = delete;
@@ -97,6 +100,7 @@ private:
     bool m_lightOn[IDirect3DDevice8::kLights] = {};
     uint32_t m_fvf = 0;
     D3DCAPS8 m_caps;
+    D3DVIEWPORT8 m_viewport;
 };
 
 } // namespace enginetest

@@ -41,6 +41,36 @@ std::string MakeTga(int width, int height, uint32_t argb)
     return MakeTga(width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height, argb));
 }
 
+std::string MakeBmp(int width, int height, uint32_t rgb)
+{
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    const int dataBytes = rowBytes * height;
+    auto put32 = [](std::string& out, uint32_t value) {
+        for (int shift : {0, 8, 16, 24})
+            out += static_cast<char>((value >> shift) & 0xff);
+    };
+    std::string out = "BM";
+    put32(out, static_cast<uint32_t>(54 + dataBytes));
+    put32(out, 0);
+    put32(out, 54);
+    put32(out, 40);
+    put32(out, static_cast<uint32_t>(width));
+    put32(out, static_cast<uint32_t>(height));
+    Put16(out, 1);
+    Put16(out, 24);
+    for (int i = 0; i < 6; ++i)
+        put32(out, 0);
+    for (int y = 0; y < height; ++y) {
+        std::string row;
+        for (int x = 0; x < width; ++x)
+            for (int shift : {0, 8, 16})
+                row += static_cast<char>((rgb >> shift) & 0xff);
+        row.resize(static_cast<size_t>(rowBytes), '\0');
+        out += row;
+    }
+    return out;
+}
+
 bool BmpImage::Load(const std::string& path)
 {
     m_width = m_height = 0;

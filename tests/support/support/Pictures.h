@@ -13,6 +13,9 @@ std::string MakeTga(int width, int height, const std::vector<uint32_t>& argb);
 // One colour all over.
 std::string MakeTga(int width, int height, uint32_t argb);
 
+// A 24-bit BMP of width x height pixels of one colour (0xRRGGBB).
+std::string MakeBmp(int width, int height, uint32_t rgb);
+
 // A BMP of 24 or 32 bits per pixel, as screenshots are saved.
 class BmpImage {
 public:

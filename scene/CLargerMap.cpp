@@ -1,0 +1,269 @@
+#include "scene/CLargerMap.h"
+
+#include "app/CGameApp.h"
+#include "base/MessageFormat.h"
+#include "base/StringSet.h"
+#include "engine/VLDevice.h"
+#include "platform/Path.h"
+#include "scene/CGameScene.h"
+#include "scene/CMapMask.h"
+#include "world/CCharacter.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr int kTextCoordinates = 394;
+// The screen point scrolling is measured from: the middle of 800 x 600.
+constexpr int kScrollOriginX = 400;
+constexpr int kScrollOriginY = 300;
+constexpr int kScrollCmPerPixel = 50;
+constexpr uint32_t kMouseLeftPress = 1;
+constexpr uint32_t kMouseRightPress = 4;
+
+const struct {
+    const char* terrain;
+    int text;
+} kTitles[] = {{"garner", 56}, {"darkblue", 58}, {"eastgoaf", 396}, {"lonetower", 397}, {"magicsea", 57}};
+
+} // namespace
+
+CLargerMap::~CLargerMap() { g_pMapMask.reset(); }
+
+void CLargerMap::Init()
+{
+    m_pSeaTex = LoadMapSeaTexture();
+    m_WndQuad = MakeMapQuad(static_cast<float>(m_nLeft), static_cast<float>(m_nTop), static_cast<float>(m_nRight),
+                            static_cast<float>(m_nBottom));
+    m_TileQuad = MakeMapQuad(0.0f, 0.0f, 64.0f, 64.0f);
+    m_Icon.Init();
+
+    m_nColumns = std::max(0, (m_nRight - m_nLeft) / kCellPixels + 2);
+    m_nRows = std::max(0, (m_nBottom - m_nTop) / kCellPixels + 2);
+    m_Tiles = std::vector<Cell>(static_cast<size_t>(m_nColumns) * static_cast<size_t>(m_nRows));
+    m_CellRects.assign(m_Tiles.size(), {0, 0, 0, 0});
+    m_CornerColours.assign(static_cast<size_t>(m_nColumns + 1) * static_cast<size_t>(m_nRows + 1), 0);
+
+    m_pScene = CGameApp::GetCurScene();
+    m_pPack = LoadMapPack(m_pScene);
+    if (!g_pMapMask && m_pScene && m_pScene->GetTerrain())
+        g_pMapMask = std::make_unique<CMapMask>();
+    m_bVisible = 0;
+}
+
+void CLargerMap::Show(bool show)
+{
+    if (show == (m_bVisible != 0))
+        return;
+    if (!show) {
+        m_bVisible = 0;
+        for (Cell& cell : m_Tiles) {
+            cell.pOwn.reset();
+            cell.pShown = nullptr;
+        }
+        std::fill(m_CornerColours.begin(), m_CornerColours.end(), 0);
+        return;
+    }
+    const CCharacter* mainCha = CGameScene::GetMainCha();
+    if (!g_pMapMask || !CGameApp::GetCurScene() || !mainCha)
+        return;
+    m_nOpenX = mainCha->GetCurX();
+    m_nOpenY = mainCha->GetCurY();
+    LoadTiles(m_nOpenX, m_nOpenY);
+    m_bVisible = 1;
+}
+
+size_t CLargerMap::_CornerIndex(int row, int column) const
+{
+    return static_cast<size_t>(row * m_nColumns + column + 1);
+}
+
+uint32_t CLargerMap::GetCornerColour(int row, int column) const
+{
+    const size_t index = _CornerIndex(row, column);
+    return row >= 0 && column >= 0 && index < m_CornerColours.size() ? m_CornerColours[index] : 0;
+}
+
+IDirect3DBaseTexture8* CLargerMap::GetCellTexture(int row, int column) const
+{
+    if (row < 0 || column < 0 || row >= m_nRows || column >= m_nColumns)
+        return nullptr;
+    return m_Tiles[static_cast<size_t>(row * m_nColumns + column)].pShown;
+}
+
+// An explored cell shows its own four corners and those of the cells right
+// of and below it, so the explored edge fades across the next cell.
+void CLargerMap::_LightCorners(int r, int c)
+{
+    auto light = [&](int row, int column) {
+        const size_t index = _CornerIndex(row, column);
+        if (index < m_CornerColours.size())
+            m_CornerColours[index] = kWhite;
+    };
+    light(r, c);
+    light(r, c + 1);
+    light(r + 1, c);
+    light(r + 1, c + 1);
+    if (r < m_nRows - 1 && c < m_nColumns - 1) {
+        light(r, c + 2);
+        light(r + 1, c + 2);
+    }
+    if (r < m_nRows - 2) {
+        light(r + 2, c);
+        light(r + 2, c + 1);
+        if (c < m_nColumns - 1)
+            light(r + 2, c + 2);
+    }
+}
+
+void CLargerMap::LoadTiles(int x, int y)
+{
+    x = std::clamp(x, 0, kMaxCentre);
+    y = std::clamp(y, 0, kMaxCentre);
+    m_nCentreX = x;
+    m_nCentreY = y;
+    m_nGridX = x / kTileCm - m_nColumns / 2;
+    m_nGridY = y / kTileCm - m_nRows / 2;
+    const float fx = static_cast<float>(x % kTileCm) / static_cast<float>(kTileCm);
+    const float fy = static_cast<float>(y % kTileCm) / static_cast<float>(kTileCm);
+    const int baseX = (m_nRight - m_nLeft) / 2 - ((m_nColumns / 2) * kCellPixels + static_cast<int>(fx * kCellPixels));
+    const int baseY = (m_nBottom - m_nTop) / 2 - ((m_nRows / 2) * kCellPixels + static_cast<int>(fy * kCellPixels));
+    m_pScene = CGameApp::GetCurScene();
+    if (m_pScene)
+        SetTitle(m_pScene->GetTerrainName().c_str());
+    std::fill(m_CornerColours.begin(), m_CornerColours.end(), 0);
+
+    for (int r = 0; r < m_nRows; ++r)
+        for (int c = 0; c < m_nColumns; ++c) {
+            const size_t i = static_cast<size_t>(r * m_nColumns + c);
+            const int gx = m_nGridX + c;
+            const int gy = m_nGridY + r;
+            if (gx < 0 || gy < 0) {
+                m_Tiles[i].pOwn.reset();
+                m_Tiles[i].pShown = nullptr;
+            } else {
+                if (g_pMapMask && g_pMapMask->IsExplored(gx / 2, gy / 2))
+                    _LightCorners(r, c);
+                _LoadCell(m_Tiles[i], gx, gy);
+            }
+            const int left = m_nLeft + baseX + kCellPixels * c;
+            const int top = m_nTop + baseY + kCellPixels * r;
+            m_CellRects[i] = {left, top, left + kCellPixels, top + kCellPixels};
+        }
+
+    m_fExplored = 0.0f;
+    const CMapMask* mask = g_pMapMask.get();
+    // A mask without cells explores nothing.
+    if (mask && mask->m_nWidth > 0 && mask->m_nHeight > 0) {
+        int explored = 0;
+        for (int my = 0; my < mask->m_nHeight; ++my)
+            for (int mx = 0; mx < mask->m_nWidth; ++mx)
+                explored += mask->IsExplored(mx, my);
+        m_fExplored = static_cast<float>(explored) / static_cast<float>(mask->m_nWidth * mask->m_nHeight) * 100.0f;
+    }
+}
+
+void CLargerMap::_LoadCell(Cell& cell, int tileX, int tileY)
+{
+    cell.pOwn.reset();
+    cell.pShown = m_pSeaTex.get();
+    if (m_pPack) {
+        if (!m_pPack->HasMiniMapTile(tileX, tileY))
+            return;
+        m_pPack->LoadMiniMapTile(&cell.pOwn, tileX, tileY);
+    } else {
+        if (!m_pScene)
+            return;
+        const std::string file = MapTileFile(m_pScene->GetTerrainName(), tileX, tileY);
+        if (!platform::PathExists(file))
+            return;
+        Vexlor::lwLoadTex(&cell.pOwn, nullptr, file.c_str(), nullptr, D3DFMT_A4R4G4B4);
+    }
+    cell.pShown = cell.pOwn.get();
+}
+
+void CLargerMap::SetTitle(const char* terrainName)
+{
+    for (const auto& title : kTitles)
+        if (terrainName && std::strcmp(terrainName, title.terrain) == 0)
+            m_strTitle = Text(title.text);
+}
+
+void CLargerMap::RenderWnd()
+{
+    const CCharacter* mainCha = CGameScene::GetMainCha();
+    if (!mainCha || !g_pGameApp)
+        return;
+    _Scroll();
+    m_pScene = CGameApp::GetCurScene();
+    SetMapWindowStates(m_pDevice, true);
+    _RenderCells();
+    m_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    m_pDevice->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    m_pDevice->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+    m_Icon.BeginRender();
+    _RenderArrow(mainCha);
+    _RenderTexts();
+}
+
+// A right press goes back to where the map opened; the left button moves
+// the view towards the mouse, at most every 100 ms.
+void CLargerMap::_Scroll()
+{
+    const uint32_t bits = g_pGameApp->GetMouseKeyBits();
+    if (bits & kMouseRightPress) {
+        LoadTiles(m_nOpenX, m_nOpenY);
+        return;
+    }
+    const uint32_t now = CGameApp::GetCurTick();
+    if (!(bits & kMouseLeftPress) && !CGameApp::IsMouseContinue(0))
+        return;
+    if (now - m_dwLastScroll < kScrollMs)
+        return;
+    m_dwLastScroll = now;
+    m_nCentreX += (g_pGameApp->GetMouseX() - kScrollOriginX) * kScrollCmPerPixel;
+    m_nCentreY += (g_pGameApp->GetMouseY() - kScrollOriginY) * kScrollCmPerPixel;
+    LoadTiles(m_nCentreX, m_nCentreY);
+}
+
+void CLargerMap::_RenderCells()
+{
+    for (int r = 0; r < m_nRows; ++r)
+        for (int c = 0; c < m_nColumns; ++c) {
+            const size_t i = static_cast<size_t>(r * m_nColumns + c);
+            const uint32_t corners[4] = {GetCornerColour(r, c), GetCornerColour(r, c + 1),
+                                         GetCornerColour(r + 1, c + 1), GetCornerColour(r + 1, c)};
+            if (!m_Tiles[i].pShown || (corners[0] | corners[1] | corners[2] | corners[3]) == 0)
+                continue;
+            const auto& rect = m_CellRects[i];
+            m_TileQuad = MakeMapQuad(static_cast<float>(rect[0]), static_cast<float>(rect[1]),
+                                     static_cast<float>(rect[2]), static_cast<float>(rect[3]));
+            for (int k = 0; k < 4; ++k)
+                m_TileQuad[static_cast<size_t>(k)].colour = corners[k];
+            DrawMapQuad(m_pDevice, m_TileQuad, m_Tiles[i].pShown);
+        }
+}
+
+void CLargerMap::_RenderArrow(const CCharacter* mainCha)
+{
+    m_Icon.SetFrame(CMapIcon::kArrowFrame);
+    m_Icon.SetCenter((mainCha->GetCurX() - m_nCentreX) / kCmPerPixel + (m_nRight - m_nLeft) / 2,
+                     (mainCha->GetCurY() - m_nCentreY) / kCmPerPixel + (m_nBottom - m_nTop) / 2, m_nLeft, m_nTop);
+    m_Icon.SetSize(10, 20);
+    m_Icon.UpdateQuad(mainCha->GetYaw());
+    m_Icon.SetColor(kWhite);
+    m_Icon.Render();
+}
+
+void CLargerMap::_RenderTexts()
+{
+    Vexlor::CVLFont& font = g_pGameApp->GetSmallFont();
+    font.DrawTextShadow(m_strTitle.c_str(), m_nLeft + 60, m_nTop + 30, m_nLeft + 61, m_nTop + 31, 0xFF808000,
+                        0xFFFFFF00);
+    const std::string line = FormatMessageText(Text(kTextCoordinates), m_nCentreX / 100, m_nCentreY / 100,
+                                               static_cast<double>(m_fExplored));
+    font.DrawTextShadow(line.c_str(), m_nLeft + 350, m_nTop + 30, m_nLeft + 351, m_nTop + 31, 0xFF808000,
+                        0xFFFFFF00);
+}
