@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -257,4 +258,18 @@ TEST_F(VLRenderWorld, FramesPerSecondFollowThePlatformTick)
         m_app.Frame(platform::GetTickCount());
     }
     EXPECT_EQ(g_Render.GetFPS(), 10);
+}
+
+TEST_F(VLRenderWorld, WorldViewMatrixIsTheViewThatAPreviewCameraSetsBack)
+{
+    const D3DXMATRIX world = g_Render.GetWorldViewMatrix();
+    D3DXMATRIX device;
+    g_Render.GetDevice()->GetTransform(D3DTS_VIEW, &device);
+    EXPECT_EQ(std::memcmp(&world, &device, sizeof(world)), 0);
+
+    Look(D3DXVECTOR3(0, 0, 5), D3DXVECTOR3(1, 1, 0));
+    const D3DXMATRIX preview = g_Render.GetWorldViewMatrix();
+    EXPECT_NE(std::memcmp(&world, &preview, sizeof(world)), 0);
+    g_Render.SetTransformView(world);
+    EXPECT_EQ(std::memcmp(&g_Render.GetWorldViewMatrix(), &world, sizeof(world)), 0);
 }

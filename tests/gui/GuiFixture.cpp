@@ -15,6 +15,8 @@
 #include "gui/draw/CGuiRender.h"
 #include "tables/CRawDataSet.h"
 
+#include "support/GameForms.h"
+
 #include <SDL.h>
 
 #include <filesystem>
@@ -52,6 +54,7 @@ void GuiFixture::Start(int width, int height)
                       fs::copy_options::overwrite_existing);
     fs::copy(source / "texture", "texture", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     g_StringSet.LoadTxt((source / "scripts/table/StringSet.txt").c_str());
+    testsupport::WriteGameWindowForms();
     g_Config.SetDefaults();
     g_GameModules = GameModules{};
     // Channels another test left open would keep writing into its folder.

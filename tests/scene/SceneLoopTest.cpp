@@ -17,6 +17,7 @@
 #include "support/SavedValue.h"
 #include "support/SourceTree.h"
 #include "support/WaitFor.h"
+#include "support/GameForms.h"
 #include "support/WaveFile.h"
 #include "support/Xvfb.h"
 #include "tables/CSceneObjSet.h"
@@ -123,6 +124,7 @@ protected:
         fs::create_directories("map");
         fs::copy_file(source / "map/harbor.map", "map/harbor.map");
         g_StringSet.LoadTxt((source / "scripts/table/StringSet.txt").c_str());
+        testsupport::WriteGameWindowForms();
         g_Config.SetDefaults();
         GUI::CGuiFont::I().Reset();
         GUI::CGuiFont::I().AddFont("font", 0, 12, 12);
