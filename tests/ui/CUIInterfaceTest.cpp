@@ -2,6 +2,7 @@
 
 #include "base/StringSet.h"
 #include "devtools/CEditor.h"
+#include "gui/controls/CGoodsGrid.h"
 #include "gui/core/CForm.h"
 #include "ui/CBankMgr.h"
 #include "ui/CBoatMgr.h"
@@ -35,12 +36,14 @@
 
 #include "base/GameConfig.h"
 #include "base/MessageFormat.h"
+#include "gui/core/CFormMgr.h"
 
 #include <string>
 #include <typeindex>
 #include <typeinfo>
 #include <vector>
 
+using GUI::CFormMgr;
 using GUI::CUIInterface;
 using testsupport::ReadLog;
 
@@ -73,16 +76,25 @@ std::vector<std::type_index> ManagerTypes()
 TEST_F(CUIInterfaceTest, TheSampleStartsAllTwentyEightManagersInTableOrder)
 {
     g_Config.m_bEditor = 0;
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Start()) << ReadLog("gui") << ReadLog("init");
     EXPECT_TRUE(CUIInterface::IsInit());
     EXPECT_EQ(ManagerTypes(), kTableOrder) << "the editor panel first and the channel filter last, outside editor mode too";
     EXPECT_EQ(ReadLog("gui").find("Init failed"), std::string::npos);
     EXPECT_NE(g_stSystemMgr.GetSystemForm(), nullptr);
     EXPECT_EQ(g_stEquipMgr.GetGoodsGrid()->GetName(), "grdItem");
 
+    EXPECT_EQ(CFormMgr::I().FindInTemplete("frmSystem", -1), g_stSystemMgr.GetSystemForm())
+        << "the game forms are non-modal in the default list, where the start finds them";
+    EXPECT_NE(CFormMgr::I().GetTempleteIndex(), -1) << "the login scene has switched to its template";
+
     Stop();
     EXPECT_FALSE(CUIInterface::IsInit()) << "the release ended the managers";
     EXPECT_EQ(g_stSystemMgr.GetSystemForm(), nullptr);
+
+    // The next start again runs with no scene's template.
+    ASSERT_TRUE(Start()) << ReadLog("gui");
+    EXPECT_TRUE(CUIInterface::IsInit());
+    EXPECT_EQ(CUIInterface::GetManagers().size(), kTableOrder.size()) << "the chat managers join once";
 }
 
 TEST_F(CUIInterfaceTest, AMissingControlOfTheBagStopsTheStartBeforeTheLaterManagers)

@@ -6,6 +6,7 @@
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "scene/CWorldScene.h"
+#include "ui/CEquipMgr.h"
 #include "ui/CSystemMgr.h"
 #include "ui/GameUI.h"
 
@@ -26,6 +27,8 @@ using GUI::CFormMgr;
 
 namespace {
 
+constexpr int kWorldTemplete = 1;
+
 class OnUIEscKeyTest : public GameUIFixture {
 protected:
     void SetUp() override
@@ -37,14 +40,21 @@ protected:
         ASSERT_NE(m_system, nullptr);
     }
 
-    static void EnterWorld() { CGameApp::SetCurScene(std::make_unique<CWorldScene>(SceneDesc{})); }
+    // The world scene with the world's form template, where no game window
+    // starts shown.
+    static void EnterWorld()
+    {
+        CGameApp::SetCurScene(std::make_unique<CWorldScene>(SceneDesc{}));
+        ASSERT_TRUE(CFormMgr::I().SwitchTemplete(kWorldTemplete));
+        ASSERT_TRUE(CFormMgr::I().GetShowForms().empty());
+    }
     static bool Esc()
     {
         char ch = 27;
         return OnUIEscKey(ch);
     }
-    // A shown form of the sample that is not the system menu.
-    static CForm* OtherForm() { return CFormMgr::I().Find("frmItem"); }
+    // A game window other than the system menu: the bag.
+    static CForm* OtherForm() { return g_stEquipMgr.GetItemForm(); }
 
     CForm* m_system = nullptr;
 };
@@ -107,9 +117,9 @@ TEST_F(OnUIEscKeyTest, KeptInTheLoginSceneWithCtrlAndOverAModalForm)
     EXPECT_FALSE(OnUIEscKey(other));
 
     m_app->SetInputActive(true);
-    m_app->GetInput().OnKey(DIK_LCONTROL, true);
+    m_app->GetInput().OnKey(Vexlor::DIK_LCONTROL, true);
     EXPECT_FALSE(Esc()) << "Ctrl+Esc";
-    m_app->GetInput().OnKey(DIK_LCONTROL, false);
+    m_app->GetInput().OnKey(Vexlor::DIK_LCONTROL, false);
 
     CForm* modal = OtherForm();
     ASSERT_NE(modal, nullptr);
