@@ -85,7 +85,7 @@ TEST_F(CGameAppTest, ScriptLayerStartsBeforeTheGuiAndTheLoginSceneScriptRuns)
 {
     std::filesystem::create_directories("scripts");
     std::filesystem::copy(std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/lua", "scripts/lua",
-                          std::filesystem::copy_options::recursive);
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     testsupport::WriteGameWindowForms("GuiStarted(TEMPLETE_LOADING)\n");
     g_guiStart.clear();
     g_tableAtGuiStart = false;

@@ -271,5 +271,6 @@ TEST_F(VLRenderWorld, WorldViewMatrixIsTheViewThatAPreviewCameraSetsBack)
     const D3DXMATRIX preview = g_Render.GetWorldViewMatrix();
     EXPECT_NE(std::memcmp(&world, &preview, sizeof(world)), 0);
     g_Render.SetTransformView(world);
-    EXPECT_EQ(std::memcmp(&g_Render.GetWorldViewMatrix(), &world, sizeof(world)), 0);
+    const D3DXMATRIX back = g_Render.GetWorldViewMatrix();
+    EXPECT_EQ(std::memcmp(&back, &world, sizeof(world)), 0);
 }
