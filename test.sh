@@ -53,6 +53,7 @@ test_binaries=(
   tools/tools_tests
   net/net_tests
   net/scrambler/scrambler_tests
+  ui/ui_tests
 )
 unlisted=$(cd build/asan/tests && find . -type f -executable -name '*_tests' | sed 's|^\./||' | sort |
   grep -vxF "$(printf '%s\n' "${test_binaries[@]}")" || true)

@@ -22,6 +22,8 @@
 #include "scene/CRenderStateSet.h"
 #include "platform/Tick.h"
 #include "tables/GameTables.h"
+#include "ui/GameUI.h"
+#include "ui/social/CCozeForm.h"
 #include "world/CharacterActionTable.h"
 #include "world/CNavArrow.h"
 
@@ -74,8 +76,9 @@ bool CGameApp::_InitFail(int textId)
 
 bool CGameApp::_Init()
 {
+    // The chat box joins the game windows' managers before the GUI starts.
+    GUI::CCozeForm::GetInstance();
     GameModules& m = g_GameModules;
-    CallHook(m.createChatForm, nullptr, GetHWND());
     CreateScriptDlg(nullptr, GetHWND());
 
     if (!LoadTerrainSet("scripts/table/TerrainInfo", 0) ||
@@ -122,6 +125,7 @@ bool CGameApp::_Init()
     CallHook(m.registerModelFiles);
     LG("init", "RegisterModelFiles use time = %u ms\n", watch.End());
 
+    GUI::CFormMgr::I().AddFormInit(InitGameUI);
     if (!GUI::CFormMgr::I().Init())
         return _InitFail(kTextGuiFailed);
     GUI::CGuiRender::I().RegisterDeviceProc();
@@ -179,6 +183,7 @@ void CGameApp::SetIsRun(bool run)
 
 void CGameApp::Release()
 {
+    ClearGameUI();
     GUI::CFormMgr::I().SetEnabled(false);
     GUI::CFormMgr::I().Clear();
     _ReleaseScene();

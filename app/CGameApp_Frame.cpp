@@ -16,6 +16,7 @@
 #include "gui/core/CFormMgr.h"
 #include "net/ActionRequests.h"
 #include "tables/VLTexSet.h"
+#include "ui/CUIInterface.h"
 #include "world/CCharacter.h"
 
 #include <cmath>
@@ -54,7 +55,7 @@ void CGameApp::FrameMove(uint32_t tick)
     GameModules& m = g_GameModules;
     _FrameMoveCamera(tick);
     Vexlor::ResMgr.FrameMove(tick);
-    CallHook(m.frameMoveInterfaces, tick);
+    GUI::CUIInterface::FrameMoveAll(tick);
     if (CGameScene* scene = GetCurScene())
         scene->FrameMove(tick);
     _FrameMoveMusic();

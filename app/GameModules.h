@@ -23,7 +23,6 @@ struct PlayerVideoOptions {
 
 struct GameModules {
     // Start-up of the application object, in its order.
-    std::function<void(platform::HINSTANCE, platform::HWND)> createChatForm;  // chat form
     std::function<const char*(const char* line)> consoleCommand;
     std::function<void()> registerModelFiles;
     std::function<bool()> initSceneModule;
@@ -32,7 +31,6 @@ struct GameModules {
     std::function<bool(PlayerVideoOptions&)> loadVideoOptions;
 
     // Frames.
-    std::function<void(uint32_t tick)> frameMoveInterfaces;
     std::function<void(uint32_t tick)> frameMoveAfterScene;  // keys
 };
 

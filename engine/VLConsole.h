@@ -25,6 +25,8 @@ public:
     bool IsVisible() const { return m_visible; }
     void Show(bool visible) { m_visible = visible; }
     void SetCmdFN(CmdFN handler) { m_cmdFN = handler; }
+    // One output line, kept like a reply line.
+    void AddText(const char* text) { _AddLine(text ? text : ""); }
 
     void OnKeyDownEvent(uint32_t virtualKey);
     // True when the console took the character (it is then not for anybody else).

@@ -171,6 +171,8 @@ int VLGameApp::GetWindowWidth() const { return g_Render.GetScrWidth(); }
 
 int VLGameApp::GetWindowHeight() const { return g_Render.GetScrHeight(); }
 
+int VLGameApp::IsFullScreen() const { return g_Render.IsFullScreen() ? 1 : 0; }
+
 bool VLGameApp::LoadTerrainSet(const char* path, int)
 {
     m_terrainSet = std::make_unique<VLTerrainSet>();

@@ -106,6 +106,8 @@ public:
     void SetCaption(const char* caption);
     int GetWindowWidth() const;
     int GetWindowHeight() const;
+    // 1 in full screen; 0 also before the screen is opened.
+    int IsFullScreen() const;
     VLConsole* GetConsole() { return &m_console; }
 
     // The engine's tables. binary is accepted as the callers pass it; only

@@ -109,6 +109,14 @@ public:
     void LightEnable(uint32_t index, bool on) { m_device.LightEnable(index, on); }
     void SetTransformWorld(const D3DXMATRIX& m) { m_device.SetTransform(D3DTS_WORLD, &m); }
     void SetTransformView(const D3DXMATRIX& m) { m_device.SetTransform(D3DTS_VIEW, &m); }
+    // The view transform the device holds now, kept by a caller that draws
+    // through a camera of its own and sets the world's view back after.
+    D3DXMATRIX GetWorldViewMatrix() const
+    {
+        D3DXMATRIX view;
+        m_device.GetTransform(D3DTS_VIEW, &view);
+        return view;
+    }
     void SetTransformProj(const D3DXMATRIX& m) { m_device.SetTransform(D3DTS_PROJECTION, &m); }
 
     // The directional light of the world: the terrain's light, and device

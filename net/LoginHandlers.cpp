@@ -181,7 +181,7 @@ void NetDelCha(uint16_t code)
         if (scene)
             scene->ShowError(code, "NetDelCha");
     } else {
-        GUI::g_stDoublePwdMgr.CloseAllForm();
+        g_stDoublePwdMgr.CloseAllForm();
         if (scene)
             scene->OnChaDeleted();
     }
@@ -201,7 +201,7 @@ void NetDoublePwdCreate(uint16_t code)
         if (scene->GetChaCount() == 0)
             scene->ShowWelcome();
     }
-    GUI::g_stDoublePwdMgr.CloseAllForm();
+    g_stDoublePwdMgr.CloseAllForm();
 }
 
 void NetDoublePwdAlter(uint16_t code)
@@ -212,5 +212,5 @@ void NetDoublePwdAlter(uint16_t code)
         return;
     }
     g_Config.m_bDoublePwd = 1;
-    GUI::g_stDoublePwdMgr.CloseAllForm();
+    g_stDoublePwdMgr.CloseAllForm();
 }

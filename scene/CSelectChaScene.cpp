@@ -275,7 +275,7 @@ void CSelectChaScene::_PlaySelectPose(CCharacter* cha, int pose)
 
 bool CSelectChaScene::MouseDown(int)
 {
-    if (GUI::g_stDoublePwdMgr.IsPwdFormShown() || !g_pGameApp)
+    if (g_stDoublePwdMgr.IsPwdFormShown() || !g_pGameApp)
         return false;
     CCharacter* cha = PickCha(g_pGameApp->GetMouseX(), g_pGameApp->GetMouseY());
     if (!cha)

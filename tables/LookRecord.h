@@ -53,6 +53,8 @@ struct stItemInstance {
     int GetLinkedLevel() const { return GetParam(1) & 0xFF; }
     bool HasAttr() const { return sInstAttr[0][0] > 0; }
     void ClearAttr() { sInstAttr[0][0] = 0; }
+    // The byte after the valid flag; the network reader sets it to 1.
+    void SetFlag(uint8_t flag) { bChange = flag; }
 };
 static_assert(sizeof(stItemInstance) == 162);
 static_assert(offsetof(stItemInstance, chForgeLv) == 12);
@@ -71,6 +73,16 @@ struct stNetChangeChaPart {
     int16_t sTypeID;
     stItemInstance SLink[kEquipNum];
     int16_t sHairID;
+
+    // A body in place: type and hair 0, every slot an empty reset item. The
+    // version is left as it is.
+    void Init()
+    {
+        sTypeID = 0;
+        sHairID = 0;
+        for (stItemInstance& item : SLink)
+            item.Reset(0, 0);
+    }
 };
 static_assert(sizeof(stNetChangeChaPart) == 1626);
 static_assert(offsetof(stNetChangeChaPart, SLink) == 4);

@@ -25,7 +25,7 @@ private:
     CGoodsGrid* m_pGoodsGrid = nullptr;
 };
 
-class CBoatMgr {
+class CBoatMgr : public CUIInterface {
 public:
     static constexpr int kShipRooms = 3;
 
@@ -73,4 +73,4 @@ private:
 
 } // namespace GUI
 
-inline GUI::CBoatMgr g_stBoatMgr;
+extern GUI::CBoatMgr g_stBoatMgr;

@@ -3,12 +3,18 @@
 //
 // FIXME: the booth window comes with the booth's issue. Until then setting
 // up a booth only keeps the number of rows asked for.
+#include "ui/CUIInterface.h"
+
 #include <cstdint>
 
 namespace GUI {
 
-class CBoothMgr {
+class CGoodsGrid;
+
+class CBoothMgr : public CUIInterface {
 public:
+    // grdBoothItem, the stall's grid; null until the booth window exists.
+    CGoodsGrid* GetGoodsGrid() const { return m_pGoodsGrid; }
     void SetupBooth(int rows) { m_nSetupRows = rows; }
     int GetSetupRows() const { return m_nSetupRows; }
     // FIXME: the booth windows come with the booth's issue; until then
@@ -19,8 +25,9 @@ public:
 private:
     int m_nSetupRows = 0;
     uint32_t m_dwClosedOwner = 0;
+    CGoodsGrid* m_pGoodsGrid = nullptr;
 };
 
 } // namespace GUI
 
-inline GUI::CBoothMgr g_stBoothMgr;
+extern GUI::CBoothMgr g_stBoothMgr;

@@ -2,6 +2,7 @@
 // The message, yes/no, number, amount and password boxes of the game, each
 // a copy of its template form.
 #include "gui/core/CForm.h"
+#include "ui/CUIInterface.h"
 
 #include <string>
 
@@ -14,7 +15,7 @@ struct MsgBoxRequest {
     bool modal = false;
 };
 
-class CBoxMgr {
+class CBoxMgr : public CUIInterface {
 public:
     // Dismisses every open box, modal ones included.
     void CloseAllBox() {}

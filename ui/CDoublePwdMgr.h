@@ -4,11 +4,13 @@
 // g_stDoublePwdMgr. Main thread.
 //
 // FIXME: the windows themselves come with the second password's issue;
-// until then the manager keeps which window it was asked to show and the
-// mode, and shows nothing.
+// until then the manager keeps the base bodies of every manager operation,
+// which window it was asked to show and the mode, and shows nothing.
+#include "ui/CUIInterface.h"
+
 namespace GUI {
 
-class CDoublePwdMgr {
+class CDoublePwdMgr : public CUIInterface {
 public:
     enum ShownForm { kNoForm, kCreateForm, kAlterForm, kInputForm };
     // Modes: what the entered password is for.
@@ -30,6 +32,6 @@ private:
     int m_nMode = 0;
 };
 
-inline CDoublePwdMgr g_stDoublePwdMgr;
-
 } // namespace GUI
+
+extern GUI::CDoublePwdMgr g_stDoublePwdMgr;

@@ -7,6 +7,7 @@
 // FIXME: the skill bag does not fill the learned skills yet; until it does,
 // they are the records handed to AddLearnedSkill.
 #include "gui/draw/CGuiPic.h"
+#include "ui/CUIInterface.h"
 
 #include <array>
 #include <cstddef>
@@ -28,16 +29,26 @@ struct UnfixRequest {
     int nLink = 0;
 };
 
-class CEquipMgr {
+class CEquipMgr : public CUIInterface {
 public:
     static constexpr int kChargeImageCount = 10;
+
+    // FIXME: Init binds only the bag (frmItem and its grdItem) yet; the
+    // equipment slots, the skill window and the fast bar come with the
+    // bag's issue.
+    bool Init() override;
+    // The bag's form and grid are gone with the GUI after the end.
+    void End() override
+    {
+        m_pItemForm = nullptr;
+        m_pGoodsGrid = nullptr;
+    }
 
     CGoodsGrid* GetGoodsGrid() const { return m_pGoodsGrid; }
     void SetGoodsGrid(CGoodsGrid* grid) { m_pGoodsGrid = grid; }
 
-    // The bag window, which the item-choosing states show and close.
-    // FIXME: bound with the bag window; until then it is the form handed to
-    // SetItemForm.
+    // The bag window (frmItem, found by Init), which the item-choosing
+    // states show and close.
     CForm* GetItemForm() const { return m_pItemForm; }
     void SetItemForm(CForm* form) { m_pItemForm = form; }
 
@@ -95,4 +106,4 @@ private:
 
 } // namespace GUI
 
-inline GUI::CEquipMgr g_stEquipMgr;
+extern GUI::CEquipMgr g_stEquipMgr;

@@ -6,7 +6,8 @@
 //
 // FIXME: the head display itself is not built yet. Until it is, Render keeps
 // the last position it was given and draws nothing, and the class keeps the
-// shared pictures and the bubble colour the scripts set.
+// shared pictures and the bubble colour the scripts set; Init loads only
+// the flag picture.
 #include "engine/VLMath.h"
 #include "gui/draw/CGuiPic.h"
 
@@ -22,6 +23,7 @@ public:
     static constexpr int kFaceCount = 50;
     static constexpr int kShopImageCount = 3;
     static constexpr uint32_t kDefaultBkgColor = 0x90000000;
+    static constexpr int kFlagSize = 12;
 
     // Metres; the GUI draws in unscaled screen pixels meanwhile.
     void Render(const D3DXVECTOR3& position)
@@ -85,6 +87,28 @@ public:
     {
         static TextCall s_Call;
         return s_Call;
+    // The team flag, frame 0 of "texture/ui/flag.tga"; loaded by Init.
+    static CGuiPic* GetFlagImage()
+    {
+        static CGuiPic s_Flag;
+        return &s_Flag;
+    }
+    // At the GUI start, after the UI scripts loaded the other pictures.
+    // A flag picture that cannot be read leaves the flag undrawn; the start
+    // goes on.
+    static bool Init()
+    {
+        GetFlagImage()->LoadImage("texture/ui/flag.tga", kFlagSize, kFlagSize, 0, 0, 0, 1.0f, 1.0f);
+        return true;
+    }
+    // At the application's release: every shared picture is forgotten.
+    static bool Clear()
+    {
+        GetLifeImage()->UnLoadImage();
+        for (int n = 0; n < kFaceCount; ++n)
+            GetFaceImage(n)->UnLoadImage();
+        GetFlagImage()->UnLoadImage();
+        return true;
     }
 
     // Behind the chat bubbles.

@@ -4,12 +4,14 @@
 // FIXME: the map windows are not built yet. Until they are, the large map
 // is never shown, and the controls the scene's map windows draw into are
 // the ones handed to SetControls (none until then).
+#include "ui/CUIInterface.h"
+
 namespace GUI {
 class C3DCompent;
 class CCompent;
 } // namespace GUI
 
-class CMiniMapMgr {
+class CMiniMapMgr : public GUI::CUIInterface {
 public:
     bool IsBigmapShow() const { return false; }
 
@@ -28,4 +30,4 @@ private:
     GUI::C3DCompent* m_pBigmap3D = nullptr;
 };
 
-inline CMiniMapMgr g_stMiniMapMgr;
+extern CMiniMapMgr g_stMiniMapMgr;

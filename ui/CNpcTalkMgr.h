@@ -3,13 +3,15 @@
 // the help texts shown while no talk is open.
 //
 // FIXME: the talk window is not built yet. Until it is, the manager keeps
-// only the row mode, which the NPC action state resets when the player
-// starts talking.
+// the base bodies of every manager operation and only the row mode, which
+// the NPC action state resets when the player starts talking.
+#include "ui/CUIInterface.h"
+
 #include <cstdint>
 
 namespace GUI {
 
-class CNpcTalkMgr {
+class CNpcTalkMgr : public CUIInterface {
 public:
     // 0: the last click concerned a function row, 1 a mission row.
     void SetTalkMode(uint8_t mode) { m_btTalkMode = mode; }
@@ -21,4 +23,4 @@ private:
 
 } // namespace GUI
 
-inline GUI::CNpcTalkMgr g_stNpcTalkMgr;
+extern GUI::CNpcTalkMgr g_stNpcTalkMgr;

@@ -1,10 +1,12 @@
 #pragma once
 // The main HUD of the world.
+#include "ui/CUIInterface.h"
+
 #include <string>
 
 namespace GUI {
 
-class CStartMgr {
+class CStartMgr : public CUIInterface {
 public:
     // Shows the text in one of the HUD's two area labels.
     static void SetAreaTitle(const char* text) { s_strAreaTitle = text ? text : ""; }
@@ -55,3 +57,5 @@ public:
 };
 
 } // namespace GUI
+
+extern GUI::CStartMgr g_stStartMgr;

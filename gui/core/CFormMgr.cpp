@@ -56,6 +56,10 @@ void RunUiScript(const char* path) { (void)TLU_LoadScript(path); }
 
 CFormMgr& CFormMgr::I()
 {
+    // The manager's destructor deletes the GUI objects through their
+    // registry; built first, the registry outlives it at the process's end.
+    static const size_t s_guiBefore = CGuiData::GetGuiCount();
+    (void)s_guiBefore;
     static CFormMgr s_mgr;
     return s_mgr;
 }
@@ -102,6 +106,10 @@ void CFormMgr::Clear()
     CImeInput::I().Clear();
     g_TextParse.Clear();
     CGuiFont::I().Reset();
+    // The next start runs with no scene's template, as the first did: the
+    // game windows' managers find their forms in the default list.
+    m_nCurTemplete = -1;
+    m_pCurList = &m_DefaultList;
     m_bInit = false;
 }
 
@@ -310,7 +318,13 @@ CForm* CFormMgr::GetHitForm(int x, int y)
 
 CForm* CFormMgr::GetEscCloseForm()
 {
-    if (CForm* active = CForm::GetActive(); active && active->GetIsEscClose())
+    // A template switch can leave a form of the last scene's template
+    // active; Esc closes only what the current template shows.
+    const auto shownHere = [this](CForm* form) {
+        return std::find(m_ShowForms.begin(), m_ShowForms.end(), form) != m_ShowForms.end() ||
+               std::find(m_Modals.begin(), m_Modals.end(), form) != m_Modals.end();
+    };
+    if (CForm* active = CForm::GetActive(); active && active->GetIsEscClose() && shownHere(active))
         return active;
     for (CForm* form : m_Modals)
         if (form->GetIsEscClose())

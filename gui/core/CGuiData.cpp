@@ -161,6 +161,8 @@ CGuiData* CGuiData::GetGui(int id)
     return registry[static_cast<size_t>(id) - 1];
 }
 
+size_t CGuiData::GetGuiCount() { return Registry().size(); }
+
 void CGuiData::ClearAllGui()
 {
     std::vector<CGuiData*>& registry = Registry();

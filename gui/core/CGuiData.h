@@ -72,6 +72,8 @@ public:
     static CGuiData* GetGui(int id);
     // Deletes every registered object, then empties the registry; ids start at 1 again.
     static void ClearAllGui();
+    // Entries of the registry, deleted ones included.
+    static size_t GetGuiCount();
     // AddToForm of every registered object, in id order.
     static void AllAddToForm();
 

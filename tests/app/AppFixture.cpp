@@ -6,6 +6,8 @@
 #include "gui/draw/CGuiFont.h"
 #include "tables/GameTables.h"
 
+#include "support/GameForms.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <sys/mman.h>
@@ -20,6 +22,7 @@ void AppFixture::SetUp()
     for (const char* name : {"TerrainInfo.txt", "ResourceInfo.txt"})
         fs::copy_file(source / name, fs::path("scripts/table") / name);
     g_StringSet.LoadTxt((source / "StringSet.txt").c_str());
+    testsupport::WriteGameWindowForms();
     g_Config.SetDefaults();
     DeclareFont();
     (void)RegisterWndClass("Gix");

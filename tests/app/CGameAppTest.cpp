@@ -12,6 +12,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/Tick.h"
 #include "scene/CGameScene.h"
+#include "support/GameForms.h"
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
 #include "tables/VLTexSet.h"
@@ -84,8 +85,8 @@ TEST_F(CGameAppTest, ScriptLayerStartsBeforeTheGuiAndTheLoginSceneScriptRuns)
 {
     std::filesystem::create_directories("scripts");
     std::filesystem::copy(std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/lua", "scripts/lua",
-                          std::filesystem::copy_options::recursive);
-    testsupport::WriteFile("scripts/lua/gui.tlu", "GuiStarted(TEMPLETE_LOADING)\n");
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    testsupport::WriteGameWindowForms("GuiStarted(TEMPLETE_LOADING)\n");
     g_guiStart.clear();
     g_tableAtGuiStart = false;
     // A step between the script start and the GUI start gives gui.tlu its probe.

@@ -75,3 +75,24 @@ TEST(GixProgram, WithoutStartGameEndsAtOnceWithCodeZero)
     EXPECT_TRUE(Holds(RunLog("error"), texts.GetString(190)));
     EXPECT_TRUE(Holds(RunLog("exit"), "[MSG]CExitTest"));
 }
+
+// A game window that misses a control ends the start-up: the manager's
+// failure on "gui", then the GUI's and the engine's texts on "init".
+TEST(GixProgram, AMissingControlOfAGameWindowEndsTheStart)
+{
+    const testsupport::ScopedWorkDir dir;
+    CopyGameFolder();
+    const std::string forms = "scripts/lua/forms/item.tlu";
+    std::string text = testsupport::ReadFile(forms);
+    const size_t at = text.find("\"grdItem\"");
+    ASSERT_NE(at, std::string::npos);
+    testsupport::WriteFile(forms, text.replace(at, 9, "\"grdGone\""));
+    RunToTheEnd({"startgame"});
+    StringSet texts;
+    ASSERT_TRUE(texts.LoadTxt(StringSet::kTxtPath));
+    EXPECT_TRUE(Holds(RunLog("gui"), "[MSG][GUI::CEquipMgr] Init failed")) << RunLog("gui");
+    const std::string init = RunLog("init");
+    EXPECT_TRUE(Holds(init, texts.GetString(69))) << init;
+    EXPECT_TRUE(Holds(init, texts.GetString(191))) << init;
+    EXPECT_FALSE(Holds(init, "init use time = ")) << "the main loop never started";
+}

@@ -74,3 +74,17 @@ TEST(VLConsole, DrawsItsPaneOnlyWhileVisible)
     ASSERT_FALSE(render.GetRecorder().GetCalls().empty());
     EXPECT_EQ(render.GetRecorder().GetCalls()[0].kind, VLDrawKind::FillRect);
 }
+
+TEST(VLConsole, AddTextAppendsOneLineAndKeepsTheNewestLines)
+{
+    VLConsole console;
+    console.AddText("first");
+    console.AddText(nullptr);
+    ASSERT_EQ(console.GetLines().size(), 2u);
+    EXPECT_EQ(console.GetLines()[0], "first");
+    EXPECT_EQ(console.GetLines()[1], "");
+    for (size_t i = 0; i < VLConsole::kMaxLines; ++i)
+        console.AddText("more");
+    EXPECT_EQ(console.GetLines().size(), VLConsole::kMaxLines);
+    EXPECT_EQ(console.GetLines().front(), "more");
+}

@@ -149,3 +149,9 @@ TEST(VLObjectFactory, DeviceInfoReportsTheRequiredVersionAndOtherClassesFail)
     EXPECT_LT(lwGUIDCreateObject(&info, 7), 0);
     EXPECT_EQ(info, nullptr);
 }
+
+TEST(VLGameAppScreen, FullScreenAnswersZeroBeforeAndOutsideAFullScreen)
+{
+    TestApp app;
+    EXPECT_EQ(app.IsFullScreen(), 0) << "before the window exists";
+}

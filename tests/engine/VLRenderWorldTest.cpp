@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -282,4 +283,17 @@ TEST_F(VLRenderWorld, AFixedAspectAndClipPlanesShapeTheProjectionFromTheNextView
     g_Render.SetWorldViewAspect(0.0f);
     g_Render.SetClipPlanes(VLRender::kNearPlane, VLRender::kFarPlane);
     g_Render.SetCurrentView(1, 0);
+TEST_F(VLRenderWorld, WorldViewMatrixIsTheViewThatAPreviewCameraSetsBack)
+{
+    const D3DXMATRIX world = g_Render.GetWorldViewMatrix();
+    D3DXMATRIX device;
+    g_Render.GetDevice()->GetTransform(D3DTS_VIEW, &device);
+    EXPECT_EQ(std::memcmp(&world, &device, sizeof(world)), 0);
+
+    Look(D3DXVECTOR3(0, 0, 5), D3DXVECTOR3(1, 1, 0));
+    const D3DXMATRIX preview = g_Render.GetWorldViewMatrix();
+    EXPECT_NE(std::memcmp(&world, &preview, sizeof(world)), 0);
+    g_Render.SetTransformView(world);
+    const D3DXMATRIX back = g_Render.GetWorldViewMatrix();
+    EXPECT_EQ(std::memcmp(&back, &world, sizeof(world)), 0);
 }

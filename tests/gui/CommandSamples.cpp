@@ -4,6 +4,7 @@
 #include "net/CProCirculate.h"
 #include "net/NetIF.h"
 #include "scene/CGameScene.h"
+#include "ui/CBoatMgr.h"
 #include "world/CCharacter.h"
 
 #include <gtest/gtest.h>
@@ -74,5 +75,17 @@ MainChaScene::MainChaScene(bool withMainCha)
 }
 
 MainChaScene::~MainChaScene() { CGameApp::SetCurScene(nullptr); }
+
+SavedItemManagers::SavedItemManagers() : m_pBag(g_stEquipMgr.GetGoodsGrid()), m_pHuman(g_stBoatMgr.GetHuman()) {}
+
+SavedItemManagers::~SavedItemManagers()
+{
+    g_stEquipMgr.SetGoodsGrid(m_pBag);
+    g_stEquipMgr.ClearLearnedSkills();
+    g_stBoatMgr.Reset();
+    g_stBoatMgr.SetHuman(m_pHuman);
+    for (int n = 0; n < GUI::CBoatMgr::kShipRooms; ++n)
+        g_stBoatMgr.GetShipRoom(n)->SetGoodsGrid(nullptr);
+}
 
 } // namespace cmdtest

@@ -10,6 +10,10 @@
 
 class CCharacter;
 
+namespace GUI {
+class CGoodsGrid;
+} // namespace GUI
+
 namespace cmdtest {
 
 // A character action as the request sender was asked for it.
@@ -61,6 +65,22 @@ public:
     ~MainChaScene();
     MainChaScene(const MainChaScene&) = delete;
     MainChaScene& operator=(const MainChaScene&) = delete;
+};
+
+// The bag grid and the own characters as a test found them, put back when
+// it ends: the managers themselves stay in the walkers' list for the whole
+// process, so only their state is restored (learned skills and ship rooms
+// emptied).
+class SavedItemManagers {
+public:
+    SavedItemManagers();
+    ~SavedItemManagers();
+    SavedItemManagers(const SavedItemManagers&) = delete;
+    SavedItemManagers& operator=(const SavedItemManagers&) = delete;
+
+private:
+    GUI::CGoodsGrid* m_pBag;
+    CCharacter* m_pHuman;
 };
 
 } // namespace cmdtest

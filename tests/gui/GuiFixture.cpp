@@ -15,6 +15,8 @@
 #include "gui/draw/CGuiRender.h"
 #include "tables/CRawDataSet.h"
 
+#include "support/GameForms.h"
+
 #include <SDL.h>
 
 #include <filesystem>
@@ -52,6 +54,9 @@ void GuiFixture::Start(int width, int height)
                       fs::copy_options::overwrite_existing);
     fs::copy(source / "texture", "texture", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     g_StringSet.LoadTxt((source / "scripts/table/StringSet.txt").c_str());
+    // A test that copied the sample scripts starts with them instead.
+    if (!fs::exists("scripts/lua/gui.tlu"))
+        testsupport::WriteGameWindowForms();
     g_Config.SetDefaults();
     g_GameModules = GameModules{};
     // Channels another test left open would keep writing into its folder.
@@ -143,6 +148,7 @@ std::string GuiFixture::ReadLog(const char* channel) const
 
 void GuiFixture::CopySampleScripts()
 {
+    std::filesystem::create_directories("scripts");
     std::filesystem::copy(std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/lua", "scripts/lua",
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }

@@ -101,8 +101,7 @@ protected:
     CItemRecord* m_apple = nullptr;
     CItemRecord* m_sword = nullptr;
     testsupport::SavedValue<bool> m_binary{g_bBinaryTable, false};
-    testsupport::SavedValue<CEquipMgr> m_equip{g_stEquipMgr};
-    testsupport::SavedValue<CBoatMgr> m_boats{g_stBoatMgr};
+    cmdtest::SavedItemManagers m_managers;
     uint32_t m_savedTick = CGameApp::GetCurTick();
     uint32_t m_savedUse = CItemCommand::GetNextUseTick();
 };

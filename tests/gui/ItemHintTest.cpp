@@ -177,8 +177,7 @@ protected:
     };
 
     testsupport::SavedValue<bool> m_binary{g_bBinaryTable, false};
-    testsupport::SavedValue<CEquipMgr> m_equip{g_stEquipMgr};
-    testsupport::SavedValue<CBoatMgr> m_boats{g_stBoatMgr};
+    cmdtest::SavedItemManagers m_managers;
     std::unique_ptr<SampleTables> m_tables;
     std::unique_ptr<cmdtest::MainChaScene> m_scene;
 };

@@ -422,10 +422,11 @@ class SampleGameFormsTest : public GuiFixture {
 protected:
     void SetUp() override
     {
-        GuiFixture::SetUp();
+        // The sample scripts build the forms at the GUI's start, as in the
+        // program.
         CopySampleScripts();
         TLU_SetErrorFile("lua_err.txt");
-        ASSERT_TRUE(TLU_LoadScript("scripts/lua/gui.tlu"));
+        GuiFixture::SetUp();
         ASSERT_TRUE(TLU_LoadScript("scripts/lua/forms/editor.tlu"));
         CGuiData::AllAddToForm();
     }

@@ -95,7 +95,7 @@ protected:
     CSkillRecord* m_arrow = nullptr;
     std::vector<cmdtest::SentAction>* m_sent = nullptr;
     testsupport::SavedValue<bool> m_binary{g_bBinaryTable, false};
-    testsupport::SavedValue<CBoatMgr> m_boats{g_stBoatMgr};
+    cmdtest::SavedItemManagers m_managers;
     uint32_t m_savedTick = CGameApp::GetCurTick();
 };
 

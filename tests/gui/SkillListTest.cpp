@@ -89,7 +89,7 @@ protected:
 
     std::unique_ptr<CSkillRecordSet> m_skills;
     testsupport::SavedValue<bool> m_binary{g_bBinaryTable, false};
-    testsupport::SavedValue<CBoatMgr> m_boats{g_stBoatMgr};
+    cmdtest::SavedItemManagers m_managers;
     CForm* m_form = nullptr;
     CSkillList* m_list = nullptr;
 };

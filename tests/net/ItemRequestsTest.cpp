@@ -69,8 +69,7 @@ protected:
 
     testsupport::SavedValue<bool> m_binary{g_bBinaryTable, false};
     CItemRecordSet m_items{0, 6000, 128};
-    testsupport::SavedValue<GUI::CEquipMgr> m_equip{g_stEquipMgr};
-    testsupport::SavedValue<GUI::CBoatMgr> m_boats{g_stBoatMgr};
+    cmdtest::SavedItemManagers m_managers;
     cmdtest::MainChaScene m_scene;
     uint32_t m_savedTick = CGameApp::GetCurTick();
     uint32_t m_savedUse = GUI::CItemCommand::GetNextUseTick();

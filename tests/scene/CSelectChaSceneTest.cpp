@@ -300,7 +300,7 @@ TEST_F(SelectChaSceneTest, AClickSelectsPlaysThePosesAndSwapsTheColours)
     g_pGameApp->SetMouseXY(2, 2);
     EXPECT_FALSE(scene->MouseDown(0));
     EXPECT_EQ(scene->GetSelectSlot(), 0);
-    GUI::g_stDoublePwdMgr.ShowInputForm();
+    g_stDoublePwdMgr.ShowInputForm();
     PointAt(bo);
     EXPECT_FALSE(scene->MouseDown(0));
     EXPECT_EQ(scene->GetSelectSlot(), 0);
@@ -407,7 +407,7 @@ TEST_F(SelectChaSceneTest, LoadingShowsTheCreateFormTheWelcomeOrTheCreatedNotice
     CSelectChaScene* scene = Enter(false);
     ASSERT_NE(scene, nullptr);
     EndLoading();
-    EXPECT_EQ(GUI::g_stDoublePwdMgr.GetShownForm(), GUI::CDoublePwdMgr::kCreateForm);
+    EXPECT_EQ(g_stDoublePwdMgr.GetShownForm(), GUI::CDoublePwdMgr::kCreateForm);
     GUI::CForm* welcome = GUI::CFormMgr::I().Find("frmWelcomeNotice");
     GUI::CForm* created = GUI::CFormMgr::I().Find("frmCreateOKNotice");
     ASSERT_NE(welcome, nullptr);
@@ -463,8 +463,8 @@ TEST_F(SelectChaSceneTest, TheButtonsMakeTheirRequestsWithTheChosenCharacter)
     g_pGameApp->ShowConnecting(false);
 
     Click(scene, "btnDel");
-    EXPECT_EQ(GUI::g_stDoublePwdMgr.GetMode(), GUI::CDoublePwdMgr::kModeDelCha);
-    EXPECT_EQ(GUI::g_stDoublePwdMgr.GetShownForm(), GUI::CDoublePwdMgr::kInputForm);
+    EXPECT_EQ(g_stDoublePwdMgr.GetMode(), GUI::CDoublePwdMgr::kModeDelCha);
+    EXPECT_EQ(g_stDoublePwdMgr.GetShownForm(), GUI::CDoublePwdMgr::kInputForm);
     scene->SendDelCha("E10ADC3949BA59ABBE56E057F20F883E");
     packet = gate.WaitForCommand(436);
     ASSERT_TRUE(packet);
@@ -480,7 +480,7 @@ TEST_F(SelectChaSceneTest, TheButtonsMakeTheirRequestsWithTheChosenCharacter)
     EXPECT_TRUE(Button(scene, "btnCreate")->GetIsEnabled());
 
     Click(scene, "btnAlter");
-    EXPECT_EQ(GUI::g_stDoublePwdMgr.GetShownForm(), GUI::CDoublePwdMgr::kAlterForm);
+    EXPECT_EQ(g_stDoublePwdMgr.GetShownForm(), GUI::CDoublePwdMgr::kAlterForm);
 
     // The creation scene is built as the base scene for now: the selection
     // scene stays.
@@ -503,7 +503,7 @@ TEST_F(SelectChaSceneTest, WithoutSecondPasswordDeleteAsksNothingAndErrorsShowTh
     const NetChaListEntry list[] = {ListEntry("Anna", kDeckhand)};
     ASSERT_TRUE(scene->SetChaList(list, 1));
     Click(scene, "btnDel");
-    EXPECT_EQ(GUI::g_stDoublePwdMgr.GetShownForm(), GUI::CDoublePwdMgr::kNoForm);
+    EXPECT_EQ(g_stDoublePwdMgr.GetShownForm(), GUI::CDoublePwdMgr::kNoForm);
     scene->SendDelCha("E10ADC3949BA59ABBE56E057F20F883E");
     EXPECT_FALSE(gate.WaitForCommand(436, 200)) << "nothing is selected";
 

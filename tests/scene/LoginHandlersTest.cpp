@@ -91,12 +91,12 @@ TEST_F(LoginHandlersTest, TheAccountRepliesReachTheSelectionScene)
     NetBeginPlay(0);
     EXPECT_EQ(TakeMsgBox(), GetServerErrorInfo(0)) << "even code 0 shows its text";
 
-    GUI::g_stDoublePwdMgr.ShowInputForm();
+    g_stDoublePwdMgr.ShowInputForm();
     NetDelCha(534);
     EXPECT_EQ(TakeMsgBox(), Text(802));
-    EXPECT_TRUE(GUI::g_stDoublePwdMgr.IsPwdFormShown()) << "534 leaves the forms open";
+    EXPECT_TRUE(g_stDoublePwdMgr.IsPwdFormShown()) << "534 leaves the forms open";
     NetDelCha(0);
-    EXPECT_FALSE(GUI::g_stDoublePwdMgr.IsPwdFormShown());
+    EXPECT_FALSE(g_stDoublePwdMgr.IsPwdFormShown());
 
     const struct {
         uint16_t code;
@@ -110,9 +110,9 @@ TEST_F(LoginHandlersTest, TheAccountRepliesReachTheSelectionScene)
         EXPECT_EQ(TakeMsgBox(), c.box);
     }
     g_Config.m_bDoublePwd = 0;
-    GUI::g_stDoublePwdMgr.ShowCreateForm();
+    g_stDoublePwdMgr.ShowCreateForm();
     NetDoublePwdCreate(0);
     EXPECT_EQ(g_Config.m_bDoublePwd, 1);
-    EXPECT_FALSE(GUI::g_stDoublePwdMgr.IsPwdFormShown());
+    EXPECT_FALSE(g_stDoublePwdMgr.IsPwdFormShown());
     EXPECT_TRUE(GUI::CFormMgr::I().Find("frmWelcomeNotice")->GetIsShow()) << "no character yet: the welcome";
 }

@@ -88,13 +88,15 @@ void LoginSceneFixture::ClickFormButton(GUI::CForm* form, const char* control)
 void AccountSceneFixture::SetUp()
 {
     LoginSceneFixture::SetUp();
-    GUI::g_stDoublePwdMgr = {};
+    g_stDoublePwdMgr.CloseAllForm();
+    g_stDoublePwdMgr.SetMode(0);
 }
 
 void AccountSceneFixture::TearDown()
 {
     LoginSceneFixture::TearDown();
-    GUI::g_stDoublePwdMgr = {};
+    g_stDoublePwdMgr.CloseAllForm();
+    g_stDoublePwdMgr.SetMode(0);
 }
 
 NetChaListEntry ListEntry(const char* name, int type, uint16_t level, const char* job)

@@ -17,6 +17,7 @@
 #include "support/SavedValue.h"
 #include "support/SourceTree.h"
 #include "support/WaitFor.h"
+#include "support/GameForms.h"
 #include "support/WaveFile.h"
 #include "support/Xvfb.h"
 #include "tables/CSceneObjSet.h"
@@ -124,6 +125,7 @@ protected:
         fs::copy_file(source / "map/harbor.map", "map/harbor.map");
         fs::copy_file(source / "map/harbor.obj", "map/harbor.obj");
         g_StringSet.LoadTxt((source / "scripts/table/StringSet.txt").c_str());
+        testsupport::WriteGameWindowForms();
         g_Config.SetDefaults();
         // The loop's own nodes only: the harbour's object file stays closed
         // to the map sections.

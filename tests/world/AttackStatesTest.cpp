@@ -347,7 +347,11 @@ TEST_F(AttackStatesTest, StartRefusalsAndTheBoothSkill)
     booth.chJobLevel[0][1] = 3;
     CSkillRecord cooling = m_Skill;
     cooling.SetNextUseTime(CGameApp::GetCurTick(), 1000);
-    SavedValue<GUI::CBoothMgr> savedBooth(g_stBoothMgr);
+    // The booth manager stays in the walkers' list; its setup is put back.
+    struct BoothSetupBack {
+        int rows = g_stBoothMgr.GetSetupRows();
+        ~BoothSetupBack() { g_stBoothMgr.SetupBooth(rows); }
+    } boothBack;
     const struct {
         const char* what;
         CSkillRecord* skill;

@@ -146,7 +146,10 @@ protected:
     CGameApp m_App;
     CGameApp* m_pSavedApp = nullptr;
     std::vector<std::string> m_SavedSysInfo;
-    SavedValue<GUI::CBoatMgr> m_SavedBoats{g_stBoatMgr};
+    // The boat manager stays in the walkers' list; its state is emptied.
+    struct BoatsEmptied {
+        ~BoatsEmptied() { g_stBoatMgr.Reset(); }
+    } m_BoatsEmptied;
     std::unique_ptr<CGameScene> m_scene;
     CCharacter* m_pHero = nullptr;
     CCharacter* m_pWolf = nullptr;

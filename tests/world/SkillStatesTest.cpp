@@ -156,7 +156,11 @@ TEST_F(SkillStatesTest, IgnoredPairsAndLevelZeroCountAsAbsent)
 
 TEST_F(SkillStatesTest, AStallStateShowsItsModelAndClosesTheBoothWhenItEnds)
 {
-    testsupport::SavedValue<GUI::CBoothMgr> savedBooth(g_stBoothMgr);
+    // The booth manager stays in the walkers' list; its closed owner is put back.
+    struct BoothOwnerBack {
+        uint32_t owner = g_stBoothMgr.GetClosedOwner();
+        ~BoothOwnerBack() { g_stBoothMgr.CloseByOwner(owner); }
+    } ownerBack;
     Apply({{99, 2}});
     EXPECT_TRUE(m_pWolf->GetPermission().IsClear(CSkillStateMgr::kPermitNoStall));
     EXPECT_EQ(CSkillStateMgr::GetStallModel(), 2);

@@ -1,5 +1,8 @@
 #pragma once
 // The chat box: channels, lines, the say box and the private chats.
+#include "ui/CUIInterface.h"
+#include "ui/social/CChannelSwitchForm.h"
+
 #include <string>
 #include <vector>
 
@@ -7,12 +10,20 @@ class CCharacter;
 
 namespace GUI {
 
-class CCozeForm {
+class CCozeForm : public CUIInterface {
 public:
     static CCozeForm* GetInstance()
     {
         static CCozeForm s_Instance;
         return &s_Instance;
+    }
+
+    // The channel filter is made here, so it joins the managers' list
+    // behind the chat box and the same start-up pass initialises it.
+    bool Init() override
+    {
+        CChannelSwitchForm::GetInstance();
+        return true;
     }
 
     // A client notice line.

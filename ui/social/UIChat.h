@@ -6,6 +6,8 @@
 // FIXME: the social window and its model come with their own issue. Until
 // then there is no model: GetTeamMgr gives null, so a change of a nearby
 // player's name or job reaches no member row.
+#include "ui/CUIInterface.h"
+
 #include <cstdint>
 #include <string>
 
@@ -59,10 +61,12 @@ private:
     CTeam m_Nearby;
 };
 
-class CChat {
+class CChat : public CUIInterface {
 public:
     // The social model; null while the social window has not made it.
     static CTeamMgr* GetTeamMgr() { return nullptr; }
 };
 
 } // namespace GUI
+
+extern GUI::CChat g_stChat;

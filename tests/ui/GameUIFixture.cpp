@@ -1,0 +1,57 @@
+#include "GameUIFixture.h"
+
+#include "app/WinWindow.h"
+#include "base/GameConfig.h"
+#include "base/StringSet.h"
+#include "gui/core/CFormMgr.h"
+#include "gui/core/CGuiData.h"
+#include "gui/draw/CGuiFont.h"
+#include "platform/MessageQueue.h"
+#include "scene/CGameScene.h"
+
+#include "support/Pictures.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+void GameUIFixture::SetUp()
+{
+    fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata", ".", fs::copy_options::recursive);
+    g_Config.SetDefaults();
+    g_Config.m_nCreateScene = 0;
+    ASSERT_TRUE(g_StringSet.LoadTxt("scripts/table/StringSet.txt"));
+}
+
+bool GameUIFixture::Start()
+{
+    (void)RegisterWndClass("Gix");
+    m_app = std::make_unique<CGameApp>();
+    g_pGameApp = m_app.get();
+    return m_app->Init(nullptr, "Gix", 1024, 768, 32, 0);
+}
+
+void GameUIFixture::Stop()
+{
+    if (!m_app)
+        return;
+    m_app->End();
+    CGameApp::SetCurScene(nullptr);
+    GUI::CFormMgr::I().Clear();
+    GUI::CGuiData::ClearAllGui();
+    GUI::CGuiFont::I().Clear();
+    g_pGameApp = nullptr;
+    m_app.reset();
+    platform::MSG msg;
+    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
+    }
+}
+
+void GameUIFixture::EditSample(const char* file, const std::string& from, const std::string& to)
+{
+    std::string text = testsupport::ReadFile(file);
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << file;
+    text.replace(at, from.size(), to);
+    testsupport::WriteFile(file, text);
+}

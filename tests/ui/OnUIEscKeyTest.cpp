@@ -1,0 +1,149 @@
+// The world's Esc key: closes the front Esc-closing form, else opens the
+// system menu; the login scene, Ctrl and modal forms keep it.
+#include "GameUIFixture.h"
+
+#include "engine/VLKeys.h"
+#include "gui/core/CForm.h"
+#include "gui/core/CFormMgr.h"
+#include "scene/CWorldScene.h"
+#include "ui/CEquipMgr.h"
+#include "ui/CSystemMgr.h"
+#include "ui/GameUI.h"
+
+#include "engine/VLRender.h"
+#include "support/Pictures.h"
+#include "support/Xvfb.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+using GUI::CForm;
+using GUI::CFormMgr;
+
+namespace {
+
+constexpr int kWorldTemplete = 1;
+
+class OnUIEscKeyTest : public GameUIFixture {
+protected:
+    void SetUp() override
+    {
+        GameUIFixture::SetUp();
+        ASSERT_TRUE(Start());
+        CFormMgr::I().SetEnabled(true);
+        m_system = g_stSystemMgr.GetSystemForm();
+        ASSERT_NE(m_system, nullptr);
+    }
+
+    // The world scene with the world's form template, where no game window
+    // starts shown.
+    static void EnterWorld()
+    {
+        CGameApp::SetCurScene(std::make_unique<CWorldScene>(SceneDesc{}));
+        ASSERT_TRUE(CFormMgr::I().SwitchTemplete(kWorldTemplete));
+        ASSERT_TRUE(CFormMgr::I().GetShowForms().empty());
+    }
+    static bool Esc()
+    {
+        char ch = 27;
+        return OnUIEscKey(ch);
+    }
+    // A game window other than the system menu: the bag.
+    static CForm* OtherForm() { return g_stEquipMgr.GetItemForm(); }
+
+    CForm* m_system = nullptr;
+};
+
+// Set for the run in a real window: where that run leaves its screenshot.
+constexpr const char* kShotVariable = "GIX_SYSTEM_MENU_SHOT";
+
+CForm* g_escClosed = nullptr;
+
+void RecordEscClose(CForm* form) { g_escClosed = form; }
+
+} // namespace
+
+TEST_F(OnUIEscKeyTest, NothingShownOpensTheSystemMenuAndTheNextEscClosesIt)
+{
+    EnterWorld();
+    char ch = 27;
+    EXPECT_TRUE(CFormMgr::I().OnChar(ch)) << "the start installed the hook in the form manager";
+    EXPECT_TRUE(m_system->GetIsShow());
+
+    m_app->VLGameApp::FrameMove(1000);
+    m_app->VLGameApp::Render();
+    ASSERT_TRUE(Vexlor::g_Render.CaptureScreen("system.bmp"));
+    if (const char* copy = std::getenv(kShotVariable)) {
+        char driver[32] = {};
+        SDL_VideoDriverName(driver, sizeof(driver));
+        EXPECT_NE(std::string(driver), "dummy") << "the run for the real window had no display";
+        std::filesystem::copy_file("system.bmp", copy, std::filesystem::copy_options::overwrite_existing);
+    }
+
+    EXPECT_TRUE(Esc());
+    EXPECT_FALSE(m_system->GetIsShow());
+}
+
+// The system menu opened by Esc, in a real window on a private X server.
+TEST_F(OnUIEscKeyTest, TheSystemMenuShowsInARealWindow)
+{
+    const std::string shot = (std::filesystem::current_path() / "window.bmp").string();
+    int code = -1;
+    RunTestInRealWindow("OnUIEscKeyTest.NothingShownOpensTheSystemMenuAndTheNextEscClosesIt", kShotVariable, shot,
+                        code);
+    if (IsSkipped() || HasFailure())
+        return;
+    ASSERT_EQ(code, 0);
+    const testsupport::BmpImage window(shot);
+    ASSERT_TRUE(window.IsLoaded());
+    const GUI::CForm& menu = *m_system;
+    std::set<uint32_t> colours;
+    for (int y = menu.GetY(); y < menu.GetY() + menu.GetHeight(); y += 2)
+        for (int x = menu.GetX(); x < menu.GetX() + menu.GetWidth(); x += 2)
+            colours.insert(window.At(x, y));
+    EXPECT_GT(colours.size(), 3u) << "the menu's panel, buttons and captions";
+}
+
+TEST_F(OnUIEscKeyTest, KeptInTheLoginSceneWithCtrlAndOverAModalForm)
+{
+    EXPECT_FALSE(Esc()) << "the login scene is current";
+    EnterWorld();
+    char other = 'a';
+    EXPECT_FALSE(OnUIEscKey(other));
+
+    m_app->SetInputActive(true);
+    m_app->GetInput().OnKey(Vexlor::DIK_LCONTROL, true);
+    EXPECT_FALSE(Esc()) << "Ctrl+Esc";
+    m_app->GetInput().OnKey(Vexlor::DIK_LCONTROL, false);
+
+    CForm* modal = OtherForm();
+    ASSERT_NE(modal, nullptr);
+    modal->SetIsEscClose(false);
+    modal->ShowModal();
+    ASSERT_EQ(CFormMgr::I().GetModalCount(), 1);
+    EXPECT_FALSE(Esc());
+    EXPECT_FALSE(m_system->GetIsShow());
+}
+
+TEST_F(OnUIEscKeyTest, AnEscClosingFormGetsItsCallbackElseItIsDismissed)
+{
+    EnterWorld();
+    CForm* form = OtherForm();
+    ASSERT_NE(form, nullptr);
+    g_escClosed = nullptr;
+    form->evtEscClose = RecordEscClose;
+    form->Show();
+    EXPECT_TRUE(Esc());
+    EXPECT_EQ(g_escClosed, form);
+    EXPECT_TRUE(form->GetIsShow()) << "the callback decides";
+
+    form->evtEscClose = nullptr;
+    EXPECT_TRUE(Esc());
+    EXPECT_FALSE(form->GetIsShow());
+    EXPECT_FALSE(m_system->GetIsShow());
+}

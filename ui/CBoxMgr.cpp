@@ -1,3 +1,0 @@
-#include "ui/CBoxMgr.h"
-
-GUI::CBoxMgr g_stBoxMgr;

@@ -1,0 +1,11 @@
+#include "ui/CSystemMgr.h"
+
+namespace GUI {
+
+bool CSystemMgr::Init()
+{
+    m_pSystemForm = _FindForm("frmSystem");
+    return m_pSystemForm != nullptr;
+}
+
+} // namespace GUI

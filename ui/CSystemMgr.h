@@ -1,0 +1,25 @@
+#pragma once
+// The player's options and the system menu frmSystem, which Esc opens in
+// the world.
+//
+// FIXME: the option windows, the user options file and the menu's buttons
+// come with the options' issue; Init finds only the system menu yet.
+#include "ui/CUIInterface.h"
+
+namespace GUI {
+
+class CSystemMgr : public CUIInterface {
+public:
+    bool Init() override;
+    // The system menu's form is gone with the GUI after the end.
+    void End() override { m_pSystemForm = nullptr; }
+
+    CForm* GetSystemForm() const { return m_pSystemForm; }
+
+private:
+    CForm* m_pSystemForm = nullptr;
+};
+
+} // namespace GUI
+
+extern GUI::CSystemMgr g_stSystemMgr;

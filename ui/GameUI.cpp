@@ -1,0 +1,61 @@
+#include "ui/GameUI.h"
+
+#include "app/CGameApp.h"
+#include "base/LG.h"
+#include "gui/core/CForm.h"
+#include "gui/core/CFormMgr.h"
+#include "scene/CWorldScene.h"
+#include "ui/CHeadSay.h"
+#include "ui/CSystemMgr.h"
+#include "ui/CTradeMgr.h"
+#include "ui/CUIInterface.h"
+
+namespace {
+
+constexpr char kEsc = 27;
+
+} // namespace
+
+bool InitGameUI(GUI::CFormMgr* /*pMgr*/)
+{
+    if (!GUI::CHeadSay::Init()) {
+        LG("gui", "CHeadSay::Init failed\n");
+        return false;
+    }
+    return GUI::CUIInterface::InitAll();
+}
+
+bool ClearGameUI()
+{
+    if (!GUI::CHeadSay::Clear()) {
+        LG("gui", "CHeadSay::Clear failed\n");
+        return false;
+    }
+    GUI::CUIInterface::EndAll();
+    return true;
+}
+
+bool OnUIEscKey(char& ch)
+{
+    if (ch != kEsc || (g_pGameApp && g_pGameApp->IsCtrlPress()))
+        return false;
+    if (!dynamic_cast<CWorldScene*>(CGameApp::GetCurScene()))
+        return false;
+    if (g_stTradeMgr.IsTradeShow())
+        return false;
+    GUI::CFormMgr& forms = GUI::CFormMgr::I();
+    if (GUI::CForm* form = forms.GetEscCloseForm()) {
+        if (form->evtEscClose)
+            form->evtEscClose(form);
+        else
+            form->Dismiss();
+        return true;
+    }
+    if (forms.GetModalCount() > 0)
+        return false;
+    GUI::CForm* system = g_stSystemMgr.GetSystemForm();
+    if (!system)
+        return false;
+    system->Show();
+    return true;
+}
