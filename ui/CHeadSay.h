@@ -87,6 +87,8 @@ public:
     {
         static TextCall s_Call;
         return s_Call;
+    }
+
     // The team flag, frame 0 of "texture/ui/flag.tga"; loaded by Init.
     static CGuiPic* GetFlagImage()
     {

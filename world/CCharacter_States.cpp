@@ -259,6 +259,7 @@ void CCharacter::RefreshUI()
     GUI::CStartMgr::SetMainExp(attr.Get(SChaAttr::kExp), attr.Get(SChaAttr::kLevelStartExp),
                                attr.Get(SChaAttr::kNextLevelExp));
     GUI::CStartMgr::SetMainLevel(attr.Get(SChaAttr::kLevel));
+}
 
 void CCharacter::SetItemEffect(int index, int itemId)
 {

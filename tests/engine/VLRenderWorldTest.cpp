@@ -283,6 +283,8 @@ TEST_F(VLRenderWorld, AFixedAspectAndClipPlanesShapeTheProjectionFromTheNextView
     g_Render.SetWorldViewAspect(0.0f);
     g_Render.SetClipPlanes(VLRender::kNearPlane, VLRender::kFarPlane);
     g_Render.SetCurrentView(1, 0);
+}
+
 TEST_F(VLRenderWorld, WorldViewMatrixIsTheViewThatAPreviewCameraSetsBack)
 {
     const D3DXMATRIX world = g_Render.GetWorldViewMatrix();

@@ -30,6 +30,9 @@ SceneDesc HarbourDesc()
     desc.nType = 1;
     desc.strMapName = "harbor";
     desc.nMaxCha = 4;
+    // Room for the harbour's objects and effects, which its sections bring.
+    desc.nMaxObj = 16;
+    desc.nMaxEff = 8;
     return desc;
 }
 

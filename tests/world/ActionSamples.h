@@ -43,7 +43,10 @@ protected:
     CGameApp m_App;
     CGameApp* m_pSavedApp = nullptr;
     std::vector<std::string> m_SavedSysInfo;
-    testsupport::SavedValue<GUI::CBoatMgr> m_SavedBoats{g_stBoatMgr};
+    // The boat manager stays in the walkers' list; its state is emptied.
+    struct BoatsEmptied {
+        ~BoatsEmptied() { g_stBoatMgr.Reset(); }
+    } m_BoatsEmptied;
     std::unique_ptr<CEventRecordSet> m_pEvents;
     RequestRecorder m_Requests;
     CWorldScene* m_pScene = nullptr;

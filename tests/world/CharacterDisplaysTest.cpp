@@ -12,7 +12,6 @@
 
 namespace {
 
-using Request = CCharacter::EffectRequest;
 using testsupport::SavedValue;
 
 constexpr int kSword = 1;
@@ -106,11 +105,11 @@ TEST_F(CharacterDisplaysTest, TheRecordsSelfEffectPlaysAtItsKey)
     record->sFrameEffect[1] = kMist;
     record->sFrameEffect[2] = -1;
     PlayThrough(m_pHero, kAttackPose);
-    EXPECT_EQ(CountRequests(m_pHero, Request::kSelf, kMist), 1);
+    EXPECT_EQ(CountEffects(m_pHero, kMist), 1);
     record->sFrameEffect[0] = 1;
-    m_pHero->ClearEffectRequests();
+    EndEffects(m_pHero->GetScene());
     PlayThrough(m_pHero, kAttackPose);
-    EXPECT_EQ(CountRequests(m_pHero, Request::kSelf, kMist), 0) << "pose 7 has one key";
+    EXPECT_EQ(CountEffects(m_pHero, kMist), 0) << "pose 7 has one key";
 }
 
 TEST_F(CharacterDisplaysTest, HidingACharacterHidesWhatHangsOnIt)

@@ -185,6 +185,8 @@ TEST_F(DeathActionsTest, AMissionNoticeNamesItsMonsterOrTheUnknownOne)
 // dropped flies out when the dying starts.
 TEST_F(DeathActionsTest, AMonsterKilledByAHitDiesLiesAndDropsItsItem)
 {
+    // The wolf's death effect is the sample mist.
+    const testsupport::SavedValue<int16_t> savedDieEffect(m_pWolf->GetDefaultChaInfo()->sDieEffect, 3);
     DropOnDeath(m_pFang);
     auto* hit = new CAttackEffect;
     hit->SetTarget(m_pWolf);
@@ -201,12 +203,14 @@ TEST_F(DeathActionsTest, AMonsterKilledByAHitDiesLiesAndDropsItsItem)
     EXPECT_EQ(dying->GetFramesToLie(), 60);
 
     int frames = 0;
+    int deathEffects = 0;
     while (frames < 100 && m_pWolf->GetCurPose() != CReadyDieState::kLyingPose) {
         Frames(1);
         ++frames;
+        deathEffects = std::max(deathEffects, CountEffects(m_pWolf, 3));
     }
     ASSERT_EQ(m_pWolf->GetCurPose(), CReadyDieState::kLyingPose);
-    EXPECT_EQ(CountRequests(m_pWolf, CCharacter::EffectRequest::kSelf, 6), 1) << "the death effect at the key";
+    EXPECT_EQ(deathEffects, 1) << "the death effect at the key";
     int lying = 0;
     while (lying < 100 && m_pWolf->GetActor()->GetCurState()) {
         Frames(1);

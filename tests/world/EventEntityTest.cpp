@@ -15,7 +15,6 @@
 
 namespace {
 
-using Request = CCharacter::EffectRequest;
 
 // The sample events: 1 "harbor_gate" (kind 1, range 300), 2 "reef_beacon"
 // (kind 2, range 500), 3 "harbor_sign" (kind 1, range 250, effect 3 on the
@@ -35,7 +34,7 @@ protected:
         node->SetEvent(entity);
         return entity;
     }
-    int Triggers() const { return CountRequests(m_pHero, Request::kSelf, 3); }
+    int Triggers() const { return CountEffects(m_pHero, 3); }
 };
 
 TEST_F(EventEntityTest, TheHighBitsEnableAKindTwoEventOnly)
@@ -119,7 +118,7 @@ TEST_F(EventEntityTest, AUseEventSendsNoActionAndAnEventWithoutEffectsPlaysNone)
     Bind(0x1002, m_pKeeper);
     Set()->CheckTrigger(m_pHero);
     EXPECT_EQ(BeginCount(), 0) << "kind 2 uses its own request";
-    EXPECT_EQ(CountRequests(m_pHero, Request::kSelf), 0);
+    EXPECT_EQ(CountEffects(m_pHero), 0);
 }
 
 TEST_F(EventEntityTest, OnlyActiveEventsWithANameDrawIt)

@@ -10,6 +10,7 @@
 #include "engine/VLRender.h"
 #include "engine/VLTableSets.h"
 #include "gui/draw/CGuiFont.h"
+#include "support/GameForms.h"
 #include "support/SavedValue.h"
 #include "tables/CSceneObjSet.h"
 #include "tables/CShadeSet.h"
@@ -82,6 +83,10 @@ public:
             g_pGameApp->SetIsRun(false);
     }
 
+    // The test's own camera looks at the marks; the loading end's camera
+    // placement (from the camera tables, not loaded here) is left out.
+    void LoadingCall() override {}
+
     void RenderOverlay() override
     {
         CGameScene::RenderOverlay();
@@ -102,6 +107,7 @@ protected:
     {
         WorldSampleTest::SetUp();
         LoadSampleEffects();
+        testsupport::WriteGameWindowForms();
         g_Config.SetDefaults();
         GUI::CGuiFont::I().Reset();
         GUI::CGuiFont::I().AddFont("font", 0, 12, 12);

@@ -53,8 +53,16 @@ protected:
     }
     void OpenBooth(CCharacter* cha) { cha->GetPermission().Reset(CSkillStateMgr::kPermitNoStall); }
 
-    SavedValue<GUI::CNpcTalkMgr> m_SavedTalk{g_stNpcTalkMgr};
-    SavedValue<GUI::CEquipMgr> m_SavedEquip{g_stEquipMgr};
+    // The managers stay in the walkers' list; what the tests change is put back.
+    struct ManagersBack {
+        uint8_t talkMode = g_stNpcTalkMgr.GetTalkMode();
+        GUI::CForm* itemForm = g_stEquipMgr.GetItemForm();
+        ~ManagersBack()
+        {
+            g_stNpcTalkMgr.SetTalkMode(talkMode);
+            g_stEquipMgr.SetItemForm(itemForm);
+        }
+    } m_ManagersBack;
 };
 
 TEST_F(OtherStatesTest, AnNpcWithin300CentimetresIsTalkedToAndOneFurtherIsNot)
@@ -276,7 +284,7 @@ TEST_F(OtherStatesTest, ADyingPoseWithoutKeysShowsTheDeathEffectAtOnce)
     keeper->GetDefaultChaInfo()->sDieEffect = 2;
     keeper->StartDie(nullptr);
     EXPECT_EQ(keeper->GetCurPose(), CReadyDieState::kDyingPose);
-    EXPECT_EQ(CountRequests(keeper, CCharacter::EffectRequest::kSelf, 2), 1);
+    EXPECT_EQ(CountEffects(keeper, 2), 1);
     EXPECT_EQ(GUI::CStartMgr::s_nReliveShown, 0) << "only for the main character";
 }
 
