@@ -130,6 +130,8 @@ protected:
         // The loop's own nodes only: the harbour's object file stays closed
         // to the map sections.
         g_Config.m_bNoObj = 1;
+        // A GUI another test left started would keep its forms and template.
+        GUI::CFormMgr::I().Clear();
         GUI::CGuiFont::I().Reset();
         GUI::CGuiFont::I().AddFont("font", 0, 12, 12);
         (void)RegisterWndClass("Gix");
