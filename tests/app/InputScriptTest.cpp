@@ -104,7 +104,7 @@ int InkIn(const testsupport::BmpImage& image, int x1, int y1, int x2, int y2)
 
 // Region "Local", then a click on server "Local one" opens the account
 // form; a password of three letters is refused before any connection, then
-// the account logs in.
+// the account logs in and the selection scene shows its character list.
 // The positions are those of the sample login forms at 800 x 600.
 const char kLoginRoad[] = R"(# from the region form to the gate
 click 200 152
@@ -121,11 +121,24 @@ click 428 367
 wait 2
 shot refused.bmp
 click 400 260
-type ship
+key Backspace
+key Backspace
+key Backspace
+type sailor
 click 428 367
 waitlog connect 30000 OnConnect
+waitlog select 30000 NetLoginSuccess - CharNum:
+wait 20
+shot select.bmp
 quit
 )";
+
+gixgate::GateOptions SampleAccount()
+{
+    gixgate::GateOptions options;
+    options.accounts = {{"sailor", "sailor"}};
+    return options;
+}
 
 class LoginRoadScript : public ::testing::Test {
 protected:
@@ -146,12 +159,14 @@ protected:
         const std::string connect = RunLog("connect");
         EXPECT_TRUE(Holds(connect, "Connect: 127.0.0.1, " + std::to_string(m_gate.Port()))) << connect;
         EXPECT_EQ(connect.find("Connect: "), connect.rfind("Connect: ")) << "one connection only";
-        EXPECT_TRUE(Holds(RunLog("input"), "line 19: quit"));
+        EXPECT_TRUE(Holds(RunLog("input"), "line 25: quit"));
+        EXPECT_TRUE(m_gate.WaitForCommand(kLoginCommand).has_value()) << "the login request";
         EXPECT_EQ(testsupport::ReadFile("user/username.txt").find("sailor"), 0u);
     }
 
+    static constexpr uint16_t kLoginCommand = 431;
     const testsupport::ScopedWorkDir m_dir;
-    gixgate::Gate m_gate;
+    gixgate::Gate m_gate{SampleAccount()};
 };
 
 } // namespace
@@ -186,4 +201,7 @@ TEST_F(LoginRoadScript, DrivesTheLoginFormsInARealWindowWithScreenshots)
     EXPECT_EQ(InkIn(account, 330, 208, 420, 226), 0) << "the account field starts empty";
     EXPECT_GT(InkIn(refused, 330, 208, 420, 226), 20) << "the typed account";
     EXPECT_GT(InkIn(refused, 330, 248, 420, 266), 5) << "the password's stars";
+    const testsupport::BmpImage select("select.bmp");
+    ASSERT_TRUE(select.IsLoaded());
+    EXPECT_NE(select.At(210, 330), account.At(210, 330)) << "the account form is gone";
 }
