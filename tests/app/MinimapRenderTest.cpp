@@ -2,6 +2,7 @@
 // sample harbour while the minimap is shown: its tiles from the map's pack,
 // the icons of the characters around, the main character's arrow and the V
 // of the camera, inside the minimap's viewport.
+#include "../scene/PlaceCharacter.h"
 #include "AppFixture.h"
 
 #include "app/CCameraCtrl.h"
@@ -76,12 +77,7 @@ protected:
 
     CCharacter* AddCha(int poolId, int x, int y, int ctrlType)
     {
-        CCharacter* cha = m_scene->GetCha(poolId);
-        cha->Reset();
-        cha->SetCtrlType(ctrlType);
-        cha->SetPos(x, y);
-        cha->SetValid(true);
-        return cha;
+        return scenetest::PlaceCharacter(*m_scene, poolId, x, y, ctrlType);
     }
 
     // What one frame drew inside the minimap's viewport.

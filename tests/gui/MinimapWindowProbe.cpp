@@ -6,6 +6,7 @@
 //
 // Exit codes beyond the shared ones: 7 the minimap was not made or has no
 // pack.
+#include "../scene/PlaceCharacter.h"
 #include "MinimapWindowProbe.h"
 #include "ProbeProgram.h"
 
@@ -82,12 +83,7 @@ private:
     }
     CCharacter* _AddCha(int poolId, int x, int y, int ctrlType)
     {
-        CCharacter* cha = GetCha(poolId);
-        cha->Reset();
-        cha->SetCtrlType(ctrlType);
-        cha->SetPos(x, y);
-        cha->SetValid(true);
-        return cha;
+        return scenetest::PlaceCharacter(*this, poolId, x, y, ctrlType);
     }
 
     int m_frames = 0;

@@ -1,3 +1,4 @@
+#include "PlaceCharacter.h"
 #include "../engine/ScopedScreen.h"
 #include "SceneSamples.h"
 #include "SceneTestDir.h"
@@ -76,12 +77,7 @@ protected:
 
     CCharacter* AddCha(int poolId, int x, int y, int ctrlType)
     {
-        CCharacter* cha = m_scene->GetCha(poolId);
-        cha->Reset();
-        cha->SetCtrlType(ctrlType);
-        cha->SetPos(x, y);
-        cha->SetValid(true);
-        return cha;
+        return scenetest::PlaceCharacter(*m_scene, poolId, x, y, ctrlType);
     }
     CCharacter* MainCha() const { return CGameScene::GetMainCha(); }
 
