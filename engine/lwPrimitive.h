@@ -81,7 +81,7 @@ public:
     long SetState(int state, uint8_t value);
     uint8_t GetState(int state) const;
     // A controller play replaces the earlier play of the same kind. The
-    // stand-in keeps it for whoever asks; the box does not move.
+    // engine keeps it for whoever asks; the box does not move.
     long PlayAnimCtrl(const lwAnimCtrlPlay& play);
     // Null while the kind was never played.
     const lwAnimCtrlPlay* GetAnimCtrlPlay(int kind) const;

@@ -178,7 +178,7 @@ std::string BackupName(const std::string& file)
 }
 
 // Puts the new bytes in the file's place, the old file under the backup
-// name (dropped unless kept). Nothing of the original changes on a failure.
+// name (dropped unless kept). The map file stays as it was on a failure.
 int Replace(const std::string& file, const std::vector<char>& bytes, bool keepBackup, std::string* backupOut)
 {
     const std::string backup = BackupName(file);

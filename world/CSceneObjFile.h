@@ -10,7 +10,7 @@
 // Outside editor mode every stream that would write is opened read-only, so
 // only the editors store objects; a version-500 file is then converted in
 // memory and left as it is. Conversion and compaction write a temporary
-// file beside the original and put it in place only when it is complete,
+// file beside the object file and put it in place only when complete,
 // so a failure never loses a map's objects.
 #include <cstdint>
 #include <cstdio>
