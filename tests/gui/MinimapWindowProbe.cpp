@@ -19,6 +19,7 @@
 #include "ui/CMiniMapMgr.h"
 #include "world/CCharacter.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -93,6 +94,9 @@ private:
 
 int main(int argc, char** argv)
 {
+    // A box about a map section's objects must not wait for an answer
+    // nobody gives in the test's window: boxes log and take their default.
+    setenv("GIX_HEADLESS_MSGBOX", "1", 1);
     return guitest::ProbeMain(argc, argv, "GixMinimapProbe", [] {}, [] {
         auto scene = std::make_unique<MinimapProbeScene>();
         CGameScene* current = scene.get();
