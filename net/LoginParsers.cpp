@@ -44,6 +44,12 @@ std::vector<NetChaListEntry> ReadChaList(RPacket& packet)
     return list;
 }
 
+// The receiver holds the packets behind a successful login reply until
+// this reply's parser has finished, whichever way it ends.
+struct ReceiveHoldRelease {
+    ~ReceiveHoldRelease() { g_pNetIF->ReleaseReceiveHold(); }
+};
+
 } // namespace
 
 int SC_Challenge(RPacket& packet)
@@ -71,6 +77,7 @@ int SC_Login(RPacket& packet)
         NetLoginFailure(code);
         return 1;
     }
+    const ReceiveHoldRelease release;
     uint16_t length = 0;
     const char* data = packet.ReadSequence(length);
     uint8_t key[PacketScrambler::kLoginKeyBytes] = {};

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string.h>
+#include <chrono>
 #include <exception>
 
 NetIF* g_pNetIF = nullptr;
@@ -17,6 +18,16 @@ NetIF* g_pNetIF = nullptr;
 namespace {
 
 constexpr int kPingValues = 5;
+// The main thread may be loading the selection scene behind a login reply.
+constexpr uint32_t kLoginHoldMs = 10000;
+constexpr int32_t kReasonHoldExpired = 65533;
+
+// A login reply with code 0, read from the command and its first field.
+bool IsLoginSuccess(const char* bytes, uint32_t length)
+{
+    const auto* b = reinterpret_cast<const uint8_t*>(bytes);
+    return length >= 4 && ((b[0] << 8) | b[1]) == CMD_SC_LOGIN && b[2] == 0 && b[3] == 0;
+}
 constexpr const char* kScriptFolder = "scripts/lua";
 
 ScramblerSettings LoadedScramblerSettings()
@@ -52,6 +63,7 @@ NetIF::~NetIF()
 {
     g_pNetIF = nullptr;
     m_bShuttingDown.store(true);
+    ReleaseReceiveHold();
     m_scrambler.SetOn(false);
     // The transport waits for every blocking connect to return.
     m_connect.AbortPending();
@@ -149,6 +161,7 @@ void NetIF::SetChallenge(const char* challenge)
 bool NetIF::OnConnect(jzr::DataSocket* datasock)
 {
     LG("connect", "\tOnConnect\n");
+    _SetReceiveHold(kHoldNone);
     datasock->SetSendBufSize(kSocketBufferBytes);
     datasock->SetRecvBufSize(kSocketBufferBytes);
     return true;
@@ -164,12 +177,16 @@ void NetIF::OnDisconnect(jzr::DataSocket* datasock, int32_t reason)
     if (!m_connect.Reset(datasock))
         return;
     m_scrambler.SetOn(false);
+    _SetReceiveHold(kHoldNone);
     g_pGameApp->PostAppMessage(APP_MSG_DISCONNECT, static_cast<platform::WPARAM>(reason), 0);
     m_bSenderLost.store(true);
 }
 
 void NetIF::OnProcessData(jzr::DataSocket* datasock, RPacket& received)
 {
+    // The receive side dropped its bytes (a link given up while held).
+    if (received.GetBodyLength() < sizeof(uint16_t))
+        return;
     RPacket packet(received);
     const uint16_t cmd = packet.ReadCmd();
     if (cmd != CMD_SC_PING)
@@ -245,6 +262,45 @@ void NetIF::OnEncrypt(jzr::DataSocket* datasock, char* out, const char* in, uint
 
 void NetIF::OnDecrypt(jzr::DataSocket* datasock, char* bytes, uint32_t& length)
 {
+    if (!_WaitForLoginCipher(datasock)) {
+        length = 0;
+        return;
+    }
     jzr::TcpCommApp::OnDecrypt(datasock, bytes, length);
     m_scrambler.Decrypt(reinterpret_cast<uint8_t*>(bytes), length);
+    if (IsLoginSuccess(bytes, length))
+        _SetReceiveHold(kHoldForCipher);
+}
+
+bool NetIF::_WaitForLoginCipher(jzr::DataSocket* datasock)
+{
+    std::unique_lock<std::mutex> hold(m_holdLock);
+    if (m_nReceiveHold == kHoldForCipher &&
+        !m_holdChanged.wait_for(hold, std::chrono::milliseconds(kLoginHoldMs),
+                                [this] { return m_nReceiveHold != kHoldForCipher; })) {
+        LG("protocol", "the login reply was not taken within %u ms; the link is closed\n", kLoginHoldMs);
+        m_nReceiveHold = kHoldExpired;
+        hold.unlock();
+        DisconnectSocket(datasock, 0, kReasonHoldExpired);
+        return false;
+    }
+    return m_nReceiveHold != kHoldExpired && !datasock->IsClosing();
+}
+
+void NetIF::_SetReceiveHold(int hold)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_holdLock);
+        m_nReceiveHold = hold;
+    }
+    m_holdChanged.notify_all();
+}
+
+void NetIF::ReleaseReceiveHold()
+{
+    std::lock_guard<std::mutex> guard(m_holdLock);
+    if (m_nReceiveHold != kHoldForCipher)
+        return;
+    m_nReceiveHold = kHoldNone;
+    m_holdChanged.notify_all();
 }

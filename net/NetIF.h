@@ -16,8 +16,10 @@
 #include "net/scrambler/PacketScrambler.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 class CProCirculate;
 
@@ -79,6 +81,9 @@ public:
     const char* GetAccount() const { return m_szAccount; }
     const char* GetLoginDigest() const { return m_szDigest; }
     void WipeLoginSecrets();
+    // Main thread, once a successful login reply has been handled (the
+    // scrambler on, or the link given up): the receiver reads on.
+    void ReleaseReceiveHold();
     int32_t GetCipherLevel() const { return m_nCipherLevel; }
     const uint8_t* GetLoginKey() const { return m_LoginKey; }
 
@@ -102,6 +107,12 @@ private:
     void _SendPingAnswer(RPacket& ping);
     void _SendEmpty(uint16_t cmd);
     void _CompleteSenderSwap();
+    // Receiver task. A successful login reply holds the packets behind it
+    // until the main thread has turned the scrambler on, as they come
+    // scrambled. False when the wait ran out: the link is closed and the
+    // packet dropped.
+    bool _WaitForLoginCipher(jzr::DataSocket* datasock);
+    void _SetReceiveHold(int hold);
 
     Connection m_connect;
     uint32_t m_dwPing[3] = {};
@@ -119,6 +130,10 @@ private:
     int32_t m_nCipherLevel = 0;
     uint8_t m_LoginKey[PacketScrambler::kLoginKeyBytes] = {};
     PacketScrambler m_scrambler;
+    enum ReceiveHold { kHoldNone, kHoldForCipher, kHoldExpired };
+    std::mutex m_holdLock;
+    std::condition_variable m_holdChanged;
+    int m_nReceiveHold = kHoldNone;
 };
 
 extern NetIF* g_pNetIF;

@@ -7,11 +7,13 @@
 #include "base/Md5Text.h"
 #include "net/ActionRequests.h"
 #include "net/CChallengeLogin.h"
+#include "net/GameRequests.h"
 #include "net/LoginRequests.h"
 #include "net/NetCommands.h"
 #include "tables/LookRecord.h"
 
 #include "support/ScopedLogDir.h"
+#include "support/WaitFor.h"
 
 #include <cstring>
 #include <string>
@@ -211,4 +213,112 @@ TEST_F(LoginRoadTest, ARefusalOrUnreadableLoginDataWipesTheSecretsAndKeepsTheCip
     EXPECT_FALSE(Net().IsCipherOn());
     EXPECT_STREQ(Net().GetLoginDigest(), "");
     EXPECT_EQ(ReadLog("select").find("NetLoginSuccess"), std::string::npos);
+}
+
+namespace {
+
+// A logged-in account of the gate: "cook" with a second password and one
+// character.
+class GateAccountTest : public NetFixture {
+protected:
+    static constexpr const char* kSecondDigest = "E10ADC3949BA59ABBE56E057F20F883E";
+
+    static gixgate::GateOptions CookWorld()
+    {
+        gixgate::GateAccount cook("pot");
+        cook.doublePwdDigest = kSecondDigest;
+        cook.characters.push_back({"Anna", "Newbie", 9, gixgate::MakeGateLook(1, 2000)});
+        gixgate::GateOptions options;
+        options.accounts = {{"cook", cook}};
+        return options;
+    }
+
+    bool LogIn(gixgate::Gate& gate)
+    {
+        if (!CS_Connect("127.0.0.1", gate.Port(), 5000) || !WaitForState(Connection::kConnected))
+            return false;
+        g_Config.m_szMD5Pass[0] = '\0';
+        CS_Login("cook", "pot", "");
+        return Logged("select", "NetLoginSuccess - CharNum:1\n");
+    }
+
+    // Runs the packet queue until the channel holds the text.
+    bool Logged(const char* channel, const std::string& text)
+    {
+        return testsupport::WaitFor([&] {
+            Net().PeekPacket(0);
+            return ReadLog(channel).find(text) != std::string::npos;
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(GateAccountTest, TheGateAnswersTheAccountRequestsFromTheLoggedInAccount)
+{
+    gixgate::Gate gate(CookWorld());
+    ASSERT_TRUE(LogIn(gate));
+    EXPECT_EQ(g_Config.m_bDoublePwd, 1) << "the account has a second password";
+
+    CS_BeginPlay("Nobody");
+    EXPECT_TRUE(Logged("select", "NetBeginPlay - Errno:524"));
+    CS_BeginPlay("Anna");
+    EXPECT_TRUE(Logged("select", "NetBeginPlay - Errno:0"));
+
+    stNetChangeChaPart look;
+    look.sTypeID = 3;
+    CS_NewCha("Cid", "Argent", look);
+    EXPECT_TRUE(Logged("select", "NetNewCha - Errno:0"));
+    CS_NewCha("Anna", "Argent", look);
+    EXPECT_TRUE(Logged("select", "NetNewCha - Errno:526")) << "a name the world holds";
+    ASSERT_EQ(gate.Account("cook")->characters.size(), 2u);
+    EXPECT_EQ(gate.Account("cook")->characters[1].look[2], 3) << "the look as sent";
+
+    CS_EndPlay();
+    EXPECT_TRUE(Logged("select", "NetEndPlay - CharNum:2\n"));
+
+    CS_DelCha("Cid", "00000000000000000000000000000000");
+    EXPECT_TRUE(Logged("select", "NetDelCha - Errno:534")) << "the wrong second password";
+    CS_DelCha("Cid", kSecondDigest);
+    EXPECT_TRUE(Logged("select", "NetDelCha - Errno:0"));
+    EXPECT_EQ(gate.Account("cook")->characters.size(), 1u);
+
+    const std::string fresh = Digest("654321");
+    CS_DoublePwdCreate(fresh.c_str());
+    CS_DoublePwdAlter("00000000000000000000000000000000", fresh.c_str());
+    CS_DoublePwdAlter(kSecondDigest, fresh.c_str());
+    EXPECT_TRUE(gate.WaitForCommand(CMD_CS_DOUBLEPWD_ALTER) && gate.WaitForCommand(CMD_CS_DOUBLEPWD_ALTER));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return gate.Account("cook")->doublePwdDigest == fresh; }));
+
+    WPacket logout = Net().GetWPacket();
+    logout.WriteCmd(CMD_CS_LOGOUT);
+    EXPECT_TRUE(Net().SyncRequest(logout, 3000).HasBuffer()) << "the gate answers the logout call";
+}
+
+TEST_F(GateAccountTest, ARefusingAccountAnswersWithItsCodeAndAWrongProofWith1002)
+{
+    gixgate::GateOptions options = CookWorld();
+    options.accounts["cook"].refusal = 1006;
+    gixgate::Gate gate(options);
+    ASSERT_TRUE(CS_Connect("127.0.0.1", gate.Port(), 5000) && WaitForState(Connection::kConnected));
+    CS_Login("cook", "pot", "");
+    EXPECT_TRUE(Logged("select", "NetLoginFailure - Errno:1006"));
+    CS_Login("cook", "wrong", "");
+    EXPECT_TRUE(Logged("select", "NetLoginFailure - Errno:1002"));
+    EXPECT_FALSE(Net().IsCipherOn());
+}
+
+// The logout is a call: it returns at the gate's answer, and with nothing
+// once its 3000 ms have passed without one.
+TEST_F(GateAccountTest, ALogoutToASilentGateReturnsWithoutAnAnswer)
+{
+    gixgate::Gate gate(CookWorld());
+    ASSERT_TRUE(LogIn(gate));
+    gate.GoSilent();
+    WPacket logout = Net().GetWPacket();
+    logout.WriteCmd(CMD_CS_LOGOUT);
+    EXPECT_FALSE(Net().SyncRequest(logout, 3000).HasBuffer());
+    EXPECT_TRUE(gate.WaitForCommand(CMD_CS_LOGOUT));
+    CS_Logout();
+    EXPECT_TRUE(gate.WaitForCommand(CMD_CS_LOGOUT)) << "CS_Logout returned after its own wait";
 }

@@ -248,7 +248,7 @@ TEST_F(NetIFTest, RequestsReachTheGateAndACallGetsItsReply)
     EXPECT_EQ(reply.ReadLong(), 77u);
 
     WPacket unanswered = Net().GetWPacket();
-    unanswered.WriteCmd(CMD_CS_END_PLAY);
+    unanswered.WriteCmd(CMD_CS_CANCEL_EXIT);
     EXPECT_FALSE(Net().SyncRequest(unanswered, 200).HasBuffer()) << "empty after its limit";
-    EXPECT_TRUE(gate.WaitForCommand(CMD_CS_END_PLAY));
+    EXPECT_TRUE(gate.WaitForCommand(CMD_CS_CANCEL_EXIT));
 }

@@ -184,6 +184,10 @@ TEST(GateWorld, ReadsTheAccountsOfTheWebServices)
         {"gate = { accounts = { 'helm' } }", false, 1},
         {"gate = { accounts = { sailor = 5 } }", false, 1},
         {"gate = { accounts = 'sailor' }", false, 1},
+        {"gate = { accounts = { cook = { password = 'pot', cipher_level = 1, refusal = 1006 } } }", true, 1},
+        {"gate = { accounts = { cook = { password = 'pot', cipher_level = -1 } } }", false, 1},
+        {"gate = { accounts = { cook = { characters = { { job = 'x' } } } } }", false, 1},
+        {"gate = { accounts = { cook = { characters = { { name = 'Bo', type = 1.5 } } } } }", false, 1},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.script);
@@ -198,6 +202,20 @@ TEST(GateWorld, ReadsTheAccountsOfTheWebServices)
     std::string error;
     ASSERT_TRUE(gixgate::LoadGateWorld(GIX_SOURCE_DIR + "/tools/gate/world.lua", options, error)) << error;
     EXPECT_EQ(options.accounts.count("sailor"), 1u) << "the sample world has an account";
+
+    testsupport::WriteFile("world.lua", "gate = { accounts = { cook = { password = 'pot', second_password = '123456', "
+                                        "cipher_level = 1, refusal = 1006, characters = { { name = 'Bo', "
+                                        "level = 7, type = 3, hair = 2291 } } } } }");
+    ASSERT_TRUE(gixgate::LoadGateWorld("world.lua", options, error)) << error;
+    const gixgate::GateAccount& cook = options.accounts.at("cook");
+    EXPECT_EQ(cook.password, "pot");
+    EXPECT_EQ(cook.doublePwdDigest, "E10ADC3949BA59ABBE56E057F20F883E") << "the second password's digest";
+    EXPECT_EQ(cook.cipherLevel, 1);
+    EXPECT_EQ(cook.refusal, 1006);
+    ASSERT_EQ(cook.characters.size(), 1u);
+    EXPECT_EQ(cook.characters[0].name, "Bo");
+    EXPECT_EQ(cook.characters[0].level, 7);
+    EXPECT_EQ(cook.characters[0].look, gixgate::MakeGateLook(3, 2291));
 }
 
 TEST(GateWeb, ReadsTheRequestLineOfAGet)

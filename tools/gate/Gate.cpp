@@ -1,8 +1,5 @@
 #include "tools/gate/Gate.h"
 
-#include "base/CChallengeAuth.h"
-#include "base/Md5Text.h"
-
 #include "platform/SocketSend.h"
 #include "tools/AcceptClient.h"
 
@@ -27,8 +24,6 @@ constexpr uint16_t kCmdCheck = 537;
 constexpr uint16_t kCmdChallenge = 940;
 constexpr uint16_t kCmdLogin = 431;
 constexpr uint16_t kCmdLoginReply = 931;
-constexpr uint16_t kCodeLoginRefused = 1002;
-constexpr const char* kNoTicket = "gknjhk";
 constexpr uint16_t kCmdGroupPing = 5020;
 constexpr uint16_t kCmdGroupPingAnswer = 6020;
 
@@ -44,6 +39,14 @@ uint32_t MsSince(std::chrono::steady_clock::time_point start)
 {
     return static_cast<uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+std::map<std::string, std::string> Passwords(const std::map<std::string, GateAccount>& accounts)
+{
+    std::map<std::string, std::string> passwords;
+    for (const auto& [name, account] : accounts)
+        passwords[name] = account.password;
+    return passwords;
 }
 
 } // namespace
@@ -67,35 +70,13 @@ Gate::Gate(GateOptions options) : m_options(options)
     m_scrambler = std::make_unique<PacketScrambler>(options.scriptFolder, settings);
     m_listener = gixtools::ListenOnLoopback(options.port, m_port, "gate");
     try {
-        m_web = std::make_unique<GateWeb>(options.accounts);
+        m_web = std::make_unique<GateWeb>(Passwords(options.accounts));
     } catch (...) {
         ::close(m_listener);
         throw;
     }
-    m_handlers[kCmdLogin] = [this](GatePacket& packet) { return _AnswerLogin(packet); };
+    _InstallAccountHandlers();
     m_acceptor = std::thread([this] { _Accept(); });
-}
-
-std::vector<GateMessage> Gate::_AnswerLogin(GatePacket& packet)
-{
-    const std::string ticket = packet.String();
-    const std::string account = packet.String();
-    Bytes proof(packet.Short());
-    for (uint8_t& byte : proof)
-        byte = packet.Byte();
-    const auto found = m_options.accounts.find(account);
-    const GateMessage refusal = GateMessage(kCmdLoginReply).Short(kCodeLoginRefused).String("refused");
-    if (found == m_options.accounts.end() || (ticket != kNoTicket && !m_web->IsPassport(ticket)))
-        return {refusal};
-    char digest[kMd5HexSize] = {};
-    GetMD5Hex(found->second.c_str(), digest);
-    CChallengeAuth auth(digest);
-    uint8_t encKey[CChallengeAuth::kEncSessionKeySize] = {};
-    size_t length = 0;
-    if (!auth.Verify(account.c_str(), Challenge().c_str(), proof.data(), proof.size(), digest) ||
-        !auth.GetSessionEncKey(encKey, sizeof(encKey), length))
-        return {refusal};
-    return {GateMessage(kCmdLoginReply).Short(0).Sequence(encKey, length).Byte(0).Byte(0).Long(0).Long(0)};
 }
 
 Gate::~Gate()
@@ -122,6 +103,9 @@ void Gate::_Accept()
         std::lock_guard<std::mutex> hold(m_lock);
         m_current = session;
         m_expected.clear();
+        m_loggedIn.clear();
+        m_loginPending = false;
+        m_pendingCipher.reset();
         ++m_sessions;
         m_threads.emplace_back([this, session] { _Serve(session); });
         m_changed.notify_all();
@@ -195,16 +179,44 @@ void Gate::_OnPacket(Session& session, GatePacket packet)
         if (m_current.get() != &session)
             return;
         _CheckAnswer(packet);
+        if (packet.Cmd() == kCmdLogin)
+            m_loginPending = true;
         m_received.push_back({packet, false});
         if (auto found = m_handlers.find(packet.Cmd()); found != m_handlers.end())
             handler = found->second;
         m_changed.notify_all();
     }
-    if (!handler)
-        return;
-    const uint32_t rpc = IsCall(packet.Rpc()) ? kRpcPlain | packet.Rpc() : kRpcPlain;
-    for (const GateMessage& reply : handler(packet))
-        _SendTo(session, reply.Frame(rpc));
+    if (handler)
+        _SendReplies(session, packet, handler(packet));
+}
+
+// One hold of the send lock for all the replies, so nothing else leaves
+// between a login reply and the scrambler's switch behind it.
+void Gate::_SendReplies(Session& session, const GatePacket& request, const std::vector<GateMessage>& replies)
+{
+    const uint32_t rpc = IsCall(request.Rpc()) ? kRpcPlain | request.Rpc() : kRpcPlain;
+    std::lock_guard<std::mutex> sending(session.sendLock);
+    for (const GateMessage& reply : replies) {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (!m_silent.load())
+                _Expect(reply);
+        }
+        _SendUnderLock(session, reply.Frame(rpc));
+        if (reply.Cmd() != kCmdLoginReply)
+            continue;
+        std::optional<std::pair<int32_t, std::vector<uint8_t>>> cipher;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_loginPending = false;
+            cipher.swap(m_pendingCipher);
+        }
+        if (!cipher)
+            continue;
+        uint8_t key[PacketScrambler::kLoginKeyBytes] = {};
+        std::copy_n(cipher->second.begin(), sizeof(key), key);
+        m_scrambler->SetLoginKey(cipher->first, key);
+    }
 }
 
 void Gate::_CheckAnswer(const GatePacket& packet)
@@ -250,6 +262,10 @@ void Gate::_RunSchedule(Session& session, uint32_t elapsedMs)
     GateMessage message(kCmdPing);
     {
         std::lock_guard<std::mutex> hold(m_lock);
+        // The client turns its scrambler on with the login reply: a ping
+        // crossing that reply could be read with the wrong key.
+        if (m_silent.load() || m_loginPending)
+            return;
         switch (m_nextScheduled++ % 3) {
         case 0:
             for (uint32_t i = 0; i < 5; ++i)
@@ -258,8 +274,6 @@ void Gate::_RunSchedule(Session& session, uint32_t elapsedMs)
         case 1: message = GateMessage(kCmdCheck); break;
         default: message = GateMessage(kCmdGroupPing); break;
         }
-        if (m_silent.load())
-            return;
         _Expect(message);
     }
     _SendTo(session, message.Frame());
@@ -270,6 +284,13 @@ bool Gate::_SendTo(Session& session, const Bytes& bytes)
     if (m_silent.load())
         return false;
     std::lock_guard<std::mutex> hold(session.sendLock);
+    return _SendUnderLock(session, bytes);
+}
+
+bool Gate::_SendUnderLock(Session& session, const Bytes& bytes)
+{
+    if (m_silent.load())
+        return false;
     Bytes frame = bytes;
     if (frame.size() > kFrameHead &&
         !m_scrambler->Encrypt(frame.data() + kFrameHead, static_cast<uint32_t>(frame.size() - kFrameHead))) {
@@ -313,6 +334,8 @@ bool Gate::Send(const GateMessage& message, uint32_t rpc)
         std::lock_guard<std::mutex> hold(m_lock);
         if (m_current && !m_silent.load())
             _Expect(message);
+        if (message.Cmd() == kCmdLoginReply)
+            m_loginPending = false;
     }
     return SendRaw(message.Frame(rpc));
 }

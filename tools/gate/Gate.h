@@ -7,6 +7,16 @@
 // 6020. Calls of the client (a packet whose RPC value is 1..0x7FFFFFFF) are
 // answered with the same value plus 0x80000000.
 //
+// A login (431) whose proof and ticket check out against the world's
+// accounts is answered with the account's characters (931); from then on
+// the session is scrambled at the account's cipher level, and the gate
+// answers the account requests: begin play (433 -> 933), end play (434 ->
+// 934 with the list), create (435 -> 935; 526 for a name the world holds)
+// and delete (436 -> 936, after checking the second-password digest), the
+// second password's creation and change (346/347 -> 941/942) and the
+// logout (432, a call, answered empty). No ping leaves between a login
+// request and its reply.
+//
 // Tests send typed messages or raw bytes, wait for a command with a
 // deadline, read the record of what arrived, install a handler per command,
 // close the session or let the gate go silent. The gate answers and records
@@ -30,6 +40,34 @@
 
 namespace gixgate {
 
+// A character of an account: its list entry, and the raw look of 1626
+// bytes (type id at bytes 2-3, hair at 1624-1625, little-endian).
+struct GateCharacter {
+    std::string name;
+    std::string job;
+    uint16_t level = 1;
+    Bytes look;
+};
+
+// The raw look of a character of that type and hair, without equipment.
+Bytes MakeGateLook(int16_t type, int16_t hair = 0);
+
+struct GateAccount {
+    GateAccount() = default;
+    // An account with only a password.
+    GateAccount(const char* accountPassword) : password(accountPassword) {}
+    GateAccount(std::string accountPassword) : password(std::move(accountPassword)) {}
+
+    std::string password;
+    std::vector<GateCharacter> characters;
+    // The upper-case MD5 text of the second password; empty when the
+    // account has none.
+    std::string doublePwdDigest;
+    int32_t cipherLevel = 0;
+    // A login refused with this code; 0 accepts it.
+    uint16_t refusal = 0;
+};
+
 struct GateOptions {
     // Port on 127.0.0.1; 0 takes a free one.
     uint16_t port = 0;
@@ -42,13 +80,12 @@ struct GateOptions {
     // client.
     std::string scriptFolder = "scripts/lua";
     std::string configPath = "scripts/gix.cfg";
-    // The world's accounts with their passwords, for the web port's login
-    // service and the login request (431). The gate answers a login whose
-    // proof and ticket ("gknjhk" or a passport of its web port) check out
-    // with a login reply (931) of no characters at cipher level 0, and any
-    // other with the refusal 1002; a test's own handler of 431 replaces
-    // this.
-    std::map<std::string, std::string> accounts;
+    // The world's accounts, for the web port's login service and the
+    // login request (431). The gate answers a login whose proof and ticket
+    // ("gknjhk" or a passport of its web port) check out with the account's
+    // refusal code or its login reply (931), and any other with the refusal
+    // 1002; a test's own handler of 431 replaces this.
+    std::map<std::string, GateAccount> accounts;
 };
 
 class Gate {
@@ -86,6 +123,14 @@ public:
     // answer. It still reads and records.
     void GoSilent() { m_silent.store(true); }
 
+    // The answer of the world to a login request, as a test's own handler
+    // of 431 may build on it. A success switches the session's scrambler
+    // right after the reply has left.
+    std::vector<GateMessage> AnswerLogin(GatePacket& packet);
+    // The world's account as it stands now (characters created, second
+    // password set); nothing when the world has no such account.
+    std::optional<GateAccount> Account(const std::string& name);
+
     // As the login reply does on the client: from now on the packets of
     // this session are scrambled at that level with that login key. Every
     // challenge seeds the keys; the end of a session switches it off.
@@ -113,7 +158,16 @@ private:
     void _RunSchedule(Session& session, uint32_t elapsedMs);
     bool _SendTo(Session& session, const Bytes& bytes);
     std::string _NewChallenge();
-    std::vector<GateMessage> _AnswerLogin(GatePacket& packet);
+    void _SendReplies(Session& session, const GatePacket& request, const std::vector<GateMessage>& replies);
+    bool _SendUnderLock(Session& session, const Bytes& bytes);
+    void _InstallAccountHandlers();
+    // Under the lock: the account logged in on the latest session.
+    GateAccount* _LoggedIn();
+    std::vector<GateMessage> _BeginPlay(GatePacket& packet);
+    std::vector<GateMessage> _EndPlay();
+    std::vector<GateMessage> _NewCha(GatePacket& packet);
+    std::vector<GateMessage> _DelCha(GatePacket& packet);
+    std::vector<GateMessage> _DoublePwd(GatePacket& packet);
     template <class Pred>
     bool _WaitFor(std::unique_lock<std::mutex>& hold, Pred pred, int limitMs);
 
@@ -132,6 +186,13 @@ private:
     std::vector<Entry> m_received;
     std::map<uint16_t, Handler> m_handlers;
     std::string m_challenge;
+    // The account logged in on the latest session; empty before a login.
+    std::string m_loggedIn;
+    // A login request waits for its reply: the schedule sends no ping.
+    bool m_loginPending = false;
+    // Level and key of the login reply being answered; the switch follows
+    // the reply on the wire.
+    std::optional<std::pair<int32_t, std::vector<uint8_t>>> m_pendingCipher;
     std::vector<std::string> m_faults;
     // Answers the schedule waits for: command, and for 15 the five values.
     std::vector<std::pair<uint16_t, std::vector<uint32_t>>> m_expected;

@@ -1,5 +1,7 @@
 #include "tools/gate/GateWorld.h"
 
+#include "base/Md5Text.h"
+
 extern "C" {
 #include <lauxlib.h>
 #include <lua.h>
@@ -52,27 +54,114 @@ bool ReadFlag(lua_State* L, const char* name, bool& value, std::string& error)
     return ok;
 }
 
-// Reads gate.accounts when present: a table of account names to passwords.
-bool ReadAccounts(lua_State* L, std::map<std::string, std::string>& accounts, std::string& error)
+// Reads t[name] of the table on top when present: a text, or a whole
+// number within the bounds.
+bool ReadText(lua_State* L, const char* name, std::string& value)
+{
+    lua_getfield(L, -1, name);
+    const bool ok = lua_isnil(L, -1) || lua_type(L, -1) == LUA_TSTRING;
+    if (lua_type(L, -1) == LUA_TSTRING)
+        value = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    return ok;
+}
+
+template <class Int>
+bool ReadInt(lua_State* L, const char* name, Int& value, lua_Number low, lua_Number high)
+{
+    lua_getfield(L, -1, name);
+    bool ok = lua_isnil(L, -1);
+    if (lua_type(L, -1) == LUA_TNUMBER) {
+        const lua_Number number = lua_tonumber(L, -1);
+        ok = number >= low && number <= high && number == static_cast<lua_Number>(static_cast<int64_t>(number));
+        if (ok)
+            value = static_cast<Int>(number);
+    }
+    lua_pop(L, 1);
+    return ok;
+}
+
+// One entry of an account's "characters": { name, job, level, type, hair }.
+bool ReadCharacter(lua_State* L, GateCharacter& cha)
+{
+    if (!lua_istable(L, -1))
+        return false;
+    int16_t type = 1;
+    int16_t hair = 0;
+    cha.job = "Newbie";
+    if (!ReadText(L, "name", cha.name) || cha.name.empty() || !ReadText(L, "job", cha.job) ||
+        !ReadInt(L, "level", cha.level, 1, 65535) || !ReadInt(L, "type", type, 1, 32767) ||
+        !ReadInt(L, "hair", hair, 0, 32767))
+        return false;
+    cha.look = MakeGateLook(type, hair);
+    return true;
+}
+
+bool ReadCharacters(lua_State* L, std::vector<GateCharacter>& characters)
+{
+    lua_getfield(L, -1, "characters");
+    bool ok = lua_isnil(L, -1) || lua_istable(L, -1);
+    for (int i = 1; ok && lua_istable(L, -1); ++i) {
+        lua_rawgeti(L, -1, i);
+        if (lua_isnil(L, -1)) {
+            lua_pop(L, 1);
+            break;
+        }
+        GateCharacter cha;
+        ok = ReadCharacter(L, cha);
+        if (ok)
+            characters.push_back(std::move(cha));
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return ok;
+}
+
+// An account: its password text, or a table { password, second_password,
+// cipher_level, refusal, characters }.
+bool ReadAccount(lua_State* L, GateAccount& account)
+{
+    if (lua_type(L, -1) == LUA_TSTRING) {
+        account.password = lua_tostring(L, -1);
+        return true;
+    }
+    if (!lua_istable(L, -1))
+        return false;
+    std::string second;
+    if (!ReadText(L, "password", account.password) || !ReadText(L, "second_password", second) ||
+        !ReadInt(L, "cipher_level", account.cipherLevel, 0, 2147483647) ||
+        !ReadInt(L, "refusal", account.refusal, 0, 65535) || !ReadCharacters(L, account.characters))
+        return false;
+    if (!second.empty()) {
+        char digest[kMd5HexSize] = {};
+        GetMD5Hex(second.c_str(), digest);
+        account.doublePwdDigest = digest;
+    }
+    return true;
+}
+
+// Reads gate.accounts when present: a table of account names to accounts.
+bool ReadAccounts(lua_State* L, std::map<std::string, GateAccount>& accounts, std::string& error)
 {
     lua_getfield(L, -1, "accounts");
     bool ok = lua_isnil(L, -1) || lua_istable(L, -1);
     if (lua_istable(L, -1)) {
-        std::map<std::string, std::string> read;
+        std::map<std::string, GateAccount> read;
         lua_pushnil(L);
         while (ok && lua_next(L, -2) != 0) {
             // lua_tostring would turn a number key into a string in place
             // and confuse lua_next.
-            ok = lua_type(L, -2) == LUA_TSTRING && lua_type(L, -1) == LUA_TSTRING;
+            GateAccount account;
+            ok = lua_type(L, -2) == LUA_TSTRING && ReadAccount(L, account);
             if (ok)
-                read[lua_tostring(L, -2)] = lua_tostring(L, -1);
+                read[lua_tostring(L, -2)] = std::move(account);
             lua_pop(L, ok ? 1 : 2);
         }
         if (ok)
             accounts = read;
     }
     if (!ok)
-        error = "gate.accounts must map account names to password texts";
+        error = "gate.accounts must map account names to passwords or account tables";
     lua_pop(L, 1);
     return ok;
 }

@@ -2,7 +2,11 @@
 // The test gate's world: a Lua 5.1 script of ours. It sets a global table
 // "gate" whose fields override the gate's settings:
 //   gate = { keepalive_ms = 2000, schedule_ms = 5000, challenge = true,
-//            accounts = { name = "password" } }
+//            accounts = { name = "password",
+//                         other = { password = "pw", second_password = "pw2",
+//                                   cipher_level = 1, refusal = 0,
+//                                   characters = { { name = "Anna", job = "Newbie",
+//                                                    level = 9, type = 1, hair = 2000 } } } } }
 // Fields the script leaves out keep their values.
 #include "tools/gate/Gate.h"
 

@@ -3,6 +3,18 @@ gate = {
   keepalive_ms = 2000,
   schedule_ms = 5000,
   challenge = true,
-  -- The accounts of the web port's login service: name = password.
-  accounts = { sailor = "sailor" },
+  -- The accounts of the login service and the login request: name =
+  -- password, or a table with the account's second password, cipher level,
+  -- refusal code and characters.
+  accounts = {
+    sailor = "sailor",
+    captain = {
+      password = "captain",
+      second_password = "harbour",
+      characters = {
+        { name = "Anna", job = "Newbie", level = 9, type = 1, hair = 2000 },
+        { name = "Bosun", job = "Newbie", level = 12, type = 2, hair = 2062 },
+      },
+    },
+  },
 }
