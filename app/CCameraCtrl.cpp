@@ -6,6 +6,7 @@
 #include "base/LG.h"
 #include "engine/VLRender.h"
 #include "scene/CGameScene.h"
+#include "world/CCharacter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -154,8 +155,13 @@ void CCameraCtrl::EnableRotate(bool on)
 {
     m_bRotate = on;
     SetRotateTarget(on ? kDefaultAngle : 0.0f);
-    // FIXME: with a main character, blend to the matching type (ship 3 or 2,
-    // land 0 or 1), once characters can tell a ship from a walker.
+    const CCharacter* main = CGameApp::GetCurScene() ? CGameScene::GetMainCha() : nullptr;
+    if (!main)
+        return;
+    if (main->IsBoat())
+        BeginTypeBlend(on ? kCameraShipRotate : kCameraShip);
+    else
+        BeginTypeBlend(on ? kCameraLandRotate : kCameraLand);
 }
 
 void CCameraCtrl::SetRotateTarget(float angle)

@@ -48,7 +48,8 @@ public:
     void InitType(int type, const D3DXVECTOR3* pos);
     void BeginTypeBlend(int type);
     // Whether the player may turn the camera; the angle aligns to the
-    // default one, or to 0 while turning is off.
+    // default one, or to 0 while turning is off. With a main character the
+    // camera blends to the land or ship type of the option.
     void EnableRotate(bool on);
     // The angle the camera aligns to (0 while rotation is off); the alignment
     // runs at the next frame.

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 
 namespace Vexlor {
@@ -62,15 +62,6 @@ long FixedPitchFace(const std::string& file)
     return chosen;
 }
 
-std::string CacheKey(const char* text, uint32_t argb, int pixelSize)
-{
-    std::string key(text);
-    char tail[24];
-    std::snprintf(tail, sizeof(tail), "\x01%08x:%d", argb, pixelSize);
-    key += tail;
-    return key;
-}
-
 // Blended text carries its shape in the alpha channel; a translucent colour
 // scales that channel.
 void ScaleAlpha(SDL_Surface* surface, uint8_t alpha)
@@ -95,6 +86,13 @@ void ScaleAlpha(SDL_Surface* surface, uint8_t alpha)
 } // namespace
 
 void CVLFont::TtfClose::operator()(_TTF_Font* font) const { TTF_CloseFont(font); }
+
+size_t CVLFont::RenderedKeyHash::operator()(const RenderedKeyView& key) const
+{
+    const size_t textHash = std::hash<std::string_view>{}(key.text);
+    const uint64_t style = (uint64_t(key.argb) << 32) | uint32_t(key.pixelSize);
+    return textHash ^ (std::hash<uint64_t>{}(style) + 0x9e3779b97f4a7c15ULL + (textHash << 6) + (textHash >> 2));
+}
 
 CVLFont::~CVLFont() { ReleaseFont(); }
 
@@ -231,7 +229,7 @@ SDL_Surface* CVLFont::_Rendered(const char* text, uint32_t argb, float scale)
     _TTF_Font* font = _FontFor(scale);
     if (!font)
         return nullptr;
-    const std::string key = CacheKey(text, argb, _PixelSize(scale));
+    const RenderedKeyView key{text, argb, _PixelSize(scale)};
     auto it = m_rendered.find(key);
     if (it != m_rendered.end())
         return it->second.get();
@@ -248,7 +246,8 @@ SDL_Surface* CVLFont::_Rendered(const char* text, uint32_t argb, float scale)
     }
     if (m_rendered.size() >= kMaxRenderedTexts)
         m_rendered.clear();
-    return m_rendered.emplace(key, std::move(surface)).first->second.get();
+    return m_rendered.emplace(RenderedKey{std::string(key.text), argb, key.pixelSize}, std::move(surface))
+        .first->second.get();
 }
 
 bool CVLFont::_GetLinesSize(const std::string& text, VLSize* size, float scale)

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 struct _TTF_Font;
@@ -75,6 +76,30 @@ private:
     };
     using FontPtr = std::unique_ptr<_TTF_Font, TtfClose>;
 
+    // A rendered text is kept under its text, colour and pixel size. The
+    // cache is searched with a key that only views the text, so drawing a
+    // text that is already rendered allocates nothing.
+    struct RenderedKeyView {
+        std::string_view text;
+        uint32_t argb = 0;
+        int pixelSize = 0;
+        bool operator==(const RenderedKeyView&) const = default;
+    };
+    struct RenderedKey {
+        std::string text;
+        uint32_t argb = 0;
+        int pixelSize = 0;
+        operator RenderedKeyView() const { return {text, argb, pixelSize}; }
+    };
+    struct RenderedKeyHash {
+        using is_transparent = void;
+        size_t operator()(const RenderedKeyView& key) const;
+    };
+    struct RenderedKeyEqual {
+        using is_transparent = void;
+        bool operator()(const RenderedKeyView& a, const RenderedKeyView& b) const { return a == b; }
+    };
+
     int _PixelSize(float scale) const;
     _TTF_Font* _FontFor(float scale);
     SDL_Surface* _Rendered(const char* text, uint32_t argb, float scale);
@@ -91,7 +116,7 @@ private:
     bool m_ttfHeld = false;
     // One opened face per pixel size (scaled drawing asks for others).
     std::map<int, FontPtr> m_fonts;
-    std::unordered_map<std::string, VLSurfacePtr> m_rendered;
+    std::unordered_map<RenderedKey, VLSurfacePtr, RenderedKeyHash, RenderedKeyEqual> m_rendered;
 };
 
 } // namespace Vexlor

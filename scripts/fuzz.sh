@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(packet_reader receiver_stream pack_reader map_reader dispatcher cha_readers login_answer)
+targets=(packet_reader receiver_stream pack_reader map_reader dispatcher cha_readers login_answer scene_obj_file)
 
 # Optimised lightly, with line tables only: the whole program is compiled
 # here once more, and this keeps that build short.
@@ -41,4 +41,5 @@ fuzz_target map_reader 30
 fuzz_target dispatcher 60
 fuzz_target cha_readers 60
 fuzz_target login_answer 20
+fuzz_target scene_obj_file 30
 echo "fuzz.sh: no findings"

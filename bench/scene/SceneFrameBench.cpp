@@ -1,9 +1,9 @@
 // One frame step and drawing of a scene of 650 scene objects, 300
 // characters, 300 items and 1000 effects over the sample harbour, with the
 // recorder off, against a plain loop that steps and draws the same nodes
-// and the terrain. Goal: within 1.3x, and the scene's own passes allocate
-// nothing per frame (both loops report their allocations per frame; the
-// engine's drawing is the same in both).
+// and the terrain. Goal: within 1.3x, and no memory allocated per frame
+// (both loops count the allocations of one frame after the timed ones and
+// fail when there is any).
 #include "../engine/AllocationCount.h"
 #include "../world/HarbourEffects.h"
 
@@ -93,8 +93,8 @@ struct SceneWorld {
 
 SceneWorld* g_pWorld = nullptr;
 
-// With the world loaded, runs the frame in the timed loop, then reports the
-// allocations of one more frame.
+// With the world loaded, runs the frame in the timed loop, then counts the
+// allocations of one more frame, which must be none.
 template <typename Frame>
 void RunFrames(benchmark::State& state, Frame frame)
 {
@@ -106,7 +106,10 @@ void RunFrames(benchmark::State& state, Frame frame)
         frame();
     const long before = benchsupport::AllocationCount();
     frame();
-    state.counters["allocs_per_frame"] = static_cast<double>(benchsupport::AllocationCount() - before);
+    const long allocations = benchsupport::AllocationCount() - before;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations);
+    if (allocations != 0)
+        state.SkipWithError("a frame allocated memory");
 }
 
 void SceneFrame(benchmark::State& state)

@@ -1,7 +1,10 @@
 #include "app/CCameraCtrl.h"
+#include "app/CGameApp.h"
 #include "base/GameConfig.h"
 #include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
+#include "scene/CGameScene.h"
+#include "world/CCharacter.h"
 
 #include "support/SavedValue.h"
 
@@ -342,4 +345,42 @@ TEST_F(CCameraCtrlTest, ShakeMovesTheFrozenViewForTwentyFourFramesAndReturnsExac
 
     render.SetCurrentView(savedView, 0);
     render.LookAt(savedEye, savedTarget, savedView);
+}
+
+TEST_F(CCameraCtrlTest, TheRotateOptionBlendsToTheMainCharactersLandOrShipType)
+{
+    m_cam.InitType(kCameraLand, nullptr);
+    m_cam.EnableRotate(true);
+    EXPECT_FALSE(m_cam.IsTypeBlending()) << "without a scene the type stays";
+
+    SceneDesc desc;
+    desc.nType = 1;
+    desc.nMaxCha = 1;
+    auto owned = std::make_unique<CGameScene>(desc);
+    ASSERT_TRUE(owned->_InitScene());
+    CGameScene* scene = owned.get();
+    CGameApp::SetCurScene(std::move(owned));
+    struct SceneGone {
+        ~SceneGone() { CGameApp::SetCurScene(nullptr); }
+    } sceneGone;
+    m_cam.EnableRotate(false);
+    EXPECT_FALSE(m_cam.IsTypeBlending()) << "without a main character the type stays";
+
+    scene->SetMainCha(0);
+    const struct {
+        int chaType;
+        bool rotate;
+        int type;
+    } kCases[] = {{1, true, kCameraLandRotate}, {1, false, kCameraLand}, {2, true, kCameraShipRotate},
+                  {2, false, kCameraShip}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "character type " << c.chaType << ", rotate " << c.rotate);
+        CGameScene::GetMainCha()->SetChaType(c.chaType);
+        m_cam.EnableRotate(c.rotate);
+        EXPECT_EQ(m_cam.GetType(), c.type);
+        EXPECT_TRUE(m_cam.IsTypeBlending());
+        Frames(50);
+        EXPECT_FALSE(m_cam.IsTypeBlending());
+        EXPECT_EQ(m_cam.IsRotateOn(), c.rotate) << "the type's own rotate value agrees and stays";
+    }
 }

@@ -1,4 +1,5 @@
 #include "../scene/SceneTestDir.h"
+#include "SceneObjFileInput.h"
 
 #include "base/GameConfig.h"
 #include "base/MessageFormat.h"
@@ -268,6 +269,25 @@ TEST_F(SceneObjFileTest, DamagedFilesNeverReadOutOfBounds)
             }
         m_File.Close();
     }
+}
+
+// The fuzz target's saved inputs, replayed under the sanitizers of this build.
+TEST_F(SceneObjFileTest, EverySavedFuzzInputIsReadWithinItsFile)
+{
+    testsupport::SavedValue<int> player(g_Config.m_bEditor, 0);
+    const fs::path corpus = fs::path(GIX_SOURCE_DIR) / "fuzz/corpus/scene_obj_file";
+    int inputs = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string bytes = ReadAll(entry.path().string());
+        const std::string name = entry.path().filename().string();
+        const long records = ReadSceneObjFuzzInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                                   ("map/" + name + ".obj").c_str());
+        EXPECT_EQ(records, name == "empty" ? 0 : name == "objects_and_effect" ? 6 : 1);
+        EXPECT_EQ(ReadAll("map/" + name + ".obj"), bytes) << "reading leaves the file as it was";
+        ++inputs;
+    }
+    EXPECT_GT(inputs, 0) << "the corpus is where the fuzz script keeps it";
 }
 
 TEST_F(SceneObjFileTest, TheTrimToolReportsEachFileAndAnswersNoByChangingNothing)
