@@ -3,6 +3,7 @@
 // talks; scene kind 1.
 #include "scene/CGameScene.h"
 #include "scene/CMouseDownCtrl.h"
+#include "scene/CShipFactory.h"
 #include "world/CEventEntitySet.h"
 
 // FIXME: the world scene adds only its mouse controller and the target
@@ -23,6 +24,7 @@ public:
         CGameScene::FrameMove(tick);
         if (CCharacter* main = GetMainCha())
             GetEventSet()->CheckTrigger(main);
+        m_pShipFactory->FrameMove();
     }
 
     // FIXME: the world scene's keys and options that change these come with
@@ -35,8 +37,12 @@ public:
     static void SetShowOtherPlayers(bool on) { s_bShowOtherPlayers = on; }
     static bool IsShowOtherPlayers() { return s_bShowOtherPlayers; }
 
+    // The shipyard windows, bound when the scene is made.
+    CShipFactory* GetShipFactory() { return m_pShipFactory.get(); }
+
 private:
     CMouseDownCtrl m_MouseDown;
+    std::unique_ptr<CShipFactory> m_pShipFactory = std::make_unique<CShipFactory>(this);
     static inline int s_nCursorMode = 0;
     static inline bool s_bShowOtherPlayers = true;
 };

@@ -4,7 +4,8 @@
 // in the name of the human even while a boat is the main character.
 //
 // FIXME: the cargo room forms are not bound yet. Until they are, a room's
-// grid is the one handed to CShipRoom::SetGoodsGrid.
+// grid and panel are the ones handed to CShipRoom::SetGoodsGrid and
+// CShipRoom::SetForm, and the spare room holds no boat.
 #include "ui/CEquipMgr.h"
 
 #include <cstdint>
@@ -19,10 +20,14 @@ public:
     void SetBoat(CCharacter* boat) { m_pBoat = boat; }
     CGoodsGrid* GetGoodsGrid() const { return m_pGoodsGrid; }
     void SetGoodsGrid(CGoodsGrid* grid) { m_pGoodsGrid = grid; }
+    // The cargo panel that shows the grid.
+    CForm* GetForm() const { return m_pForm; }
+    void SetForm(CForm* form) { m_pForm = form; }
 
 private:
     CCharacter* m_pBoat = nullptr;
     CGoodsGrid* m_pGoodsGrid = nullptr;
+    CForm* m_pForm = nullptr;
 };
 
 class CBoatMgr : public CUIInterface {
@@ -52,6 +57,8 @@ public:
     CShipRoom* GetShipRoom(int n) { return n >= 0 && n < kShipRooms ? &m_Rooms[n] : nullptr; }
     // The room whose boat has that world id, else null.
     CShipRoom* FindShipRoom(uint32_t worldId);
+    // The room that shows a boat outside the player's three.
+    CShipRoom* GetSpareRoom() { return &m_SpareRoom; }
     // The character whose items the grid shows: the human for the bag, the
     // boat of the room whose cargo grid it is, else null.
     CCharacter* GetChaByGrid(const CGoodsGrid* grid) const
@@ -69,6 +76,7 @@ public:
 private:
     CCharacter* m_pHuman = nullptr;
     CShipRoom m_Rooms[kShipRooms];
+    CShipRoom m_SpareRoom;
 };
 
 } // namespace GUI

@@ -7,7 +7,15 @@
 
 namespace GUI {
 
+class CForm;
+
 class CBourseMgr : public CUIInterface {
+public:
+    // frmSeaTrade; null until the window is bound.
+    CForm* GetForm() const { return m_pForm; }
+
+private:
+    CForm* m_pForm = nullptr;
 };
 
 } // namespace GUI

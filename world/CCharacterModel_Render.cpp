@@ -196,9 +196,13 @@ void CCharacterModel::RenderForUI(int x, int y)
     const Vexlor::VLVector3& eye = render.GetEye();
     const D3DXVECTOR3 place = D3DXVECTOR3(eye.x, eye.y, eye.z) + direction * kUIDistance;
 
-    D3DXMATRIX turn, scale, world;
-    D3DXMatrixRotationYawPitchRoll(&turn, D3DXToRadian(static_cast<float>(m_nUIYaw)), 0.0f,
-                                   D3DXToRadian(static_cast<float>(m_nUIRoll)));
+    // The engine's angles: roll about the model's y axis first, then yaw
+    // about the vertical z axis, so a ship turns on the water and tilts
+    // along its length.
+    D3DXMATRIX roll, yaw, turn, scale, world;
+    D3DXMatrixRotationY(&roll, D3DXToRadian(static_cast<float>(m_nUIRoll)));
+    D3DXMatrixRotationZ(&yaw, D3DXToRadian(static_cast<float>(m_nUIYaw)));
+    D3DXMatrixMultiply(&turn, &roll, &yaw);
     const float shrink = m_fUIScale != 0.0f ? 1.0f / m_fUIScale : 1.0f;
     D3DXMatrixScaling(&scale, shrink, shrink, shrink);
     D3DXMatrixMultiply(&world, &turn, &scale);

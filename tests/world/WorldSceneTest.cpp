@@ -189,6 +189,44 @@ TEST_F(WorldSceneTest, RenderForUIDrawsThroughTheGuiViewAndPutsTheWorldBack)
     g_Render.LookAt(savedEye, savedTarget, 3);
 }
 
+// A ship made from part ids, as the shipyard's preview draws it: the yaw
+// turns it about the vertical axis and the roll tilts it along its length.
+TEST_F(WorldSceneTest, RenderForUITurnsAShipOfPartsByTheEnginesAngles)
+{
+    CCharacterModel ship;
+    const int parts[CCharacterModel::kParts] = {1001, 2001, 3001, 0, 4001, 5001, 0, 0};
+    ASSERT_TRUE(ship.LoadShipParts(301, parts));
+    ship.SetUIScale(1.0f);
+    g_Render.SetCurrentView(3, 0);
+    const D3DXVECTOR3 savedEye = g_Render.GetEye();
+    const D3DXVECTOR3 savedTarget = g_Render.GetLookTarget();
+    g_Render.LookAt(D3DXVECTOR3(0.0f, 10.0f, 10.0f), D3DXVECTOR3(0.0f, 0.0f, 0.0f), 3);
+    g_Render.SetCurrentView(1, 0);
+    const struct {
+        int yaw, roll;
+        D3DXVECTOR3 xAxis, zAxis;
+    } kTurns[] = {{0, 0, {1, 0, 0}, {0, 0, 1}},
+                  {90, 0, {0, 1, 0}, {0, 0, 1}},
+                  {0, 90, {0, 0, -1}, {1, 0, 0}},
+                  {90, 90, {0, 0, -1}, {0, 1, 0}}};
+    for (const auto& t : kTurns) {
+        SCOPED_TRACE(testing::Message() << t.yaw << " " << t.roll);
+        ship.SetUIYaw(t.yaw);
+        ship.SetUIRoll(t.roll);
+        g_Render.GetRecorder().Clear();
+        ship.RenderForUI(160, 120);
+        EXPECT_EQ(Models().size(), 5u) << "each loaded part";
+        const D3DXMATRIX& m = *ship.GetMatrixCtrl()->GetMatrix();
+        EXPECT_NEAR(m._11, t.xAxis.x, 1e-4f);
+        EXPECT_NEAR(m._12, t.xAxis.y, 1e-4f);
+        EXPECT_NEAR(m._13, t.xAxis.z, 1e-4f);
+        EXPECT_NEAR(m._31, t.zAxis.x, 1e-4f);
+        EXPECT_NEAR(m._32, t.zAxis.y, 1e-4f);
+        EXPECT_NEAR(m._33, t.zAxis.z, 1e-4f);
+    }
+    g_Render.LookAt(savedEye, savedTarget, 3);
+}
+
 TEST_F(WorldSceneTest, TheMainCharacterWalksUpTheHillFrameByFrameInItsWalkingPose)
 {
     GetFramePacer().SetFPS(30);
