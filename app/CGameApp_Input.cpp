@@ -21,6 +21,7 @@
 #include "platform/Window.h"
 #include "scene/CGameScene.h"
 #include "scene/ScriptDlg.h"
+#include "ui/CHeadSay.h"
 #include "ui/social/CCozeForm.h"
 #include "world/CCharacter.h"
 
@@ -319,9 +320,9 @@ bool CGameApp::HandleDebugKey()
         m_bChaPhotoBatch = 1;
     } else if (ctrl && IsKeyDown(Vexlor::DIK_Y)) {
         m_MarkerList.Clear();
+    } else if (ctrl && IsKeyDown(Vexlor::DIK_N)) {
+        GUI::g_bHeadSayDebug = !GUI::g_bHeadSayDebug;
     } else if (ctrl && IsKeyDown(Vexlor::DIK_L)) {
-        // FIXME: Ctrl+N (the head display's debug flag) comes with the head
-        // display's issue.
         m_MarkerList.SetIsShow(!m_MarkerList.IsShow());
         AddTipText("%s", Text(kTextMarkersShown));
     } else if (ctrl && IsKeyDown(Vexlor::DIK_T)) {

@@ -537,9 +537,21 @@ def head_say():
     return tga(64, 32, texel)
 
 
+# The team leader's flag over the head: a red pennant on a dark pole.
+def leader_flag():
+    def texel(x, y):
+        if x <= 1:
+            return 0xFF402010
+        if y < 7 and x - 2 < 9 - abs(y - 3) * 2:
+            return 0xFFE02020
+        return CLEAR
+    return tga(12, 12, texel)
+
+
 PICTURES.update({
     "texture/ui/face.tga": faces,
     "texture/ui/headsay.tga": head_say,
+    "texture/ui/flag.tga": leader_flag,
 })
 
 

@@ -1,22 +1,28 @@
 #pragma once
-// The display above a character's head: its name, life bar, booth name, the
-// lines it said and the expression picture. Each character owns one; the
-// scene draws them after the GUI. The pictures are shared by every
-// character's head display; the UI scripts load them while the GUI starts.
-//
-// FIXME: the head display itself is not built yet. Until it is, Render keeps
-// the last position it was given and draws nothing, and the class keeps the
-// shared pictures and the bubble colour the scripts set; Init loads only
-// the flag picture.
+// The display above a character's head: the life bar, the team leader's
+// flag, the booth name, the name block (name line and guild line), the chat
+// bubble and the animated expression. Each character owns one; the scene
+// draws them once per frame after the GUI. The pictures are shared by every
+// character's head display; the UI scripts load them while the GUI starts
+// and Init completes them. Bubbles and expressions last a number of render
+// passes, not a time, so at a lower frame rate they stay longer.
 #include "engine/VLMath.h"
 #include "gui/draw/CGuiPic.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <memory>
+
+class CCharacter;
 
 namespace GUI {
+
+class CItemEx;
+
+// The debug view: the log name in place of the name block, and a line per
+// active skill state. Ctrl+N switches it.
+extern bool g_bHeadSayDebug;
 
 class CHeadSay {
 public:
@@ -24,111 +30,105 @@ public:
     static constexpr int kShopImageCount = 3;
     static constexpr uint32_t kDefaultBkgColor = 0x90000000;
     static constexpr int kFlagSize = 12;
+    // Render passes a bubble or an expression stays.
+    static constexpr int kShowTime = 100;
+    // The expression's frame advances when its tick passes this.
+    static constexpr int kFaceStep = 3;
+    static constexpr float kBubbleStartScale = 0.1f;
 
-    // Metres; the GUI draws in unscaled screen pixels meanwhile.
-    void Render(const D3DXVECTOR3& position)
-    {
-        m_vLastPos = position;
-        ++m_nRenderCount;
-    }
-    const D3DXVECTOR3& GetLastPos() const { return m_vLastPos; }
-    int GetRenderCount() const { return m_nRenderCount; }
+    explicit CHeadSay(CCharacter* owner);
+    ~CHeadSay();
+    CHeadSay(const CHeadSay&) = delete;
+    CHeadSay& operator=(const CHeadSay&) = delete;
 
+    // ---- the shared pictures ----
+    // Loads the flag and measures the booth frame; the UI scripts have
+    // loaded the other pictures by then. A flag that cannot be read stays
+    // undrawn and the start goes on.
+    static bool Init();
+    // At the application's release: the life-bar, expression and flag
+    // pictures are forgotten.
+    static bool Clear();
     // Expression picture n (0 to 49); null for any other number.
-    static CGuiPic* GetFaceImage(int n)
-    {
-        static std::array<CGuiPic, kFaceCount> s_Faces;
-        return n >= 0 && n < kFaceCount ? &s_Faces[static_cast<size_t>(n)] : nullptr;
-    }
+    static CGuiPic* GetFaceImage(int n);
     // The booth frame: 0 the left edge, 1 the middle piece, 2 the right
     // edge; null for any other number.
-    static CGuiPic* GetShopImage(int n)
-    {
-        static std::array<CGuiPic, kShopImageCount> s_Shop;
-        return n >= 0 && n < kShopImageCount ? &s_Shop[static_cast<size_t>(n)] : nullptr;
-    }
+    static CGuiPic* GetShopImage(int n);
     // Frame 0 the bar's background, frame 1 its fill.
-    static CGuiPic* GetLifeImage()
-    {
-        static CGuiPic s_Life(nullptr, 2);
-        return &s_Life;
-    }
-    // The name and the life bar the character shows.
-    // FIXME: drawn with the head display; until then they are only kept.
-    void SetName(const char* name) { m_strName = name ? name : ""; }
-    const std::string& GetName() const { return m_strName; }
-    void SetLifeNum(int hp, int maxHp)
-    {
-        m_nHP = hp;
-        m_nMaxHP = maxHp;
-    }
-    int GetLifeHP() const { return m_nHP; }
-    int GetLifeMaxHP() const { return m_nMaxHP; }
-
-    // A framed text 100 pixels above the screen point, in the style of the
-    // texts above heads; the map events label themselves with it.
-    // FIXME: drawn with the head display; until then the last text and
-    // point are kept, and the calls counted.
-    struct TextCall {
-        std::string text;
-        int x = 0;
-        int y = 0;
-        int count = 0;
-    };
-    static void RenderText(const char* text, int x, int y)
-    {
-        TextCall& call = LastTextCall();
-        call.text = text ? text : "";
-        call.x = x;
-        call.y = y;
-        ++call.count;
-    }
-    static TextCall& LastTextCall()
-    {
-        static TextCall s_Call;
-        return s_Call;
-    }
-
-    // The team flag, frame 0 of "texture/ui/flag.tga"; loaded by Init.
-    static CGuiPic* GetFlagImage()
-    {
-        static CGuiPic s_Flag;
-        return &s_Flag;
-    }
-    // At the GUI start, after the UI scripts loaded the other pictures.
-    // A flag picture that cannot be read leaves the flag undrawn; the start
-    // goes on.
-    static bool Init()
-    {
-        GetFlagImage()->LoadImage("texture/ui/flag.tga", kFlagSize, kFlagSize, 0, 0, 0, 1.0f, 1.0f);
-        return true;
-    }
-    // At the application's release: every shared picture is forgotten.
-    static bool Clear()
-    {
-        GetLifeImage()->UnLoadImage();
-        for (int n = 0; n < kFaceCount; ++n)
-            GetFaceImage(n)->UnLoadImage();
-        GetFlagImage()->UnLoadImage();
-        return true;
-    }
-
+    static CGuiPic* GetLifeImage();
+    static CGuiPic* GetFlagPic();
     // Behind the chat bubbles.
-    static void SetBkgColor(uint32_t color) { _BkgColor() = color; }
-    static uint32_t GetBkgColor() { return _BkgColor(); }
+    static void SetBkgColor(uint32_t color) { s_dwBkgColor = color; }
+    static uint32_t GetBkgColor() { return s_dwBkgColor; }
+    static int GetEdgeWidth() { return s_nEdgeWidth; }
+    static int GetTextOffset() { return s_nTextOffset; }
+
+    // A framed text 100 pixels above the screen point; the map events label
+    // themselves with it.
+    static void RenderText(const char* text, int x, int y);
+
+    // ---- one character's display ----
+    // Takes the bubble's text (owned from now on) and shows it for 100
+    // passes, growing from a tenth of its size.
+    void AddItem(std::unique_ptr<CItemEx> item);
+    // Expression n (0 to 49) for 100 passes; false and nothing changes for
+    // any other number.
+    bool SetFaceID(int n);
+    // Ignored when maxHp is 0; hp is clamped to 0..maxHp.
+    void SetLifeNum(int hp, int maxHp);
+    // Every pass measures what it draws, so a new name needs nothing kept.
+    void SetName(const char* /*name*/) {}
+    void SetNameColor(uint32_t color) { m_dwNameColor = color; }
+    void SetIsShowLife(bool on) { m_bShowLife = on; }
+    void SetIsShowName(bool on) { m_bShowName = on; }
+    // Ends the bubble and the expression at once (a pooled character is
+    // reused); the text and picture stay, undrawn.
+    void Reset();
+    // Inside the booth frame the last pass drew, edges excluded.
+    bool InShopName(int x, int y) const;
+
+    // The owner's position in metres; the GUI draws in unscaled screen
+    // pixels meanwhile.
+    void Render(const D3DXVECTOR3& position);
+    // The booth frame with its text, its bottom edge at y.
+    void RenderShopName(const char* text, int x, int y);
+
+    float GetLifeRatio() const { return m_fLifeRatio; }
+    uint32_t GetNameColor() const { return m_dwNameColor; }
+    int GetBubbleLeft() const { return m_nBubbleLeft; }
+    float GetBubbleScale() const { return m_fBubbleScale; }
+    int GetFaceLeft() const { return m_nFaceLeft; }
+    CGuiPic* GetFacePic() const { return m_pFacePic; }
+    int GetFaceFrame() const { return m_nFaceFrame; }
 
 private:
-    static uint32_t& _BkgColor()
-    {
-        static uint32_t s_Color = kDefaultBkgColor;
-        return s_Color;
-    }
+    void _RenderLife(const D3DXVECTOR3& position, int ax);
+    void _RenderNameBlock(int ax, int ay);
+    void _RenderGuildLine(int ax, int ay);
+    void _RenderNameLine(int ax, int ay);
+    void _RenderBubble(int ax, int ay);
+    void _RenderFace(int ax, int& ay);
+    void _RenderStates(int ax, int ay);
+    // The frame of RenderShopName and RenderText; returns the frame's left.
+    static int _RenderFrame(const char* text, int x, int y, bool shadow);
 
-    D3DXVECTOR3 m_vLastPos{0.0f, 0.0f, 0.0f};
-    int m_nRenderCount = 0;
-    std::string m_strName;
-    int m_nHP = 0;
-    int m_nMaxHP = 0;
+    int m_nBubbleLeft = 0;
+    float m_fBubbleScale = kBubbleStartScale;
+    std::unique_ptr<CItemEx> m_pItem;
+    CCharacter* m_pOwner;
+    float m_fLifeRatio = 1.0f;
+    int m_nFaceLeft = 0;
+    uint32_t m_dwNameColor = 0xffffffff;
+    CGuiPic* m_pFacePic = nullptr;
+    int m_nFaceFrame = 0;
+    int m_nFaceTick = 0;
+    bool m_bShowLife = false;
+    bool m_bShowName = false;
+    std::array<int, 4> m_ShopRect{};
+
+    static inline uint32_t s_dwBkgColor = kDefaultBkgColor;
+    static inline int s_nEdgeWidth = 0;
+    static inline int s_nTextOffset = 0;
 };
 
 } // namespace GUI

@@ -169,6 +169,7 @@ void CCharacter::Reset()
     m_szStallName[0] = '\0';
     m_PKFlags.Clear();
     SetSideID(0);
+    m_HeadSay.Reset();
 }
 
 void CCharacter::SetDefaultChaInfo(CChaRecord* record)
@@ -302,6 +303,7 @@ void CCharacter::RefreshNameColor(int mainLevel)
 {
     if (!IsMonster()) {
         m_dwNameColor = 0xFFFFFFFF;
+        m_HeadSay.SetNameColor(m_dwNameColor);
         return;
     }
     static constexpr struct {
@@ -317,6 +319,7 @@ void CCharacter::RefreshNameColor(int mainLevel)
             break;
         }
     }
+    m_HeadSay.SetNameColor(m_dwNameColor);
 }
 
 int CCharacter::GetDistance(const CCharacter* other) const
@@ -795,6 +798,10 @@ void CCharacter::UpdateTerrainColor()
 }
 
 void CCharacter::SetMottoName(const char* name) { CopyName(m_szMottoName, sizeof(m_szMottoName), name); }
+
+void CCharacter::SetGuildName(const char* name) { CopyName(m_szGuildName, sizeof(m_szGuildName), name); }
+
+void CCharacter::SetGuildMotto(const char* motto) { CopyName(m_szGuildMotto, sizeof(m_szGuildMotto), motto); }
 
 // ---- attacks ----
 

@@ -481,6 +481,26 @@ public:
     uint32_t GetTileColor() const { return m_dwTileColor; }
     GUI::CHeadSay* GetHeadSay() { return &m_HeadSay; }
 
+    // ---- what the head display shows ----
+public:
+    static constexpr size_t kGuildTextSize = 64;
+    const char* GetShopName() const { return m_szStallName; }
+    const char* GetTitleName() const { return m_szTitle; }
+    // In a team, and the leader's id is this character's own.
+    bool IsTeamLeader() const { return m_dwTeamLeaderID != 0 && m_dwTeamLeaderID == m_dwCommID; }
+    // Empty: no guild, or a guild without motto. Longer texts are cut,
+    // never inside a two-byte character.
+    const char* GetGuildName() const { return m_szGuildName; }
+    void SetGuildName(const char* name);
+    const char* GetGuildMotto() const { return m_szGuildMotto; }
+    void SetGuildMotto(const char* motto);
+
+private:
+    char m_szGuildName[kGuildTextSize] = {};
+    char m_szGuildMotto[kGuildTextSize] = {};
+
+public:
+
     // ---- booths, map events and dying ----
     // The character runs a booth: permission bit 9 is clear.
     bool IsShop() const { return m_Permission.IsClear(CSkillStateMgr::kPermitNoStall); }
@@ -503,5 +523,5 @@ private:
     int m_nMarkY = 0;
     bool m_bUnlit = false;
     uint32_t m_dwTileColor = 0xffffffff;
-    GUI::CHeadSay m_HeadSay;
+    GUI::CHeadSay m_HeadSay{this};
 };

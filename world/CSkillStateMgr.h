@@ -5,6 +5,7 @@
 // derives what the character may do from the states now active.
 #include "world/CBitFlag.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,11 @@ public:
     // Ends every state at once.
     void Clear();
     int GetActiveCnt() const { return static_cast<int>(m_Active.size()); }
+    // The i-th active state; null outside 0..GetActiveCnt() - 1.
+    const SkillStateEntry* GetActiveState(int i) const
+    {
+        return i >= 0 && i < GetActiveCnt() ? m_Active[static_cast<size_t>(i)] : nullptr;
+    }
     // The entry of a state id below kMaxState.
     const SkillStateEntry& GetEntry(int stateId) const { return m_Table[stateId]; }
 

@@ -132,6 +132,12 @@ void CGuiPic::SetFrameScale(int frame, int w, int h)
     f.fScaleY = ScaleFor(h, f.nHeight, f.fScaleY);
 }
 
+void CGuiPic::SetFrameScaleX(int frame, float factor)
+{
+    if (_IsFrame(frame))
+        m_vFrames[static_cast<size_t>(frame)].fScaleX = factor;
+}
+
 void CGuiPic::Refresh()
 {
     if (!m_bStretch || !m_pOwner)

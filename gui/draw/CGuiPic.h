@@ -43,6 +43,8 @@ public:
     void SetScaleW(int w);
     void SetScaleH(int h);
     void SetFrameScale(int frame, int w, int h);
+    // One frame's horizontal scale factor, as a factor (a life bar's fill).
+    void SetFrameScaleX(int frame, float factor);
     // A stretched picture follows its owner's size.
     void Refresh();
 

@@ -20,6 +20,7 @@
 #include "ui/social/CCozeForm.h"
 
 #include "support/Pictures.h"
+#include "support/ShownBox.h"
 
 #include <filesystem>
 #include <string>
@@ -86,7 +87,7 @@ private:
     static void _Reset()
     {
         GUI::CCozeForm::GetInstance()->m_SysInfo.clear();
-        GUI::CBoxMgr::s_LastMsgBox = {};
+        testsupport::CloseMsgBoxes();
         GUI::CExitCtrl::s_bPending = false;
         GUI::CStartMgr::s_strAreaTitle.clear();
         DirectLoginInfo = SDirectLoginInfo{};
@@ -178,9 +179,9 @@ TEST_F(NoticeTest, FormattingHelpersCutAtTheirBuffersAndNeverTreatTheirTextsAsFo
 {
     const std::string longText(300, 'x');
     CGameApp::MsgBox("%s", longText.c_str());
-    EXPECT_EQ(GUI::CBoxMgr::s_LastMsgBox.text, std::string(255, 'x'));
-    EXPECT_TRUE(GUI::CBoxMgr::s_LastMsgBox.modal);
-    EXPECT_EQ(GUI::CBoxMgr::s_LastMsgBox.evt, nullptr);
+    EXPECT_EQ(testsupport::ShownMsgBox().text, std::string(255, 'x'));
+    EXPECT_TRUE(testsupport::ShownMsgBox().modal);
+    EXPECT_EQ(testsupport::ShownMsgBox().evt, nullptr);
 
     m_app.SysInfo("%s", "100%d %s");
     m_app.ShowHudText("%s", "harbour %n");
@@ -195,7 +196,7 @@ TEST_F(NoticeTest, FormattingHelpersCutAtTheirBuffersAndNeverTreatTheirTextsAsFo
     m_app.AddTipText("%s%s", std::string(126, 'x').c_str(), wide.c_str());
     EXPECT_EQ(std::string(m_app.GetTips().back().szText), std::string(126, 'x'));
     CGameApp::MsgBox("%s%s", std::string(254, 'x').c_str(), wide.c_str());
-    EXPECT_EQ(GUI::CBoxMgr::s_LastMsgBox.text, std::string(254, 'x'));
+    EXPECT_EQ(testsupport::ShownMsgBox().text, std::string(254, 'x'));
     m_app.AddTipText("%s%s", std::string(125, 'x').c_str(), wide.c_str());
     EXPECT_EQ(std::string(m_app.GetTips().back().szText), std::string(125, 'x') + wide);
 }
@@ -268,8 +269,8 @@ TEST_F(NoticeTest, AutoTestInfoLogsShowsAndDrawsAFrameAtOnce)
 TEST_F(NoticeTest, ServerErrorShowsItsTextAndCodeAndLeadsBackToTheRegionList)
 {
     platform::SendMessage(m_app.GetHWND(), APP_MSG_SERVER_ERROR, 1002, 0);
-    EXPECT_EQ(GUI::CBoxMgr::s_LastMsgBox.text, "Incorrect Password[1002]");
-    EXPECT_NE(GUI::CBoxMgr::s_LastMsgBox.evt, nullptr);
+    EXPECT_EQ(testsupport::ShownMsgBox().text, "Incorrect Password[1002]");
+    EXPECT_NE(testsupport::ShownMsgBox().evt, nullptr);
 }
 
 TEST_F(NoticeTest, MapSwitchResetsTheTerrainEditorAndAimsTheCameraAtTheMapsStart)
@@ -293,9 +294,9 @@ TEST_F(NoticeTest, MapSwitchResetsTheTerrainEditorAndAimsTheCameraAtTheMapsStart
 TEST_F(NoticeTest, LostConnectionTakesItsPath)
 {
     const auto disconnect = [&](platform::WPARAM reason, platform::LPARAM error = 0) {
-        GUI::CBoxMgr::s_LastMsgBox = {};
+        testsupport::CloseMsgBoxes();
         platform::SendMessage(m_app.GetHWND(), APP_MSG_DISCONNECT, reason, error);
-        return GUI::CBoxMgr::s_LastMsgBox.text;
+        return testsupport::ShownMsgBox().text;
     };
     EXPECT_EQ(disconnect(5), "") << "no scene";
 

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "support/ShownBox.h"
+
 namespace {
 
 // A scene whose clear or initialisation fails, and which counts its loading calls.
@@ -43,7 +45,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        GUI::CBoxMgr::s_LastMsgBox = {};
+        testsupport::CloseMsgBoxes();
         CGameApp::SetWorldEnteredOnce(false);
         g_pGameApp = &m_app;
     }
@@ -52,7 +54,7 @@ protected:
     {
         m_app.End();
         CGameApp::SetWorldEnteredOnce(m_worldEntered);
-        GUI::CBoxMgr::s_LastMsgBox = {};
+        testsupport::CloseMsgBoxes();
         AppFixture::TearDown();
     }
 
@@ -109,7 +111,7 @@ TEST_F(SceneSwitchTest, ANullSceneShowsTextSeventyOneAndSwitchesNothing)
     ASSERT_TRUE(m_app.GotoScene(scene.get(), true, false));
     CGameScene* current = scene.release();
     EXPECT_FALSE(m_app.GotoScene(nullptr, true, true));
-    EXPECT_EQ(GUI::CBoxMgr::s_LastMsgBox.text, g_StringSet.GetString(71));
+    EXPECT_EQ(testsupport::ShownMsgBox().text, g_StringSet.GetString(71));
     EXPECT_EQ(CGameApp::GetCurScene(), current);
     EXPECT_TRUE(m_app.IsInputReady()) << "no loading screen";
 }
@@ -225,7 +227,7 @@ TEST_F(SceneSwitchTest, AFailedClearOrInitialisationNamesTheSceneAndEndsTheProgr
             EXPECT_NE(CGameApp::GetCurScene(), next.get()) << "no switch after a failed clear";
         else
             (void)next.release();  // current now
-        EXPECT_EQ(GUI::CBoxMgr::s_LastMsgBox.text,
+        EXPECT_EQ(testsupport::ShownMsgBox().text,
                   FormatMessageText(g_StringSet.GetString(78), "stubborn", g_StringSet.GetString(c.text)));
         EXPECT_FALSE(m_app.IsRun());
         platform::MSG msg{};

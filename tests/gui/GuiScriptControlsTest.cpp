@@ -437,7 +437,8 @@ TEST_F(GuiScriptControlsTest, TextFacesKeepTheFirstPictureOfANumberAndFontsCount
         EXPECT_EQ(UI_CreateFont("font", 0, 12, 12), index);
 }
 
-// The sample settings script, as the script layer loads it at start-up.
+// The sample settings script, as the script layer loads it at start-up, and
+// the head display's pictures of the GUI scripts.
 TEST_F(GuiScriptControlsTest, SampleFaceScriptLoadsEveryPictureWithoutAnError)
 {
     const FreshTextParse parse;
@@ -445,6 +446,7 @@ TEST_F(GuiScriptControlsTest, SampleFaceScriptLoadsEveryPictureWithoutAnError)
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     TLU_SetErrorFile("lua_err.txt");
     ASSERT_TRUE(TLU_LoadScript("scripts/lua/scene/face.tlu"));
+    ASSERT_TRUE(TLU_LoadScript("scripts/lua/forms/headsay.tlu")) << "the head display's pictures";
     EXPECT_EQ(testsupport::ReadFile("lua_err.txt"), "");
     for (int n = 0; n < CHeadSay::kFaceCount; ++n)
         EXPECT_FALSE(CHeadSay::GetFaceImage(n)->IsNull()) << "face " << n;

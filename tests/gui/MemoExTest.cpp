@@ -18,6 +18,8 @@
 #include <tuple>
 #include <vector>
 
+#include "support/ShownBox.h"
+
 using namespace GUI;
 using Vexlor::VLDrawKind;
 
@@ -55,7 +57,7 @@ protected:
         m_chas = std::make_unique<CChaRecordSet>(0, 1200, 128);
         ASSERT_TRUE(m_items->LoadRawDataInfo((tables + "iteminfo").c_str(), false));
         ASSERT_TRUE(m_chas->LoadRawDataInfo((tables + "Characterinfo").c_str(), false));
-        CBoxMgr::s_LastMsgBox = {};
+        testsupport::CloseMsgBoxes();
         testsupport::WriteFile("texture/icon/apple.tga", testsupport::MakeTga(32, 32, 0xFF40C040));
         m_form = MakeForm("frmMission", 100, 100, 400, 500);
         m_memo = MakeControl<CMemoEx>(m_form, "memMission", 10, 20, 340, 420, false);
@@ -65,7 +67,7 @@ protected:
     }
     void TearDown() override
     {
-        CBoxMgr::s_LastMsgBox = {};
+        testsupport::CloseMsgBoxes();
         CFormMgr::SetCursorRequest(m_savedCursor);
         GuiFixture::TearDown();
         m_chas.reset();
@@ -211,7 +213,7 @@ TEST_F(MemoExTest, AnUnknownRewardShowsTheMessageBoxAndAddsNothing)
     m_memo->Init();
     page.MisPrize[0] = {7, 5, 6};
     m_memo->SetMisPage(page);
-    EXPECT_EQ(CBoxMgr::s_LastMsgBox.text, "Quest reward notice unknown type!Type[7], Param1[5], Param2[6]!");
+    EXPECT_EQ(testsupport::ShownMsgBox().text, "Quest reward notice unknown type!Type[7], Param1[5], Param2[6]!");
     EXPECT_EQ(m_memo->GetPieceCount(), withOne - 3) << "no picture, gap or text for it";
     EXPECT_TRUE(PiecesOf(CMemoEx::pieceReward).empty());
 }

@@ -362,7 +362,6 @@ TEST_F(RequestSendersTest, AfterTheGateClosesTheSerialGoesOnAndAWalkEndsLocally)
 
 TEST_F(RequestSendersTest, AMissingBlockIsLoggedAndDropped)
 {
-    testsupport::SavedValue<GUI::MsgBoxRequest> box(GUI::CBoxMgr::s_LastMsgBox, {});
     Gate gate;
     ASSERT_TRUE(Connect(gate));
     CS_BeginAction(nullptr, kActionMove, nullptr, nullptr);
@@ -370,5 +369,6 @@ TEST_F(RequestSendersTest, AMissingBlockIsLoggedAndDropped)
     ASSERT_TRUE(gate.WaitForCommand(CMD_CS_CANCEL_EXIT));
     EXPECT_EQ(gate.Received().size(), 1u);
     EXPECT_NE(ReadLog("error").find("kind 1: no parameter block"), std::string::npos);
-    EXPECT_EQ(GUI::CBoxMgr::s_LastMsgBox.text, "!!!!!!!!!!!!!!!!!!!!exception: Begin Action");
+    EXPECT_NE(ReadLog("gui").find("!!!!!!!!!!!!!!!!!!!!exception: Begin Action"), std::string::npos)
+        << "without a GUI the box's text goes to the log";
 }

@@ -453,6 +453,8 @@ TEST_F(SceneRenderTest, TheOverlayNamesEveryItemOnceWhileShiftIsHeldAndOtherwise
     }
     hidden->SetHide(true);
     CCharacter* cha = AddCha(0, 3, 3);
+    cha->SetName("Crab");
+    cha->GetHeadSay()->SetIsShowName(true);
     int x = -1;
     int y = -1;
     ASSERT_TRUE(g_Render.WorldToScreen(8.0f, 8.0f, a->GetPos().z + 0.2f, &x, &y));
@@ -470,7 +472,7 @@ TEST_F(SceneRenderTest, TheOverlayNamesEveryItemOnceWhileShiftIsHeldAndOtherwise
     EXPECT_EQ(named("Apple"), 1) << "the hovered item is not named twice";
     EXPECT_EQ(named("Bread"), 1);
     EXPECT_EQ(named("Hidden"), 0);
-    EXPECT_EQ(cha->GetHeadSay()->GetRenderCount(), 1);
+    EXPECT_EQ(named("Crab"), 1) << "the character's head display";
     m_scene->SetShiftDown(false);
     g_Render.GetRecorder().Clear();
     m_scene->RenderOverlay();

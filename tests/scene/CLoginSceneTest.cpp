@@ -21,6 +21,7 @@
 #include "platform/Random.h"
 #include "platform/Tick.h"
 #include "support/SavedValue.h"
+#include "support/ShownBox.h"
 #include "tables/CServerSet.h"
 #include "ui/CBoxMgr.h"
 #include "ui/social/IsValidName.h"
@@ -271,16 +272,16 @@ TEST_F(LoginSceneFixture, ARefusedLoginForAnOldClientAsksAboutTheUpdate)
     testsupport::SavedValue<uint8_t> launcher{g_RunLauncherOnExit, 0};
 
     scene->ShowLoginError(7, "NetLoginFailure");
-    EXPECT_EQ(GUI::CBoxMgr::s_LastSelectBox.text, Text(181));
-    ASSERT_NE(GUI::CBoxMgr::s_LastSelectBox.evt, nullptr);
-    GUI::CBoxMgr::s_LastSelectBox.evt(nullptr, 2, 0, 0, 0);
+    EXPECT_EQ(testsupport::ShownSelectBox().text, Text(181));
+    ASSERT_NE(testsupport::ShownSelectBox().evt, nullptr);
+    testsupport::ShownSelectBox().evt(nullptr, 2, 0, 0, 0);
     EXPECT_EQ(g_RunLauncherOnExit, 1);
     EXPECT_FALSE(g_pGameApp->IsRun());
 
     // No: the update page opens through the program helper, never a shell.
     g_RunLauncherOnExit = 0;
     platform::SetProgramCommand("browser", "/bin/sh");
-    GUI::CBoxMgr::s_LastSelectBox.evt(nullptr, 0, 0, 0, 0);
+    testsupport::ShownSelectBox().evt(nullptr, 0, 0, 0, 0);
     platform::SetProgramCommand("browser", "");
     EXPECT_EQ(g_RunLauncherOnExit, 0);
 

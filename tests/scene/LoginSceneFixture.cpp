@@ -7,6 +7,7 @@
 #include "gui/core/CGuiData.h"
 #include "gui/draw/CGuiFont.h"
 #include "platform/MessageQueue.h"
+#include "support/ShownBox.h"
 #include "support/SourceTree.h"
 #include "ui/CBoxMgr.h"
 #include "ui/CDoublePwdMgr.h"
@@ -25,8 +26,8 @@ void LoginSceneFixture::SetUp()
     g_Config.m_nCreateScene = 0;
     ASSERT_TRUE(g_StringSet.LoadTxt("scripts/table/StringSet.txt"));
     CLoginScene::ResetAutoLoginOnce();
-    GUI::CBoxMgr::s_LastMsgBox = {};
-    GUI::CBoxMgr::s_LastSelectBox = {};
+    testsupport::CloseMsgBoxes();
+    testsupport::CloseSelectBoxes();
 }
 
 void LoginSceneFixture::TearDown() { StopProgram(); }
@@ -68,8 +69,8 @@ CLoginScene* LoginSceneFixture::Scene() const { return dynamic_cast<CLoginScene*
 
 std::string LoginSceneFixture::TakeMsgBox()
 {
-    std::string text = GUI::CBoxMgr::s_LastMsgBox.text;
-    GUI::CBoxMgr::s_LastMsgBox = {};
+    std::string text = testsupport::ShownMsgBox().text;
+    testsupport::CloseMsgBoxes();
     return text;
 }
 

@@ -63,9 +63,11 @@ TEST_F(CharacterDisplaysTest, TheLifeBarFollowsEveryCharacterAndTheHUDOnlyThePla
         attr.Set(SChaAttr::kNextLevelExp, 200);
         attr.Set(SChaAttr::kLevel, 12);
     }
+    GUI::CGuiPic* life = GUI::CHeadSay::GetLifeImage();
+    ASSERT_TRUE(life->SetImage(0, 1, 0, 0, 32, 4, 1.0f, 1.0f));
     m_pWolf->RefreshUI();
-    EXPECT_EQ(m_pWolf->GetHeadSay()->GetLifeHP(), 40);
-    EXPECT_EQ(m_pWolf->GetHeadSay()->GetLifeMaxHP(), 90);
+    life->UnLoadImage();
+    EXPECT_FLOAT_EQ(m_pWolf->GetHeadSay()->GetLifeRatio(), 40.0f / 90.0f);
     EXPECT_EQ(GUI::CStartMgr::s_nMainHP, 0) << "not the player's character";
 
     m_pHero->RefreshUI();
@@ -77,12 +79,6 @@ TEST_F(CharacterDisplaysTest, TheLifeBarFollowsEveryCharacterAndTheHUDOnlyThePla
     EXPECT_EQ(GUI::CStartMgr::s_nMainLevelStartExp, 100);
     EXPECT_EQ(GUI::CStartMgr::s_nMainNextLevelExp, 200);
     EXPECT_EQ(GUI::CStartMgr::s_nMainLevel, 12);
-}
-
-TEST_F(CharacterDisplaysTest, TheNameReachesTheHeadDisplay)
-{
-    m_pWolf->SetName("Grey");
-    EXPECT_EQ(m_pWolf->GetHeadSay()->GetName(), "Grey");
 }
 
 TEST_F(CharacterDisplaysTest, AnAttackPoseLightsTheSwingEffectOfTheWeaponInHand)

@@ -2,6 +2,7 @@
 #include "ActionSamples.h"
 
 #include "engine/VLRender.h"
+#include "gui/draw/CGuiFont.h"
 #include "scene/CWorldScene.h"
 #include "ui/CHeadSay.h"
 #include "world/CActor.h"
@@ -124,23 +125,34 @@ TEST_F(EventEntityTest, AUseEventSendsNoActionAndAnEventWithoutEffectsPlaysNone)
 TEST_F(EventEntityTest, OnlyActiveEventsWithANameDrawIt)
 {
     enginetest::ScopedWorldView view(D3DXVECTOR3(13.0f, -10.0f, 15.0f), D3DXVECTOR3(13.0f, 10.0f, 0.0f));
-    GUI::CHeadSay::TextCall& call = GUI::CHeadSay::LastTextCall();
-    call = {};
+    GUI::CGuiFont& font = GUI::CGuiFont::I();
+    font.AddFont("font", 0, 12, 12);
+    font.CreateFonts(Vexlor::g_Render.GetScrWidth(), Vexlor::g_Render.GetScrHeight());
+    const auto texts = [](const char* text) {
+        std::vector<Vexlor::VLDrawCall> found;
+        for (const Vexlor::VLDrawCall& call : Vexlor::g_Render.GetRecorder().GetCalls())
+            if (call.kind == Vexlor::VLDrawKind::Text && call.text == text && call.colour == 0xff000000)
+                found.push_back(call);
+        return found;
+    };
+    Vexlor::g_Render.GetRecorder().Clear();
     Bind(1, m_pKeeper, "");
     Bind(0x2002, m_pWolf, "beacon");
     Set()->RenderNames();
-    EXPECT_EQ(call.count, 0) << "an empty name and a disabled event";
+    EXPECT_TRUE(texts("beacon").empty()) << "a disabled event";
 
     Bind(1, m_pHero, "gate");
     m_pScene->RenderOverlay();
-    ASSERT_EQ(call.count, 1);
-    EXPECT_EQ(call.text, "gate");
+    const std::vector<Vexlor::VLDrawCall> drawn = texts("gate");
+    ASSERT_EQ(drawn.size(), 1u);
     int x = 0;
     int y = 0;
     const D3DXVECTOR3& pos = m_pHero->GetPos();
     ASSERT_TRUE(Vexlor::g_Render.WorldToScreen(pos.x, pos.y, pos.z, &x, &y));
-    EXPECT_EQ(call.x, x);
-    EXPECT_EQ(call.y, y);
+    const int width = font.GetWidth("gate");
+    EXPECT_EQ(drawn[0].x1, width < 40 ? x - 20 + (40 - width) / 2 : x - width / 2) << "centred on the point";
+    EXPECT_EQ(drawn[0].y1, y - 100 + GUI::CHeadSay::GetTextOffset()) << "100 pixels above it";
+    font.Reset();
 }
 
 TEST_F(EventEntityTest, AnEventWhoseNodeLeftUseIsSkippedAndReused)

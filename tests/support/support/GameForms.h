@@ -1,7 +1,8 @@
 #pragma once
-// The game windows' forms without which the GUI does not start: the bag
-// window with its grid and the system menu, in the form manager's default
-// list as the sample scripts build them. A test that starts the application
+// The game windows' forms without which the GUI does not start: the five
+// box templates in form template 4, and the bag window with its grid and
+// the system menu in the form manager's default list, as the sample
+// scripts build them. A test that starts the application
 // in a folder without the sample UI scripts writes them as its GUI script.
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,18 @@
 namespace testsupport {
 
 inline constexpr const char* kGameWindowForms =
+    "UI_SetFormTempleteMax(5)\n"
+    "local function Box(name, controls)\n"
+    "  local form = UI_CreateForm(name, 0, 250, 110, 290, 240, 0, 1)\n"
+    "  for _, c in ipairs(controls) do UI_CreateCompent(form, c[1], c[2], 210, 20, 20, c[3]) end\n"
+    "  UI_SetButtonModalResult(UI_CreateCompent(form, 2, \"btnYes\", 70, 22, 90, 80), 2)\n"
+    "  UI_AddFormToTemplete(form, 4)\n"
+    "end\n"
+    "Box(\"frmTrade\", {{1, \"labName\", 10}, {4, \"edtNumber\", 35}, {0, \"labPrice\", 60}})\n"
+    "Box(\"frmSelect\", {{1, \"labInfo\", 30}})\n"
+    "Box(\"frmNumber\", {{1, \"labInfo\", 20}, {4, \"edtNumber\", 50}})\n"
+    "Box(\"frmPass\", {{1, \"labTitle\", 20}, {4, \"edtPassword\", 50}})\n"
+    "Box(\"frmError\", {{1, \"labError\", 30}})\n"
     "local bag = UI_CreateForm(\"frmItem\", 0, 290, 320, 500, 202, 0, 1)\n"
     "UI_CreateCompent(bag, 20, \"grdItem\", 270, 130, 10, 158)\n"
     "UI_CreateForm(\"frmSystem\", 0, 180, 250, 310, 160, 0, 1)\n";

@@ -1,0 +1,161 @@
+// The display above heads and the boxes in the application's own frame: a
+// guild member with title and motto leading a team, a booth keeper, a
+// monster far above the player, a ship and a speaker with an expression,
+// under a message box and a number box.
+#include "../scene/PlaceCharacter.h"
+#include "../scene/SceneSamples.h"
+#include "GameUIFixture.h"
+
+#include "engine/VLRender.h"
+#include "gui/controls/CItemEx.h"
+#include "gui/core/CFormMgr.h"
+#include "ui/CBoatMgr.h"
+#include "ui/CBoxMgr.h"
+#include "ui/CHeadSay.h"
+#include "world/CCharacter.h"
+#include "world/CSkillStateMgr.h"
+
+#include "support/Pictures.h"
+#include "support/Xvfb.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+using Vexlor::g_Render;
+using Vexlor::VLDrawCall;
+using Vexlor::VLDrawKind;
+
+namespace {
+
+// Set for the run in a real window: where that run leaves its screenshot.
+constexpr const char* kShotVariable = "GIX_HEADSAY_SHOT";
+constexpr int kMapTemplete = 1;
+
+class HeadSayWindowTest : public GameUIFixture {
+protected:
+    void SetUp() override
+    {
+        GameUIFixture::SetUp();
+        scenetest::WriteTestMap("heads");
+        ASSERT_TRUE(Start());
+        GUI::CFormMgr::I().SetEnabled(true);
+        g_Render.GetRecorder().Enable(true);
+    }
+    void TearDown() override
+    {
+        g_stBoatMgr.SetHuman(nullptr);
+        g_Render.GetRecorder().Enable(false);
+        GameUIFixture::TearDown();
+    }
+
+    CCharacter* Place(int poolId, int x, int y, int ctrlType, const char* name)
+    {
+        CCharacter* cha = scenetest::PlaceCharacter(*CGameApp::GetCurScene(), poolId, x, y, ctrlType);
+        cha->SetName(name);
+        cha->GetHeadSay()->SetIsShowName(true);
+        cha->GetHeadSay()->SetIsShowLife(true);
+        return cha;
+    }
+    void Populate()
+    {
+        CCharacter* hero = Place(0, 300, 300, CCharacter::kCtrlPlayer, "Ann");
+        hero->GetChaAttr().Set(SChaAttr::kLevel, 12);
+        hero->SetGuildID(3);
+        hero->SetGuildName("Tide");
+        hero->SetGuildMotto("Onward");
+        hero->SetMottoName("brave");
+        hero->SetCommID(41);
+        hero->SetTeamLeaderID(41);
+        hero->GetHeadSay()->SetLifeNum(30, 40);
+        g_stBoatMgr.SetHuman(hero);
+
+        CCharacter* keeper = Place(1, 700, 300, CCharacter::kCtrlPlayer, "Bo");
+        keeper->GetPermission().Reset(CSkillStateMgr::kPermitNoStall);
+        keeper->SetStallName("Fresh fish");
+
+        CCharacter* shark = Place(2, 300, 800, CCharacter::kCtrlMonster, "Shark");
+        shark->GetChaAttr().Set(SChaAttr::kLevel, 40);
+        CCharacter* crab = Place(3, 700, 800, CCharacter::kCtrlMonster, "Crab");
+        crab->GetChaAttr().Set(SChaAttr::kLevel, 15);
+        crab->RefreshNameColor(12);
+
+        CCharacter* ship = Place(4, 1100, 500, CCharacter::kCtrlPlayer, "Gull");
+        ship->SetChaType(2);
+        ship->SetCommName("Ann");
+
+        CCharacter* speaker = Place(5, 1100, 900, CCharacter::kCtrlPlayer, "Cy");
+        auto said = std::make_unique<GUI::CItemEx>("Fair winds!", 0xffffffff);
+        speaker->GetHeadSay()->AddItem(std::move(said));
+        speaker->GetHeadSay()->SetFaceID(2);
+    }
+    // Frames of the application with the camera over the characters.
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            m_app->VLGameApp::FrameMove(1000 + 40 * static_cast<uint32_t>(i));
+            g_Render.LookAt(D3DXVECTOR3(7.0f, -4.0f, 14.0f), D3DXVECTOR3(7.0f, 6.0f, 0.0f), 1);
+            m_app->VLGameApp::Render();
+        }
+    }
+    static std::set<std::string> Texts()
+    {
+        std::set<std::string> texts;
+        for (const VLDrawCall& call : g_Render.GetRecorder().GetCalls())
+            if (call.kind == VLDrawKind::Text)
+                texts.insert(call.text);
+        return texts;
+    }
+};
+
+TEST_F(HeadSayWindowTest, TheWorldShowsNamesGuildsBoothsLevelsAndTheBoxes)
+{
+    CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc("heads", 8, 4, 0, 4)));
+    ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kMapTemplete));
+    Populate();
+    GUI::CBoxMgr::ShowMsgBox(nullptr, "The harbour gate is closed for repairs.", true);
+    GUI::CBoxMgr::ShowNumberBox(nullptr, 20, nullptr, true, false);
+    Frames(2);
+
+    const std::set<std::string> texts = Texts();
+    for (const char* text : {"Ann", "Tide", "Onward", "brave", "Fresh fish", "??? Shark", "Lv15 Crab", "[", "Gull",
+                             "The harbour gate is closed for repairs."})
+        EXPECT_EQ(texts.count(text), 1u) << text;
+    EXPECT_EQ(texts.count("Cy"), 0u) << "the speaker's bubble stands in for the name";
+
+    ASSERT_TRUE(g_Render.CaptureScreen("heads.bmp"));
+    if (const char* copy = std::getenv(kShotVariable)) {
+        char driver[32] = {};
+        SDL_VideoDriverName(driver, sizeof(driver));
+        EXPECT_NE(std::string(driver), "dummy") << "the run for the real window had no display";
+        std::filesystem::copy_file("heads.bmp", copy, std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+TEST_F(HeadSayWindowTest, TheWorldShowsThemInARealWindow)
+{
+    const std::string shot = (std::filesystem::current_path() / "window.bmp").string();
+    int code = -1;
+    // The test map has no object file; the box saying so must not wait for
+    // an answer nobody gives in the test's window.
+    setenv("GIX_HEADLESS_MSGBOX", "1", 1);
+    RunTestInRealWindow("HeadSayWindowTest.TheWorldShowsNamesGuildsBoothsLevelsAndTheBoxes", kShotVariable, shot,
+                        code);
+    unsetenv("GIX_HEADLESS_MSGBOX");
+    if (IsSkipped() || HasFailure())
+        return;
+    ASSERT_EQ(code, 0);
+    const testsupport::BmpImage window(shot);
+    ASSERT_TRUE(window.IsLoaded());
+    std::set<uint32_t> colours;
+    for (int y = 0; y < 480; y += 4)
+        for (int x = 0; x < 640; x += 4)
+            colours.insert(window.At(x, y));
+    EXPECT_GT(colours.size(), 8u) << "the map, the texts and the boxes";
+}
+
+} // namespace

@@ -1,0 +1,387 @@
+#include "ui/CBoxMgr.h"
+
+#include "base/LG.h"
+#include "base/MessageFormat.h"
+#include "base/StringSet.h"
+#include "base/TextHelpers.h"
+#include "gui/controls/CEdit.h"
+#include "gui/controls/CLabel.h"
+#include "gui/core/CFormMgr.h"
+#include "gui/draw/CGuiFont.h"
+#include "gui/draw/CGuiRender.h"
+#include "ui/CFrameTimer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace GUI {
+
+namespace {
+
+enum BoxText { kTextNoControl = 45, kTextNumberPrompt = 454, kTextNoForm = 464 };
+constexpr int kBoxTemplete = 4;
+constexpr uint32_t kRefreshMs = 250;
+constexpr float kMaxPrice = 1e9f;
+
+// The records live as long as their forms; End frees them all.
+template <typename Record>
+std::vector<std::unique_ptr<Record>>& Records()
+{
+    static std::vector<std::unique_ptr<Record>> s_Records;
+    return s_Records;
+}
+
+// A control of the copy by name and class; null when the copy lacks it.
+template <typename Control>
+Control* FindIn(CForm* form, const char* name)
+{
+    return dynamic_cast<Control*>(form->Find(name));
+}
+
+// The copy's record, made on the copy's first use.
+template <typename Record>
+Record* RecordOf(CForm* form, std::unique_ptr<Record> (*make)(CForm*))
+{
+    if (auto* record = static_cast<Record*>(form->GetPointer()))
+        return record;
+    Records<Record>().push_back(make(form));
+    Record* record = Records<Record>().back().get();
+    record->frmDialog = form;
+    form->SetPointer(record);
+    return record;
+}
+
+// A hidden box of the list; null, with a line on "gui" that keeps the box's
+// text, when the GUI has no template for it or the copy failed.
+CForm* TakeForm(CFormCopyList& list, const char* kind, const char* text)
+{
+    CForm* form = list.GetHideForm();
+    if (!form)
+        LG("gui", "%s: no form for the box \"%s\"; nothing shown\n", kind, text ? text : "");
+    return form;
+}
+
+// Text that is not a number reads 0; a number past the int range reads as
+// the range's end.
+int ReadNumber(const char* text)
+{
+    const long long value = std::strtoll(text ? text : "", nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
+int ClampTyped(int value, int nMax)
+{
+    if (nMax > 0 && nMax < value)
+        value = nMax;
+    return std::clamp(value, 0, CBoxMgr::kMaxNumber);
+}
+
+int ClampMax(int nMax) { return nMax < 0 || nMax > CBoxMgr::kMaxNumber ? CBoxMgr::kMaxNumber : nMax; }
+
+void ShowMaxOrEmpty(CEdit* edit, bool show, int nMax)
+{
+    if (edit)
+        edit->SetCaption(show ? std::to_string(nMax).c_str() : "");
+}
+
+CForm* FindTemplete(const char* name)
+{
+    CForm* form = CFormMgr::I().FindInTemplete(name, kBoxTemplete);
+    if (!form)
+        LG("gui", "%s\n", FormatMessageText(g_StringSet.GetString(kTextNoForm), name).c_str());
+    return form;
+}
+
+template <typename Control>
+bool HasControl(CForm* form, const char* name)
+{
+    if (FindIn<Control>(form, name))
+        return true;
+    return CUIInterface::Error(g_StringSet.GetString(kTextNoControl), form->GetName().c_str(), name);
+}
+
+void SetDigitOnly(CForm* form)
+{
+    FindIn<CEdit>(form, "edtNumber")->SetIsDigit(true);
+}
+
+std::unique_ptr<stMsgBox> MakeMsgBox(CForm* form)
+{
+    auto box = std::make_unique<stMsgBox>();
+    box->labInfo = FindIn<CLabelEx>(form, "labError");
+    return box;
+}
+
+std::unique_ptr<stSelectBox> MakeSelectBox(CForm* form)
+{
+    auto box = std::make_unique<stSelectBox>();
+    box->labInfo = FindIn<CLabelEx>(form, "labInfo");
+    return box;
+}
+
+std::unique_ptr<stNumberBox> MakeNumberBox(CForm* form)
+{
+    auto box = std::make_unique<stNumberBox>();
+    box->edtNumber = FindIn<CEdit>(form, "edtNumber");
+    box->labInfo = FindIn<CLabelEx>(form, "labInfo");
+    return box;
+}
+
+std::unique_ptr<stPasswordBox> MakePasswordBox(CForm* form)
+{
+    auto box = std::make_unique<stPasswordBox>();
+    box->edtPassword = FindIn<CEdit>(form, "edtPassword");
+    box->labInfo = FindIn<CLabelEx>(form, "labTitle");
+    return box;
+}
+
+std::unique_ptr<stTradeBox> MakeTradeBox(CForm* form)
+{
+    auto box = std::make_unique<stTradeBox>();
+    box->labPrice = FindIn<CLabel>(form, "labPrice");
+    box->edtNumber = FindIn<CEdit>(form, "edtNumber");
+    box->labName = FindIn<CLabel>(form, "labName");
+    return box;
+}
+
+template <typename Record>
+void ForgetRecords(CFormCopyList& list)
+{
+    for (CForm* form : list.GetForms())
+        form->SetPointer(nullptr);
+    Records<Record>().clear();
+}
+
+} // namespace
+
+void CBoxMgr::_Center(CForm* form)
+{
+    const CGuiRender& render = CGuiRender::I();
+    form->SetPos((render.GetScreenWidth() - form->GetWidth()) / 2, (render.GetScreenHeight() - form->GetHeight()) / 2);
+    form->Refresh();
+}
+
+void CBoxMgr::_ShowForm(CForm* form, FormEntrustMouseEvent evt, bool modal)
+{
+    form->evtEntrustMouseEvent = evt;
+    if (modal)
+        form->ShowModal();
+    else
+        form->Show();
+}
+
+stMsgBox* CBoxMgr::ShowMsgBox(FormEntrustMouseEvent evt, const char* text, bool modal)
+{
+    CForm* form = TakeForm(s_Msg, "ShowMsgBox", text);
+    if (!form)
+        return nullptr;
+    stMsgBox* box = RecordOf(form, MakeMsgBox);
+    if (box->labInfo) {
+        if (text)
+            box->labInfo->SetCaption(text);
+        const int width = CGuiFont::I().GetWidth(box->labInfo->GetCaption()) + 2 * box->labInfo->GetLeft();
+        form->SetSize(width, form->GetHeight());
+    }
+    _Center(form);
+    _ShowForm(form, evt, modal);
+    return box;
+}
+
+stSelectBox* CBoxMgr::ShowSelectBox(FormEntrustMouseEvent evt, const char* text, bool modal)
+{
+    CForm* form = TakeForm(s_Select, "ShowSelectBox", text);
+    if (!form)
+        return nullptr;
+    stSelectBox* box = RecordOf(form, MakeSelectBox);
+    if (box->labInfo && text)
+        box->labInfo->SetCaption(text);
+    form->SetIsEscClose(false);
+    _Center(form);
+    _ShowForm(form, evt, modal);
+    return box;
+}
+
+stNumberBox* CBoxMgr::ShowNumberBox(FormEntrustMouseEvent evt, int nMax, const char* text, bool prefill, bool modal)
+{
+    CForm* form = TakeForm(s_Number, "ShowNumberBox", text);
+    if (!form)
+        return nullptr;
+    stNumberBox* box = RecordOf(form, MakeNumberBox);
+    if (box->labInfo)
+        box->labInfo->SetCaption(text ? text : g_StringSet.GetString(kTextNumberPrompt));
+    box->nTotalNum = ClampMax(nMax);
+    ShowMaxOrEmpty(box->edtNumber, prefill && box->nTotalNum > 0, box->nTotalNum);
+    box->pointer = nullptr;
+    _Center(form);
+    _ShowForm(form, evt, modal);
+    return box;
+}
+
+stTradeBox* CBoxMgr::ShowTradeBox(FormEntrustMouseEvent evt, float price, int nMax, const char* name)
+{
+    CForm* form = TakeForm(s_Trade, "ShowTradeBox", name);
+    if (!form)
+        return nullptr;
+    stTradeBox* box = RecordOf(form, MakeTradeBox);
+    if (box->labName)
+        box->labName->SetCaption(name ? name : "");
+    nMax = ClampMax(nMax);
+    if (!(price >= 0.0f && price < kMaxPrice))
+        price = kMaxPrice;
+    ShowMaxOrEmpty(box->edtNumber, nMax > 0, nMax);
+    box->nTotalNum = nMax;
+    box->fPrice = static_cast<float>(static_cast<int>(price));
+    _ShowForm(form, evt, true);
+    return box;
+}
+
+stPasswordBox* CBoxMgr::ShowPasswordBox(FormEntrustMouseEvent evt, const char* title, const char* text, bool modal)
+{
+    CForm* form = TakeForm(s_Password, "ShowPasswordBox", title);
+    if (!form)
+        return nullptr;
+    stPasswordBox* box = RecordOf(form, MakePasswordBox);
+    if (box->labInfo && title)
+        box->labInfo->SetCaption(title);
+    if (box->edtPassword) {
+        box->edtPassword->SetCaption(text ? text : "");
+        box->edtPassword->SetIsPassword(true);
+    }
+    _Center(form);
+    _ShowForm(form, evt, modal);
+    return box;
+}
+
+int CBoxMgr::GetNumber(const stNumberBox* box)
+{
+    if (!box || !box->edtNumber)
+        return 0;
+    return ClampTyped(ReadNumber(box->edtNumber->GetCaption()), box->nTotalNum);
+}
+
+int CBoxMgr::GetTradeNumber(const stTradeBox* box)
+{
+    if (!box || !box->edtNumber)
+        return 0;
+    return ClampTyped(ReadNumber(box->edtNumber->GetCaption()), box->nTotalNum);
+}
+
+void CBoxMgr::CloseAllBox()
+{
+    s_Trade.HideAll();
+    s_Select.HideAll();
+    s_Number.HideAll();
+    s_Password.HideAll();
+    s_Msg.HideAll();
+}
+
+bool CBoxMgr::Init()
+{
+    _Forget();
+    CForm* trade = FindTemplete("frmTrade");
+    if (!trade || !HasControl<CEdit>(trade, "edtNumber") || !HasControl<CLabel>(trade, "labPrice") ||
+        !HasControl<CLabel>(trade, "labName"))
+        return false;
+    CForm* select = FindTemplete("frmSelect");
+    if (!select || !HasControl<CLabelEx>(select, "labInfo"))
+        return false;
+    CForm* number = FindTemplete("frmNumber");
+    if (!number || !HasControl<CEdit>(number, "edtNumber") || !HasControl<CLabelEx>(number, "labInfo"))
+        return false;
+    CForm* pass = FindTemplete("frmPass");
+    if (!pass || !HasControl<CEdit>(pass, "edtPassword") || !HasControl<CLabelEx>(pass, "labTitle"))
+        return false;
+    CForm* error = FindTemplete("frmError");
+    if (!error || !HasControl<CLabelEx>(error, "labError"))
+        return false;
+    SetDigitOnly(trade);
+    SetDigitOnly(number);
+    s_Trade.Add(trade);
+    s_Select.Add(select);
+    s_Number.Add(number);
+    s_Password.Add(pass);
+    s_Msg.Add(error);
+    return true;
+}
+
+void CBoxMgr::End()
+{
+    ForgetRecords<stTradeBox>(s_Trade);
+    ForgetRecords<stSelectBox>(s_Select);
+    ForgetRecords<stNumberBox>(s_Number);
+    ForgetRecords<stPasswordBox>(s_Password);
+    ForgetRecords<stMsgBox>(s_Msg);
+    _Forget();
+}
+
+void CBoxMgr::_Forget()
+{
+    Records<stTradeBox>().clear();
+    Records<stSelectBox>().clear();
+    Records<stNumberBox>().clear();
+    Records<stPasswordBox>().clear();
+    Records<stMsgBox>().clear();
+    s_Trade = {};
+    s_Select = {};
+    s_Number = {};
+    s_Password = {};
+    s_Msg = {};
+}
+
+void CBoxMgr::FrameMove(uint32_t tick)
+{
+    static CFrameTimer s_Timer(kRefreshMs);
+    if (!s_Timer.IsTimeOut(tick))
+        return;
+    for (CForm* form : s_Trade.GetForms())
+        if (form->GetIsShow())
+            if (auto* box = static_cast<stTradeBox*>(form->GetPointer()))
+                RefreshTradeBox(box);
+    for (CForm* form : s_Number.GetForms())
+        if (form->GetIsShow())
+            if (auto* box = static_cast<stNumberBox*>(form->GetPointer()))
+                RefreshNumberBox(box);
+}
+
+void CBoxMgr::RefreshTradeBox(stTradeBox* box)
+{
+    if (!box->edtNumber)
+        return;
+    int amount = ReadNumber(box->edtNumber->GetCaption());
+    if (box->nTotalNum > 0) {
+        if (amount > box->nTotalNum) {
+            amount = box->nTotalNum;
+            box->edtNumber->SetCaption(std::to_string(amount).c_str());
+        }
+        if (amount < 0) {
+            amount = 0;
+            box->edtNumber->SetCaption("0");
+        }
+    }
+    // Both factors reach 1e9: the product is kept inside the int range.
+    const double total = std::clamp(static_cast<double>(amount) * box->fPrice,
+                                    static_cast<double>(std::numeric_limits<int>::min()),
+                                    static_cast<double>(std::numeric_limits<int>::max()));
+    if (box->labPrice)
+        box->labPrice->SetCaption(GroupDigits(static_cast<int>(total), 3, ",").c_str());
+}
+
+void CBoxMgr::RefreshNumberBox(stNumberBox* box)
+{
+    if (box->nTotalNum < 1 || !box->edtNumber)
+        return;
+    int value = ReadNumber(box->edtNumber->GetCaption());
+    if (value > box->nTotalNum) {
+        value = box->nTotalNum;
+        box->edtNumber->SetCaption(std::to_string(value).c_str());
+    }
+    if (value < 0)
+        box->edtNumber->SetCaption("0");
+}
+
+} // namespace GUI
