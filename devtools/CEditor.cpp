@@ -3,6 +3,7 @@
 #include "app/CGameApp.h"
 #include "base/GameConfig.h"
 #include "base/LG.h"
+#include "base/MessageFormat.h"
 #include "base/StringSet.h"
 #include "base/Utils.h"
 #include "devtools/CTerrainEditor.h"
@@ -29,7 +30,6 @@
 #include "world/CEffectObj.h"
 #include "world/OtherStates.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -119,9 +119,7 @@ bool CEditor::_Find(Control*& out, const char* name, bool required)
 
 bool CEditor::_Error(const char* controlName)
 {
-    char line[256];
-    std::snprintf(line, sizeof(line), Text(kTextNoControl), m_pForm->GetName().c_str(), controlName);
-    LG("error", "%s\n", line);
+    LG("error", "%s\n", FormatMessageText(Text(kTextNoControl), m_pForm->GetName().c_str(), controlName).c_str());
     return false;
 }
 
@@ -372,7 +370,7 @@ void CEditor::_OnEnter(CEdit* edit)
         const int rows = std::atoi(parts[3].c_str());
         g_pGameApp->SetMinimapShotArea(x, y, columns, rows);
         g_pGameApp->EnableSprintSmMap(1);
-        CGameApp::MsgBox(Text(kTextShotStarted), x, y, columns, rows);
+        CGameApp::MsgBox("%s", FormatMessageText(Text(kTextShotStarted), x, y, columns, rows).c_str());
     } else if (edit == m_pEdtSetBrushHeight) {
         if (*text == '\0') {
             g_pGameApp->AddTipText("%s", Text(kTextNoBrushValue));

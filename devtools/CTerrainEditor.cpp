@@ -77,8 +77,10 @@ void CTerrainEditor::SetEnable(int on)
     if (!scene || !map)
         return;
     if (!on) {
-        if (m_pHoverObj)
+        if (m_pHoverObj) {
             m_pHoverObj->ShowHelperObject(0);
+            m_pHoverObj->ShowBoundingObject(0);
+        }
         m_pHoverObj = nullptr;
         m_bHoverLock = 0;
         scene->SetIsShowSceneObj(0);

@@ -6,12 +6,13 @@
 #include "devtools/CTerrainEditor.h"
 
 #include "app/CGameApp.h"
+#include "base/LG.h"
+#include "base/MessageFormat.h"
 #include "base/StringSet.h"
 #include "engine/VLKeys.h"
 #include "engine/VLMap.h"
 #include "engine/VLRender.h"
 #include "engine/VLSceneObject.h"
-#include "base/LG.h"
 #include "scene/CGameScene.h"
 #include "tables/CChaRecordSet.h"
 #include "tables/CSceneObjSet.h"
@@ -270,7 +271,7 @@ bool CTerrainEditor::_OnObjectKey()
     } else if (app.IsKeyDown(Vexlor::DIK_H)) {
         if (CSceneObj* obj = _HoverSceneObj()) {
             if (const CSceneObjInfo* info = GetSceneObjInfo(obj->GetTypeID()))
-                app.AddTipText(Text(kTextObjectHidden), info->szDisplayName);
+                app.AddTipText("%s", FormatMessageText(Text(kTextObjectHidden), static_cast<const char*>(info->szDisplayName)).c_str());
             obj->SetHide(true);
         }
     } else if (app.IsKeyDown(Vexlor::DIK_U)) {

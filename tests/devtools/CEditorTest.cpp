@@ -4,6 +4,7 @@
 #include "app/CGameApp.h"
 #include "app/WinWindow.h"
 #include "base/GameConfig.h"
+#include "base/MessageFormat.h"
 #include "base/StringSet.h"
 #include "devtools/CEditor.h"
 #include "devtools/CTerrainEditor.h"
@@ -34,6 +35,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace GUI;
 
@@ -296,6 +298,23 @@ TEST_F(EditorPanelTest, ThePartSlotsWalkTheirModelRangesAndWrap)
         model = g_TerrainEditor.ChangePart(2);
     EXPECT_EQ(model, 392);
     EXPECT_EQ(g_TerrainEditor.ChangePart(2), 289);
+}
+
+TEST(EditorTexts, TakeTheArgumentsTheirCallersPass)
+{
+    using K = FormatArgKind;
+    StringSet set;
+    ASSERT_TRUE(set.LoadTxt((GIX_SOURCE_DIR + "/gamedata/scripts/table/StringSet.txt").c_str()));
+    const struct {
+        int id;
+        std::vector<FormatArgKind> kinds;
+    } kTexts[] = {{45, {K::kText, K::kText}}, {214, {K::kText}}, {544, {K::kInt, K::kInt, K::kInt, K::kInt}},
+                  {527, {}}, {541, {}}, {542, {}}, {543, {}}, {545, {}}, {546, {}}, {217, {}}};
+    for (const auto& t : kTexts) {
+        SCOPED_TRACE(t.id);
+        EXPECT_STRNE(set.GetString(t.id), "");
+        EXPECT_TRUE(FormatConversionsMatch(set.GetString(t.id), t.kinds.data(), t.kinds.size()));
+    }
 }
 
 } // namespace
