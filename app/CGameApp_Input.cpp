@@ -10,6 +10,7 @@
 #include "base/LG.h"
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
+#include "devtools/CEditor.h"
 #include "devtools/CTerrainEditor.h"
 #include "engine/VLKeys.h"
 #include "engine/VLRender.h"
@@ -286,8 +287,8 @@ bool CGameApp::HandleKeyDown()
     }
     if (g_Config.m_bEditor && ctrl && IsKeyDown(Vexlor::DIK_D))
         ToggleScriptDlg();
-    // FIXME: in editor mode Tab shows or hides the map editor panel, once it
-    // exists.
+    if (g_Config.m_bEditor && IsKeyDown(Vexlor::DIK_TAB))
+        g_stEditor.ToggleShow();
     bool handled = false;
     if (m_bDebugKeys)
         handled = HandleDebugKey();

@@ -4,6 +4,7 @@
 #include "base/GameConfig.h"
 #include "base/LG.h"
 #include "base/StringSet.h"
+#include "devtools/CEditor.h"
 #include "engine/VLKeys.h"
 #include "engine/VLMap.h"
 #include "engine/VLSceneObject.h"
@@ -76,8 +77,10 @@ void CTerrainEditor::SetEnable(int on)
     if (!scene || !map)
         return;
     if (!on) {
-        if (m_pHoverObj)
+        if (m_pHoverObj) {
             m_pHoverObj->ShowHelperObject(0);
+            m_pHoverObj->ShowBoundingObject(0);
+        }
         m_pHoverObj = nullptr;
         m_bHoverLock = 0;
         scene->SetIsShowSceneObj(0);
@@ -145,7 +148,11 @@ int CTerrainEditor::OnMouseDown(int button)
         if (CCharacter* cha = scene->GetMouseCha())
             scene->SetMainCha(cha->GetID());
     }
-    if (button == 0 && m_bColorMode && m_bSoftColor)
+    if (button != 0)
+        return 0;
+    if (m_nPreviewType != 0)
+        return _PlaceCopy();
+    if (m_bColorMode && m_bSoftColor)
         PaintSoftColor();
     return 0;
 }
@@ -159,11 +166,12 @@ void CTerrainEditor::OnMouseMove(int, int)
     if (!m_bEnable || !scene || !map || !g_pGameApp || !g_pGameApp->IsMouseButtonPress(0))
         return;
     if (g_pGameApp->IsCtrlPress() && m_bColorMode) {
-        // The colour picker: the cursor tile's colour becomes the brush's.
-        // FIXME: the panel's btnColor picture takes the colour too, once the
-        // map editor panel exists.
-        if (const Vexlor::VLTile* tile = map->GetTile(m_nCursorX, m_nCursorY))
+        // The colour picker: the cursor tile's colour becomes the brush's
+        // and the panel's colour button shows it.
+        if (const Vexlor::VLTile* tile = map->GetTile(m_nCursorX, m_nCursorY)) {
             m_dwColor = tile->dwColor;
+            g_stEditor.ShowBrushColor(m_dwColor);
+        }
         return;
     }
     PaintTileAttrib();
@@ -183,9 +191,6 @@ void CTerrainEditor::OnMouseMove(int, int)
         PaintColor();
 }
 
-// Turning and placing previews come with the object placement.
-bool CTerrainEditor::OnMouseWheel(int) { return false; }
-
 void CTerrainEditor::OnKeyDown()
 {
     if (!m_bEnable || !g_pGameApp)
@@ -195,12 +200,18 @@ void CTerrainEditor::OnKeyDown()
         if (Vexlor::VLMap* map = GetMap())
             map->SetSectionTileData(static_cast<int>(map->GetShowCenterX()), static_cast<int>(map->GetShowCenterY()),
                                     static_cast<uint8_t>(m_nTexture));
-    } else if (app.IsKeyDown(Vexlor::DIK_F5)) {
+        return;
+    }
+    if (_OnObjectKey())
+        return;
+    if (app.IsKeyDown(Vexlor::DIK_F5)) {
         m_bGridView = 1 - m_bGridView;
         app.AddTipText("%s", Text(m_bGridView ? kTextGridViewOn : kTextGridViewOff));
     } else if (app.IsKeyDown(Vexlor::DIK_Q)) {
         app.AddTipText("%s", Text(kTextLandRegion));
         MarkLandRegion();
+    } else if (app.IsKeyDown(Vexlor::DIK_F9)) {
+        _OnBuildKey();
     }
 }
 
@@ -209,4 +220,5 @@ void CTerrainEditor::FrameMove(uint32_t tick)
     UpdateStatistics(tick);
     HandleHeldKeys();
     UpdateCensus();
+    _FrameMoveObjects();
 }

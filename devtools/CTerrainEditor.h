@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace Vexlor {
 class VLMap;
@@ -24,6 +25,8 @@ class VLTile;
 
 class CCharacter;
 class CGameScene;
+class CSceneNode;
+class CSceneObj;
 
 class CTerrainEditor {
 public:
@@ -32,6 +35,14 @@ public:
     static constexpr int kMaxIsland = 200;
     static constexpr int kNoIsland = 201;
     static constexpr int kCensusTypes = 1000;
+    // Kinds of the placement preview.
+    static constexpr int kKindCha = 0;
+    static constexpr int kKindSceneObj = 1;
+    static constexpr int kKindEffect = 4;
+    // Kinds of a sampled object surface.
+    static constexpr uint8_t kSurfaceNone = 0;
+    static constexpr uint8_t kSurfaceTerrain = 1;
+    static constexpr uint8_t kSurfaceBlock = 2;
 
     // Opens ".\log\fps.log" for the statistics, emptying it.
     CTerrainEditor();
@@ -60,6 +71,42 @@ public:
     // While a placement preview is set the wheel turns it instead of zooming.
     int GetPreviewType() const { return m_nPreviewType; }
 
+    // The panel's tree chose a type to place (select) or let it go: the old
+    // preview node is dropped, and a new one made in the current scene.
+    void SelectCha(bool select, int typeId);
+    void SelectSceneObj(bool select, int typeId);
+    void SelectEffect(bool select, int effectId);
+    // The main character plays the pose, as the panel's pose cells ask.
+    void PlayPose(int pose);
+    // Part slot 0..4 of the main character (not a ship) takes the next model
+    // of its range, which is returned (0 for none); the counters are shared
+    // by the whole process.
+    int ChangePart(int slot);
+    CCharacter* GetHoverCha() const;
+    Vexlor::VLSceneObject* GetHoverObj() const { return m_pHoverObj; }
+
+    // F9: the object's helper meshes into the map's cells under it and into
+    // "height.txt". 0 without an object, a map or a bounding box.
+    int BuildObjHeight(Vexlor::VLSceneObject* obj);
+    // The footprint's cells, sampled; false without a helper object or box.
+    bool SampleObjSurface(Vexlor::VLSceneObject& obj);
+    // The footprint of the last sampling: first tile and size in tiles; the
+    // cell raster has twice as many columns and rows.
+    struct Footprint {
+        int x0 = 0;
+        int y0 = 0;
+        int w = 0;
+        int h = 0;
+        int Columns() const { return 2 * w; }
+        int Rows() const { return 2 * h; }
+    };
+    const Footprint& GetFootprint() const { return m_Footprint; }
+    uint8_t GetCellKind(int row, int column) const { return m_CellKinds[size_t(row * m_Footprint.Columns() + column)]; }
+    float GetCellHeight(int row, int column) const
+    {
+        return m_CellHeights[size_t(row * m_Footprint.Columns() + column)];
+    }
+
     // Input handed over by the application while the editor is on (the key
     // handler on every key press). Mouse down returns 1 when a copy was
     // placed.
@@ -68,7 +115,9 @@ public:
     void OnMouseMove(int dx, int dy);
     bool OnMouseWheel(int delta);
     void OnKeyDown();
-    void HandleHeldKeys() {}
+    // The held keys move, turn and raise the hovered object, or else the
+    // hovered character, and change the brush value.
+    void HandleHeldKeys();
     // Each frame of editor mode: the statistics, then the census.
     void FrameMove(uint32_t tick);
     // Right after the scene's Render, every frame.
@@ -134,12 +183,42 @@ private:
     void _SetRenderState();
     float _PickX() const;
     float _PickY() const;
+    void _PickedCentimetres(int* x, int* y) const;
+    void _SelectObject(bool select, int typeId, int kind);
+    // The preview node in the array of the preview's kind, or null.
+    CSceneNode* _GetPreviewNode() const;
+    void _UpdatePreview();
+    void _UpdateHover();
+    void _FrameMoveObjects();
+    // Left click with a preview: a copy at the picked point. Always 1.
+    int _PlaceCopy();
+    CSceneObj* _HoverSceneObj() const;
+    void _MoveHovered(int dx, int dy);
+    // Delete, H, U and G; false for any other key.
+    bool _OnObjectKey();
+    void _OnBuildKey();
+    bool _SampleFootprint(Vexlor::VLSceneObject& obj);
+    void _SizeSampleBuffers();
+    void _WriteHeightFile() const;
+    void _StoreSamples(Vexlor::VLMap& map);
 
     struct FileCloser {
         void operator()(FILE* file) const;
     };
     std::unique_ptr<FILE, FileCloser> m_pStatLog;
     uint32_t m_dwLastRefresh = 0;
+    // Sample buffers of the height build: they only grow, and are cleared
+    // at each run.
+    std::vector<uint8_t> m_CellKinds;
+    std::vector<float> m_CellHeights;
+    std::vector<uint8_t> m_CornerKinds;
+    std::vector<float> m_CornerHeights;
+    Footprint m_Footprint;
 };
+
+// What a ray straight down from the point meets first among the object's
+// helper meshes: kSurfaceBlock, kSurfaceTerrain (also over a lower block
+// hit) or kSurfaceNone; the hit point goes to hit.
+int PickObjSurface(Vexlor::VLSceneObject& obj, const D3DXVECTOR3& from, D3DXVECTOR3* hit);
 
 extern CTerrainEditor g_TerrainEditor;

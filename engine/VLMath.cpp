@@ -399,6 +399,32 @@ bool D3DXBoxBoundProbe(const D3DXVECTOR3* boxMin, const D3DXVECTOR3* boxMax, con
     return boxMin && boxMax && origin && direction && VLRayBoxEntry(*boxMin, *boxMax, *origin, *direction, nullptr);
 }
 
+bool VLRayTriangle(const D3DXVECTOR3 corner[3], const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, float* at)
+{
+    constexpr float kParallel = 1e-9f;
+    const D3DXVECTOR3 edge1 = corner[1] - corner[0];
+    const D3DXVECTOR3 edge2 = corner[2] - corner[0];
+    D3DXVECTOR3 p, q;
+    D3DXVec3Cross(&p, &direction, &edge2);
+    const float det = D3DXVec3Dot(&edge1, &p);
+    if (std::fabs(det) < kParallel)
+        return false;
+    const D3DXVECTOR3 toOrigin = origin - corner[0];
+    const float u = D3DXVec3Dot(&toOrigin, &p) / det;
+    if (u < 0.0f || u > 1.0f)
+        return false;
+    D3DXVec3Cross(&q, &toOrigin, &edge1);
+    const float v = D3DXVec3Dot(&direction, &q) / det;
+    if (v < 0.0f || u + v > 1.0f)
+        return false;
+    const float t = D3DXVec3Dot(&edge2, &q) / det;
+    if (t < 0.0f)
+        return false;
+    if (at)
+        *at = t;
+    return true;
+}
+
 bool VLRayBoxEntry(const D3DXVECTOR3& boxMin, const D3DXVECTOR3& boxMax, const D3DXVECTOR3& origin,
                    const D3DXVECTOR3& direction, float* entry)
 {

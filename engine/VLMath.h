@@ -210,6 +210,10 @@ bool D3DXBoxBoundProbe(const D3DXVECTOR3* boxMin, const D3DXVECTOR3* boxMax, con
 bool VLRayBoxEntry(const D3DXVECTOR3& boxMin, const D3DXVECTOR3& boxMax, const D3DXVECTOR3& origin,
                    const D3DXVECTOR3& direction, float* entry);
 
+// Whether the ray meets the triangle (either side), with the distance along
+// it in units of the direction's length; only hits ahead of the origin count.
+bool VLRayTriangle(const D3DXVECTOR3 corner[3], const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, float* at);
+
 D3DXCOLOR* D3DXColorLerp(D3DXCOLOR* out, const D3DXCOLOR* a, const D3DXCOLOR* b, float s);
 D3DXCOLOR* D3DXColorModulate(D3DXCOLOR* out, const D3DXCOLOR* a, const D3DXCOLOR* b);
 

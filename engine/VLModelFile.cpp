@@ -126,6 +126,24 @@ VLObjectPartFile* FindPart(VLObjectFile* file, int id)
     return nullptr;
 }
 
+bool MeshTriangle(const VLRecordLine& in, const std::vector<std::string>& w, VLObjectFile* out)
+{
+    size_t triangles = 0;
+    for (const VLHelperMesh& mesh : out->meshes)
+        triangles += mesh.triangles.size();
+    if (triangles >= size_t(kMaxMeshTriangles))
+        return in.Fail("the helper meshes have too many triangles");
+    VLMeshTriangle triangle;
+    for (size_t i = 0; i < 3; ++i)
+        if (!Vector(in, w, 2 + 3 * i, &triangle.corner[i], false))
+            return false;
+    auto mesh = std::find_if(out->meshes.begin(), out->meshes.end(), [&](const VLHelperMesh& m) { return m.name == w[1]; });
+    if (mesh == out->meshes.end())
+        mesh = out->meshes.insert(out->meshes.end(), VLHelperMesh{w[1], {}});
+    mesh->triangles.push_back(triangle);
+    return true;
+}
+
 bool ObjectLine(const VLRecordLine& in, const std::vector<std::string>& w, void* target)
 {
     auto* out = static_cast<VLObjectFile*>(target);
@@ -159,6 +177,8 @@ bool ObjectLine(const VLRecordLine& in, const std::vector<std::string>& w, void*
         out->helpers.push_back(helper);
         return true;
     }
+    if (w[0] == "mesh")
+        return in.Words(w, 11) && MeshTriangle(in, w, out);
     if (w[0] == "anim")
         return in.Words(w, 3) && Anim(in, w, &out->anim);
     return in.Fail("a key is unknown");

@@ -46,6 +46,12 @@
 //                                a named helper dummy of the first part
 //                                ("chair", "wall")
 //   anim rotz <frames>
+//   mesh <name> <x1> <y1> <z1> <x2> <y2> <z2> <x3> <y3> <z3>
+//                                one triangle of a named helper mesh, in the
+//                                object's space; the lines of one name make
+//                                one mesh ("block": cells under it are
+//                                blocked, "terrain": cells under it may be
+//                                walked on), at most kMaxMeshTriangles in all
 #include "engine/VLMath.h"
 
 #include <cstddef>
@@ -61,6 +67,7 @@ constexpr int kMaxModelPartId = 63;
 constexpr int kMaxModelFrames = 100000;
 constexpr float kMaxModelSize = 1000.0f;
 constexpr size_t kMaxModelBytes = 64 * 1024;
+constexpr int kMaxMeshTriangles = 256;
 
 struct VLModelDummy {
     bool present = false;
@@ -108,9 +115,19 @@ struct VLHelperDummy {
     float yawDegrees = 0.0f;
 };
 
+struct VLMeshTriangle {
+    D3DXVECTOR3 corner[3];
+};
+
+struct VLHelperMesh {
+    std::string name;
+    std::vector<VLMeshTriangle> triangles;
+};
+
 struct VLObjectFile {
     std::vector<VLObjectPartFile> parts;
     std::vector<VLHelperDummy> helpers;
+    std::vector<VLHelperMesh> meshes;
     VLDefaultAnim anim;
 };
 

@@ -28,8 +28,14 @@ long VLSceneObject::Load(const char* name, int typeId)
         D3DXMatrixIdentity(&part.box.matrix);
         part.box.centre = from.boxCentre;
         part.box.half = from.boxHalf;
+        if (part.hasBox) {
+            lwBoundingBox placed = part.box;
+            D3DXMatrixTranslation(&placed.matrix, from.offset.x, from.offset.y, from.offset.z);
+            m_helperObject.m_boxes.push_back(placed);
+        }
         m_parts.push_back(std::move(part));
     }
+    m_helperObject.m_meshes = data.meshes;
     m_helpers = data.helpers;
     m_animFrames = data.anim.frames;
     if (m_animFrames > 0) {
@@ -44,6 +50,7 @@ void VLSceneObject::Destroy()
     m_file.clear();
     m_parts.clear();
     m_helpers.clear();
+    m_helperObject = lwIHelperObject();
     m_animFrames = 0;
     m_poses = lwPoseCtrl();
 }
@@ -180,7 +187,70 @@ void VLSceneObject::Render()
 {
     for (int i = 0; i < GetPrimitiveNum(); ++i)
         RenderPrimitive(i);
+    if (m_showBounding)
+        _OutlineBoxes();
     RenderEnd();
+}
+
+void VLSceneObject::_OutlineBoxes() const
+{
+    constexpr uint32_t kOutline = 0xffffff00;
+    D3DXMATRIX model;
+    _ModelMatrix(&model);
+    for (const lwBoundingBox& box : m_helperObject.m_boxes) {
+        const D3DXMATRIX world = box.matrix * model;
+        D3DXVECTOR3 corners[8];
+        for (int i = 0; i < 8; ++i) {
+            const D3DXVECTOR3 local{box.centre.x + (i & 1 ? box.half.x : -box.half.x),
+                                    box.centre.y + (i & 2 ? box.half.y : -box.half.y),
+                                    box.centre.z + (i & 4 ? box.half.z : -box.half.z)};
+            D3DXVec3TransformCoord(&corners[i], &local, &world);
+        }
+        // The twelve edges join corners that differ in one bit.
+        for (int i = 0; i < 8; ++i)
+            for (int bit = 1; bit < 8; bit <<= 1)
+                if (!(i & bit))
+                    g_Render.AddLine(corners[i], corners[i | bit], kOutline);
+    }
+}
+
+const lwBoundingBox* lwIHelperObject::GetBoundingBox(int index) const
+{
+    return index >= 0 && index < GetBoundingBoxNum() ? &m_boxes[size_t(index)] : nullptr;
+}
+
+const VLHelperMesh* lwIHelperObject::FindMesh(const char* name) const
+{
+    for (const VLHelperMesh& mesh : m_meshes)
+        if (name && mesh.name == name)
+            return &mesh;
+    return nullptr;
+}
+
+long VLSceneObject::HitTestHelperMesh(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, lwPickInfo* info,
+                                      const char* name) const
+{
+    const VLHelperMesh* mesh = m_helperObject.FindMesh(name);
+    if (!mesh)
+        return -1;
+    D3DXMATRIX model;
+    _ModelMatrix(&model);
+    float best = -1.0f;
+    for (const VLMeshTriangle& triangle : mesh->triangles) {
+        D3DXVECTOR3 corner[3];
+        for (int i = 0; i < 3; ++i)
+            D3DXVec3TransformCoord(&corner[i], &triangle.corner[i], &model);
+        float at = 0.0f;
+        if (VLRayTriangle(corner, origin, direction, &at) && (best < 0.0f || at < best))
+            best = at;
+    }
+    if (best < 0.0f)
+        return -1;
+    if (info) {
+        info->dis = best;
+        info->pos = origin + direction * best;
+    }
+    return 0;
 }
 
 long VLSceneObject::HitTestPrimitive(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, float* distance) const

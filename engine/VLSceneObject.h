@@ -7,6 +7,7 @@
 // A part draws on its own (RenderPrimitive) and the object finishes a
 // drawing with RenderEnd (the transparent parts wait for the transparent
 // pass). Parts can be hidden and given their own opacity.
+#include "engine/VLModelFile.h"
 #include "engine/lwMatrixCtrl.h"
 #include "engine/lwPoseCtrl.h"
 #include "engine/lwPrimitive.h"
@@ -25,6 +26,29 @@ struct lwBoundingBox {
     D3DXVECTOR3 half;
     bool off = false;
     int cachedCorner = 0;
+};
+
+// Where a ray met a helper mesh: the point and its distance along the ray
+// (in units of the direction's length).
+struct lwPickInfo {
+    D3DXVECTOR3 pos;
+    float dis = 0.0f;
+};
+
+// The object's helpers for the editors: the bounding boxes of its parts,
+// each matrix placing the box in the object's space, and the named helper
+// meshes of the model file.
+class lwIHelperObject {
+public:
+    int GetBoundingBoxNum() const { return int(m_boxes.size()); }
+    // Null outside 0..GetBoundingBoxNum()-1.
+    const lwBoundingBox* GetBoundingBox(int index) const;
+    const VLHelperMesh* FindMesh(const char* name) const;
+
+private:
+    friend class VLSceneObject;
+    std::vector<lwBoundingBox> m_boxes;
+    std::vector<VLHelperMesh> m_meshes;
 };
 
 class VLSceneObject {
@@ -64,6 +88,15 @@ public:
     // The editors' mark on the object under the mouse.
     void ShowHelperObject(int show) { m_showHelper = show != 0; }
     bool IsShowHelperObject() const { return m_showHelper; }
+    // Null while nothing is loaded.
+    lwIHelperObject* GetHelperObject() { return IsLoaded() ? &m_helperObject : nullptr; }
+    // The object's bounding boxes are outlined in the world's lines.
+    void ShowBoundingObject(int show) { m_showBounding = show != 0; }
+    bool IsShowBoundingObject() const { return m_showBounding; }
+    // 0 and the nearest point where the ray meets the named helper mesh
+    // (under the object's matrix); -1 without the mesh or a hit.
+    long HitTestHelperMesh(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, lwPickInfo* info,
+                           const char* name) const;
     // The helper dummy's matrix in the first part's space; false without it.
     bool GetHelperDummy(const char* name, D3DXMATRIX* out) const;
 
@@ -90,12 +123,15 @@ private:
         bool shown = true;
     };
     void _ModelMatrix(D3DXMATRIX* out) const;
+    void _OutlineBoxes() const;
 
     std::string m_file;
     int m_typeId = 0;
     std::vector<Part> m_parts;
     std::vector<VLHelperDummy> m_helpers;
     bool m_showHelper = false;
+    lwIHelperObject m_helperObject;
+    bool m_showBounding = false;
     int m_animFrames = 0;
     lwPoseCtrl m_poses;
     lwMatrixCtrl m_matrix;

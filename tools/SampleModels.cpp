@@ -79,6 +79,21 @@ std::string Object(const std::string& name)
            ColourOf(name + "top") + "\nhelper chair 1 0 1.5 90\nend\n";
 }
 
+// A 4 x 2 m deck 0.6 m high whose last metre carries a crate 1.2 m high;
+// the deck's top may be walked on, the crate's top blocks.
+std::string Jetty()
+{
+    return "lmo 1\n"
+           "part 0 4 2 0.6 0 0 0.3 ff8a6a48\n"
+           "bbox 0 0 0 0 2 1 0.3\n"
+           "part 1 1 2 0.6 1.5 0 0.9 ff5a4a38\n"
+           "mesh terrain -2 -1 0.6 1 -1 0.6 1 1 0.6\n"
+           "mesh terrain -2 -1 0.6 1 1 0.6 -2 1 0.6\n"
+           "mesh block 1 -1 1.2 2 -1 1.2 2 1 1.2\n"
+           "mesh block 1 -1 1.2 2 1 1.2 1 1 1.2\n"
+           "end\n";
+}
+
 bool Int(const std::string& text, int* out)
 {
     char* end = nullptr;
@@ -130,7 +145,7 @@ bool MakeSampleModels(const std::string& tableFolder, std::map<std::string, std:
     }
     for (const Row& row : objects) {
         if (row.size() > 1 && !row[1].empty())
-            (*out)[row[1]] = Object(row[1]);
+            (*out)[row[1]] = row[1] == "jetty01.lgo" ? Jetty() : Object(row[1]);
     }
     // Ship parts load by their model number (column 2) as "%010d.lgo": a
     // flat hull piece, each part a little higher than the one before.

@@ -8,7 +8,9 @@
 //   - iteminfo.txt: each model column's "<name>.lgo" (not "0"), a thin box
 //     with its grip as dummy 0 and a second texture stage;
 //   - sceneobjinfo.txt: each model name as an object of box parts, with a
-//     "chair" helper on the first part;
+//     "chair" helper on the first part; "jetty01.lgo" is a deck with a crate
+//     instead, whose helper meshes "terrain" (the deck) and "block" (the
+//     crate's top) feed the editor's height sampling;
 //   - "rot.lgo", the turning helper whose default animation makes one turn
 //     in 60 frames, "targeta.lgo", the target mark sprite, the head marks
 //     (GM "gm.lgo", "hd.lgo", mission "sighyellow/green/gray.lgo") and the

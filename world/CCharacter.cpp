@@ -52,8 +52,6 @@ constexpr int kTextNoSkill = 17;
 constexpr int kTextSkillNotSelectable = 18;
 constexpr int kTextSkillReady = 19;
 
-int NormalizeAngle(int degrees) { return (degrees % 360 + 360) % 360; }
-
 bool IsMovingPose(int pose) { return pose == 5 || pose == 6; }
 
 int FrameRate()

@@ -21,6 +21,9 @@
 class CGameScene;
 class CEventEntity;
 
+// A turn in whole degrees brought to 0..359.
+inline int NormalizeAngle(int degrees) { return (degrees % 360 + 360) % 360; }
+
 class CSceneNode : public CScript {
 public:
     // What a node holds in each of its effect and shade lists.

@@ -95,6 +95,12 @@ void CGuiPic::UnLoadImage(int frame)
     }
 }
 
+void CGuiPic::SetColor(uint32_t argb)
+{
+    for (stGuiFrame& frame : m_vFrames)
+        frame.dwColor = argb;
+}
+
 void CGuiPic::SetAlpha(uint8_t alpha)
 {
     for (stGuiFrame& f : m_vFrames)

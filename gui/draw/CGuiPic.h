@@ -38,6 +38,8 @@ public:
     void UnLoadImage(int frame = -1);
 
     void SetAlpha(uint8_t alpha);
+    // Every frame takes the ARGB tint.
+    void SetColor(uint32_t argb);
     // Every frame scaled to w x h pixels; nothing while frame 0 has no texture.
     void SetScale(int w, int h);
     void SetScaleW(int w);

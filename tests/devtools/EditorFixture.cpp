@@ -34,7 +34,7 @@ void EditorTest::SetUp()
     desc.nType = 1;
     desc.strMapName = "editor";
     desc.nMaxCha = 8;
-    desc.nMaxObj = 1;
+    desc.nMaxObj = 4;
     desc.nMaxItem = 1;
     desc.nMaxEff = 1;
     auto scene = std::make_unique<CGameScene>(desc);

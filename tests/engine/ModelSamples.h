@@ -38,6 +38,9 @@ inline const char* kHouseText =
     "bbox 0 0 0 0.5 2 2 0.5\n"
     "part 3 4 4 1 0 0 3 ff903020\n"
     "helper chair 1 0 1 90\n"
+    "mesh block -2 -2 1 2 -2 1 2 2 1\n"
+    "mesh terrain -2 -2 3.5 2 2 3.5 -2 2 3.5\n"
+    "mesh block -2 -2 1 2 2 1 -2 2 1\n"
     "end\n";
 
 class WorkDir {

@@ -2,6 +2,7 @@
 #include "ModelSamples.h"
 
 #include "engine/VLModelFile.h"
+#include "engine/VLSceneObject.h"
 
 #include <gtest/gtest.h>
 
@@ -53,10 +54,11 @@ bool InsideFreeText(const std::string& text, size_t at)
         return false;
     const std::string line = text.substr(lineStart, lineEnd - lineStart);
     const size_t column = at - lineStart;
-    for (const char* key : {"name ", "#", "helper "}) {
+    for (const char* key : {"name ", "#", "helper ", "mesh "}) {
         const size_t keyLength = std::strlen(key);
+        const bool namedLine = std::strcmp(key, "helper ") == 0 || std::strcmp(key, "mesh ") == 0;
         if (line.compare(0, keyLength, key) == 0 && column >= keyLength &&
-            (std::strcmp(key, "helper ") != 0 || column < line.find(' ', keyLength)))
+            (!namedLine || column < line.find(' ', keyLength)))
             return true;
     }
     return false;
@@ -94,6 +96,49 @@ TEST(VLModelFile, ReadsEveryFieldOfTheSamples)
     EXPECT_FALSE(house.parts[1].hasBox);
     ASSERT_EQ(house.helpers.size(), 1u);
     EXPECT_EQ(house.helpers[0].name, "chair");
+    ASSERT_EQ(house.meshes.size(), 2u) << "the lines of one name make one mesh";
+    EXPECT_EQ(house.meshes[0].name, "block");
+    EXPECT_EQ(house.meshes[0].triangles.size(), 2u);
+    EXPECT_EQ(house.meshes[1].name, "terrain");
+    EXPECT_FLOAT_EQ(house.meshes[1].triangles[0].corner[1].z, 3.5f);
+}
+
+TEST(VLModelFile, HelperMeshesHaveAnOverallTriangleCap)
+{
+    std::string text = "lmo 1\npart 0 1 1 1 0 0 0 ff000000\n";
+    for (int i = 0; i < kMaxMeshTriangles; ++i)
+        text += i % 2 ? "mesh block 0 0 1 1 0 1 0 1 1\n" : "mesh terrain 0 0 1 1 0 1 0 1 1\n";
+    VLObjectFile out;
+    EXPECT_TRUE(ReadObjectText((text + "end\n").data(), text.size() + 4, "full.lmo", &out));
+    LogCapture log;
+    text += "mesh block 0 0 1 1 0 1 0 1 1\nend\n";
+    EXPECT_FALSE(ReadObjectText(text.data(), text.size(), "over.lmo", &out));
+    EXPECT_TRUE(log.Contains("too many triangles"));
+}
+
+TEST(VLModelFile, TheSceneObjectHitsItsHelperMeshesUnderItsMatrixAndListsItsBoxes)
+{
+    RegisterModelText("house.lmo", kHouseText);
+    VLSceneObject house;
+    ASSERT_EQ(house.Load("house.lmo", 1), 0);
+    D3DXMATRIX at;
+    D3DXMatrixTranslation(&at, 10.0f, 20.0f, 0.0f);
+    house.GetMatrixCtrl()->SetMatrix(at);
+    const D3DXVECTOR3 down(0.0f, 0.0f, -1.0f);
+    lwPickInfo info;
+    ASSERT_EQ(house.HitTestHelperMesh(D3DXVECTOR3(11.0f, 21.0f, 100.0f), down, &info, "terrain"), 0);
+    EXPECT_FLOAT_EQ(info.pos.z, 3.5f);
+    EXPECT_FLOAT_EQ(info.dis, 96.5f);
+    EXPECT_EQ(house.HitTestHelperMesh(D3DXVECTOR3(11.0f, 21.0f, 100.0f), down, &info, "roof"), -1);
+    EXPECT_EQ(house.HitTestHelperMesh(D3DXVECTOR3(1.0f, 1.0f, 100.0f), down, &info, "block"), -1)
+        << "the mesh moved with the object";
+
+    lwIHelperObject* helper = house.GetHelperObject();
+    ASSERT_NE(helper, nullptr);
+    ASSERT_EQ(helper->GetBoundingBoxNum(), 1) << "only part 0 has a box";
+    EXPECT_FLOAT_EQ(helper->GetBoundingBox(0)->half.x, 2.0f);
+    EXPECT_EQ(helper->GetBoundingBox(1), nullptr);
+    ClearModelTexts();
 }
 
 TEST(VLModelFile, RefusesFaultyLinesWithALogLine)
