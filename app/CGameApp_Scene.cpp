@@ -10,6 +10,7 @@
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiRender.h"
+#include "scene/CCreateChaScene.h"
 #include "scene/CGameScene.h"
 #include "scene/CLoginScene.h"
 #include "scene/CSelectChaScene.h"
@@ -37,6 +38,7 @@ const char* const kSceneScripts[] = {
 constexpr int kLoginKind = 0;
 constexpr int kWorldKind = 1;
 constexpr int kSelectChaKind = 2;
+constexpr int kCreateChaKind = 3;
 
 // The scene of a descriptor's kind. Each kind is built as its own class once
 // that class exists; until then as the base, which has its nodes and map but
@@ -49,6 +51,8 @@ std::unique_ptr<CGameScene> NewSceneOfKind(const SceneDesc& desc)
         return std::make_unique<CWorldScene>(desc);
     if (desc.nType == kSelectChaKind)
         return std::make_unique<CSelectChaScene>(desc);
+    if (desc.nType == kCreateChaKind)
+        return std::make_unique<CCreateChaScene>(desc);
     return std::make_unique<CGameScene>(desc);
 }
 

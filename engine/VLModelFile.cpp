@@ -32,6 +32,7 @@ std::string Lower(std::string text)
 constexpr VLRecordFormat kSkeletonFormat{"model", "lab", kMaxModelBytes, kMaxModelSize * kMaxModelFrames};
 constexpr VLRecordFormat kPartFormat{"model", "lgo", kMaxModelBytes, kMaxModelSize * kMaxModelFrames};
 constexpr VLRecordFormat kObjectFormat{"model", "lmo", kMaxModelBytes, kMaxModelSize * kMaxModelFrames};
+constexpr VLRecordFormat kSceneModelFormat{"model", "lxo", kMaxModelBytes, kMaxModelSize * kMaxModelFrames};
 
 bool Vector(const VLRecordLine& in, const std::vector<std::string>& words, size_t first, D3DXVECTOR3* out, bool size)
 {
@@ -184,6 +185,51 @@ bool ObjectLine(const VLRecordLine& in, const std::vector<std::string>& w, void*
     return in.Fail("a key is unknown");
 }
 
+const VLSceneNodeFile* FindNode(const VLSceneModelFile& file, int id, int kind)
+{
+    for (const VLSceneNodeFile& node : file.nodes) {
+        if (node.id == id && node.kind == kind)
+            return &node;
+    }
+    return nullptr;
+}
+
+bool SceneNodeLine(const VLRecordLine& in, const std::vector<std::string>& w, VLSceneModelFile* out)
+{
+    VLSceneNodeFile node;
+    if (!in.Words(w, 11) || !in.Int(w[1], 0, kMaxSceneNodeId, &node.id) || !in.Int(w[2], 1, 3, &node.kind) ||
+        !in.Int(w[3], -1, kMaxSceneNodeId, &node.parent) || !Vector(in, w, 4, &node.size, true) ||
+        !Vector(in, w, 7, &node.offset, false) || !in.Colour(w[10], &node.colour))
+        return false;
+    if (FindNode(*out, node.id, node.kind))
+        return in.Fail("a node is given twice");
+    if (node.parent >= 0 && !FindNode(*out, node.parent, 2) && !FindNode(*out, node.parent, 3))
+        return in.Fail("a parent is not an earlier dummy or helper");
+    if (out->nodes.size() >= size_t(kMaxSceneNodes))
+        return in.Fail("the model has too many nodes");
+    out->nodes.push_back(node);
+    return true;
+}
+
+bool SceneModelLine(const VLRecordLine& in, const std::vector<std::string>& w, void* target)
+{
+    auto* out = static_cast<VLSceneModelFile*>(target);
+    if (w[0] == "node")
+        return SceneNodeLine(in, w, out);
+    if (w[0] == "ctrl") {
+        VLSceneCtrlFile ctrl;
+        if (!in.Words(w, 6) || !in.Int(w[1], 0, kMaxSceneNodeId, &ctrl.nodeId) ||
+            !in.Int(w[2], 1, 3, &ctrl.nodeKind) || !in.Int(w[3], 0, 7, &ctrl.kind) ||
+            !in.Int(w[4], -1, 15, &ctrl.keys[0]) || !in.Int(w[5], -1, 15, &ctrl.keys[1]))
+            return false;
+        if (!FindNode(*out, ctrl.nodeId, ctrl.nodeKind))
+            return in.Fail("a controller names no earlier node");
+        out->ctrls.push_back(ctrl);
+        return true;
+    }
+    return in.Fail("a key is unknown");
+}
+
 // The text of "model/<file>": a registered one, else the file's bytes.
 bool FetchText(const std::string& file, std::string* text)
 {
@@ -230,6 +276,21 @@ bool ReadObjectText(const char* text, size_t size, const char* source, VLObjectF
     if (out->parts.empty())
         return VLRecordLine(kObjectFormat, source ? source : "", 0).Fail("the object has no part");
     return true;
+}
+
+bool ReadSceneModelText(const char* text, size_t size, const char* source, VLSceneModelFile* out)
+{
+    *out = VLSceneModelFile();
+    if (!ReadRecordText(kSceneModelFormat, text, size, source, SceneModelLine, out))
+        return false;
+    if (out->nodes.empty())
+        return VLRecordLine(kSceneModelFormat, source ? source : "", 0).Fail("the model has no node");
+    return true;
+}
+
+bool LoadSceneModelFile(const std::string& file, VLSceneModelFile* out)
+{
+    return LoadModel(file, out, ReadSceneModelText);
 }
 
 bool LoadSkeletonFile(const std::string& file, VLSkeletonFile* out) { return LoadModel(file, out, ReadSkeletonText); }

@@ -52,6 +52,19 @@
 //                                one mesh ("block": cells under it are
 //                                blocked, "terrain": cells under it may be
 //                                walked on), at most kMaxMeshTriangles in all
+//
+// Scene model ".lxo" (a set of typed nodes, "lxo 1"), read by
+// VLBackdropModel:
+//   node <id> <kind> <parent id> <sx> <sy> <sz> <ox> <oy> <oz> <AARRGGBB>
+//                                a box node: id 0..kMaxSceneNodeId, kind 1
+//                                (a drawn part), 2 (a dummy) or 3 (a
+//                                helper); the parent is an earlier node's
+//                                id of kind 2 or 3, or -1; the offset is
+//                                from the parent. Id and kind together are
+//                                unique; at most kMaxSceneNodes nodes
+//   ctrl <node id> <node kind> <controller kind> <key 0> <key 1>
+//                                an animation controller the node offers
+//                                (controller kind 0..7, keys -1..15)
 #include "engine/VLMath.h"
 
 #include <cstddef>
@@ -130,6 +143,33 @@ struct VLObjectFile {
     std::vector<VLHelperMesh> meshes;
     VLDefaultAnim anim;
 };
+
+constexpr int kMaxSceneNodes = 128;
+constexpr int kMaxSceneNodeId = 999;
+
+struct VLSceneNodeFile {
+    int id = 0;
+    int kind = 1;
+    int parent = -1;
+    D3DXVECTOR3 size;
+    D3DXVECTOR3 offset;
+    uint32_t colour = 0;
+};
+
+struct VLSceneCtrlFile {
+    int nodeId = 0;
+    int nodeKind = 0;
+    int kind = 0;
+    int keys[2] = {};
+};
+
+struct VLSceneModelFile {
+    std::vector<VLSceneNodeFile> nodes;
+    std::vector<VLSceneCtrlFile> ctrls;
+};
+
+bool ReadSceneModelText(const char* text, size_t size, const char* source, VLSceneModelFile* out);
+bool LoadSceneModelFile(const std::string& file, VLSceneModelFile* out);
 
 // Readers of a text already in memory; source names it in log lines. On a
 // failure the output holds nothing useful.

@@ -13,6 +13,7 @@
 #include "gui/draw/CGuiFont.h"
 #include "net/NetChaList.h"
 #include "scene/CRenderStateSet.h"
+#include "scene/StageView.h"
 #include "ui/CDoublePwdMgr.h"
 #include "world/CCharacter.h"
 #include "world/CSceneObj.h"
@@ -47,10 +48,6 @@ constexpr int kSlotMarkIds[CSelectChaScene::kSlotCount] = {46, 47, 48};
 constexpr int kClearedPartStates[] = {4, 3};
 constexpr int kBackdropYaw = 180;
 
-// The stage's lights 1 and 2, which the scene switches off while it is
-// current.
-constexpr uint32_t kStageLights[2] = {1, 2};
-
 const D3DXVECTOR3 kCameraEye(23.749f, 20.923f, 1.982f);
 const D3DXVECTOR3 kCameraRef(20.034f, -194.137f, 0.868f);
 constexpr float kCameraFovDegrees = 70.0f;
@@ -59,7 +56,6 @@ constexpr float kNearPlane = 1.0f;
 constexpr float kFarPlane = 2000.0f;
 // Leaving the scene, the far plane is set to this.
 constexpr float kClearedFarPlane = 1000.0f;
-constexpr int kWorldView = 1;
 
 constexpr uint32_t kStageFogColor = 0xFF1CDDF6;
 constexpr float kStageFogDensity = 0.0006f;
@@ -111,13 +107,7 @@ bool CSelectChaScene::_Init()
 {
     if (!CGameScene::_Init())
         return false;
-    IDirect3DDevice8* device = g_Render.GetDevice();
-    for (size_t i = 0; i < std::size(kStageLights); ++i) {
-        bool on = false;
-        device->GetLightEnable(kStageLights[i], &on);
-        m_btLightOn[i] = on ? 1 : 0;
-        g_Render.LightEnable(kStageLights[i], false);
-    }
+    SwitchOffStageLights(m_btLightOn);
     if (!m_bBackdropMade)
         _MakeBackdrop();
     _InitCamera();
@@ -162,18 +152,7 @@ void CSelectChaScene::_MakeBackdrop()
 
 void CSelectChaScene::_InitCamera()
 {
-    // The frame step hands the camera's eye and reference point to the
-    // view: with no main character to follow, they stay where they are set.
-    if (g_pGameApp) {
-        g_pGameApp->EnableCameraFollow(true);
-        g_pGameApp->GetMainCam()->m_EyePos = kCameraEye;
-        g_pGameApp->GetMainCam()->m_RefPos = kCameraRef;
-    }
-    g_Render.SetWorldViewFOV(D3DXToRadian(kCameraFovDegrees));
-    g_Render.SetWorldViewAspect(kCameraAspect);
-    g_Render.SetClipPlanes(kNearPlane, kFarPlane);
-    g_Render.LookAt(kCameraEye, kCameraRef, kWorldView);
-    g_Render.SetCurrentView(kWorldView, 0);
+    SetStageCamera(StageCamera{kCameraEye, kCameraRef, kCameraFovDegrees, kCameraAspect, kNearPlane, kFarPlane});
 }
 
 bool CSelectChaScene::_Clear()
@@ -182,8 +161,7 @@ bool CSelectChaScene::_Clear()
         m_pSelectForm->SetIsShow(false);
     if (!CGameScene::_Clear())
         return false;
-    for (size_t i = 0; i < std::size(kStageLights); ++i)
-        g_Render.LightEnable(kStageLights[i], m_btLightOn[i] != 0);
+    RestoreStageLights(m_btLightOn);
     g_Render.SetClipPlanes(kNearPlane, kClearedFarPlane);
     return true;
 }
@@ -336,15 +314,7 @@ void CSelectChaScene::Render()
         states->BeginCharacters();
     }
     _RenderBackdrop();
-    if (states) {
-        states->EndCharacters();
-        states->BeginTransparent();
-    }
-    Vexlor::lwUpdateSceneTransparentObject();
-    if (states) {
-        states->EndTransparent();
-        states->EndAlpha();
-    }
+    EndStageRender(states);
     g_Render.SetRenderState(D3DRS_FOGENABLE, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -190,6 +191,35 @@ bool MakeSampleModels(const std::string& tableFolder, std::map<std::string, std:
                               "part 47 1.2 1.2 0.05 -24.1 -13.89 0.03 ffffe070\n"
                               "part 48 1.2 1.2 0.05 -26.14 -15.79 0.03 ffffe070\n"
                               "end\n";
+    // The creation scene's set: the four bodies' stands (parts 1-4) in a
+    // row across the camera's view over a floor (part 0), lamps, flags and
+    // water with their animation controllers, and a dummy under a helper.
+    (*out)["scene/login03.lxo"] = "lxo 1\n"
+                                  "node 0 1 -1 60 60 0.5 0 0 -0.25 ff3a3228\n"
+                                  "node 1 1 -1 5 5 10 -13.88 -5.7 5 ffb06040\n"
+                                  "node 2 1 -1 5 5 10 -4.8 -1.52 5 ff4080b0\n"
+                                  "node 3 1 -1 5 5 10 4.28 2.66 5 ff60a050\n"
+                                  "node 4 1 -1 5 5 10 13.36 6.84 5 ffa050a0\n"
+                                  "node 99 3 -1 0.1 0.1 0.1 0 0 0 00000000\n"
+                                  "node 4 2 -1 0.1 0.1 0.1 0 0 12 00000000\n"
+                                  "node 41 1 -1 1 1 14 -20 -14 7 ffe0c060\n"
+                                  "node 54 1 -1 1 1 14 20 10 7 ffe0c060\n"
+                                  "node 27 1 -1 3 0.2 2 -20 -14 15 ffd04040\n"
+                                  "node 28 1 -1 3 0.2 2 20 10 15 ff4040d0\n"
+                                  "node 106 2 -1 0.1 0.1 0.1 0 0 20 00000000\n"
+                                  "node 60 2 -1 0.1 0.1 0.1 -10 -10 1 00000000\n"
+                                  "node 110 1 -1 80 20 0.2 20 -40 0 ff2060a0\n"
+                                  "ctrl 4 1 2 0 0\n"
+                                  "ctrl 41 1 0 -1 -1\n"
+                                  "ctrl 41 1 4 0 -1\n"
+                                  "ctrl 54 1 0 -1 -1\n"
+                                  "ctrl 54 1 4 0 -1\n"
+                                  "ctrl 27 1 2 0 0\n"
+                                  "ctrl 28 1 2 0 0\n"
+                                  "ctrl 106 2 1 -1 -1\n"
+                                  "ctrl 60 2 1 -1 -1\n"
+                                  "ctrl 110 1 0 -1 -1\n"
+                                  "end\n";
     return true;
 }
 
@@ -199,6 +229,7 @@ bool WriteSampleModels(const std::string& tableFolder, const std::string& modelF
     if (!MakeSampleModels(tableFolder, &models))
         return false;
     for (const auto& [name, text] : models) {
+        std::filesystem::create_directories(std::filesystem::path(modelFolder + "/" + name).parent_path());
         std::ofstream file(modelFolder + "/" + name, std::ios::binary);
         if (!(file << text)) {
             std::fprintf(stderr, "sample models: %s/%s cannot be written\n", modelFolder.c_str(), name.c_str());

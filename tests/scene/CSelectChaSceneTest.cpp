@@ -482,11 +482,6 @@ TEST_F(SelectChaSceneTest, TheButtonsMakeTheirRequestsWithTheChosenCharacter)
     Click(scene, "btnAlter");
     EXPECT_EQ(g_stDoublePwdMgr.GetShownForm(), GUI::CDoublePwdMgr::kAlterForm);
 
-    // The creation scene is built as the base scene for now: the selection
-    // scene stays.
-    Click(scene, "btnCreate");
-    EXPECT_EQ(CSelectChaScene::GetCurrScene(), scene);
-
     Click(scene, "btnNo");
     EXPECT_TRUE(gate.WaitForCommand(432));
     EXPECT_TRUE(gate.WaitForSessionEnd()) << "the link is let go";

@@ -17,9 +17,11 @@ TEST(SampleModels, TheGeneratorMakesGamedataModelsAgainAndEachOneReads)
     std::map<std::string, std::string> models;
     ASSERT_TRUE(gixtools::MakeSampleModels((gamedata / "scripts/table").string(), &models));
     size_t shipped = 0;
-    for (const auto& entry : fs::directory_iterator(gamedata / "model")) {
+    for (const auto& entry : fs::recursive_directory_iterator(gamedata / "model")) {
+        if (!entry.is_regular_file())
+            continue;
         ++shipped;
-        ASSERT_TRUE(models.count(entry.path().filename().string())) << entry.path();
+        ASSERT_TRUE(models.count(fs::relative(entry.path(), gamedata / "model").generic_string())) << entry.path();
     }
     EXPECT_EQ(shipped, models.size());
     for (const auto& [name, text] : models) {
@@ -29,6 +31,9 @@ TEST(SampleModels, TheGeneratorMakesGamedataModelsAgainAndEachOneReads)
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".lab") == 0) {
             VLSkeletonFile file;
             read = ReadSkeletonText(text.data(), text.size(), name.c_str(), &file);
+        } else if (text.rfind("lxo", 0) == 0) {
+            VLSceneModelFile file;
+            read = ReadSceneModelText(text.data(), text.size(), name.c_str(), &file);
         } else if (text.rfind("lmo", 0) == 0) {
             VLObjectFile file;
             read = ReadObjectText(text.data(), text.size(), name.c_str(), &file);
