@@ -17,11 +17,11 @@
 #include "scene/CCreateChaScene.h"
 #include "scene/CSelectChaScene.h"
 #include "support/Pictures.h"
+#include "support/ShownBox.h"
 #include "support/WaitFor.h"
 #include "support/Xvfb.h"
 #include "tables/WordFilter.h"
 #include "tools/gate/Gate.h"
-#include "ui/CBoxMgr.h"
 #include "world/CCharacter.h"
 
 #include <SDL.h>
@@ -106,8 +106,9 @@ protected:
         ASSERT_NE(picture, nullptr);
         g_pGameApp->SetMouseXY(picture->GetX() + 2, picture->GetY() + 2);
         picture->evtMouseDown(picture, picture->GetX() + 2, picture->GetY() + 2, 0);
-        ASSERT_NE(GUI::CBoxMgr::s_LastSelectBox.evt, nullptr);
-        GUI::CBoxMgr::s_LastSelectBox.evt(nullptr, 2, 0, 0, 0);
+        const testsupport::ShownBox box = testsupport::ShownSelectBox();
+        ASSERT_NE(box.evt, nullptr);
+        box.evt(nullptr, 2, 0, 0, 0);
     }
 
     static bool LogIn(gixgate::Gate& gate)
