@@ -42,12 +42,14 @@ Control* FindIn(CForm* form, const char* name)
     return dynamic_cast<Control*>(form->Find(name));
 }
 
-// The copy's record, made on the copy's first use.
+// The copy's record, made on the copy's first use. The record is found by
+// its form, so a user pointer left from an earlier start is never trusted.
 template <typename Record>
 Record* RecordOf(CForm* form, std::unique_ptr<Record> (*make)(CForm*))
 {
-    if (auto* record = static_cast<Record*>(form->GetPointer()))
-        return record;
+    for (const std::unique_ptr<Record>& record : Records<Record>())
+        if (record->frmDialog == form)
+            return record.get();
     Records<Record>().push_back(make(form));
     Record* record = Records<Record>().back().get();
     record->frmDialog = form;
@@ -149,12 +151,14 @@ std::unique_ptr<stTradeBox> MakeTradeBox(CForm* form)
     return box;
 }
 
-template <typename Record>
-void ForgetRecords(CFormCopyList& list)
+// Forms the GUI has already deleted (its release may come first) are left
+// alone.
+void ForgetPointers(const CFormCopyList& list)
 {
+    const std::vector<CForm*>& alive = CFormMgr::I().GetAllForms();
     for (CForm* form : list.GetForms())
-        form->SetPointer(nullptr);
-    Records<Record>().clear();
+        if (std::find(alive.begin(), alive.end(), form) != alive.end())
+            form->SetPointer(nullptr);
 }
 
 } // namespace
@@ -311,11 +315,8 @@ bool CBoxMgr::Init()
 
 void CBoxMgr::End()
 {
-    ForgetRecords<stTradeBox>(s_Trade);
-    ForgetRecords<stSelectBox>(s_Select);
-    ForgetRecords<stNumberBox>(s_Number);
-    ForgetRecords<stPasswordBox>(s_Password);
-    ForgetRecords<stMsgBox>(s_Msg);
+    for (const CFormCopyList* list : {&s_Trade, &s_Select, &s_Number, &s_Password, &s_Msg})
+        ForgetPointers(*list);
     _Forget();
 }
 
@@ -338,14 +339,12 @@ void CBoxMgr::FrameMove(uint32_t tick)
     static CFrameTimer s_Timer(kRefreshMs);
     if (!s_Timer.IsTimeOut(tick))
         return;
-    for (CForm* form : s_Trade.GetForms())
-        if (form->GetIsShow())
-            if (auto* box = static_cast<stTradeBox*>(form->GetPointer()))
-                RefreshTradeBox(box);
-    for (CForm* form : s_Number.GetForms())
-        if (form->GetIsShow())
-            if (auto* box = static_cast<stNumberBox*>(form->GetPointer()))
-                RefreshNumberBox(box);
+    for (const std::unique_ptr<stTradeBox>& box : Records<stTradeBox>())
+        if (box->frmDialog->GetIsShow())
+            RefreshTradeBox(box.get());
+    for (const std::unique_ptr<stNumberBox>& box : Records<stNumberBox>())
+        if (box->frmDialog->GetIsShow())
+            RefreshNumberBox(box.get());
 }
 
 void CBoxMgr::RefreshTradeBox(stTradeBox* box)

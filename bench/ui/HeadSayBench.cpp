@@ -3,6 +3,8 @@
 // same texts drawn with CGuiFont::RenderShadow and the same bars at fixed
 // points. Goal: the head displays within 2x of the fixed drawing. Each
 // benchmark first checks, on one recorded frame, that it draws everything.
+#include "../engine/BenchSupport.h"
+
 #include "base/LG.h"
 #include "engine/VLGameApp.h"
 #include "engine/VLRender.h"
@@ -11,6 +13,7 @@
 #include "gui/draw/TexturesAndColors.h"
 #include "platform/Window.h"
 #include "support/Pictures.h"
+#include "support/ScopedWorkDir.h"
 #include "tables/VLTexSet.h"
 #include "ui/CHeadSay.h"
 #include "world/CCharacter.h"
@@ -38,11 +41,6 @@ constexpr uint32_t kBlack = 0xff000000;
 constexpr size_t kTextsPerHead = 8;
 
 class BenchApp : public Vexlor::VLGameApp {};
-
-platform::LRESULT BenchProc(platform::HWND hwnd, uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam)
-{
-    return platform::DefWindowProc(hwnd, message, wparam, lparam);
-}
 
 struct Heads {
     std::vector<std::unique_ptr<CCharacter>> characters;
@@ -143,7 +141,7 @@ int main(int argc, char** argv)
     fs::current_path(folder);
     testsupport::WriteFile("texture/ui/life.tga", testsupport::MakeTga(64, 4, 0xffe02020u));
     LG_Enable(false);
-    if (!platform::RegisterClass(platform::WindowClass{"GixUiBench", &BenchProc, 0}))
+    if (!platform::RegisterClass(platform::WindowClass{"GixUiBench", &enginebench::BenchProc, 0}))
         return 1;
     int code = 1;
     {

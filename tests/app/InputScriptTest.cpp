@@ -103,7 +103,8 @@ int InkIn(const testsupport::BmpImage& image, int x1, int y1, int x2, int y2)
 }
 
 // Region "Local", then a click on server "Local one" opens the account
-// form; a password of three letters is refused before any connection, then
+// form; a password of three letters is refused before any connection (Enter
+// closes the message box that says so), then
 // the account logs in and the selection scene shows its character list.
 // The positions are those of the sample login forms at 800 x 600.
 const char kLoginRoad[] = R"(# from the region form to the gate
@@ -118,6 +119,8 @@ type lor
 click 400 260
 type sea
 click 428 367
+wait 2
+key Return
 wait 2
 shot refused.bmp
 click 400 260
@@ -159,7 +162,7 @@ protected:
         const std::string connect = RunLog("connect");
         EXPECT_TRUE(Holds(connect, "Connect: 127.0.0.1, " + std::to_string(m_gate.Port()))) << connect;
         EXPECT_EQ(connect.find("Connect: "), connect.rfind("Connect: ")) << "one connection only";
-        EXPECT_TRUE(Holds(RunLog("input"), "line 25: quit"));
+        EXPECT_TRUE(Holds(RunLog("input"), "line 27: quit"));
         EXPECT_TRUE(m_gate.WaitForCommand(kLoginCommand).has_value()) << "the login request";
         EXPECT_EQ(testsupport::ReadFile("user/username.txt").find("sailor"), 0u);
     }

@@ -472,7 +472,7 @@ TEST_F(SceneRenderTest, TheOverlayNamesEveryItemOnceWhileShiftIsHeldAndOtherwise
     EXPECT_EQ(named("Apple"), 1) << "the hovered item is not named twice";
     EXPECT_EQ(named("Bread"), 1);
     EXPECT_EQ(named("Hidden"), 0);
-    EXPECT_EQ(named("Crab"), 1) << "the character's head display";
+    EXPECT_EQ(named("Crab"), 2) << "the character's head display: the name and its shadow";
     m_scene->SetShiftDown(false);
     g_Render.GetRecorder().Clear();
     m_scene->RenderOverlay();

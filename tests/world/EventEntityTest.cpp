@@ -135,6 +135,7 @@ TEST_F(EventEntityTest, OnlyActiveEventsWithANameDrawIt)
                 found.push_back(call);
         return found;
     };
+    Vexlor::g_Render.GetRecorder().Enable(true);
     Vexlor::g_Render.GetRecorder().Clear();
     Bind(1, m_pKeeper, "");
     Bind(0x2002, m_pWolf, "beacon");
@@ -152,6 +153,7 @@ TEST_F(EventEntityTest, OnlyActiveEventsWithANameDrawIt)
     const int width = font.GetWidth("gate");
     EXPECT_EQ(drawn[0].x1, width < 40 ? x - 20 + (40 - width) / 2 : x - width / 2) << "centred on the point";
     EXPECT_EQ(drawn[0].y1, y - 100 + GUI::CHeadSay::GetTextOffset()) << "100 pixels above it";
+    Vexlor::g_Render.GetRecorder().Enable(false);
     font.Reset();
 }
 
