@@ -3,6 +3,7 @@
 
 #include "engine/VLModelFile.h"
 #include "engine/VLSceneObject.h"
+#include "engine/VLSceneModel.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,16 @@ using namespace enginetest;
 using namespace Vexlor;
 
 namespace {
+
+// A set of a helper with a dummy under it, two parts and their controllers.
+const char* kSetText = "lxo 1\n"
+                       "node 99 3 -1 0.1 0.1 0.1 0 0 0 00000000\n"
+                       "node 4 2 99 0.1 0.1 0.1 1 2 3 00000000\n"
+                       "node 1 1 -1 2 2 4 -5 0 2 ffb06040\n"
+                       "node 2 1 4 2 2 4 5 0 2 ff4080b0\n"
+                       "ctrl 1 1 2 0 0\n"
+                       "ctrl 4 2 1 -1 -1\n"
+                       "end\n";
 
 using Reader = std::function<bool(const std::string&)>;
 
@@ -39,6 +50,11 @@ std::vector<Format> Formats()
          [](const std::string& t) {
              VLObjectFile out;
              return ReadObjectText(t.data(), t.size(), "test.lmo", &out);
+         }},
+        {"scene model", kSetText,
+         [](const std::string& t) {
+             VLSceneModelFile out;
+             return ReadSceneModelText(t.data(), t.size(), "test.lxo", &out);
          }},
     };
 }
@@ -169,6 +185,13 @@ TEST(VLModelFile, RefusesFaultyLinesWithALogLine)
          "part 9 1 1 1 0 0 0 ff000000\npart 10 1 1 1 0 0 0 ff000000\npart 11 1 1 1 0 0 0 ff000000\n"
          "part 12 1 1 1 0 0 0 ff000000\npart 13 1 1 1 0 0 0 ff000000\npart 14 1 1 1 0 0 0 ff000000\n"
          "part 15 1 1 1 0 0 0 ff000000\npart 63 1 1 1 0 0 0 ff000000\nend\n", "seventeen parts"},
+        {"lxo 1\nend\n", "no node"},
+        {"lxo 1\nnode 1 4 -1 1 1 1 0 0 0 ff000000\nend\n", "node kind 4"},
+        {"lxo 1\nnode 1 1 2 1 1 1 0 0 0 ff000000\nnode 2 2 -1 1 1 1 0 0 0 ff000000\nend\n", "parent given later"},
+        {"lxo 1\nnode 1 1 -1 1 1 1 0 0 0 ff000000\nnode 2 1 1 1 1 1 0 0 0 ff000000\nend\n", "a part as parent"},
+        {"lxo 1\nnode 1 1 -1 1 1 1 0 0 0 ff000000\nnode 1 1 -1 1 1 1 0 0 0 ff000000\nend\n", "node twice"},
+        {"lxo 1\nnode 1 1 -1 1 1 1 0 0 0 ff000000\nctrl 1 2 0 0 0\nend\n", "controller of no node"},
+        {"lxo 1\nnode 1 1 -1 1 1 1 0 0 0 ff000000\nctrl 1 1 8 0 0\nend\n", "controller kind 8"},
     };
     for (const auto& c : cases) {
         LogCapture log;
@@ -234,3 +257,35 @@ TEST(VLModelFile, FindsFilesWithoutLetterCaseAndRecordsEveryLoad)
 }
 
 } // namespace
+
+TEST(VLSceneModel, NodesStandOnTheirParentsAndTestRaysAgainstTheirBoxes)
+{
+    RegisterModelText("scene/set.lxo", kSetText);
+    VLSceneModel model;
+    ASSERT_TRUE(model.Load("set.lxo"));
+    VLSceneNode* dummy = model.QueryNode(4, 2);
+    VLSceneNode* part = model.QueryNode(2, 1);
+    ASSERT_TRUE(dummy && part);
+    EXPECT_EQ(model.QueryNode(4, 1), nullptr) << "id and kind together";
+    D3DXMATRIX world;
+    model.GetNodeMatrix(part, &world);
+    EXPECT_FLOAT_EQ(world._41, 6.0f);
+    EXPECT_FLOAT_EQ(world._43, 5.0f);
+    EXPECT_FALSE(model.Attach(model.QueryNode(99, 3), dummy)) << "a node never stands under itself";
+    model.Detach(dummy);
+    model.GetNodeMatrix(part, &world);
+    EXPECT_FLOAT_EQ(world._43, 5.0f);
+    EXPECT_TRUE(model.HitTest(part, D3DXVECTOR3(6, 2, -20), D3DXVECTOR3(0, 0, 1), nullptr));
+    EXPECT_FALSE(model.HitTest(part, D3DXVECTOR3(-6, 2, -20), D3DXVECTOR3(0, 0, 1), nullptr));
+
+    const uint32_t keys[] = {0, 125, 500, 600};
+    VLSceneNode* first = model.QueryNode(1, 1);
+    ASSERT_EQ(first->CreatePoses(keys, 4), LW_RET_OK);
+    EXPECT_EQ(first->GetPoseCtrl()->GetPoseInfo(2)->start, 500u);
+    lwAnimCtrlPlay play;
+    play.kind = 2;
+    EXPECT_EQ(first->PlayAnimCtrl(play), LW_RET_OK);
+    play.kind = 3;
+    EXPECT_EQ(first->PlayAnimCtrl(play), LW_RET_FAILED) << "the node has no such controller";
+    RegisterModelText("scene/set.lxo", "");
+}

@@ -227,6 +227,20 @@ TEST_F(CreateChaSceneTest, BodiesOneAndTwoSwapAndTheChoiceCyclesHairAndTurns)
     EXPECT_EQ(scene->GetRotation(), 0);
 }
 
+TEST_F(CreateChaSceneTest, WithAClassFormMissingAClickOpensTheChoiceFormDirectly)
+{
+    CCreateChaScene* scene = Enter();
+    ASSERT_NE(scene, nullptr);
+    GUI::CForm* aimi = Form("frmAimiInfo");
+    aimi->SetName("frmGone");
+    EXPECT_FALSE(scene->InitForms());
+    PointAtPick(scene, 0);
+    ASSERT_TRUE(scene->MouseDown(0));
+    EXPECT_TRUE(Form("frmFound")->GetIsShow());
+    EXPECT_FALSE(Form("frmLanchInfo")->GetIsShow());
+    aimi->SetName("frmAimiInfo");
+}
+
 TEST_F(CreateChaSceneTest, TheCityComesFromTheGeneratorAndLightsUpOnlyAfterTheMouseMoved)
 {
     const struct {
