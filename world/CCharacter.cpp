@@ -1,5 +1,6 @@
 #include "world/CCharacter.h"
 
+#include "app/Angles.h"
 #include "app/CGameApp.h"
 #include "base/CompassStep.h"
 #include "base/FramePacer.h"
@@ -51,8 +52,6 @@ constexpr int kKeepYaw = 999;
 constexpr int kTextNoSkill = 17;
 constexpr int kTextSkillNotSelectable = 18;
 constexpr int kTextSkillReady = 19;
-
-int NormalizeAngle(int degrees) { return (degrees % 360 + 360) % 360; }
 
 bool IsMovingPose(int pose) { return pose == 5 || pose == 6; }
 
