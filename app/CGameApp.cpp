@@ -122,7 +122,7 @@ bool CGameApp::_Init()
 
     CStopWatch watch;
     watch.Begin();
-    CallHook(m.registerModelFiles);
+    RegisterModelFiles(&Vexlor::ResMgr);
     LG("init", "RegisterModelFiles use time = %u ms\n", watch.End());
 
     GUI::CFormMgr::I().AddFormInit(InitGameUI);

@@ -18,6 +18,11 @@
 #include <utility>
 #include <vector>
 
+namespace Vexlor {
+class CVLResManger;
+class VLMap;
+} // namespace Vexlor
+
 class CCharacter;
 class CGameScene;
 class CRenderStateSet;
@@ -149,6 +154,32 @@ public:
     void ResetCameraAngle();
     bool IsChaPhotoBatch() const { return m_bChaPhotoBatch != 0; }
 
+    // ---- scene-object models, log files and developer captures ----
+    // Registers the model file of every scene-object record with the engine.
+    void RegisterModelFiles(Vexlor::CVLResManger* resMgr);
+    // Whether "<log folder>/<name>.log" exists; with open it is also shown
+    // in the log viewer. A name that is not a plain file name is refused.
+    bool OpenLogFile(const char* name, bool open);
+    // One step of the character-photo batch, drawn in place of the frame.
+    void CaptureChaPhotos();
+    int GetChaPhotoType() const { return m_nPhotoType; }
+    // One step of the minimap tile capture on the map: 1 when a tile was
+    // written.
+    int CaptureMinimapTile(Vexlor::VLMap* map);
+    // The area the minimap capture walks, from (x, y) metres over columns x
+    // rows tiles of 40 metres.
+    void SetMinimapShotArea(int x, int y, int columns, int rows);
+    // Metres: where the minimap capture stands, starts and ends.
+    struct MinimapShotCursor {
+        float fCurX = 20.0f;
+        float fStartX = 0.0f;
+        float fCurY = 20.0f;
+        float fStartY = 0.0f;
+        float fEndX = 0.0f;
+        float fEndY = 0.0f;
+    };
+    const MinimapShotCursor& GetMinimapShotCursor() const { return m_ShotCursor; }
+
     Vexlor::CVLFont& GetSmallFont() { return m_smallFont; }
     Vexlor::CVLFont& GetLargeFont() { return m_largeFont; }
     // The font of texts placed in the 3D world (the markers' labels).
@@ -267,6 +298,12 @@ private:
     static void BackToRegionList(GUI::CCompent* sender, int msgType, int x, int y, uint32_t key);
 
     uint8_t m_bChaPhotoBatch = 0;
+    int32_t m_nPhotoType = 1;
+    float m_fPhotoTime = 0.0f;
+    float m_fShotTime = 0.0f;
+    // 1: the next minimap step places the character, 0: it captures.
+    uint8_t m_btShotPhase = 1;
+    MinimapShotCursor m_ShotCursor;
     uint32_t m_dwFrameStats[kFrameStats] = {};
     // The frame of the network's once-a-second step.
     uint32_t m_dwNetTick = 0;

@@ -79,6 +79,12 @@ void CGameApp::FrameMove(uint32_t tick)
 void CGameApp::Render()
 {
     Vexlor::ResMgr.RestoreEffect();
+    if (IsEnableSpSmMap())
+        CaptureMinimapTile(GetCurScene() ? GetCurScene()->GetTerrain() : nullptr);
+    if (m_bChaPhotoBatch) {
+        CaptureChaPhotos();
+        return;
+    }
     CStopWatch watch;
     watch.Begin();
     if (CGameScene* scene = GetCurScene())

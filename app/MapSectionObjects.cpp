@@ -65,6 +65,7 @@ void LoadSection(CGameScene& scene, int section)
     int count = 0;
     if (!g_ObjFile.ReadSection(section, records, &count))
         return;
+    const int read = count;
     int sceneObjs = 0;
     bool changed = false;
     for (int i = 0; i < count;) {
@@ -79,7 +80,12 @@ void LoadSection(CGameScene& scene, int section)
         }
         ++i;
     }
-    if (changed)
+    // Records beyond what was read would be lost by a rewrite.
+    const int listed = g_ObjFile.GetListedCount(section);
+    if (changed && listed > read)
+        LG("error", "map section %d lists %d objects, %d were read; the section is not rewritten\n", section, listed,
+           read);
+    else if (changed)
         g_ObjFile.WriteSection(section, records, count);
     LG("load", "Total: %d, Scene: %d\n", count, sceneObjs);
 }
@@ -107,8 +113,6 @@ bool UnloadSection(CGameScene& scene, const Vexlor::VLMap& map, int section, int
     std::vector<CSceneNode*> leaving;
     std::vector<SceneObjInfo> records;
     const auto collect = [&](CSceneNode* node, int typeWord) {
-        if (static_cast<int>(leaving.size()) >= CSceneObjFile::kMaxSectionObjs)
-            return;
         leaving.push_back(node);
         if (map.CanEdit())
             records.push_back(RecordOf(*node, typeWord));
@@ -122,7 +126,15 @@ bool UnloadSection(CGameScene& scene, const Vexlor::VLMap& map, int section, int
             collect(effect, effect->GetTag() | SceneObjInfo::kEffect << 14);
     for (CSceneNode* node : leaving)
         node->SetValid(false);
-    return !map.CanEdit() || g_ObjFile.WriteSection(section, records.data(), static_cast<int>(records.size()));
+    if (!map.CanEdit())
+        return true;
+    // A section holds 25 objects; storing only some would lose the others.
+    if (records.size() > size_t(CSceneObjFile::kMaxSectionObjs)) {
+        LG("error", "map section %d holds %zu objects, at most %d are stored; the section is not rewritten\n",
+           section, records.size(), CSceneObjFile::kMaxSectionObjs);
+        return false;
+    }
+    return g_ObjFile.WriteSection(section, records.data(), static_cast<int>(records.size()));
 }
 
 } // namespace

@@ -84,6 +84,7 @@ void ConfigurePrograms()
     const char* restart = g_Config.m_szRestartProgram[0] ? g_Config.m_szRestartProgram : "/proc/self/exe";
     platform::SetProgramCommand("gix.exe", restart);
     platform::SetProgramCommand("system/errorreport.exe", g_Config.m_szErrorReportProgram);
+    platform::SetProgramCommand("notepad", g_Config.m_szLogViewerProgram);
     SetCrashReporter(platform::GetProgramCommand("system/errorreport.exe").c_str());
 }
 

@@ -81,6 +81,9 @@ struct GameConfig {
     // starts this program again.
     char m_szRestartProgram[256];
     char m_szErrorReportProgram[256];
+    // The program that shows a log file ("logviewer_program"), given the
+    // file's path as its one argument; empty starts none.
+    char m_szLogViewerProgram[256];
     uint8_t m_btConsole;
     uint8_t m_btRunMode;
     char m_szHTTP[256];

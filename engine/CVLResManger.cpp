@@ -5,6 +5,7 @@
 #include "engine/VLParticleFile.h"
 #include "engine/VLTableSets.h"
 #include "platform/LogSink.h"
+#include "platform/Path.h"
 
 #include <algorithm>
 #include <cctype>
@@ -105,6 +106,22 @@ void CVLResManger::ClearEffects()
     m_partCtrls.clear();
     m_partIds.clear();
     m_magicParams.clear();
+}
+
+const char* CVLResManger::GetPath(int kind) const { return kind == kPathModel ? "model/" : ""; }
+
+long CVLResManger::RegisterModelFile(int id, const char* path)
+{
+    if (!path || !platform::PathExists(path))
+        return -1;
+    m_modelFiles[id] = path;
+    return id;
+}
+
+const std::string* CVLResManger::GetModelFile(int id) const
+{
+    const auto it = m_modelFiles.find(id);
+    return it == m_modelFiles.end() ? nullptr : &it->second;
 }
 
 } // namespace Vexlor

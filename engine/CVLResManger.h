@@ -78,6 +78,17 @@ public:
     // Forgets every particle control and single-effect record.
     void ClearEffects();
 
+    // The folder of a kind of resource: kind 9 holds the scene objects'
+    // models; any other kind gives "".
+    static constexpr int kPathModel = 9;
+    const char* GetPath(int kind) const;
+    // Keeps the model file of a scene-object id (a later file of the same
+    // id replaces the earlier one): the id when the file exists, else -1
+    // and nothing kept.
+    long RegisterModelFile(int id, const char* path);
+    // The file kept for the id; null for none.
+    const std::string* GetModelFile(int id) const;
+
 private:
     long _ReadPartCtrl(const std::string& key, const std::string& path);
 
@@ -87,6 +98,7 @@ private:
     std::vector<std::unique_ptr<CVLPartCtrl>> m_partCtrls;
     std::map<std::string, long> m_partIds;
     std::map<int, VLMagicParam> m_magicParams;
+    std::map<int, std::string> m_modelFiles;
 };
 
 extern CVLResManger ResMgr;

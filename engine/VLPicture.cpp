@@ -4,8 +4,10 @@
 #include "platform/LogSink.h"
 
 #include <SDL.h>
-#include <cstdint>
 #include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdint>
 
 
 namespace Vexlor {
@@ -25,7 +27,64 @@ std::string ExtensionOf(const std::string& file)
     return file.substr(dot + 1);
 }
 
+// The mean of the source texels under each target texel; a target texel
+// covers at least one source texel, so shrinking and growing both work.
+VLSurfacePtr BoxScaled(SDL_Surface* source, int width, int height)
+{
+    VLSurfacePtr target(SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x00ff0000, 0x0000ff00, 0x000000ff, 0));
+    if (!target)
+        return nullptr;
+    for (int y = 0; y < height; ++y) {
+        const int y0 = y * source->h / height, y1 = std::max(y0 + 1, (y + 1) * source->h / height);
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch);
+        for (int x = 0; x < width; ++x) {
+            const int x0 = x * source->w / width, x1 = std::max(x0 + 1, (x + 1) * source->w / width);
+            uint32_t sum[3] = {};
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) {
+                    const uint32_t texel =
+                        reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(source->pixels) + sy * source->pitch)[sx];
+                    sum[0] += (texel >> 16) & 0xff;
+                    sum[1] += (texel >> 8) & 0xff;
+                    sum[2] += texel & 0xff;
+                }
+            const uint32_t count = uint32_t((y1 - y0) * (x1 - x0));
+            row[x] = (sum[0] / count) << 16 | (sum[1] / count) << 8 | sum[2] / count;
+        }
+    }
+    return target;
+}
+
 } // namespace
+
+bool ScalePictureFile(const std::string& file, int width, int height)
+{
+    VLSurfacePtr loaded = width > 0 && height > 0 ? LoadPictureFile(file) : nullptr;
+    if (!loaded)
+        return false;
+    // One known layout for the filter: 32-bit xRGB.
+    SDL_PixelFormat format{};
+    format.BitsPerPixel = 32;
+    format.BytesPerPixel = 4;
+    format.Rmask = 0x00ff0000;
+    format.Gmask = 0x0000ff00;
+    format.Bmask = 0x000000ff;
+    format.Rshift = 16;
+    format.Gshift = 8;
+    VLSurfacePtr source(SDL_ConvertSurface(loaded.get(), &format, SDL_SWSURFACE));
+    VLSurfacePtr scaled = source ? BoxScaled(source.get(), width, height) : nullptr;
+    if (!scaled) {
+        platform::LogLine("engine", "picture [%s] cannot be scaled to %d x %d; it stays as it is\n", file.c_str(),
+                          width, height);
+        return false;
+    }
+    SDL_RWops* rw = OpenFileRW(file, "wb");
+    if (!rw || SDL_SaveBMP_RW(scaled.get(), rw, 1) != 0) {
+        platform::LogLine("engine", "picture [%s] cannot be written back\n", file.c_str());
+        return false;
+    }
+    return true;
+}
 
 VLSurfacePtr LoadPictureFile(const std::string& file)
 {

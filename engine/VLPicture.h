@@ -20,6 +20,11 @@ using VLSurfacePtr = std::unique_ptr<SDL_Surface, VLSurfaceFree>;
 VLSurfacePtr LoadPictureFile(const std::string& file);
 // The same for a file image in memory; name is what the log line calls it.
 VLSurfacePtr LoadPictureMemory(const void* data, size_t size, const std::string& name);
+// Reads the picture file, scales it to width x height with a box filter
+// (each texel the mean of the source texels it covers) and writes it back
+// over the file as a bitmap. False, with a log line, when it cannot be read
+// or written.
+bool ScalePictureFile(const std::string& file, int width, int height);
 
 class VLPicture {
 public:

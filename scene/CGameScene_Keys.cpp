@@ -99,8 +99,8 @@ void CGameScene::_PrintScreenKey(CGameApp& app)
         return;
     }
     app.EnableSprintScreen(1);
-    // FIXME: the capture range (0, 0, map width / 40, map height / 40)
-    // goes to the minimap capture when the application has it.
-    if (app.IsShiftPress() && GetTerrain())
+    if (app.IsShiftPress() && GetTerrain()) {
+        app.SetMinimapShotArea(0, 0, GetTerrain()->GetWidth() / 40, GetTerrain()->GetHeight() / 40);
         app.EnableSprintSmMap(1);
+    }
 }

@@ -1,5 +1,6 @@
 #include "world/CCharacter.h"
 
+#include "app/Angles.h"
 #include "app/CGameApp.h"
 #include "base/CompassStep.h"
 #include "base/FramePacer.h"

@@ -355,6 +355,9 @@ bool CSceneObjFile::ReadSection(int section, SceneObjInfo* out, int* count)
         return true;
     const int wanted = std::min({entry.nCount, m_Header.nSectionObjNum, kMaxSectionObjs});
     const int column = section % m_Header.nSectionCntX, row = section / m_Header.nSectionCntX;
+    if (wanted < entry.nCount)
+        LG("error", "scene-object file: section %d lists %d records; the first %d are read\n", section, entry.nCount,
+           wanted);
     if (std::fseek(m_pUpdate.get(), entry.nOffset, SEEK_SET) != 0)
         return false;
     LG("readmap", "Seek Offset [%d %d] = %d\n", column, row, entry.nOffset);
@@ -370,6 +373,13 @@ bool CSceneObjFile::ReadSection(int section, SceneObjInfo* out, int* count)
     }
     *count = wanted;
     return true;
+}
+
+int CSceneObjFile::GetListedCount(int section) const
+{
+    if (!m_bOpen || section < 0 || size_t(section) >= m_Index.size())
+        return 0;
+    return std::max(m_Index[size_t(section)].nCount, 0);
 }
 
 bool CSceneObjFile::WriteSection(int section, const SceneObjInfo* records, int count)

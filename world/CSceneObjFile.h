@@ -97,6 +97,9 @@ public:
     // The section's records with absolute positions; out must hold
     // kMaxSectionObjs records. False when closed or for an index outside.
     bool ReadSection(int section, SceneObjInfo* out, int* count);
+    // The records the index lists for the section, which may be more than
+    // ReadSection gives; 0 when closed or for an index outside.
+    int GetListedCount(int section) const;
     // Stores count records (at most the block size) in the section's block,
     // appending a block for a section that has none; 0 empties the section.
     // False, with the index unchanged, when a write fails.

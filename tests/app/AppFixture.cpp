@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "app/WinMain.h"
 #include "app/WinWindow.h"
 #include "base/SoundManager.h"
 #include "gui/core/CFormMgr.h"
@@ -51,6 +52,17 @@ void CountingScene::FrameMove(uint32_t)
         onFrame();
     if (quitAfter && frames == quitAfter && g_pGameApp)
         g_pGameApp->SetIsRun(false);
+}
+
+int RunPackTool(const char* map)
+{
+    char a0[] = "gix";
+    char a1[] = "pack";
+    std::string a2 = map;
+    char* argv[] = {a0, a1, a2.data()};
+    WinMainOptions options;
+    options.counterName = "GixPackTest" + std::to_string(::getpid());
+    return WinMain(3, argv, options);
 }
 
 void RemoveInstanceCounter(const std::string& name)

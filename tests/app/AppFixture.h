@@ -51,6 +51,9 @@ public:
     std::function<void()> onFrame;
 };
 
+// Runs the program's entry function as "gix pack <map>"; its exit code.
+int RunPackTool(const char* map);
+
 // Removes the shared objects of an instance counter that a test made under
 // its own name, once no copy uses it.
 void RemoveInstanceCounter(const std::string& name);

@@ -66,37 +66,22 @@ TEST_F(CGameAppTest, EachFailingStepEndsInitWithItsText)
     }
 }
 
-namespace {
-
-std::vector<int> g_guiStart;
-
-bool g_tableAtGuiStart = false;
-
-int GuiStarted(int loadingTemplete)
-{
-    g_guiStart.push_back(loadingTemplete);
-    g_tableAtGuiStart = CScript::GetCount() == 1024;
-    return 1;
-}
-
-} // namespace
-
 TEST_F(CGameAppTest, ScriptLayerStartsBeforeTheGuiAndTheLoginSceneScriptRuns)
 {
     std::filesystem::create_directories("scripts");
     std::filesystem::copy(std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/lua", "scripts/lua",
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    testsupport::WriteGameWindowForms("GuiStarted(TEMPLETE_LOADING)\n");
-    g_guiStart.clear();
-    g_tableAtGuiStart = false;
-    // A step between the script start and the GUI start gives gui.tlu its probe.
-    g_GameModules.registerModelFiles = [] { TLU_RegisterFunction("GuiStarted", "int", "int", 0, GuiStarted); };
+    // gui.tlu keeps what the start-up scripts had defined when the GUI started.
+    testsupport::WriteGameWindowForms("LoadingAtGuiStart = TEMPLETE_LOADING\n"
+                                      "function GuiStartedWith() return LoadingAtGuiStart or 0 end\n");
     g_Config.m_nCreateScene = 0;  // as every start without "editor"
     CGameApp app;
     g_pGameApp = &app;
     ASSERT_TRUE(app.Init(nullptr, "Gix", 320, 240, 32, 0));
-    EXPECT_TRUE(g_tableAtGuiStart);
-    EXPECT_EQ(g_guiStart, std::vector<int>{4}) << "the start-up scripts ran before the GUI";
+    void* record = TLU_CallScriptFunction("GuiStartedWith", "int", "");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(*static_cast<int*>(record), 4) << "the start-up scripts ran before the GUI";
+    TLU_DllFree(record);
 
     auto* scene = dynamic_cast<CGameScene*>(CGameApp::GetCurScene());
     ASSERT_NE(scene, nullptr) << "loginscene.tlu made its scene current";

@@ -12,17 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int RunPack(const char* map)
-{
-    char a0[] = "gix";
-    char a1[] = "pack";
-    std::string a2 = map;
-    char* argv[] = {a0, a1, a2.data()};
-    WinMainOptions options;
-    options.counterName = "GixPackTest" + std::to_string(::getpid());
-    return WinMain(3, argv, options);
-}
-
 std::string PackText(int id, const char* map) { return FormatMessageText(g_StringSet.GetString(id), map); }
 
 } // namespace
@@ -32,7 +21,7 @@ using PackToolTest = AppFixture;
 TEST_F(PackToolTest, PacksTheSampleMinimapTiles)
 {
     fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata/texture", "texture", fs::copy_options::recursive);
-    ASSERT_EQ(RunPack("harbor"), 0);
+    ASSERT_EQ(RunPackTool("harbor"), 0);
     EXPECT_NE(ReadLog("ok").find(PackText(188, "harbor")), std::string::npos);
 
     CPackFile pack;
@@ -55,7 +44,7 @@ TEST_F(PackToolTest, RefusesMapNamesThatLeaveTheMinimapFolder)
     fs::create_directories("outside");
     for (const char* map : {"../../outside", "a/b", "..", ""}) {
         SCOPED_TRACE(map);
-        ASSERT_EQ(RunPack(map), 0);
+        ASSERT_EQ(RunPackTool(map), 0);
         EXPECT_NE(ReadLog("ok").find(PackText(189, map)), std::string::npos);
     }
     EXPECT_TRUE(fs::is_empty("outside"));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -125,6 +126,13 @@ int Xvfb::Run(const std::string& program, const std::vector<std::string>& argume
     std::vector<std::string> env = {"DISPLAY=" + m_display, "SDL_VIDEODRIVER=x11",
                                     // The X client libraries keep memory until exit; not ours to report.
                                     "ASAN_OPTIONS=detect_leaks=0"};
+    // Nobody answers a box in the test's window: unless the run asks for
+    // real boxes, they log and take their default.
+    const bool namesBoxes = std::any_of(environment.begin(), environment.end(), [](const std::string& setting) {
+        return setting.rfind("GIX_HEADLESS_MSGBOX=", 0) == 0;
+    });
+    if (!namesBoxes)
+        env.push_back("GIX_HEADLESS_MSGBOX=1");
     env.insert(env.end(), environment.begin(), environment.end());
     const pid_t pid = StartChild(program, arguments, env, "window-run.log");
     return pid > 0 ? WaitChild(pid, kDeadline) : -1;

@@ -1,0 +1,120 @@
+// The minimap tile capture walks its area over the sample harbour and
+// writes tiles that the pack tool packs and the minimap reads back.
+#include "../scene/PlaceCharacter.h"
+#include "AppFixture.h"
+
+#include "base/CPackFile.h"
+#include "engine/CVLResManger.h"
+#include "engine/VLMap.h"
+#include "engine/VLPicture.h"
+#include "engine/VLRender.h"
+#include "platform/MessageBox.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CapturesTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata/map", "map", fs::copy_options::recursive);
+        platform::SetMessageBoxPresenter([this](const char* text, const char* caption, uint32_t) {
+            m_Boxes.push_back(std::string(caption) + ": " + text);
+            return int(platform::IDOK);
+        });
+        g_pGameApp = &m_app;
+        ASSERT_TRUE(m_app.Init(nullptr, "Gix", 320, 240, 32, 0));
+        SceneDesc desc;
+        desc.nType = 1;
+        desc.strMapName = "harbor";
+        desc.nMaxCha = 2;
+        auto scene = std::make_unique<CGameScene>(desc);
+        ASSERT_TRUE(scene->_InitScene());
+        CGameApp::SetCurScene(std::move(scene));
+        m_scene = CGameApp::GetCurScene();
+        scenetest::PlaceCharacter(*m_scene, 0, 1000, 1000, CCharacter::kCtrlPlayer);
+        m_scene->SetMainCha(0);
+    }
+    void TearDown() override
+    {
+        // Re-centring the camera hands the renderer the camera's view.
+        Vexlor::g_Render.SetWorldViewFOV(m_fSavedFov);
+        m_app.End();
+        platform::SetMessageBoxPresenter(nullptr);
+        AppFixture::TearDown();
+    }
+
+    // Steps the capture with 0.6 s frames until it switches itself off;
+    // the tiles it wrote.
+    int CaptureAll()
+    {
+        int written = 0;
+        for (int step = 0; step < 40 && m_app.IsEnableSpSmMap(); ++step) {
+            m_tick += 600;
+            Vexlor::ResMgr.FrameMove(m_tick);
+            written += m_app.CaptureMinimapTile(m_scene->GetTerrain());
+        }
+        return written;
+    }
+
+    float m_fSavedFov = Vexlor::g_Render.GetWorldViewFOV();
+    CGameApp m_app;
+    CGameScene* m_scene = nullptr;
+    std::vector<std::string> m_Boxes;
+    uint32_t m_tick = 1000;
+};
+
+TEST_F(CapturesTest, TheMinimapCaptureWritesTilesThePackToolPacksAndTheMinimapReads)
+{
+    // Two tiles across the island from (160, 160): 40-metre tiles centred
+    // at x 180 and 220, y 180.
+    m_app.SetMinimapShotArea(160, 160, 2, 1);
+    EXPECT_FLOAT_EQ(m_app.GetMinimapShotCursor().fCurX, 180.0f);
+    EXPECT_FLOAT_EQ(m_app.GetMinimapShotCursor().fEndX, 260.0f);
+    m_app.EnableSprintSmMap(1);
+    Vexlor::ResMgr.FrameMove(m_tick);
+    EXPECT_EQ(CaptureAll(), 2);
+    EXPECT_FALSE(m_app.IsEnableSpSmMap()) << "the capture ends itself after its area";
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes[0].rfind("INFO: ", 0), 0u);
+    EXPECT_FLOAT_EQ(CGameScene::GetMainCha()->GetPos().x, 180.0f) << "back at the start point";
+
+    for (const char* tile : {"texture/minimap/harbor/sm_4_4.bmp", "texture/minimap/harbor/sm_5_4.bmp"}) {
+        SCOPED_TRACE(tile);
+        const Vexlor::VLSurfacePtr picture = Vexlor::LoadPictureFile(tile);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->w, 256);
+        EXPECT_EQ(picture->h, 256);
+    }
+    ASSERT_EQ(RunPackTool("harbor"), 0);
+    CPackFile pack;
+    ASSERT_TRUE(pack.LoadMiniMap("harbor"));
+    for (int x : {4, 5}) {
+        const CPackEntry* entry = pack.GetGridEntry(x, 4);
+        ASSERT_NE(entry, nullptr) << x;
+        const auto bytes = pack.ReadEntry(*entry);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(bytes->front(), 'B');
+    }
+}
+
+TEST_F(CapturesTest, AnAreaOfDefaultTilesWritesNothing)
+{
+    // Far out at sea every tile is the default one.
+    m_app.SetMinimapShotArea(4000, 4000, 1, 1);
+    m_app.EnableSprintSmMap(1);
+    Vexlor::ResMgr.FrameMove(m_tick);
+    EXPECT_EQ(CaptureAll(), 0);
+    EXPECT_FALSE(m_app.IsEnableSpSmMap());
+    EXPECT_FALSE(fs::exists("texture/minimap/harbor"));
+}
+
+} // namespace
