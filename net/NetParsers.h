@@ -22,3 +22,6 @@ int SC_SynSkillBag(RPacket& packet);
 int SC_SynSkillState(RPacket& packet);
 int SC_SkillNotice(RPacket& packet);
 int SC_ChaValue(RPacket& packet);
+// A character leaves sight (505: hide flag, world id) or is removed (533).
+int SC_ActorDestroy(RPacket& packet);
+int SC_ActorRemove(RPacket& packet);

@@ -10,6 +10,7 @@
 #include "net/NetIF.h"
 #include "tables/CSkillRecord.h"
 #include "tools/gate/GateMessage.h"
+#include "ui/CBoatMgr.h"
 #include "ui/CEquipMgr.h"
 #include "world/CCharacter.h"
 #include "world/CSynchroManage.h"
@@ -34,10 +35,10 @@ constexpr uint16_t kFireArrow = 2;
 constexpr uint16_t kNoSkill = 499;
 
 // The sample harbour as the current scene with the main character (a
-// deckhand, world id 11) and a wolf (77) at 100 HP, the sample skills, and
+// deckhand, world id 11, the player's human) and a wolf (77) at 100 HP, the sample skills, and
 // a network interface to dispatch the messages; the character log
 // channels are on.
-class SyncMessagesTest : public WorldSampleTest {
+class CharacterMessagesTest : public WorldSampleTest {
 protected:
     void SetUp() override
     {
@@ -59,6 +60,8 @@ protected:
         m_pWolf = scene->AddCharacter(kWolf);
         ASSERT_TRUE(m_pHero && m_pWolf);
         scene->SetMainCha(m_pHero->GetID());
+        g_stBoatMgr.Reset();
+        g_stBoatMgr.SetHuman(m_pHero);
         m_pHero->SetWorldID(kHeroID);
         m_pWolf->SetWorldID(kWolfID);
         for (CCharacter* cha : {m_pHero, m_pWolf}) {
@@ -70,6 +73,7 @@ protected:
     void TearDown() override
     {
         GetSynchroManage().Clear();
+        g_stBoatMgr.Reset();
         CCharacter::SetDefaultSkill(nullptr);
         CGameApp::SetCurScene(nullptr);
         m_pSkills.reset();
@@ -99,7 +103,7 @@ private:
     std::unique_ptr<CSkillRecordSet> m_pSkills;
 };
 
-TEST_F(SyncMessagesTest, AnInitialAttributeListAppliesAtOnceOthersWhenTheirTurnComes)
+TEST_F(CharacterMessagesTest, AnInitialAttributeListAppliesAtOnceOthersWhenTheirTurnComes)
 {
     ASSERT_EQ(Dispatch(HpUpdate(kWolfID, 0, 40)), 1);
     EXPECT_EQ(m_pWolf->GetChaAttr().Get(SChaAttr::kHP), 40);
@@ -110,7 +114,7 @@ TEST_F(SyncMessagesTest, AnInitialAttributeListAppliesAtOnceOthersWhenTheirTurnC
     EXPECT_EQ(m_pHero->GetChaAttr().Get(SChaAttr::kHP), 70);
 }
 
-TEST_F(SyncMessagesTest, UpdatesForACharacterOutOfSightAreDroppedWithTheirLines)
+TEST_F(CharacterMessagesTest, UpdatesForACharacterOutOfSightAreDroppedWithTheirLines)
 {
     const std::string attrMiss = FormatMessageText(Text(279), kAbsentID);
     Dispatch(HpUpdate(kAbsentID, 2, 70));
@@ -123,7 +127,7 @@ TEST_F(SyncMessagesTest, UpdatesForACharacterOutOfSightAreDroppedWithTheirLines)
     EXPECT_EQ(GetSynchroManage().GetCount(), 0u);
 }
 
-TEST_F(SyncMessagesTest, TheDefaultSkillChangesOnlyToAKnownSkill)
+TEST_F(CharacterMessagesTest, TheDefaultSkillChangesOnlyToAKnownSkill)
 {
     ASSERT_EQ(Dispatch(GateMessage(CMD_SC_SKILL_NOTICE).Long(0).Short(kFireArrow)), 1);
     EXPECT_EQ(CCharacter::GetDefaultSkill(), GetSkillRecordInfo(kFireArrow));
@@ -133,7 +137,7 @@ TEST_F(SyncMessagesTest, TheDefaultSkillChangesOnlyToAKnownSkill)
     EXPECT_TRUE(ProtocolLogHas(FormatMessageText(Text(293), int(kNoSkill))));
 }
 
-TEST_F(SyncMessagesTest, ASkillBagGoesToTheEquipmentWithItsDefaultSkill)
+TEST_F(CharacterMessagesTest, ASkillBagGoesToTheEquipmentWithItsDefaultSkill)
 {
     GateMessage bag(CMD_SC_SYN_SKILLBAG);
     bag.Long(kHeroID).Short(kFireArrow).Byte(0).Short(1);
@@ -144,7 +148,7 @@ TEST_F(SyncMessagesTest, ASkillBagGoesToTheEquipmentWithItsDefaultSkill)
     EXPECT_EQ(g_stEquipMgr.GetSkillBagIDs(), std::vector<int16_t>{int16_t{kSlash}});
 }
 
-TEST_F(SyncMessagesTest, ATeamIdIsSetOnACharacterInSightAndAlwaysLogged)
+TEST_F(CharacterMessagesTest, ATeamIdIsSetOnACharacterInSightAndAlwaysLogged)
 {
     ASSERT_EQ(Dispatch(GateMessage(CMD_SC_CHA_VALUE).Long(kWolfID).Long(900)), 1);
     EXPECT_EQ(m_pWolf->GetTeamID(), 900u);
@@ -154,6 +158,34 @@ TEST_F(SyncMessagesTest, ATeamIdIsSetOnACharacterInSightAndAlwaysLogged)
     EXPECT_EQ(m_pWolf->GetTeamID(), 900u);
     const std::string line = FormatMessageText(Text(300), 901u, kAbsentID);
     EXPECT_NE(ReadLogText("nofind(g)-5").find(line), std::string::npos);
+}
+
+TEST_F(CharacterMessagesTest, ACharacterLeavingSightGoesOutOfUseAndAnOwnBoatLeavesItsRoom)
+{
+    ASSERT_EQ(Dispatch(GateMessage(CMD_SC_ACTOR_DESTROY).Byte(0).Long(kWolfID)), 1);
+    EXPECT_FALSE(m_pWolf->IsValid());
+    EXPECT_EQ(CGameApp::GetCurScene()->SearchByID(kWolfID), nullptr);
+
+    m_pWolf = CGameApp::GetCurScene()->AddCharacter(kWolf);
+    ASSERT_TRUE(m_pWolf);
+    m_pWolf->SetWorldID(kWolfID);
+    m_pWolf->SetChaType(2);
+    ASSERT_TRUE(g_stBoatMgr.AddBoat(m_pWolf));
+    ASSERT_EQ(Dispatch(GateMessage(CMD_SC_ACTOR_REMOVE).Long(0).Long(kWolfID)), 1);
+    EXPECT_FALSE(m_pWolf->IsValid());
+    EXPECT_EQ(g_stBoatMgr.FindShipRoom(kWolfID), nullptr);
+}
+
+TEST_F(CharacterMessagesTest, TheHideFlagOnlyHidesThePlayersOwnCharacters)
+{
+    ASSERT_EQ(Dispatch(GateMessage(CMD_SC_ACTOR_DESTROY).Byte(1).Long(kHeroID)), 1);
+    EXPECT_TRUE(m_pHero->IsHide());
+    EXPECT_TRUE(m_pHero->IsValid());
+
+    ASSERT_EQ(Dispatch(GateMessage(CMD_SC_ACTOR_DESTROY).Byte(1).Long(kWolfID)), 1);
+    EXPECT_FALSE(m_pWolf->IsHide());
+    EXPECT_TRUE(m_pWolf->IsValid());
+    EXPECT_NE(ReadLogText("NetActorCreate").find(FormatMessageText(Text(265), kWolfID)), std::string::npos);
 }
 
 } // namespace
