@@ -16,6 +16,13 @@ struct ParserEntry {
 // transport's threads answer them. Sub-command words have no entry, so a
 // packet that starts with one is dropped like any unknown id.
 constexpr ParserEntry kParsers[] = {
+    {CMD_SC_ACTOR_DESTROY, SC_ActorDestroy},
+    {CMD_SC_SYN_ATTR, SC_SynAttr},
+    {CMD_SC_SYN_SKILLBAG, SC_SynSkillBag},
+    {CMD_SC_SYN_SKILLSTATE, SC_SynSkillState},
+    {CMD_SC_CHA_VALUE, SC_ChaValue},
+    {CMD_SC_SKILL_NOTICE, SC_SkillNotice},
+    {CMD_SC_ACTOR_REMOVE, SC_ActorRemove},
     {CMD_SC_LOGIN, SC_Login},
     {CMD_SC_BEGIN_PLAY, SC_BeginPlay},
     {CMD_SC_END_PLAY, SC_EndPlay},

@@ -15,3 +15,13 @@ int SC_NewCha(RPacket& packet);
 int SC_DelCha(RPacket& packet);
 int SC_DoublePwdCreate(RPacket& packet);
 int SC_DoublePwdAlter(RPacket& packet);
+// One character's updates: attributes (509), skill bag (510), skill states
+// (511), the default skill (531) and the team id (524).
+int SC_SynAttr(RPacket& packet);
+int SC_SynSkillBag(RPacket& packet);
+int SC_SynSkillState(RPacket& packet);
+int SC_SkillNotice(RPacket& packet);
+int SC_ChaValue(RPacket& packet);
+// A character leaves sight (505: hide flag, world id) or is removed (533).
+int SC_ActorDestroy(RPacket& packet);
+int SC_ActorRemove(RPacket& packet);

@@ -12,4 +12,12 @@ CShipRoom* CBoatMgr::FindShipRoom(uint32_t worldId)
     return nullptr;
 }
 
+CCharacter* CBoatMgr::FindCha(uint32_t worldId)
+{
+    if (m_pHuman && m_pHuman->GetWorldID() == worldId)
+        return m_pHuman;
+    CShipRoom* room = FindShipRoom(worldId);
+    return room ? room->GetBoat() : nullptr;
+}
+
 } // namespace GUI

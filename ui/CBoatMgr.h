@@ -57,6 +57,8 @@ public:
     CShipRoom* GetShipRoom(int n) { return n >= 0 && n < kShipRooms ? &m_Rooms[n] : nullptr; }
     // The room whose boat has that world id, else null.
     CShipRoom* FindShipRoom(uint32_t worldId);
+    // The human or the boat with that world id, else null.
+    CCharacter* FindCha(uint32_t worldId);
     // The room that shows a boat outside the player's three.
     CShipRoom* GetSpareRoom() { return &m_SpareRoom; }
     // The character whose items the grid shows: the human for the bag, the

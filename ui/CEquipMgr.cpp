@@ -3,6 +3,7 @@
 #include "base/StringSet.h"
 #include "gui/controls/CGoodsGrid.h"
 #include "gui/core/CForm.h"
+#include "net/NetChaRecords.h"
 #include "tables/CSkillRecord.h"
 
 namespace GUI {
@@ -31,6 +32,15 @@ CSkillRecord* CEquipMgr::FindLearnedSkill(int skillId) const
         if (skill && skill->sID == skillId)
             return skill;
     return nullptr;
+}
+
+void CEquipMgr::UpdateSkillBag(uint32_t worldId, const stNetSkillBag& bag)
+{
+    m_dwSkillBagOwner = worldId;
+    m_nSkillBagType = bag.chType;
+    m_SkillBagIDs.clear();
+    for (const stNetSkillBag::Entry& entry : bag.SBag)
+        m_SkillBagIDs.push_back(entry.sID);
 }
 
 } // namespace GUI

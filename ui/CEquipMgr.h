@@ -11,9 +11,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 struct CSkillRecord;
+struct stNetSkillBag;
 
 namespace GUI {
 
@@ -102,6 +104,21 @@ private:
     UnfixRequest m_LastUnfix;
     std::vector<CSkillRecord*> m_LearnedSkills;
     std::array<CItemCommand*, kEquipSlots> m_EquipItems{};
+
+    // ---- the skill bag ----
+public:
+    // FIXME: the skill lists of the skill form come with the skill form's
+    // issue; until then the owner, kind and skill ids of the last bag the
+    // server sent are only kept.
+    void UpdateSkillBag(uint32_t worldId, const stNetSkillBag& bag);
+    uint32_t GetSkillBagOwner() const { return m_dwSkillBagOwner; }
+    int GetSkillBagType() const { return m_nSkillBagType; }
+    const std::vector<int16_t>& GetSkillBagIDs() const { return m_SkillBagIDs; }
+
+private:
+    uint32_t m_dwSkillBagOwner = 0;
+    int m_nSkillBagType = 0;
+    std::vector<int16_t> m_SkillBagIDs;
 };
 
 } // namespace GUI

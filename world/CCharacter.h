@@ -524,4 +524,13 @@ private:
     bool m_bUnlit = false;
     uint32_t m_dwTileColor = 0xffffffff;
     GUI::CHeadSay m_HeadSay{this};
+
+    // ---- the team ----
+public:
+    // The id of the team the server put the character in; 0 for none.
+    void SetTeamID(uint32_t id) { m_dwTeamID = id; }
+    uint32_t GetTeamID() const { return m_dwTeamID; }
+
+private:
+    uint32_t m_dwTeamID = 0;
 };

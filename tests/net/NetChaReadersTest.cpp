@@ -448,9 +448,11 @@ TEST_F(NetChaReadersTest, ASkillBagAppliesItsDefaultSkillEvenWithoutEntries)
     }
     // Without a main character its channel is the not-found one.
     const std::vector<std::string> applied = Trace("nofind(m)");
-    ASSERT_EQ(applied.size(), 4u);
-    EXPECT_EQ(applied[0], "Skill ID: 12");
-    EXPECT_EQ(applied[1], "");
+    ASSERT_EQ(applied.size(), 6u);
+    const std::string tickHead = Line(Text(292)).substr(0, Line(Text(292)).find('%'));
+    EXPECT_EQ(applied[0].rfind(tickHead, 0), 0u) << applied[0];
+    EXPECT_EQ(applied[1], "Skill ID: 12");
+    EXPECT_EQ(applied[2], "");
 }
 
 TEST_F(NetChaReadersTest, SkillBagEntriesCarryKindParametersOnlyWithAKind)
