@@ -9,11 +9,13 @@
 // shared pictures and the bubble colour the scripts set; Init loads only
 // the flag picture.
 #include "engine/VLMath.h"
+#include "gui/controls/CItemEx.h"
 #include "gui/draw/CGuiPic.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace GUI {
@@ -117,7 +119,25 @@ public:
     static void SetBkgColor(uint32_t color) { _BkgColor() = color; }
     static uint32_t GetBkgColor() { return _BkgColor(); }
 
+    // The chat box's bubble and expression.
+    // FIXME: drawn with the head display; until then the bubble item and the
+    // expression number are only kept.
+    void AddItem(CItemEx* item) { m_pBubble.reset(item); }
+    CItemEx* GetItem() const { return m_pBubble.get(); }
+    // False, and nothing changes, above the last expression.
+    bool SetFaceID(int n)
+    {
+        if (n >= kFaceCount)
+            return false;
+        m_nFaceID = n;
+        return true;
+    }
+    int GetFaceID() const { return m_nFaceID; }
+
 private:
+    std::unique_ptr<CItemEx> m_pBubble;
+    int m_nFaceID = -1;
+
     static uint32_t& _BkgColor()
     {
         static uint32_t s_Color = kDefaultBkgColor;
