@@ -5,6 +5,7 @@
 #include "gui/controls/CCheckBox.h"
 #include "gui/controls/CCombo.h"
 #include "gui/controls/CEdit.h"
+#include "gui/controls/CGrid.h"
 #include "gui/controls/CItemRow.h"
 #include "gui/controls/CList.h"
 #include "gui/controls/CListItems.h"
@@ -333,4 +334,33 @@ TEST_F(ChatInputTest, PopupsExcludeEachOtherAndThePartnerListClearsItself)
     EXPECT_EQ(SayText(), "@Ann ");
     cards->GetItems()->Select(2);
     EXPECT_EQ(Coze().GetPartnerHistory().GetCount(), 0) << "the last row empties the partners";
+}
+
+TEST_F(ChatInputTest, AChosenFaceGoesIntoTheSayBoxUnlessItWouldOverflow)
+{
+    GUI::CForm* main = Coze().GetMainList()->GetForm();
+    auto* faceButton = dynamic_cast<GUI::CTextButton*>(main->Find("btnChatFace"));
+    auto* faces = dynamic_cast<GUI::CGrid*>(main->Find("grdFace"));
+    ASSERT_TRUE(faceButton && faces);
+    ASSERT_GE(faces->GetItemCount(), 4) << "the sample's ten faces";
+    const auto pressFourth = [&] {
+        faceButton->evtMouseClick(faceButton, 0, 0, 0);
+        ASSERT_TRUE(faces->GetIsShow());
+        faces->Refresh();
+        const int x = faces->GetX() + GUI::CGrid::kDefaultMargin + 3 * faces->GetPitchX() + 2;
+        const int y = faces->GetY() + GUI::CGrid::kDefaultMargin + 2;
+        faces->MouseRun(x, y, 0x1);
+        // The focused edit reads the shared field back, as each frame does.
+        Say()->RefreshText();
+    };
+
+    Say()->SetCaption("*hi ");
+    pressFourth();
+    EXPECT_FALSE(faces->GetIsShow());
+    EXPECT_EQ(SayText(), "*hi #03");
+
+    const std::string full(Say()->GetMaxNum() - 2, 'x');
+    Say()->SetCaption(full.c_str());
+    pressFourth();
+    EXPECT_EQ(SayText(), full) << "no room for a face code";
 }
