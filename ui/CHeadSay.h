@@ -99,6 +99,8 @@ public:
     float GetBubbleScale() const { return m_fBubbleScale; }
     int GetFaceLeft() const { return m_nFaceLeft; }
     CGuiPic* GetFacePic() const { return m_pFacePic; }
+    // The bubble's text; null before the first.
+    CItemEx* GetItem() const { return m_pItem.get(); }
     int GetFaceFrame() const { return m_nFaceFrame; }
 
 private:

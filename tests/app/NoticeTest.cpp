@@ -17,7 +17,7 @@
 #include "ui/CBoxMgr.h"
 #include "ui/CExitCtrl.h"
 #include "ui/CStartMgr.h"
-#include "ui/social/CCozeForm.h"
+#include "support/ChatLines.h"
 
 #include "support/Pictures.h"
 #include "support/ShownBox.h"
@@ -86,7 +86,7 @@ protected:
 private:
     static void _Reset()
     {
-        GUI::CCozeForm::GetInstance()->m_SysInfo.clear();
+        ClearChatLines();
         testsupport::CloseMsgBoxes();
         GUI::CExitCtrl::s_bPending = false;
         GUI::CStartMgr::s_strAreaTitle.clear();
@@ -186,7 +186,7 @@ TEST_F(NoticeTest, FormattingHelpersCutAtTheirBuffersAndNeverTreatTheirTextsAsFo
     m_app.SysInfo("%s", "100%d %s");
     m_app.ShowHudText("%s", "harbour %n");
     m_app.AddTipText("%s", longText.c_str());
-    EXPECT_EQ(GUI::CCozeForm::GetInstance()->m_SysInfo, std::vector<std::string>{"100%d %s"});
+    EXPECT_EQ(testsupport::ChatTexts(), std::vector<std::string>{"100%d %s"});
     EXPECT_EQ(GUI::CStartMgr::s_strAreaTitle, "harbour %n");
     ASSERT_EQ(m_app.GetTips().size(), 1u);
     EXPECT_EQ(std::string(m_app.GetTips()[0].szText), std::string(127, 'x'));
@@ -206,7 +206,7 @@ TEST_F(NoticeTest, CentreTextFadesOverThreeSecondsAndANewOneRestartsIt)
     CGameApp::SetCurTick(5000);
     m_app.ShowMidText("%s", std::string(200, 'y').c_str());
     EXPECT_EQ(std::string(m_app.GetCenterText()), std::string(127, 'y'));
-    EXPECT_EQ(GUI::CCozeForm::GetInstance()->m_SysInfo.back(), std::string(200, 'y')) << "the chat box gets all";
+    EXPECT_EQ(testsupport::ChatTexts().back(), std::string(200, 'y')) << "the chat box gets all";
     EXPECT_EQ(m_app.GetCenterTextAlpha(5000), 255);
     EXPECT_EQ(m_app.GetCenterTextAlpha(6500), 127);
     EXPECT_EQ(m_app.GetCenterTextAlpha(8000), 0);

@@ -16,7 +16,7 @@
 #include "tables/CItemRecordSet.h"
 #include "ui/CBoatMgr.h"
 #include "ui/CEquipMgr.h"
-#include "ui/social/CCozeForm.h"
+#include "support/ChatLines.h"
 #include "world/CCharacter.h"
 #include "world/OtherStates.h"
 
@@ -47,7 +47,7 @@ protected:
         m_sword = GetItemRecordInfo(kSword);
         ASSERT_TRUE(m_apple && m_sword);
         m_sent = &cmdtest::RecordActions();
-        SysInfo().clear();
+        ClearChatLines();
     }
     void TearDown() override
     {
@@ -58,7 +58,7 @@ protected:
     }
 
     std::vector<cmdtest::SentAction>& Sent() { return *m_sent; }
-    static std::vector<std::string>& SysInfo() { return CCozeForm::GetInstance()->m_SysInfo; }
+    static std::vector<std::string> SysInfo() { return testsupport::ChatTexts(); }
 
     // The bag of the main character: a grid of 8 cells the equipment
     // manager knows, the human being the main character.
@@ -456,7 +456,7 @@ TEST_F(ItemCommandTest, FeedAndOfferStatesTakeOnlyTheirKindFromTheBag)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.useKind);
         Sent().clear();
-        SysInfo().clear();
+        ClearChatLines();
         CGoodsGrid* bag = MakeBag();
         BagScene scene(bag);
         m_apple->sType = static_cast<int16_t>(c.useKind);

@@ -15,7 +15,7 @@
 #include "tables/CSkillRecord.h"
 #include "ui/CBoatMgr.h"
 #include "ui/CEquipMgr.h"
-#include "ui/social/CCozeForm.h"
+#include "support/ChatLines.h"
 #include "world/AttackStates.h"
 #include "world/CCharacter.h"
 
@@ -61,7 +61,7 @@ protected:
         g_stEquipMgr.AddLearnedSkill(m_slash);
         g_stEquipMgr.AddLearnedSkill(m_arrow);
         m_sent = &cmdtest::RecordActions();
-        SysInfo().clear();
+        ClearChatLines();
         CCharacter::ResetReadySkill();
     }
     void TearDown() override
@@ -73,7 +73,7 @@ protected:
         CGameApp::SetCurTick(m_savedTick);
     }
 
-    static std::vector<std::string>& SysInfo() { return CCozeForm::GetInstance()->m_SysInfo; }
+    static std::vector<std::string> SysInfo() { return testsupport::ChatTexts(); }
     std::vector<std::string> Tips() const
     {
         std::vector<std::string> tips;
@@ -220,13 +220,13 @@ TEST_F(SkillCommandTest, RefusalsTellThePlayerWhy)
     EXPECT_EQ(SysInfo(), std::vector<std::string>{Text(748)});
     EXPECT_EQ(Tips().back(), FormatMessageText(Text(750), m_slash->szName));
 
-    SysInfo().clear();
+    ClearChatLines();
     Main()->GetPermission().SetAll();
     Main()->GetChaAttr().Set(2, 5);
     EXPECT_FALSE(slash.IsAllowUse());
     EXPECT_EQ(SysInfo(), std::vector<std::string>{FormatMessageText(Text(153), m_slash->szName)});
 
-    SysInfo().clear();
+    ClearChatLines();
     m_slash->chRunFlag = 1;
     EXPECT_TRUE(slash.IsAllowUse()) << "a running state is always allowed";
     EXPECT_TRUE(SysInfo().empty());

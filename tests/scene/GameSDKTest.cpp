@@ -10,7 +10,7 @@
 #include "scene/GameSDK.h"
 #include "support/SavedValue.h"
 #include "tulua/TuLua.h"
-#include "ui/social/CCozeForm.h"
+#include "support/ChatLines.h"
 #include "world/CCharacter.h"
 
 #include <lua.hpp>
@@ -159,7 +159,7 @@ TEST_F(GameSDKTest, WrongArgumentsWriteTheCheckLineWithTheLogNameAndGiveNoResult
         EXPECT_EQ(ReadLogText("lua"), before + CheckLine(c.text, c.name));
     }
     EXPECT_EQ(ReadLogText("test"), "") << "LG with a channel only writes nothing there";
-    EXPECT_EQ(GUI::CCozeForm::GetInstance()->m_strRoadSay, "") << "no scene, no say";
+    EXPECT_EQ(testsupport::ChatTexts(kChannelLocal), std::vector<std::string>{}) << "no scene, no say";
 }
 
 TEST_F(GameSDKTest, LogAndSystemLinesJoinEachValueAsTostringWritesIt)
@@ -169,12 +169,11 @@ TEST_F(GameSDKTest, LogAndSystemLinesJoinEachValueAsTostringWritesIt)
     Run("LG('test2', nil, true, 12, 0.5, '%s%n')");
     EXPECT_EQ(ReadLogText("test2"), "nil, true, 12, 0.5, %s%n\n");
 
-    auto& lines = GUI::CCozeForm::GetInstance()->m_SysInfo;
-    lines.clear();
+    ClearChatLines();
     Run("SysInfo('x', 3, false) SysInfo()");
-    EXPECT_EQ(lines, (std::vector<std::string>{"luaSysInfo: x 3 false", "luaSysInfo:"}));
+    EXPECT_EQ(testsupport::ChatTexts(), (std::vector<std::string>{"luaSysInfo: x 3 false", "luaSysInfo:"}));
     EXPECT_EQ(ReadLogText("lua"), CheckLine(183, "SysInfo"));
-    lines.clear();
+    ClearChatLines();
 }
 
 TEST_F(GameSDKTest, ObjectsCrossAsPointersAndOnlyLiveObjectsCount)
@@ -224,11 +223,11 @@ TEST_F(GameSDKTest, TheMainCharacterIsTheCurrentScenesWhicheverSceneIsNamed)
 
 TEST_F(GameSDKTest, WalksAndSaysGoThroughTheWorldOnly)
 {
-    auto& coze = *GUI::CCozeForm::GetInstance();
+    ClearChatLines();
     CGameScene* plain = MakeCurrent(scenetest::MakeScene(scenetest::MakeDesc("", 2, 0, 0, 0)));
     Run("cha = sceGetObj(appGetCurScene(), 0, 1) chaMoveTo(cha, 300, 400) chaSay(cha, 'ahoy')");
-    EXPECT_EQ(coze.m_pRoadSpeaker, plain->GetCha(1));
-    EXPECT_EQ(coze.m_strRoadSay, "ahoy");
+    EXPECT_EQ(testsupport::ChatTexts(kChannelLocal), std::vector<std::string>{"ahoy"});
+    ASSERT_NE(plain->GetCha(1)->GetHeadSay()->GetItem(), nullptr) << "the speaker's bubble";
 
     SceneDesc desc = scenetest::MakeDesc("", 2, 0, 0, 0);
     desc.nType = 1;
@@ -244,8 +243,7 @@ TEST_F(GameSDKTest, WalksAndSaysGoThroughTheWorldOnly)
     EXPECT_FALSE(move.append);
     EXPECT_FALSE(move.hold);
     EXPECT_TRUE(move.oneStep);
-    coze.m_pRoadSpeaker = nullptr;
-    coze.m_strRoadSay.clear();
+    ClearChatLines();
 }
 
 TEST_F(GameSDKTest, CameraFunctionsMoveTheMainCameraAsAsked)

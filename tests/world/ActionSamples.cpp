@@ -1,7 +1,7 @@
 #include "ActionSamples.h"
 
 #include "scene/CWorldScene.h"
-#include "ui/social/CCozeForm.h"
+#include "support/ChatLines.h"
 #include "world/CCharacter.h"
 #include "world/CSynchroManage.h"
 
@@ -13,8 +13,7 @@ void ActionSampleTest::SetUp()
     LoadSampleEffects();
     m_pSavedApp = g_pGameApp;
     g_pGameApp = &m_App;
-    m_SavedSysInfo = SysInfo();
-    SysInfo().clear();
+    ClearChatLines();
     GetSynchroManage().Clear();
     m_pEvents = std::make_unique<CEventRecordSet>(0, 10, 128);
     ASSERT_TRUE(m_pEvents->LoadRawDataInfo("scripts/table/objevent", false));
@@ -37,7 +36,6 @@ void ActionSampleTest::TearDown()
     GetSynchroManage().Clear();
     CGameApp::SetCurScene(nullptr);
     m_pEvents.reset();
-    SysInfo() = m_SavedSysInfo;
     g_pGameApp = m_pSavedApp;
     WorldSampleTest::TearDown();
 }
@@ -62,4 +60,4 @@ CCharacter* ActionSampleTest::AddCha(int type, int x, int y, uint32_t worldId)
     return cha;
 }
 
-std::vector<std::string>& ActionSampleTest::SysInfo() { return GUI::CCozeForm::GetInstance()->m_SysInfo; }
+std::vector<std::string> ActionSampleTest::SysInfo() { return testsupport::ChatTexts(); }

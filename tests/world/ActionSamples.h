@@ -35,14 +35,13 @@ protected:
     // A character of the type, valid, at the point, with the world id.
     CCharacter* AddCha(int type, int x, int y, uint32_t worldId);
     // The system lines shown since the test began.
-    static std::vector<std::string>& SysInfo();
+    static std::vector<std::string> SysInfo();
     int BeginCount() const { return m_Requests.Get().nBeginCount; }
     int LastKind() const { return m_Requests.Get().nKind; }
 
     TestGameClock m_Clock;
     CGameApp m_App;
     CGameApp* m_pSavedApp = nullptr;
-    std::vector<std::string> m_SavedSysInfo;
     // The boat manager stays in the walkers' list; its state is emptied.
     struct BoatsEmptied {
         ~BoatsEmptied() { g_stBoatMgr.Reset(); }

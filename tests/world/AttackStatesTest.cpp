@@ -7,7 +7,7 @@
 #include "base/MessageFormat.h"
 #include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
-#include "ui/social/CCozeForm.h"
+#include "support/ChatLines.h"
 #include "platform/Random.h"
 #include "support/SavedValue.h"
 #include "tables/CSkillRecord.h"
@@ -48,8 +48,7 @@ protected:
         LoadSampleEffects();
         m_pSavedApp = g_pGameApp;
         g_pGameApp = &m_App;
-        m_SavedSysInfo = SysInfo();
-        SysInfo().clear();
+        ClearChatLines();
         m_pSkills = std::make_unique<CSkillRecordSet>(0, 500, 128);
         ASSERT_TRUE(m_pSkills->LoadRawDataInfo("scripts/table/skillinfo", false));
         m_scene = scenetest::MakeScene(scenetest::MakeDesc("harbor", 8, 0, 4, 16));
@@ -79,12 +78,11 @@ protected:
         m_scene.reset();
         m_pSkills.reset();
         CCharacter::SetDefaultSkill(m_pSavedDefault);
-        SysInfo() = m_SavedSysInfo;
         g_pGameApp = m_pSavedApp;
         WorldSampleTest::TearDown();
     }
 
-    static std::vector<std::string>& SysInfo() { return GUI::CCozeForm::GetInstance()->m_SysInfo; }
+    static std::vector<std::string> SysInfo() { return testsupport::ChatTexts(); }
     static void Place(CCharacter* cha, int x, int y)
     {
         cha->SetPos(x, y);
@@ -150,7 +148,6 @@ protected:
     CSkillRecord* m_pSavedDefault = CCharacter::GetDefaultSkill();
     CGameApp m_App;
     CGameApp* m_pSavedApp = nullptr;
-    std::vector<std::string> m_SavedSysInfo;
     std::unique_ptr<CSkillRecordSet> m_pSkills;
     std::unique_ptr<CGameScene> m_scene;
     CCharacter* m_pHero = nullptr;
@@ -500,7 +497,7 @@ TEST_F(AttackStatesTest, TheHitPoseTestLimitsItsVelocityAndPlaysItsPosesInTurn)
     } kCases[] = {{0.0f, 1.0f}, {5000.0f, 1000.0f}, {2.5f, 2.5f}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.velocity);
-        SysInfo().clear();
+        ClearChatLines();
         auto owned = std::make_unique<CHitAttackState>(m_pHero->GetActor());
         CHitAttackState* state = owned.get();
         state->SetPoses(poses, 2);

@@ -8,7 +8,7 @@
 #include "engine/VLMap.h"
 #include "tables/CMusicSet.h"
 #include "tables/CSkillRecord.h"
-#include "ui/social/CCozeForm.h"
+#include "support/ChatLines.h"
 #include "world/CShadeEff.h"
 
 #include <string>
@@ -424,9 +424,7 @@ TEST_F(CharacterTest, ChangeReadySkillTellsThePlayerWhy)
     g_pGameApp = &app;
     CSkillRecord* savedReady = CCharacter::GetReadySkill();
     CCharacter::ResetReadySkill();
-    std::vector<std::string>& sysInfo = GUI::CCozeForm::GetInstance()->m_SysInfo;
-    const std::vector<std::string> savedSysInfo = sysInfo;
-    sysInfo.clear();
+    ClearChatLines();
 
     const std::string slashName = slash->szName;
     const std::string arrowName = arrow->szName;
@@ -445,17 +443,16 @@ TEST_F(CharacterTest, ChangeReadySkillTellsThePlayerWhy)
     for (const auto& s : kSteps) {
         SCOPED_TRACE(s.id);
         const size_t tips = app.GetTips().size();
-        sysInfo.clear();
+        ClearChatLines();
         EXPECT_EQ(CCharacter::ChangeReadySkill(s.id), s.result);
         EXPECT_EQ(CCharacter::GetReadySkill(), s.ready);
         ASSERT_EQ(app.GetTips().size(), tips + (s.tip.empty() ? 0 : 1));
         if (!s.tip.empty()) {
             EXPECT_EQ(app.GetTips().back().szText, s.tip);
         }
-        EXPECT_EQ(sysInfo, s.info.empty() ? std::vector<std::string>{} : std::vector<std::string>{s.info});
+        EXPECT_EQ(testsupport::ChatTexts(), s.info.empty() ? std::vector<std::string>{} : std::vector<std::string>{s.info});
     }
 
-    sysInfo = savedSysInfo;
     CCharacter::SetReadySkill(savedReady);
     g_pGameApp = savedApp;
 }

@@ -9,7 +9,7 @@
 #include "tables/CSkillRecord.h"
 #include "ui/CBoatMgr.h"
 #include "ui/CStartMgr.h"
-#include "ui/social/CCozeForm.h"
+#include "support/ChatLines.h"
 #include "world/CActor.h"
 #include "world/CCharacter.h"
 #include "world/CEffectObj.h"
@@ -54,8 +54,7 @@ protected:
         LoadSampleEffects();
         m_pSavedApp = g_pGameApp;
         g_pGameApp = &m_App;
-        m_SavedSysInfo = SysInfo();
-        SysInfo().clear();
+        ClearChatLines();
         GetSynchroManage().Clear();
         m_scene = scenetest::MakeScene(scenetest::MakeDesc("harbor", 8, 0, 0, 16));
         m_pHero = m_scene->AddCharacter(kDeckhand);
@@ -87,12 +86,11 @@ protected:
     {
         GetSynchroManage().Clear();
         m_scene.reset();
-        SysInfo() = m_SavedSysInfo;
         g_pGameApp = m_pSavedApp;
         WorldSampleTest::TearDown();
     }
 
-    static std::vector<std::string>& SysInfo() { return GUI::CCozeForm::GetInstance()->m_SysInfo; }
+    static std::vector<std::string> SysInfo() { return testsupport::ChatTexts(); }
     static void Tick(uint32_t ms) { CGameApp::SetCurTick(CGameApp::GetCurTick() + ms); }
     static void Replay() { GetSynchroManage().FrameMove(CGameApp::GetCurTick()); }
 
@@ -145,7 +143,6 @@ protected:
     TestGameClock m_Clock;
     CGameApp m_App;
     CGameApp* m_pSavedApp = nullptr;
-    std::vector<std::string> m_SavedSysInfo;
     // The boat manager stays in the walkers' list; its state is emptied.
     struct BoatsEmptied {
         ~BoatsEmptied() { g_stBoatMgr.Reset(); }
@@ -350,7 +347,7 @@ TEST_F(FightResultsTest, TheOwnExperienceGainIsFiftyFoldFromLevel80)
     } kCases[] = {{79, 3}, {85, 150}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.level);
-        SysInfo().clear();
+        ClearChatLines();
         m_pHero->GetChaAttr().Set(SChaAttr::kLevel, c.level);
         m_pHero->GetChaAttr().Set(SChaAttr::kExp, 1000);
         Sync(m_pHero, 1, {{SChaAttr::kExp, 0, 1003}})->Activate();

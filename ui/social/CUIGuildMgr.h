@@ -8,6 +8,16 @@
 namespace GUI {
 
 class CUIGuildMgr : public CUIInterface {
+public:
+    // Refills the member and applicant lists; the social model calls it
+    // after it gave a guild member a new motto.
+    // FIXME: the lists come with the window; until then the refills are
+    // counted.
+    void RefreshList() { ++m_nRefreshCount; }
+    int GetRefreshCount() const { return m_nRefreshCount; }
+
+private:
+    int m_nRefreshCount = 0;
 };
 
 } // namespace GUI

@@ -1,8 +1,10 @@
 #pragma once
 // The game windows' forms without which the GUI does not start: the five
-// box templates in form template 4, and the bag window with its grid and
-// the system menu in the form manager's default list, as the sample
-// scripts build them. A test that starts the application
+// box templates in form template 4; the bag window with its grid, the system
+// menu, the chat box with its GM box and its channel filter, in the form
+// manager's default list as the sample scripts build them. The chat box, which shows from the start, stands off
+// the screen with its controls hidden and stays through Esc, so it takes
+// neither the mouse nor the keys. A test that starts the application
 // in a folder without the sample UI scripts writes them as its GUI script.
 #include <filesystem>
 #include <fstream>
@@ -25,7 +27,18 @@ inline constexpr const char* kGameWindowForms =
     "Box(\"frmError\", {{1, \"labError\", 30}})\n"
     "local bag = UI_CreateForm(\"frmItem\", 0, 290, 320, 500, 202, 0, 1)\n"
     "UI_CreateCompent(bag, 20, \"grdItem\", 270, 130, 10, 158)\n"
-    "UI_CreateForm(\"frmSystem\", 0, 180, 250, 310, 160, 0, 1)\n";
+    "UI_CreateForm(\"frmSystem\", 0, 180, 250, 310, 160, 0, 1)\n"
+    "local chat = UI_CreateForm(\"frmMain800\", 0, 1, 1, -10, -10, 0, 0)\n"
+    "UI_FormSetIsEscClose(chat, 0)\n"
+    "for _, c in ipairs({{3, 'cboChannel'}, {4, 'edtSay'}, {6, 'lstOnSay'}, {6, 'lstOnSaySystem'},\n"
+    "    {14, 'drpTitle'}, {14, 'drpTitleSystem'}, {8, 'chkChatOn'}, {2, 'btnCard'}, {6, 'lstCard'},\n"
+    "    {2, 'btnChatFace'}, {10, 'grdFace'}, {2, 'btnBrow'}, {10, 'grdHeart'}, {2, 'btnAction'},\n"
+    "    {10, 'grdAction'}}) do UI_SetIsShow(UI_CreateCompent(chat, c[1], c[2], 60, 20, 4, 4), 0) end\n"
+    "local gm = UI_CreateForm(\"frmGM\", 0, 400, 60, 200, 300, 0, 1)\n"
+    "UI_CreateCompent(gm, 4, \"edtGMSay\", 340, 20, 50, 20)\n"
+    "local forbid = UI_CreateForm(\"frmForbid\", 0, 110, 166, 330, 400, 0, 1)\n"
+    "for i, name in ipairs({'chkPersonal', 'chkNear', 'chkSystem', 'chkTeam', 'chkGuild', 'chkWorld', 'chkTrade'}) do\n"
+    "    UI_CreateCompent(forbid, 8, name, 16, 16, 10, i * 22) end\n";
 
 // Writes the forms, after `extra`, as the GUI script of the working folder.
 inline void WriteGameWindowForms(const std::string& extra = {})

@@ -1,0 +1,155 @@
+#include "base/StringSet.h"
+#include "gui/controls/CGraphItems.h"
+#include "ui/social/ChatSessions.h"
+#include "ui/social/CUIGuildMgr.h"
+#include "ui/social/GuildData.h"
+#include "ui/social/UIChat.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using GUI::CChat;
+using GUI::CMember;
+using GUI::CTeam;
+using GUI::CTeamMgr;
+
+namespace {
+
+class SocialModelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(g_StringSet.LoadTxt((GIX_SOURCE_DIR + "/gamedata/scripts/table/StringSet.txt").c_str()));
+        ASSERT_TRUE(g_stChat.Init());
+        m_teams = CChat::GetTeamMgr();
+        ASSERT_NE(m_teams, nullptr);
+    }
+    void TearDown() override
+    {
+        g_stChat.End();
+        g_GuildMembers.clear();
+        g_ChatMemberMottos.clear();
+        SetTeamLeaderID(0);
+    }
+
+    CTeam& Friends() { return *m_teams->GetTeam(CTeamMgr::kFriends); }
+    CTeam& Team() { return *m_teams->GetTeam(CTeamMgr::kTeam); }
+    CTeam& Nearby() { return *m_teams->GetTeam(CTeamMgr::kNearby); }
+
+    CTeamMgr* m_teams = nullptr;
+};
+
+} // namespace
+
+TEST_F(SocialModelTest, ListsComeInThreeKindsWithTheirCaptions)
+{
+    EXPECT_EQ(Friends().GetCaption(), Text(466));
+    EXPECT_EQ(Team().GetCaption(), Text(299));
+    EXPECT_EQ(Nearby().GetCaption(), Text(469));
+    EXPECT_EQ(m_teams->GetTeam(2), nullptr);
+    EXPECT_EQ(m_teams->ResetTeam(2), nullptr);
+    EXPECT_FALSE(m_teams->ClearTeam(2));
+    g_stChat.End();
+    EXPECT_EQ(CChat::GetTeamMgr(), nullptr) << "the model lives from the window's Init to its End";
+}
+
+TEST_F(SocialModelTest, AddFindDeleteAndClearKeepTheCount)
+{
+    EXPECT_EQ(Team().Add(0, "Zero", "m", 1), nullptr) << "CommID 0 is refused";
+    EXPECT_EQ(Team().GetCount(), 0);
+
+    CMember* ann = Team().Add(7, "Ann", nullptr, 3);
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(ann->GetMotto(), Text(778)) << "no motto given";
+    ASSERT_NE(ann->GetState(), nullptr) << "team members carry their frame's state";
+    EXPECT_EQ(ann->GetState()->GetHP(), 0);
+    EXPECT_TRUE(ann->IsOnline());
+    EXPECT_EQ(ann->GetLevel(), 0);
+    CMember* bob = Team().Add(8, "Bob", "", 3);
+    EXPECT_EQ(Team().GetCount(), 2);
+    EXPECT_EQ(Team().GetMember(1), bob);
+    EXPECT_EQ(Team().GetMember(2), nullptr);
+    EXPECT_EQ(Team().Find(8), bob);
+    EXPECT_EQ(Team().Find(9), nullptr);
+
+    CMember* friendAnn = Friends().Add(7, "Ann", "x", 3);
+    EXPECT_EQ(friendAnn->GetState(), nullptr);
+    EXPECT_FALSE(friendAnn->IsOnline()) << "friends start offline until the list says otherwise";
+
+    EXPECT_FALSE(Team().Del(9));
+    EXPECT_TRUE(Team().Del(7));
+    EXPECT_EQ(Team().GetCount(), 1);
+    EXPECT_EQ(Team().GetMember(0), bob);
+
+    SetTeamLeaderID(8);
+    EXPECT_TRUE(m_teams->ClearTeam(CTeamMgr::kTeam));
+    EXPECT_EQ(GetTeamLeaderID(), 0u);
+    EXPECT_EQ(Team().GetCount(), 0);
+
+    g_bOwnChatFlag = 1;
+    Nearby().Add(11, "Cid", "", 0);
+    m_teams->ClearAll();
+    EXPECT_EQ(Friends().GetCount() + Team().GetCount() + Nearby().GetCount(), 0);
+    EXPECT_EQ(g_bOwnChatFlag, 0);
+    EXPECT_EQ(g_pMenuMember, nullptr);
+}
+
+TEST_F(SocialModelTest, ShowNamesJoinTheMottoAndClipAtFourteenBytes)
+{
+    const struct {
+        const char* name;
+        const char* motto;
+        std::string shown;
+    } kCases[] = {
+        {"AB", "xy", "AB(xy)"},
+        {"AB", "", "AB"},
+        {"abcdefghij", "klmnopqr", "abcdefghij(k.."},
+        // The cut would split the two-byte character at bytes 11 and 12.
+        {"abcdefghij", "\xD6\xD0xyz", "abcdefghij(..."},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.shown);
+        CMember* member = Nearby().Add(5, c.name, c.motto, 0);
+        EXPECT_EQ(member->GetShowName(), c.shown);
+        Nearby().Del(5);
+    }
+}
+
+TEST_F(SocialModelTest, AFriendWhoJoinsTheTeamGetsTheNewMottoEverywhere)
+{
+    CMember* friendBob = Friends().Add(9, "Bob", "old", 1);
+    auto guildBob = std::make_unique<stGuildMember>();
+    guildBob->nCommID = 9;
+    guildBob->strName = "Bob";
+    GUI::CTextGraph item(2);
+    guildBob->pTextGraph = &item;
+    AddGuildMember(std::move(guildBob));
+    const int refills = g_stUIGuildMgr.GetRefreshCount();
+
+    Team().Add(9, "Bob", "a much longer motto", 1);
+    EXPECT_EQ(friendBob->GetMotto(), "a much longer motto");
+    EXPECT_EQ(FindGuildMember(9)->GetMotto(), "a much longer motto");
+    EXPECT_EQ(item.GetHint(), "Bob(a much longer motto)");
+    EXPECT_EQ(std::string(item.GetString()), "Bob(a much l..");
+    EXPECT_EQ(g_stUIGuildMgr.GetRefreshCount(), refills + 1);
+    EXPECT_EQ(g_ChatMemberMottos[9], "a much longer motto");
+
+    Nearby().Add(10, "Nobody", "m", 0);
+    EXPECT_EQ(g_stUIGuildMgr.GetRefreshCount(), refills + 1) << "no guild member, no refill";
+}
+
+TEST_F(SocialModelTest, TeamStateKeepsSixtyFourBytesOfLook)
+{
+    CMember* ann = Team().Add(7, "Ann", "", 3);
+    GUI::stTeamState& state = *ann->GetState();
+    EXPECT_EQ(state.GetLook(), nullptr);
+    uint8_t look[GUI::stTeamState::kLookBytes];
+    for (size_t i = 0; i < sizeof(look); ++i)
+        look[i] = static_cast<uint8_t>(i);
+    state.SetLook(look);
+    ASSERT_NE(state.GetLook(), nullptr);
+    EXPECT_EQ(state.GetLook()[63], 63);
+    state.SetFrameSlot(2);
+    EXPECT_EQ(state.GetFrameSlot(), 2);
+}
