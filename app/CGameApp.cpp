@@ -244,13 +244,3 @@ void CGameApp::SetFrameRate(int rate)
 
 void CGameApp::SetCurScene(std::unique_ptr<CGameScene> scene) { s_pCurScene = std::move(scene); }
 
-void CGameApp::SetMinimapShotArea(int x, int y, int columns, int rows)
-{
-    constexpr int kBlock = 40;
-    m_MinimapShot.startX = static_cast<float>(x / kBlock * kBlock + kBlock / 2);
-    m_MinimapShot.startY = static_cast<float>(y / kBlock * kBlock + kBlock / 2);
-    m_MinimapShot.endX = m_MinimapShot.startX + static_cast<float>(columns * kBlock);
-    m_MinimapShot.endY = m_MinimapShot.startY + static_cast<float>(rows * kBlock);
-    m_MinimapShot.curX = m_MinimapShot.startX;
-    m_MinimapShot.curY = m_MinimapShot.startY;
-}

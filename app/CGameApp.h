@@ -237,20 +237,6 @@ public:
     static void SetCurTick(uint32_t tick) { s_dwCurTick = tick; }
     static bool IsSoundValid() { return s_bSoundValid; }
 
-    // The area the minimap capture walks once the engine's capture is on:
-    // from the middle of the 40-unit block holding (x, y), columns by rows
-    // blocks of 40; the current point starts at the start.
-    struct MinimapShotArea {
-        float startX = 0.0f;
-        float startY = 0.0f;
-        float endX = 0.0f;
-        float endY = 0.0f;
-        float curX = 0.0f;
-        float curY = 0.0f;
-    };
-    void SetMinimapShotArea(int x, int y, int columns, int rows);
-    const MinimapShotArea& GetMinimapShotArea() const { return m_MinimapShot; }
-
 protected:
     bool _Init() override;
     void Release() override;
@@ -334,7 +320,6 @@ private:
     int m_nMusicState = 0;
     int m_nMusicLevel = 1;
     char m_szPendingMusic[256] = {};
-    MinimapShotArea m_MinimapShot;
 
     static std::unique_ptr<CGameScene> s_pCurScene;
     static uint32_t s_dwCurTick;

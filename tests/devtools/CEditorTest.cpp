@@ -232,12 +232,12 @@ TEST_F(EditorPanelTest, TheEditsTakeOnlyTheirCharactersAndActOnEnter)
     Control<CEdit>("edtShotMiniMap")->SetCaption("");
     Type("edtShotMiniMap", "45,90,2,3\r");
     EXPECT_TRUE(m_app->IsEnableSpSmMap());
-    const CGameApp::MinimapShotArea& area = m_app->GetMinimapShotArea();
-    EXPECT_EQ(area.startX, 60.0f);
-    EXPECT_EQ(area.startY, 100.0f);
-    EXPECT_EQ(area.endX, 140.0f);
-    EXPECT_EQ(area.endY, 220.0f);
-    EXPECT_EQ(area.curX, 60.0f);
+    const CGameApp::MinimapShotCursor& area = m_app->GetMinimapShotCursor();
+    EXPECT_EQ(area.fStartX, 60.0f);
+    EXPECT_EQ(area.fStartY, 100.0f);
+    EXPECT_EQ(area.fEndX, 140.0f);
+    EXPECT_EQ(area.fEndY, 220.0f);
+    EXPECT_EQ(area.fCurX, 60.0f);
 
     Control<CEdit>("edtSetBrushHeight")->SetCaption("");
     Type("edtSetBrushHeight", "\r");
