@@ -6,14 +6,20 @@
 #include "gui/draw/CGuiRender.h"
 
 #include <cstring>
+#include <new>
 
 namespace GUI {
 namespace {
 
+// Never destroyed: a tree still alive at exit is deleted by the form
+// manager's static destructor, which may run after a plain function-local
+// table has gone, and its nodes still write into the table.
 std::vector<CTreeNodeObj*>& NodeTable()
 {
-    static std::vector<CTreeNodeObj*> table;
-    return table;
+    using Table = std::vector<CTreeNodeObj*>;
+    alignas(Table) static unsigned char storage[sizeof(Table)];
+    static Table* table = new (storage) Table();
+    return *table;
 }
 
 } // namespace

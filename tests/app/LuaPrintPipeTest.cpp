@@ -6,6 +6,7 @@
 #include "net/NetIF.h"
 #include "platform/MessageQueue.h"
 
+#include "support/GameForms.h"
 #include "support/LoopbackUdp.h"
 #include "support/WaitFor.h"
 
@@ -102,6 +103,7 @@ using LuaPrintPipeDeathTest = AppFixture;
 TEST_F(LuaPrintPipeDeathTest, TheProcessEndsCleanlyOnEveryExitPathOfEditorMode)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    testsupport::WriteEditorPanel();
     EXPECT_EXIT(RefreshFramesAfterTheLoopEnded(), ::testing::ExitedWithCode(255), "");
     EXPECT_EXIT(ThrowInsideTheEntryFunction(), ::testing::ExitedWithCode(255), "");
 }

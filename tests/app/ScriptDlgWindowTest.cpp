@@ -8,6 +8,7 @@
 #include "platform/Window.h"
 #include "scene/GameSDK.h"
 #include "scene/ScriptDlg.h"
+#include "support/GameForms.h"
 #include "support/Pictures.h"
 
 #include <SDL.h>
@@ -49,6 +50,7 @@ using ScriptDlgWindow = AppFixture;
 TEST_F(ScriptDlgWindow, TheLoopDrawsTheConsoleWithItsInputThenItsHelpPage)
 {
     g_Config.m_bEditor = 1;
+    testsupport::WriteEditorPanel();
     InitGameSDK();
     CGameApp app;
     g_pGameApp = &app;

@@ -47,4 +47,19 @@ inline void WriteGameWindowForms(const std::string& extra = {})
     std::ofstream("scripts/lua/gui.tlu", std::ios::binary) << extra << kGameWindowForms;
 }
 
+// The map editor's panel, which the GUI needs in editor mode: the sample's
+// panel script, run after the GUI script as the form manager runs it, with
+// the sample helpers and texts it builds with loaded first.
+inline void WriteEditorPanel()
+{
+    const std::filesystem::path forms = std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/lua/forms";
+    std::filesystem::create_directories("scripts/lua/forms");
+    for (const char* name : {"helper.tlu", "texts.tlu"})
+        std::filesystem::copy_file(forms / name, std::filesystem::path("scripts/lua/forms") / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::ifstream panel(forms / "editor.tlu", std::ios::binary);
+    std::ofstream("scripts/lua/forms/editor.tlu", std::ios::binary)
+        << "UI_LoadScript(\"scripts/lua/forms/helper.tlu\")\n" << panel.rdbuf();
+}
+
 } // namespace testsupport
