@@ -25,8 +25,6 @@ struct GameModules {
     // Start-up of the application object, in its order.
     std::function<const char*(const char* line)> consoleCommand;
     std::function<void()> registerModelFiles;
-    std::function<bool()> initSceneModule;
-    std::function<void()> releaseSceneModule;
     std::function<void()> applyPlayerOptions;
     std::function<bool(PlayerVideoOptions&)> loadVideoOptions;
 

@@ -7,6 +7,7 @@
 #include "tables/GameTables.h"
 
 #include "support/GameForms.h"
+#include "support/LitTables.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@ void AppFixture::SetUp()
         fs::copy_file(source / name, fs::path("scripts/table") / name);
     g_StringSet.LoadTxt((source / "StringSet.txt").c_str());
     testsupport::WriteGameWindowForms();
+    testsupport::CopyLitTables();
     g_Config.SetDefaults();
     DeclareFont();
     (void)RegisterWndClass("Gix");
