@@ -13,7 +13,6 @@
 #include "base/StringSet.h"
 #include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
-#include "engine/VLSprite.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiRender.h"
 #include "net/NetIF.h"
@@ -131,9 +130,6 @@ bool CGameApp::_Init()
     GUI::CGuiRender::I().RegisterDeviceProc();
     GUI::CFormMgr::I().SetEnabled(true);
 
-    if (!CGameScene::InitStatic())
-        return false;
-
     if (!m_Script.LoadTableScript("scripts/lua/table/scripts.lua"))
         return _InitFail(kTextTableScriptFailed);
 
@@ -147,13 +143,10 @@ bool CGameApp::_Init()
         m_bShowTipList = true;
     m_pRenderStateSet = std::make_unique<CRenderStateSet>();
     m_pRenderStateSet->Create(engine->GetDeviceObject());
-    // What the scenes keep on the device follows a device reset.
-    Vexlor::lwRegisterOutputLoseDeviceProc(&CGameScene::OnLostDevice);
-    Vexlor::lwRegisterOutputResetDeviceProc(&CGameScene::OnResetDevice);
     m_bInit = true;
     _SetCaptionText();
 
-    if (!HookSucceeds(m.initSceneModule)) {
+    if (!CGameScene::InitStatic()) {
         LG("init", "msgCGameScene::_InitScene() return false");
         return false;
     }
@@ -199,14 +192,12 @@ void CGameApp::_ReleaseScene() { s_pCurScene.reset(); }
 
 void CGameApp::End()
 {
-    GameModules& m = g_GameModules;
     m_bInit = false;
     m_Cursor3D.Destroy();
     GetChaActionTable().Clear();
     _ReleaseScene();
     CGameScene::ClearStatic();
     g_NavArrow.Release();
-    CallHook(m.releaseSceneModule);
     ReleaseGameTables();
     m_Script.Exit();
     m_smallFont.ReleaseFont();

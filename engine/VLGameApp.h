@@ -125,8 +125,8 @@ public:
 
     const LGInfo& GetLGConfig() const { return m_lgInfo; }
 
-    // Developer capture modes: the minimap capture switch, and whether every
-    // frame is being written out (VLRender::EnableCaptureAVI).
+    // Developer capture modes: the minimap capture switch, and the video
+    // capture switch (VLRender::EnableCaptureAVI, state only).
     void EnableSprintSmMap(int on) { m_sprintSmMap = on != 0; }
     bool IsEnableSpSmMap() const { return m_sprintSmMap; }
     bool IsEnableSpAvi() const;

@@ -298,11 +298,6 @@ void VLRender::Present()
         return;
     SDL_Flip(m_screen);
     _CountFrame();
-    if (m_captureAvi && EnsureFolder("screenshot") && EnsureFolder("screenshot/avi")) {
-        char name[64];
-        std::snprintf(name, sizeof(name), "screenshot/avi/%06u.bmp", m_aviFrame++);
-        _SaveBmp(name);
-    }
 }
 
 void VLRender::DrawPrints()

@@ -146,8 +146,8 @@ public:
     // folder "screenshot" (made when missing).
     bool CaptureScreen();
     bool CaptureScreen(const char* file);
-    // While on, every presented frame is also written as a numbered BMP into
-    // "screenshot/avi".
+    // The video capture switch. It is kept as state only: no video is
+    // written.
     void EnableCaptureAVI(bool on) { m_captureAvi = on; }
     bool IsEnableCaptureAVI() const { return m_captureAvi; }
 
@@ -225,7 +225,6 @@ private:
     ViewCamera m_views[kViews];
     int m_currentView = 1;
     bool m_captureAvi = false;
-    uint32_t m_aviFrame = 0;
     uint32_t m_shotCount = 0;
     uint32_t m_lastFrameDraws = 0;
 

@@ -119,6 +119,10 @@ public:
     Vexlor::VLMap* GetTerrain() const { return m_pTerrain.get(); }
     CMapInfo* GetCurMapInfo() const { return m_pCurMapInfo; }
     int GetMapID() const { return m_nMapID; }
+    // The server has moved the player to another map: the scene object
+    // stays, its terrain and every node are made anew. False, with a log
+    // line and nothing changed, for an unknown map id.
+    bool SwitchMap(int mapId);
 
     static CCharacter* GetMainCha() { return s_pMainCha; }
 

@@ -10,6 +10,7 @@
 #include "scene/CLargerMap.h"
 #include "scene/CMinimap.h"
 #include "ui/CMiniMapMgr.h"
+#include "ui/CSystemMgr.h"
 #include "world/CHelperBox.h"
 
 std::unique_ptr<CMinimap> CGameScene::s_pMinimap;
@@ -60,8 +61,9 @@ long CGameScene::OnResetDevice()
 void CGameScene::LoadingCall()
 {
     LG("scene init", "LoadingCall:%s\t%d\n", GetTerrainName().c_str(), static_cast<int>(platform::GetTickCount()));
-    // FIXME: every shown character re-reads its fight pose here once the
-    // characters have their fight poses.
+    for (int i = 0; i < m_nChaCnt; ++i)
+        if (m_pChaArray[i].IsValid() && !m_pChaArray[i].IsHide())
+            m_pChaArray[i].InitFightPose();
     CCharacter* mainCha = GetMainCha();
     if (!mainCha)
         return;
@@ -79,4 +81,7 @@ void CGameScene::LoadingCall()
     camera->SetFollowID(mainCha->GetMoveSpeed(), mainCha->GetID());
     camera->FrameMove(0);
     camera->ApplyView();
+    const bool rotate = g_stSystemMgr.GetSystemSetting().cameraRotate;
+    if (rotate != camera->IsRotateOn())
+        camera->EnableRotate(rotate);
 }

@@ -27,12 +27,6 @@ void TipSwitch(bool on, int textOn, int textOff) { Tip(on ? textOn : textOff); }
 
 } // namespace
 
-CWorldBigMap& CGameScene::GetWorldBigMap()
-{
-    static CWorldBigMap s_WorldBigMap;
-    return s_WorldBigMap;
-}
-
 // The developer keys of every scene: the first key down this frame in the
 // table's order acts and hides the ones after it.
 bool CGameScene::HandleKeyDown()

@@ -2,9 +2,12 @@
 // of it; the scene-object switches.
 #include "scene/CGameScene.h"
 
+#include "app/CGameApp.h"
 #include "app/MapSectionObjects.h"
+#include "base/LG.h"
 #include "base/GameConfig.h"
 #include "engine/VLTableSets.h"
+#include "gui/core/CCursor.h"
 #include "tables/CChaRecordSet.h"
 #include "tables/CMapSet.h"
 #include "tables/GameRules.h"
@@ -50,6 +53,25 @@ bool CGameScene::_LoadMap(const std::string& name)
     for (const auto& entry : kMapAmbients)
         if (name == entry.name)
             std::copy(std::begin(entry.ambient), std::end(entry.ambient), m_fAmbient);
+    return true;
+}
+
+bool CGameScene::SwitchMap(int mapId)
+{
+    const GUI::CWaitCursor wait;
+    const CMapInfo* info = GetMapInfo(mapId);
+    if (!info) {
+        LG("switchmap", "msgCGameScene::SwitchMap - GetMapInfo(%d) return NULL\n", mapId);
+        return false;
+    }
+    m_nMapID = mapId;
+    if (m_pTerrain && g_pGameApp)
+        g_pGameApp->PostAppMessage(APP_MSG_MAP_SWITCHED, static_cast<platform::WPARAM>(mapId), 0);
+    _Clear();
+    _ClearScene();
+    m_SceneDesc.strMapName = info->szDataName;
+    _InitScene();
+    _Init();
     return true;
 }
 

@@ -1,8 +1,13 @@
 #include "scene/CGameScene.h"
 
 #include "base/LG.h"
+#include "engine/VLSprite.h"
 #include "scene/CAniClock.h"
+#include "scene/CLargerMap.h"
+#include "scene/CMinimap.h"
+#include "scene/CWorldBigMap.h"
 #include "world/ItemLitTable.h"
+#include "world/LitTable.h"
 
 #include <memory>
 
@@ -15,20 +20,37 @@ std::unique_ptr<CAniClock[]> g_pAniClocks;
 
 } // namespace
 
-// FIXME: the map windows and lit tables of the statics come with their issues.
+// Made on first use and kept until the process ends: its pictures come and
+// go with the M key, the window itself never.
+CWorldBigMap& CGameScene::GetWorldBigMap()
+{
+    static CWorldBigMap s_WorldBigMap;
+    return s_WorldBigMap;
+}
+
+// The result is the item lit table's: without it the items cannot light
+// their parts, and the program does not start.
 bool CGameScene::InitStatic()
 {
     g_pAniClocks = std::make_unique<CAniClock[]>(kAniClockCount);
     for (int i = 0; i < kAniClockCount; ++i)
         g_pAniClocks[i].Create(kClockSize, kClockColour);
-    LoadItemLitTable(".\\scripts\\txt\\item.lit");
+    GetWorldBigMap();
+    Vexlor::lwRegisterOutputLoseDeviceProc(&CGameScene::OnLostDevice);
+    Vexlor::lwRegisterOutputResetDeviceProc(&CGameScene::OnResetDevice);
     ResetFrameTimers();
-    return true;
+    constexpr const char* kLitFile = ".\\scripts\\txt\\lit.tx";
+    if (!GetLitTable().Load(kLitFile))
+        LG("error", "%s cannot be opened; no model gets lit textures\n", kLitFile);
+    return LoadItemLitTable(".\\scripts\\txt\\item.lit");
 }
 
 bool CGameScene::ClearStatic()
 {
+    s_pLargerMap.reset();
+    s_pMinimap.reset();
     g_pAniClocks.reset();
+    GetItemLitTable().Clear();
     return true;
 }
 

@@ -632,6 +632,48 @@ def login_background():
 PICTURES["texture/ui/new_login.jpg"] = login_background
 
 
+# --- World big map ------------------------------------------------------------
+
+def bmp(width, height, texel):
+    """The bytes of a 24-bit BMP whose RGB texel at (x, y), top row first, is texel(x, y)."""
+    pad = b"\0" * ((4 - width * 3 % 4) % 4)
+    rows = []
+    for y in range(height):
+        row = bytearray()
+        for x in range(width):
+            rgb = texel(x, y)
+            row += bytes((rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF))
+        rows.append(bytes(row) + pad)
+    pixels = b"".join(reversed(rows))
+    header = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    return header + info + pixels
+
+
+# The world in 3 rows of 4 pictures ("01" to "24": row, then column from 1):
+# a sea with a few islands across the picture edges.
+BIGMAP_WIDTH, BIGMAP_HEIGHT = 64, 48
+WORLD_ISLANDS = [(70, 40, 30, 18), (150, 95, 40, 26), (215, 30, 22, 14), (40, 115, 24, 16)]
+
+
+def bigmap_part(row, column):
+    def texel(x, y):
+        wx, wy = column * BIGMAP_WIDTH + x, row * BIGMAP_HEIGHT + y
+        for cx, cy, rx, ry in WORLD_ISLANDS:
+            if inside_ellipse(wx, wy, cx, cy, rx * 0.7, ry * 0.7):
+                return 0x4A8A3A
+            if inside_ellipse(wx, wy, cx, cy, rx, ry):
+                return 0xD8C890
+        if wx % 32 == 0 or wy % 32 == 0:
+            return 0x3C6C9C
+        return mix(0xFF2A5A8C, 0xFF123A6A, wy / (3 * BIGMAP_HEIGHT)) & 0xFFFFFF
+    return lambda: bmp(BIGMAP_WIDTH, BIGMAP_HEIGHT, texel)
+
+
+PICTURES.update({"texture/bigmap/%d%d.bmp" % (row, column + 1): bigmap_part(row, column)
+                 for row in range(3) for column in range(4)})
+
+
 def main(argv):
     check = "--check" in argv
     differ = []

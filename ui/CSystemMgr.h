@@ -6,6 +6,13 @@
 // come with the options' issue; Init finds only the system menu yet.
 #include "ui/CUIInterface.h"
 
+// The player's options ("user\system.ini"). The options' issue reads and
+// writes the file; the start values are the defaults it takes without one.
+struct SystemSetting {
+    bool cameraRotate = true;
+    bool helpMode = false;
+};
+
 namespace GUI {
 
 class CSystemMgr : public CUIInterface {
@@ -15,9 +22,11 @@ public:
     void End() override { m_pSystemForm = nullptr; }
 
     CForm* GetSystemForm() const { return m_pSystemForm; }
+    SystemSetting& GetSystemSetting() { return m_sysSetting; }
 
 private:
     CForm* m_pSystemForm = nullptr;
+    SystemSetting m_sysSetting;
 };
 
 } // namespace GUI

@@ -170,6 +170,8 @@ public:
     // With recheck the fight area is looked at again and the current pose
     // replayed for it.
     void RefreshFightPose(bool recheck);
+    // The fight pose read again for where the character stands now.
+    void InitFightPose() { RefreshFightPose(true); }
 
     // The skill the player picked for the next click; one for the whole
     // program, whichever character asks.

@@ -8,6 +8,7 @@
 #include "tables/GameTables.h"
 
 #include "support/GameForms.h"
+#include "support/LitTables.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@ void AppFixture::SetUp()
         fs::copy_file(source / name, fs::path("scripts/table") / name);
     g_StringSet.LoadTxt((source / "StringSet.txt").c_str());
     testsupport::WriteGameWindowForms();
+    testsupport::CopyLitTables();
     g_Config.SetDefaults();
     DeclareFont();
     (void)RegisterWndClass("Gix");

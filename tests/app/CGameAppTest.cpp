@@ -40,7 +40,7 @@ TEST_F(CGameAppTest, EachFailingStepEndsInitWithItsText)
     } kCases[] = {
         {"script", [&] { held = std::make_unique<CScript>(); }, Text(68)},
         {"gui without fonts", [] { GUI::CGuiFont::I().Reset(); }, Text(69)},
-        {"scene module", [] { g_GameModules.initSceneModule = [] { return false; }; },
+        {"scene statics", [] { std::filesystem::remove("scripts/txt/item.lit"); },
          "[MSG]CGameScene::_InitScene() return false"},
         {"terrain", [] { std::filesystem::remove("scripts/table/TerrainInfo.txt"); },
          "engine terrain or resource set not loaded"},
@@ -60,7 +60,7 @@ TEST_F(CGameAppTest, EachFailingStepEndsInitWithItsText)
         g_pGameApp = nullptr;
         EXPECT_NE(ReadLog("init").find(c.logged), std::string::npos);
         EXPECT_FALSE(app.IsInit());
-        if (std::string(c.step) != "scene module") {
+        if (std::string(c.step) != "scene statics") {
             EXPECT_FALSE(netCreated) << "nothing after the failing step runs";
         }
     }

@@ -468,3 +468,107 @@ TEST_F(InputRoutingTest, TheScenesDeveloperKeysActInTheirOrderOnePerFrame)
     PressKeys({SDLK_m});
     EXPECT_FALSE(CGameScene::GetWorldBigMap().IsLoaded()) << "no map: the big map does not load";
 }
+
+namespace {
+
+// The developer keys again, in a scene on the sample harbour map.
+class SceneKeysTest : public InputRoutingTest {
+protected:
+    void SetUp() override
+    {
+        InputRoutingTest::SetUp();
+        std::filesystem::create_directories("map");
+        std::filesystem::copy_file(std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/map/harbor.map",
+                                   "map/harbor.map");
+        SceneDesc desc;
+        desc.strMapName = "harbor";
+        auto scene = std::make_unique<CGameScene>(desc);
+        ASSERT_TRUE(scene->_InitScene());
+        CGameApp::SetCurScene(std::move(scene));
+        g_Config.m_btConsole = 1;
+        PressKeys({SDLK_LCTRL, SDLK_F1});
+        ASSERT_TRUE(m_app.IsDebugKey());
+    }
+    void TearDown() override
+    {
+        m_app.EnableSprintAvi(0);
+        m_app.EnableSprintSmMap(0);
+        InputRoutingTest::TearDown();
+    }
+
+    static Vexlor::VLMap* Map() { return CGameApp::GetCurScene()->GetTerrain(); }
+    static int ShotCount()
+    {
+        int count = 0;
+        if (std::filesystem::exists("screenshot"))
+            for (const auto& entry : std::filesystem::directory_iterator("screenshot"))
+                count += entry.path().extension() == ".bmp";
+        return count;
+    }
+};
+
+TEST_F(SceneKeysTest, NineShrinksTheShownTilesDownToEightAndZeroGrowsThem)
+{
+    Map()->SetShowSize(10, 12);
+    for (int i = 0; i < 4; ++i)
+        PressKeys({SDLK_9});
+    EXPECT_EQ(Map()->GetShowWidth(), 8);
+    EXPECT_EQ(Map()->GetShowHeight(), 10) << "both shrink only while both are above 8";
+    PressKeys({SDLK_0});
+    EXPECT_EQ(Map()->GetShowWidth(), 9);
+    EXPECT_EQ(Map()->GetShowHeight(), 11);
+
+    // The keys are read in a frame where some key went down. 0 held while
+    // another key goes down counts no more; F11 is tested held, and
+    // switches the kind lists again.
+    PushKey(SDLK_0, true);
+    Frame();
+    PushKey(SDLK_q, true);
+    Frame();
+    PushKey(SDLK_0, false);
+    PushKey(SDLK_q, false);
+    Frame();
+    EXPECT_EQ(Map()->GetShowWidth(), 10);
+    CGameScene* scene = CGameApp::GetCurScene();
+    const int lists = scene->IsShowTypeLists();
+    PushKey(SDLK_F11, true);
+    Frame();
+    EXPECT_NE(scene->IsShowTypeLists(), lists);
+    EXPECT_STREQ(m_app.GetTips().back().szText, g_StringSet.GetString(lists ? 216 : 215));
+    PushKey(SDLK_q, true);
+    Frame();
+    EXPECT_EQ(scene->IsShowTypeLists(), lists) << "still held";
+    PushKey(SDLK_F11, false);
+    PushKey(SDLK_q, false);
+    Frame();
+    EXPECT_EQ(scene->IsShowTypeLists(), lists);
+}
+
+TEST_F(SceneKeysTest, PrintScreenShootsCtrlStartsTheVideoStateAndShiftAlsoTheMinimapCapture)
+{
+    // The application takes its own shot of every Print Screen as well.
+    PressKeys({SDLK_PRINT});
+    EXPECT_EQ(ShotCount(), 2);
+    EXPECT_FALSE(m_app.IsEnableSpAvi());
+    EXPECT_FALSE(m_app.IsEnableSpSmMap());
+
+    PressKeys({SDLK_LSHIFT, SDLK_PRINT});
+    EXPECT_EQ(ShotCount(), 4);
+    EXPECT_TRUE(m_app.IsEnableSpSmMap()) << "a map is loaded";
+
+    PressKeys({SDLK_LCTRL, SDLK_PRINT});
+    EXPECT_TRUE(m_app.IsEnableSpAvi());
+    EXPECT_EQ(ShotCount(), 5) << "the scene starts the video capture instead of a shot";
+    PressKeys({SDLK_PRINT});
+    EXPECT_FALSE(m_app.IsEnableSpAvi()) << "a running capture stops first";
+    EXPECT_EQ(ShotCount(), 6);
+    EXPECT_FALSE(std::filesystem::exists("screenshot/avi")) << "no video is written";
+
+    m_app.EnableSprintSmMap(0);
+    CGameApp::SetCurScene(std::make_unique<CGameScene>(SceneDesc{}));
+    PressKeys({SDLK_LSHIFT, SDLK_PRINT});
+    EXPECT_EQ(ShotCount(), 8);
+    EXPECT_FALSE(m_app.IsEnableSpSmMap()) << "no map, no minimap capture";
+}
+
+} // namespace

@@ -16,6 +16,7 @@
 #include "tables/CRawDataSet.h"
 
 #include "support/GameForms.h"
+#include "support/LitTables.h"
 
 #include <SDL.h>
 
@@ -57,6 +58,7 @@ void GuiFixture::Start(int width, int height)
     // A test that copied the sample scripts starts with them instead.
     if (!fs::exists("scripts/lua/gui.tlu"))
         testsupport::WriteGameWindowForms();
+    testsupport::CopyLitTables();
     g_Config.SetDefaults();
     g_GameModules = GameModules{};
     // Channels another test left open would keep writing into its folder.

@@ -1,7 +1,6 @@
 #include "ProbeProgram.h"
 
 #include "app/CGameApp.h"
-#include "app/GameModules.h"
 #include "app/StartUp.h"
 #include "app/WinMain.h"
 #include "base/GameConfig.h"
@@ -10,10 +9,12 @@
 #include "gui/draw/CGuiFont.h"
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
+#include "tulua/TuLua.h"
 
 #include <SDL.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -28,6 +29,25 @@ bool g_ended = false;
 } // namespace
 
 namespace {
+
+void (*g_makeScene)() = nullptr;
+
+// The two forms the login scene opens with go with it.
+int ProbeStart()
+{
+    for (const char* name : {"frmArea", "frmPathLogo"})
+        if (GUI::CForm* form = GUI::CFormMgr::I().FindInTemplete(name, 0))
+            form->SetIsShow(false);
+    g_makeScene();
+    g_pGameApp->SetLoadingCount(1);
+    return 0;
+}
+
+void AppendProbeStartToLoginScript()
+{
+    std::ofstream script("scripts/lua/scene/loginscene.tlu", std::ios::app);
+    script << "\nProbeStart()\n";
+}
 
 constexpr int kMissingForm = 7;
 // The recorder holds the frame drawn before the current one.
@@ -72,17 +92,16 @@ int ProbeMain(int argc, char** argv, const char* counterName, void (*declare)(),
     RunStaticStartUp();
     GUI::CGuiFont::I().AddFont("\xCB\xCE\xCC\xE5", 0, 12, 14);
     declare();
-    // The probe's scene takes over from the login scene, whose loading screen
-    // then ends at the first frame instead of holding the input back.
-    // The two forms the login scene opens with go with it.
-    g_GameModules.initSceneModule = [makeScene] {
-        for (const char* name : {"frmArea", "frmPathLogo"})
-            if (GUI::CForm* form = GUI::CFormMgr::I().FindInTemplete(name, 0))
-                form->SetIsShow(false);
-        makeScene();
-        g_pGameApp->SetLoadingCount(1);
+    // The probe's scene takes over from the login scene at the end of the
+    // login scene script, whose loading screen then ends at the first frame
+    // instead of holding the input back. The script function exists from
+    // the GUI's start, after the script start.
+    g_makeScene = makeScene;
+    AppendProbeStartToLoginScript();
+    GUI::CFormMgr::I().AddFormInit([](GUI::CFormMgr*) {
+        TLU_RegisterFunction("ProbeStart", "int", "", 0, ProbeStart);
         return true;
-    };
+    });
     WinMainOptions options;
     options.counterName = counterName + std::to_string(::getpid());
     char name[] = "gix";

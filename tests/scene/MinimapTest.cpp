@@ -12,6 +12,7 @@
 #include "scene/CMinimap.h"
 #include "scene/CWorldBigMap.h"
 #include "support/Pictures.h"
+#include "support/SavedValue.h"
 #include "support/SourceTree.h"
 #include "world/CCharacter.h"
 
@@ -432,6 +433,45 @@ TEST_F(MinimapTest, TheLargerMapShowsOnlyWithAMaskAndKeepsAnUnknownTitle)
     EXPECT_EQ(larger.GetTitle(), Text(56));
     larger.SetTitle("nowhere");
     EXPECT_EQ(larger.GetTitle(), Text(56));
+}
+
+TEST_F(MinimapTest, TheLeftButtonScrollsTowardsTheMouseAtMostEvery100MsAndARightPressGoesBack)
+{
+    CGameApp app;
+    const testsupport::SavedValue<CGameApp*> savedApp(g_pGameApp, &app);
+    const struct TickGuard {
+        uint32_t saved = CGameApp::GetCurTick();
+        ~TickGuard() { CGameApp::SetCurTick(saved); }
+    } tickGuard;
+    CLargerMap larger;
+    larger.Create(g_Render.GetDevice(), 10, 10, 266, 266, m_scene, CLargerMap::kPictureSize);
+    g_pMapMask = MakeMask({0x00, 0x00});
+    larger.Show(true);
+    ASSERT_EQ(larger.GetCentreX(), 0);
+    ASSERT_EQ(larger.GetCentreY(), 6000);
+    Vexlor::VLInput& input = app.GetInput();
+    // A left press 20 pixels right of and 10 above the scroll origin.
+    const auto frame = [&](uint32_t tick, int button) {
+        CGameApp::SetCurTick(tick);
+        if (button >= 0) {
+            input.OnButton(button, true, false, 420, 290);
+            input.OnButton(button, false, false, 420, 290);
+        }
+        input.BeginFrame();
+        larger.RenderWnd();
+    };
+    frame(1000, 0);
+    EXPECT_EQ(larger.GetCentreX(), 1000);
+    EXPECT_EQ(larger.GetCentreY(), 5500);
+    frame(1099, 0);
+    EXPECT_EQ(larger.GetCentreX(), 1000) << "99 ms after the last step";
+    frame(1100, 0);
+    EXPECT_EQ(larger.GetCentreX(), 2000);
+    frame(1300, -1);
+    EXPECT_EQ(larger.GetCentreX(), 2000) << "no button, no scrolling";
+    frame(1400, 1);
+    EXPECT_EQ(larger.GetCentreX(), 0) << "the right press re-centres on the opening position";
+    EXPECT_EQ(larger.GetCentreY(), 6000);
 }
 
 TEST_F(MinimapTest, TheWorldBigMapLoadsTwelvePicturesByRowAndColumnAndFreesThem)

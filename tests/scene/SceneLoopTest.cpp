@@ -18,6 +18,7 @@
 #include "support/SourceTree.h"
 #include "support/WaitFor.h"
 #include "support/GameForms.h"
+#include "support/LitTables.h"
 #include "support/WaveFile.h"
 #include "support/Xvfb.h"
 #include "tables/CSceneObjSet.h"
@@ -126,6 +127,7 @@ protected:
         fs::copy_file(source / "map/harbor.obj", "map/harbor.obj");
         g_StringSet.LoadTxt((source / "scripts/table/StringSet.txt").c_str());
         testsupport::WriteGameWindowForms();
+        testsupport::CopyLitTables();
         g_Config.SetDefaults();
         // The loop's own nodes only: the harbour's object file stays closed
         // to the map sections.

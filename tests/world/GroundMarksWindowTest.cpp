@@ -11,6 +11,7 @@
 #include "engine/VLTableSets.h"
 #include "gui/draw/CGuiFont.h"
 #include "support/GameForms.h"
+#include "support/LitTables.h"
 #include "support/SavedValue.h"
 #include "tables/CSceneObjSet.h"
 #include "tables/CShadeSet.h"
@@ -108,6 +109,7 @@ protected:
         WorldSampleTest::SetUp();
         LoadSampleEffects();
         testsupport::WriteGameWindowForms();
+        testsupport::CopyLitTables();
         g_Config.SetDefaults();
         GUI::CGuiFont::I().Reset();
         GUI::CGuiFont::I().AddFont("font", 0, 12, 12);
