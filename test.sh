@@ -54,6 +54,7 @@ test_binaries=(
   net/net_tests
   net/scrambler/scrambler_tests
   ui/ui_tests
+  ui/social/social_tests
 )
 unlisted=$(cd build/asan/tests && find . -type f -executable -name '*_tests' | sed 's|^\./||' | sort |
   grep -vxF "$(printf '%s\n' "${test_binaries[@]}")" || true)
