@@ -25,6 +25,8 @@ public:
     // True at once outside editor mode; false, logged, when frmEditor or a
     // required control is missing (the later controls stay unwired).
     bool Init() override;
+    // The GUI deletes the controls at its release: the panel forgets them.
+    void End() override { _Forget(); }
 
     // Shows (template 3) or hides (back to the template before) the panel;
     // either way the whole GUI is enabled while it shows.

@@ -14,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "scene/CGameScene.h"
+#include "support/GameForms.h"
 #include "support/WaitFor.h"
 #include "world/CCharacter.h"
 #include "world/CEffectObj.h"
@@ -74,6 +75,7 @@ protected:
             << "600\tlamp01.lgo\tFar lamp\t0\t0\t0\t0\t0\t0\t1\t0\t0\t0\n"
             << "601\tgone.lgo\tGone\t0\t0\t0\t0\t0\t0\t1\t0\t0\t0\n";
         g_Config.m_bEditor = 1;
+        testsupport::WriteEditorPanel();
         platform::SetMessageBoxPresenter([this](const char* text, const char*, uint32_t style) {
             m_Boxes.push_back(text);
             return style == platform::MB_YESNO ? m_nAnswer : int(platform::IDOK);

@@ -26,6 +26,7 @@
 #include "world/CCharacter.h"
 
 #include "support/SavedValue.h"
+#include "support/ShownBox.h"
 #include "support/ScopedLogDir.h"
 #include "support/ScopedWorkDir.h"
 
@@ -229,6 +230,7 @@ TEST_F(EditorPanelTest, TheEditsTakeOnlyTheirCharactersAndActOnEnter)
 
     Type("edtShotMiniMap", "5,6,7\r");
     EXPECT_FALSE(m_app->IsEnableSpSmMap()) << "three numbers start no capture";
+    testsupport::CloseMsgBoxes();
     Control<CEdit>("edtShotMiniMap")->SetCaption("");
     Type("edtShotMiniMap", "45,90,2,3\r");
     EXPECT_TRUE(m_app->IsEnableSpSmMap());
@@ -238,6 +240,7 @@ TEST_F(EditorPanelTest, TheEditsTakeOnlyTheirCharactersAndActOnEnter)
     EXPECT_EQ(area.fEndX, 140.0f);
     EXPECT_EQ(area.fEndY, 220.0f);
     EXPECT_EQ(area.fCurX, 60.0f);
+    testsupport::CloseMsgBoxes();
 
     Control<CEdit>("edtSetBrushHeight")->SetCaption("");
     Type("edtSetBrushHeight", "\r");
