@@ -40,6 +40,22 @@ constexpr int kWorldKind = 1;
 constexpr int kSelectChaKind = 2;
 constexpr int kCreateChaKind = 3;
 
+// A world scene given no capacities (the enter-map message asks for one
+// with four zeros) takes those of the world's scene script; without them
+// not even the player's own character could be added.
+SceneDesc WithWorldCapacities(SceneDesc desc)
+{
+    const auto orDefault = [](int& capacity, int fallback) {
+        if (capacity <= 0)
+            capacity = fallback;
+    };
+    orDefault(desc.nMaxCha, 300);
+    orDefault(desc.nMaxObj, 650);
+    orDefault(desc.nMaxItem, 300);
+    orDefault(desc.nMaxEff, 1000);
+    return desc;
+}
+
 // The scene of a descriptor's kind. Each kind is built as its own class once
 // that class exists; until then as the base, which has its nodes and map but
 // no screens of its own.
@@ -48,7 +64,7 @@ std::unique_ptr<CGameScene> NewSceneOfKind(const SceneDesc& desc)
     if (desc.nType == kLoginKind)
         return std::make_unique<CLoginScene>(desc);
     if (desc.nType == kWorldKind)
-        return std::make_unique<CWorldScene>(desc);
+        return std::make_unique<CWorldScene>(WithWorldCapacities(desc));
     if (desc.nType == kSelectChaKind)
         return std::make_unique<CSelectChaScene>(desc);
     if (desc.nType == kCreateChaKind)

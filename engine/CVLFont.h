@@ -50,6 +50,11 @@ public:
     // callers pass it. False, with a log line, when the font file cannot be
     // opened; the font then draws nothing and measures 0.
     bool CreateFont(VLRender* render, const char* face, int size, int quality, uint32_t style);
+    // The same under the name the scenes use.
+    bool CreateFontA(VLRender* render, const char* face, int size, int quality, uint32_t style)
+    {
+        return CreateFont(render, face, size, quality, style);
+    }
     // The resource manager restores bound fonts after a device loss; a
     // software screen loses nothing, so the binding is only kept.
     void BindingRes(CVLResManger* resMgr) { m_resMgr = resMgr; }

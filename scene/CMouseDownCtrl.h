@@ -14,6 +14,11 @@ public:
         return true;
     }
 
+    // Picks up everything in range of the main character.
+    // FIXME: counted only until the controller is built.
+    void PickAll() { ++m_nPickAllCount; }
+    int m_nPickAllCount = 0;
+
     // FIXME: walks are not started yet; the last one asked for is only kept.
     struct Move {
         CCharacter* cha = nullptr;

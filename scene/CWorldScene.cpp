@@ -1,9 +1,184 @@
 #include "scene/CWorldScene.h"
 
+#include "app/CCameraCtrl.h"
+#include "app/CGameApp.h"
+#include "base/CStopWatch.h"
+#include "base/GameConfig.h"
+#include "base/LG.h"
+#include "base/MessageFormat.h"
+#include "base/StringSet.h"
+#include "engine/VLRender.h"
+#include "engine/CVLResManger.h"
+#include "gui/controls/CEdit.h"
+#include "gui/core/CForm.h"
+#include "gui/core/CFormMgr.h"
+#include "platform/PrivateProfile.h"
+#include "platform/Random.h"
+#include "platform/Tick.h"
+#include "scene/C3DCursorMgr.h"
+#include "ui/CBoatMgr.h"
+#include "ui/CStartMgr.h"
+#include "ui/CSystemMgr.h"
+#include "world/CCharacter.h"
+
+namespace {
+
+constexpr int kTextFontFace = 66;
+constexpr int kFontSize = 16;
+constexpr int kFontQuality = 3;
+// Editor test characters below this type get the configured hand items.
+constexpr int kHandItemTypes = 5;
+constexpr int kLeftHandSlot = 6;
+constexpr int kRightHandSlot = 9;
+constexpr const char* kUserOptions = "./user/system.ini";
+
+// The main forms of the world, shown when the scene starts.
+const char* const kMainForms[] = {"frmMainChat", "frmMain800", "frmDetail", "frmMainFun", "frmMinimap", "frmFast"};
+
+} // namespace
+
+CWorldScene::CWorldScene(const SceneDesc& desc) : CGameScene(desc)
+{
+    LG("scene memory", "CWorldScene Create\n");
+}
+
+CWorldScene::~CWorldScene()
+{
+    LG("scene memory", "CWorldScene Destroy\n");
+    m_Font.ReleaseFont();
+}
+
+void CWorldScene::ResetProcessState()
+{
+    s_dwNextAreaCheck = 0;
+    s_bInside = true;
+    s_pArea = nullptr;
+    s_bHeldLeft = false;
+    s_dwQuickClickEnd = 0;
+    s_bAutoPick = false;
+    s_bBoothModel = true;
+    s_nCursorMode = 0;
+}
+
 bool CWorldScene::_Init()
 {
+    CStopWatch watch;
+    watch.Begin();
     if (!CGameScene::_Init())
         return false;
+    m_MouseDown = CMouseDownCtrl{};
+
+    GUI::CFormMgr& forms = GUI::CFormMgr::I();
+    for (const char* name : kMainForms) {
+        GUI::CForm* form = forms.Find(name);
+        if (!form)
+            continue;
+        if (std::string_view(name) == "frmMainChat")
+            if (auto* say = dynamic_cast<GUI::CEdit*>(form->Find("edtSay")))
+                say->SetIsChatLine(true);
+        form->Show();
+    }
+    ShowMinimap(1);
+    if (g_pGameApp)
+        g_pGameApp->GetCursor3D()->SetIsShow(true);
+
+    if (g_Config.m_bEditor)
+        _AddEditorCharacters();
+
+    m_Font.CreateFontA(&Vexlor::g_Render, Text(kTextFontFace), kFontSize, kFontQuality, 0);
+    m_Font.BindingRes(&Vexlor::ResMgr);
+    forms.SetEnabled(true);
     (void)GetTargetMark()->Init(this);
+    LG("init", "World Scene Init Use Time = %d\n", static_cast<int>(watch.End()));
     return true;
+}
+
+// The test characters of the configuration, the first one the main
+// character, with the configured items in hand.
+void CWorldScene::_AddEditorCharacters()
+{
+    for (int i = 0; i < g_Config.m_nTestChaCount && i < GameConfig::kMaxTestCharacters; ++i) {
+        const GameConfig::TestCharacter& test = g_Config.m_TestCha[i];
+        CCharacter* cha = AddCharacter(test.nType);
+        if (!cha)
+            continue;
+        cha->SetPos(test.nX * 100, test.nY * 100);
+        cha->SetYaw(45 - platform::Rand() % 90);
+        if (!GetMainCha())
+            SetMainCha(cha->GetID());
+    }
+    CCharacter* main = GetMainCha();
+    if (!main)
+        return;
+    if (g_pGameApp)
+        g_pGameApp->EnableCameraFollow(true);
+    if (main->GetTypeID() >= kHandItemTypes)
+        return;
+    if (g_Config.m_nLeftHand > 0)
+        main->ChangePart(g_Config.m_nLeftHand, kLeftHandSlot);
+    if (g_Config.m_nRightHand > 0)
+        main->ChangePart(g_Config.m_nRightHand, kRightHandSlot);
+    main->InitFightPose();
+}
+
+bool CWorldScene::_Clear()
+{
+    const bool cleared = CGameScene::_Clear();
+    if (cleared)
+        m_MouseDown = CMouseDownCtrl{};
+    return cleared;
+}
+
+void CWorldScene::SetMainCha(int poolId)
+{
+    CCharacter* cha = GetCha(poolId);
+    if (!cha)
+        return;
+    LG(cha->GetLogName(), "%s", FormatMessageText(Text(kTextMainCha), platform::GetTickCount()).c_str());
+    CGameScene::SetMainCha(poolId);
+    m_MouseDown = CMouseDownCtrl{};
+
+    if (CCameraCtrl* camera = g_pGameApp ? g_pGameApp->GetMainCam() : nullptr) {
+        D3DXVECTOR3 start = cha->GetPos();
+        start.z = GetGridHeight(start.x, start.y);
+        camera->InitType(cha->IsBoat() ? kCameraShipRotate : kCameraLandRotate, &start);
+        camera->SetFollowID(cha->GetMoveSpeed(), poolId);
+        camera->FrameMove(0);
+        camera->ApplyView();
+    }
+    CGameScene::LoadingCall();
+}
+
+// A new character (level 1 or below) turns the newcomer help on, and the
+// option file keeps it at once.
+void CWorldScene::LoadingCall()
+{
+    CGameScene::LoadingCall();
+    const CCharacter* human = g_stBoatMgr.GetHuman();
+    _SetHelpMode(human ? human->GetChaAttr().Get(SChaAttr::kLevel) : 0);
+}
+
+void CWorldScene::_SetHelpMode(int level)
+{
+    SystemSetting& setting = g_stSystemMgr.GetSystemSetting();
+    if (level <= 1) {
+        setting.helpMode = true;
+        if (!platform::WritePrivateProfileString("gameOption", "helpMode", "1", kUserOptions))
+            LG("error", "%s cannot be written; the help mode is on for this run only\n", kUserOptions);
+        GUI::CStartMgr::ShowLevelUpHelp(true);
+        GUI::CStartMgr::ShowInfoCenter(true);
+    }
+    if (setting.helpMode) {
+        GUI::CStartMgr::ShowLevelUpHelp(level == 1);
+    } else {
+        GUI::CStartMgr::ShowLevelUpHelp(false);
+        GUI::CStartMgr::ShowInfoCenter(false);
+    }
+}
+
+void CWorldScene::SetScreen(int, int, bool)
+{
+    for (int i = 0; i < GetChaCnt(); ++i)
+        if (CCharacter* cha = GetCha(i); cha->IsValid())
+            cha->RefreshShadow();
 }

@@ -39,6 +39,11 @@ public:
     // equipment slots, the skill window and the fast bar come with the
     // bag's issue.
     bool Init() override;
+    // A key the world scene does not take, for the fast bar.
+    // FIXME: the fast bar comes with the bag's issue; until then the last
+    // key is only kept.
+    void OnFastKey(int key) { m_nLastFastKey = key; }
+    int GetLastFastKey() const { return m_nLastFastKey; }
     // The bag's form and grid are gone with the GUI after the end.
     void End() override
     {
@@ -98,6 +103,7 @@ public:
     bool GetIsLock() const { return m_bLocked; }
 
 private:
+    int m_nLastFastKey = 0;
     bool m_bLocked = false;
     CGoodsGrid* m_pGoodsGrid = nullptr;
     CForm* m_pItemForm = nullptr;

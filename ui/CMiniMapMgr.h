@@ -6,6 +6,8 @@
 // the ones handed to SetControls (none until then).
 #include "ui/CUIInterface.h"
 
+#include <string>
+
 namespace GUI {
 class C3DCompent;
 class CCompent;
@@ -25,7 +27,22 @@ public:
         m_pBigmap3D = bigmap3D;
     }
 
+    // The caption over the minimap and the position line under it.
+    // FIXME: shown with the minimap form; until then only kept here.
+    void SetMapName(const char* name) { m_strMapName = name ? name : ""; }
+    const std::string& GetMapName() const { return m_strMapName; }
+    void SetPosText(int x, int y)
+    {
+        m_nPosX = x;
+        m_nPosY = y;
+    }
+    int GetPosX() const { return m_nPosX; }
+    int GetPosY() const { return m_nPosY; }
+
 private:
+    std::string m_strMapName;
+    int m_nPosX = 0;
+    int m_nPosY = 0;
     GUI::CCompent* m_pMinimapRect = nullptr;
     GUI::C3DCompent* m_pBigmap3D = nullptr;
 };

@@ -44,6 +44,10 @@ public:
     static inline int s_nMainLevelStartExp = 0;
     static inline int s_nMainNextLevelExp = 0;
     static inline bool s_bLevelUpHelp = false;
+    // Shows the info-centre button of the newcomer help.
+    // FIXME: kept here until the HUD's forms show it.
+    static void ShowInfoCenter(bool show) { s_bInfoCenter = show; }
+    static inline bool s_bInfoCenter = false;
 
     // Shows the relive form when the main character dies.
     // FIXME: the relive form comes with the HUD's forms; until then the

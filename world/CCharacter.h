@@ -172,6 +172,12 @@ public:
     void RefreshFightPose(bool recheck);
     // The fight pose read again for where the character stands now.
     void InitFightPose() { RefreshFightPose(true); }
+    // The booth model shown or not by the world's booth-model option.
+    // FIXME: booths come with their issue; until then the refreshes are
+    // only counted.
+    void RefreshShopModel() { ++m_nShopModelRefreshes; }
+    int GetShopModelRefreshes() const { return m_nShopModelRefreshes; }
+    int m_nShopModelRefreshes = 0;
 
     // The skill the player picked for the next click; one for the whole
     // program, whichever character asks.

@@ -91,7 +91,14 @@ public:
     GuiEditCharEvent evtKeyChar = nullptr;
     GuiEvent evtChange = nullptr;
 
+    // The chat line of the world: the edit the chat box's keys go to.
+    // FIXME: the chat box reads it with its own issue; until then it is
+    // only kept.
+    void SetIsChatLine(bool on) { m_bChatLine = on; }
+    bool IsChatLine() const { return m_bChatLine; }
+
 private:
+    bool m_bChatLine = false;
     bool _IsFocused() { return GetActive() == this; }
     void _CopyOwn(const CEdit& src);
     void _RenderCursor();

@@ -91,8 +91,9 @@ TEST_F(CGameScriptTest, SampleSceneScriptsBuildAndSwitchToTheirScenes)
         const char* name;
         int templete;
         int maxCha;
+        const char* map;
     } kCases[] = {
-        {0, "login", 0, 0}, {2, "selectcha", 2, 4}, {3, "createcha", 5, 4}, {1, "world", 1, 300},
+        {0, "login", 0, 0, ""}, {2, "selectcha", 2, 4, ""}, {3, "createcha", 5, 4, ""}, {1, "world", 1, 300, "harbor"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -101,7 +102,7 @@ TEST_F(CGameScriptTest, SampleSceneScriptsBuildAndSwitchToTheirScenes)
         ASSERT_NE(scene, nullptr);
         EXPECT_EQ(scene->GetSceneDesc().nType, c.kind);
         EXPECT_EQ(scene->GetSceneDesc().strName, c.name);
-        EXPECT_EQ(scene->GetSceneDesc().strMapName, "");
+        EXPECT_EQ(scene->GetSceneDesc().strMapName, c.map);
         EXPECT_EQ(scene->GetSceneDesc().nUITemplete, c.templete);
         EXPECT_EQ(scene->GetSceneDesc().nMaxCha, c.maxCha);
         const int nodes = scene->GetChaCnt() + scene->GetSceneObjCnt() + scene->GetSceneItemCnt() +

@@ -1,0 +1,122 @@
+#include "platform/PrivateProfile.h"
+
+#include "platform/Path.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Section and key names compare without regard to letter case.
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// The section name of a "[name]" line; empty for any other line.
+std::string_view SectionOf(std::string_view line)
+{
+    line = Trim(line);
+    if (line.size() < 2 || line.front() != '[' || line.back() != ']')
+        return {};
+    return Trim(line.substr(1, line.size() - 2));
+}
+
+bool IsKeyLine(std::string_view line, std::string_view key)
+{
+    const size_t equals = line.find('=');
+    return equals != std::string_view::npos && SameName(Trim(line.substr(0, equals)), key);
+}
+
+std::vector<std::string> ReadLines(std::string_view file)
+{
+    std::vector<std::string> lines;
+    FilePtr in(OpenFile(file, "rb"));
+    if (!in)
+        return lines;
+    std::string line;
+    for (int c = std::fgetc(in.get()); c != EOF; c = std::fgetc(in.get())) {
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line.push_back(static_cast<char>(c));
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
+                               std::string_view file)
+{
+    std::vector<std::string> lines = ReadLines(file);
+    const std::string entry = std::string(key) + "=" + std::string(value);
+    bool inSection = false;
+    size_t sectionEnd = lines.size();
+    bool found = false;
+    for (size_t i = 0; i < lines.size() && !found; ++i) {
+        const std::string_view name = SectionOf(lines[i]);
+        if (!name.empty()) {
+            if (inSection) {
+                sectionEnd = i;
+                break;
+            }
+            inSection = SameName(name, section);
+            continue;
+        }
+        if (inSection && IsKeyLine(lines[i], key)) {
+            lines[i] = entry;
+            found = true;
+        }
+    }
+    if (!found && inSection) {
+        // The key goes after the section's last non-blank line.
+        size_t at = sectionEnd;
+        while (at > 0 && Trim(lines[at - 1]).empty())
+            --at;
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
+    } else if (!found) {
+        lines.push_back("[" + std::string(section) + "]");
+        lines.push_back(entry);
+    }
+    FilePtr out(OpenFile(file, "wb"));
+    if (!out)
+        return false;
+    for (const std::string& line : lines)
+        if (std::fprintf(out.get(), "%s\r\n", line.c_str()) < 0)
+            return false;
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,239 @@
+// The world scene's frame: the area notices while the main character walks,
+// the mouse routing by the GUI's mouse state, the held-left walk and the
+// quick right click; and its keys.
+#include "scene/CWorldScene.h"
+
+#include "app/CGameApp.h"
+#include "base/GameConfig.h"
+#include "base/StringSet.h"
+#include "engine/VLKeys.h"
+#include "engine/VLMap.h"
+#include "engine/VLRender.h"
+#include "gui/core/CCursor.h"
+#include "gui/core/CFormMgr.h"
+#include "platform/Random.h"
+#include "platform/WinMsg.h"
+#include "scene/C3DCursorMgr.h"
+#include "tables/CAreaSet.h"
+#include "tables/CMapSet.h"
+#include "ui/CEquipMgr.h"
+#include "ui/CMiniMapMgr.h"
+#include "world/CActor.h"
+#include "world/CCharacter.h"
+#include "world/MoveStates.h"
+#include "world/OtherStates.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr uint32_t kAreaCheckMs = 200;
+constexpr int kAreaCheckSpread = 300;
+constexpr int kCmPerTile = 100;
+// The GUI's mouse states.
+constexpr int kMouseOverForm = 2;
+constexpr int kMouseOverChat = 3;
+constexpr int kMouseOffGui = 0;
+// The engine's mouse events of the frame. A left release is the engine's
+// own bit, as the GUI reads it: 0x08 there means any press.
+constexpr uint32_t kLeftPress = Vexlor::VL_MOUSE_LDOWN;
+constexpr uint32_t kRightPress = Vexlor::VL_MOUSE_RDOWN;
+constexpr uint32_t kLeftRelease = Vexlor::VL_MOUSE_LUP;
+constexpr int kHeldWalkCursor = 9;
+
+void RestoreCursor() { GUI::CCursor::I().Restore(); }
+
+// Ticks compare by their difference: whether tick has reached when.
+bool IsReached(uint32_t tick, uint32_t when) { return static_cast<int32_t>(tick - when) >= 0; }
+
+} // namespace
+
+void CWorldScene::FrameMove(uint32_t tick)
+{
+    CGameScene::FrameMove(tick);
+    Vexlor::g_Render.SetWorldViewAspect(0);
+    CCharacter* main = GetMainCha();
+    // The map events test where the main character stands every frame.
+    if (main)
+        GetEventSet()->CheckTrigger(main);
+    m_pShipFactory->FrameMove();
+    if (main && IsReached(tick, s_dwNextAreaCheck)) {
+        s_dwNextAreaCheck = tick + kAreaCheckMs + static_cast<uint32_t>(platform::Rand() % kAreaCheckSpread);
+        _CheckArea(tick);
+    }
+    const int state = GUI::CFormMgr::GetMouseState();
+    if (state == kMouseOffGui || (state == kMouseOverChat && CGameApp::IsMouseOnScene()))
+        _SceneMouse();
+    _QuickRightClick(tick);
+}
+
+// The flagged tile area, the island under the main character and the
+// position on the minimap.
+void CWorldScene::_CheckArea(uint32_t)
+{
+    CCharacter* main = GetMainCha();
+    if (CCameraCtrl* camera = g_pGameApp ? g_pGameApp->GetMainCam() : nullptr)
+        PlayEnvSound(static_cast<int>(camera->m_RefPos.x * 100.0f), static_cast<int>(camera->m_RefPos.y * 100.0f));
+    if (Vexlor::VLMap* map = GetTerrain()) {
+        const int tileX = main->GetCurX() / kCmPerTile;
+        const int tileY = main->GetCurY() / kCmPerTile;
+        const bool inside = (map->GetTileRegionAttr(tileX, tileY) & kInsideAttr) != 0;
+        if (inside != s_bInside && g_pGameApp)
+            g_pGameApp->SysInfo("%s", Text(inside ? kTextInside : kTextOutside));
+        s_bInside = inside;
+        const CMapInfo* mapInfo = GetCurMapInfo();
+        if (mapInfo && mapInfo->btHasAreas) {
+            const Vexlor::VLTile* tile = map->GetTile(tileX, tileY);
+            const int island = tile ? tile->getIsland() : 0;
+            if (island != m_nIslandID) {
+                m_nIslandID = island;
+                _ShowIsland(island);
+            }
+        }
+    }
+    g_stMiniMapMgr.SetPosText(main->GetCurX() / kCmPerTile, main->GetCurY() / kCmPerTile);
+}
+
+void CWorldScene::_ShowIsland(int island)
+{
+    s_pArea = GetAreaInfo(island);
+    if (s_pArea) {
+        if (g_pGameApp) {
+            g_pGameApp->ShowHudText("%s", s_pArea->szDataName);
+            g_pGameApp->PlayBkgMusic(s_pArea->nMusic);
+        }
+        g_stMiniMapMgr.SetMapName(s_pArea->szDataName);
+        return;
+    }
+    const CMapInfo* mapInfo = GetCurMapInfo();
+    if (!mapInfo)
+        return;
+    const std::string name = std::string(mapInfo->szDisplayName) + Text(kTextNoArea);
+    g_stMiniMapMgr.SetMapName(name.c_str());
+    if (g_pGameApp)
+        g_pGameApp->ShowHudText("%s", name.c_str());
+}
+
+// The mouse on the scene: the held-left walk, or a press turned into the
+// mouse controller's action.
+void CWorldScene::_SceneMouse()
+{
+    CCharacter* main = GetMainCha();
+    if (!main || !GetControlFlag().IsSet(kFlagAlive) || !g_pGameApp) {
+        RestoreCursor();
+        return;
+    }
+    const uint32_t events = g_pGameApp->GetMouseKeyBits();
+    if (!s_bHeldLeft) {
+        if (CGameApp::IsMouseContinue(0)) {
+            s_bHeldLeft = true;
+            RestoreCursor();
+        } else if (events & kRightPress) {
+            g_pGameApp->GetCursor3D()->Select(0);
+            s_nCursorMode = 2;
+            RestoreCursor();
+        }
+        return;
+    }
+    if (!(events & kLeftRelease)) {
+        GUI::CCursor::I().SetCursor(kHeldWalkCursor);
+        D3DXVECTOR3 point;
+        if (GetPickPos(g_pGameApp->GetMouseX(), g_pGameApp->GetMouseY(), &point))
+            m_MouseDown.MoveTo(main, static_cast<int>(point.x * 100.0f), static_cast<int>(point.y * 100.0f),
+                               false, true, false);
+        return;
+    }
+    D3DXVECTOR3 point;
+    if (events & kLeftPress) {
+        if (GetPickPos(g_pGameApp->GetMouseX(), g_pGameApp->GetMouseY(), &point))
+            m_MouseDown.MoveTo(main, static_cast<int>(point.x * 100.0f), static_cast<int>(point.y * 100.0f),
+                               false, false, true);
+    } else if (CActor* actor = main->GetActor();
+               actor && dynamic_cast<CMoveState*>(actor->GetCurState()) != nullptr) {
+        actor->CancelState();
+    }
+    RestoreCursor();
+    s_bHeldLeft = false;
+}
+
+// A right click released within 200 ms drops the ready skill and closes
+// what the main character does.
+void CWorldScene::_QuickRightClick(uint32_t tick)
+{
+    if (!g_pGameApp)
+        return;
+    if (g_pGameApp->GetMouseKeyBits() & kRightPress)
+        s_dwQuickClickEnd = tick + kQuickClickMs;
+    const bool late = tick != s_dwQuickClickEnd && IsReached(tick, s_dwQuickClickEnd);
+    if (!g_pGameApp->GetInput().ButtonWentUp(1) || late)
+        return;
+    CCharacter::ResetReadySkill();
+    if (CCharacter* main = GetMainCha())
+        if (CActor* actor = main->GetActor(); actor && actor->GetCurState())
+            actor->GetCurState()->Close();
+    if (GUI::CFormMgr::GetMouseState() == kMouseOffGui)
+        m_MouseDown = CMouseDownCtrl{};
+}
+
+bool CWorldScene::MouseDown(int button)
+{
+    CCharacter* main = GetMainCha();
+    if (!main || !GetControlFlag().IsSet(kFlagAlive) || button != 0)
+        return false;
+    GUI::CUIInterface::CloseAllForm();
+    return true;
+}
+
+// The debug keys of the world: 5 switches to an 800 x 600 full screen.
+bool CWorldScene::HandleKeyDown()
+{
+    constexpr int kFullScreenFormat = 80;
+    if (g_pGameApp && g_pGameApp->IsKeyDown(Vexlor::DIK_5))
+        g_pGameApp->SetScreen(800, 600, kFullScreenFormat, true);
+    return CGameScene::HandleKeyDown();
+}
+
+void CWorldScene::OnKeyDown(int key)
+{
+    CCharacter* main = GetMainCha();
+    if (!main || !GetControlFlag().IsSet(kFlagAlive) || !g_pGameApp)
+        return;
+    if (g_pGameApp->IsDebugKey() && key == platform::VK_F11)
+        return;
+    CGameApp& app = *g_pGameApp;
+    if (app.IsCtrlPress()) {
+        if (key == 'S') {
+            m_bGuildLife = !m_bGuildLife;
+        } else if (key == 'A') {
+            m_MouseDown.PickAll();
+            if (app.IsShiftPress()) {
+                s_bAutoPick = !s_bAutoPick;
+                app.SysInfo("%s", Text(s_bAutoPick ? kTextAutoPickOn : kTextAutoPickOff));
+            }
+        } else if (key == 'M' && app.IsAltPress()) {
+            g_Config.SetRunMode(g_Config.m_btRunMode == 0);
+        } else if (key == 'B') {
+            s_bBoothModel = !s_bBoothModel;
+            app.SysInfo("%s", Text(s_bBoothModel ? kTextBoothModelOn : kTextBoothModelOff));
+            for (int i = 0; i < GetChaCnt(); ++i)
+                if (CCharacter* cha = GetCha(i); cha->IsValid())
+                    cha->RefreshShopModel();
+        }
+    }
+    if (key == platform::VK_INSERT && !main->IsBoat()) {
+        CActor* actor = main->GetActor();
+        if (!actor)
+            return;
+        if (dynamic_cast<CInsertState*>(actor->GetCurState())) {
+            actor->CancelState();
+            return;
+        }
+        auto insert = std::make_unique<CInsertState>(actor);
+        insert->SetIsSend(true);
+        insert->SetAngle(main->GetYaw());
+        actor->SwitchState(std::move(insert));
+        return;
+    }
+    g_stEquipMgr.OnFastKey(key);
+}

@@ -1,0 +1,202 @@
+#include "PlaceCharacter.h"
+#include "SceneSamples.h"
+#include "SceneTestDir.h"
+
+#include "app/CGameApp.h"
+#include "base/GameConfig.h"
+#include "base/StringSet.h"
+#include "engine/VLKeys.h"
+#include "platform/WinMsg.h"
+#include "scene/CWorldScene.h"
+#include "support/SavedValue.h"
+#include "tables/CSkillRecord.h"
+#include "tables/CMapSet.h"
+#include "ui/CEquipMgr.h"
+#include "ui/CMiniMapMgr.h"
+#include "ui/CStartMgr.h"
+#include "ui/CSystemMgr.h"
+#include "ui/social/CCozeForm.h"
+#include "world/CActor.h"
+#include "world/CCharacter.h"
+#include "world/OtherStates.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A world scene on the test map with room for two characters, character 0
+// the main one at tile (0, 0), outside the flagged area; map record 1
+// "harbour" names its areas.
+class CWorldSceneTest : public SceneTestDir {
+protected:
+    void SetUp() override
+    {
+        SceneTestDir::SetUp();
+        g_StringSet.LoadTxt((GIX_SOURCE_DIR + "/gamedata/scripts/table/StringSet.txt").c_str());
+        scenetest::WriteTestMap("harbour");
+        std::filesystem::create_directories("scripts/table");
+        std::ofstream("scripts/table/mapinfo.txt") << "// ID\tmap\tname\tareas\tstart x,y\n"
+                                                      "1\tharbour\tHarbour\t1\t2,2\n";
+        m_maps = std::make_unique<CMapSet>(0, 10);
+        ASSERT_TRUE(m_maps->LoadRawDataInfo("scripts/table/mapinfo", false));
+        CWorldScene::ResetProcessState();
+        SceneDesc desc = scenetest::MakeDesc("harbour", 2, 0, 0, 0);
+        desc.nType = 1;
+        m_scene = std::make_unique<CWorldScene>(desc);
+        ASSERT_TRUE(m_scene->_InitScene());
+        m_main = scenetest::PlaceCharacter(*m_scene, 0, 50, 50, CCharacter::kCtrlPlayer);
+        m_scene->SetMainCha(0);
+        SysLines().clear();
+    }
+    void TearDown() override
+    {
+        m_scene.reset();
+        CWorldScene::ResetProcessState();
+        m_maps.reset();
+        SceneTestDir::TearDown();
+    }
+
+    static std::vector<std::string>& SysLines() { return GUI::CCozeForm::GetInstance()->m_SysInfo; }
+    // One area check, due at the tick.
+    void Check(uint32_t tick) { m_scene->FrameMove(tick); }
+    void Key(int key, std::initializer_list<uint8_t> held = {})
+    {
+        for (uint8_t code : held)
+            m_app.GetInput().OnKey(code, true);
+        m_scene->OnKeyDown(key);
+        for (uint8_t code : held)
+            m_app.GetInput().OnKey(code, false);
+    }
+
+    CGameApp m_app;
+    testsupport::SavedValue<CGameApp*> m_savedApp{g_pGameApp, &m_app};
+    testsupport::SavedValue<bool> m_savedBinary{g_bBinaryTable, false};
+    std::unique_ptr<CMapSet> m_maps;
+    std::unique_ptr<CWorldScene> m_scene;
+    CCharacter* m_main = nullptr;
+};
+
+TEST_F(CWorldSceneTest, TheFlaggedAreaShowsItsNoticesOnceOnEachCrossing)
+{
+    ASSERT_STRNE(Text(CWorldScene::kTextOutside), Text(CWorldScene::kTextInside));
+    Check(1000);
+    ASSERT_EQ(SysLines(), std::vector<std::string>{Text(CWorldScene::kTextOutside)})
+        << "the state starts inside: entering outside tells so at the first check";
+    Check(1100);
+    EXPECT_EQ(SysLines().size(), 1u) << "not due yet";
+    Check(1500);
+    EXPECT_EQ(SysLines().size(), 1u) << "still outside";
+    m_main->SetPos(350, 150);  // tile (3, 1): attribute 0x3
+    Check(2000);
+    Check(3000);
+    ASSERT_EQ(SysLines().size(), 2u);
+    EXPECT_EQ(SysLines()[1], Text(CWorldScene::kTextInside));
+    m_main->SetPos(50, 50);
+    Check(4000);
+    ASSERT_EQ(SysLines().size(), 3u);
+    EXPECT_EQ(SysLines()[2], Text(CWorldScene::kTextOutside));
+    EXPECT_EQ(g_stMiniMapMgr.GetPosX(), 0);
+}
+
+TEST_F(CWorldSceneTest, AnIslandWithoutARecordShowsTheMapNameAndText790)
+{
+    m_scene->GetTerrain()->GetTile(0, 0)->setIsland(7);
+    Check(1000);
+    EXPECT_EQ(m_scene->GetIslandID(), 7);
+    const std::string caption = std::string("Harbour") + Text(CWorldScene::kTextNoArea);
+    EXPECT_EQ(g_stMiniMapMgr.GetMapName(), caption);
+    EXPECT_EQ(GUI::CStartMgr::s_strAreaTitle, caption);
+}
+
+TEST_F(CWorldSceneTest, CtrlKeysSwitchTheGuildBarsAutoPickAndBoothModels)
+{
+    Key('S', {Vexlor::DIK_LCONTROL});
+    EXPECT_TRUE(m_scene->IsGuildLife());
+    Key('A', {Vexlor::DIK_LCONTROL});
+    EXPECT_EQ(m_scene->GetMouseDownCtrl().m_nPickAllCount, 1);
+    EXPECT_TRUE(SysLines().empty()) << "without Shift the auto-pick stays";
+    Key('A', {Vexlor::DIK_LCONTROL, Vexlor::DIK_LSHIFT});
+    Key('A', {Vexlor::DIK_LCONTROL, Vexlor::DIK_LSHIFT});
+    EXPECT_EQ(SysLines(), (std::vector<std::string>{Text(CWorldScene::kTextAutoPickOn),
+                                                    Text(CWorldScene::kTextAutoPickOff)}));
+    const int refreshes = m_main->GetShopModelRefreshes();
+    Key('B', {Vexlor::DIK_LCONTROL});
+    EXPECT_FALSE(CWorldScene::IsBoothModel());
+    EXPECT_EQ(SysLines().back(), Text(CWorldScene::kTextBoothModelOff));
+    EXPECT_EQ(m_main->GetShopModelRefreshes(), refreshes + 1);
+
+    const testsupport::SavedValue<GameConfig> savedConfig(g_Config);
+    const bool run = g_Config.m_btRunMode != 0;
+    Key('M', {Vexlor::DIK_LCONTROL});
+    EXPECT_EQ(g_Config.m_btRunMode != 0, run) << "M needs Alt";
+    Key('M', {Vexlor::DIK_LCONTROL, Vexlor::DIK_LMENU});
+    EXPECT_NE(g_Config.m_btRunMode != 0, run);
+}
+
+TEST_F(CWorldSceneTest, InsertSwitchesTheInsertStateOnFootAndOtherKeysGoToTheFastBar)
+{
+    Key(platform::VK_INSERT);
+    ASSERT_NE(m_main->GetActor(), nullptr);
+    EXPECT_NE(dynamic_cast<CInsertState*>(m_main->GetActor()->GetCurState()), nullptr);
+    Key('7');
+    EXPECT_EQ(g_stEquipMgr.GetLastFastKey(), '7');
+}
+
+TEST_F(CWorldSceneTest, ARightClickWithin200MsDropsTheReadySkillAndASlowerOneDoesNot)
+{
+    CSkillRecord skill;
+    const auto click = [&](uint32_t press, uint32_t release) {
+        CCharacter::SetReadySkill(&skill);
+        Vexlor::VLInput& input = m_app.GetInput();
+        input.OnButton(1, true, false, 10, 10);
+        input.BeginFrame();
+        m_scene->FrameMove(press);
+        input.OnButton(1, false, false, 10, 10);
+        input.BeginFrame();
+        m_scene->FrameMove(release);
+        input.BeginFrame();
+        return CCharacter::GetReadySkill() == nullptr;
+    };
+    EXPECT_TRUE(click(1000, 1200));
+    EXPECT_FALSE(click(2000, 2201));
+    CCharacter::ResetReadySkill();
+}
+
+TEST_F(CWorldSceneTest, ANewCharacterTurnsTheHelpModeOnAndTheOptionFileKeepsIt)
+{
+    std::filesystem::create_directories("user");
+    std::ofstream("user/system.ini") << "[video]\r\ntexture=1\r\n[gameOption]\r\nhelpMode=0\r\n";
+    SystemSetting& setting = g_stSystemMgr.GetSystemSetting();
+    const testsupport::SavedValue<SystemSetting> saved(setting);
+    setting.helpMode = false;
+    m_scene->LoadingCall();
+    EXPECT_TRUE(setting.helpMode);
+    std::ifstream in("user/system.ini");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "[video]\r\ntexture=1\r\n[gameOption]\r\nhelpMode=1\r\n");
+    EXPECT_TRUE(GUI::CStartMgr::s_bInfoCenter);
+    EXPECT_FALSE(GUI::CStartMgr::s_bLevelUpHelp) << "level 0: the level-up help waits for level 1";
+}
+
+TEST_F(CWorldSceneTest, AWorldSceneWithoutCapacitiesTakesThoseOfTheWorldScript)
+{
+    SceneDesc desc = scenetest::MakeDesc("harbour", 0, 0, 0, 0);
+    desc.nType = 1;
+    std::unique_ptr<CGameScene> scene(m_app.CreateScene(&desc));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->GetChaCnt(), 300);
+    EXPECT_EQ(scene->GetSceneDesc().nMaxObj, 650);
+    EXPECT_EQ(scene->GetSceneDesc().nMaxEff, 1000);
+    desc.nType = 3;
+    std::unique_ptr<CGameScene> other(m_app.CreateScene(&desc));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->GetChaCnt(), 0) << "other kinds keep no arrays";
+}
+
+} // namespace
