@@ -20,6 +20,8 @@
 #include "world/CCharacter.h"
 #include "world/OtherStates.h"
 
+#include "support/ChatLines.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,7 +54,7 @@ protected:
         ASSERT_TRUE(m_scene->_InitScene());
         m_main = scenetest::PlaceCharacter(*m_scene, 0, 50, 50, CCharacter::kCtrlPlayer);
         m_scene->SetMainCha(0);
-        SysLines().clear();
+        ClearChatLines();
     }
     void TearDown() override
     {
@@ -62,7 +64,7 @@ protected:
         SceneTestDir::TearDown();
     }
 
-    static std::vector<std::string>& SysLines() { return GUI::CCozeForm::GetInstance()->m_SysInfo; }
+    static std::vector<std::string> SysLines() { return testsupport::ChatTexts(); }
     // One area check, due at the tick.
     void Check(uint32_t tick) { m_scene->FrameMove(tick); }
     void Key(int key, std::initializer_list<uint8_t> held = {})
