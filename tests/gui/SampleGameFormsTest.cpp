@@ -37,6 +37,7 @@
 #include "gui/core/CMenuItem.h"
 #include "tulua/TuLua.h"
 
+#include <set>
 #include <sstream>
 #include <string>
 #include <typeindex>
@@ -473,6 +474,7 @@ TEST_F(SampleGameFormsTest, GameWindowsStartHiddenInTheWorldTemplateAndFitTheScr
 {
     // The world scene shows its HUD forms itself; the others wait for their
     // managers. Every form of the table lies inside an 800 x 600 screen.
+    const std::set<std::string> hud = {"frmMainChat", "frmMain800", "frmDetail", "frmMainFun", "frmMinimap", "frmFast"};
     const GameFormsTable table;
     for (const Lookup& row : table.Rows()) {
         if (row.templete == kMenu)
@@ -480,7 +482,7 @@ TEST_F(SampleGameFormsTest, GameWindowsStartHiddenInTheWorldTemplateAndFitTheScr
         SCOPED_TRACE(row.form);
         CForm* form = CFormMgr::I().FindInTemplete(row.form.c_str(), row.templete);
         ASSERT_NE(form, nullptr);
-        EXPECT_FALSE(form->GetIsShow());
+        EXPECT_EQ(form->GetIsShow(), hud.count(row.form) == 1);
         EXPECT_GE(form->GetX(), 0);
         EXPECT_GE(form->GetY(), 0);
         EXPECT_LE(form->GetX() + form->GetWidth(), 800);

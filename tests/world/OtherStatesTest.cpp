@@ -178,7 +178,9 @@ TEST_F(OtherStatesTest, AKeptPoseStaysWhenItsStateEndsAndANewPoseStateReplacesIt
         for (int frame = 0; frame < 100 && Hero()->GetCurState(); ++frame)
             Frames(1);
         ASSERT_EQ(Hero()->GetCurState(), nullptr);
-        EXPECT_EQ(m_pHero->GetCurPose(), keep ? 4 : 1);
+        // Without keeping, the character goes back to standing (its fight
+        // stand on a fight tile).
+        EXPECT_EQ(m_pHero->GetCurPose(), keep ? 4 : m_pHero->GetFightPose(1));
     }
     ASSERT_TRUE(Hero()->PlayPose(4, true, true));
     EXPECT_EQ(LastKind(), kActionFace);
