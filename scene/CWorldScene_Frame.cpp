@@ -178,10 +178,13 @@ void CWorldScene::_QuickRightClick(uint32_t tick)
 
 bool CWorldScene::MouseDown(int button)
 {
+    if (GetPickX() <= 0.0f)
+        return false;
     CCharacter* main = GetMainCha();
     if (!main || !GetControlFlag().IsSet(kFlagAlive) || button != 0)
         return false;
     GUI::CUIInterface::CloseAllForm();
+    m_pShipFactory->CloseNpcList();
     return true;
 }
 

@@ -202,3 +202,12 @@ TEST_F(CWorldSceneTest, AWorldSceneWithoutCapacitiesTakesThoseOfTheWorldScript)
 }
 
 } // namespace
+
+TEST_F(CWorldSceneTest, APressIsTakenOnlyWithAPickPointAndTheLeftButton)
+{
+    m_scene->SetPickPos(D3DXVECTOR3(0.0f, 5.0f, 0.0f));
+    EXPECT_FALSE(m_scene->MouseDown(0)) << "no pick point";
+    m_scene->SetPickPos(D3DXVECTOR3(5.0f, 5.0f, 0.0f));
+    EXPECT_FALSE(m_scene->MouseDown(1)) << "right button";
+    EXPECT_TRUE(m_scene->MouseDown(0));
+}
