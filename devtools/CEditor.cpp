@@ -425,9 +425,7 @@ void CEditor::_OnTreeSelect(CTreeView* tree, bool selected)
         if (!selected)
             return;
         g_pGameApp->Loading(kMapLoadingFrames);
-        // FIXME: the scene switches to map n once the scene's map switch
-        // exists; until then the panel only closes.
-        LG("gui", "map editor: map %d chosen\n", n);
+        scene->SwitchMap(n);
         Show(false);
         _ClearTreeSelect();
     } else if (SameCaption(caption, kTextPoses)) {

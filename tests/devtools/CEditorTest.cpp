@@ -290,6 +290,18 @@ TEST_F(EditorPanelTest, TheTreeActsByCategoryAndUndoesItWhenTheCellLosesTheSelec
     EXPECT_EQ(g_TerrainEditor.m_nTexture, 3);
 }
 
+TEST_F(EditorPanelTest, AMapCellSwitchesTheSceneToThatMapAndHidesThePanel)
+{
+    Start();
+    g_stEditor.Show(true);
+    CTreeGridNode* maps = GroupOf(532);
+    ASSERT_NE(maps, nullptr);
+    ChooseCell(maps, 2);
+    EXPECT_EQ(CGameApp::GetCurScene()->GetMapID(), 2);
+    EXPECT_EQ(CGameApp::GetCurScene()->GetTerrainName(), "reef");
+    EXPECT_FALSE(g_stEditor.IsShown());
+}
+
 TEST_F(EditorPanelTest, ThePartSlotsWalkTheirModelRangesAndWrap)
 {
     Start();
