@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -35,6 +36,17 @@ void AppFixture::DeclareFont()
 {
     GUI::CGuiFont::I().Reset();
     GUI::CGuiFont::I().AddFont("font", 0, 12, 12);
+}
+
+CGameScene* AppFixture::OpenHarbourScene(SceneDesc desc)
+{
+    desc.nType = 1;
+    desc.strMapName = "harbor";
+    auto scene = std::make_unique<CGameScene>(desc);
+    if (!scene->_InitScene())
+        return nullptr;
+    CGameApp::SetCurScene(std::move(scene));
+    return CGameApp::GetCurScene();
 }
 
 void AppFixture::TearDown()

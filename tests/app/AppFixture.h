@@ -29,6 +29,9 @@ protected:
 
     // The GUI starts only with a font declared, as the font script does.
     static void DeclareFont();
+    // The sample harbour as the current world-kind scene, with the
+    // capacities of `desc`; null when its map does not load.
+    static CGameScene* OpenHarbourScene(SceneDesc desc);
 
 private:
     testsupport::ScopedWorkDir m_workDir;

@@ -33,13 +33,9 @@ protected:
         g_pGameApp = &m_app;
         ASSERT_TRUE(m_app.Init(nullptr, "Gix", 320, 240, 32, 0));
         SceneDesc desc;
-        desc.nType = 1;
-        desc.strMapName = "harbor";
         desc.nMaxCha = 2;
-        auto scene = std::make_unique<CGameScene>(desc);
-        ASSERT_TRUE(scene->_InitScene());
-        CGameApp::SetCurScene(std::move(scene));
-        m_scene = CGameApp::GetCurScene();
+        m_scene = OpenHarbourScene(desc);
+        ASSERT_NE(m_scene, nullptr);
         scenetest::PlaceCharacter(*m_scene, 0, 1000, 1000, CCharacter::kCtrlPlayer);
         m_scene->SetMainCha(0);
     }

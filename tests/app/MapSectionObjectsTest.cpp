@@ -111,15 +111,12 @@ protected:
     CGameScene* OpenHarbour()
     {
         SceneDesc desc;
-        desc.nType = 1;
-        desc.strMapName = "harbor";
         desc.nMaxCha = 4;
         desc.nMaxObj = 40;
         desc.nMaxEff = 8;
-        auto scene = std::make_unique<CGameScene>(desc);
-        EXPECT_TRUE(scene->_InitScene());
-        CGameApp::SetCurScene(std::move(scene));
-        return CGameApp::GetCurScene();
+        CGameScene* scene = OpenHarbourScene(desc);
+        EXPECT_NE(scene, nullptr);
+        return scene;
     }
 
     // Shows the tiles round (x, y) metres, loading and unloading sections.

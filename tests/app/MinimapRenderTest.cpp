@@ -40,13 +40,9 @@ protected:
         g_pGameApp = &m_app;
         ASSERT_TRUE(m_app.Init(nullptr, "Gix", 320, 240, 32, 0));
         SceneDesc desc;
-        desc.nType = 1;
-        desc.strMapName = "harbor";
         desc.nMaxCha = 4;
-        auto scene = std::make_unique<CGameScene>(desc);
-        ASSERT_TRUE(scene->_InitScene());
-        CGameApp::SetCurScene(std::move(scene));
-        m_scene = CGameApp::GetCurScene();
+        m_scene = OpenHarbourScene(desc);
+        ASSERT_NE(m_scene, nullptr);
         AddCha(0, 22000, 18000, CCharacter::kCtrlPlayer);
         m_scene->SetMainCha(0);
         AddCha(1, 22500, 18000, CCharacter::kCtrlNPC)->SetNpcType(3);
