@@ -1,6 +1,7 @@
 #include "../ui/social/ChatBoxFixture.h"
 #include "DispatcherInput.h"
 
+#include "base/GameConfig.h"
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
 #include "gui/core/CForm.h"
@@ -10,7 +11,9 @@
 #include "net/NetCommands.h"
 #include "net/NetIF.h"
 #include "net/ActionRequests.h"
+#include "net/LoginRequests.h"
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateGroup.h"
 #include "tools/gate/GateMessage.h"
 #include "tools/gate/GateRequests.h"
 #include "ui/CBoatMgr.h"
@@ -25,6 +28,8 @@
 #include "support/TextLines.h"
 #include "support/WaitFor.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -494,4 +499,74 @@ TEST_F(GroupMessagesTest, GroupMessagesCutOrDamagedAreSafe)
             EXPECT_TRUE(result == 0 || result == 1);
         });
     }
+}
+
+TEST_F(GroupMessagesTest, AtTheGateLinesComeBackAndATeamWithTheMateFormsAndDissolves)
+{
+    using namespace gixgate;
+    Gate gate;
+    ASSERT_TRUE(Connect(gate));
+    m_pMe->SetCommID(kGroupSelfID);
+    g_nOwnCommID = kGroupSelfID;
+
+    CP_WorldSay("fair winds");
+    ASSERT_TRUE(PumpUntil([] { return !ChatTexts(kChannelWorld).empty(); }));
+    EXPECT_EQ(ChatTexts(kChannelWorld), std::vector<std::string>{"fair winds"});
+
+    CP_TeamInvite(kGroupMateName);
+    ASSERT_TRUE(PumpUntil([] {
+        const GUI::CMember* mate = List(1).Find(kGroupMateID);
+        return mate && mate->GetState()->GetHP() == 80;
+    })) << "the mate joins and his state follows";
+    EXPECT_EQ(Names(1), std::vector<std::string>{kGroupMateName});
+    EXPECT_EQ(GetTeamLeaderID(), kGroupSelfID);
+    CP_TeamSay("to port");
+    ASSERT_TRUE(PumpUntil([] { return !ChatTexts(kChannelTeam).empty(); }));
+    CP_TeamLeave();
+    ASSERT_TRUE(PumpUntil([] { return List(1).GetCount() == 0; }));
+    EXPECT_EQ(GetTeamLeaderID(), 0u);
+    EXPECT_EQ(ChatTexts().back(), Sys(220));
+
+    ASSERT_TRUE(gate.MateInvitesToTeam());
+    ASSERT_TRUE(PumpUntil([] { return g_TeamInviters.count(kGroupMateID) == 1; }));
+    CP_TeamAccept(kGroupMateID);
+    ASSERT_TRUE(PumpUntil([] { return List(1).GetCount() == 1; }));
+    EXPECT_EQ(GetTeamLeaderID(), kGroupMateID);
+    CP_TeamKick(kGroupMateID);
+    ASSERT_TRUE(PumpUntil([] { return List(1).GetCount() == 0; }));
+    EXPECT_NE(std::find(ChatTexts().begin(), ChatTexts().end(), Sys(218, kGroupMateName)), ChatTexts().end());
+
+    gate.SetMateRefusesPrivate(true);
+    CP_PrivateSay(kGroupMateName, "ahoy");
+    const std::string refused = Sys(505) + kGroupMateName + Sys(506);
+    ASSERT_TRUE(PumpUntil([&] { return ChatTexts().back() == refused; }));
+    EXPECT_EQ(ChatTexts(kChannelPrivate), std::vector<std::string>{"ahoy"}) << "only the own copy";
+
+    const char* names[] = {kGroupMateName};
+    CP_ChatSessionCreate(names, 1);
+    ASSERT_TRUE(PumpUntil([] { return FindChatSession(1) != nullptr; }));
+    EXPECT_EQ(FindChatSession(1)->GetState(), CChatSession::kOpen);
+    EXPECT_TRUE(FindChatSession(1)->HasMemberName(kGroupMateName));
+    CP_ChatSessionSay(1, "hello");
+    ASSERT_TRUE(PumpUntil([] { return FindChatSession(1)->GetLineCount() == 1; }));
+}
+
+TEST_F(GroupMessagesTest, TheGateSendsTheFriendListWhenPlayBegins)
+{
+    using namespace gixgate;
+    GateAccount cook("pot");
+    cook.characters.push_back({"Anna", "Newbie", 9, MakeGateLook(1, 2000)});
+    GateOptions options;
+    options.accounts = {{"cook", cook}};
+    Gate gate(options);
+    ASSERT_TRUE(Connect(gate));
+    g_Config.m_szMD5Pass[0] = '\0';
+    CS_Login("cook", "pot", "");
+    ASSERT_TRUE(gate.WaitForCommand(CMD_CS_LOGIN));
+    ASSERT_TRUE(PumpUntil([] { return ReadLog("select").find("NetLoginSuccess") != std::string::npos; }));
+    CS_BeginPlay("Anna");
+    ASSERT_TRUE(PumpUntil([] { return GUI::CChat::GetTeamMgr() && List(0).Find(kGroupMateID); }));
+    EXPECT_TRUE(List(0).Find(kGroupMateID)->IsOnline());
+    EXPECT_EQ(g_nOwnCommID, kGroupSelfID);
+    EXPECT_EQ(g_strOwnMotto, kGroupSelfMotto);
 }
