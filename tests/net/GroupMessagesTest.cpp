@@ -510,8 +510,12 @@ TEST_F(GroupMessagesTest, AtTheGateLinesComeBackAndATeamWithTheMateFormsAndDisso
     g_nOwnCommID = kGroupSelfID;
 
     CP_WorldSay("fair winds");
-    ASSERT_TRUE(PumpUntil([] { return !ChatTexts(kChannelWorld).empty(); }));
+    ASSERT_TRUE(gate.MateSays(CMD_PC_TRADE_SAY, "rum for sale"));
+    ASSERT_TRUE(PumpUntil([] { return !ChatTexts(kChannelTrade).empty() && !ChatTexts(kChannelWorld).empty(); }));
     EXPECT_EQ(ChatTexts(kChannelWorld), std::vector<std::string>{"fair winds"});
+    for (const stChatLine& line : g_ChatLines)
+        if (line.nChannel == kChannelTrade)
+            EXPECT_EQ(line.strSpeaker, kGroupMateName);
 
     CP_TeamInvite(kGroupMateName);
     ASSERT_TRUE(PumpUntil([] {
@@ -534,12 +538,13 @@ TEST_F(GroupMessagesTest, AtTheGateLinesComeBackAndATeamWithTheMateFormsAndDisso
     EXPECT_EQ(GetTeamLeaderID(), kGroupMateID);
     CP_TeamKick(kGroupMateID);
     ASSERT_TRUE(PumpUntil([] { return List(1).GetCount() == 0; }));
-    EXPECT_NE(std::find(ChatTexts().begin(), ChatTexts().end(), Sys(218, kGroupMateName)), ChatTexts().end());
+    const std::vector<std::string> notices = ChatTexts();
+    EXPECT_NE(std::find(notices.begin(), notices.end(), Sys(218, kGroupMateName)), notices.end());
 
     gate.SetMateRefusesPrivate(true);
     CP_PrivateSay(kGroupMateName, "ahoy");
     const std::string refused = Sys(505) + kGroupMateName + Sys(506);
-    ASSERT_TRUE(PumpUntil([&] { return ChatTexts().back() == refused; }));
+    ASSERT_TRUE(PumpUntil([&] { return !ChatTexts().empty() && ChatTexts().back() == refused; }));
     EXPECT_EQ(ChatTexts(kChannelPrivate), std::vector<std::string>{"ahoy"}) << "only the own copy";
 
     const char* names[] = {kGroupMateName};
@@ -569,4 +574,16 @@ TEST_F(GroupMessagesTest, TheGateSendsTheFriendListWhenPlayBegins)
     EXPECT_TRUE(List(0).Find(kGroupMateID)->IsOnline());
     EXPECT_EQ(g_nOwnCommID, kGroupSelfID);
     EXPECT_EQ(g_strOwnMotto, kGroupSelfMotto);
+
+    CP_FriendDelete(kGroupMateID);
+    ASSERT_TRUE(PumpUntil([] { return !List(0).Find(kGroupMateID); }));
+    ASSERT_TRUE(gate.MateInvitesToFriends());
+    ASSERT_TRUE(PumpUntil([] { return g_FriendInviters.count(kGroupMateID) == 1; }));
+    CP_FriendAccept(kGroupMateID);
+    ASSERT_TRUE(PumpUntil([] { return List(0).Find(kGroupMateID) && List(0).Find(kGroupMateID)->IsOnline(); }));
+    CP_FriendQueryInfo(kGroupMateID);
+    ASSERT_TRUE(PumpUntil([] { return List(0).Find(kGroupMateID)->GetLevel() == 12; }));
+    CP_ChangePersonalInfo("steady as she goes", 4, false);
+    ASSERT_TRUE(PumpUntil([] { return g_strOwnMotto == "steady as she goes"; }));
+    EXPECT_EQ(g_nOwnIcon, 4u);
 }
