@@ -92,8 +92,10 @@ protected:
     {
         while (GetChatSessionCount() > 0)
             DestroyChatSession(GetChatSession(0)->GetID());
-        g_TeamInviters.clear();
-        g_FriendInviters.clear();
+        while (!GetTeamInvites().empty())
+            CloseTeamInviteForm(GetTeamInvites().front().commId);
+        while (!GetFriendInvites().empty())
+            CloseFriendInviteForm(GetFriendInvites().front().commId);
         g_nOwnCommID = 0;
         SetTeamLeaderID(0);
         g_stBoatMgr.Reset();
@@ -267,18 +269,20 @@ TEST_F(GroupMessagesTest, InvitationsOpenOnePopUpPerInviterAndResultsCloseIt)
 {
     Dispatch(GateMessage(CMD_PC_TEAM_INVITE).String("Bob").Long(kBob).Short(0));
     Dispatch(GateMessage(CMD_PC_FRIEND_INVITE).String("Cid").Long(kCid).Short(0));
-    EXPECT_EQ(g_TeamInviters.count(kBob), 1u);
-    EXPECT_EQ(g_FriendInviters.count(kCid), 1u);
+    ASSERT_EQ(GetTeamInvites().size(), 1u);
+    EXPECT_EQ(GetTeamInvites()[0].name, "Bob");
+    ASSERT_EQ(GetFriendInvites().size(), 1u);
+    EXPECT_EQ(GetFriendInvites()[0].commId, kCid);
     EXPECT_TRUE(Logged("test_group", Sys(223, "Bob", kBob)));
     EXPECT_TRUE(Logged("test_frnd", Sys(230, "Cid", kCid)));
 
     Dispatch(GateMessage(CMD_PC_TEAM_CANCEL).Byte(4).Long(kBob));
     EXPECT_EQ(ChatTexts().back(), Sys(228));
-    EXPECT_TRUE(g_TeamInviters.empty());
+    EXPECT_TRUE(GetTeamInvites().empty());
     const size_t lines = ChatTexts().size();
     Dispatch(GateMessage(CMD_PC_FRIEND_CANCEL).Byte(9).Long(kCid));
     EXPECT_EQ(ChatTexts().size(), lines) << "a result outside the table shows nothing";
-    EXPECT_TRUE(g_FriendInviters.empty()) << "but still closes the pop-up";
+    EXPECT_TRUE(GetFriendInvites().empty()) << "but still closes the pop-up";
     Dispatch(GateMessage(CMD_PC_FRIEND_CANCEL).Byte(6).Long(kCid));
     EXPECT_EQ(ChatTexts().back(), Sys(235));
 }
@@ -532,7 +536,7 @@ TEST_F(GroupMessagesTest, AtTheGateLinesComeBackAndATeamWithTheMateFormsAndDisso
     EXPECT_EQ(ChatTexts().back(), Sys(220));
 
     ASSERT_TRUE(gate.MateInvitesToTeam());
-    ASSERT_TRUE(PumpUntil([] { return g_TeamInviters.count(kGroupMateID) == 1; }));
+    ASSERT_TRUE(PumpUntil([] { return GetTeamInvites().size() == 1; }));
     CP_TeamAccept(kGroupMateID);
     ASSERT_TRUE(PumpUntil([] { return List(1).GetCount() == 1; }));
     EXPECT_EQ(GetTeamLeaderID(), kGroupMateID);
@@ -578,7 +582,7 @@ TEST_F(GroupMessagesTest, TheGateSendsTheFriendListWhenPlayBegins)
     CP_FriendDelete(kGroupMateID);
     ASSERT_TRUE(PumpUntil([] { return !List(0).Find(kGroupMateID); }));
     ASSERT_TRUE(gate.MateInvitesToFriends());
-    ASSERT_TRUE(PumpUntil([] { return g_FriendInviters.count(kGroupMateID) == 1; }));
+    ASSERT_TRUE(PumpUntil([] { return GetFriendInvites().size() == 1; }));
     CP_FriendAccept(kGroupMateID);
     ASSERT_TRUE(PumpUntil([] { return List(0).Find(kGroupMateID) && List(0).Find(kGroupMateID)->IsOnline(); }));
     CP_FriendQueryInfo(kGroupMateID);
