@@ -4,6 +4,8 @@
 
 #include <string>
 
+class CCharacter;
+
 namespace GUI {
 
 class CStartMgr : public CUIInterface {
@@ -58,6 +60,11 @@ public:
     // FIXME: kept here until the HUD's forms show it.
     static void SetMainLevel(int level) { s_nMainLevel = level; }
     static inline int s_nMainLevel = 0;
+    // The right-click menu for another player.
+    // FIXME: the menu comes with the HUD's forms; until then the player it
+    // was opened for is only kept.
+    static void ShowPlayerMenu(CCharacter* player) { s_pMenuPlayer = player; }
+    static inline CCharacter* s_pMenuPlayer = nullptr;
 };
 
 } // namespace GUI
