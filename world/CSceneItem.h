@@ -33,6 +33,7 @@ public:
     void FrameMove(uint32_t tick) override;
     void Render() override;
     void SetEvent(CEventEntity* event) override { m_pEvent = event; }
+    CEventEntity* GetEvent() const { return m_pEvent; }
     bool GetRunTimeMatrix(D3DXMATRIX* out, int dummy) override;
 
     // kOnGround, or the mark of the character the item hangs on.
