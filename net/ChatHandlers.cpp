@@ -11,6 +11,7 @@
 #include "world/CCharacter.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace {

@@ -10,9 +10,10 @@
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateGroup.h"
 
-#include <map>
 #include <mutex>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace gixgate {
 namespace {

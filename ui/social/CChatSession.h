@@ -12,7 +12,6 @@
 #include "net/NetGroupRecords.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
