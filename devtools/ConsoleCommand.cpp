@@ -19,6 +19,8 @@
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/CHintBox.h"
 #include "jzr/DataSocket.h"
+#include "net/ActionParams.h"
+#include "net/ActionRequests.h"
 #include "net/LoginRequests.h"
 #include "net/NetIF.h"
 #include "platform/Path.h"
@@ -36,11 +38,10 @@
 #include "world/CSkillStateMgr.h"
 #include "world/MoveValues.h"
 #include "world/OtherStates.h"
-#include "net/ActionParams.h"
-#include "net/ActionRequests.h"
 
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <ucontext.h>
