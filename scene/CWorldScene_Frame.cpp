@@ -232,8 +232,11 @@ bool CWorldScene::MouseDown(int button)
     CCharacter* main = GetMainCha();
     if (!main || !GetControlFlag().IsSet(kFlagAlive) || button != 0)
         return false;
-    if (s_nCursorMode == 2 && g_pGameApp)
-        g_pGameApp->GetCursor3D()->SetPos(D3DXVECTOR3(GetPickX(), GetPickY(), 0.0f));
+    if (s_nCursorMode == 2 && g_pGameApp) {
+        const float x = GetPickX();
+        const float y = GetPickY();
+        g_pGameApp->GetCursor3D()->SetPos(D3DXVECTOR3(x, y, GetGridHeight(x, y)));
+    }
     GUI::CUIInterface::CloseAllForm();
     m_pShipFactory->CloseNpcList();
     return true;

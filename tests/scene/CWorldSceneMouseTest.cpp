@@ -13,6 +13,7 @@
 #include "gui/core/CCursor.h"
 #include "gui/core/CFormMgr.h"
 #include "scene/C3DCursorMgr.h"
+#include "scene/CCircle3DCursor.h"
 #include "scene/CRCursor.h"
 #include "scene/CWorldScene.h"
 #include "scene/SceneScriptFunctions.h"
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -533,5 +535,36 @@ TEST_F(WorldMouseTest, ALeftPressInCursorMode2MovesThe3DCursorToThePickPoint)
     ASSERT_NE(selection, nullptr);
     EXPECT_FLOAT_EQ(selection->GetPos().x, 6.0f);
     EXPECT_FLOAT_EQ(selection->GetPos().y, 7.0f);
+    cursors->Destroy();
+}
+
+TEST_F(WorldMouseTest, AnAreaSkillSizesTheCircleByItsReachAndShowsTheCharactersInIt)
+{
+    C3DCursorMgr* cursors = m_app.GetCursor3D();
+    cursors->Create();
+    CSkillRecord skill;
+    skill.chTargetType = 2;  // cast on a ground point
+    const int16_t kind = 3;
+    const uint16_t reach = 300;
+    std::memcpy(&skill.SkillBag[16], &kind, sizeof(kind));
+    std::memcpy(&skill.SkillBag[18], &reach, sizeof(reach));
+    CCharacter::SetReadySkill(&skill);
+    CCharacter* inside = scenetest::PlaceCharacter(*m_scene, 1, 1000, 800, CCharacter::kCtrlMonster);
+    CCharacter* outside = scenetest::PlaceCharacter(*m_scene, 2, 1200, 800, CCharacter::kCtrlMonster);
+    CCharacter* npc = scenetest::PlaceCharacter(*m_scene, 3, 800, 900, CCharacter::kCtrlNPC);
+    MouseAt({8, 8, 0});
+    Frame();
+    const auto* circle = dynamic_cast<CCircle3DCursor*>(cursors->GetCursor());
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->GetSize(), 600);
+    EXPECT_TRUE(inside->GetHeadSay()->IsShowLife());
+    EXPECT_TRUE(inside->IsHighlightThisFrame());
+    EXPECT_FALSE(outside->GetHeadSay()->IsShowLife());
+    EXPECT_FALSE(npc->GetHeadSay()->IsShowLife()) << "NPCs are never in reach of a skill";
+
+    const int16_t unsized = 2;
+    std::memcpy(&skill.SkillBag[16], &unsized, sizeof(unsized));
+    Frame();
+    EXPECT_EQ(circle->GetSize(), 0);
     cursors->Destroy();
 }
