@@ -159,11 +159,16 @@ TEST_F(ConsoleTest, ThanksPrintsItsTextsAndFiveCreditLines)
 
 TEST_F(ConsoleTest, InviteShowsTwoTeamInvitationsAndRefuseClosesThem)
 {
-    const testsupport::SavedValue<std::map<uint32_t, std::string>> inviters(g_TeamInviters, {});
+    while (!GetTeamInvites().empty())
+        CloseTeamInviteForm(GetTeamInvites().front().commId);
     Command("invite");
-    EXPECT_EQ(g_TeamInviters, (std::map<uint32_t, std::string>{{213, "abcdef"}, {214, "435223"}}));
+    ASSERT_EQ(GetTeamInvites().size(), 2u);
+    EXPECT_EQ(GetTeamInvites()[0].commId, 213u);
+    EXPECT_EQ(GetTeamInvites()[0].name, "abcdef");
+    EXPECT_EQ(GetTeamInvites()[1].commId, 214u);
+    EXPECT_EQ(GetTeamInvites()[1].name, "435223");
     Command("refuse");
-    EXPECT_TRUE(g_TeamInviters.empty());
+    EXPECT_TRUE(GetTeamInvites().empty());
 }
 
 TEST_F(ConsoleTest, EffectTestsAndTheAutoTestGetTheirArguments)
