@@ -541,4 +541,34 @@ public:
 
 private:
     uint32_t m_dwTeamID = 0;
+
+    // ---- the player's own characters and appended looks ----
+public:
+    static constexpr int kMainOther = 0;
+    static constexpr int kMainHuman = 1;
+    static constexpr int kMainBoat = 2;
+    static constexpr int kAppendParts = 4;
+    // Whose character it is: another one, the player's own human or one of
+    // the player's own boats.
+    void SetMainType(int type) { m_nMainType = type; }
+    int GetMainType() const { return m_nMainType; }
+    // FIXME: the appended parts' models come with the appended looks'
+    // issue; until then the item id of each part (0 for none) is only kept.
+    void SetAppendPart(int index, int itemId)
+    {
+        if (index >= 0 && index < kAppendParts)
+            m_nAppendParts[index] = itemId;
+    }
+    int GetAppendPart(int index) const { return index >= 0 && index < kAppendParts ? m_nAppendParts[index] : 0; }
+    // The channel the protocol code writes this character's lines to; a
+    // longer name is cut.
+    void SetLogName(const char* name);
+    // The player's social icon.
+    void SetIcon(int icon) { m_nIcon = icon; }
+    int GetIcon() const { return m_nIcon; }
+
+private:
+    int m_nIcon = 0;
+    int m_nMainType = kMainOther;
+    int m_nAppendParts[kAppendParts] = {};
 };
