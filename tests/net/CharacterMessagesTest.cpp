@@ -1,12 +1,14 @@
 #include "../scene/SceneSamples.h"
 #include "../world/WorldSamples.h"
 #include "DispatcherInput.h"
+#include "support/DamagedCopies.h"
 
 #include "app/CGameApp.h"
 #include "base/MessageFormat.h"
 #include "net/CChaLogTable.h"
 #include "net/NetChaSync.h"
 #include "net/NetCommands.h"
+#include "gui/core/CFormMgr.h"
 #include "net/NetIF.h"
 #include "platform/MessageQueue.h"
 #include "scene/CWorldScene.h"
@@ -25,6 +27,8 @@
 #include "world/SChaAttr.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +43,8 @@ constexpr int kWolf = 103;
 constexpr uint32_t kHeroID = 11;
 constexpr uint32_t kWolfID = 77;
 constexpr uint32_t kAbsentID = 5;
+constexpr int kSwordsman = 2;
+constexpr uint32_t kSailorID = 2001;
 constexpr uint16_t kSlash = 1;
 constexpr uint16_t kFireArrow = 2;
 constexpr uint16_t kNoSkill = 499;
@@ -69,11 +75,24 @@ protected:
         m_pShipParts = std::make_unique<xShipPartSet>(0, 120);
         ASSERT_TRUE(m_pShips->LoadRawDataInfo((tables + "shipinfo").c_str(), false));
         ASSERT_TRUE(m_pShipParts->LoadRawDataInfo((tables + "shipiteminfo").c_str(), false));
-        CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc("harbor", 8, 0, 0, 16)));
+        MakeWorld();
+        CCharacter::SetDefaultSkill(GetSkillRecordInfo(kSlash));
+    }
+    // The sample harbour as the current scene with the hero, the main
+    // character, another player (2001) and the wolf at 100 HP and the boat
+    // manager holding the hero; a scene made before goes with its updates.
+    void MakeWorld()
+    {
+        GetSynchroManage().Clear();
+        CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc("harbor", 12, 0, 0, 16)));
         CGameScene* scene = CGameApp::GetCurScene();
         m_pHero = scene->AddCharacter(kDeckhand);
         m_pWolf = scene->AddCharacter(kWolf);
-        ASSERT_TRUE(m_pHero && m_pWolf);
+        CCharacter* sailor = scene->AddCharacter(kSwordsman);
+        ASSERT_TRUE(m_pHero && m_pWolf && sailor);
+        sailor->SetWorldID(kSailorID);
+        sailor->SetCtrlType(CCharacter::kCtrlPlayer);
+        m_pWolf->SetCtrlType(CCharacter::kCtrlMonster);
         scene->SetMainCha(m_pHero->GetID());
         g_stBoatMgr.Reset();
         g_stBoatMgr.SetHuman(m_pHero);
@@ -83,7 +102,6 @@ protected:
             cha->GetChaAttr().Set(SChaAttr::kHP, 100);
             cha->GetChaAttr().Set(SChaAttr::kMaxHP, 100);
         }
-        CCharacter::SetDefaultSkill(GetSkillRecordInfo(kSlash));
     }
     void TearDown() override
     {
@@ -91,6 +109,8 @@ protected:
         g_stBoatMgr.Reset();
         CCharacter::SetDefaultSkill(nullptr);
         CGameApp::SetCurScene(nullptr);
+        // Entering the world switched the forms to the world's template.
+        GUI::CFormMgr::I().Clear();
         SetEnterMapTime(0);
         m_pShipParts.reset();
         m_pShips.reset();
@@ -380,6 +400,52 @@ TEST_F(CharacterMessagesTest, TheOwnBoatIsMadeAgainHiddenAndAnOwnCharacterIsShow
 
     ASSERT_EQ(Dispatch(gixgate::ActorCreateMessage(Actor("Ghost", kDeckhand, 1, 4444), 1)), 0);
     EXPECT_TRUE(LogHas("NetActorCreate", FormatMessageText(Text(263), 4444u)));
+}
+
+} // namespace
+
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int DispatchBytes(NetIF& net, std::string_view bytes)
+{
+    return DispatchFuzzInput(net, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+// The fuzz target's saved inputs run to the ends of their handlers here:
+// the characters they name are in sight.
+TEST_F(CharacterMessagesTest, EverySavedDispatcherInputRunsSafelyInAWorldWithCharactersInSight)
+{
+    NetIF net;
+    const std::filesystem::path corpus = std::filesystem::path(GIX_SOURCE_DIR) / "fuzz/corpus/dispatcher";
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        MakeWorld();
+        const int result = DispatchBytes(net, ReadBytes(entry.path()));
+        EXPECT_TRUE(result == 0 || result == 1);
+    }
+}
+
+// A character record cut at every length or with a flipped bit reads as
+// zeros and empty texts: never a crash, whatever character it makes.
+TEST_F(CharacterMessagesTest, ActorMessagesCutOrWithAFlippedBitAreSafe)
+{
+    NetIF net;
+    const std::filesystem::path corpus = std::filesystem::path(GIX_SOURCE_DIR) / "fuzz/corpus/dispatcher";
+    for (const char* seed : {"actor_create_player", "actor_create_lean", "actor_refresh"}) {
+        SCOPED_TRACE(seed);
+        testsupport::ForEachDamagedCopy(ReadBytes(corpus / seed), [&](std::string_view copy) {
+            const int result = DispatchBytes(net, copy);
+            EXPECT_TRUE(result == 0 || result == 1);
+            if (!CGameScene::GetMainCha() || !CGameScene::GetMainCha()->IsValid())
+                MakeWorld();
+        });
+    }
 }
 
 } // namespace

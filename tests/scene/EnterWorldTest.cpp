@@ -21,6 +21,14 @@ namespace {
 
 class EnterWorldTest : public LoginSceneFixture {
 protected:
+    // The boat manager forgets the world's own characters, whose scene the
+    // program's end took.
+    void TearDown() override
+    {
+        LoginSceneFixture::TearDown();
+        g_stBoatMgr.Reset();
+    }
+
     // The gate's sample world: captain, whose characters are Anna and Bosun.
     static gixgate::GateOptions CaptainWorld()
     {
