@@ -52,13 +52,19 @@ void ReadAndApplyKitbag(RPacket& packet, uint32_t worldId, const char* log)
     NetUpdateKitbag(worldId, bag);
 }
 
+// One of the player's own characters, made hidden; its world id.
+uint32_t CreateOwnCha(RPacket& packet, uint8_t mainType)
+{
+    stNetActorCreate record{};
+    ReadActor(packet, record, 0, mainType);
+    NetActorCreate(record);
+    return record.lWorldID;
+}
+
 // The player's own human with everything it carries.
 uint32_t ReadOwnHuman(RPacket& packet)
 {
-    stNetActorCreate record{};
-    ReadActor(packet, record, 0, CCharacter::kMainHuman);
-    NetActorCreate(record);
-    const uint32_t worldId = record.lWorldID;
+    const uint32_t worldId = CreateOwnCha(packet, CCharacter::kMainHuman);
     const char* log = g_ChaLogTable.Get(worldId);
     stNetSkillBag skills;
     ReadChaSkillBag(packet, skills, log);
@@ -75,10 +81,7 @@ uint32_t ReadOwnHuman(RPacket& packet)
 // One of the player's own boats with its hold.
 uint32_t ReadOwnBoat(RPacket& packet)
 {
-    stNetActorCreate record{};
-    ReadActor(packet, record, 0, CCharacter::kMainBoat);
-    NetActorCreate(record);
-    const uint32_t worldId = record.lWorldID;
+    const uint32_t worldId = CreateOwnCha(packet, CCharacter::kMainBoat);
     const char* log = g_ChaLogTable.Get(worldId);
     ReadAndApplyAttr(packet, worldId, log);
     ReadAndApplyKitbag(packet, worldId, log);
@@ -153,13 +156,7 @@ int SC_ActorCreate(RPacket& packet)
 int SC_ActorRefresh(RPacket& packet)
 {
     packet.ReadLong();
-    stNetActorCreate record{};
-    ReadActor(packet, record, 0, CCharacter::kMainBoat);
-    NetActorCreate(record);
-    const char* log = g_ChaLogTable.Get(record.lWorldID);
-    ReadAndApplyAttr(packet, record.lWorldID, log);
-    ReadAndApplyKitbag(packet, record.lWorldID, log);
-    ReadAndApplySkillState(packet, record.lWorldID, log);
+    ReadOwnBoat(packet);
     return 1;
 }
 

@@ -13,7 +13,9 @@
 #include "support/WaitFor.h"
 #include "tools/gate/Gate.h"
 #include "ui/CBoatMgr.h"
+#include "tables/CSkillRecord.h"
 #include "world/CCharacter.h"
+#include "world/SChaAttr.h"
 
 #include <functional>
 
@@ -102,6 +104,17 @@ TEST_F(EnterWorldTest, BeginningPlayAtTheGateEndsInTheWorldWithTheCharacterWhere
         EXPECT_EQ(cha->GetChaCtrlType(), other.ctrlType);
         EXPECT_FALSE(cha->IsHide());
     }
+
+    // The gate's scripted updates reach the characters they name.
+    constexpr uint16_t kFireArrow = 2;
+    gate.Send(gixgate::AttrMessage(map.playerWorldId, 0, SChaAttr::kHP, 150));
+    gate.Send(gixgate::TeamIdMessage(map.others[0].worldId, 900));
+    gate.Send(gixgate::SkillNoticeMessage(kFireArrow));
+    gate.Send(gixgate::SkillStateMessage(map.others[2].worldId, 1, 1));
+    EXPECT_TRUE(RunUntil([&] {
+        return anna->GetChaAttr().Get(SChaAttr::kHP) == 150 && world->SearchByID(map.others[0].worldId)->GetTeamID() == 900 &&
+               CCharacter::GetDefaultSkill() == GetSkillRecordInfo(kFireArrow);
+    }));
 
     // Characters leave sight, and the gate moves the player to another map.
     gate.Send(gixgate::ActorDestroyMessage(map.others[2].worldId, 0));
