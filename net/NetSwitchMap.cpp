@@ -7,6 +7,7 @@
 #include "platform/Tick.h"
 #include "scene/CWorldScene.h"
 #include "tables/CMapSet.h"
+#include "ui/CBoatMgr.h"
 #include "ui/CExitCtrl.h"
 #include "ui/CMiniMapMgr.h"
 #include "ui/CStartMgr.h"
@@ -101,6 +102,9 @@ void NetSwitchMap(const stNetSwitchMapInfo& info)
     }
     g_stMiniMapMgr.SetMapName(map->szDisplayName);
     ShowConnecting(false);
+    // The own characters' nodes go with the old map; the message makes them
+    // again.
+    g_stBoatMgr.Reset();
     if (auto* world = dynamic_cast<CWorldScene*>(CGameApp::GetCurScene()))
         SwitchWorldMap(*world, info, *map);
     else
