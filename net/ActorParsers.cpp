@@ -1,9 +1,164 @@
-// The parsers of characters leaving sight.
+// The parsers of entering a map and of characters coming into and leaving
+// sight.
 #include "net/CChaLogTable.h"
+#include "net/GuildTransfer.h"
 #include "net/NetActors.h"
+#include "net/NetChaReaders.h"
+#include "net/NetChaSync.h"
+#include "net/NetKitbag.h"
 #include "net/NetParsers.h"
+#include "net/NetSwitchMap.h"
 
 #include "base/LG.h"
+#include "base/StringSet.h"
+#include "ui/CEquipMgr.h"
+#include "ui/CSystemMgr.h"
+#include "world/CCharacter.h"
+
+namespace {
+
+constexpr int kMapLogText = 295;
+constexpr int16_t kPoseLean = 1;
+constexpr int16_t kPoseSkill = 2;
+constexpr int kLeanLongs = 5;
+
+// The appearance record of a character, as the message says whose it is.
+void ReadActor(RPacket& packet, stNetActorCreate& record, uint8_t seeType, uint8_t mainType)
+{
+    ReadChaBaseInfo(packet, record);
+    record.chSeeType = seeType;
+    record.chMainCha = mainType;
+}
+
+void ReadAndApplyAttr(RPacket& packet, uint32_t worldId, const char* log)
+{
+    stNetChaAttr attr{};
+    ReadChaAttr(packet, attr, log);
+    NetChaAttr(worldId, attr);
+}
+
+void ReadAndApplySkillState(RPacket& packet, uint32_t worldId, const char* log)
+{
+    stNetSkillState state;
+    ReadChaSkillState(packet, state, log);
+    NetChaSkillState(worldId, state);
+}
+
+void ReadAndApplyKitbag(RPacket& packet, uint32_t worldId, const char* log)
+{
+    stNetKitbag bag{};
+    ReadChaKitbag(packet, bag, log);
+    bag.chBagType = 0;
+    NetUpdateKitbag(worldId, bag);
+}
+
+// One of the player's own characters, made hidden; its world id.
+uint32_t CreateOwnCha(RPacket& packet, uint8_t mainType)
+{
+    stNetActorCreate record{};
+    ReadActor(packet, record, 0, mainType);
+    NetActorCreate(record);
+    return record.lWorldID;
+}
+
+// The player's own human with everything it carries.
+uint32_t ReadOwnHuman(RPacket& packet)
+{
+    const uint32_t worldId = CreateOwnCha(packet, CCharacter::kMainHuman);
+    const char* log = g_ChaLogTable.Get(worldId);
+    stNetSkillBag skills;
+    ReadChaSkillBag(packet, skills, log);
+    NetSkillBag(worldId, skills);
+    ReadAndApplySkillState(packet, worldId, log);
+    ReadAndApplyAttr(packet, worldId, log);
+    ReadAndApplyKitbag(packet, worldId, log);
+    stNetShortCut shortcut{};
+    ReadChaShortcut(packet, shortcut, log);
+    g_stEquipMgr.UpdateShortcut(shortcut);
+    return worldId;
+}
+
+// One of the player's own boats with its hold.
+uint32_t ReadOwnBoat(RPacket& packet)
+{
+    const uint32_t worldId = CreateOwnCha(packet, CCharacter::kMainBoat);
+    const char* log = g_ChaLogTable.Get(worldId);
+    ReadAndApplyAttr(packet, worldId, log);
+    ReadAndApplyKitbag(packet, worldId, log);
+    ReadAndApplySkillState(packet, worldId, log);
+    return worldId;
+}
+
+// The pose a character comes into sight in.
+// FIXME: leaning and the skill pose are played with the action results'
+// handlers; until they exist the pose's fields are only read.
+void ReadAppearPose(RPacket& packet)
+{
+    const int16_t kind = static_cast<int16_t>(packet.ReadShort());
+    if (kind == kPoseLean) {
+        packet.ReadChar();
+        for (int i = 0; i < kLeanLongs; ++i)
+            packet.ReadLong();
+    } else if (kind == kPoseSkill) {
+        packet.ReadShort();
+        packet.ReadShort();
+    }
+}
+
+} // namespace
+
+int SC_EnterMap(RPacket& packet)
+{
+    g_ChaLogTable.Clear();
+    ResetGuildListTransfer();
+    stNetSwitchMapInfo info;
+    info.sErrorNo = static_cast<int16_t>(packet.ReadShort());
+    if (info.sErrorNo != 0) {
+        NetSwitchMap(info);
+        return 0;
+    }
+    g_stSystemMgr.GetSystemSetting().gameOption = packet.ReadChar() != 0;
+    g_stEquipMgr.SetIsLock(packet.ReadChar() != 0);
+    info.chLoading = packet.ReadChar();
+    info.bShowHelp = packet.ReadChar() == 1;
+    const char* mapName = packet.ReadString();
+    info.strMapName = mapName ? mapName : "";
+    info.bCanTeam = packet.ReadChar() != 0;
+    NetSwitchMap(info);
+    LG(Text(kMapLogText), "%s\n", info.strMapName.c_str());
+
+    uint32_t lastWorldId = ReadOwnHuman(packet);
+    const int boats = packet.ReadChar();
+    for (int i = 0; i < boats; ++i)
+        lastWorldId = ReadOwnBoat(packet);
+    NetChangeMainCha(lastWorldId, packet.ReadLong());
+    return 1;
+}
+
+int SC_ActorCreate(RPacket& packet)
+{
+    const uint8_t seeType = packet.ReadChar();
+    stNetActorCreate record{};
+    ReadActor(packet, record, seeType, CCharacter::kMainOther);
+    CCharacter* cha = NetActorCreate(record);
+    if (!cha)
+        return 0;
+    const uint8_t npcType = packet.ReadChar();
+    const uint8_t npcState = packet.ReadChar();
+    ApplyNpcMark(cha, npcType, npcState);
+    ReadAppearPose(packet);
+    const char* log = g_ChaLogTable.Get(record.lWorldID);
+    ReadAndApplyAttr(packet, record.lWorldID, log);
+    ReadAndApplySkillState(packet, record.lWorldID, log);
+    return 1;
+}
+
+int SC_ActorRefresh(RPacket& packet)
+{
+    packet.ReadLong();
+    ReadOwnBoat(packet);
+    return 1;
+}
 
 int SC_ActorDestroy(RPacket& packet)
 {

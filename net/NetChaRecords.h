@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class CCharacter;
+
 struct stNetChaSideInfo {
     uint8_t chSideID;
 };
@@ -21,11 +23,18 @@ struct stNetEvent {
     uint16_t usEventID;
     // Points into the packet: valid while the packet is.
     const char* cszEventName;
+
+    // Makes a map event of the scene for the event id, carried by the
+    // character; nothing when the scene has no such event.
+    void BindTo(CCharacter* cha) const;
 };
 
 struct stNetPKCtrl {
     bool bInGymkhana;
     bool bInPK;
+
+    // The character's PK flags follow: flag 1 in PK, flag 2 in a gymkhana.
+    void Apply(CCharacter* cha) const;
 };
 
 struct stNetAppendLook {
@@ -33,6 +42,10 @@ struct stNetAppendLook {
 
     uint16_t sLookID[kParts];
     bool bValid[kParts];
+
+    // Appended part 0 takes the first id, part 1 the second one when its
+    // flag is set (else none); parts 2 and 3 are not shown.
+    void Apply(CCharacter* cha) const;
 };
 
 // The look block: its sync kind (0 full, anything else a refresh of the

@@ -17,14 +17,17 @@ struct ParserEntry {
 // packet that starts with one is dropped like any unknown id.
 constexpr ParserEntry kParsers[] = {
     {CMD_SC_SAY, SC_Say},
+    {CMD_SC_ACTOR_CREATE, SC_ActorCreate},
     {CMD_SC_ACTOR_DESTROY, SC_ActorDestroy},
     {CMD_SC_SYN_ATTR, SC_SynAttr},
     {CMD_SC_SYN_SKILLBAG, SC_SynSkillBag},
     {CMD_SC_SYN_SKILLSTATE, SC_SynSkillState},
+    {CMD_SC_ENTER_MAP, SC_EnterMap},
     {CMD_SC_SYSTEM_TEXT, SC_SystemText},
     {CMD_SC_TEAM_MEMBER_STATE, SC_TeamMemberState},
     {CMD_SC_CHA_VALUE, SC_ChaValue},
     {CMD_SC_SKILL_NOTICE, SC_SkillNotice},
+    {CMD_SC_ACTOR_REFRESH, SC_ActorRefresh},
     {CMD_SC_ACTOR_REMOVE, SC_ActorRemove},
     {CMD_SC_LOGIN, SC_Login},
     {CMD_SC_BEGIN_PLAY, SC_BeginPlay},

@@ -22,6 +22,11 @@ int SC_SynSkillBag(RPacket& packet);
 int SC_SynSkillState(RPacket& packet);
 int SC_SkillNotice(RPacket& packet);
 int SC_ChaValue(RPacket& packet);
+// Entering a map (516) with the player's own characters; a character comes
+// into sight (504); one of the player's boats is made again (532).
+int SC_EnterMap(RPacket& packet);
+int SC_ActorCreate(RPacket& packet);
+int SC_ActorRefresh(RPacket& packet);
 // A character leaves sight (505: hide flag, world id) or is removed (533).
 int SC_ActorDestroy(RPacket& packet);
 int SC_ActorRemove(RPacket& packet);

@@ -59,6 +59,12 @@ public:
     CShipRoom* FindShipRoom(uint32_t worldId);
     // The human or the boat with that world id, else null.
     CCharacter* FindCha(uint32_t worldId);
+    // The player's own character or boat of that id becomes the main
+    // character: shown and made the scene's main character; an unknown id
+    // is logged on "error" and changes nothing.
+    // FIXME: the ship-sail HUD, the trade cancel and the closing of the
+    // skill and bag windows come with the own boats' issue.
+    void ChangeMainCha(uint32_t worldId);
     // The room that shows a boat outside the player's three.
     CShipRoom* GetSpareRoom() { return &m_SpareRoom; }
     // The character whose items the grid shows: the human for the bag, the

@@ -13,6 +13,9 @@ public:
         return pending;
     }
 
+    // No leave request is pending any more; done on every map switch.
+    static void Clear() { s_bPending = false; }
+
     // FIXME: nothing requests a leave yet; the flag stands for the request.
     static inline bool s_bPending = false;
 };

@@ -39,7 +39,14 @@ public:
     int GetPosX() const { return m_nPosX; }
     int GetPosY() const { return m_nPosY; }
 
+    // Empties the map search's two fields and its map list.
+    // FIXME: the search form comes with the map windows; until then the
+    // calls are only counted.
+    void ClearSearch() { ++m_nSearchClears; }
+    int GetSearchClears() const { return m_nSearchClears; }
+
 private:
+    int m_nSearchClears = 0;
     std::string m_strMapName;
     int m_nPosX = 0;
     int m_nPosY = 0;

@@ -1,5 +1,6 @@
 #pragma once
 // The main HUD of the world.
+#include "tables/LookRecord.h"
 #include "ui/CUIInterface.h"
 
 #include <string>
@@ -72,6 +73,20 @@ public:
     // was opened for is only kept.
     static void ShowPlayerMenu(CCharacter* player) { s_pMenuPlayer = player; }
     static inline CCharacter* s_pMenuPlayer = nullptr;
+    // What entering a map sets: the newcomer help shown when the map switch
+    // ends, team and friend requests allowed, the main character's name.
+    // FIXME: kept here until the HUD's forms show them.
+    static void SetShowVHelp(bool show) { s_bShowVHelp = show; }
+    static bool GetShowVHelp() { return s_bShowVHelp; }
+    static void SetMainName(const char* name) { s_strMainName = name ? name : ""; }
+    static const std::string& GetMainName() { return s_strMainName; }
+    static inline bool s_bShowVHelp = false;
+    static inline std::string s_strMainName;
+    // The HUD's portrait takes the player's whole look.
+    // FIXME: the portrait comes with the HUD's forms; until then the look
+    // is only kept.
+    static void RefreshSelfLook(const stNetChangeChaPart& look) { s_SelfLook = look; }
+    static inline stNetChangeChaPart s_SelfLook{};
 };
 
 } // namespace GUI

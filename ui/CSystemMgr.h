@@ -11,6 +11,9 @@
 struct SystemSetting {
     bool cameraRotate = true;
     bool helpMode = false;
+    // The option the server keeps for the player (sent with command 34,
+    // given back on entering a map).
+    bool gameOption = false;
 };
 
 namespace GUI {

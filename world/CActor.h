@@ -64,6 +64,8 @@ public:
     // The idle pose for the fight area, and the rest pose's countdown.
     void PlayIdlePose();
     int GetIdleCount() const { return m_nIdleCount; }
+    // The rest pose never comes (map events and some monsters stand still).
+    void DisableIdle() { m_nIdleCount = -1; }
     // Plays a pose through a pose state that replaces what the character
     // does; report sends the pose to the server.
     bool PlayPose(int pose, bool keepPose, bool report);

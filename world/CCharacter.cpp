@@ -248,6 +248,11 @@ void CCharacter::GetTitleInfo(int itemId, char (&text)[kTitleSize], uint32_t& co
     text[0] = '\0';
 }
 
+void CCharacter::SetLogName(const char* name)
+{
+    std::snprintf(m_szLogName, sizeof(m_szLogName), "%s", name ? name : "");
+}
+
 void CCharacter::SetCommName(const char* name) { CopyName(m_szCommName, sizeof(m_szCommName), name); }
 
 void CCharacter::SetStallName(const char* name) { CopyName(m_szStallName, sizeof(m_szStallName), name); }

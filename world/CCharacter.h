@@ -542,15 +542,24 @@ public:
 private:
     uint32_t m_dwTeamID = 0;
 
-    // ---- the world scene's mouse ----
+    // ---- the player's own characters and appended looks ----
 public:
-    static constexpr int kMainTypeOther = 0;
-    static constexpr int kMainTypeOwn = 1;
-    static constexpr int kMainTypeOwnBoat = 2;
-    // Whose character this is, as the actor message tells: another's, the
-    // player's own character or one of the player's own boats.
+    static constexpr int kMainOther = 0;
+    static constexpr int kMainHuman = 1;
+    static constexpr int kMainBoat = 2;
+    static constexpr int kAppendParts = 4;
+    // Whose character it is: another one, the player's own human or one of
+    // the player's own boats.
     void SetMainType(int type) { m_nMainType = type; }
     int GetMainType() const { return m_nMainType; }
+    // FIXME: the appended parts' models come with the appended looks'
+    // issue; until then the item id of each part (0 for none) is only kept.
+    void SetAppendPart(int index, int itemId)
+    {
+        if (index >= 0 && index < kAppendParts)
+            m_nAppendParts[index] = itemId;
+    }
+    int GetAppendPart(int index) const { return index >= 0 && index < kAppendParts ? m_nAppendParts[index] : 0; }
     // Among characters under the mouse the higher order is taken first:
     // monsters before the other fighting kinds, NPCs and players last.
     int GetPickOrder() const
@@ -569,7 +578,15 @@ public:
         default: return 0;
         }
     }
+    // The channel the protocol code writes this character's lines to; a
+    // longer name is cut.
+    void SetLogName(const char* name);
+    // The player's social icon.
+    void SetIcon(int icon) { m_nIcon = icon; }
+    int GetIcon() const { return m_nIcon; }
 
 private:
-    int m_nMainType = kMainTypeOther;
+    int m_nIcon = 0;
+    int m_nMainType = kMainOther;
+    int m_nAppendParts[kAppendParts] = {};
 };

@@ -1,26 +1,39 @@
 #include "../scene/SceneSamples.h"
 #include "../world/WorldSamples.h"
 #include "DispatcherInput.h"
+#include "support/DamagedCopies.h"
 
 #include "app/CGameApp.h"
 #include "base/MessageFormat.h"
 #include "net/CChaLogTable.h"
 #include "net/NetChaSync.h"
 #include "net/NetCommands.h"
+#include "gui/core/CFormMgr.h"
 #include "net/NetIF.h"
+#include "platform/MessageQueue.h"
+#include "scene/CWorldScene.h"
+#include "tables/CMapSet.h"
 #include "tables/CSkillRecord.h"
+#include "tables/xShipSet.h"
+#include "tools/gate/Gate.h"
 #include "tools/gate/GateMessage.h"
 #include "ui/CBoatMgr.h"
 #include "ui/CEquipMgr.h"
+#include "ui/CMiniMapMgr.h"
+#include "ui/EnterMapTime.h"
+#include "world/CActor.h"
 #include "world/CCharacter.h"
 #include "world/CSynchroManage.h"
 #include "world/SChaAttr.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+using gixgate::GateActor;
 using gixgate::GateMessage;
 
 namespace {
@@ -30,6 +43,8 @@ constexpr int kWolf = 103;
 constexpr uint32_t kHeroID = 11;
 constexpr uint32_t kWolfID = 77;
 constexpr uint32_t kAbsentID = 5;
+constexpr int kSwordsman = 2;
+constexpr uint32_t kSailorID = 2001;
 constexpr uint16_t kSlash = 1;
 constexpr uint16_t kFireArrow = 2;
 constexpr uint16_t kNoSkill = 499;
@@ -54,11 +69,30 @@ protected:
         m_pSkills = std::make_unique<CSkillRecordSet>(0, 500, 128);
         const std::string tables = std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/table/";
         ASSERT_TRUE(m_pSkills->LoadRawDataInfo((tables + "skillinfo").c_str(), false));
-        CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc("harbor", 8, 0, 0, 16)));
+        m_pMaps = std::make_unique<CMapSet>(0, 10);
+        ASSERT_TRUE(m_pMaps->LoadRawDataInfo((tables + "mapinfo").c_str(), false));
+        m_pShips = std::make_unique<xShipSet>(0, 120);
+        m_pShipParts = std::make_unique<xShipPartSet>(0, 120);
+        ASSERT_TRUE(m_pShips->LoadRawDataInfo((tables + "shipinfo").c_str(), false));
+        ASSERT_TRUE(m_pShipParts->LoadRawDataInfo((tables + "shipiteminfo").c_str(), false));
+        MakeWorld();
+        CCharacter::SetDefaultSkill(GetSkillRecordInfo(kSlash));
+    }
+    // The sample harbour as the current scene with the hero, the main
+    // character, another player (2001) and the wolf at 100 HP and the boat
+    // manager holding the hero; a scene made before goes with its updates.
+    void MakeWorld()
+    {
+        GetSynchroManage().Clear();
+        CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc("harbor", 12, 0, 0, 16)));
         CGameScene* scene = CGameApp::GetCurScene();
         m_pHero = scene->AddCharacter(kDeckhand);
         m_pWolf = scene->AddCharacter(kWolf);
-        ASSERT_TRUE(m_pHero && m_pWolf);
+        CCharacter* sailor = scene->AddCharacter(kSwordsman);
+        ASSERT_TRUE(m_pHero && m_pWolf && sailor);
+        sailor->SetWorldID(kSailorID);
+        sailor->SetCtrlType(CCharacter::kCtrlPlayer);
+        m_pWolf->SetCtrlType(CCharacter::kCtrlMonster);
         scene->SetMainCha(m_pHero->GetID());
         g_stBoatMgr.Reset();
         g_stBoatMgr.SetHuman(m_pHero);
@@ -68,7 +102,6 @@ protected:
             cha->GetChaAttr().Set(SChaAttr::kHP, 100);
             cha->GetChaAttr().Set(SChaAttr::kMaxHP, 100);
         }
-        CCharacter::SetDefaultSkill(GetSkillRecordInfo(kSlash));
     }
     void TearDown() override
     {
@@ -76,6 +109,12 @@ protected:
         g_stBoatMgr.Reset();
         CCharacter::SetDefaultSkill(nullptr);
         CGameApp::SetCurScene(nullptr);
+        // Entering the world switched the forms to the world's template.
+        GUI::CFormMgr::I().Clear();
+        SetEnterMapTime(0);
+        m_pShipParts.reset();
+        m_pShips.reset();
+        m_pMaps.reset();
         m_pSkills.reset();
         m_pNet.reset();
         g_pGameApp = m_pSavedApp;
@@ -92,6 +131,19 @@ protected:
         return GateMessage(CMD_SC_SYN_ATTR).Long(worldId).Byte(type).Short(1).Byte(SChaAttr::kHP).Long(static_cast<uint32_t>(hp));
     }
     bool ProtocolLogHas(const std::string& text) const { return ReadLogText("protocol").find(text) != std::string::npos; }
+    bool LogHas(const char* channel, const std::string& text) const
+    {
+        return ReadLogText(channel).find(text) != std::string::npos;
+    }
+    // Anna, a deckhand, entering the map of the gate's sample world.
+    int EnterMap(const gixgate::GateMap& map)
+    {
+        return Dispatch(gixgate::EnterMapMessage(map, "Anna", gixgate::MakeGateLook(kDeckhand, 2000)));
+    }
+    static GateActor Actor(const char* name, int32_t type, uint8_t ctrl, uint32_t worldId)
+    {
+        return GateActor{worldId, type, name, ctrl, 1000, 2000, 0, 1, gixgate::MakeGateLook(static_cast<int16_t>(type)), {}};
+    }
 
     CGameApp m_App;
     CCharacter* m_pHero = nullptr;
@@ -101,6 +153,9 @@ private:
     CGameApp* m_pSavedApp = nullptr;
     std::unique_ptr<NetIF> m_pNet;
     std::unique_ptr<CSkillRecordSet> m_pSkills;
+    std::unique_ptr<CMapSet> m_pMaps;
+    std::unique_ptr<xShipSet> m_pShips;
+    std::unique_ptr<xShipPartSet> m_pShipParts;
 };
 
 TEST_F(CharacterMessagesTest, AnInitialAttributeListAppliesAtOnceOthersWhenTheirTurnComes)
@@ -186,6 +241,211 @@ TEST_F(CharacterMessagesTest, TheHideFlagOnlyHidesThePlayersOwnCharacters)
     EXPECT_FALSE(m_pWolf->IsHide());
     EXPECT_TRUE(m_pWolf->IsValid());
     EXPECT_NE(ReadLogText("NetActorCreate").find(FormatMessageText(Text(265), kWolfID)), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+constexpr uint32_t kAnnaID = 1001;
+constexpr uint32_t kSloopID = 1002;
+
+TEST_F(CharacterMessagesTest, EnteringTheWorldMakesItsSceneWithTheOwnCharacterAndBoatAndShowsTheMainOne)
+{
+    const gixgate::GateMap map = gixgate::MakeSampleMap();
+    ASSERT_EQ(EnterMap(map), 1);
+    auto* world = dynamic_cast<CWorldScene*>(CGameApp::GetCurScene());
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->GetTerrainName(), "harbor");
+    CCharacter* anna = CGameScene::GetMainCha();
+    ASSERT_NE(anna, nullptr);
+    EXPECT_EQ(anna->GetWorldID(), kAnnaID);
+    EXPECT_STREQ(anna->GetName(), "Anna");
+    EXPECT_FALSE(anna->IsHide());
+    EXPECT_EQ(anna->GetCurX(), map.x);
+    EXPECT_EQ(anna->GetServerPosY(), map.y);
+    EXPECT_EQ(anna->GetChaAttr().Get(SChaAttr::kMaxHP), 200) << "the initial attributes apply at once";
+    EXPECT_EQ(g_stBoatMgr.GetHuman(), anna);
+    ASSERT_NE(g_stBoatMgr.FindShipRoom(kSloopID), nullptr);
+    CCharacter* sloop = g_stBoatMgr.FindShipRoom(kSloopID)->GetBoat();
+    EXPECT_TRUE(sloop->IsBoat());
+    EXPECT_TRUE(sloop->IsHide()) << "own boats wait hidden";
+    EXPECT_EQ(sloop->GetMainType(), CCharacter::kMainBoat);
+    EXPECT_EQ(g_stMiniMapMgr.GetMapName(), "Harbor");
+    EXPECT_NE(GetEnterMapTime(), 0u);
+    EXPECT_EQ(g_stEquipMgr.GetSkillBagOwner(), kAnnaID);
+    EXPECT_EQ(g_stEquipMgr.GetEquipLook().sTypeID, kDeckhand);
+    EXPECT_TRUE(LogHas("entermap", "harbor\n"));
+    EXPECT_TRUE(LogHas("Anna+1001", "New Character ID: 1001\tOld Character ID: 1002\n"));
+
+    for (const GateActor& other : map.others)
+        ASSERT_EQ(Dispatch(gixgate::ActorCreateMessage(other)), 1) << other.name;
+    CCharacter* keeper = world->SearchByID(map.others[1].worldId);
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_TRUE(keeper->IsNPC());
+    EXPECT_TRUE(world->SearchByID(map.others[2].worldId)->IsMonster());
+    EXPECT_EQ(world->SearchByID(map.others[2].worldId)->GetChaAttr().Get(SChaAttr::kHP), 120);
+
+    gixgate::GateMap reef = map;
+    reef.name = "reef";
+    reef.withBoat = false;
+    ASSERT_EQ(EnterMap(reef), 1);
+    EXPECT_EQ(CGameApp::GetCurScene(), world) << "the world scene only switches its map";
+    EXPECT_EQ(world->GetMapID(), 2);
+    EXPECT_EQ(world->SearchByID(map.others[1].worldId), nullptr) << "the old map's characters are gone";
+    ASSERT_NE(CGameScene::GetMainCha(), nullptr);
+    EXPECT_EQ(CGameScene::GetMainCha()->GetWorldID(), kAnnaID);
+    EXPECT_EQ(g_stBoatMgr.FindShipRoom(kSloopID), nullptr);
+    EXPECT_TRUE(LogHas("Anna+1001", "New Character ID: 1001\tOld Character ID: 1001\n"))
+        << "without boats the own character is the old one";
+}
+
+TEST_F(CharacterMessagesTest, AMapThatCannotBeEnteredGoesBackWithTheServersCodeButNotWhenItIsBusy)
+{
+    platform::MSG msg;
+    while (platform::PeekMessage(&msg, nullptr, APP_MSG_SERVER_ERROR, APP_MSG_SERVER_ERROR, platform::PM_REMOVE)) {
+    }
+    ASSERT_EQ(Dispatch(gixgate::EnterMapRefusal(8)), 0);
+    EXPECT_FALSE(platform::PeekMessage(&msg, nullptr, APP_MSG_SERVER_ERROR, APP_MSG_SERVER_ERROR, platform::PM_REMOVE));
+    ASSERT_EQ(Dispatch(gixgate::EnterMapRefusal(3)), 0);
+    ASSERT_TRUE(platform::PeekMessage(&msg, nullptr, APP_MSG_SERVER_ERROR, APP_MSG_SERVER_ERROR, platform::PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 3u);
+    EXPECT_EQ(dynamic_cast<CWorldScene*>(CGameApp::GetCurScene()), nullptr);
+}
+
+TEST_F(CharacterMessagesTest, AnUnknownMapIsLoggedAndTheOwnCharacterStillComesIntoTheCurrentScene)
+{
+    gixgate::GateMap nowhere = gixgate::MakeSampleMap();
+    nowhere.name = "nowhere";
+    CGameScene* scene = CGameApp::GetCurScene();
+    ASSERT_EQ(EnterMap(nowhere), 1);
+    EXPECT_EQ(CGameApp::GetCurScene(), scene);
+    EXPECT_TRUE(LogHas("switchmap", "NetSwitchMap - GetMapInfo(nowhere) return NULL\n"));
+    CCharacter* anna = scene->SearchByID(kAnnaID);
+    ASSERT_NE(anna, nullptr);
+    EXPECT_EQ(CGameScene::GetMainCha(), anna);
+    EXPECT_FALSE(anna->IsHide());
+}
+
+TEST_F(CharacterMessagesTest, ACharacterComingIntoSightReplacesTheOneWithItsWorldID)
+{
+    CGameScene* scene = CGameApp::GetCurScene();
+    const std::string oldName = m_pWolf->GetName();
+    const std::string oldLog = m_pWolf->GetLogName();
+    ASSERT_EQ(Dispatch(gixgate::ActorCreateMessage(Actor("Grey", kWolf, CCharacter::kCtrlMonster, kWolfID))), 1);
+    EXPECT_TRUE(LogHas("NetActorCreate", FormatMessageText(Text(264), oldName, kWolfID, oldLog)));
+    CCharacter* grey = scene->SearchByID(kWolfID);
+    ASSERT_NE(grey, nullptr);
+    EXPECT_STREQ(grey->GetName(), "Grey");
+    EXPECT_STREQ(grey->GetLogName(), "Grey+77");
+    int withId = 0;
+    for (int i = 0; i < scene->GetChaCnt(); ++i)
+        withId += scene->GetCha(i)->IsValid() && scene->GetCha(i)->GetWorldID() == kWolfID ? 1 : 0;
+    EXPECT_EQ(withId, 1) << "the old node went out of use first";
+
+    GateActor unknown = Actor("Nobody", 999, CCharacter::kCtrlMonster, 78);
+    EXPECT_EQ(Dispatch(gixgate::ActorCreateMessage(unknown)), 0) << "no character record";
+    EXPECT_EQ(scene->SearchByID(78), nullptr);
+}
+
+TEST_F(CharacterMessagesTest, TheAppearanceStateAndPoseKindOfACharacterComingIntoSight)
+{
+    CGameScene* scene = CGameApp::GetCurScene();
+    const struct {
+        uint16_t state;
+        int16_t poseKind;
+        bool dead;
+    } kCases[] = {{1, 0, false}, {5, 1, true}, {6, 2, true}, {7, 0, true}, {3, 1, false}};
+    uint32_t worldId = 300;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.state);
+        GateActor wolf = Actor("Wolf", kWolf, CCharacter::kCtrlMonster, ++worldId);
+        wolf.state = c.state;
+        GateMessage message(CMD_SC_ACTOR_CREATE);
+        message.Byte(0);
+        gixgate::WriteActor(message, wolf);
+        message.Byte(3).Byte(2).Short(static_cast<uint16_t>(c.poseKind));
+        if (c.poseKind == 1)
+            message.Byte(1).Long(1).Long(2).Long(3).Long(4).Long(5);
+        if (c.poseKind == 2)
+            message.Short(90).Short(1);
+        message.Byte(0).Short(1).Byte(SChaAttr::kHP).Long(55);
+        message.Byte(0);
+        ASSERT_EQ(Dispatch(message), 1);
+        CCharacter* cha = scene->SearchByID(worldId);
+        ASSERT_NE(cha, nullptr);
+        EXPECT_EQ(cha->GetActor()->GetIsDie(), c.dead);
+        EXPECT_EQ(cha->GetChaAttr().Get(SChaAttr::kHP), 55) << "the blocks after the pose are read in place";
+        EXPECT_EQ(cha->GetNpcType(), 3);
+        EXPECT_EQ(cha->GetCursorKind(), 10) << "a monster picks before everyone else";
+    }
+}
+
+TEST_F(CharacterMessagesTest, TheOwnBoatIsMadeAgainHiddenAndAnOwnCharacterIsShownAgainInPlace)
+{
+    GateActor sloop{1500, 301, "Sloop", 1, 1000, 1000, 0, 1, {}, {301, 1, 2, 0, 3, 0, 0}};
+    ASSERT_EQ(Dispatch(gixgate::ActorRefreshMessage(sloop)), 1);
+    ASSERT_NE(g_stBoatMgr.FindShipRoom(1500), nullptr);
+    CCharacter* boat = g_stBoatMgr.FindShipRoom(1500)->GetBoat();
+    EXPECT_TRUE(boat->IsBoat());
+    EXPECT_TRUE(boat->IsHide());
+    EXPECT_EQ(boat->GetLook().sTypeID, 301);
+
+    m_pHero->SetHide(true);
+    GateActor hero = Actor("Hero", kDeckhand, CCharacter::kCtrlPlayer, kHeroID);
+    ASSERT_EQ(Dispatch(gixgate::ActorCreateMessage(hero, 1)), 1);
+    EXPECT_FALSE(m_pHero->IsHide());
+    EXPECT_TRUE(m_pHero->IsValid()) << "refreshed, not made anew";
+    EXPECT_STREQ(m_pHero->GetName(), "Hero");
+
+    ASSERT_EQ(Dispatch(gixgate::ActorCreateMessage(Actor("Ghost", kDeckhand, 1, 4444), 1)), 0);
+    EXPECT_TRUE(LogHas("NetActorCreate", FormatMessageText(Text(263), 4444u)));
+}
+
+} // namespace
+
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int DispatchBytes(NetIF& net, std::string_view bytes)
+{
+    return DispatchFuzzInput(net, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+// The fuzz target's saved inputs run to the ends of their handlers here:
+// the characters they name are in sight.
+TEST_F(CharacterMessagesTest, EverySavedDispatcherInputRunsSafelyInAWorldWithCharactersInSight)
+{
+    NetIF net;
+    const std::filesystem::path corpus = std::filesystem::path(GIX_SOURCE_DIR) / "fuzz/corpus/dispatcher";
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        MakeWorld();
+        const int result = DispatchBytes(net, ReadBytes(entry.path()));
+        EXPECT_TRUE(result == 0 || result == 1);
+    }
+}
+
+// A character record cut at every length or with a flipped bit reads as
+// zeros and empty texts: never a crash, whatever character it makes.
+TEST_F(CharacterMessagesTest, ActorMessagesCutOrWithAFlippedBitAreSafe)
+{
+    NetIF net;
+    const std::filesystem::path corpus = std::filesystem::path(GIX_SOURCE_DIR) / "fuzz/corpus/dispatcher";
+    for (const char* seed : {"actor_create_player", "actor_create_lean", "actor_refresh"}) {
+        SCOPED_TRACE(seed);
+        testsupport::ForEachDamagedCopy(ReadBytes(corpus / seed), [&](std::string_view copy) {
+            const int result = DispatchBytes(net, copy);
+            EXPECT_TRUE(result == 0 || result == 1);
+            if (!CGameScene::GetMainCha() || !CGameScene::GetMainCha()->IsValid())
+                MakeWorld();
+        });
+    }
 }
 
 } // namespace

@@ -81,7 +81,7 @@ protected:
         m_scene = std::make_unique<TestWorldScene>(desc);
         ASSERT_TRUE(m_scene->_InitScene());
         m_main = scenetest::PlaceCharacter(*m_scene, 0, 50, 50, CCharacter::kCtrlPlayer);
-        m_main->SetMainType(CCharacter::kMainTypeOwn);
+        m_main->SetMainType(CCharacter::kMainHuman);
         m_scene->SetMainCha(0);
         m_view.emplace(kEye, D3DXVECTOR3(8, 8, 0));
         ASSERT_TRUE(m_view->IsOpen());
@@ -195,7 +195,7 @@ TEST_F(WorldMouseTest, TheHoverChoosesTheCursorAndThePendingClick)
         {"an item with a usable event", [&] { AddSword()->SetEvent(&event); }, kItem, 5, CMouseDownCtrl::kPendingEvent},
         {"an item with an event for another kind",
          [&] {
-             record.chColumn9 = CCharacter::kMainTypeOwnBoat;
+             record.chColumn9 = CCharacter::kMainBoat;
              AddSword()->SetEvent(&event);
          },
          kItem, CWorldScene::kCursorEventUnusable, CMouseDownCtrl::kPendingMove},

@@ -23,6 +23,7 @@
 // only the latest session. Beside it, on a second port, the gate serves the
 // world's web services (GateWeb).
 #include "net/scrambler/PacketScrambler.h"
+#include "tools/gate/GateMap.h"
 #include "tools/gate/GateMessage.h"
 #include "tools/gate/GateWeb.h"
 
@@ -86,6 +87,9 @@ struct GateOptions {
     // refusal code or its login reply (931), and any other with the refusal
     // 1002; a test's own handler of 431 replaces this.
     std::map<std::string, GateAccount> accounts;
+    // Where a character that begins play enters the world, and who is in
+    // sight there.
+    GateMap map = MakeSampleMap();
 };
 
 class Gate {
@@ -149,6 +153,10 @@ public:
     bool MateInvitesToFriends();
     void SetMateRefusesPrivate(bool refuses);
     bool MateSays(uint16_t channel, const std::string& text);
+    // The character playing moves to that map of the sample table: the
+    // enter-map message and the characters in sight are sent again. False
+    // before a begin play or without a session.
+    bool SwitchMap(const std::string& mapName);
 
 private:
     struct Session;
@@ -177,6 +185,10 @@ private:
     std::vector<GateMessage> _NewCha(GatePacket& packet);
     std::vector<GateMessage> _DelCha(GatePacket& packet);
     std::vector<GateMessage> _DoublePwd(GatePacket& packet);
+    // The enter-map message and the characters in sight for a character of
+    // the logged-in account; nothing for any other name.
+    void _InstallMapHandlers();
+    std::vector<GateMessage> _EnterMap(const std::string& name);
     template <class Pred>
     bool _WaitFor(std::unique_lock<std::mutex>& hold, Pred pred, int limitMs);
     struct GroupService;
@@ -199,6 +211,8 @@ private:
     std::string m_challenge;
     // The account logged in on the latest session; empty before a login.
     std::string m_loggedIn;
+    // The character that began play last.
+    std::string m_playing;
     // A login request waits for its reply: the schedule sends no ping.
     bool m_loginPending = false;
     // Level and key of the login reply being answered; the switch follows

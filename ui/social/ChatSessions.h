@@ -15,3 +15,13 @@ inline void SetChatMemberMotto(uint32_t commId, const char* motto)
     if (motto)
         g_ChatMemberMottos[commId] = motto;
 }
+
+// Ends every private chat session at once, without leave requests.
+// FIXME: until the sessions exist, the mottos kept for them are dropped and
+// the calls counted.
+inline int g_nChatSessionClears = 0;
+inline void ClearChatSessions()
+{
+    g_ChatMemberMottos.clear();
+    ++g_nChatSessionClears;
+}

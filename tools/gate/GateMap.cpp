@@ -1,0 +1,302 @@
+// The messages of the gate's map: entering it, characters coming into and
+// leaving sight, and the scripted updates of a character.
+#include "tools/gate/GateMap.h"
+
+#include "tools/gate/Gate.h"
+
+#include <algorithm>
+
+namespace gixgate {
+namespace {
+
+constexpr uint16_t kCmdBeginPlay = 433;
+constexpr uint16_t kCmdActorCreate = 504;
+constexpr uint16_t kCmdActorDestroy = 505;
+constexpr uint16_t kCmdSynAttr = 509;
+constexpr uint16_t kCmdSynSkillBag = 510;
+constexpr uint16_t kCmdSynSkillState = 511;
+constexpr uint16_t kCmdEnterMap = 516;
+constexpr uint16_t kCmdChaValue = 524;
+constexpr uint16_t kCmdSkillNotice = 531;
+constexpr uint16_t kCmdActorRefresh = 532;
+constexpr uint16_t kCmdActorRemove = 533;
+
+constexpr size_t kLookBytes = 1626;
+constexpr size_t kLookTypeAt = 2;
+constexpr size_t kLookHairAt = 1624;
+constexpr int kEquipSlots = 10;
+constexpr int kShortcuts = 36;
+constexpr int kAppendParts = 4;
+constexpr uint16_t kEndOfBag = 0xFFFF;
+
+// The sample tables' records the map uses.
+constexpr int32_t kSloop = 301;
+constexpr int16_t kSloopParts[] = {301, 1, 2, 0, 3, 0, 0};
+constexpr uint16_t kSlash = 1;
+constexpr uint16_t kShortSword = 1;
+constexpr uint16_t kApple = 2;
+constexpr int16_t kBagCells = 24;
+
+// Attribute ids of a character.
+constexpr uint8_t kAttrLevel = 0;
+constexpr uint8_t kAttrHP = 1;
+constexpr uint8_t kAttrSP = 2;
+constexpr uint8_t kAttrMaxHP = 31;
+constexpr uint8_t kAttrMaxSP = 32;
+
+int16_t Little16(const Bytes& bytes, size_t at)
+{
+    if (bytes.size() < at + 2)
+        return 0;
+    return static_cast<int16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+// The look block: a full look (sync kind 0) of a body by its type and
+// hair with empty slots, or a ship by its parts.
+void PutLook(GateMessage& message, const GateActor& actor)
+{
+    message.Byte(0);
+    if (!actor.shipParts.empty()) {
+        message.Short(static_cast<uint16_t>(actor.chaId)).Byte(1);
+        for (int16_t part : actor.shipParts)
+            message.Short(static_cast<uint16_t>(part));
+        return;
+    }
+    message.Short(static_cast<uint16_t>(Little16(actor.look, kLookTypeAt))).Byte(0);
+    message.Short(static_cast<uint16_t>(Little16(actor.look, kLookHairAt)));
+    for (int slot = 0; slot < kEquipSlots; ++slot)
+        message.Short(0);
+}
+
+
+void PutAttributes(GateMessage& message, uint16_t level, int32_t hp, int32_t sp)
+{
+    const std::pair<uint8_t, int32_t> values[] = {
+        {kAttrLevel, level}, {kAttrHP, hp}, {kAttrMaxHP, hp}, {kAttrSP, sp}, {kAttrMaxSP, sp}};
+    message.Byte(0).Short(static_cast<uint16_t>(std::size(values)));
+    for (const auto& [attr, value] : values)
+        message.Byte(attr).Long(static_cast<uint32_t>(value));
+}
+
+// A whole bag (type 0): a sword and five apples, or nothing.
+void PutBag(GateMessage& message, bool filled)
+{
+    message.Byte(0).Short(kBagCells);
+    if (filled) {
+        const std::pair<uint16_t, uint16_t> items[] = {{kShortSword, 1}, {kApple, 5}};
+        uint16_t cell = 0;
+        for (const auto& [item, count] : items) {
+            message.Short(cell++).Short(item).Short(count).Short(100).Short(100).Short(0).Short(0);
+            message.Byte(0).Byte(1).Long(0).Long(0).Byte(0);
+        }
+    }
+    message.Short(kEndOfBag);
+}
+
+void PutSkillBag(GateMessage& message, uint16_t defaultSkill, uint16_t skill, uint8_t level)
+{
+    message.Short(defaultSkill).Byte(0).Short(1);
+    message.Short(skill).Byte(1).Byte(level).Short(0).Short(0).Short(0).Long(0).Short(0);
+}
+
+GateActor Player(const GateMap& map, const std::string& name, const Bytes& look)
+{
+    GateActor player;
+    player.worldId = map.playerWorldId;
+    player.chaId = Little16(look, kLookTypeAt);
+    player.name = name;
+    player.x = map.x;
+    player.y = map.y;
+    player.look = look;
+    return player;
+}
+
+GateActor Sloop(const GateMap& map, const std::string& name)
+{
+    GateActor boat;
+    boat.worldId = map.boatWorldId;
+    boat.chaId = kSloop;
+    boat.name = name + "'s sloop";
+    boat.x = map.x;
+    boat.y = map.y;
+    boat.shipParts.assign(std::begin(kSloopParts), std::end(kSloopParts));
+    return boat;
+}
+
+} // namespace
+
+// The actor record with its side, event, look, PK and appended-look blocks.
+GateMessage& WriteActor(GateMessage& message, const GateActor& actor)
+{
+    message.Long(static_cast<uint32_t>(actor.chaId)).Long(actor.worldId).Long(actor.worldId).String(actor.name);
+    message.Byte(0).Long(0).Byte(actor.ctrlType).String(actor.name).String("").Short(0);
+    message.Long(0).String("").String("").String("");
+    message.Short(actor.state).Long(static_cast<uint32_t>(actor.x)).Long(static_cast<uint32_t>(actor.y)).Long(0);
+    message.Short(static_cast<uint16_t>(actor.angle)).Long(0);
+    message.Byte(0);
+    message.Long(actor.worldId).Byte(0).Short(0).String("");
+    PutLook(message, actor);
+    message.Byte(0);
+    for (int part = 0; part < kAppendParts; ++part)
+        message.Short(0);
+    return message;
+}
+
+GateMap MakeSampleMap()
+{
+    GateMap map;
+    GateActor sailor{2001, 2, "Marco", 1, map.x + 400, map.y + 200, 180, 1, MakeGateLook(2, 2062), {}};
+    GateActor keeper{2002, 201, "Harbor Keeper", 2, map.x - 300, map.y + 300, 90, 1, MakeGateLook(201), {}};
+    GateActor wolf{2003, 103, "Forest Wolf", 5, map.x + 600, map.y - 400, 270, 1, MakeGateLook(103), {}};
+    map.others = {sailor, keeper, wolf};
+    return map;
+}
+
+GateMessage EnterMapMessage(const GateMap& map, const std::string& name, const Bytes& look)
+{
+    GateMessage message(kCmdEnterMap);
+    message.Short(0).Byte(0).Byte(0).Byte(0).Byte(0).String(map.name).Byte(1);
+    WriteActor(message, Player(map, name, look));
+    PutSkillBag(message, kSlash, kSlash, 1);
+    message.Byte(0);
+    PutAttributes(message, 9, 200, 80);
+    PutBag(message, true);
+    for (int i = 0; i < kShortcuts; ++i)
+        message.Byte(0).Short(0);
+    message.Byte(map.withBoat ? 1 : 0);
+    if (map.withBoat) {
+        WriteActor(message, Sloop(map, name));
+        PutAttributes(message, 1, 1000, 0);
+        PutBag(message, false);
+        message.Byte(0);
+    }
+    message.Long(map.playerWorldId);
+    return message;
+}
+
+GateMessage EnterMapRefusal(uint16_t code)
+{
+    GateMessage message(kCmdEnterMap);
+    message.Short(code);
+    return message;
+}
+
+GateMessage ActorCreateMessage(const GateActor& actor, uint8_t seeType)
+{
+    GateMessage message(kCmdActorCreate);
+    message.Byte(seeType);
+    WriteActor(message, actor);
+    message.Byte(0).Byte(0).Short(0);
+    PutAttributes(message, 5, 120, 0);
+    message.Byte(0);
+    return message;
+}
+
+GateMessage ActorRefreshMessage(const GateActor& boat)
+{
+    GateMessage message(kCmdActorRefresh);
+    message.Long(0);
+    WriteActor(message, boat);
+    PutAttributes(message, 1, 1000, 0);
+    PutBag(message, false);
+    message.Byte(0);
+    return message;
+}
+
+GateMessage ActorDestroyMessage(uint32_t worldId, uint8_t hideFlag)
+{
+    GateMessage message(kCmdActorDestroy);
+    message.Byte(hideFlag).Long(worldId);
+    return message;
+}
+
+GateMessage ActorRemoveMessage(uint32_t worldId)
+{
+    GateMessage message(kCmdActorRemove);
+    message.Long(0).Long(worldId);
+    return message;
+}
+
+GateMessage AttrMessage(uint32_t worldId, uint8_t type, uint8_t attr, int32_t value)
+{
+    GateMessage message(kCmdSynAttr);
+    message.Long(worldId).Byte(type).Short(1).Byte(attr).Long(static_cast<uint32_t>(value));
+    return message;
+}
+
+GateMessage SkillBagMessage(uint32_t worldId, uint16_t defaultSkill, uint16_t skill, uint8_t level)
+{
+    GateMessage message(kCmdSynSkillBag);
+    message.Long(worldId);
+    PutSkillBag(message, defaultSkill, skill, level);
+    return message;
+}
+
+GateMessage SkillStateMessage(uint32_t worldId, uint8_t state, uint8_t level)
+{
+    GateMessage message(kCmdSynSkillState);
+    message.Long(worldId).Byte(1).Byte(state).Byte(level);
+    return message;
+}
+
+GateMessage SkillNoticeMessage(uint16_t skill)
+{
+    GateMessage message(kCmdSkillNotice);
+    message.Long(0).Short(skill);
+    return message;
+}
+
+GateMessage TeamIdMessage(uint32_t worldId, uint32_t teamId)
+{
+    GateMessage message(kCmdChaValue);
+    message.Long(worldId).Long(teamId);
+    return message;
+}
+
+// A begin play that the world accepts is followed by the character's map.
+void Gate::_InstallMapHandlers()
+{
+    m_handlers[kCmdBeginPlay] = [this](GatePacket& packet) {
+        GatePacket request = packet;
+        std::vector<GateMessage> replies = _BeginPlay(packet);
+        const std::vector<GateMessage> entry = _EnterMap(request.String());
+        replies.insert(replies.end(), entry.begin(), entry.end());
+        return replies;
+    };
+}
+
+std::vector<GateMessage> Gate::_EnterMap(const std::string& name)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    const GateAccount* account = _LoggedIn();
+    if (!account)
+        return {};
+    const auto cha = std::find_if(account->characters.begin(), account->characters.end(),
+                                  [&](const GateCharacter& c) { return c.name == name; });
+    if (cha == account->characters.end())
+        return {};
+    m_playing = name;
+    std::vector<GateMessage> messages{EnterMapMessage(m_options.map, cha->name, cha->look)};
+    for (const GateActor& other : m_options.map.others)
+        messages.push_back(ActorCreateMessage(other));
+    return messages;
+}
+
+bool Gate::SwitchMap(const std::string& mapName)
+{
+    std::string playing;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_options.map.name = mapName;
+        playing = m_playing;
+    }
+    const std::vector<GateMessage> messages = playing.empty() ? std::vector<GateMessage>{} : _EnterMap(playing);
+    if (messages.empty())
+        return false;
+    for (const GateMessage& message : messages)
+        if (!Send(message))
+            return false;
+    return true;
+}
+
+} // namespace gixgate

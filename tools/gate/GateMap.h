@@ -1,0 +1,80 @@
+#pragma once
+// The test gate's map: where a character that begins play stands, what it
+// carries, and who else is in sight. After a begin play (433) of one of the
+// account's characters the gate sends the enter-map message (516) with the
+// character and its boat, then one actor message (504) per character in
+// sight. The messages are written field by field as the game protocol lays
+// them out, with the gate's own writer.
+#include "tools/gate/GateMessage.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gixgate {
+
+// A character of the map as the actor record describes it. Positions are
+// centimetres.
+struct GateActor {
+    uint32_t worldId = 0;
+    // Its record in the character table.
+    int32_t chaId = 0;
+    std::string name;
+    // 1 player, 2 NPC, 5 monster.
+    uint8_t ctrlType = 1;
+    int32_t x = 0;
+    int32_t y = 0;
+    int16_t angle = 0;
+    // The appearance state: 1 alive, 5 dead.
+    uint16_t state = 1;
+    // The raw look (1626 bytes, MakeGateLook); empty for a ship, whose
+    // parts follow.
+    Bytes look;
+    // A ship's seven part ids: pose, boat, header, body, engine, cannon,
+    // equipment.
+    std::vector<int16_t> shipParts;
+};
+
+struct GateMap {
+    // The map's name in the sample map table.
+    std::string name = "harbor";
+    // Where the player's character stands.
+    int32_t x = 22000;
+    int32_t y = 18000;
+    uint32_t playerWorldId = 1001;
+    uint32_t boatWorldId = 1002;
+    // The player enters with a sloop of its own.
+    bool withBoat = true;
+    std::vector<GateActor> others;
+};
+
+// The sample harbour: a sailor, the harbour keeper and a forest wolf near
+// the player.
+GateMap MakeSampleMap();
+
+// 516 for the character of that name and raw look (its type id at bytes
+// 2-3, its hair at 1624-1625) in the map, with a sloop of its own unless
+// the map says otherwise; the character is the main one.
+GateMessage EnterMapMessage(const GateMap& map, const std::string& name, const Bytes& look);
+// 516 refused with that code.
+GateMessage EnterMapRefusal(uint16_t code);
+// The actor record of the character, with its five blocks.
+GateMessage& WriteActor(GateMessage& message, const GateActor& actor);
+// 504 for a character coming into sight, standing (pose kind 0); SeeType 1
+// shows one of the player's own characters again.
+GateMessage ActorCreateMessage(const GateActor& actor, uint8_t seeType = 0);
+// 532: the player's own boat is made again.
+GateMessage ActorRefreshMessage(const GateActor& boat);
+// 505 (with the hide flag) or 533: the character leaves sight.
+GateMessage ActorDestroyMessage(uint32_t worldId, uint8_t hideFlag);
+GateMessage ActorRemoveMessage(uint32_t worldId);
+// The scripted updates of a character: 509 one attribute, 510 a skill bag
+// of one skill with that default skill, 511 one skill state, 531 the
+// default skill, 524 the team id.
+GateMessage AttrMessage(uint32_t worldId, uint8_t type, uint8_t attr, int32_t value);
+GateMessage SkillBagMessage(uint32_t worldId, uint16_t defaultSkill, uint16_t skill, uint8_t level);
+GateMessage SkillStateMessage(uint32_t worldId, uint8_t state, uint8_t level);
+GateMessage SkillNoticeMessage(uint16_t skill);
+GateMessage TeamIdMessage(uint32_t worldId, uint32_t teamId);
+
+} // namespace gixgate
