@@ -25,3 +25,5 @@ int SC_ChaValue(RPacket& packet);
 // A character leaves sight (505: hide flag, world id) or is removed (533).
 int SC_ActorDestroy(RPacket& packet);
 int SC_ActorRemove(RPacket& packet);
+// 544: the server asks a yes/no question; the answer goes back as 24.
+int SC_ConfirmQuestion(RPacket& packet);

@@ -58,6 +58,10 @@ public:
     // FIXME: kept here until the HUD's forms show it.
     static void SetMainLevel(int level) { s_nMainLevel = level; }
     static inline int s_nMainLevel = 0;
+    // Switches the HUD's sailing display on while a boat is the main
+    // character. FIXME: kept here until the HUD's forms show it.
+    static void ShowShipSail(bool sailing) { s_bShipSail = sailing; }
+    static inline bool s_bShipSail = false;
 };
 
 } // namespace GUI
