@@ -19,6 +19,7 @@
 #include "gui/controls/CTextButton.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
+#include "engine/VLRender.h"
 #include "net/ActionParams.h"
 #include "net/ActionRequests.h"
 #include "net/NetIF.h"
@@ -35,11 +36,18 @@
 #include "world/CCharacter.h"
 #include "world/OtherStates.h"
 
+#include "support/Pictures.h"
 #include "support/SavedValue.h"
+#include "support/Xvfb.h"
 #include "support/ScopedLogDir.h"
 #include "support/WaitFor.h"
 
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,6 +72,8 @@ constexpr int16_t kChargeRing = 2600;
 constexpr uint8_t kChargedState = 5;
 constexpr int kChargedSlot = 7;
 constexpr uint16_t kMarkerKind = kActionBankClose;
+// Set for the run in a real window: where that run leaves its screenshot.
+constexpr const char* kShotVariable = "GIX_BAG_SHOT";
 
 // A character action as the gate read it: world id, kind and the kind's fields.
 struct Request {
@@ -111,7 +121,10 @@ protected:
         m_hero->SetWorldID(kHeroID);
         CGameApp::GetCurScene()->SetMainCha(0);
         g_stBoatMgr.SetHuman(m_hero);
-        Bag()->SetContent(6, 7);
+        // Laid out as a whole bag update lays it out.
+        ASSERT_TRUE(Bag()->SetContent(6, 7));
+        Bag()->Init();
+        Bag()->Refresh();
         g_ChatLines.clear();
     }
     void TearDown() override
@@ -328,7 +341,8 @@ TEST_F(CEquipMgrTest, TheLockAsksOnlyWithTheLockItemAndTheQuestionAnswers)
         ASSERT_TRUE(reply);
         EXPECT_EQ(reply->Byte(), answer);
     }
-    EXPECT_EQ(m_bag->Answer(), std::optional<uint8_t>(0));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return m_bag->Answer() == std::optional<uint8_t>(0); }))
+        << "the gate keeps the last answer";
 }
 
 TEST_F(CEquipMgrTest, ARequestBoxWritesALongNameIntoItsBoundedText)
@@ -462,6 +476,76 @@ TEST_F(CEquipMgrTest, OwnCharactersAndTheirRooms)
     g_stBoatMgr.SwitchMap();
     EXPECT_EQ(g_stBoatMgr.GetHuman(), nullptr);
     EXPECT_EQ(g_stBoatMgr.FindShipRoom(kBoatID), nullptr);
+}
+
+TEST_F(CEquipMgrTest, TheBagWindowShowsTheGatesBagAndItsDiscardReachesTheGate)
+{
+    Connect();
+    m_bag->SetItem(kHeroID, 0, {kApple, 20, false});
+    m_bag->SetItem(kHeroID, 1, {kSword, 1, false});
+    m_bag->SetItem(kHeroID, 3, {kLicence, 1, true});
+    m_bag->SetItem(kHeroID, 8, {kLock, 1, false});
+    m_bag->SetEquip(2, kShirt);
+    m_bag->SetEquip(kChargedSlot, kChargeRing);
+    // The bag and look messages fill the window through the network
+    // client's handlers; here the window takes the gate's bag as they would.
+    for (int cell = 0; cell < Bag()->GetMaxNum(); ++cell)
+        if (const gixgate::GateItem item = m_bag->Item(kHeroID, cell); item.id != 0)
+            Put(Bag(), cell, item.id, item.num);
+    stNetChangeChaPart look = Look({});
+    for (int slot = 0; slot < CEquipMgr::kEquipSlots; ++slot)
+        if (m_bag->Equip(slot) != 0)
+            look.SLink[slot].Reset(m_bag->Equip(slot), 1);
+    g_stEquipMgr.UpdateEquip(look, m_hero);
+    m_hero->GetChaAttr().Set(8, 1234567);
+    ItemForm()->Show();
+    Vexlor::g_Render.GetRecorder().Enable(true);
+    for (uint32_t i = 0; i < 2; ++i) {
+        m_app->VLGameApp::FrameMove(m_tick + 1000 * (i + 1));
+        m_app->VLGameApp::Render();
+    }
+    std::set<std::string> texts;
+    for (const Vexlor::VLDrawCall& call : Vexlor::g_Render.GetRecorder().GetCalls())
+        if (call.kind == Vexlor::VLDrawKind::Text)
+            texts.insert(call.text);
+    Vexlor::g_Render.GetRecorder().Enable(false);
+    EXPECT_EQ(texts.count("1,234,567"), 1u);
+    EXPECT_EQ(EquippedID(2), kShirt);
+    ASSERT_TRUE(Vexlor::g_Render.CaptureScreen("bag.bmp"));
+    if (const char* copy = std::getenv(kShotVariable)) {
+        char driver[32] = {};
+        SDL_VideoDriverName(driver, sizeof(driver));
+        EXPECT_NE(std::string(driver), "dummy") << "the run for the real window had no display";
+        std::filesystem::copy_file("bag.bmp", copy, std::filesystem::copy_options::overwrite_existing);
+    }
+
+    bool accept = true;
+    CEquipMgr::_evtEquipDrop(Control<COneCommand>("cmdLost"), Bag()->GetItem(1), accept);
+    Press("btnYes");
+    const std::vector<Request> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].kind, kActionDelItem);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return m_bag->Item(kHeroID, 1).id == 0; })) << "the gate emptied the cell";
+}
+
+TEST_F(CEquipMgrTest, TheBagWindowInARealWindow)
+{
+    const std::string shot = (std::filesystem::current_path() / "window.bmp").string();
+    int code = -1;
+    setenv("GIX_HEADLESS_MSGBOX", "1", 1);
+    RunTestInRealWindow("CEquipMgrTest.TheBagWindowShowsTheGatesBagAndItsDiscardReachesTheGate", kShotVariable, shot,
+                        code);
+    unsetenv("GIX_HEADLESS_MSGBOX");
+    if (IsSkipped() || HasFailure())
+        return;
+    ASSERT_EQ(code, 0);
+    const testsupport::BmpImage window(shot);
+    ASSERT_TRUE(window.IsLoaded());
+    std::set<uint32_t> colours;
+    for (int y = 202; y < 522; y += 2)
+        for (int x = 500; x < 790; x += 2)
+            colours.insert(window.At(x, y));
+    EXPECT_GT(colours.size(), 8u) << "the bag's frame, cells, icons and texts";
 }
 
 } // namespace
