@@ -314,7 +314,7 @@ TEST_F(CEquipMgrTest, TheLockAsksOnlyWithTheLockItemAndTheQuestionAnswers)
     lock->DoClick();
     Press("btnYes");
     ASSERT_TRUE(m_gate.WaitForCommand(31));
-    EXPECT_TRUE(m_bag->IsLocked());
+    EXPECT_TRUE(testsupport::WaitFor([&] { return m_bag->IsLocked(); }));
     size_t locks = 0;
     for (const gixgate::GatePacket& packet : m_gate.Received())
         locks += packet.Cmd() == 31;
@@ -340,9 +340,9 @@ TEST_F(CEquipMgrTest, TheLockAsksOnlyWithTheLockItemAndTheQuestionAnswers)
         std::optional<gixgate::GatePacket> reply = m_gate.WaitForCommand(24);
         ASSERT_TRUE(reply);
         EXPECT_EQ(reply->Byte(), answer);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return m_bag->Answer() == std::optional<uint8_t>(answer); }))
+            << "the gate keeps the answer";
     }
-    EXPECT_TRUE(testsupport::WaitFor([&] { return m_bag->Answer() == std::optional<uint8_t>(0); }))
-        << "the gate keeps the last answer";
 }
 
 TEST_F(CEquipMgrTest, ARequestBoxWritesALongNameIntoItsBoundedText)
