@@ -36,16 +36,10 @@
 #include "world/CCharacter.h"
 #include "world/OtherStates.h"
 
-#include "support/Pictures.h"
 #include "support/SavedValue.h"
-#include "support/Xvfb.h"
 #include "support/ScopedLogDir.h"
 #include "support/WaitFor.h"
 
-#include <SDL.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -511,13 +505,7 @@ TEST_F(CEquipMgrTest, TheBagWindowShowsTheGatesBagAndItsDiscardReachesTheGate)
     Vexlor::g_Render.GetRecorder().Enable(false);
     EXPECT_EQ(texts.count("1,234,567"), 1u);
     EXPECT_EQ(EquippedID(2), kShirt);
-    ASSERT_TRUE(Vexlor::g_Render.CaptureScreen("bag.bmp"));
-    if (const char* copy = std::getenv(kShotVariable)) {
-        char driver[32] = {};
-        SDL_VideoDriverName(driver, sizeof(driver));
-        EXPECT_NE(std::string(driver), "dummy") << "the run for the real window had no display";
-        std::filesystem::copy_file("bag.bmp", copy, std::filesystem::copy_options::overwrite_existing);
-    }
+    CaptureScreen("bag.bmp", kShotVariable);
 
     bool accept = true;
     CEquipMgr::_evtEquipDrop(Control<COneCommand>("cmdLost"), Bag()->GetItem(1), accept);
@@ -530,22 +518,11 @@ TEST_F(CEquipMgrTest, TheBagWindowShowsTheGatesBagAndItsDiscardReachesTheGate)
 
 TEST_F(CEquipMgrTest, TheBagWindowInARealWindow)
 {
-    const std::string shot = (std::filesystem::current_path() / "window.bmp").string();
-    int code = -1;
-    setenv("GIX_HEADLESS_MSGBOX", "1", 1);
-    RunTestInRealWindow("CEquipMgrTest.TheBagWindowShowsTheGatesBagAndItsDiscardReachesTheGate", kShotVariable, shot,
-                        code);
-    unsetenv("GIX_HEADLESS_MSGBOX");
+    const size_t colours = ColoursInRealWindow(
+        "CEquipMgrTest.TheBagWindowShowsTheGatesBagAndItsDiscardReachesTheGate", kShotVariable, 500, 202, 790, 522, 2);
     if (IsSkipped() || HasFailure())
         return;
-    ASSERT_EQ(code, 0);
-    const testsupport::BmpImage window(shot);
-    ASSERT_TRUE(window.IsLoaded());
-    std::set<uint32_t> colours;
-    for (int y = 202; y < 522; y += 2)
-        for (int x = 500; x < 790; x += 2)
-            colours.insert(window.At(x, y));
-    EXPECT_GT(colours.size(), 8u) << "the bag's frame, cells, icons and texts";
+    EXPECT_GT(colours, 8u) << "the bag's frame, cells, icons and texts";
 }
 
 } // namespace
