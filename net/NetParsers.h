@@ -55,3 +55,5 @@ int PC_ChatSessionCreate(RPacket& packet);
 int PC_ChatSessionSay(RPacket& packet);
 int PC_ChatSessionInvite(RPacket& packet);
 int PC_ChatSessionLeave(RPacket& packet);
+// 544: the server asks a yes/no question; the answer goes back as 24.
+int SC_ConfirmQuestion(RPacket& packet);

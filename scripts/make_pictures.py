@@ -489,6 +489,13 @@ PICTURES.update({
 })
 
 
+# The bag lock and the charged ring of the bag's samples.
+PICTURES.update({
+    "texture/icon/lock01.tga": item_icon(0xFFB09020, bar_mark),
+    "texture/icon/ring01.tga": item_icon(0xFF20A0A0, round_mark),
+})
+
+
 # --- Skill icons -----------------------------------------------------------
 # The sample skills' icons: the same tiles in the colours of fire, steel and
 # sea.

@@ -2,8 +2,11 @@
 // The player's bag window, equipment slots, skill window and quick bar.
 // Every other item window finds the bag grid through this manager.
 //
-// FIXME: the bag window is not bound yet. Until it is, the bag grid is the
-// one handed to SetGoodsGrid, and a take-off request is only kept here.
+// The bag never changes its contents itself: every drag, drop or click on
+// the bag grid, a cargo grid or an equipment slot becomes an action request
+// of the player's character, and the cells change only when the server's
+// bag and look messages come back.
+//
 // FIXME: the skill bag does not fill the learned skills yet; until it does,
 // they are the records handed to AddLearnedSkill.
 #include "gui/draw/CGuiPic.h"
@@ -17,73 +20,118 @@
 
 class CCharacter;
 struct CSkillRecord;
+struct CSkillStateRecord;
 struct stNetSkillBag;
 
 namespace GUI {
 
 class CCommandObj;
+class CCompent;
+class CFastCommand;
 class CForm;
 class CGoodsGrid;
+class CImage;
 class CItemCommand;
+class CLabel;
+class COneCommand;
+class CSkillList;
 
-// The last piece of equipment asked to go back into the bag.
-struct UnfixRequest {
-    CCommandObj* pCommand = nullptr;
-    int nGridID = 0;
-    int nLink = 0;
+// The item waiting to be thrown to the ground, kept while a box asks.
+struct stItemThrow {
+    int nX = 0;
+    int nY = 0;
+    int nGridID = -1;
+    CCharacter* pCha = nullptr;
+};
+
+// The piece of equipment waiting to be taken off.
+struct stEquipUnfix {
+    int nLink = -1;
+    // A bag cell; -1 lets the server choose one, -2 drops it on the ground.
+    int nGridID = -1;
+    int nX = 0;
+    int nY = 0;
+    CItemCommand* pItem = nullptr;
+
+    void Reset()
+    {
+        nLink = -1;
+        nGridID = -1;
+        pItem = nullptr;
+    }
+};
+
+// A split waiting for its amount.
+struct stItemSplit {
+    CCharacter* pCha = nullptr;
+    int nSrcGrid = -1;
+    int nTarGrid = -1;
 };
 
 class CEquipMgr : public CUIInterface {
 public:
     static constexpr int kChargeImageCount = 10;
+    static constexpr int kEquipSlots = 10;
+    static constexpr int kFastControls = 12;
+    // The tag the UI script gives the discard slot.
+    static constexpr int kLostTag = 999;
+    // The item whose presence in the bag lets the player lock it.
+    static constexpr int kLockItemID = 2440;
+    // Unfix targets below the bag cells.
+    static constexpr int kUnfixAnyCell = -1;
+    static constexpr int kUnfixGround = -2;
 
-    // FIXME: Init binds only the bag (frmItem and its grdItem) yet; the
-    // equipment slots, the skill window and the fast bar come with the
-    // bag's issue.
     bool Init() override;
+    void End() override;
+    void FrameMove(uint32_t tick) override;
+
     // A key the world scene does not take, for the fast bar.
-    // FIXME: the fast bar comes with the bag's issue; until then the last
-    // key is only kept.
+    // FIXME: the fast bar's pages and keys come with the fast bar's issue;
+    // until then the last key is only kept.
     void OnFastKey(int key) { m_nLastFastKey = key; }
     int GetLastFastKey() const { return m_nLastFastKey; }
-    // The bag's form and grid are gone with the GUI after the end.
-    void End() override
-    {
-        m_pItemForm = nullptr;
-        m_pGoodsGrid = nullptr;
-    }
 
+    // grdItem, whose cell index is the bag cell of every item request. A
+    // window built in code (without the UI scripts) hands its own.
     CGoodsGrid* GetGoodsGrid() const { return m_pGoodsGrid; }
     void SetGoodsGrid(CGoodsGrid* grid) { m_pGoodsGrid = grid; }
-
-    // The bag window (frmItem, found by Init), which the item-choosing
-    // states show and close.
+    // frmItem, which the item windows place beside their own forms. A
+    // window built in code hands its own form, whose equipment slots are
+    // bound from it.
     CForm* GetItemForm() const { return m_pItemForm; }
-    void SetItemForm(CForm* form) { m_pItemForm = form; }
+    void SetItemForm(CForm* form);
 
-    // Takes the equipment slot's piece off into the bag cell (-1: any free cell).
-    void UnfixItem(CCommandObj* command, int gridId, int link) { m_LastUnfix = {command, gridId, link}; }
-    const UnfixRequest& GetLastUnfix() const { return m_LastUnfix; }
+    // The item command in an equipment slot (0..9); null for an unbound or
+    // empty slot, another command or another number.
+    CItemCommand* GetEquipItem(int slot) const;
+    // Rebuilds the ten slots from the player's look.
+    void UpdateEquip(const stNetChangeChaPart& look, CCharacter* cha);
+    // True when the slot was handled; an unbound slot or an unknown item is not.
+    bool UpdateEquipSlot(const stItemInstance& item, int slot);
+    // Validity, durability and energy of the equipped items.
+    void RefreshEquipData(const stNetChangeChaPart& look, CCharacter* cha);
+    const stNetChangeChaPart& GetLook() const { return m_Look; }
+
+    // Shows the locked or the open picture.
+    void SetIsLock(bool locked);
+    // True while the locked picture shows.
+    bool IsLock() const;
+
+    // The server's yes/no question; the answer goes back as 1 or 0.
+    static void ShowRequestBox(const char* name, int value);
+    // Whether the control belongs to frmItem.
+    bool IsEquipSlot(CCompent* control) const;
+    // Hides frmItem and frmSkill when shown.
+    void HideForms();
+
+    // Takes the slot's equipment off into the bag cell (-1: any free cell).
+    void UnfixItem(CItemCommand* command, int gridId, int link);
 
     // The player's learned skill of that id (its skill-bag entry holds the
     // learned level), else null.
     CSkillRecord* FindLearnedSkill(int skillId) const;
     void AddLearnedSkill(CSkillRecord* skill) { m_LearnedSkills.push_back(skill); }
     void ClearLearnedSkills() { m_LearnedSkills.clear(); }
-
-    static constexpr int kEquipSlots = 10;
-    // The item command in an equipment slot (0..9); null for an empty slot
-    // or another number. FIXME: the equipment slots are bound with the
-    // equipment window; until then they hold what SetEquipItem put there.
-    CItemCommand* GetEquipItem(int slot) const
-    {
-        return slot >= 0 && slot < kEquipSlots ? m_EquipItems[static_cast<size_t>(slot)] : nullptr;
-    }
-    void SetEquipItem(int slot, CItemCommand* item)
-    {
-        if (slot >= 0 && slot < kEquipSlots)
-            m_EquipItems[static_cast<size_t>(slot)] = item;
-    }
 
     // Drawn over the icon of a skill whose state is on; the scripts load it.
     static CGuiPic* GetSkillActiveImage()
@@ -99,19 +147,71 @@ public:
         return slot >= 0 && slot < kChargeImageCount ? &s_Charge[static_cast<size_t>(slot)] : nullptr;
     }
 
-    // FIXME: the bag's lock pictures come with the equipment form's issue;
-    // until then the lock state is only kept.
-    void SetIsLock(bool locked) { m_bLocked = locked; }
-    bool GetIsLock() const { return m_bLocked; }
+    // The ground point 100 cm from the main character toward (x, y), or the
+    // character's own point where that one is blocked; false without a
+    // main character.
+    bool _GetThrowPos(int& x, int& y) const;
+
+    // ---- handlers of the grids and slots; each refuses the local change ----
+    static void _evtThrowItem(CGoodsGrid* pSender, int nIndex, bool& accept);
+    static void _evtSwapItem(CGoodsGrid* pSender, int nTarget, int nSource, bool& accept);
+    static void _evtItemRMouse(CGoodsGrid* pSender, CCommandObj* pCommand, int nIndex);
+    static void _evtEquipDrop(CCompent* pSender, CCommandObj* pCommand, bool& accept);
+    static void _evtUnfixToGround(CCompent* pSender, CCommandObj* pCommand, bool& accept);
 
 private:
+    bool _BindSkillForm();
+    bool _BindItemForm();
+    bool _BindFastForm();
+    void _BindEquipSlots();
+    void _GatherSlotStates();
+    void _RefreshItemForm();
+    void _RefreshChargeImages(CCharacter* main);
+
+    void _Throw(CGoodsGrid* grid, int cell);
+    void _SendThrow(int amount);
+    void _AskUnfix();
+    void _SendUnfix();
+
+    static void _evtItemFormButton(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _evtLockAnswer(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _evtRequestAnswer(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _evtThrowAnswer(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _evtThrowNumber(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _evtSplitNumber(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _evtDiscardAnswer(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _evtUnfixNumber(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _evtSkillShow(CForm* pForm);
+    static void _evtItemBeforeClose(CForm* pForm, bool& cancel);
+
     int m_nLastFastKey = 0;
-    bool m_bLocked = false;
-    CGoodsGrid* m_pGoodsGrid = nullptr;
+
+    CForm* m_pSkillForm = nullptr;
+    CLabel* m_pLabPoint = nullptr;
+    CLabel* m_pLabPoint1 = nullptr;
+    std::array<CSkillList*, 3> m_SkillLists{};
+
     CForm* m_pItemForm = nullptr;
-    UnfixRequest m_LastUnfix;
+    CGoodsGrid* m_pGoodsGrid = nullptr;
+    std::array<COneCommand*, kEquipSlots> m_EquipSlots{};
+    COneCommand* m_pLostSlot = nullptr;
+    stNetChangeChaPart m_Look{};
+
+    CForm* m_pFastForm = nullptr;
+    std::array<CFastCommand*, kFastControls> m_FastSlots{};
+
+    CLabel* m_pGoldLabel = nullptr;
+    CImage* m_pImgItem4 = nullptr;
+    CImage* m_pImgLock = nullptr;
+    CImage* m_pImgUnLock = nullptr;
+
+    stItemThrow m_Throw;
+    stEquipUnfix m_Unfix;
+    stItemSplit m_Split;
+    int m_nDiscardGrid = -1;
+
     std::vector<CSkillRecord*> m_LearnedSkills;
-    std::array<CItemCommand*, kEquipSlots> m_EquipItems{};
+    std::vector<CSkillStateRecord*> m_SlotStates;
 
     // ---- the skill bag ----
 public:

@@ -87,6 +87,10 @@ public:
     // is only kept.
     static void RefreshSelfLook(const stNetChangeChaPart& look) { s_SelfLook = look; }
     static inline stNetChangeChaPart s_SelfLook{};
+    // Switches the HUD's sailing display on while a boat is the main
+    // character. FIXME: kept here until the HUD's forms show it.
+    static void ShowShipSail(bool sailing) { s_bShipSail = sailing; }
+    static inline bool s_bShipSail = false;
 };
 
 } // namespace GUI

@@ -14,10 +14,12 @@ namespace {
 constexpr uint32_t kLeftClick = 0x10;
 constexpr uint32_t kRightPress = 0x04;
 
+// Never destroyed: the form manager, a static made before the first slot,
+// deletes the slots at the program's exit after this list would be gone.
 std::vector<CFastCommand*>& AllSlots()
 {
-    static std::vector<CFastCommand*> s_slots;
-    return s_slots;
+    static auto* s_slots = new std::vector<CFastCommand*>;
+    return *s_slots;
 }
 
 } // namespace

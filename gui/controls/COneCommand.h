@@ -42,6 +42,7 @@ public:
     void SetIsSaleStyle(bool v) { m_bSaleStyle = v; }
     bool GetIsSaleStyle() const { return m_bSaleStyle; }
     void SetShowEnergy(bool v) { m_bShowEnergy = v; }
+    bool GetShowEnergy() const { return m_bShowEnergy; }
     // Drawn over the icon with the charge bar; not owned.
     void SetOverlay(CGuiPic* pPic) { m_pOverlay = pPic; }
 

@@ -437,10 +437,11 @@ TEST_F(ItemCommandTest, AnEquipmentSlotTakesItsPieceOffIntoTheBag)
     auto* armour = new CItemCommand(m_sword);
     slot->AddCommand(armour);
     EXPECT_FALSE(armour->UseCommand());
-    EXPECT_EQ(g_stEquipMgr.GetLastUnfix().pCommand, armour);
-    EXPECT_EQ(g_stEquipMgr.GetLastUnfix().nGridID, -1);
-    EXPECT_EQ(g_stEquipMgr.GetLastUnfix().nLink, 3);
-    EXPECT_TRUE(Sent().empty());
+    const auto* equip = dynamic_cast<const CEquipState*>(scene.Main()->GetActor()->GetCurState());
+    ASSERT_TRUE(equip) << "the human on foot takes it off through the equip state";
+    EXPECT_EQ(equip->GetMode(), CEquipState::kModeUnfix);
+    EXPECT_EQ(equip->GetUnfix().chLinkID, 3);
+    EXPECT_EQ(equip->GetUnfix().sGridID, -1) << "any free bag cell";
 }
 
 TEST_F(ItemCommandTest, FeedAndOfferStatesTakeOnlyTheirKindFromTheBag)

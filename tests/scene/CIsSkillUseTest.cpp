@@ -3,6 +3,9 @@
 
 #include "base/StringSet.h"
 #include "gui/controls/CItemCommand.h"
+#include "gui/controls/COneCommand.h"
+#include "gui/core/CForm.h"
+#include "gui/core/CGuiData.h"
 #include "scene/CIsSkillUse.h"
 #include "support/SavedValue.h"
 #include "support/SourceTree.h"
@@ -48,12 +51,26 @@ protected:
     void TearDown() override
     {
         g_stEquipMgr.ClearLearnedSkills();
-        for (int slot = 0; slot < GUI::CEquipMgr::kEquipSlots; ++slot)
-            g_stEquipMgr.SetEquipItem(slot, nullptr);
+        g_stEquipMgr.SetItemForm(m_pSavedItemForm);
+        GUI::CGuiData::ClearAllGui();
         g_stBoatMgr.SetHuman(nullptr);
         CCharacter::SetDefaultSkill(nullptr);
         m_scene.reset();
         SceneTestDir::TearDown();
+    }
+
+    // An equipment slot of a bag window built here holds the item.
+    void EquipInSlot(const char* slotName, GUI::CItemCommand* item)
+    {
+        if (!m_pItemForm) {
+            m_pItemForm = new GUI::CForm("frmItem");
+            m_pItemForm->SetSize(300, 300);
+        }
+        auto* slot = new GUI::COneCommand(*m_pItemForm);
+        slot->SetName(slotName);
+        slot->AddToForm();
+        slot->AddCommand(item);
+        g_stEquipMgr.SetItemForm(m_pItemForm);
     }
 
     CCharacter* Cha(int poolId, const char* name, int ctrlType)
@@ -92,6 +109,8 @@ protected:
     CCharacter* m_pMate = nullptr;
     CCharacter* m_pMonster = nullptr;
     CCharacter* m_pDead = nullptr;
+    GUI::CForm* m_pSavedItemForm = g_stEquipMgr.GetItemForm();
+    GUI::CForm* m_pItemForm = nullptr;
 };
 
 } // namespace
@@ -178,12 +197,12 @@ TEST_F(CIsSkillUseTest, LearningEnergyPermissionsAndSpComeBeforeTheTarget)
 {
     CSkillRecord* skill = Skill(0);
     CItemRecord record;
-    GUI::CItemCommand bow(&record);
-    GUI::CItemCommand quiver(&record);
-    bow.GetData().sEnergy[0] = 30;
-    quiver.GetData().sEnergy[0] = 15;
-    g_stEquipMgr.SetEquipItem(6, &bow);
-    g_stEquipMgr.SetEquipItem(9, &quiver);
+    auto* bow = new GUI::CItemCommand(&record);
+    auto* quiver = new GUI::CItemCommand(&record);
+    bow->GetData().sEnergy[0] = 30;
+    quiver->GetData().sEnergy[0] = 15;
+    EquipInSlot("cmdLeftHand", bow);
+    EquipInSlot("cmdRightHand", quiver);
     skill->sNeedEquip[0][0] = 6;
     skill->sNeedEquip[1][0] = 9;
     skill->sNeedEquip[2][0] = -1;

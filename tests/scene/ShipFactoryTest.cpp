@@ -474,6 +474,7 @@ TEST_F(ShipFactoryTest, ABoatWithoutAPanelOrIdIsNotShown)
     Build().SetBoatID(-1);
     EXPECT_FALSE(Build().OpenBoat(SloopRecord(), false, "Gull"));
     Build().SetBoatID(kBoatId);
+    g_stBoatMgr.GetSpareRoom()->SetForm(nullptr);
     EXPECT_FALSE(Build().OpenBoat(SloopRecord(), false, "Gull")) << "the spare room has no panel";
     EXPECT_EQ(Build().GetType(), ShipBuildForm::kOtherBoatView) << "a boat outside the player's rooms";
     EXPECT_FALSE(Build().IsShown());

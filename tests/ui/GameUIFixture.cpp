@@ -9,7 +9,15 @@
 #include "platform/MessageQueue.h"
 #include "scene/CGameScene.h"
 
+#include "engine/VLRender.h"
+
 #include "support/Pictures.h"
+#include "support/Xvfb.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <set>
 
 #include <filesystem>
 
@@ -54,4 +62,38 @@ void GameUIFixture::EditSample(const char* file, const std::string& from, const 
     ASSERT_NE(at, std::string::npos) << from << " in " << file;
     text.replace(at, from.size(), to);
     testsupport::WriteFile(file, text);
+}
+
+void GameUIFixture::CaptureScreen(const char* file, const char* variable)
+{
+    ASSERT_TRUE(Vexlor::g_Render.CaptureScreen(file));
+    const char* copy = std::getenv(variable);
+    if (!copy)
+        return;
+    char driver[32] = {};
+    SDL_VideoDriverName(driver, sizeof(driver));
+    EXPECT_NE(std::string(driver), "dummy") << "the run for the real window had no display";
+    fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+}
+
+size_t GameUIFixture::ColoursInRealWindow(const char* filter, const char* variable, int left, int top, int right,
+                                          int bottom, int step)
+{
+    const std::string shot = (fs::current_path() / "window.bmp").string();
+    int code = -1;
+    // The test map has no object file; the box saying so must not wait for
+    // an answer nobody gives in the test's window.
+    setenv("GIX_HEADLESS_MSGBOX", "1", 1);
+    RunTestInRealWindow(filter, variable, shot, code);
+    unsetenv("GIX_HEADLESS_MSGBOX");
+    if (IsSkipped() || HasFailure())
+        return 0;
+    EXPECT_EQ(code, 0);
+    const testsupport::BmpImage window(shot);
+    EXPECT_TRUE(window.IsLoaded());
+    std::set<uint32_t> colours;
+    for (int y = top; window.IsLoaded() && y < bottom; y += step)
+        for (int x = left; x < right; x += step)
+            colours.insert(window.At(x, y));
+    return colours.size();
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,16 @@ protected:
     void Stop();
     // Replaces the first `from` in the sample file by `to`.
     static void EditSample(const char* file, const std::string& from, const std::string& to);
+
+    // Captures the screen into the file; in the run for the real window
+    // (the variable set) copies it where the variable says.
+    static void CaptureScreen(const char* file, const char* variable);
+    // Runs the named test of this binary again in a real window, with
+    // message boxes that never wait, and counts the colours of every step-th
+    // pixel of the rectangle of its screenshot; 0 when that run was skipped
+    // or failed.
+    static size_t ColoursInRealWindow(const char* filter, const char* variable, int left, int top, int right,
+                                      int bottom, int step);
 
     testsupport::ScopedWorkDir m_dir;
     testsupport::ScopedLogDir m_logDir;

@@ -15,13 +15,6 @@
 #include "world/CCharacter.h"
 #include "world/CSkillStateMgr.h"
 
-#include "support/Pictures.h"
-#include "support/Xvfb.h"
-
-#include <SDL.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -127,35 +120,16 @@ TEST_F(HeadSayWindowTest, TheWorldShowsNamesGuildsBoothsLevelsAndTheBoxes)
         EXPECT_EQ(texts.count(text), 1u) << text;
     EXPECT_EQ(texts.count("Cy"), 0u) << "the speaker's bubble stands in for the name";
 
-    ASSERT_TRUE(g_Render.CaptureScreen("heads.bmp"));
-    if (const char* copy = std::getenv(kShotVariable)) {
-        char driver[32] = {};
-        SDL_VideoDriverName(driver, sizeof(driver));
-        EXPECT_NE(std::string(driver), "dummy") << "the run for the real window had no display";
-        std::filesystem::copy_file("heads.bmp", copy, std::filesystem::copy_options::overwrite_existing);
-    }
+    CaptureScreen("heads.bmp", kShotVariable);
 }
 
 TEST_F(HeadSayWindowTest, TheWorldShowsThemInARealWindow)
 {
-    const std::string shot = (std::filesystem::current_path() / "window.bmp").string();
-    int code = -1;
-    // The test map has no object file; the box saying so must not wait for
-    // an answer nobody gives in the test's window.
-    setenv("GIX_HEADLESS_MSGBOX", "1", 1);
-    RunTestInRealWindow("HeadSayWindowTest.TheWorldShowsNamesGuildsBoothsLevelsAndTheBoxes", kShotVariable, shot,
-                        code);
-    unsetenv("GIX_HEADLESS_MSGBOX");
+    const size_t colours = ColoursInRealWindow("HeadSayWindowTest.TheWorldShowsNamesGuildsBoothsLevelsAndTheBoxes",
+                                               kShotVariable, 0, 0, 640, 480, 4);
     if (IsSkipped() || HasFailure())
         return;
-    ASSERT_EQ(code, 0);
-    const testsupport::BmpImage window(shot);
-    ASSERT_TRUE(window.IsLoaded());
-    std::set<uint32_t> colours;
-    for (int y = 0; y < 480; y += 4)
-        for (int x = 0; x < 640; x += 4)
-            colours.insert(window.At(x, y));
-    EXPECT_GT(colours.size(), 8u) << "the map, the texts and the boxes";
+    EXPECT_GT(colours, 8u) << "the map, the texts and the boxes";
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 // on stdout is "port <number>", the second "web <number>", the port of the
 // world's web services.
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateBag.h"
 #include "tools/gate/GateWorld.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <pthread.h>
@@ -49,6 +51,9 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     try {
         gixgate::Gate gate(options);
+        // The bag answers the item requests of the characters the world
+        // gives it.
+        std::shared_ptr<gixgate::GateBag> bag = gixgate::GateBag::Install(gate);
         std::printf("port %u\nweb %u\n", gate.Port(), gate.WebPort());
         std::fflush(stdout);
         int signal = 0;

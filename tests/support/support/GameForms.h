@@ -1,6 +1,7 @@
 #pragma once
 // The game windows' forms without which the GUI does not start: the five
-// box templates in form template 4; the bag window with its grid, the system
+// box templates in form template 4; the bag window with its grid, lock,
+// gold and discard slot, the skill window, the fast bar, the cargo room, the system
 // menu, the chat box with its GM box and its channel filter, in the form
 // manager's default list as the sample scripts build them. The chat box, which shows from the start, stands off
 // the screen with its controls hidden and stays through Esc, so it takes
@@ -27,6 +28,17 @@ inline constexpr const char* kGameWindowForms =
     "Box(\"frmError\", {{1, \"labError\", 30}})\n"
     "local bag = UI_CreateForm(\"frmItem\", 0, 290, 320, 500, 202, 0, 1)\n"
     "UI_CreateCompent(bag, 20, \"grdItem\", 270, 130, 10, 158)\n"
+    "for _, c in ipairs({{5, 'imgItem4'}, {0, 'labItemgoldnumber'}, {5, 'imgLock'}, {5, 'imgUnLock'},\n"
+    "    {22, 'cmdLost'}}) do UI_CreateCompent(bag, c[1], c[2], 32, 32, 4, 4) end\n"
+    "local skill = UI_CreateForm(\"frmSkill\", 0, 290, 420, 20, 80, 0, 1)\n"
+    "for _, c in ipairs({{25, 'lstSkill'}, {25, 'lstSkillW'}, {25, 'lstSkillS'}, {0, 'labPoint'}, {0, 'labPoint1'}}) do\n"
+    "    UI_CreateCompent(skill, c[1], c[2], 60, 20, 4, 4) end\n"
+    "local fast = UI_CreateForm(\"frmFast\", 0, 398, 34, 350, 565, 0, 1)\n"
+    "UI_CreateCompent(fast, 2, \"btnFastUp\", 18, 15, 378, 2)\n"
+    "UI_CreateCompent(fast, 2, \"btnFastDown\", 18, 15, 378, 17)\n"
+    "for j = 0, 11 do UI_CreateCompent(fast, 21, 'fscMainF' .. j, 30, 30, 2 + j * 31, 2) end\n"
+    "local room = UI_CreateForm(\"frmShipRoom\", 0, 290, 170, 200, 150, 0, 1)\n"
+    "UI_CreateCompent(room, 20, \"grdRoom\", 270, 132, 10, 28)\n"
     "UI_CreateForm(\"frmSystem\", 0, 180, 250, 310, 160, 0, 1)\n"
     "local chat = UI_CreateForm(\"frmMain800\", 0, 1, 1, -10, -10, 0, 0)\n"
     "UI_FormSetIsEscClose(chat, 0)\n"

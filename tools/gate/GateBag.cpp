@@ -1,0 +1,318 @@
+#include "tools/gate/GateBag.h"
+
+#include <algorithm>
+
+namespace gixgate {
+namespace {
+
+constexpr uint16_t kCmdBeginAction = 6;
+constexpr uint16_t kCmdConfirmAnswer = 24;
+constexpr uint16_t kCmdKitbagLock = 31;
+constexpr uint16_t kCmdKitbagUnlock = 32;
+constexpr uint16_t kCmdAction = 508;
+constexpr uint16_t kCmdConfirmQuestion = 544;
+constexpr uint16_t kCmdKitbagLockState = 553;
+
+constexpr uint8_t kActionLook = 5;
+constexpr uint8_t kActionBag = 6;
+constexpr uint8_t kThrow = 9;
+constexpr uint8_t kUnfix = 10;
+constexpr uint8_t kUse = 11;
+constexpr uint8_t kMove = 12;
+constexpr uint8_t kDiscard = 13;
+constexpr uint8_t kInfo = 14;
+
+constexpr uint8_t kBagWhole = 0;
+constexpr uint8_t kBagPlain = 1;
+constexpr uint8_t kSynFull = 0;
+constexpr int16_t kUnfixAnyCell = -1;
+
+int16_t Signed(uint16_t value) { return static_cast<int16_t>(value); }
+
+void PutItem(GateMessage& message, const GateItem& item)
+{
+    message.Short(static_cast<uint16_t>(item.num));
+    for (int i = 0; i < 4; ++i)
+        message.Short(0);
+    message.Byte(0).Byte(1);
+}
+
+} // namespace
+
+std::shared_ptr<GateBag> GateBag::Install(Gate& gate)
+{
+    auto bag = std::make_shared<GateBag>(gate);
+    gate.OnCommand(kCmdBeginAction, [bag](GatePacket& packet) { return bag->_OnAction(packet); });
+    gate.OnCommand(kCmdKitbagLock, [bag](GatePacket&) {
+        std::lock_guard<std::mutex> hold(bag->m_lock);
+        bag->m_locked = true;
+        return std::vector<GateMessage>{GateMessage(kCmdKitbagLockState).Byte(1)};
+    });
+    gate.OnCommand(kCmdKitbagUnlock, [bag](GatePacket&) {
+        std::lock_guard<std::mutex> hold(bag->m_lock);
+        bag->m_locked = false;
+        return std::vector<GateMessage>{GateMessage(kCmdKitbagLockState).Byte(0)};
+    });
+    gate.OnCommand(kCmdConfirmAnswer, [bag](GatePacket& packet) {
+        std::lock_guard<std::mutex> hold(bag->m_lock);
+        if (bag->m_questionOpen)
+            bag->m_answer = packet.Byte();
+        bag->m_questionOpen = false;
+        return std::vector<GateMessage>{};
+    });
+    return bag;
+}
+
+void GateBag::SetHuman(uint32_t worldId, int16_t typeId)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_human = worldId;
+    m_typeId = typeId;
+    m_bags[worldId].resize(kDefaultCells);
+}
+
+void GateBag::AddBoat(uint32_t worldId, int cells)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_bags[worldId].resize(static_cast<size_t>(std::max(cells, 0)));
+}
+
+void GateBag::SetItem(uint32_t owner, int cell, GateItem item)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    Cells* cells = _CellsOf(owner);
+    if (cells && cell >= 0 && cell < static_cast<int>(cells->size()))
+        (*cells)[static_cast<size_t>(cell)] = item;
+}
+
+void GateBag::SetEquip(int slot, int16_t itemId)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (slot >= 0 && slot < kEquipSlots)
+        m_equip[slot] = itemId;
+}
+
+void GateBag::SetWearSlot(int16_t itemId, int slot)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_wearSlots[itemId] = slot;
+}
+
+GateItem GateBag::Item(uint32_t owner, int cell)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    Cells* cells = _CellsOf(owner);
+    return cells && cell >= 0 && cell < static_cast<int>(cells->size()) ? (*cells)[static_cast<size_t>(cell)]
+                                                                         : GateItem{};
+}
+
+int16_t GateBag::Equip(int slot)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return slot >= 0 && slot < kEquipSlots ? m_equip[slot] : 0;
+}
+
+bool GateBag::IsLocked()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_locked;
+}
+
+GateMessage GateBag::BagMessage(uint32_t owner)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::vector<int> all;
+    if (Cells* cells = _CellsOf(owner))
+        for (int i = 0; i < static_cast<int>(cells->size()); ++i)
+            all.push_back(i);
+    return _BagUpdate(owner, kBagWhole, all);
+}
+
+GateMessage GateBag::LookMessage()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return _Look();
+}
+
+bool GateBag::Ask(const std::string& name, uint32_t value)
+{
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_questionOpen = true;
+        m_answer.reset();
+    }
+    return m_gate.Send(GateMessage(kCmdConfirmQuestion).String(name).Long(value));
+}
+
+std::optional<uint8_t> GateBag::Answer()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_answer;
+}
+
+std::vector<GateMessage> GateBag::_OnAction(GatePacket& packet)
+{
+    const uint32_t owner = packet.Long();
+    packet.Long();
+    const uint8_t kind = packet.Byte();
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!_CellsOf(owner))
+        return {};
+    switch (kind) {
+    case kThrow: return _Throw(owner, packet);
+    case kUnfix: return _Unfix(packet);
+    case kUse: return _Use(packet);
+    case kMove: return _Move(owner, packet);
+    case kDiscard: return _Discard(owner, packet);
+    case kInfo: return _Info(packet);
+    default: return {};
+    }
+}
+
+std::vector<GateMessage> GateBag::_Throw(uint32_t owner, GatePacket& packet)
+{
+    const int cell = Signed(packet.Short());
+    const int amount = Signed(packet.Short());
+    Cells& cells = *_CellsOf(owner);
+    if (packet.IsShort() || cell < 0 || cell >= static_cast<int>(cells.size()) || amount < 1)
+        return {};
+    GateItem& item = cells[static_cast<size_t>(cell)];
+    item.num = static_cast<int16_t>(std::max(item.num - amount, 0));
+    if (item.num == 0)
+        item = {};
+    return {_BagUpdate(owner, kBagPlain, {cell})};
+}
+
+std::vector<GateMessage> GateBag::_Unfix(GatePacket& packet)
+{
+    const int slot = packet.Byte();
+    int target = Signed(packet.Short());
+    Cells& bag = m_bags[m_human];
+    if (packet.IsShort() || slot >= kEquipSlots || m_equip[slot] == 0)
+        return {};
+    const int16_t id = m_equip[slot];
+    m_equip[slot] = 0;
+    if (target < 0) {
+        // The ground keeps what is dropped there.
+        if (target != kUnfixAnyCell)
+            return {_Look()};
+        target = _FreeCell(bag);
+    }
+    if (target < 0 || target >= static_cast<int>(bag.size()) || bag[static_cast<size_t>(target)].id != 0) {
+        m_equip[slot] = id;
+        return {};
+    }
+    bag[static_cast<size_t>(target)] = {id, 1, false};
+    return {_Look(), _BagUpdate(m_human, kBagPlain, {target})};
+}
+
+std::vector<GateMessage> GateBag::_Use(GatePacket& packet)
+{
+    const int cell = Signed(packet.Short());
+    Cells& bag = m_bags[m_human];
+    if (packet.IsShort() || cell < 0 || cell >= static_cast<int>(bag.size()) || bag[static_cast<size_t>(cell)].id == 0)
+        return {};
+    GateItem& item = bag[static_cast<size_t>(cell)];
+    auto wear = m_wearSlots.find(item.id);
+    if (wear == m_wearSlots.end()) {
+        if (--item.num <= 0)
+            item = {};
+        return {_BagUpdate(m_human, kBagPlain, {cell})};
+    }
+    const int16_t worn = m_equip[wear->second];
+    m_equip[wear->second] = item.id;
+    item = worn ? GateItem{worn, 1, false} : GateItem{};
+    return {_Look(), _BagUpdate(m_human, kBagPlain, {cell})};
+}
+
+std::vector<GateMessage> GateBag::_Move(uint32_t owner, GatePacket& packet)
+{
+    const int source = Signed(packet.Short());
+    const int amount = Signed(packet.Short());
+    const int target = Signed(packet.Short());
+    Cells& cells = *_CellsOf(owner);
+    const int size = static_cast<int>(cells.size());
+    if (packet.IsShort() || source < 0 || source >= size || target < 0 || target >= size || source == target)
+        return {};
+    GateItem& from = cells[static_cast<size_t>(source)];
+    GateItem& to = cells[static_cast<size_t>(target)];
+    if (amount <= 0 || amount >= from.num || (to.id != 0 && to.id != from.id)) {
+        std::swap(from, to);
+    } else {
+        to = {from.id, static_cast<int16_t>(to.num + amount), from.licence};
+        from.num = static_cast<int16_t>(from.num - amount);
+    }
+    return {_BagUpdate(owner, kBagPlain, {source, target})};
+}
+
+std::vector<GateMessage> GateBag::_Discard(uint32_t owner, GatePacket& packet)
+{
+    const int cell = Signed(packet.Short());
+    Cells& cells = *_CellsOf(owner);
+    if (packet.IsShort() || cell < 0 || cell >= static_cast<int>(cells.size()))
+        return {};
+    cells[static_cast<size_t>(cell)] = {};
+    return {_BagUpdate(owner, kBagPlain, {cell})};
+}
+
+std::vector<GateMessage> GateBag::_Info(GatePacket& packet)
+{
+    packet.Byte();
+    const int cell = Signed(packet.Short());
+    const Cells& bag = m_bags[m_human];
+    if (packet.IsShort() || cell < 0 || cell >= static_cast<int>(bag.size()))
+        return {};
+    return {_BagUpdate(m_human, kBagPlain, {cell})};
+}
+
+GateMessage GateBag::_BagUpdate(uint32_t owner, uint8_t type, const std::vector<int>& which)
+{
+    const Cells* cells = _CellsOf(owner);
+    GateMessage message(kCmdAction);
+    message.Long(owner).Long(++m_serial).Byte(kActionBag).Byte(type);
+    if (type == kBagWhole)
+        message.Short(static_cast<uint16_t>(cells ? cells->size() : 0));
+    for (int cell : which) {
+        const GateItem& item = (*cells)[static_cast<size_t>(cell)];
+        message.Short(static_cast<uint16_t>(cell)).Short(static_cast<uint16_t>(item.id));
+        if (item.id < 1)
+            continue;
+        PutItem(message, item);
+        message.Long(0).Long(0);
+        if (item.licence)
+            message.Long(0);
+        message.Byte(0);
+    }
+    return message.Short(0xFFFF);
+}
+
+GateMessage GateBag::_Look()
+{
+    GateMessage message(kCmdAction);
+    message.Long(m_human).Long(++m_serial).Byte(kActionLook);
+    message.Byte(kSynFull).Short(static_cast<uint16_t>(m_typeId)).Byte(0).Short(0);
+    for (int16_t id : m_equip) {
+        message.Short(static_cast<uint16_t>(id));
+        if (id == 0)
+            continue;
+        PutItem(message, {id, 1, false});
+        message.Byte(0);
+    }
+    return message;
+}
+
+GateBag::Cells* GateBag::_CellsOf(uint32_t owner)
+{
+    auto found = m_bags.find(owner);
+    return found == m_bags.end() ? nullptr : &found->second;
+}
+
+int GateBag::_FreeCell(const Cells& cells)
+{
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (cells[i].id == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace gixgate

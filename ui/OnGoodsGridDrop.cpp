@@ -1,0 +1,7 @@
+#include "ui/OnGoodsGridDrop.h"
+
+namespace GUI {
+
+void OnGoodsGridDrop(CGoodsGrid*, CCommandObj*, int, bool& accept) { accept = false; }
+
+} // namespace GUI
