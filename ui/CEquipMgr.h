@@ -228,34 +228,14 @@ private:
     int m_nSkillBagType = 0;
     std::vector<int16_t> m_SkillBagIDs;
 
-    // ---- the player's look and quick bar from the server ----
+    // ---- the quick bar from the server ----
 public:
-    // FIXME: the equipment slots and the fast bar come with the bag's issue;
-    // until then the whole look, the refreshed slot values and the quick
-    // bar the server sent are only kept.
-    // The whole look of the player's character: the ten equipment slots
-    // are built again from it.
-    void UpdateEquip(const stNetChangeChaPart& look, CCharacter* cha)
-    {
-        m_EquipLook = look;
-        m_pEquipCha = cha;
-    }
-    // Only durability, energy and the valid byte of the ten slots change.
-    void RefreshEquipData(const stNetChangeChaPart& look, CCharacter* cha)
-    {
-        m_EquipData = look;
-        m_pEquipCha = cha;
-    }
+    // FIXME: the fast bar comes with its own issue; until then the quick bar
+    // the server sent is only kept.
     void UpdateShortcut(const stNetShortCut& shortcut) { m_Shortcut = shortcut; }
-    const stNetChangeChaPart& GetEquipLook() const { return m_EquipLook; }
-    const stNetChangeChaPart& GetEquipData() const { return m_EquipData; }
-    CCharacter* GetEquipCha() const { return m_pEquipCha; }
     const stNetShortCut& GetShortcut() const { return m_Shortcut; }
 
 private:
-    stNetChangeChaPart m_EquipLook{};
-    stNetChangeChaPart m_EquipData{};
-    CCharacter* m_pEquipCha = nullptr;
     stNetShortCut m_Shortcut{};
 };
 

@@ -274,7 +274,7 @@ TEST_F(CharacterMessagesTest, EnteringTheWorldMakesItsSceneWithTheOwnCharacterAn
     EXPECT_EQ(g_stMiniMapMgr.GetMapName(), "Harbor");
     EXPECT_NE(GetEnterMapTime(), 0u);
     EXPECT_EQ(g_stEquipMgr.GetSkillBagOwner(), kAnnaID);
-    EXPECT_EQ(g_stEquipMgr.GetEquipLook().sTypeID, kDeckhand);
+    EXPECT_EQ(g_stEquipMgr.GetLook().sTypeID, kDeckhand);
     EXPECT_TRUE(LogHas("entermap", "harbor\n"));
     EXPECT_TRUE(LogHas("Anna+1001", "New Character ID: 1001\tOld Character ID: 1002\n"));
 
