@@ -1,4 +1,5 @@
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateNpc.h"
 
 #include "platform/SocketSend.h"
 #include "tools/AcceptClient.h"
@@ -76,6 +77,7 @@ Gate::Gate(GateOptions options) : m_options(options)
         throw;
     }
     _InstallAccountHandlers();
+    InstallNpcHandlers(*this);
     m_acceptor = std::thread([this] { _Accept(); });
 }
 
