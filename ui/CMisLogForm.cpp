@@ -68,6 +68,8 @@ void ShowMessage(int textId, Args... args)
 
 bool CMisLogForm::Init()
 {
+    // Nothing of an earlier GUI stays bound when this one lacks a control.
+    End();
     m_pForm = CFormMgr::I().Find(kFormName);
     if (!m_pForm) {
         LG("gui", "%s\n", g_StringSet.GetString(kTextNoForm));
@@ -89,6 +91,15 @@ bool CMisLogForm::Init()
     if (m_pBreak)
         m_pBreak->SetIsEnabled(false);
     return true;
+}
+
+void CMisLogForm::End()
+{
+    m_pForm = nullptr;
+    m_pTree = nullptr;
+    m_pMemo = nullptr;
+    m_pBreak = nullptr;
+    m_pGroup.fill(nullptr);
 }
 
 void CMisLogForm::SetMisLogList(const stMisLogList& list)

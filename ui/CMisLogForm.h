@@ -50,6 +50,9 @@ public:
     static constexpr int kGroupID = -1;
 
     bool Init() override;
+    // The form, its controls and the tree's nodes are gone with the GUI
+    // after the end.
+    void End() override;
 
     void SetMisLogList(const stMisLogList& list);
     void AddMisLog(uint16_t id, uint8_t state);

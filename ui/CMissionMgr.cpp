@@ -24,6 +24,8 @@ constexpr const char* kFormName = "frmNPCMission";
 
 bool CMissionMgr::Init()
 {
+    // Nothing of an earlier GUI stays bound when this one lacks a control.
+    End();
     m_pForm = CFormMgr::I().Find(kFormName);
     if (!m_pForm) {
         LG("gui", "%s\n", g_StringSet.GetString(kTextNoForm));
@@ -47,6 +49,15 @@ bool CMissionMgr::Init()
     if (!m_pClose)
         return Error(g_StringSet.GetString(kTextNoControl), kFormName, name);
     return true;
+}
+
+void CMissionMgr::End()
+{
+    m_pForm = nullptr;
+    m_pMemo = nullptr;
+    m_pYes = nullptr;
+    m_pComplete = nullptr;
+    m_pClose = nullptr;
 }
 
 void CMissionMgr::CloseForm()

@@ -21,6 +21,8 @@ public:
     static constexpr uint8_t kNoKind = 255;
 
     bool Init() override;
+    // The form and its controls are gone with the GUI after the end.
+    void End() override;
     void CloseForm() override;
 
     void ShowMissionPage(uint32_t npcId, uint8_t kind, const stNetMisPage& page);

@@ -5,6 +5,7 @@
 #include "base/StringSet.h"
 #include "gui/controls/CGraph.h"
 #include "gui/controls/CMemo.h"
+#include "gui/controls/NetMisPage.h"
 #include "gui/core/CForm.h"
 #include "net/GameRequests.h"
 #include "platform/Path.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace GUI {
 
@@ -44,12 +44,6 @@ int IconLeft(uint8_t state)
     default:
         return -1;
     }
-}
-
-template <size_t N>
-std::string RowText(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
 }
 
 // "@label http://address": the label before the first "http" and the
@@ -91,7 +85,7 @@ bool IsWebAddress(const std::string& text)
 bool CNpcTalkMgr::Init()
 {
     m_bTalkOpen = false;
-    m_pMemo = nullptr;
+    End();
     m_pForm = _FindForm(kFormName);
     if (!m_pForm)
         return false;
@@ -101,6 +95,12 @@ bool CNpcTalkMgr::Init()
         return Error(g_StringSet.GetString(kTextNoControl), m_pForm->GetName().c_str(), kMemoName);
     m_pMemo->evtMouseDown = _OnRowClick;
     return true;
+}
+
+void CNpcTalkMgr::End()
+{
+    m_pForm = nullptr;
+    m_pMemo = nullptr;
 }
 
 void CNpcTalkMgr::FrameMove(uint32_t tick)
@@ -170,7 +170,7 @@ void CNpcTalkMgr::ShowTalkPage(uint8_t page, uint8_t funcCount, uint8_t misCount
         return;
     m_pMemo->Init();
     m_pMemo->Clear();
-    m_pMemo->SetCaption(RowText(record.szTalk).c_str());
+    m_pMemo->SetCaption(FieldText(record.szTalk).c_str());
 
     const int functions = std::min<int>(funcCount, stNpcTalkPage::kFuncRows);
     if (functions > 0) {
@@ -179,7 +179,7 @@ void CNpcTalkMgr::ShowTalkPage(uint8_t page, uint8_t funcCount, uint8_t misCount
         for (int i = 0; i < functions; ++i) {
             std::string text;
             std::string link;
-            SplitFunctionRow(RowText(record.szFunc[i]), text, link);
+            SplitFunctionRow(FieldText(record.szFunc[i]), text, link);
             m_pMemo->AddItemRowContent(i, text.c_str(), link.c_str());
         }
     }
@@ -192,7 +192,7 @@ void CNpcTalkMgr::ShowTalkPage(uint8_t page, uint8_t funcCount, uint8_t misCount
             const int left = IconLeft(row.byState);
             if (left >= 0)
                 m_pMemo->AddMisRowGraph(j, new CGraph(kIconFile, kIconWidth, kIconHeight, left, kIconTop, 1));
-            m_pMemo->AddMisRowContent(j, RowText(row.szText).c_str());
+            m_pMemo->AddMisRowContent(j, FieldText(row.szText).c_str());
         }
     }
     m_pMemo->ProcessCaption();
@@ -223,7 +223,7 @@ void CNpcTalkMgr::ShowHelpText(const stHelpInfo& info)
     if (!m_pMemo)
         return;
     m_pMemo->Init();
-    m_pMemo->SetCaption(RowText(info.szDesp).c_str());
+    m_pMemo->SetCaption(FieldText(info.szDesp).c_str());
     m_pMemo->ProcessCaption();
     if (m_pForm)
         m_pForm->Show();

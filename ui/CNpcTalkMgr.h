@@ -56,6 +56,8 @@ public:
     static constexpr const char* kBrowserProgram = "browser";
 
     bool Init() override;
+    // The form and its memo are gone with the GUI after the end.
+    void End() override;
     // Shows the next queued help text, one per 100 ms, while the window is hidden.
     void FrameMove(uint32_t tick) override;
     // Closes the window only while it shows an NPC's talk.

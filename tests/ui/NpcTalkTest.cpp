@@ -15,6 +15,7 @@
 #include "support/ScopedWorkDir.h"
 #include "support/WaitFor.h"
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -140,6 +141,18 @@ TEST_F(NpcTalkTest, FunctionAndMissionRowsAnswerTheNpcAndCloseTheWindow)
     EXPECT_EQ(sent[1].Byte(), 4);
     EXPECT_EQ(sent[1].Byte(), 1) << "the mission row";
     EXPECT_FALSE(sent[1].IsShort());
+}
+
+TEST_F(NpcTalkTest, APageOfFullFieldsAndCountsPastTheRecordStaysWithinIt)
+{
+    stNpcTalkPage page;
+    std::memset(&page, 'x', sizeof(page));
+    for (stNpcTalkPage::stMisRow& row : page.MisRow)
+        row.byState = 1;
+    ShowPage(page, 255, 255);
+    EXPECT_TRUE(Shown());
+    EXPECT_TRUE(HasRow(std::string(stNpcTalkPage::kRowSize, 'x'))) << "a row without its end reads its field";
+    EXPECT_LE(Memo()->GetRowCount(), GUI::CMemo::kMaxRows);
 }
 
 TEST_F(NpcTalkTest, HelpTextsShowOneAtATimeWhileTheWindowIsHiddenAndOtherKindsGoUnseen)
