@@ -84,6 +84,9 @@ struct GameConfig {
     // The program that shows a log file ("logviewer_program"), given the
     // file's path as its one argument; empty starts none.
     char m_szLogViewerProgram[256];
+    // The web browser ("browser_program"), given a page's address as its
+    // one argument; empty opens no page.
+    char m_szBrowserProgram[256];
     uint8_t m_btConsole;
     uint8_t m_btRunMode;
     char m_szHTTP[256];

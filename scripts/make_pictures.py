@@ -681,6 +681,32 @@ PICTURES.update({"texture/bigmap/%d%d.bmp" % (row, column + 1): bigmap_part(row,
                  for row in range(3) for column in range(4)})
 
 
+# --- NPC talk -----------------------------------------------------------------
+# The mission state icons of the talk page, 7 x 15 each on row 119 of a
+# button sheet: a yellow "!" (170) for a mission on offer, a grey "?" (177)
+# for one under way and a gold "?" (184) for one to hand in.
+
+MISSION_MARKS = {
+    "!": [".......", "..XXX..", "..XXX..", "..XXX..", "..XXX..", "..XXX..", "..XXX..", "..XXX..",
+          "..XXX..", ".......", "..XXX..", "..XXX..", ".......", ".......", "......."],
+    "?": [".......", ".XXXXX.", "XX...XX", "XX...XX", ".....XX", "....XX.", "...XX..", "...XX..",
+          "...XX..", ".......", "...XX..", "...XX..", ".......", ".......", "......."],
+}
+MISSION_ICONS = [(170, "!", 0xFFFFD800), (177, "?", 0xFFA0A0A0), (184, "?", 0xFFFFB000)]
+
+
+def mission_icons():
+    def texel(x, y):
+        for left, mark, colour in MISSION_ICONS:
+            if left <= x < left + 7 and 119 <= y < 134:
+                return colour if MISSION_MARKS[mark][y - 119][x - left] == "X" else CLEAR
+        return CLEAR
+    return tga(192, 134, texel)
+
+
+PICTURES["texture/ui/SystemBotton3.tga"] = mission_icons
+
+
 def main(argv):
     check = "--check" in argv
     differ = []

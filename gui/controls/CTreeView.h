@@ -96,6 +96,13 @@ public:
     void SetSelectColor(uint32_t color) { m_dwSelectColor = color; }
     uint32_t GetSelectColor() const { return m_dwSelectColor; }
     void SetIndent(int n) { m_nIndent = n; }
+    // The layout's margin is the indent of each level; below 1 it stays.
+    using CCompent::SetMargin;
+    void SetMargin(int n)
+    {
+        if (n >= 1)
+            m_nIndent = n;
+    }
     int GetIndent() const { return m_nIndent; }
     void SetRowSpace(int n) { m_nRowSpace = n; }
     int GetRowSpace() const { return m_nRowSpace; }

@@ -61,7 +61,7 @@ TEST_F(CGameScriptTest, StartsTheTableAndRunsTheSampleStartUpScriptsCleanly)
     ASSERT_NE(record, nullptr);
     const auto* data = static_cast<const MisData*>(record);
     EXPECT_EQ(data->ok, 1);
-    EXPECT_EQ(data->kind, 0);
+    EXPECT_EQ(data->kind, 1) << "a main mission";
     EXPECT_STREQ(data->name, "A Letter for the Harbour Master");
     EXPECT_LE(std::string(data->name).size(), 31u) << "the mission log keeps 31 characters";
     TLU_DllFree(record);

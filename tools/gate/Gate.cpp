@@ -1,4 +1,5 @@
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateNpc.h"
 
 #include "platform/SocketSend.h"
 #include "tools/AcceptClient.h"
@@ -78,6 +79,7 @@ Gate::Gate(GateOptions options) : m_options(options)
     _InstallAccountHandlers();
     _InstallMapHandlers();
     _InstallGroupHandlers();
+    InstallNpcHandlers(*this);
     m_acceptor = std::thread([this] { _Accept(); });
 }
 

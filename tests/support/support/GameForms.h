@@ -2,7 +2,8 @@
 // The game windows' forms without which the GUI does not start: the five
 // box templates in form template 4; the bag window with its grid, lock,
 // gold and discard slot, the skill window, the fast bar, the cargo room, the system
-// menu, the chat box with its GM box and its channel filter, in the form
+// menu, the chat box with its GM box and its channel filter, the NPC talk
+// window, the mission page and the mission log, in the form
 // manager's default list as the sample scripts build them. The chat box, which shows from the start, stands off
 // the screen with its controls hidden and stays through Esc, so it takes
 // neither the mouse nor the keys. A test that starts the application
@@ -50,7 +51,16 @@ inline constexpr const char* kGameWindowForms =
     "UI_CreateCompent(gm, 4, \"edtGMSay\", 340, 20, 50, 20)\n"
     "local forbid = UI_CreateForm(\"frmForbid\", 0, 110, 166, 330, 400, 0, 1)\n"
     "for i, name in ipairs({'chkPersonal', 'chkNear', 'chkSystem', 'chkTeam', 'chkGuild', 'chkWorld', 'chkTrade'}) do\n"
-    "    UI_CreateCompent(forbid, 8, name, 16, 16, 10, i * 22) end\n";
+    "    UI_CreateCompent(forbid, 8, name, 16, 16, 10, i * 22) end\n"
+    "local talk = UI_CreateForm(\"frmNPCchat\", 0, 400, 300, 200, 120, 0, 1)\n"
+    "UI_CreateCompent(talk, 18, \"memCtrl\", 372, 240, 14, 14)\n"
+    "local offer = UI_CreateForm(\"frmNPCMission\", 0, 400, 360, 200, 100, 0, 1)\n"
+    "UI_CreateCompent(offer, 19, \"memMission\", 372, 300, 14, 14)\n"
+    "for i, name in ipairs({'btnYes', 'btnComplete', 'btnClose'}) do\n"
+    "    UI_CreateCompent(offer, 2, name, 70, 24, i * 80, 326) end\n"
+    "local log = UI_CreateForm(\"frmMission\", 0, 560, 380, 120, 90, 0, 1)\n"
+    "UI_CreateCompent(log, 15, \"trvMission\", 200, 340, 10, 30)\n"
+    "UI_CreateCompent(log, 19, \"memMiss\", 330, 304, 220, 30)\n";
 
 // Writes the forms, after `extra`, as the GUI script of the working folder.
 inline void WriteGameWindowForms(const std::string& extra = {})

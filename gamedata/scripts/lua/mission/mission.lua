@@ -4,10 +4,10 @@
 MissionInfo = {}
 
 -- Kinds of missions as the mission log groups them.
-MISSION_KIND_MAIN = 0
-MISSION_KIND_SIDE = 1
-MISSION_KIND_TRADE = 2
-MISSION_KIND_OTHER = 3
+MISSION_KIND_OTHER = 0
+MISSION_KIND_MAIN = 1
+MISSION_KIND_SIDE = 2
+MISSION_KIND_TRADE = 3
 
 function AddMission(id, kind, name)
 	MissionInfo[id] = { kind = kind, name = name }

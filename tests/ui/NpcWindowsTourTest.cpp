@@ -1,0 +1,135 @@
+// The window tour of the NPC windows in the world's templates: the gate's
+// function page in frmNPCchat with a mission row answered at the gate, its
+// offer page in frmNPCMission accepted there, and its log list in
+// frmMission. The same tour runs once more in a real window on a private X
+// server, which leaves a screenshot of each window.
+#include "NpcWindowsFixture.h"
+
+#include "engine/VLRender.h"
+#include "gui/controls/CMemo.h"
+#include "gui/controls/NetMisPage.h"
+#include "gui/controls/CTextButton.h"
+#include "gui/controls/CTreeNodeObj.h"
+#include "gui/controls/CTreeView.h"
+#include "gui/core/CForm.h"
+#include "gui/core/CFormMgr.h"
+#include "net/NetCommands.h"
+#include "scene/CWorldScene.h"
+#include "tools/gate/GateNpc.h"
+#include "ui/CMisLogForm.h"
+#include "ui/CMissionMgr.h"
+#include "ui/CNpcTalkMgr.h"
+
+#include "support/Xvfb.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int kWorldTemplete = 1;
+// Set for the run in a real window: the folder where it leaves its screenshots.
+constexpr const char* kShotVariable = "GIX_NPC_WINDOWS_SHOT";
+
+// The gate's sample mission as the client's quest page record.
+GUI::stNetMisPage MisPage(const gixgate::GateMission& mission)
+{
+    GUI::stNetMisPage page{};
+    std::strncpy(page.szName, mission.name.c_str(), sizeof(page.szName) - 1);
+    std::strncpy(page.szDesp, mission.description.c_str(), sizeof(page.szDesp) - 1);
+    page.byNeedNum = static_cast<uint8_t>(mission.needs.size());
+    for (size_t i = 0; i < mission.needs.size(); ++i) {
+        const gixgate::GateMisNeed& need = mission.needs[i];
+        page.MisNeed[i].byType = need.type;
+        if (need.type == GUI::stNetMisNeed::kDesp)
+            std::strncpy(page.MisNeed[i].szNeed, need.text.c_str(), sizeof(page.MisNeed[i].szNeed) - 1);
+        else
+            page.MisNeed[i].stData = {need.id, need.required, need.current};
+    }
+    page.byPrizeSelType = mission.prizeSelect;
+    page.byPrizeNum = static_cast<uint8_t>(mission.prizes.size());
+    for (size_t i = 0; i < mission.prizes.size(); ++i)
+        page.MisPrize[i] = {mission.prizes[i].kind, mission.prizes[i].param1, mission.prizes[i].param2};
+    return page;
+}
+
+class NpcWindowsTourTest : public NpcWindowsFixture {
+protected:
+    void SetUp() override
+    {
+        NpcWindowsFixture::SetUp();
+        GUI::CFormMgr::I().SetEnabled(true);
+        CGameApp::SetCurScene(std::make_unique<CWorldScene>(SceneDesc{}));
+        ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kWorldTemplete));
+    }
+    // One frame of the program; with a shot folder set, the screen is
+    // left there under the name.
+    void Frame(const char* name)
+    {
+        m_tick += 33;
+        CGameApp::SetCurTick(m_tick);
+        g_pGameApp->Vexlor::VLGameApp::FrameMove(m_tick);
+        g_pGameApp->Vexlor::VLGameApp::Render();
+        if (const char* folder = std::getenv(kShotVariable)) {
+            char driver[32] = {};
+            SDL_VideoDriverName(driver, sizeof(driver));
+            EXPECT_NE(std::string(driver), "dummy") << "the run for the real window had no display";
+            EXPECT_TRUE(Vexlor::g_Render.CaptureScreen((std::string(folder) + "/" + name).c_str()));
+        }
+    }
+
+    uint32_t m_tick = 1000;
+};
+
+TEST_F(NpcWindowsTourTest, TheGatesPagesOpenTheNpcWindowsAndTheirAnswersReachTheGate)
+{
+    const gixgate::GateNpcPage& page = gixgate::SampleNpcPage();
+    g_stNpcTalkMgr.ShowTalkPage(page.page, static_cast<uint8_t>(page.functions.size()),
+                                static_cast<uint8_t>(page.missions.size()), TalkRecord(page), page.npcId);
+    ASSERT_TRUE(g_stNpcTalkMgr.GetForm()->GetIsShow());
+    Frame("npc-talk.bmp");
+    ASSERT_TRUE(PressRow(g_stNpcTalkMgr.GetMemo(), true, 2));
+    EXPECT_FALSE(g_stNpcTalkMgr.GetForm()->GetIsShow());
+
+    const gixgate::GateMission& offer = *gixgate::FindSampleMission(1);
+    g_stMissionMgr.ShowMissionPage(page.npcId, GUI::CMissionMgr::kOffer, MisPage(offer));
+    ASSERT_TRUE(g_stMissionMgr.GetForm()->GetIsShow());
+    Frame("npc-mission.bmp");
+    g_stMissionMgr.GetYesButton()->DoClick();
+
+    std::vector<gixgate::GatePacket> sent = Sent(CMD_CS_NPC_REQUEST);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].Fields(), (std::vector<uint8_t>{0, 0, 0x13, 0x89, 0x01, 0x42, 4, 2})) << "mission row 2";
+    EXPECT_EQ(sent[1].Fields(), (std::vector<uint8_t>{0, 0, 0x13, 0x89, 0x01, 0x42, 6, 0, 0})) << "accepted";
+
+    GUI::stMisLogList list{};
+    const std::pair<uint16_t, uint8_t> entries[] = {{1, 0}, {2, 0}, {3, 1}, {4, 0}, {5, 2}};
+    for (const auto& [id, state] : entries)
+        list.MisLog[list.byNum++] = {0, state, id};
+    g_stMisLogForm.GetForm()->Show();
+    g_stMisLogForm.SetMisLogList(list);
+    EXPECT_EQ(g_stMisLogForm.GetTree()->GetRootNode()->GetChildCount(), 4) << "main, side, trade and other";
+    ASSERT_TRUE(m_gate->WaitForCommand(CMD_CS_MISLOG_INFO).has_value());
+    g_stMisLogForm.SetMisInfo(1, MisPage(offer));
+    PressNode(g_stMisLogForm.FindMisNode(1));
+    Frame("npc-log.bmp");
+}
+
+TEST_F(NpcWindowsTourTest, TheNpcWindowsShowInARealWindow)
+{
+    const std::string folder = std::filesystem::current_path().string();
+    int code = -1;
+    RunTestInRealWindow("NpcWindowsTourTest.TheGatesPagesOpenTheNpcWindowsAndTheirAnswersReachTheGate",
+                        kShotVariable, folder, code);
+    if (IsSkipped() || HasFailure())
+        return;
+    ASSERT_EQ(code, 0);
+    for (const char* shot : {"npc-talk.bmp", "npc-mission.bmp", "npc-log.bmp"})
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + shot)) << shot;
+}
+
+} // namespace
