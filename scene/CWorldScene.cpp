@@ -66,7 +66,7 @@ bool CWorldScene::_Init()
     watch.Begin();
     if (!CGameScene::_Init())
         return false;
-    m_MouseDown = CMouseDownCtrl{};
+    m_MouseDown.Init(this);
 
     GUI::CFormMgr& forms = GUI::CFormMgr::I();
     for (const char* name : kMainForms) {
@@ -125,7 +125,7 @@ bool CWorldScene::_Clear()
 {
     const bool cleared = CGameScene::_Clear();
     if (cleared)
-        m_MouseDown = CMouseDownCtrl{};
+        m_MouseDown.Reset();
     return cleared;
 }
 
@@ -136,7 +136,7 @@ void CWorldScene::SetMainCha(int poolId)
         return;
     LG(cha->GetLogName(), "%s", FormatMessageText(Text(kTextMainCha), platform::GetTickCount()).c_str());
     CGameScene::SetMainCha(poolId);
-    m_MouseDown = CMouseDownCtrl{};
+    m_MouseDown.Reset();
 
     if (CCameraCtrl* camera = g_pGameApp ? g_pGameApp->GetMainCam() : nullptr) {
         D3DXVECTOR3 start = cha->GetPos();

@@ -35,6 +35,11 @@ public:
     ~CWorldScene() override;
 
     CMouseDownCtrl& GetMouseDownCtrl() { return m_MouseDown; }
+    // Sends a pick request for every item in range of the main character;
+    // the number sent.
+    // FIXME: the item pick comes with the hover; until then nothing is
+    // picked up.
+    int PickAllItems() { return 0; }
 
     bool _Init() override;
     bool _Clear() override;

@@ -65,6 +65,7 @@ void CWorldScene::FrameMove(uint32_t tick)
     const int state = GUI::CFormMgr::GetMouseState();
     if (state == kMouseOffGui || (state == kMouseOverChat && CGameApp::IsMouseOnScene()))
         _SceneMouse();
+    m_MouseDown.GetFollowCtrl()->FrameMove();
     _QuickRightClick(tick);
 }
 
@@ -138,10 +139,7 @@ void CWorldScene::_SceneMouse()
     }
     if (!(events & kLeftRelease)) {
         GUI::CCursor::I().SetCursor(kHeldWalkCursor);
-        D3DXVECTOR3 point;
-        if (GetPickPos(g_pGameApp->GetMouseX(), g_pGameApp->GetMouseY(), &point))
-            m_MouseDown.MoveTo(main, static_cast<int>(point.x * 100.0f), static_cast<int>(point.y * 100.0f),
-                               false, true, false);
+        m_MouseDown.HoldMove();
         return;
     }
     D3DXVECTOR3 point;
@@ -173,7 +171,7 @@ void CWorldScene::_QuickRightClick(uint32_t tick)
         if (CActor* actor = main->GetActor(); actor && actor->GetCurState())
             actor->GetCurState()->Close();
     if (GUI::CFormMgr::GetMouseState() == kMouseOffGui)
-        m_MouseDown = CMouseDownCtrl{};
+        m_MouseDown.Reset();
 }
 
 bool CWorldScene::MouseDown(int button)
@@ -209,7 +207,7 @@ void CWorldScene::OnKeyDown(int key)
         if (key == 'S') {
             m_bGuildLife = !m_bGuildLife;
         } else if (key == 'A') {
-            m_MouseDown.PickAll();
+            m_MouseDown.PickAll(main);
             if (app.IsShiftPress()) {
                 s_bAutoPick = !s_bAutoPick;
                 app.SysInfo("%s", Text(s_bAutoPick ? kTextAutoPickOn : kTextAutoPickOff));

@@ -20,7 +20,13 @@ struct CEventRecord : CRawDataInfo {
     int16_t sColumn8 = 0;
     int8_t chColumn9 = 0;
 
+    // The trigger mode of an event that fires only when it is clicked.
+    static constexpr int16_t kTriggerByClick = 1;
+
     void RepairImage() { szEventName[sizeof(szEventName) - 1] = '\0'; }
+    // The byte value names the main-character kind the event is for; 0
+    // lets every kind use it.
+    bool IsMainType(int kind) const { return chColumn9 == 0 || chColumn9 == kind; }
 };
 static_assert(sizeof(CEventRecord) == 148);
 TABLE_RECORD_OFFSET(CEventRecord, szEventName, 112)

@@ -541,4 +541,14 @@ public:
 
 private:
     uint32_t m_dwTeamID = 0;
+
+    // ---- the main-character kind ----
+public:
+    // 0 another's character, 1 the player's own character, 2 one of the
+    // player's own boats.
+    int GetMainType() const { return m_nMainType; }
+    void SetMainType(int type) { m_nMainType = type; }
+
+private:
+    int m_nMainType = 0;
 };
