@@ -39,6 +39,7 @@ const char* const kMainForms[] = {"frmMainChat", "frmMain800", "frmDetail", "frm
 
 CWorldScene::CWorldScene(const SceneDesc& desc) : CGameScene(desc)
 {
+    m_MouseDown.Init(this);
     LG("scene memory", "CWorldScene Create\n");
 }
 
