@@ -3,10 +3,10 @@
 #include "app/CGameApp.h"
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
+#include "platform/Tick.h"
 #include "scene/CIsSkillUse.h"
 #include "scene/CMouseDownCtrl.h"
 #include "scene/CPathFinder.h"
-#include "tables/CChaRecordSet.h"
 #include "tables/CSkillRecord.h"
 #include "ui/CStartMgr.h"
 #include "world/AttackStates.h"
@@ -17,14 +17,6 @@
 #include <string>
 
 namespace {
-
-bool IsReached(uint32_t tick, uint32_t when) { return static_cast<int32_t>(tick - when) >= 0; }
-
-int RecordRadius(const CCharacter* cha)
-{
-    const CChaRecord* record = cha ? cha->GetDefaultChaInfo() : nullptr;
-    return record ? record->sRadius : 0;
-}
 
 // A living, shown player character.
 bool IsFollowablePlayer(const CCharacter* cha)
@@ -106,7 +98,7 @@ bool CFollowCtrl::_StartSkill(CCharacter* self, CSkillRecord* skill, CCharacter*
     if (skill->GetRange() <= 0)
         m_nMode = kModeOff;
     else
-        m_nRange = RecordRadius(self) + skill->GetRange() + RecordRadius(target);
+        m_nRange = GetRecordRadius(self) + skill->GetRange() + GetRecordRadius(target);
     m_bChanged = true;
     return m_nMode == kModeSkill;
 }
@@ -146,7 +138,7 @@ void CFollowCtrl::_FollowFrame(uint32_t tick)
         return;
     }
     const bool busy = !m_pSelf->IsArrive() || !m_pSelf->GetActor()->IsQueueEmpty();
-    if (!IsReached(tick, s_dwNextFollowTick) && busy)
+    if (!platform::IsTickReached(tick, s_dwNextFollowTick) && busy)
         return;
     s_dwNextFollowTick = tick + kFollowCheckMs;
     const int apart = GetDistance(m_pSelf->GetServerPosX(), m_pSelf->GetServerPosY(), m_pTarget->GetServerPosX(),
@@ -162,7 +154,7 @@ void CFollowCtrl::_FollowFrame(uint32_t tick)
 
 void CFollowCtrl::_SkillFrame(uint32_t tick)
 {
-    if (!m_pSelf || !m_pSkill || !m_pSkill->IsCoolDownOver(tick) || !IsReached(tick, s_dwNextSkillTick))
+    if (!m_pSelf || !m_pSkill || !m_pSkill->IsCoolDownOver(tick) || !platform::IsTickReached(tick, s_dwNextSkillTick))
         return;
     s_dwNextSkillTick = tick + kSkillCheckMs;
     if (!g_SkillUse.IsUse(m_pSkill, m_pSelf, m_pTarget)) {

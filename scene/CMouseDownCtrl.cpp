@@ -10,8 +10,8 @@
 #include "net/NetIF.h"
 #include "scene/CIsSkillUse.h"
 #include "scene/CTargetMark.h"
+#include "platform/Tick.h"
 #include "scene/CWorldScene.h"
-#include "tables/CChaRecordSet.h"
 #include "tables/CEventRecordSet.h"
 #include "tables/CItemRecordSet.h"
 #include "tables/CSkillRecord.h"
@@ -77,8 +77,6 @@ uint32_t g_dwNextHoldMoveTick = 0;
 
 uint32_t Now() { return CGameApp::GetCurTick(); }
 
-bool IsReached(uint32_t tick, uint32_t when) { return static_cast<int32_t>(tick - when) >= 0; }
-
 bool IsConnected() { return g_pNetIF && g_pNetIF->IsConnected(); }
 
 void ShowSystemLine(const char* text)
@@ -88,12 +86,6 @@ void ShowSystemLine(const char* text)
 }
 
 int PointDistance(const CSceneNode* node, int x, int y) { return GetDistance(node->GetCurX(), node->GetCurY(), x, y); }
-
-int RecordRadius(const CCharacter* cha)
-{
-    const CChaRecord* record = cha ? cha->GetDefaultChaInfo() : nullptr;
-    return record ? record->sRadius : 0;
-}
 
 // The terrain point under the screen pixel, in centimetres.
 bool PickPoint(CGameScene* scene, int screenX, int screenY, int& x, int& y)
@@ -219,21 +211,25 @@ void CMouseDownCtrl::OnClick()
     m_pScene->GetTargetMark()->Hide();
     const int mouseX = g_pGameApp->GetMouseX();
     const int mouseY = g_pGameApp->GetMouseY();
+    // Off the terrain the actions on a ground point have no point to go to.
     int x = 0;
     int y = 0;
     const bool onGround = PickPoint(m_pScene, mouseX, mouseY, x, y);
 
     CActor* actor = main->GetActor();
     if (auto* insert = dynamic_cast<CInsertState*>(actor->GetCurState()); insert && !insert->GetIsCancel()) {
-        insert->SetPoint(x, y);
-        insert->Start();
+        if (onGround) {
+            insert->SetPoint(x, y);
+            insert->Start();
+        }
         return;
     }
 
     m_pFollowCtrl->SetChanged(false);
     CSkillRecord* clickSkill = _ClickSkill();
     if (IsCtrl() && IsGroundPointSkill(clickSkill)) {
-        AreaClick(main, clickSkill, x, y);
+        if (onGround)
+            AreaClick(main, clickSkill, x, y);
     } else {
         switch (m_nActionKind) {
         case kActAttack:
@@ -249,7 +245,8 @@ void CMouseDownCtrl::OnClick()
             ActTalkNpc(main, m_pNpc);
             break;
         case kActAreaSkill:
-            AreaClick(main, m_pAreaSkill, x, y);
+            if (onGround)
+                AreaClick(main, m_pAreaSkill, x, y);
             break;
         case kActSeat:
             ActDummyObj(main, m_nSeatX, m_nSeatY, m_nSeatHeight, m_nSeatAngle, m_nSeatAction);
@@ -447,7 +444,7 @@ bool CMouseDownCtrl::ActDummyObj(CCharacter* self, int x, int y, int height, int
         return true;
     int frontX = 0;
     int frontY = 0;
-    GetFrontPos(x, y, RecordRadius(self), angle, frontX, frontY);
+    GetFrontPos(x, y, GetRecordRadius(self), angle, frontX, frontY);
     MoveTo(self, frontX, frontY, false, false, true);
     auto seat = std::make_unique<CSeatState>(actor);
     seat->SetSeat(x, y, angle, action, height);
@@ -525,7 +522,7 @@ void CMouseDownCtrl::HoldMove()
 {
     const uint32_t tick = Now();
     CCharacter* main = CGameScene::GetMainCha();
-    if (!IsEnabled() || !main || !m_pScene || !g_pGameApp || !IsReached(tick, g_dwNextHoldMoveTick))
+    if (!IsEnabled() || !main || !m_pScene || !g_pGameApp || !platform::IsTickReached(tick, g_dwNextHoldMoveTick))
         return;
     if (g_TerrainEditor.IsEnable() || !CGameApp::IsMouseOnScene() || g_stMiniMapMgr.IsBigmapShow())
         return;

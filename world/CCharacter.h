@@ -552,3 +552,7 @@ public:
 private:
     int m_nMainType = 0;
 };
+
+// The radius of the character's record (centimetres); 0 without a
+// character or a record.
+int GetRecordRadius(const CCharacter* cha);

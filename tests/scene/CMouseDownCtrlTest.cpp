@@ -7,6 +7,7 @@
 #include "base/GameConfig.h"
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
+#include "devtools/CTerrainEditor.h"
 #include "engine/VLKeys.h"
 #include "engine/VLRender.h"
 #include "net/ActionParams.h"
@@ -22,6 +23,7 @@
 #include "support/WaitFor.h"
 #include "tables/CChaRecordSet.h"
 #include "tables/CEventRecordSet.h"
+#include "tables/CItemRecordSet.h"
 #include "tables/CSkillRecord.h"
 #include "tools/gate/Gate.h"
 #include "ui/CEquipMgr.h"
@@ -30,6 +32,7 @@
 #include "world/CActor.h"
 #include "world/CCharacter.h"
 #include "world/CEventEntity.h"
+#include "world/CSceneItem.h"
 #include "world/MoveStates.h"
 #include "world/MoveValues.h"
 #include "world/OtherStates.h"
@@ -37,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -424,6 +428,41 @@ TEST_F(CMouseDownCtrlTest, ShiftRepeatsASkillOnEachCoolDownUntilAnotherClick)
     EXPECT_FALSE(GUI::CStartMgr::s_bFollowShown);
 }
 
+TEST_F(CMouseDownCtrlTest, AnItemIsWalkedToAndPickedAndAHoveredOneTakesAClickBesideIt)
+{
+    Connect();
+    const std::filesystem::path data = std::filesystem::path(GIX_SOURCE_DIR) / "gamedata";
+    std::filesystem::create_directories("scripts/table");
+    std::filesystem::copy(data / "scripts/table/iteminfo.txt", "scripts/table/iteminfo.txt");
+    std::filesystem::copy(data / "model", "model", std::filesystem::copy_options::recursive);
+    CItemRecordSet items(0, 6000, 128);
+    ASSERT_TRUE(items.LoadRawDataInfo("scripts/table/iteminfo", false));
+    CSceneItem* sword = m_scene->AddSceneItem(1, 2);
+    ASSERT_NE(sword, nullptr);
+    sword->SetPos(800, 600);
+    sword->GetItemInfo()->chFlag[CItemRecord::kFlagPickable] = 0;
+    EXPECT_FALSE(Ctrl().ActPickItem(m_main, sword, true)) << "not pickable";
+    sword->GetItemInfo()->chFlag[CItemRecord::kFlagPickable] = 1;
+
+    PointAt(800, 600);
+    Ctrl().SetPick(sword, kStart);
+    Click();
+    EXPECT_STREQ(Current(), "CServerMoveState");
+    EXPECT_NE(Find<CPickState>(), nullptr);
+    EXPECT_TRUE(m_scene->GetTargetMark()->IsPosMark());
+    EXPECT_NE(ReadLogText("mousedown").find("actpicktime: self:Anna, item:Short Sword, pos[800, 600]"),
+              std::string::npos);
+    ASSERT_EQ(SentOf(kActionMove).size(), 1u);
+
+    EndAction();
+    At(kStart + 500);
+    PointAt(800, 600, -CMouseDownCtrl::kSecondPointPixels);
+    Ctrl().ClearAction();
+    Ctrl().SetMove();
+    Click();
+    EXPECT_NE(Find<CPickState>(), nullptr) << "the item hovered 500 ms ago";
+}
+
 TEST_F(CMouseDownCtrlTest, AnNpcFarAwayIsWalkedToFirstAndANearOneTalkedToAtOnce)
 {
     Connect();
@@ -606,6 +645,9 @@ TEST_F(CMouseDownCtrlTest, TheHeldButtonWalksAtMostEvery500MsAndNotWhileSwitched
 {
     Connect();
     PointAt(420, 400);
+    // The mouse routing found the mouse over no form.
+    CGameApp::SetMouseOnScene(true);
+    ASSERT_FALSE(g_TerrainEditor.IsEnable());
     Ctrl().HoldMove();
     EndAction();
     At(kStart + 499);
