@@ -36,6 +36,8 @@ constexpr const char* kLog = "mousedown";
 // A model that gives no height is marked this high (metres).
 constexpr float kDefaultItemHeight = 0.8f;
 constexpr float kCmPerMetre = 100.0f;
+// The trigger field of an event that fires on a click.
+constexpr int kClickTrigger = 1;
 
 // Drops a request equal to the last one while the tick has not passed the
 // last one's tick + 100.
@@ -413,7 +415,7 @@ bool CMouseDownCtrl::ActEvent(CCharacter* self, CSceneNode* carrier, CEventEntit
     if (!IsEnabled() || !self || !carrier || !event || !event->IsActive())
         return false;
     const CEventRecord* record = event->GetEventRecord();
-    if (!record || !record->IsMainType(self->GetMainType()) || record->sDisabled != CEventRecord::kTriggerByClick)
+    if (!record || !record->IsMainType(self->GetMainType()) || record->GetTrigger() != kClickTrigger)
         return false;
     const uint32_t tick = Now();
     if (g_Filters.event.IsRepeat(tick, self, carrier, event))

@@ -81,6 +81,10 @@ public:
     int GetActionKind() const { return m_nActionKind; }
     CSkillRecord* GetAttackSkill() const { return m_pAttackSkill; }
     CCharacter* GetAttackTarget() const { return m_pAttackTarget; }
+    uint32_t GetAttackTick() const { return m_dwAttackTick; }
+    int GetSeatX() const { return m_nSeatX; }
+    int GetSeatAngle() const { return m_nSeatAngle; }
+    int GetSeatAction() const { return m_nSeatAction; }
     CSceneItem* GetPickItem() const { return m_pPickItem; }
     CCharacter* GetTalkNpc() const { return m_pNpc; }
     CSkillRecord* GetAreaSkill() const { return m_pAreaSkill; }

@@ -19,6 +19,7 @@
 #include "ui/CBoatMgr.h"
 #include "ui/CStartMgr.h"
 #include "ui/CSystemMgr.h"
+#include "ui/social/UIChat.h"
 #include "world/CCharacter.h"
 
 namespace {
@@ -36,6 +37,8 @@ constexpr const char* kUserOptions = "./user/system.ini";
 const char* const kMainForms[] = {"frmMainChat", "frmMain800", "frmDetail", "frmMainFun", "frmMinimap", "frmFast"};
 
 } // namespace
+
+CWorldScene::ModelTry CWorldScene::s_ModelTry;
 
 CWorldScene::CWorldScene(const SceneDesc& desc) : CGameScene(desc)
 {
@@ -57,8 +60,10 @@ void CWorldScene::ResetProcessState()
     s_bHeldLeft = false;
     s_dwQuickClickEnd = 0;
     s_bAutoPick = false;
+    s_dwNextAutoPick = 0;
     s_bBoothModel = true;
     s_nCursorMode = 0;
+    s_ModelTry = ModelTry{};
 }
 
 bool CWorldScene::_Init()
@@ -90,6 +95,8 @@ bool CWorldScene::_Init()
     m_Font.BindingRes(&Vexlor::ResMgr);
     forms.SetEnabled(true);
     (void)GetTargetMark()->Init(this);
+    if (GUI::CTeamMgr* teams = GUI::CChat::GetTeamMgr())
+        teams->ClearNearby();
     LG("init", "World Scene Init Use Time = %d\n", static_cast<int>(watch.End()));
     return true;
 }

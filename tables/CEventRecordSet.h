@@ -20,13 +20,14 @@ struct CEventRecord : CRawDataInfo {
     int16_t sColumn8 = 0;
     int8_t chColumn9 = 0;
 
-    // The trigger mode of an event that fires only when it is clicked.
-    static constexpr int16_t kTriggerByClick = 1;
-
     void RepairImage() { szEventName[sizeof(szEventName) - 1] = '\0'; }
-    // The byte value names the main-character kind the event is for; 0
-    // lets every kind use it.
-    bool IsMainType(int kind) const { return chColumn9 == 0 || chColumn9 == kind; }
+
+    // What a click on the event's carrier reads: the trigger field (1: the
+    // event fires on a click), the cursor shown over the carrier (value 1)
+    // and the main-character kind that may use it (the byte value, 0 any).
+    int GetTrigger() const { return sDisabled; }
+    int GetCursor() const { return sColumn7; }
+    bool IsMainType(int mainType) const { return chColumn9 == 0 || chColumn9 == mainType; }
 };
 static_assert(sizeof(CEventRecord) == 148);
 TABLE_RECORD_OFFSET(CEventRecord, szEventName, 112)

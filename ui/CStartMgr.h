@@ -4,6 +4,8 @@
 
 #include <string>
 
+class CCharacter;
+
 namespace GUI {
 
 class CStartMgr : public CUIInterface {
@@ -71,6 +73,18 @@ public:
     // FIXME: kept here until the HUD's forms show it.
     static void SetMainLevel(int level) { s_nMainLevel = level; }
     static inline int s_nMainLevel = 0;
+
+    // Team requests are allowed on the current map (entering a map sets
+    // it). When they are not, IsCanTeam tells the player with text 772 as a
+    // system line.
+    static bool IsCanTeam();
+    static void SetIsCanTeam(bool can) { s_bCanTeam = can; }
+    static inline bool s_bCanTeam = true;
+    // The right-click menu for another player.
+    // FIXME: the menu comes with the HUD's forms; until then the player it
+    // was opened for is only kept.
+    static void ShowPlayerMenu(CCharacter* player) { s_pMenuPlayer = player; }
+    static inline CCharacter* s_pMenuPlayer = nullptr;
 };
 
 } // namespace GUI

@@ -542,15 +542,36 @@ public:
 private:
     uint32_t m_dwTeamID = 0;
 
-    // ---- the main-character kind ----
+    // ---- the world scene's mouse ----
 public:
-    // 0 another's character, 1 the player's own character, 2 one of the
-    // player's own boats.
-    int GetMainType() const { return m_nMainType; }
+    static constexpr int kMainTypeOther = 0;
+    static constexpr int kMainTypeOwn = 1;
+    static constexpr int kMainTypeOwnBoat = 2;
+    // Whose character this is, as the actor message tells: another's, the
+    // player's own character or one of the player's own boats.
     void SetMainType(int type) { m_nMainType = type; }
+    int GetMainType() const { return m_nMainType; }
+    // Among characters under the mouse the higher order is taken first:
+    // monsters before the other fighting kinds, NPCs and players last.
+    int GetPickOrder() const
+    {
+        switch (m_nCtrlType) {
+        case kCtrlMonster: return 10;
+        case 17: return 9;
+        case 10: return 8;
+        case 3:
+        case 6:
+        case 7:
+        case 8:
+        case 9: return 7;
+        case kCtrlNPC: return 2;
+        case kCtrlPlayer: return 1;
+        default: return 0;
+        }
+    }
 
 private:
-    int m_nMainType = 0;
+    int m_nMainType = kMainTypeOther;
 };
 
 // The radius of the character's record (centimetres); 0 without a

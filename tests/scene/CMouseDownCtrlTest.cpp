@@ -572,7 +572,7 @@ TEST_F(CMouseDownCtrlTest, TheOtherRowsOfTheClickTable)
         SCOPED_TRACE("pending map event");
         CEventRecord record;
         std::strcpy(record.szEventName, "Gate");
-        record.sDisabled = CEventRecord::kTriggerByClick;
+        record.sDisabled = 1;  // fires on a click
         CEventEntity event(m_scene.get());
         event.SetEventRecord(&record);
         event.SetValid(true);

@@ -168,6 +168,18 @@ public:
     // window's issue; until then nothing mirrors the lists and the answer
     // is the one without a tree, -1.
     static int OnMemberChange(int event, void* subject, int kind);
+    // The own motto and head in the friends window, and the details form
+    // frmdetails filled from a member (false for none).
+    // FIXME: the friends window and frmdetails come with the social window's
+    // issue; until then the calls are only counted and the member kept.
+    static void RefreshMineInfo() { ++s_nMineInfoRefreshes; }
+    static bool ShowMemberInfo(CMember* member)
+    {
+        s_pShownMember = member;
+        return member != nullptr;
+    }
+    static inline int s_nMineInfoRefreshes = 0;
+    static inline CMember* s_pShownMember = nullptr;
 
 private:
     static std::unique_ptr<CTeamMgr>& _TeamMgr()
