@@ -238,6 +238,8 @@ public:
     void OnResetDevice();
     // Whether the scene may take this frame's mouse: the GUI did not take it.
     static bool IsMouseOnScene() { return s_bMouseOnScene; }
+    // The mouse routing's answer put back (a new session, a test).
+    static void SetMouseOnScene(bool on) { s_bMouseOnScene = on; }
 
     static CGameScene* GetCurScene() { return s_pCurScene.get(); }
     // The scene becomes current without a switch; the old one is deleted.

@@ -9,6 +9,10 @@ namespace platform {
 
 uint32_t GetTickCount();
 
+// Whether the tick has reached the moment, by their difference, so that a
+// wait across the wrap-around still ends.
+inline bool IsTickReached(uint32_t tick, uint32_t when) { return static_cast<int32_t>(tick - when) >= 0; }
+
 // Manual clock for tests: while on, GetTickCount returns the value set here.
 void UseManualTick(bool on, uint32_t start = 1);
 void SetManualTick(uint32_t value);

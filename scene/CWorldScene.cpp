@@ -42,6 +42,7 @@ CWorldScene::ModelTry CWorldScene::s_ModelTry;
 
 CWorldScene::CWorldScene(const SceneDesc& desc) : CGameScene(desc)
 {
+    m_MouseDown.Init(this);
     LG("scene memory", "CWorldScene Create\n");
 }
 

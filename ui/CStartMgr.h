@@ -52,6 +52,19 @@ public:
     static void ShowInfoCenter(bool show) { s_bInfoCenter = show; }
     static inline bool s_bInfoCenter = false;
 
+    // The follow window's line while the main character follows a player or
+    // repeats a skill; hidden when that ends.
+    // FIXME: the follow window comes with the HUD's forms; until then its
+    // text and whether it shows are only kept here.
+    static void ShowFollow(const char* text)
+    {
+        s_strFollow = text ? text : "";
+        s_bFollowShown = true;
+    }
+    static void HideFollow() { s_bFollowShown = false; }
+    static inline std::string s_strFollow;
+    static inline bool s_bFollowShown = false;
+
     // Shows the relive form when the main character dies.
     // FIXME: the relive form comes with the HUD's forms; until then the
     // calls are only counted.

@@ -148,6 +148,9 @@ public:
     int GetKeyFrameCount() const { return m_nKeyCount; }
     // The request block sent when the attack started.
     const stNetSkillInfo& GetSkillInfo() const { return m_SkillInfo; }
+    // When the main character's last attack started.
+    static uint32_t GetLastAttackTick() { return s_dwLastAttackTick; }
+    static void ResetLastAttackTick() { s_dwLastAttackTick = 0; }
 
 protected:
     bool _Start() override;
@@ -173,6 +176,8 @@ private:
     int m_nKeyCount = 0;
     int m_nPoseEndCount = 0;
     stNetSkillInfo m_SkillInfo{};
+
+    static inline uint32_t s_dwLastAttackTick = 0;
 };
 
 class CTraceAttackState : public CAttackState {

@@ -165,8 +165,10 @@ void CAttackState::_SendSkillRequest()
 
 bool CAttackState::_Start()
 {
-    if (m_pAttacker->IsMainCha())
+    if (m_pAttacker->IsMainCha()) {
         CCharacter::ResetReadySkill();
+        s_dwLastAttackTick = CGameApp::GetCurTick();
+    }
     if (!IsAllowStart())
         return false;
     if (m_pSkill->sID == kBoothSkill)

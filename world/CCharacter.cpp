@@ -810,3 +810,9 @@ void CCharacter::SetGuildMotto(const char* motto) { CopyName(m_szGuildMotto, siz
 // ---- attacks ----
 
 CSkillRecord* CCharacter::s_pDefaultSkill = nullptr;
+
+int GetRecordRadius(const CCharacter* cha)
+{
+    const CChaRecord* record = cha ? cha->GetDefaultChaInfo() : nullptr;
+    return record ? record->sRadius : 0;
+}

@@ -590,3 +590,7 @@ private:
     int m_nMainType = kMainOther;
     int m_nAppendParts[kAppendParts] = {};
 };
+
+// The radius of the character's record (centimetres); 0 without a
+// character or a record.
+int GetRecordRadius(const CCharacter* cha);

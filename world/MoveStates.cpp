@@ -130,6 +130,8 @@ bool CServerMoveState::_Start()
     return true;
 }
 
+uint32_t CServerMoveState::GetLastMoveTick() { return g_MoveTiming.dwStartTick; }
+
 // The character starts at once on the stretch it walks during one ping.
 void CServerMoveState::_Predict()
 {

@@ -72,6 +72,8 @@ public:
     void PushPoint(int x, int y) override;
     void MoveEnd(int, int, int) override { m_bIsOver = true; }
     void Cancel() override;
+    // When the main character's last walk request left.
+    static uint32_t GetLastMoveTick();
 
 protected:
     bool _Start() override;

@@ -312,6 +312,10 @@ public:
         m_nSeatHeight = height;
     }
     bool IsPlaced() const { return m_bPlaced; }
+    bool IsSameSeat(int x, int y, int yaw, int pose, int height) const
+    {
+        return m_nSeatX == x && m_nSeatY == y && m_nSeatYaw == yaw && m_nSeatPose == pose && m_nSeatHeight == height;
+    }
 
     void FrameMove() override;
     void BeforeNewState() override { Finish(); }

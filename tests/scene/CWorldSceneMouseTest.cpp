@@ -15,6 +15,7 @@
 #include "scene/C3DCursorMgr.h"
 #include "scene/CCircle3DCursor.h"
 #include "scene/CRCursor.h"
+#include "scene/CTargetMark.h"
 #include "scene/CWorldScene.h"
 #include "scene/SceneScriptFunctions.h"
 #include "support/SavedValue.h"
@@ -76,6 +77,8 @@ protected:
         scenetest::WriteTestMap("harbour");
         scenetest::WriteModels();
         CWorldScene::ResetProcessState();
+        CMouseDownCtrl::ResetProcessState();
+        CGameApp::SetMouseOnScene(true);
         SceneDesc desc = scenetest::MakeDesc("harbour", 8, 4, 4, 4);
         desc.nType = 1;
         m_scene = std::make_unique<TestWorldScene>(desc);
@@ -160,7 +163,7 @@ protected:
         const GUI::CCursor& cursor = GUI::CCursor::I();
         return cursor.IsGuiRequest() ? cursor.GetGuiCursor() : kRestored;
     }
-    const CMouseDownCtrl::Pending& Pending() { return m_scene->GetMouseDownCtrl().GetPending(); }
+    CMouseDownCtrl& Pending() { return m_scene->GetMouseDownCtrl(); }
 
     static inline const D3DXVECTOR3 kEye{2, 2, 10};
     static inline const D3DXVECTOR3 kAim{8, 8, 1};
@@ -192,45 +195,45 @@ TEST_F(WorldMouseTest, TheHoverChoosesTheCursorAndThePendingClick)
         int pending;
     };
     const std::vector<Case> cases = {
-        {"an item with a usable event", [&] { AddSword()->SetEvent(&event); }, kItem, 5, CMouseDownCtrl::kPendingEvent},
+        {"an item with a usable event", [&] { AddSword()->SetEvent(&event); }, kItem, 5, CMouseDownCtrl::kActEvent},
         {"an item with an event for another kind",
          [&] {
              record.chColumn9 = CCharacter::kMainBoat;
              AddSword()->SetEvent(&event);
          },
-         kItem, CWorldScene::kCursorEventUnusable, CMouseDownCtrl::kPendingMove},
-        {"a pickable item", [&] { AddSword(); }, kItem, CWorldScene::kCursorPick, CMouseDownCtrl::kPendingPick},
+         kItem, CWorldScene::kCursorEventUnusable, CMouseDownCtrl::kActMove},
+        {"a pickable item", [&] { AddSword(); }, kItem, CWorldScene::kCursorPick, CMouseDownCtrl::kActPick},
         {"Ctrl on a character",
          [&] {
              AddCha(1, kAim, CCharacter::kCtrlPlayer);
              Hold(Vexlor::DIK_LCONTROL, true);
          },
-         kAim, CWorldScene::kCursorAttack, CMouseDownCtrl::kPendingAttack},
+         kAim, CWorldScene::kCursorAttack, CMouseDownCtrl::kActAttack},
         {"a character with an event", [&] { AddCha(1, kAim, CCharacter::kCtrlNPC)->SetEvent(&event); }, kAim, 5,
-         CMouseDownCtrl::kPendingEvent},
+         CMouseDownCtrl::kActEvent},
         {"an NPC", [&] { AddCha(1, kAim, CCharacter::kCtrlNPC); }, kAim, CWorldScene::kCursorNpc,
-         CMouseDownCtrl::kPendingTalkNpc},
+         CMouseDownCtrl::kActTalkNpc},
         {"an attackable monster",
          [&] {
              CCharacter::SetDefaultSkill(&attack);
              AddCha(1, kAim, CCharacter::kCtrlMonster);
          },
-         kAim, CWorldScene::kCursorAttack, CMouseDownCtrl::kPendingAttack},
+         kAim, CWorldScene::kCursorAttack, CMouseDownCtrl::kActAttack},
         {"another player with Alt",
          [&] {
              CCharacter::SetDefaultSkill(&attack);
              AddCha(1, kAim, CCharacter::kCtrlPlayer);
              Hold(Vexlor::DIK_LMENU, true);
          },
-         kAim, CWorldScene::kCursorPlayer, CMouseDownCtrl::kPendingFollow},
+         kAim, CWorldScene::kCursorPlayer, CMouseDownCtrl::kActFollow},
         {"another player without Alt", [&] { AddCha(1, kAim, CCharacter::kCtrlPlayer); }, kAim,
-         CWorldScene::kCursorPlayer, CMouseDownCtrl::kPendingMove},
-        {"a chair", [&] { AddSeat(0, "bench.lmo"); }, kAim, CWorldScene::kCursorSeat, CMouseDownCtrl::kPendingSeat},
-        {"a wall", [&] { AddSeat(0, "wall.lmo"); }, kAim, CWorldScene::kCursorSeat, CMouseDownCtrl::kPendingSeat},
-        {"a blocked cell", [] {}, {1.1f, 1.1f, 0.0f}, CWorldScene::kCursorBlocked, CMouseDownCtrl::kPendingMove},
+         CWorldScene::kCursorPlayer, CMouseDownCtrl::kActMove},
+        {"a chair", [&] { AddSeat(0, "bench.lmo"); }, kAim, CWorldScene::kCursorSeat, CMouseDownCtrl::kActSeat},
+        {"a wall", [&] { AddSeat(0, "wall.lmo"); }, kAim, CWorldScene::kCursorSeat, CMouseDownCtrl::kActSeat},
+        {"a blocked cell", [] {}, {1.1f, 1.1f, 0.0f}, CWorldScene::kCursorBlocked, CMouseDownCtrl::kActMove},
         {"the sea, where a player may not stand", [] {}, {2.5f, 1.5f, 0.0f}, CWorldScene::kCursorBlocked,
-         CMouseDownCtrl::kPendingMove},
-        {"open ground", [] {}, {8.0f, 8.0f, 0.0f}, kRestored, CMouseDownCtrl::kPendingMove},
+         CMouseDownCtrl::kActMove},
+        {"open ground", [] {}, {8.0f, 8.0f, 0.0f}, kRestored, CMouseDownCtrl::kActMove},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,7 +243,7 @@ TEST_F(WorldMouseTest, TheHoverChoosesTheCursorAndThePendingClick)
         MouseAt(c.mouse);
         Frame();
         EXPECT_EQ(Cursor(), c.cursor);
-        EXPECT_EQ(Pending().nKind, c.pending);
+        EXPECT_EQ(Pending().GetActionKind(), c.pending);
         Hold(Vexlor::DIK_LCONTROL, false);
         Hold(Vexlor::DIK_LMENU, false);
         CCharacter::SetDefaultSkill(nullptr);
@@ -260,9 +263,9 @@ TEST_F(WorldMouseTest, TheHoveredTargetIsTintedAndCarriesItsActionsValues)
     CCharacter* monster = AddCha(1, kAim, CCharacter::kCtrlMonster);
     MouseAt(kAim);
     Frame(4321);
-    EXPECT_EQ(Pending().pTarget, monster);
-    EXPECT_EQ(Pending().pSkill, &attack);
-    EXPECT_EQ(Pending().dwAttackTick, 4321u);
+    EXPECT_EQ(Pending().GetAttackTarget(), monster);
+    EXPECT_EQ(Pending().GetAttackSkill(), &attack);
+    EXPECT_EQ(Pending().GetAttackTick(), 4321u);
     EXPECT_TRUE(monster->GetHeadSay()->IsShowName());
     EXPECT_TRUE(monster->GetHeadSay()->IsShowLife());
     EXPECT_TRUE(monster->IsHighlightThisFrame());
@@ -274,9 +277,9 @@ TEST_F(WorldMouseTest, TheHoveredTargetIsTintedAndCarriesItsActionsValues)
     monster->SetValid(false);
     AddSeat(0, "bench.lmo");
     Frame();
-    EXPECT_EQ(Pending().nSeatAction, CWorldScene::kActionSit);
-    EXPECT_EQ(Pending().nSeatX, 850) << "the bench's chair dummy lies 0.5 m east of its origin";
-    EXPECT_EQ(Pending().nSeatAngle, 90 + 90);
+    EXPECT_EQ(Pending().GetSeatAction(), CWorldScene::kActionSit);
+    EXPECT_EQ(Pending().GetSeatX(), 850) << "the bench's chair dummy lies 0.5 m east of its origin";
+    EXPECT_EQ(Pending().GetSeatAngle(), 90 + 90);
 }
 
 TEST_F(WorldMouseTest, AReadySkillAimsAtItsOwnPickKindOrTheGroundCircle)
@@ -287,20 +290,20 @@ TEST_F(WorldMouseTest, AReadySkillAimsAtItsOwnPickKindOrTheGroundCircle)
     AddCha(1, kAim, CCharacter::kCtrlPlayer);
     MouseAt(kAim);
     Frame();
-    EXPECT_EQ(Pending().nKind, CMouseDownCtrl::kPendingNone) << "a player is not of the skill's pick kind";
+    EXPECT_EQ(Pending().GetActionKind(), CMouseDownCtrl::kActNone) << "a player is not of the skill's pick kind";
     CCharacter* monster = AddCha(2, kAim + D3DXVECTOR3(0.3f, 0.3f, 0), CCharacter::kCtrlMonster);
     Frame();
-    EXPECT_EQ(Pending().nKind, CMouseDownCtrl::kPendingAttack);
-    EXPECT_EQ(Pending().pTarget, monster);
-    EXPECT_EQ(Pending().pSkill, &skill);
+    EXPECT_EQ(Pending().GetActionKind(), CMouseDownCtrl::kActAttack);
+    EXPECT_EQ(Pending().GetAttackTarget(), monster);
+    EXPECT_EQ(Pending().GetAttackSkill(), &skill);
     EXPECT_EQ(CWorldScene::GetCursorMode(), 2);
 
     m_app.GetCursor3D()->Create();
     skill.chTargetType = 2;  // cast on a ground point
     skill.SkillBag[0] = 1;
     Frame();
-    EXPECT_EQ(Pending().nKind, CMouseDownCtrl::kPendingAreaSkill);
-    EXPECT_EQ(Pending().pAreaSkill, &skill);
+    EXPECT_EQ(Pending().GetActionKind(), CMouseDownCtrl::kActAreaSkill);
+    EXPECT_EQ(Pending().GetAreaSkill(), &skill);
     EXPECT_EQ(CWorldScene::GetCursorMode(), 1);
     EXPECT_EQ(Cursor(), CWorldScene::kCursorSkill);
     m_app.GetCursor3D()->Destroy();
@@ -374,10 +377,9 @@ TEST_F(WorldMouseTest, PickAllItemsAsksForEveryPickableItemInReach)
 
 TEST_F(WorldMouseTest, TheLeftButtonHeldOver12TicksWalksUntilItIsReleased)
 {
-    CMouseDownCtrl& ctrl = m_scene->GetMouseDownCtrl();
     m_app.GetInput().OnButton(0, true, false, 160, 120);
     Frame();
-    EXPECT_EQ(ctrl.m_nClickCount, 1) << "a press is a click";
+    EXPECT_TRUE(m_scene->GetTargetMark()->IsPosMark()) << "a press is a click: its walk marks the ground point";
     for (int i = 0; i < 12; ++i)
         m_app.OnMouseHold(0);
     Frame();
@@ -385,9 +387,9 @@ TEST_F(WorldMouseTest, TheLeftButtonHeldOver12TicksWalksUntilItIsReleased)
     m_app.OnMouseHold(0);
     Frame();
     ASSERT_TRUE(CWorldScene::IsHeldLeft());
+    m_main->GetActor()->Reset();
     Frame();
-    Frame();
-    EXPECT_EQ(ctrl.m_nHoldMoveCount, 2);
+    EXPECT_NE(dynamic_cast<CWaitMoveState*>(m_main->GetActor()->GetCurState()), nullptr) << "the held button walks";
     EXPECT_EQ(Cursor(), 9);
 
     auto walk = std::make_unique<CServerMoveState>(m_main->GetActor());
@@ -396,7 +398,6 @@ TEST_F(WorldMouseTest, TheLeftButtonHeldOver12TicksWalksUntilItIsReleased)
     m_app.OnMouseUp(0);
     Frame();
     EXPECT_FALSE(CWorldScene::IsHeldLeft());
-    EXPECT_EQ(ctrl.m_nHoldMoveCount, 2);
     EXPECT_EQ(Cursor(), kRestored);
     CActionState* now = m_main->GetActor()->GetCurState();
     EXPECT_TRUE(!now || dynamic_cast<CMoveState*>(now) == nullptr || now->GetIsCancel()) << "the walk is cancelled";
@@ -415,7 +416,8 @@ TEST_F(WorldMouseTest, ARightPressOpensABoothUnderItsNameOrAPlayersMenu)
     };
     rightPress();
     EXPECT_EQ(GUI::CStartMgr::s_pMenuPlayer, player);
-    EXPECT_EQ(m_scene->GetMouseDownCtrl().m_pShopOwner, nullptr);
+    m_scene->GetTargetMark()->Hide();
+    EXPECT_FALSE(m_scene->GetTargetMark()->IsPosMark()) << "no booth: no walk to one";
 
     GUI::CStartMgr::s_pMenuPlayer = nullptr;
     CCharacter* owner = AddCha(2, kAim + D3DXVECTOR3(2, 0, 0), CCharacter::kCtrlPlayer);
@@ -428,8 +430,7 @@ TEST_F(WorldMouseTest, ARightPressOpensABoothUnderItsNameOrAPlayersMenu)
     frame->Copy(savedFrame);
     ASSERT_TRUE(owner->GetHeadSay()->InShopName(x, y));
     rightPress();
-    EXPECT_EQ(m_scene->GetMouseDownCtrl().m_pShopOwner, owner) << "the booth name lies over the player";
-    EXPECT_EQ(m_scene->GetMouseDownCtrl().m_pShopSelf, m_main);
+    EXPECT_TRUE(m_scene->GetTargetMark()->IsPosMark()) << "the booth name lies over the player: the walk to it starts";
     EXPECT_EQ(GUI::CStartMgr::s_pMenuPlayer, nullptr);
 }
 
@@ -515,12 +516,13 @@ TEST_F(WorldMouseTest, AutoPickAsksEvery10000MsWhileItIsOn)
     Hold(Vexlor::DIK_LCONTROL, false);
     Hold(Vexlor::DIK_LSHIFT, false);
     ASSERT_TRUE(CWorldScene::IsAutoPick());
+    EXPECT_EQ(requests.Get().nBeginCount, 1) << "Ctrl+A itself picks up what lies in range";
     Frame(2000);
-    EXPECT_EQ(requests.Get().nBeginCount, 1);
-    Frame(11999);
-    EXPECT_EQ(requests.Get().nBeginCount, 1);
-    Frame(12000);
     EXPECT_EQ(requests.Get().nBeginCount, 2);
+    Frame(11999);
+    EXPECT_EQ(requests.Get().nBeginCount, 2);
+    Frame(12000);
+    EXPECT_EQ(requests.Get().nBeginCount, 3);
 }
 
 TEST_F(WorldMouseTest, ALeftPressInCursorMode2MovesThe3DCursorToThePickPoint)

@@ -126,8 +126,7 @@ TEST_F(CWorldSceneTest, CtrlKeysSwitchTheGuildBarsAutoPickAndBoothModels)
     Key('S', {Vexlor::DIK_LCONTROL});
     EXPECT_TRUE(m_scene->IsGuildLife());
     Key('A', {Vexlor::DIK_LCONTROL});
-    EXPECT_EQ(m_scene->GetMouseDownCtrl().m_nPickAllCount, 1);
-    EXPECT_TRUE(SysLines().empty()) << "without Shift the auto-pick stays";
+    EXPECT_TRUE(SysLines().empty()) << "nothing to pick up, and without Shift the auto-pick stays";
     Key('A', {Vexlor::DIK_LCONTROL, Vexlor::DIK_LSHIFT});
     Key('A', {Vexlor::DIK_LCONTROL, Vexlor::DIK_LSHIFT});
     EXPECT_EQ(SysLines(), (std::vector<std::string>{Text(CWorldScene::kTextAutoPickOn),

@@ -6,6 +6,7 @@
 #include "base/StringSet.h"
 #include "net/NetGroundItems.h"
 #include "scene/CGameScript.h"
+#include "scene/CTargetMark.h"
 #include "scene/CWorldScene.h"
 #include "scene/GameSDK.h"
 #include "support/SavedValue.h"
@@ -235,14 +236,9 @@ TEST_F(GameSDKTest, WalksAndSaysGoThroughTheWorldOnly)
     ASSERT_TRUE(world->_InitScene());
     CWorldScene* raw = world.get();
     MakeCurrent(std::move(world));
+    ASSERT_FALSE(raw->GetTargetMark()->IsPosMark());
     Run("cha = sceGetObj(appGetCurScene(), 0, 1) chaMoveTo(cha, 300, 400)");
-    const CMouseDownCtrl::Move& move = raw->GetMouseDownCtrl().m_LastMove;
-    EXPECT_EQ(move.cha, raw->GetCha(1));
-    EXPECT_EQ(move.x, 300);
-    EXPECT_EQ(move.y, 400);
-    EXPECT_FALSE(move.append);
-    EXPECT_FALSE(move.hold);
-    EXPECT_TRUE(move.oneStep);
+    EXPECT_TRUE(raw->GetTargetMark()->IsPosMark()) << "the walk through the mouse controller marks its point";
     ClearChatLines();
 }
 
