@@ -1,32 +1,32 @@
 #include "net/ChatRequests.h"
 
+#include "net/GroupRequest.h"
 #include "net/NetCommands.h"
-#include "net/NetIF.h"
 
-#include <cstring>
-#include <initializer_list>
+void CP_GmSay(const char* text) { GroupRequest(CMD_CP_GM_SAY).String(text).Send(); }
+void CP_TradeSay(const char* text) { GroupRequest(CMD_CP_TRADE_SAY).String(text).Send(); }
+void CP_WorldSay(const char* text) { GroupRequest(CMD_CP_WORLD_SAY).String(text).Send(); }
+void CP_PrivateSay(const char* name, const char* text) { GroupRequest(CMD_CP_PRIVATE_SAY).String(name).String(text).Send(); }
+void CP_TeamSay(const char* text) { GroupRequest(CMD_CP_TEAM_SAY).String(text).Send(); }
+void CP_GuildSay(const char* text) { GroupRequest(CMD_CP_GUILD_SAY).String(text).Send(); }
 
-namespace {
-
-// The command and its strings, each with its ending zero.
-void SendStrings(uint16_t cmd, std::initializer_list<const char*> texts)
+void CP_ChatSessionCreate(const char* const* names, uint8_t count)
 {
-    if (!g_pNetIF)
-        return;
-    WPacket packet = g_pNetIF->GetWPacket();
-    packet.WriteCmd(cmd);
-    for (const char* text : texts) {
-        const char* field = text ? text : "";
-        packet.WriteSequence(field, static_cast<uint16_t>(std::strlen(field) + 1));
-    }
-    g_pNetIF->SendData(packet);
+    GroupRequest request(CMD_CP_CHAT_SESSION_CREATE);
+    request.Byte(count);
+    for (uint8_t i = 0; i < count; ++i)
+        request.String(names ? names[i] : nullptr);
+    request.Send();
 }
 
-} // namespace
+void CP_ChatSessionSay(uint32_t sessionId, const char* text)
+{
+    GroupRequest(CMD_CP_CHAT_SESSION_SAY).Long(sessionId).String(text).Send();
+}
 
-void CP_GmSay(const char* text) { SendStrings(CMD_CP_GM_SAY, {text}); }
-void CP_TradeSay(const char* text) { SendStrings(CMD_CP_TRADE_SAY, {text}); }
-void CP_WorldSay(const char* text) { SendStrings(CMD_CP_WORLD_SAY, {text}); }
-void CP_PrivateSay(const char* name, const char* text) { SendStrings(CMD_CP_PRIVATE_SAY, {name, text}); }
-void CP_TeamSay(const char* text) { SendStrings(CMD_CP_TEAM_SAY, {text}); }
-void CP_GuildSay(const char* text) { SendStrings(CMD_CP_GUILD_SAY, {text}); }
+void CP_ChatSessionInvite(uint32_t sessionId, const char* name)
+{
+    GroupRequest(CMD_CP_CHAT_SESSION_INVITE).Long(sessionId).String(name).Send();
+}
+
+void CP_ChatSessionLeave(uint32_t sessionId) { GroupRequest(CMD_CP_CHAT_SESSION_LEAVE).Long(sessionId).Send(); }

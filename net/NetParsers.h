@@ -25,3 +25,28 @@ int SC_ChaValue(RPacket& packet);
 // A character leaves sight (505: hide flag, world id) or is removed (533).
 int SC_ActorDestroy(RPacket& packet);
 int SC_ActorRemove(RPacket& packet);
+// The local say (501), the system line (517) and the team member refresh
+// (519); the group service's team and friend messages (5001-5017) and its
+// chat lines and private chat sessions (5400-5409).
+int SC_Say(RPacket& packet);
+int SC_SystemText(RPacket& packet);
+int SC_TeamMemberState(RPacket& packet);
+int PC_TeamInvite(RPacket& packet);
+int PC_Team(RPacket& packet);
+int PC_TeamCancel(RPacket& packet);
+int PC_FriendInvite(RPacket& packet);
+int PC_Friend(RPacket& packet);
+int PC_FriendCancel(RPacket& packet);
+int PC_FriendUnused(RPacket& packet);
+int PC_FriendInfo(RPacket& packet);
+int PC_PersonalInfo(RPacket& packet);
+int PC_GmSay(RPacket& packet);
+int PC_TradeSay(RPacket& packet);
+int PC_WorldSay(RPacket& packet);
+int PC_PrivateSay(RPacket& packet);
+int PC_TeamSay(RPacket& packet);
+int PC_GuildSay(RPacket& packet);
+int PC_ChatSessionCreate(RPacket& packet);
+int PC_ChatSessionSay(RPacket& packet);
+int PC_ChatSessionInvite(RPacket& packet);
+int PC_ChatSessionLeave(RPacket& packet);

@@ -58,6 +58,13 @@ public:
     // FIXME: kept here until the HUD's forms show it.
     static void SetMainLevel(int level) { s_nMainLevel = level; }
     static inline int s_nMainLevel = 0;
+
+    // Team requests are allowed on the current map (entering a map sets
+    // it). When they are not, IsCanTeam tells the player with text 772 as a
+    // system line.
+    static bool IsCanTeam();
+    static void SetIsCanTeam(bool can) { s_bCanTeam = can; }
+    static inline bool s_bCanTeam = true;
 };
 
 } // namespace GUI

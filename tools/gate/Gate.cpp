@@ -76,6 +76,7 @@ Gate::Gate(GateOptions options) : m_options(options)
         throw;
     }
     _InstallAccountHandlers();
+    _InstallGroupHandlers();
     m_acceptor = std::thread([this] { _Accept(); });
 }
 

@@ -141,6 +141,15 @@ public:
     // Wrong or unexpected answers to the schedule, one text each.
     std::vector<std::string> Faults();
 
+    // The group service (GateGroup.h): the scripted second player, the
+    // mate, invites the player to a team (5001) or, when not on the friend
+    // list, to be friends (5011); refuses private lines; says a line on a
+    // channel (5400-5405, as its message id). False without a session.
+    bool MateInvitesToTeam();
+    bool MateInvitesToFriends();
+    void SetMateRefusesPrivate(bool refuses);
+    bool MateSays(uint16_t channel, const std::string& text);
+
 private:
     struct Session;
     struct Entry {
@@ -170,6 +179,8 @@ private:
     std::vector<GateMessage> _DoublePwd(GatePacket& packet);
     template <class Pred>
     bool _WaitFor(std::unique_lock<std::mutex>& hold, Pred pred, int limitMs);
+    struct GroupService;
+    void _InstallGroupHandlers();
 
     GateOptions m_options;
     std::unique_ptr<PacketScrambler> m_scrambler;
@@ -198,6 +209,8 @@ private:
     std::vector<std::pair<uint16_t, std::vector<uint32_t>>> m_expected;
     int m_nextScheduled = 0;
     uint32_t m_pingSerial = 0;
+
+    std::shared_ptr<GroupService> m_group;
 
     std::vector<std::thread> m_threads;
     std::thread m_acceptor;

@@ -17,6 +17,10 @@ const std::map<uint16_t, const char*>& PlainLayouts()
         {326, "s"},    {327, "s"},   {331, "l"},   {332, "lbb"}, {333, ""},    {338, "tbbbb"}, {339, "bbbb"},
         {340, ""},     {341, "lb"},  {342, "lb"},  {343, "lbb"}, {344, ""},    {345, "l"},    {346, "t"},
         {347, "tt"},   {437, ""},
+        // The group service's team, friend and chat requests.
+        {6001, "t"},   {6002, "l"},  {6003, "l"},  {6004, ""},   {6005, "l"},  {6011, "t"},   {6012, "l"},
+        {6013, "l"},   {6014, "l"},  {6016, "l"},  {6017, "tsb"}, {6400, "t"}, {6401, "t"},   {6402, "t"},
+        {6403, "tt"},  {6404, "t"},  {6405, "t"},  {6407, "lt"}, {6408, "lt"}, {6409, "l"},
     };
     return layouts;
 }
@@ -167,6 +171,10 @@ std::string DecodeRequest(GatePacket packet)
         const int count = read.Byte("n");
         for (int i = 0; i < count; ++i)
             read.Fields("blbb");
+    } else if (cmd == 6406) {
+        const int count = read.Byte("n");
+        for (int i = 0; i < count; ++i)
+            read.Fields("t");
     } else if (cmd == 301 || cmd == 308) {
         read.Fields("l");
         const uint16_t sub = static_cast<uint16_t>(read.Short("sub"));

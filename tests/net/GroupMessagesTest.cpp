@@ -1,0 +1,497 @@
+#include "../ui/social/ChatBoxFixture.h"
+#include "DispatcherInput.h"
+
+#include "base/MessageFormat.h"
+#include "base/StringSet.h"
+#include "gui/core/CForm.h"
+#include "gui/core/CFormMgr.h"
+#include "net/ChatRequests.h"
+#include "net/GroupRequests.h"
+#include "net/NetCommands.h"
+#include "net/NetIF.h"
+#include "net/ActionRequests.h"
+#include "tools/gate/Gate.h"
+#include "tools/gate/GateMessage.h"
+#include "tools/gate/GateRequests.h"
+#include "ui/CBoatMgr.h"
+#include "ui/CStartMgr.h"
+#include "ui/social/CChatSession.h"
+#include "ui/social/InviteForms.h"
+#include "ui/social/UIChat.h"
+#include "world/CCharacter.h"
+
+#include "support/ChatLines.h"
+#include "support/DamagedCopies.h"
+#include "support/TextLines.h"
+#include "support/WaitFor.h"
+
+#include <string>
+#include <vector>
+
+using gixgate::GateMessage;
+using testsupport::ChatTexts;
+using testsupport::ReadLog;
+
+namespace {
+
+constexpr uint32_t kMe = 1;
+constexpr uint32_t kBob = 2;
+constexpr uint32_t kCid = 3;
+constexpr uint32_t kDee = 4;
+
+struct Who {
+    uint32_t id;
+    const char* name;
+};
+
+GateMessage Team(uint8_t kind, std::initializer_list<Who> members)
+{
+    GateMessage team(CMD_PC_TEAM);
+    team.Byte(kind).Byte(static_cast<uint8_t>(members.size()));
+    for (const Who& who : members)
+        team.Long(who.id).String(who.name).String(std::string(who.name) + "'s motto").Short(7);
+    return team;
+}
+
+GateMessage SessionMade(uint32_t id, std::initializer_list<Who> members)
+{
+    GateMessage made(CMD_PC_CHAT_SESSION_CREATE);
+    made.Long(id);
+    for (const Who& who : members)
+        made.Long(who.id).String(who.name).String("").Short(1);
+    return made.Short(static_cast<uint16_t>(members.size()));
+}
+
+std::string Sys(int id) { return Text(id); }
+template <typename... Args>
+std::string Sys(int id, const Args&... args)
+{
+    return FormatMessageText(Text(id), args...);
+}
+
+// The sample program headless with the chat box, a scene whose main
+// character "Me" (CommID 1, the player's human and the own entry of the
+// group service) stands beside "Bob" (2), and the network interface.
+class GroupMessagesTest : public ChatBoxFixture {
+protected:
+    void SetUp() override
+    {
+        ChatBoxFixture::SetUp();
+        g_stBoatMgr.Reset();
+        g_stBoatMgr.SetHuman(m_pMe);
+        g_nOwnCommID = kMe;
+        SetTeamLeaderID(0);
+        GUI::CStartMgr::SetIsCanTeam(true);
+    }
+    void TearDown() override
+    {
+        while (GetChatSessionCount() > 0)
+            DestroyChatSession(GetChatSession(0)->GetID());
+        g_TeamInviters.clear();
+        g_FriendInviters.clear();
+        g_nOwnCommID = 0;
+        SetTeamLeaderID(0);
+        g_stBoatMgr.Reset();
+        if (g_pNetIF)
+            CS_Disconnect(0);
+        ChatBoxFixture::TearDown();
+    }
+
+    static int Dispatch(const GateMessage& message)
+    {
+        const gixgate::Bytes frame = message.Frame();
+        return DispatchFuzzInput(*g_pNetIF, frame.data() + gixgate::kFrameHead, frame.size() - gixgate::kFrameHead);
+    }
+    static GUI::CTeam& List(int kind) { return *GUI::CChat::GetTeamMgr()->GetTeam(kind); }
+    static std::vector<std::string> Names(int kind)
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < List(kind).GetCount(); ++i)
+            names.push_back(List(kind).GetMember(i)->GetName());
+        return names;
+    }
+    // Log files are named in lower case; the time stamps are left out.
+    static bool Logged(const char* channel, const std::string& text)
+    {
+        return testsupport::WithoutStamps(ReadLog(channel)).find(text) != std::string::npos;
+    }
+    static bool Connect(const gixgate::Gate& gate)
+    {
+        return CS_Connect("127.0.0.1", gate.Port(), 3000) && testsupport::WaitFor([] {
+                   g_pNetIF->PeekPacket(0);
+                   return g_pNetIF->IsConnected();
+               });
+    }
+    // Takes the gate's answers until the condition holds.
+    template <typename Pred>
+    static bool PumpUntil(Pred pred)
+    {
+        return testsupport::WaitFor([&] {
+            g_pNetIF->PeekPacket(0);
+            return pred();
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(GroupMessagesTest, TeamChangesFollowTheKindAndTheOwnEntry)
+{
+    ASSERT_EQ(Dispatch(Team(1, {{kBob, "Bob"}, {kMe, "Me"}})), 1);
+    EXPECT_EQ(Names(1), std::vector<std::string>{"Bob"}) << "two entries make a new team without the own one";
+    EXPECT_EQ(GetTeamLeaderID(), kBob);
+    EXPECT_EQ(ChatTexts().back(), Sys(219, "Bob"));
+    EXPECT_TRUE(Logged("teamleader", "TeamID: 2\n"));
+    EXPECT_TRUE(Logged("team", "Kind:[1], Count[2]\n    DB_ID:[2], Name[Bob]\n    DB_ID:[1], Name[Me]\n"));
+    EXPECT_TRUE(Logged("team", "Kind:[4], LeaderID:2\n\n"));
+
+    Dispatch(Team(1, {{kBob, "Bob"}, {kMe, "Me"}, {kCid, "Cid"}}));
+    EXPECT_EQ(Names(1), (std::vector<std::string>{"Bob", "Cid"}));
+    EXPECT_EQ(ChatTexts().back(), Sys(221, "Cid"));
+    Dispatch(Team(1, {{kBob, "Bob"}, {kMe, "Me"}, {kCid, "Cid"}, {kDee, "Dee"}}));
+    EXPECT_EQ(Names(1), (std::vector<std::string>{"Bob", "Cid", "Dee"}));
+
+    Dispatch(Team(6, {{kBob, "Bob"}, {kMe, "Me"}, {kDee, "Dee"}, {kCid, "Cid"}}));
+    EXPECT_EQ(Names(1), (std::vector<std::string>{"Bob", "Dee"})) << "only the third of four goes";
+    EXPECT_EQ(ChatTexts().back(), Sys(218, "Cid"));
+
+    Dispatch(Team(2, {{kBob, "Bob"}, {kDee, "Dee"}, {kMe, "Me"}}));
+    EXPECT_EQ(List(1).GetCount(), 0) << "the own character left: the team is gone";
+    EXPECT_EQ(GetTeamLeaderID(), 0u);
+    EXPECT_EQ(ChatTexts().back(), Sys(220));
+
+    Dispatch(Team(9, {{kBob, "Bob"}}));
+    EXPECT_TRUE(Logged("protocol", "[MSG]NetPCTeam unknown kind:9"));
+}
+
+TEST_F(GroupMessagesTest, ATeamMessageBeyondItsRoomIsCutWithALine)
+{
+    GateMessage big(CMD_PC_TEAM);
+    big.Byte(4).Byte(12);
+    for (uint32_t i = 0; i < 12; ++i)
+        big.Long(10 + i).String(i == 0 ? std::string(40, 'L') : "M" + std::to_string(i)).String("").Short(0);
+    Dispatch(big);
+    EXPECT_EQ(List(1).GetCount(), 10);
+    EXPECT_EQ(List(1).GetMember(0)->GetName(), std::string(32, 'L'));
+    EXPECT_TRUE(Logged("protocol", "the 2 beyond 10 are dropped"));
+    EXPECT_TRUE(Logged("protocol", "name of 40 bytes cut to 32"));
+}
+
+TEST_F(GroupMessagesTest, TheWholeFriendListKeepsMessageOrderAndOnlineFlags)
+{
+    GateMessage list(CMD_PC_FRIEND);
+    list.Byte(1).Long(kMe).String("Me").String("ahoy").Short(5).Short(2);
+    const char* names[] = {"A1", "A2", "A3", "B1", "B2", "B3"};
+    for (int group = 0; group < 2; ++group) {
+        list.String(group ? "second" : "first").Short(3);
+        for (int i = 0; i < 3; ++i)
+            list.Long(100 + group * 3 + i).String(names[group * 3 + i]).String("").Short(0).Byte(i % 2);
+    }
+    const int refreshes = GUI::CChat::s_nMineInfoRefreshes;
+    Dispatch(list);
+    EXPECT_EQ(Names(0), std::vector<std::string>(std::begin(names), std::end(names)));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(List(0).GetMember(i)->IsOnline(), i % 3 == 1) << i;
+    EXPECT_EQ(g_nOwnCommID, kMe);
+    EXPECT_EQ(g_strOwnMotto, "ahoy");
+    EXPECT_EQ(g_nOwnIcon, 5u);
+    EXPECT_EQ(GUI::CChat::s_nMineInfoRefreshes, refreshes + 1);
+    EXPECT_TRUE(Logged("test_frnd", Sys(242, 5, "B3", 105u)));
+
+    Dispatch(GateMessage(CMD_PC_FRIEND).Byte(2).String("g").Long(kCid).String("Cid").String("c").Short(3));
+    EXPECT_FALSE(List(0).Find(kCid)->IsOnline()) << "added offline";
+    Dispatch(GateMessage(CMD_PC_FRIEND).Byte(4).Long(kCid));
+    EXPECT_TRUE(List(0).Find(kCid)->IsOnline());
+    EXPECT_EQ(ChatTexts().back(), Sys(237, "Cid"));
+    Dispatch(GateMessage(CMD_PC_FRIEND).Byte(5).Long(kCid));
+    EXPECT_FALSE(List(0).Find(kCid)->IsOnline());
+    EXPECT_EQ(ChatTexts().back(), Sys(239, "Cid"));
+    Dispatch(GateMessage(CMD_PC_FRIEND).Byte(3).Long(kCid));
+    EXPECT_EQ(List(0).Find(kCid), nullptr);
+    const size_t lines = ChatTexts().size();
+    Dispatch(GateMessage(CMD_PC_FRIEND).Byte(4).Long(kCid));
+    EXPECT_EQ(ChatTexts().size(), lines) << "no line for a stranger";
+    Dispatch(GateMessage(CMD_PC_FRIEND).Byte(7).Long(kCid));
+    EXPECT_TRUE(Logged("protocol", "friend message of kind 7 dropped"));
+}
+
+TEST_F(GroupMessagesTest, AFriendListBeyondAHundredEntriesKeepsTheFirstHundred)
+{
+    GateMessage list(CMD_PC_FRIEND);
+    list.Byte(1).Long(kMe).String("Me").String("").Short(0).Short(1).String("all").Short(103);
+    for (uint32_t i = 0; i < 103; ++i)
+        list.Long(100 + i).String("F" + std::to_string(i)).String("").Short(0).Byte(1);
+    Dispatch(list);
+    EXPECT_EQ(List(0).GetCount(), 100);
+    EXPECT_EQ(List(0).GetMember(99)->GetName(), "F99");
+    EXPECT_TRUE(Logged("protocol", "3 entries beyond 100 dropped"));
+}
+
+TEST_F(GroupMessagesTest, FriendDetailsRefillTheDetailsFormOnlyForItsFriend)
+{
+    List(0).Add(kBob, "Bob", "", 0);
+    List(0).Add(kCid, "Cid", "", 0);
+    GUI::CForm* details = GUI::CFormMgr::I().FindInTemplete("frmdetails", 1);
+    ASSERT_NE(details, nullptr) << "the sample's world forms hold the details form";
+    details->SetIsShow(true);
+    details->nTag = static_cast<int>(kBob);
+    GUI::CChat::s_pShownMember = nullptr;
+
+    Dispatch(GateMessage(CMD_PC_FRIEND_INFO).Long(kCid).String("sails").Short(3).Short(12).String("Sailor").String("Gulls"));
+    EXPECT_EQ(List(0).Find(kCid)->GetJob(), "Sailor");
+    EXPECT_EQ(List(0).Find(kCid)->GetLevel(), 12);
+    EXPECT_EQ(List(0).Find(kCid)->GetGuildName(), "Gulls");
+    EXPECT_EQ(GUI::CChat::s_pShownMember, nullptr) << "another friend is on screen";
+
+    Dispatch(GateMessage(CMD_PC_FRIEND_INFO).Long(kBob).String("oars").Short(4).Short(20).String("Pirate").String(""));
+    EXPECT_EQ(GUI::CChat::s_pShownMember, List(0).Find(kBob));
+    EXPECT_EQ(List(0).Find(kBob)->GetMotto(), "oars");
+    details->SetIsShow(false);
+}
+
+TEST_F(GroupMessagesTest, TheOwnProfileGoesToTheMainCharacter)
+{
+    Dispatch(GateMessage(CMD_PC_PERSONAL_INFO).String("steady").Short(6).Byte(1));
+    EXPECT_EQ(g_strOwnMotto, "steady");
+    EXPECT_EQ(g_nOwnIcon, 6u);
+    EXPECT_EQ(g_bOwnChatFlag, 1);
+    EXPECT_STREQ(m_pMe->GetMottoName(), "steady");
+}
+
+TEST_F(GroupMessagesTest, InvitationsOpenOnePopUpPerInviterAndResultsCloseIt)
+{
+    Dispatch(GateMessage(CMD_PC_TEAM_INVITE).String("Bob").Long(kBob).Short(0));
+    Dispatch(GateMessage(CMD_PC_FRIEND_INVITE).String("Cid").Long(kCid).Short(0));
+    EXPECT_EQ(g_TeamInviters.count(kBob), 1u);
+    EXPECT_EQ(g_FriendInviters.count(kCid), 1u);
+    EXPECT_TRUE(Logged("test_group", Sys(223, "Bob", kBob)));
+    EXPECT_TRUE(Logged("test_frnd", Sys(230, "Cid", kCid)));
+
+    Dispatch(GateMessage(CMD_PC_TEAM_CANCEL).Byte(4).Long(kBob));
+    EXPECT_EQ(ChatTexts().back(), Sys(228));
+    EXPECT_TRUE(g_TeamInviters.empty());
+    const size_t lines = ChatTexts().size();
+    Dispatch(GateMessage(CMD_PC_FRIEND_CANCEL).Byte(9).Long(kCid));
+    EXPECT_EQ(ChatTexts().size(), lines) << "a result outside the table shows nothing";
+    EXPECT_TRUE(g_FriendInviters.empty()) << "but still closes the pop-up";
+    Dispatch(GateMessage(CMD_PC_FRIEND_CANCEL).Byte(6).Long(kCid));
+    EXPECT_EQ(ChatTexts().back(), Sys(235));
+}
+
+TEST_F(GroupMessagesTest, ATeamMemberRefreshKeepsItsStateAndCompactLook)
+{
+    List(1).Add(kBob, "Bob", "", 0);
+    GateMessage state(CMD_SC_TEAM_MEMBER_STATE);
+    state.Long(kBob).Long(80).Long(100).Long(30).Long(50).Long(12);
+    state.Byte(0).Short(2).Byte(0).Short(2062);
+    state.Short(7).Short(3).Short(100).Short(100).Short(0).Short(0).Byte(4).Byte(1).Byte(0);
+    for (int slot = 1; slot < 10; ++slot)
+        state.Short(0);
+    Dispatch(state);
+    const GUI::stTeamState* kept = List(1).Find(kBob)->GetState();
+    EXPECT_EQ(kept->GetHP(), 80);
+    EXPECT_EQ(kept->GetMaxHP(), 100);
+    EXPECT_EQ(kept->nSP, 30);
+    EXPECT_EQ(kept->nMaxSP, 50);
+    EXPECT_EQ(kept->GetLevel(), 12);
+    ASSERT_NE(kept->GetLook(), nullptr);
+    stCompactLook look{};
+    std::memcpy(&look, kept->GetLook(), sizeof(look));
+    EXPECT_EQ(look.sTypeID, 2);
+    EXPECT_EQ(look.sHairID, 2062);
+    EXPECT_EQ(look.SLink[0].sItemID, 7);
+    EXPECT_EQ(look.SLink[0].sNum, 3);
+    EXPECT_EQ(look.SLink[0].chForgeLv, 4);
+    EXPECT_EQ(look.SLink[1].sItemID, 0);
+    EXPECT_TRUE(Logged("team", "Refresh, ID[2], HP[80], MaxHP[100], SP[30], MaxSP[50], LV[12]\n"));
+
+    Dispatch(GateMessage(CMD_SC_TEAM_MEMBER_STATE).Long(kCid).Long(1));
+    EXPECT_EQ(List(1).Find(kCid), nullptr) << "an unknown member changes nothing";
+}
+
+TEST_F(GroupMessagesTest, ChannelLinesReachTheChatBox)
+{
+    Dispatch(GateMessage(CMD_PC_WORLD_SAY).String("Bob").String("hello world"));
+    Dispatch(GateMessage(CMD_PC_TRADE_SAY).String("Bob").String("selling"));
+    Dispatch(GateMessage(CMD_PC_GUILD_SAY).String("Bob").String("guild up"));
+    Dispatch(GateMessage(CMD_PC_PRIVATE_SAY).String("Bob").String("Me").String("psst"));
+    Dispatch(GateMessage(CMD_PC_PRIVATE_SAY).String("Bob").String("Me").String("{x}*"));
+    Dispatch(GateMessage(CMD_PC_TEAM_SAY).Long(kMe).String("to port"));
+    Dispatch(GateMessage(CMD_PC_TEAM_SAY).Long(kCid).String("stranger"));
+    Dispatch(GateMessage(CMD_PC_GM_SAY).String("").String("storm ahead"));
+    EXPECT_EQ(ChatTexts(kChannelWorld), std::vector<std::string>{"hello world"});
+    EXPECT_EQ(ChatTexts(kChannelTrade), std::vector<std::string>{"selling"});
+    EXPECT_EQ(ChatTexts(kChannelGuild), std::vector<std::string>{"guild up"});
+    EXPECT_EQ(ChatTexts(kChannelPrivate), std::vector<std::string>{"psst"}) << "the refusal marker is no line";
+    EXPECT_EQ(ChatTexts(kChannelTeam), std::vector<std::string>{"to port"});
+    EXPECT_EQ(ChatTexts().back(), Sys(505) + "Bob" + Sys(506));
+    ASSERT_EQ(m_app->GetNoticeBox().GetLineCount(), 1);
+    EXPECT_EQ(m_app->GetNoticeBox().GetLine(0).text, Sys(507) + "storm ahead") << "the name is not shown";
+}
+
+TEST_F(GroupMessagesTest, LocalSaysAndSystemLinesReachTheChatBox)
+{
+    m_pBob->SetWorldID(77);
+    m_pBob->SetValid(true);
+    Dispatch(GateMessage(CMD_SC_SAY).Long(77).Sequence("ahoy", 4));
+    EXPECT_EQ(ChatTexts(kChannelLocal), std::vector<std::string>{"ahoy"});
+    Dispatch(GateMessage(CMD_SC_SAY).Long(78).Sequence("lost", 4));
+    EXPECT_TRUE(Logged("roadsay", "not find, ID:[78], say:lost\n"));
+    Dispatch(GateMessage(CMD_SC_SYSTEM_TEXT).Sequence("the tide turns", 14));
+    EXPECT_EQ(ChatTexts().back(), "the tide turns");
+}
+
+TEST_F(GroupMessagesTest, AnOwnSessionAnswerRevivesThePendingSessionAndSendsLinesBeforeNames)
+{
+    gixgate::Gate gate;
+    ASSERT_TRUE(Connect(gate));
+    const stNetSessionMember bob{kBob, "Bob", "", 1};
+    CreateChatSession(5, &bob, 1);
+    Dispatch(GateMessage(CMD_PC_CHAT_SESSION_LEAVE).Long(5).Long(kBob));
+    CChatSession* waiting = GetChatSession(0);
+    ASSERT_FALSE(waiting->IsCreated()) << "its only partner left an open window";
+    EXPECT_EQ(waiting->GetState(), CChatSession::kOpen);
+    waiting->AddPendingText("one");
+    waiting->AddPendingInvite("Cid");
+    waiting->AddPendingText("two");
+
+    Dispatch(SessionMade(8, {{kMe, "Me"}, {kBob, "Bob"}}));
+    EXPECT_EQ(GetChatSessionCount(), 1) << "no second window";
+    EXPECT_EQ(waiting->GetID(), 8u);
+    EXPECT_TRUE(waiting->IsCreated());
+    EXPECT_TRUE(waiting->GetPendingText().empty());
+    EXPECT_TRUE(waiting->GetPendingInvite().empty());
+
+    ASSERT_TRUE(gate.WaitForCommand(CMD_CP_CHAT_SESSION_INVITE));
+    std::vector<std::string> sent;
+    for (const gixgate::GatePacket& packet : gate.Received())
+        if (packet.Cmd() == CMD_CP_CHAT_SESSION_SAY || packet.Cmd() == CMD_CP_CHAT_SESSION_INVITE)
+            sent.push_back(gixgate::DecodeRequest(packet));
+    EXPECT_EQ(sent, (std::vector<std::string>{"6407 8 \"one\"", "6407 8 \"two\"", "6408 8 \"Cid\""}));
+}
+
+TEST_F(GroupMessagesTest, ARefusedSessionEmptiesEveryWaitingSessionOfThatName)
+{
+    // Each waits for Bob alone: made with Cid too, left by Cid, then by Bob.
+    const stNetSessionMember pair[] = {{kBob, "Bob", "", 1}, {kCid, "Cid", "", 1}};
+    for (uint32_t id : {11u, 12u, 13u}) {
+        CreateChatSession(id, pair, 2);
+        ChatSessionMemberLeft(id, kCid);
+        ChatSessionMemberLeft(id, kBob);
+    }
+    CreateChatSession(14, pair, 2);
+    ChatSessionMemberLeft(14, kCid);
+    for (int i = 0; i < 4; ++i) {
+        GetChatSession(i)->AddPendingText("kept");
+        GetChatSession(i)->AddPendingInvite("Cid");
+    }
+    Dispatch(GateMessage(CMD_PC_CHAT_SESSION_CREATE).Long(0).String("Bob"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(GetChatSession(i)->GetPendingText().empty()) << i;
+        EXPECT_TRUE(GetChatSession(i)->GetPendingInvite().empty()) << i;
+    }
+    EXPECT_EQ(GetChatSession(3)->GetPendingText(), "kept\n") << "a created session is left alone";
+    EXPECT_EQ(GetChatSessionCount(), 4);
+}
+
+TEST_F(GroupMessagesTest, SessionLinesMembersAndDepartures)
+{
+    Dispatch(SessionMade(20, {{kBob, "Bob"}, {kMe, "Me"}, {kCid, "Cid"}}));
+    CChatSession* joined = FindChatSession(20);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(joined->GetState(), CChatSession::kHidden) << "another player made it";
+    EXPECT_EQ(joined->GetMemberCount(), 2);
+
+    Dispatch(GateMessage(CMD_PC_CHAT_SESSION_SAY).Long(20).Long(kBob).String("hi"));
+    EXPECT_TRUE(joined->GetUnread());
+    EXPECT_EQ(joined->GetState(), CChatSession::kReminder);
+    EXPECT_EQ(joined->GetLineCount(), 1);
+    Dispatch(GateMessage(CMD_PC_CHAT_SESSION_SAY).Long(99).Long(kBob).String("lost"));
+
+    Dispatch(GateMessage(CMD_PC_CHAT_SESSION_INVITE).Long(20).Long(kDee).String("Dee").String("").Short(1));
+    Dispatch(GateMessage(CMD_PC_CHAT_SESSION_INVITE).Long(20).Long(0).String("Nobody").String("").Short(1));
+    EXPECT_EQ(joined->GetMemberCount(), 3);
+
+    Dispatch(GateMessage(CMD_PC_CHAT_SESSION_LEAVE).Long(20).Long(kMe));
+    EXPECT_EQ(joined->GetMemberCount(), 3) << "the player's own departure changes nothing";
+    Dispatch(GateMessage(CMD_PC_CHAT_SESSION_LEAVE).Long(20).Long(kCid));
+    EXPECT_FALSE(joined->HasMemberName("Cid"));
+
+    Dispatch(SessionMade(21, {{kCid, "Cid"}, {kMe, "Me"}}));
+    Dispatch(GateMessage(CMD_PC_CHAT_SESSION_LEAVE).Long(21).Long(kCid));
+    EXPECT_EQ(FindChatSession(21), nullptr) << "a hidden session of one partner closes";
+
+    Dispatch(SessionMade(22, {{kBob, "Bob"}, {kCid, "Cid"}}));
+    EXPECT_EQ(FindChatSession(22)->GetMemberCount(), 2) << "a list without the own entry keeps every entry";
+    for (uint16_t count : {0, 101}) {
+        GateMessage odd(CMD_PC_CHAT_SESSION_CREATE);
+        odd.Long(30 + count).Long(kMe).String("Me").String("").Short(1).Short(count);
+        Dispatch(odd);
+        EXPECT_EQ(FindChatSession(30 + count), nullptr) << count;
+    }
+    EXPECT_TRUE(Logged("protocol", "chat session 131 with 101 members dropped"));
+}
+
+TEST_F(GroupMessagesTest, TheTeamGateStopsTeamRequestsAndEveryRequestHasItsBytes)
+{
+    gixgate::Gate gate;
+    ASSERT_TRUE(Connect(gate));
+    GUI::CStartMgr::SetIsCanTeam(false);
+    CP_TeamInvite("Bob");
+    CP_TeamAccept(kBob);
+    CP_TeamLeave();
+    CP_TeamKick(kBob);
+    EXPECT_EQ(ChatTexts(), std::vector<std::string>(4, Sys(772)));
+    CP_TeamRefuse(kBob);
+    GUI::CStartMgr::SetIsCanTeam(true);
+    CP_TeamInvite("Nobody");
+    CP_TeamAccept(kDee);
+    CP_TeamLeave();
+    CP_TeamKick(kDee);
+    CP_FriendInvite("Nobody");
+    CP_FriendAccept(kDee);
+    CP_FriendRefuse(kDee);
+    CP_FriendDelete(kDee);
+    CP_FriendQueryInfo(kDee);
+    CP_ChangePersonalInfo("calm", 3, true);
+    CP_GmSay("gm");
+    CP_TradeSay("t");
+    CP_WorldSay("w");
+    CP_PrivateSay("Bob", "p");
+    CP_TeamSay("team");
+    CP_GuildSay("g");
+    const char* names[] = {"Bob", "Cid"};
+    CP_ChatSessionCreate(names, 2);
+    CP_ChatSessionSay(5, "s");
+    CP_ChatSessionInvite(5, "Dee");
+    CP_ChatSessionLeave(5);
+    ASSERT_TRUE(gate.WaitForCommand(CMD_CP_CHAT_SESSION_LEAVE));
+    std::vector<std::string> sent;
+    for (const gixgate::GatePacket& packet : gate.Received())
+        if (packet.Cmd() >= CMD_CP_TEAM_INVITE)
+            sent.push_back(gixgate::DecodeRequest(packet));
+    const std::vector<std::string> expected = {
+        "6003 2", "6001 \"Nobody\"", "6002 4", "6004", "6005 4", "6011 \"Nobody\"", "6012 4", "6013 4", "6014 4",
+        "6016 4", "6017 \"calm\" 3 1", "6400 \"gm\"", "6401 \"t\"", "6402 \"w\"", "6403 \"Bob\" \"p\"",
+        "6404 \"team\"", "6405 \"g\"", "6406 n:2 \"Bob\" \"Cid\"", "6407 5 \"s\"", "6408 5 \"Dee\"", "6409 5"};
+    EXPECT_EQ(sent, expected);
+}
+
+TEST_F(GroupMessagesTest, GroupMessagesCutOrDamagedAreSafe)
+{
+    const GateMessage samples[] = {
+        Team(1, {{kBob, "Bob"}, {kMe, "Me"}, {kCid, "Cid"}}),
+        GateMessage(CMD_PC_FRIEND).Byte(1).Long(kMe).String("Me").String("m").Short(1).Short(1).String("g").Short(1)
+            .Long(kBob).String("Bob").String("b").Short(2).Byte(1),
+        SessionMade(40, {{kMe, "Me"}, {kBob, "Bob"}}),
+        GateMessage(CMD_PC_FRIEND_INFO).Long(kBob).String("m").Short(1).Short(2).String("j").String("g"),
+    };
+    for (const GateMessage& sample : samples) {
+        const gixgate::Bytes frame = sample.Frame();
+        const std::string body(frame.begin() + gixgate::kFrameHead, frame.end());
+        testsupport::ForEachDamagedCopy(body, [&](std::string_view copy) {
+            const int result = DispatchFuzzInput(*g_pNetIF, reinterpret_cast<const uint8_t*>(copy.data()), copy.size());
+            EXPECT_TRUE(result == 0 || result == 1);
+        });
+    }
+}

@@ -1,0 +1,353 @@
+// The group service of the test gate. Lines on the world, trade, team,
+// guild and GM channels come back to the sender; a private line comes back
+// as the sender's own copy, and the mate answers one addressed to him (or
+// refuses it with "{x}*"). Private chat sessions with the mate are made,
+// said in, joined and left. The mate joins a team the player invites him to
+// and invites the player himself on a test's word; leaving or removing him
+// ends the two-person team. The friend list (with the mate) follows a
+// successful begin play; friend requests, deletions, details and the own
+// profile are answered.
+#include "tools/gate/Gate.h"
+#include "tools/gate/GateGroup.h"
+
+#include <map>
+#include <mutex>
+#include <set>
+
+namespace gixgate {
+namespace {
+
+constexpr uint16_t kBeginPlay = 433;
+constexpr uint16_t kBeginPlayReply = 933;
+constexpr uint16_t kTeamMemberState = 519;
+constexpr uint16_t kTeamCancel = 5003;
+constexpr uint16_t kFriendCancel = 5013;
+
+constexpr uint16_t kTeamInvite = 6001;
+constexpr uint16_t kTeamAccept = 6002;
+constexpr uint16_t kTeamRefuse = 6003;
+constexpr uint16_t kTeamLeave = 6004;
+constexpr uint16_t kTeamKick = 6005;
+constexpr uint16_t kFriendInvite = 6011;
+constexpr uint16_t kFriendAccept = 6012;
+constexpr uint16_t kFriendRefuse = 6013;
+constexpr uint16_t kFriendDelete = 6014;
+constexpr uint16_t kFriendQuery = 6016;
+constexpr uint16_t kPersonalInfo = 6017;
+constexpr uint16_t kGmSay = 6400;
+constexpr uint16_t kTradeSay = 6401;
+constexpr uint16_t kWorldSay = 6402;
+constexpr uint16_t kPrivateSay = 6403;
+constexpr uint16_t kTeamSay = 6404;
+constexpr uint16_t kGuildSay = 6405;
+constexpr uint16_t kSessionCreate = 6406;
+constexpr uint16_t kSessionSay = 6407;
+constexpr uint16_t kSessionInvite = 6408;
+constexpr uint16_t kSessionLeave = 6409;
+
+// Answers: the request's id minus 1000.
+constexpr uint16_t kAnswerOffset = 1000;
+
+constexpr uint8_t kTeamJoined = 1;
+constexpr uint8_t kTeamLeft = 2;
+constexpr uint8_t kTeamRemoved = 6;
+constexpr uint8_t kFriendWholeList = 1;
+constexpr uint8_t kFriendAdded = 2;
+constexpr uint8_t kFriendRemoved = 3;
+constexpr uint8_t kFriendOnline = 4;
+constexpr uint8_t kResultOffline = 2;
+
+constexpr const char* kRefusal = "{x}*";
+constexpr const char* kFriendGroup = "Friends";
+constexpr const char* kMateJob = "Sailor";
+constexpr const char* kMateGuild = "Gulls";
+constexpr uint16_t kMateLevel = 12;
+constexpr int16_t kMateType = 2;
+constexpr int16_t kMateHair = 2062;
+constexpr int16_t kMateShirt = 1;
+constexpr uint8_t kMateShirtForge = 2;
+
+struct Person {
+    uint32_t id;
+    std::string name;
+    std::string motto;
+    uint16_t icon;
+};
+
+GateMessage& PutPerson(GateMessage& message, const Person& person)
+{
+    return message.Long(person.id).String(person.name).String(person.motto).Short(person.icon);
+}
+
+// A full look block: the mate in a shirt of forge level 2 in slot 0.
+GateMessage& PutMateLook(GateMessage& message)
+{
+    message.Byte(0).Short(kMateType).Byte(0).Short(kMateHair);
+    message.Short(kMateShirt).Short(1).Short(100).Short(100).Short(0).Short(0).Byte(kMateShirtForge).Byte(1).Byte(0);
+    for (int slot = 1; slot < 10; ++slot)
+        message.Short(0);
+    return message;
+}
+
+bool IsSuccessfulBeginPlay(const GateMessage& reply)
+{
+    const Bytes frame = reply.Frame();
+    return reply.Cmd() == kBeginPlayReply && frame.size() >= kFrameHead + 4 && frame[kFrameHead + 2] == 0 &&
+           frame[kFrameHead + 3] == 0;
+}
+
+} // namespace
+
+struct Gate::GroupService {
+    std::mutex lock;
+    std::string selfName = "Anna";
+    bool inTeam = false;
+    bool mateIsFriend = true;
+    bool mateRefusesPrivate = false;
+    uint32_t nextSession = 1;
+    std::set<uint32_t> sessions;
+
+    Person Self() const { return {kGroupSelfID, selfName, kGroupSelfMotto, kGroupSelfIcon}; }
+    static Person Mate() { return {kGroupMateID, kGroupMateName, kGroupMateMotto, kGroupMateIcon}; }
+
+    GateMessage FriendList() const
+    {
+        GateMessage list(5012);
+        list.Byte(kFriendWholeList).Long(kGroupSelfID).String(selfName).String(kGroupSelfMotto).Short(kGroupSelfIcon);
+        list.Short(1).String(kFriendGroup).Short(mateIsFriend ? 1 : 0);
+        if (mateIsFriend)
+            PutPerson(list, Mate()).Byte(1);
+        return list;
+    }
+    static GateMessage Team(uint8_t kind, const Person& leader, const Person& concerned)
+    {
+        GateMessage team(5002);
+        team.Byte(kind).Byte(2);
+        PutPerson(team, leader);
+        PutPerson(team, concerned);
+        return team;
+    }
+    static GateMessage MateState()
+    {
+        GateMessage state(kTeamMemberState);
+        state.Long(kGroupMateID).Long(80).Long(100).Long(30).Long(50).Long(kMateLevel);
+        return PutMateLook(state);
+    }
+    static GateMessage MateJoinsFriends()
+    {
+        GateMessage added(5012);
+        added.Byte(kFriendAdded).String(kFriendGroup);
+        PutPerson(added, Mate());
+        return added;
+    }
+};
+
+void Gate::_InstallGroupHandlers()
+{
+    m_group = std::make_shared<GroupService>();
+    GroupService* group = m_group.get();
+
+    Handler play = m_handlers[kBeginPlay];
+    m_handlers[kBeginPlay] = [group, play](GatePacket& packet) {
+        GatePacket request = packet;
+        std::vector<GateMessage> replies = play ? play(packet) : std::vector<GateMessage>{};
+        if (!replies.empty() && IsSuccessfulBeginPlay(replies.front())) {
+            std::lock_guard<std::mutex> hold(group->lock);
+            group->selfName = request.String();
+            group->inTeam = false;
+            group->sessions.clear();
+            replies.push_back(group->FriendList());
+        }
+        return replies;
+    };
+
+    // The channels: back to the sender under his name.
+    for (uint16_t cmd : {kGmSay, kTradeSay, kWorldSay, kGuildSay}) {
+        m_handlers[cmd] = [group, cmd](GatePacket& packet) {
+            std::lock_guard<std::mutex> hold(group->lock);
+            return std::vector<GateMessage>{
+                GateMessage(static_cast<uint16_t>(cmd - kAnswerOffset)).String(group->selfName).String(packet.String())};
+        };
+    }
+    m_handlers[kTeamSay] = [](GatePacket& packet) {
+        return std::vector<GateMessage>{GateMessage(kTeamSay - kAnswerOffset).Long(kGroupSelfID).String(packet.String())};
+    };
+    m_handlers[kPrivateSay] = [group](GatePacket& packet) {
+        const std::string to = packet.String();
+        const std::string text = packet.String();
+        std::lock_guard<std::mutex> hold(group->lock);
+        std::vector<GateMessage> replies{GateMessage(kPrivateSay - kAnswerOffset).String(group->selfName).String(to).String(text)};
+        if (to == kGroupMateName && text != kRefusal) {
+            const std::string answer = group->mateRefusesPrivate ? kRefusal : kGroupMateReply + text;
+            replies.push_back(GateMessage(kPrivateSay - kAnswerOffset).String(kGroupMateName).String(group->selfName).String(answer));
+        }
+        return replies;
+    };
+
+    // Private chat sessions with the mate.
+    m_handlers[kSessionCreate] = [group](GatePacket& packet) {
+        const uint8_t count = packet.Byte();
+        std::vector<std::string> names;
+        for (uint8_t i = 0; i < count; ++i)
+            names.push_back(packet.String());
+        std::lock_guard<std::mutex> hold(group->lock);
+        for (const std::string& name : names)
+            if (name != kGroupMateName)
+                return std::vector<GateMessage>{GateMessage(kSessionCreate - kAnswerOffset).Long(0).String(name)};
+        if (names.empty())
+            return std::vector<GateMessage>{};
+        const uint32_t id = group->nextSession++;
+        group->sessions.insert(id);
+        GateMessage made(kSessionCreate - kAnswerOffset);
+        made.Long(id);
+        PutPerson(made, group->Self());
+        PutPerson(made, GroupService::Mate());
+        return std::vector<GateMessage>{made.Short(2)};
+    };
+    m_handlers[kSessionSay] = [group](GatePacket& packet) {
+        const uint32_t id = packet.Long();
+        const std::string text = packet.String();
+        std::lock_guard<std::mutex> hold(group->lock);
+        if (!group->sessions.count(id))
+            return std::vector<GateMessage>{};
+        return std::vector<GateMessage>{GateMessage(kSessionSay - kAnswerOffset).Long(id).Long(kGroupSelfID).String(text)};
+    };
+    m_handlers[kSessionInvite] = [group](GatePacket& packet) {
+        const uint32_t id = packet.Long();
+        const std::string name = packet.String();
+        std::lock_guard<std::mutex> hold(group->lock);
+        if (!group->sessions.count(id) || name != kGroupMateName)
+            return std::vector<GateMessage>{};
+        GateMessage joined(kSessionInvite - kAnswerOffset);
+        joined.Long(id);
+        PutPerson(joined, GroupService::Mate());
+        return std::vector<GateMessage>{joined};
+    };
+    m_handlers[kSessionLeave] = [group](GatePacket& packet) {
+        const uint32_t id = packet.Long();
+        std::lock_guard<std::mutex> hold(group->lock);
+        group->sessions.erase(id);
+        return std::vector<GateMessage>{};
+    };
+
+    // Teams: the player and the mate.
+    m_handlers[kTeamInvite] = [group](GatePacket& packet) {
+        const std::string name = packet.String();
+        std::lock_guard<std::mutex> hold(group->lock);
+        if (name != kGroupMateName)
+            return std::vector<GateMessage>{GateMessage(kTeamCancel).Byte(kResultOffline).Long(0)};
+        if (group->inTeam)
+            return std::vector<GateMessage>{};
+        group->inTeam = true;
+        return std::vector<GateMessage>{GroupService::Team(kTeamJoined, group->Self(), GroupService::Mate()),
+                                        GroupService::MateState()};
+    };
+    m_handlers[kTeamAccept] = [group](GatePacket& packet) {
+        const uint32_t inviter = packet.Long();
+        std::lock_guard<std::mutex> hold(group->lock);
+        if (inviter != kGroupMateID || group->inTeam)
+            return std::vector<GateMessage>{};
+        group->inTeam = true;
+        return std::vector<GateMessage>{GroupService::Team(kTeamJoined, GroupService::Mate(), group->Self()),
+                                        GroupService::MateState()};
+    };
+    m_handlers[kTeamRefuse] = [](GatePacket&) { return std::vector<GateMessage>{}; };
+    m_handlers[kTeamLeave] = [group](GatePacket&) {
+        std::lock_guard<std::mutex> hold(group->lock);
+        if (!group->inTeam)
+            return std::vector<GateMessage>{};
+        group->inTeam = false;
+        return std::vector<GateMessage>{GroupService::Team(kTeamLeft, GroupService::Mate(), group->Self())};
+    };
+    m_handlers[kTeamKick] = [group](GatePacket& packet) {
+        const uint32_t member = packet.Long();
+        std::lock_guard<std::mutex> hold(group->lock);
+        if (!group->inTeam || member != kGroupMateID)
+            return std::vector<GateMessage>{};
+        group->inTeam = false;
+        return std::vector<GateMessage>{GroupService::Team(kTeamRemoved, group->Self(), GroupService::Mate())};
+    };
+
+    // Friends: the mate, and the player's own profile.
+    m_handlers[kFriendInvite] = [group](GatePacket& packet) {
+        const std::string name = packet.String();
+        std::lock_guard<std::mutex> hold(group->lock);
+        if (name != kGroupMateName)
+            return std::vector<GateMessage>{GateMessage(kFriendCancel).Byte(kResultOffline).Long(0)};
+        if (group->mateIsFriend)
+            return std::vector<GateMessage>{};
+        group->mateIsFriend = true;
+        return std::vector<GateMessage>{GroupService::MateJoinsFriends(),
+                                        GateMessage(5012).Byte(kFriendOnline).Long(kGroupMateID)};
+    };
+    m_handlers[kFriendAccept] = [group](GatePacket& packet) {
+        const uint32_t inviter = packet.Long();
+        std::lock_guard<std::mutex> hold(group->lock);
+        if (inviter != kGroupMateID || group->mateIsFriend)
+            return std::vector<GateMessage>{};
+        group->mateIsFriend = true;
+        return std::vector<GateMessage>{GroupService::MateJoinsFriends(),
+                                        GateMessage(5012).Byte(kFriendOnline).Long(kGroupMateID)};
+    };
+    m_handlers[kFriendRefuse] = [](GatePacket&) { return std::vector<GateMessage>{}; };
+    m_handlers[kFriendDelete] = [group](GatePacket& packet) {
+        const uint32_t id = packet.Long();
+        std::lock_guard<std::mutex> hold(group->lock);
+        if (id != kGroupMateID || !group->mateIsFriend)
+            return std::vector<GateMessage>{};
+        group->mateIsFriend = false;
+        return std::vector<GateMessage>{GateMessage(5012).Byte(kFriendRemoved).Long(kGroupMateID)};
+    };
+    m_handlers[kFriendQuery] = [](GatePacket& packet) {
+        if (packet.Long() != kGroupMateID)
+            return std::vector<GateMessage>{};
+        return std::vector<GateMessage>{GateMessage(kFriendQuery - kAnswerOffset)
+                                            .Long(kGroupMateID)
+                                            .String(kGroupMateMotto)
+                                            .Short(kGroupMateIcon)
+                                            .Short(kMateLevel)
+                                            .String(kMateJob)
+                                            .String(kMateGuild)};
+    };
+    m_handlers[kPersonalInfo] = [](GatePacket& packet) {
+        const std::string motto = packet.String();
+        const uint16_t icon = packet.Short();
+        const uint8_t chat = packet.Byte();
+        return std::vector<GateMessage>{GateMessage(kPersonalInfo - kAnswerOffset).String(motto).Short(icon).Byte(chat)};
+    };
+}
+
+bool Gate::MateInvitesToTeam()
+{
+    return Send(GateMessage(5001).String(kGroupMateName).Long(kGroupMateID).Short(0));
+}
+
+bool Gate::MateInvitesToFriends()
+{
+    {
+        std::lock_guard<std::mutex> hold(m_group->lock);
+        if (m_group->mateIsFriend)
+            return false;
+    }
+    return Send(GateMessage(5011).String(kGroupMateName).Long(kGroupMateID).Short(0));
+}
+
+void Gate::SetMateRefusesPrivate(bool refuses)
+{
+    std::lock_guard<std::mutex> hold(m_group->lock);
+    m_group->mateRefusesPrivate = refuses;
+}
+
+bool Gate::MateSays(uint16_t channel, const std::string& text)
+{
+    if (channel == kTeamSay - kAnswerOffset)
+        return Send(GateMessage(channel).Long(kGroupMateID).String(text));
+    if (channel == kPrivateSay - kAnswerOffset) {
+        std::lock_guard<std::mutex> hold(m_group->lock);
+        const std::string self = m_group->selfName;
+        return Send(GateMessage(channel).String(kGroupMateName).String(self).String(text));
+    }
+    return Send(GateMessage(channel).String(kGroupMateName).String(text));
+}
+
+} // namespace gixgate

@@ -1,0 +1,21 @@
+#pragma once
+// The test gate's group service: the playing character and one scripted
+// second player, the mate, who is online, on the player's friend list and
+// answers on every channel. The ids here are the group service's CommIDs.
+#include <cstdint>
+
+namespace gixgate {
+
+// The playing character's CommID; the world gives the main character the
+// same id, so the client can find itself in member lists.
+constexpr uint32_t kGroupSelfID = 9001;
+constexpr uint32_t kGroupMateID = 9002;
+constexpr const char* kGroupMateName = "Marlin";
+constexpr const char* kGroupMateMotto = "Fair winds";
+constexpr uint16_t kGroupMateIcon = 2;
+constexpr const char* kGroupSelfMotto = "Ahoy";
+constexpr uint16_t kGroupSelfIcon = 1;
+// The mate's answer to a private line, in front of the line.
+constexpr const char* kGroupMateReply = "Aye: ";
+
+} // namespace gixgate
