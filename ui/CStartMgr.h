@@ -6,6 +6,8 @@
 
 namespace GUI {
 
+class CTextButton;
+
 class CStartMgr : public CUIInterface {
 public:
     // Shows the text in one of the HUD's two area labels.
@@ -65,6 +67,12 @@ public:
     static bool IsCanTeam();
     static void SetIsCanTeam(bool can) { s_bCanTeam = can; }
     static inline bool s_bCanTeam = true;
+
+    // The friends button btnQQ of frmMainFun, which the social window makes
+    // blink; null without it.
+    // FIXME: the HUD binds its buttons with its forms; until then the button
+    // is looked up in the world's form template on each call.
+    static CTextButton* GetQQButton();
 };
 
 } // namespace GUI

@@ -77,6 +77,7 @@ Gate::Gate(GateOptions options) : m_options(options)
     }
     _InstallAccountHandlers();
     _InstallGroupHandlers();
+    _InstallSocialHandlers();
     m_acceptor = std::thread([this] { _Accept(); });
 }
 

@@ -149,6 +149,11 @@ public:
     bool MateInvitesToFriends();
     void SetMateRefusesPrivate(bool refuses);
     bool MateSays(uint16_t channel, const std::string& text);
+    // The friends on shore (GateSocial.h): the friend list the client holds
+    // after a begin play, in one message (5012) to the current session, the
+    // shore friends offline and then the mate online. False without a
+    // session.
+    bool SendFriendList(const std::string& selfName);
 
 private:
     struct Session;
@@ -181,6 +186,9 @@ private:
     bool _WaitFor(std::unique_lock<std::mutex>& hold, Pred pred, int limitMs);
     struct GroupService;
     void _InstallGroupHandlers();
+    // The friends on shore (GateSocial.h), installed over the group service.
+    struct SocialService;
+    void _InstallSocialHandlers();
 
     GateOptions m_options;
     std::unique_ptr<PacketScrambler> m_scrambler;
@@ -211,6 +219,7 @@ private:
     uint32_t m_pingSerial = 0;
 
     std::shared_ptr<GroupService> m_group;
+    std::shared_ptr<SocialService> m_social;
 
     std::vector<std::thread> m_threads;
     std::thread m_acceptor;

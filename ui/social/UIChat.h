@@ -164,6 +164,9 @@ class CTreeView;
 // team lists.
 class CChat : public CUIInterface {
 public:
+    // Deletes the model after the tree is dropped: a start that a later
+    // manager failed is never ended, and its tree is gone by then.
+    ~CChat() override;
     // Finds the forms, controls, menus and caption nodes; false at the
     // first one missing (logged on "gui").
     bool Init() override;
@@ -171,7 +174,7 @@ public:
     void End() override;
 
     // The social model; null outside the window's Init and End.
-    static CTeamMgr* GetTeamMgr() { return _TeamMgr().get(); }
+    static CTeamMgr* GetTeamMgr();
     // The model's one receiver: 0 when handled, -1 without a tree view or
     // without a tree node for the list.
     static int OnMemberChange(int event, void* subject, int kind);
@@ -197,11 +200,6 @@ public:
     static inline CMember* s_pLastTeamFrameMember = nullptr;
 
 private:
-    static std::unique_ptr<CTeamMgr>& _TeamMgr()
-    {
-        static std::unique_ptr<CTeamMgr> s_pTeamMgr;
-        return s_pTeamMgr;
-    }
     static bool _BindTeamFrames() { return true; }
     bool _BindFriendsForm();
     bool _BindTree();
@@ -211,6 +209,7 @@ private:
     CTreeView* m_pTreeView = nullptr;
     CTreeGridNode* m_pFriendNode = nullptr;
     CTreeGridNode* m_pTeamNode = nullptr;
+    std::unique_ptr<CTeamMgr> m_pTeamMgr;
 };
 
 } // namespace GUI

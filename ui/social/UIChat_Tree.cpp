@@ -6,7 +6,6 @@
 #include "base/LG.h"
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
-#include "base/TextHelpers.h"
 #include "engine/VLInput.h"
 #include "engine/VLRender.h"
 #include "gui/controls/CCheckBox.h"
@@ -32,6 +31,7 @@
 #include "ui/social/UIChatForms.h"
 #include "world/CCharacter.h"
 
+#include <cstring>
 #include <string>
 
 GUI::CTreeGridNode* g_pGuildNode = nullptr;
@@ -231,7 +231,7 @@ void OnTreeDrop(CForm* target, CTreeView* /*tree*/, CTreeNodeObj* node, CItemObj
                 uint32_t /*key*/)
 {
     CChatSession* session = FindChatSessionByForm(target);
-    if (!session || !node || node == g_stChatWindow.pSessionNode)
+    if (!session || !node || std::strcmp(node->GetCaption(), Text(ChatText::kSessionsNode)) == 0)
         return;
     if (dynamic_cast<CTextGraph*>(item)) {
         if (const std::string name = PersonOfItem(node, item); !name.empty())
@@ -435,6 +435,8 @@ void PopMenuInside(CMenu* menu, int x, int y)
     }
 }
 
+CTeamMgr* CChat::GetTeamMgr() { return g_stChat.m_pTeamMgr.get(); }
+
 CTreeView* CChat::GetTreeView() { return g_stChat.m_pTreeView; }
 
 CTreeGridNode* CChat::GetSessionNode() { return g_stChatWindow.pSessionNode; }
@@ -446,7 +448,7 @@ bool CChat::Init()
 {
     _Forget();
     CFormMgr::I().AddHotKeyEvent(_OnChatHotKey);
-    _TeamMgr() = std::make_unique<CTeamMgr>();
+    m_pTeamMgr = std::make_unique<CTeamMgr>();
     if (!_BindTeamFrames() || !_BindFriendsForm() || !_BindTree() || !BindAddFriendForm() || !BindProfileForm() ||
         !BindDetailsForm()) {
         _Forget();
@@ -459,8 +461,14 @@ bool CChat::Init()
 void CChat::End()
 {
     m_pTreeView = nullptr;
-    _TeamMgr().reset();
+    m_pTeamMgr.reset();
     _Forget();
+}
+
+CChat::~CChat()
+{
+    m_pTreeView = nullptr;
+    m_pTeamMgr.reset();
 }
 
 void CChat::_Forget()

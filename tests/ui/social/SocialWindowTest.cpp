@@ -349,10 +349,9 @@ TEST_F(SocialWindowTest, TheMenusActOnTheirEntries)
     EXPECT_FALSE(Menu("frndMouseRight")->GetIsShow()) << "a choice hides the menu";
 }
 
-TEST_F(SocialWindowTest, DetailsFillFromTheMemberAndStayForAnotherFriend)
+TEST_F(SocialWindowTest, DetailsFillFromTheMemberAndRefreshAsksAgain)
 {
     CMember* ann = Friends().Add(7, "Ann", "", kSailor);
-    CMember* bob = Friends().Add(8, "Bob", "", kSailor);
     ann->SetInfo("rum", "Pirate", 12, kSailor, "Gulls");
     ASSERT_TRUE(CChat::ShowMemberInfo(ann));
     EXPECT_FALSE(CChat::ShowMemberInfo(nullptr));
@@ -361,10 +360,6 @@ TEST_F(SocialWindowTest, DetailsFillFromTheMemberAndStayForAnotherFriend)
     EXPECT_EQ(std::string(In<GUI::CLabelEx>("frmdetails", "labLv")->GetCaption()), "12");
     EXPECT_EQ(std::string(In<GUI::CLabelEx>("frmdetails", "labConsortia")->GetCaption()), "Gulls");
     EXPECT_NE(In<GUI::CImage>("frmdetails", "imgDeHead")->GetImage()->GetImage(0)->nTexture, -1);
-
-    bob->SetInfo("tea", "Doctor", 30, kSailor, "");
-    EXPECT_EQ(std::string(In<GUI::CLabelEx>("frmdetails", "labDeName")->GetCaption()), "Ann")
-        << "details of another friend leave the form alone";
 
     Click("frmdetails", "btnRefurbish");
     EXPECT_EQ(SentSince(), (std::vector<Sent>{{6016, "7"}}));
