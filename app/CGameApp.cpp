@@ -3,6 +3,7 @@
 #include "app/ClientVersion.h"
 #include "app/GameModules.h"
 #include "devtools/CTerrainEditor.h"
+#include "devtools/ConsoleCommand.h"
 #include "base/CStopWatch.h"
 #include "base/CrashHandler.h"
 #include "base/FramePacer.h"
@@ -33,6 +34,7 @@
 #include <unistd.h>
 
 CGameApp* g_pGameApp = nullptr;
+int g_nLogNo = 0;
 std::unique_ptr<CGameScene> CGameApp::s_pCurScene;
 uint32_t CGameApp::s_dwCurTick = 0;
 bool CGameApp::s_bSoundValid = false;
@@ -97,11 +99,8 @@ bool CGameApp::_Init()
     if (!s_bSoundValid && g_Config.m_nMusic)
         LG("init", "%s\n", Text(kTextSoundFailed));
 
-    if (m.consoleCommand) {
-        static std::function<const char*(const char*)> s_command;
-        s_command = m.consoleCommand;
-        GetConsole()->SetCmdFN([](const char* line) { return s_command(line); });
-    }
+    GetConsole()->SetCmdFN(&ConsoleCommandProc);
+    GetConsole()->SetEchoFN(&MaskConsoleLine);
     Vexlor::g_Render.EnablePrint(4, 1);
 
     m_smallFont.CreateFont(&Vexlor::g_Render, Text(kTextSmallFontFace), 12, 3, 0);

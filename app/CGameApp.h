@@ -123,6 +123,15 @@ public:
     void ShowHudText(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // The centre text, a line of the "autotest" log, and a frame drawn at once.
     void AutoTestInfo(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // The developer's check of the game data against the model, texture and
+    // effect files, reported through AutoTestInfo as it goes.
+    void AutoTest();
+    int GetAutoTestRuns() const { return m_nAutoTestRuns; }
+    // Ends the process at once with the exit code, without a logout: the
+    // network, script-print and sound threads are stopped and joined and
+    // the logs closed and the scene released first, so the static objects
+    // the normal exit destroys meet no running thread and no live scene.
+    [[noreturn]] void QuitAtOnce(int code);
     // The broadcast notice: the text in lines of at most 72 characters in a
     // box at the top of the screen, shown for kNoticeMs. A new notice
     // replaces the one showing.
@@ -317,6 +326,7 @@ private:
     uint32_t m_dwCenterTextEnd = 0;
     GUI::CHintBox m_NoticeBox;
     uint32_t m_dwNoticeEnd = 0;
+    int m_nAutoTestRuns = 0;
     int m_nMusicState = 0;
     int m_nMusicLevel = 1;
     char m_szPendingMusic[256] = {};
@@ -344,6 +354,9 @@ void SetSoundVolume(float volume);
 int PlayPosSound(const char* file, int x, int y);
 
 extern CGameApp* g_pGameApp;
+// The running copy's number from the instance counter (0 for the first),
+// which chose its log folder ("log", "log1", ...).
+extern int g_nLogNo;
 
 // Message numbers of the application's own window messages.
 enum AppMessage : uint32_t {

@@ -122,8 +122,9 @@ void CGameApp::_OnKeyDownMsg(platform::WPARAM key, platform::LPARAM lparam)
     if (_IsConsoleOpen())
         GetConsole()->OnKeyDownEvent(static_cast<uint32_t>(key));
     // Key codes go to the log only for the developer, and never while a
-    // control has the focus: it may be a password edit.
-    if (g_Config.m_bEditor && !GUI::CCompent::GetActive())
+    // control has the focus or the console is shown: either may be taking
+    // a password.
+    if (g_Config.m_bEditor && !GUI::CCompent::GetActive() && !GetConsole()->IsVisible())
         LG("key", "keydown:%d, %d\n", static_cast<int>(key), static_cast<int>(lparam));
     GUI::CFormMgr::I().OnKeyDown(static_cast<int>(key));
     GetCurScene()->OnKeyDown(static_cast<int>(key));

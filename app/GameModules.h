@@ -23,7 +23,6 @@ struct PlayerVideoOptions {
 
 struct GameModules {
     // Start-up of the application object, in its order.
-    std::function<const char*(const char* line)> consoleCommand;
     std::function<void()> applyPlayerOptions;
     std::function<bool(PlayerVideoOptions&)> loadVideoOptions;
 

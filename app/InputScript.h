@@ -7,7 +7,7 @@
 // One step per line; blank lines and lines starting with '#' are skipped:
 //   key <name>             press and release a key: a letter or digit, Return,
 //                          Escape, Tab, Backspace, Delete, Space, Up, Down,
-//                          Left, Right, Home, End, F1..F12; "ctrl+", "alt+"
+//                          Left, Right, Home, End, F1..F12, Backquote; "ctrl+", "alt+"
 //                          and "shift+" in front hold that key around it
 //   type <text>            each character of the rest of the line as a key
 //                          with its character (the text may hold blanks)

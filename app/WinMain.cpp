@@ -249,6 +249,7 @@ int WinMain(int argc, char** argv, const WinMainOptions& options)
             g_Config.m_bEditor = 0;
             g_Config.m_nCreateScene = 0;
         }
+        g_nLogNo = counter.GetInstanceNumber();
         const LGInfo lgInfo = MakeLGInfo(counter.GetLogFolder());
         ConfigurePrograms();
         platform::RemoveFile("gix_d.exe");

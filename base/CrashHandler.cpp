@@ -567,6 +567,8 @@ void SetCrashReportDir(const char* logDir)
 
 void SetCrashReporter(const char* program) { CopyText(g_setup.reporter, kPathSize, program); }
 
+void StartCrashReporter() { StartReporter(); }
+
 void InstallCrashHandler()
 {
     if (g_setup.installed)

@@ -80,3 +80,6 @@ std::string MakeCrashFilePath(const std::string& logDir);
 void SetCrashReportDir(const char* logDir);
 // The program started with the report's path after a crash; empty: none.
 void SetCrashReporter(const char* program);
+// Starts that program with the report's path now and does not wait; the
+// program goes on running. Nothing without a reporter.
+void StartCrashReporter();

@@ -56,7 +56,7 @@ void VLConsole::_Submit()
         return;
     const std::string line = m_edit;
     m_edit.clear();
-    _AddLine("> " + line);
+    _AddLine("> " + _Echo(line));
     const char* reply = m_cmdFN ? m_cmdFN(line.c_str()) : nullptr;
     if (!reply)
         return;
@@ -90,7 +90,7 @@ void VLConsole::Render(VLRender& render) const
         return;
     const int lineHeight = font->GetFontSize() + 2;
     int y = bottom - kMargin - lineHeight;
-    font->DrawText(("> " + m_edit + "_").c_str(), kMargin, y, kEditColour);
+    font->DrawText(("> " + _Echo(m_edit) + "_").c_str(), kMargin, y, kEditColour);
     for (auto it = m_lines.rbegin(); it != m_lines.rend() && y - lineHeight >= 0; ++it) {
         y -= lineHeight;
         font->DrawText(it->c_str(), kMargin, y, kTextColour);

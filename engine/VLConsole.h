@@ -25,6 +25,11 @@ public:
     bool IsVisible() const { return m_visible; }
     void Show(bool visible) { m_visible = visible; }
     void SetCmdFN(CmdFN handler) { m_cmdFN = handler; }
+    // The program's rule for showing a line, the edit line as it is typed
+    // and the submitted line alike (a password masked); without one a line
+    // shows as it is.
+    using EchoFN = std::string (*)(const std::string& line);
+    void SetEchoFN(EchoFN echo) { m_echoFN = echo; }
     // One output line, kept like a reply line.
     void AddText(const char* text) { _AddLine(text ? text : ""); }
 
@@ -40,10 +45,12 @@ public:
 private:
     void _Submit();
     void _AddLine(const std::string& line);
+    std::string _Echo(const std::string& line) const { return m_echoFN ? m_echoFN(line) : line; }
 
     bool m_visible = false;
     bool m_swallowToggleChar = false;
     CmdFN m_cmdFN = nullptr;
+    EchoFN m_echoFN = nullptr;
     std::string m_edit;
     std::deque<std::string> m_lines;
 };

@@ -94,6 +94,17 @@ void ReadFriendList(RPacket& packet)
     NetPCFriendList(ownId, ownMotto.c_str(), ownIcon, friends);
 }
 
+// The inviter's name and CommID, and a short nobody reads.
+template <void (*Handler)(const char*, uint32_t)>
+int ReadInvitation(RPacket& packet)
+{
+    const std::string name = packet.ReadString();
+    const uint32_t inviterId = packet.ReadLong();
+    packet.ReadShort();
+    Handler(name.c_str(), inviterId);
+    return 1;
+}
+
 } // namespace
 
 int SC_Say(RPacket& packet)
@@ -128,14 +139,7 @@ int SC_TeamMemberState(RPacket& packet)
     return 1;
 }
 
-int PC_TeamInvite(RPacket& packet)
-{
-    const std::string name = packet.ReadString();
-    const uint32_t inviterId = packet.ReadLong();
-    packet.ReadShort();
-    NetPCTeamInvite(name.c_str(), inviterId);
-    return 1;
-}
+int PC_TeamInvite(RPacket& packet) { return ReadInvitation<NetPCTeamInvite>(packet); }
 
 int PC_Team(RPacket& packet)
 {
@@ -171,14 +175,7 @@ int PC_TeamCancel(RPacket& packet)
     return 1;
 }
 
-int PC_FriendInvite(RPacket& packet)
-{
-    const std::string name = packet.ReadString();
-    const uint32_t inviterId = packet.ReadLong();
-    packet.ReadShort();
-    NetPCFriendInvite(name.c_str(), inviterId);
-    return 1;
-}
+int PC_FriendInvite(RPacket& packet) { return ReadInvitation<NetPCFriendInvite>(packet); }
 
 int PC_Friend(RPacket& packet)
 {

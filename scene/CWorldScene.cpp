@@ -19,6 +19,7 @@
 #include "ui/CBoatMgr.h"
 #include "ui/CStartMgr.h"
 #include "ui/CSystemMgr.h"
+#include "ui/social/UIChat.h"
 #include "world/CCharacter.h"
 
 namespace {
@@ -36,6 +37,8 @@ constexpr const char* kUserOptions = "./user/system.ini";
 const char* const kMainForms[] = {"frmMainChat", "frmMain800", "frmDetail", "frmMainFun", "frmMinimap", "frmFast"};
 
 } // namespace
+
+CWorldScene::ModelTry CWorldScene::s_ModelTry;
 
 CWorldScene::CWorldScene(const SceneDesc& desc) : CGameScene(desc)
 {
@@ -56,8 +59,10 @@ void CWorldScene::ResetProcessState()
     s_bHeldLeft = false;
     s_dwQuickClickEnd = 0;
     s_bAutoPick = false;
+    s_dwNextAutoPick = 0;
     s_bBoothModel = true;
     s_nCursorMode = 0;
+    s_ModelTry = ModelTry{};
 }
 
 bool CWorldScene::_Init()
@@ -66,7 +71,7 @@ bool CWorldScene::_Init()
     watch.Begin();
     if (!CGameScene::_Init())
         return false;
-    m_MouseDown = CMouseDownCtrl{};
+    m_MouseDown.Init(this);
 
     GUI::CFormMgr& forms = GUI::CFormMgr::I();
     for (const char* name : kMainForms) {
@@ -89,6 +94,8 @@ bool CWorldScene::_Init()
     m_Font.BindingRes(&Vexlor::ResMgr);
     forms.SetEnabled(true);
     (void)GetTargetMark()->Init(this);
+    if (GUI::CTeamMgr* teams = GUI::CChat::GetTeamMgr())
+        teams->ClearNearby();
     LG("init", "World Scene Init Use Time = %d\n", static_cast<int>(watch.End()));
     return true;
 }
@@ -125,7 +132,7 @@ bool CWorldScene::_Clear()
 {
     const bool cleared = CGameScene::_Clear();
     if (cleared)
-        m_MouseDown = CMouseDownCtrl{};
+        m_MouseDown.Reset();
     return cleared;
 }
 
@@ -136,7 +143,7 @@ void CWorldScene::SetMainCha(int poolId)
         return;
     LG(cha->GetLogName(), "%s", FormatMessageText(Text(kTextMainCha), platform::GetTickCount()).c_str());
     CGameScene::SetMainCha(poolId);
-    m_MouseDown = CMouseDownCtrl{};
+    m_MouseDown.Reset();
 
     if (CCameraCtrl* camera = g_pGameApp ? g_pGameApp->GetMainCam() : nullptr) {
         D3DXVECTOR3 start = cha->GetPos();

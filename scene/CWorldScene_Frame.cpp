@@ -5,17 +5,25 @@
 
 #include "app/CGameApp.h"
 #include "base/GameConfig.h"
+#include "base/LG.h"
 #include "base/StringSet.h"
+#include "devtools/CTerrainEditor.h"
+#include "engine/VLInterfaceMgr.h"
 #include "engine/VLKeys.h"
 #include "engine/VLMap.h"
 #include "engine/VLRender.h"
 #include "gui/core/CCursor.h"
 #include "gui/core/CFormMgr.h"
+#include "net/ActionParams.h"
+#include "net/ActionRequests.h"
+#include "platform/Path.h"
 #include "platform/Random.h"
 #include "platform/WinMsg.h"
 #include "scene/C3DCursorMgr.h"
 #include "tables/CAreaSet.h"
+#include "tables/CChaRecordSet.h"
 #include "tables/CMapSet.h"
+#include "tables/CSkillRecord.h"
 #include "ui/CEquipMgr.h"
 #include "ui/CMiniMapMgr.h"
 #include "world/CActor.h"
@@ -23,6 +31,7 @@
 #include "world/MoveStates.h"
 #include "world/OtherStates.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -62,10 +71,23 @@ void CWorldScene::FrameMove(uint32_t tick)
         s_dwNextAreaCheck = tick + kAreaCheckMs + static_cast<uint32_t>(platform::Rand() % kAreaCheckSpread);
         _CheckArea(tick);
     }
+    m_MouseDown.ClearAction();
     const int state = GUI::CFormMgr::GetMouseState();
-    if (state == kMouseOffGui || (state == kMouseOverChat && CGameApp::IsMouseOnScene()))
-        _SceneMouse();
+    if (state == kMouseOverForm)
+        _MouseOverForm();
+    else if (state == kMouseOffGui || (state == kMouseOverChat && CGameApp::IsMouseOnScene()))
+        _SceneMouse(tick);
+    m_MouseDown.GetFollowCtrl()->FrameMove();
     _QuickRightClick(tick);
+    _AutoPick(tick);
+}
+
+void CWorldScene::_AutoPick(uint32_t tick)
+{
+    if (!s_bAutoPick || !IsReached(tick, s_dwNextAutoPick))
+        return;
+    s_dwNextAutoPick = tick + kAutoPickMs;
+    PickAllItems();
 }
 
 // The flagged tile area, the island under the main character and the
@@ -115,9 +137,33 @@ void CWorldScene::_ShowIsland(int island)
         g_pGameApp->ShowHudText("%s", name.c_str());
 }
 
-// The mouse on the scene: the held-left walk, or a press turned into the
-// mouse controller's action.
-void CWorldScene::_SceneMouse()
+// The mouse over a form: the cursor tells whether a skill is ready.
+void CWorldScene::_MouseOverForm()
+{
+    CCharacter* main = GetMainCha();
+    if (!main || !GetControlFlag().IsSet(kFlagAlive) || !g_pGameApp) {
+        RestoreCursor();
+        return;
+    }
+    C3DCursorMgr* cursors = g_pGameApp->GetCursor3D();
+    const CSkillRecord* ready = CCharacter::GetReadySkill();
+    if (ready && ready->IsTargetArea()) {
+        s_nCursorMode = 1;
+        cursors->Select(1);
+        GUI::CCursor::I().SetCursor(kCursorSkill);
+        return;
+    }
+    cursors->Select(0);
+    s_nCursorMode = 2;
+    if (ready)
+        GUI::CCursor::I().SetCursor(kCursorSkill);
+    else
+        RestoreCursor();
+}
+
+// The mouse on the scene: the hover, a press turned into the mouse
+// controller's action, or the held-left walk.
+void CWorldScene::_SceneMouse(uint32_t tick)
 {
     CCharacter* main = GetMainCha();
     if (!main || !GetControlFlag().IsSet(kFlagAlive) || !g_pGameApp) {
@@ -129,19 +175,22 @@ void CWorldScene::_SceneMouse()
         if (CGameApp::IsMouseContinue(0)) {
             s_bHeldLeft = true;
             RestoreCursor();
+        } else if (events & kLeftPress) {
+            _UpdateCursor(tick);
+            m_MouseDown.OnClick();
         } else if (events & kRightPress) {
             g_pGameApp->GetCursor3D()->Select(0);
             s_nCursorMode = 2;
             RestoreCursor();
+            _RightPress();
+        } else {
+            _UpdateCursor(tick);
         }
         return;
     }
     if (!(events & kLeftRelease)) {
         GUI::CCursor::I().SetCursor(kHeldWalkCursor);
-        D3DXVECTOR3 point;
-        if (GetPickPos(g_pGameApp->GetMouseX(), g_pGameApp->GetMouseY(), &point))
-            m_MouseDown.MoveTo(main, static_cast<int>(point.x * 100.0f), static_cast<int>(point.y * 100.0f),
-                               false, true, false);
+        m_MouseDown.HoldMove();
         return;
     }
     D3DXVECTOR3 point;
@@ -173,7 +222,7 @@ void CWorldScene::_QuickRightClick(uint32_t tick)
         if (CActor* actor = main->GetActor(); actor && actor->GetCurState())
             actor->GetCurState()->Close();
     if (GUI::CFormMgr::GetMouseState() == kMouseOffGui)
-        m_MouseDown = CMouseDownCtrl{};
+        m_MouseDown.Reset();
 }
 
 bool CWorldScene::MouseDown(int button)
@@ -183,15 +232,25 @@ bool CWorldScene::MouseDown(int button)
     CCharacter* main = GetMainCha();
     if (!main || !GetControlFlag().IsSet(kFlagAlive) || button != 0)
         return false;
+    if (s_nCursorMode == 2 && g_pGameApp)
+        g_pGameApp->GetCursor3D()->SetPos(D3DXVECTOR3(GetPickX(), GetPickY(), 0.0f));
     GUI::CUIInterface::CloseAllForm();
     m_pShipFactory->CloseNpcList();
     return true;
 }
 
-// The debug keys of the world: 5 switches to an 800 x 600 full screen.
+// The debug keys of the world: R asks the server for a look change, 5
+// switches to an 800 x 600 full screen.
 bool CWorldScene::HandleKeyDown()
 {
     constexpr int kFullScreenFormat = 80;
+    constexpr int16_t kLookChangeType = 201;
+    if (g_pGameApp && g_pGameApp->IsKeyDown(Vexlor::DIK_R))
+        if (CCharacter* main = GetMainCha()) {
+            stNetLookInfo look{};
+            look.sTypeID = kLookChangeType;
+            CS_BeginAction(main, kActionLook, &look, nullptr);
+        }
     if (g_pGameApp && g_pGameApp->IsKeyDown(Vexlor::DIK_5))
         g_pGameApp->SetScreen(800, 600, kFullScreenFormat, true);
     return CGameScene::HandleKeyDown();
@@ -204,12 +263,18 @@ void CWorldScene::OnKeyDown(int key)
         return;
     if (g_pGameApp->IsDebugKey() && key == platform::VK_F11)
         return;
+    if (g_TerrainEditor.IsEnable()) {
+        if (key == platform::VK_F11)
+            main->SetIsShowRot(!main->GetIsShowRot());
+        else if (key == platform::VK_F12)
+            _NextModelPart(main);
+    }
     CGameApp& app = *g_pGameApp;
     if (app.IsCtrlPress()) {
         if (key == 'S') {
             m_bGuildLife = !m_bGuildLife;
         } else if (key == 'A') {
-            m_MouseDown.PickAll();
+            m_MouseDown.PickAll(main);
             if (app.IsShiftPress()) {
                 s_bAutoPick = !s_bAutoPick;
                 app.SysInfo("%s", Text(s_bAutoPick ? kTextAutoPickOn : kTextAutoPickOff));
@@ -239,4 +304,40 @@ void CWorldScene::OnKeyDown(int key)
         return;
     }
     g_stEquipMgr.OnFastKey(key);
+}
+
+// F12 in the editor: the next model file of the main character's record
+// tried on, part by part (0 to 4) and variant by variant; a part the server
+// must know of is sent as a try-on request.
+void CWorldScene::_NextModelPart(CCharacter* main)
+{
+    constexpr int kLastPart = 4;
+    constexpr int kResOptionBodyLoad = 1;
+    Vexlor::VLOptionSet* res = Vexlor::g_Render.GetInterfaceMgr()->GetResourceMgr();
+    const int previous = res->GetOption(kResOptionBodyLoad);
+    res->SetOption(kResOptionBodyLoad, 0);
+    const CChaRecord* record = main->GetDefaultChaInfo();
+    if (main->IsBoat()) {
+        LG("info", "%s\n", Text(kTextBoatParts));
+    } else if (record) {
+        if (main->GetTypeID() != s_ModelTry.nType) {
+            s_ModelTry = ModelTry{main->GetTypeID(), 1, 0};
+        }
+        if (s_ModelTry.nPart > kLastPart) {
+            s_ModelTry.nPart = 0;
+            ++s_ModelTry.nVariant;
+        }
+        if (s_ModelTry.nVariant >= record->sPartSetNum)
+            s_ModelTry.nVariant = 0;
+        const int file = s_ModelTry.nVariant * 10000 + record->sBoneID * 1000000 + s_ModelTry.nPart;
+        char path[64];
+        std::snprintf(path, sizeof(path), ".\\model\\character\\%010d.lgo", file);
+        if (platform::PathExists(path)) {
+            main->LoadPartByID(s_ModelTry.nPart, file);
+            stNetTemp part{file, s_ModelTry.nPart};
+            CS_BeginAction(main, kActionTemp, &part, nullptr);
+        }
+        ++s_ModelTry.nPart;
+    }
+    res->SetOption(kResOptionBodyLoad, previous);
 }

@@ -21,6 +21,13 @@ struct CEventRecord : CRawDataInfo {
     int8_t chColumn9 = 0;
 
     void RepairImage() { szEventName[sizeof(szEventName) - 1] = '\0'; }
+
+    // What a click on the event's carrier reads: the trigger field (1: the
+    // event fires on a click), the cursor shown over the carrier (value 1)
+    // and the main-character kind that may use it (the byte value, 0 any).
+    int GetTrigger() const { return sDisabled; }
+    int GetCursor() const { return sColumn7; }
+    bool IsMainType(int mainType) const { return chColumn9 == 0 || chColumn9 == mainType; }
 };
 static_assert(sizeof(CEventRecord) == 148);
 TABLE_RECORD_OFFSET(CEventRecord, szEventName, 112)

@@ -140,6 +140,9 @@ struct CSkillRecord : CRawDataInfo {
     // skill needs (the first is its SP, GetBagSp).
     int16_t GetBagThirdValue() const;
     int16_t GetRange() const { return sRange; }
+    // Which characters a click with the skill may take (the world scene's
+    // pick kinds), worked out from column 17.
+    int GetPickKind() const { return nCol17Code; }
     bool IsTargetCharacter() const { return chTargetType == kTargetCharacter; }
     // A name of fewer than two characters means the skill has no icon.
     bool HasIcon() const { return szIcon[0] != '\0' && szIcon[1] != '\0'; }

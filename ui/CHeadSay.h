@@ -81,6 +81,8 @@ public:
     void SetNameColor(uint32_t color) { m_dwNameColor = color; }
     void SetIsShowLife(bool on) { m_bShowLife = on; }
     void SetIsShowName(bool on) { m_bShowName = on; }
+    bool IsShowLife() const { return m_bShowLife; }
+    bool IsShowName() const { return m_bShowName; }
     // Ends the bubble and the expression at once (a pooled character is
     // reused); the text and picture stay, undrawn.
     void Reset();

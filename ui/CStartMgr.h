@@ -4,6 +4,8 @@
 
 #include <string>
 
+class CCharacter;
+
 namespace GUI {
 
 class CTextButton;
@@ -67,6 +69,11 @@ public:
     static bool IsCanTeam();
     static void SetIsCanTeam(bool can) { s_bCanTeam = can; }
     static inline bool s_bCanTeam = true;
+    // The right-click menu for another player.
+    // FIXME: the menu comes with the HUD's forms; until then the player it
+    // was opened for is only kept.
+    static void ShowPlayerMenu(CCharacter* player) { s_pMenuPlayer = player; }
+    static inline CCharacter* s_pMenuPlayer = nullptr;
 
     // The friends button btnQQ of frmMainFun, which the social window makes
     // blink; null without it.

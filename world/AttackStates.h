@@ -225,8 +225,9 @@ private:
     float m_fVelocity = 1.0f;
 };
 
-// Plays poses 1 to 53 on every character type in turn: when one type is
-// done, the next type that loads takes its place with a state of its own.
+// Plays poses 1 to 53 on every character type of a range in turn: when one
+// type is done, the next type that loads takes its place with a state of its
+// own.
 // The new state takes the old character out of use on its first frame, so
 // no state ever deletes itself from inside one of its own calls.
 class CAllPoseState : public CActionState {
@@ -238,6 +239,14 @@ public:
 
     void SetChaID(int typeId) { m_nChaID = typeId; }
     int GetChaID() const { return m_nChaID; }
+    // From the first type up to, not including, the end type; an end of 0
+    // runs through the last type of the character table.
+    void SetChaRange(int firstType, int endType)
+    {
+        m_nChaID = firstType;
+        m_nEndChaID = endType;
+    }
+    int GetEndChaID() const { return m_nEndChaID; }
     void SetVelocity(float velocity) { m_fVelocity = velocity; }
     float GetVelocity() const { return m_fVelocity; }
     int GetPose() const { return m_nPose; }
@@ -258,6 +267,7 @@ private:
     void _HandOver();
 
     int m_nChaID = 1;
+    int m_nEndChaID = 0;
     CCharacter* m_pPrevCha = nullptr;
     uint32_t m_dwPrevWorldID = 0;
     int m_nPose = 1;

@@ -541,4 +541,35 @@ public:
 
 private:
     uint32_t m_dwTeamID = 0;
+
+    // ---- the world scene's mouse ----
+public:
+    static constexpr int kMainTypeOther = 0;
+    static constexpr int kMainTypeOwn = 1;
+    static constexpr int kMainTypeOwnBoat = 2;
+    // Whose character this is, as the actor message tells: another's, the
+    // player's own character or one of the player's own boats.
+    void SetMainType(int type) { m_nMainType = type; }
+    int GetMainType() const { return m_nMainType; }
+    // Among characters under the mouse the higher order is taken first:
+    // monsters before the other fighting kinds, NPCs and players last.
+    int GetPickOrder() const
+    {
+        switch (m_nCtrlType) {
+        case kCtrlMonster: return 10;
+        case 17: return 9;
+        case 10: return 8;
+        case 3:
+        case 6:
+        case 7:
+        case 8:
+        case 9: return 7;
+        case kCtrlNPC: return 2;
+        case kCtrlPlayer: return 1;
+        default: return 0;
+        }
+    }
+
+private:
+    int m_nMainType = kMainTypeOther;
 };

@@ -33,6 +33,7 @@ public:
     void FrameMove(uint32_t tick) override;
     void Render() override;
     void SetEvent(CEventEntity* event) override { m_pEvent = event; }
+    CEventEntity* GetEvent() const { return m_pEvent; }
     bool GetRunTimeMatrix(D3DXMATRIX* out, int dummy) override;
 
     // kOnGround, or the mark of the character the item hangs on.
@@ -76,6 +77,10 @@ public:
     int ApplyGlow(int infoIndex, int layerIndex);
     // Stage 1 off; -1 without a primitive.
     int ClearGlow();
+    // The refine look the developer console put on the item: refine id x 10
+    // + level, 0 for a new item.
+    void SetRefineValue(int value) { m_nRefineValue = value; }
+    int GetRefineValue() const { return m_nRefineValue; }
 
 protected:
     void _UpdateYaw() override;
@@ -109,5 +114,6 @@ private:
     std::unique_ptr<CTimedMotion> m_pFlight;
     GroundCheck m_GroundCheck{this};
     int m_nForgeValue = 0;
+    int m_nRefineValue = 0;
     std::string m_strName;
 };

@@ -7,6 +7,7 @@
 #include "gui/core/CForm.h"
 #include "net/ActionRequests.h"
 #include "net/GameRequests.h"
+#include "scene/CGameScene.h"
 #include "ui/CEquipMgr.h"
 #include "ui/CNpcTalkMgr.h"
 #include "world/CActor.h"
@@ -181,4 +182,12 @@ bool CEquipState::_Start()
     else
         return false;
     return true;
+}
+
+void StartRepairState()
+{
+    CCharacter* main = CGameScene::GetMainCha();
+    if (!main)
+        return;
+    main->GetActor()->SwitchState(std::make_unique<CRepairState>(main->GetActor()));
 }

@@ -115,6 +115,10 @@ public:
     const char* GetClassName() const override { return "CRepairState"; }
 };
 
+// The main character drops what it does and waits for the item to repair;
+// nothing without a main character.
+void StartRepairState();
+
 // The bag cell of the food or offering the player then picks an item for.
 class CItemChoiceState : public CChoiceCursorState {
 public:

@@ -138,14 +138,14 @@ void CAllPoseState::_HandOver()
     CCharacter* cha = GetCha();
     CGameScene* scene = cha->GetScene();
     const CChaRecordSet* types = CChaRecordSet::I();
-    const int lastType = types ? types->GetLastID() : 0;
-    for (int type = m_nChaID + 1; scene && type <= lastType; ++type) {
+    const int endType = m_nEndChaID > 0 ? m_nEndChaID : (types ? types->GetLastID() + 1 : 0);
+    for (int type = m_nChaID + 1; scene && type < endType; ++type) {
         CCharacter* next = scene->AddCharacter(type);
         if (!next)
             continue;
         next->SetPos(cha->GetCurX(), cha->GetCurY());
         auto state = std::make_unique<CAllPoseState>(next->GetActor());
-        state->SetChaID(type);
+        state->SetChaRange(type, m_nEndChaID);
         state->SetVelocity(m_fVelocity);
         state->m_pPrevCha = cha;
         state->m_dwPrevWorldID = cha->GetWorldID();

@@ -197,13 +197,16 @@ TEST_F(InputRoutingTest, ACharacterTheConsoleTakesGoesNoFurtherAndNoCharacterIsL
     EXPECT_EQ(ReadLog("key").find("keychar"), std::string::npos);
 }
 
-TEST_F(InputRoutingTest, KeyCodesAreLoggedOnlyInEditorModeAndNeverWhileAControlHasTheFocus)
+TEST_F(InputRoutingTest, KeyCodesAreLoggedOnlyInEditorModeAndNeverWhileAControlHasTheFocusOrTheConsoleShows)
 {
     Send(platform::WM_KEYDOWN, 'P', 7);
     EXPECT_EQ(ReadLog("key"), "");
     g_Config.m_bEditor = 1;
     Send(platform::WM_KEYDOWN, 'Q', 7);
     EXPECT_NE(ReadLog("key").find("keydown:81, 7"), std::string::npos);
+    m_app.GetConsole()->Show(true);
+    Send(platform::WM_KEYDOWN, 'R', 7);
+    EXPECT_EQ(ReadLog("key").find("keydown:82"), std::string::npos) << "the console may be taking a password";
 }
 
 TEST_F(InputRoutingTest, CtrlF1SwitchesTheDebugKeysOnlyWithTheConsoleSwitch)

@@ -62,6 +62,18 @@ TEST(VLConsole, EnterHandsTheLineToTheHandlerAndShowsItsReply)
     EXPECT_EQ(g_lastCommand, "");
 }
 
+TEST(VLConsole, TheProgramsEchoRuleShowsTheSubmittedLineWhileTheHandlerGetsItWhole)
+{
+    VLConsole console;
+    console.SetCmdFN(&EchoCommand);
+    console.SetEchoFN([](const std::string& line) { return std::string(line.size(), '*'); });
+    console.Show(true);
+    Type(console, "pw 12");
+    console.OnKeyDownEvent(VK_RETURN);
+    EXPECT_EQ(g_lastCommand, "pw 12");
+    EXPECT_EQ(console.GetLines()[0], "> *****");
+}
+
 TEST(VLConsole, DrawsItsPaneOnlyWhileVisible)
 {
     VLRender render;

@@ -1,6 +1,7 @@
 #include "../ui/social/ChatBoxFixture.h"
 #include "DispatcherInput.h"
 
+#include "base/GameConfig.h"
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
 #include "gui/controls/CLabel.h"
@@ -11,8 +12,11 @@
 #include "net/NetCommands.h"
 #include "net/NetIF.h"
 #include "net/ActionRequests.h"
+#include "net/LoginRequests.h"
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateGroup.h"
 #include "tools/gate/GateMessage.h"
+#include "tools/gate/GateSocial.h"
 #include "tools/gate/GateRequests.h"
 #include "ui/CBoatMgr.h"
 #include "ui/CStartMgr.h"
@@ -26,6 +30,8 @@
 #include "support/TextLines.h"
 #include "support/WaitFor.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -88,8 +94,10 @@ protected:
     {
         while (GetChatSessionCount() > 0)
             DestroyChatSession(GetChatSession(0)->GetID());
-        g_TeamInviters.clear();
-        g_FriendInviters.clear();
+        while (!GetTeamInvites().empty())
+            CloseTeamInviteForm(GetTeamInvites().front().commId);
+        while (!GetFriendInvites().empty())
+            CloseFriendInviteForm(GetFriendInvites().front().commId);
         g_nOwnCommID = 0;
         SetTeamLeaderID(0);
         g_stBoatMgr.Reset();
@@ -267,18 +275,20 @@ TEST_F(GroupMessagesTest, InvitationsOpenOnePopUpPerInviterAndResultsCloseIt)
 {
     Dispatch(GateMessage(CMD_PC_TEAM_INVITE).String("Bob").Long(kBob).Short(0));
     Dispatch(GateMessage(CMD_PC_FRIEND_INVITE).String("Cid").Long(kCid).Short(0));
-    EXPECT_EQ(g_TeamInviters.count(kBob), 1u);
-    EXPECT_EQ(g_FriendInviters.count(kCid), 1u);
+    ASSERT_EQ(GetTeamInvites().size(), 1u);
+    EXPECT_EQ(GetTeamInvites()[0].name, "Bob");
+    ASSERT_EQ(GetFriendInvites().size(), 1u);
+    EXPECT_EQ(GetFriendInvites()[0].commId, kCid);
     EXPECT_TRUE(Logged("test_group", Sys(223, "Bob", kBob)));
     EXPECT_TRUE(Logged("test_frnd", Sys(230, "Cid", kCid)));
 
     Dispatch(GateMessage(CMD_PC_TEAM_CANCEL).Byte(4).Long(kBob));
     EXPECT_EQ(ChatTexts().back(), Sys(228));
-    EXPECT_TRUE(g_TeamInviters.empty());
+    EXPECT_TRUE(GetTeamInvites().empty());
     const size_t lines = ChatTexts().size();
     Dispatch(GateMessage(CMD_PC_FRIEND_CANCEL).Byte(9).Long(kCid));
     EXPECT_EQ(ChatTexts().size(), lines) << "a result outside the table shows nothing";
-    EXPECT_TRUE(g_FriendInviters.empty()) << "but still closes the pop-up";
+    EXPECT_TRUE(GetFriendInvites().empty()) << "but still closes the pop-up";
     Dispatch(GateMessage(CMD_PC_FRIEND_CANCEL).Byte(6).Long(kCid));
     EXPECT_EQ(ChatTexts().back(), Sys(235));
 }
@@ -499,4 +509,94 @@ TEST_F(GroupMessagesTest, GroupMessagesCutOrDamagedAreSafe)
             EXPECT_TRUE(result == 0 || result == 1);
         });
     }
+}
+
+TEST_F(GroupMessagesTest, AtTheGateLinesComeBackAndATeamWithTheMateFormsAndDissolves)
+{
+    using namespace gixgate;
+    Gate gate;
+    ASSERT_TRUE(Connect(gate));
+    m_pMe->SetCommID(kGroupSelfID);
+    g_nOwnCommID = kGroupSelfID;
+
+    CP_WorldSay("fair winds");
+    ASSERT_TRUE(gate.MateSays(CMD_PC_TRADE_SAY, "rum for sale"));
+    ASSERT_TRUE(PumpUntil([] { return !ChatTexts(kChannelTrade).empty() && !ChatTexts(kChannelWorld).empty(); }));
+    EXPECT_EQ(ChatTexts(kChannelWorld), std::vector<std::string>{"fair winds"});
+    for (const stChatLine& line : g_ChatLines)
+        if (line.nChannel == kChannelTrade)
+            EXPECT_EQ(line.strSpeaker, kGroupMateName);
+
+    CP_TeamInvite(kGroupMateName);
+    ASSERT_TRUE(PumpUntil([] {
+        const GUI::CMember* mate = List(1).Find(kGroupMateID);
+        return mate && mate->GetState()->GetHP() == 80;
+    })) << "the mate joins and his state follows";
+    EXPECT_EQ(Names(1), std::vector<std::string>{kGroupMateName});
+    EXPECT_EQ(GetTeamLeaderID(), kGroupSelfID);
+    CP_TeamSay("to port");
+    ASSERT_TRUE(PumpUntil([] { return !ChatTexts(kChannelTeam).empty(); }));
+    CP_TeamLeave();
+    ASSERT_TRUE(PumpUntil([] { return List(1).GetCount() == 0; }));
+    EXPECT_EQ(GetTeamLeaderID(), 0u);
+    EXPECT_EQ(ChatTexts().back(), Sys(220));
+
+    ASSERT_TRUE(gate.MateInvitesToTeam());
+    ASSERT_TRUE(PumpUntil([] { return GetTeamInvites().size() == 1; }));
+    CP_TeamAccept(kGroupMateID);
+    ASSERT_TRUE(PumpUntil([] { return List(1).GetCount() == 1; }));
+    EXPECT_EQ(GetTeamLeaderID(), kGroupMateID);
+    CP_TeamKick(kGroupMateID);
+    ASSERT_TRUE(PumpUntil([] { return List(1).GetCount() == 0; }));
+    const std::vector<std::string> notices = ChatTexts();
+    EXPECT_NE(std::find(notices.begin(), notices.end(), Sys(218, kGroupMateName)), notices.end());
+
+    gate.SetMateRefusesPrivate(true);
+    CP_PrivateSay(kGroupMateName, "ahoy");
+    const std::string refused = Sys(505) + kGroupMateName + Sys(506);
+    ASSERT_TRUE(PumpUntil([&] { return !ChatTexts().empty() && ChatTexts().back() == refused; }));
+    EXPECT_EQ(ChatTexts(kChannelPrivate), std::vector<std::string>{"ahoy"}) << "only the own copy";
+
+    const char* names[] = {kGroupMateName};
+    CP_ChatSessionCreate(names, 1);
+    ASSERT_TRUE(PumpUntil([] { return FindChatSession(1) != nullptr; }));
+    EXPECT_EQ(FindChatSession(1)->GetState(), CChatSession::kOpen);
+    EXPECT_TRUE(FindChatSession(1)->HasMemberName(kGroupMateName));
+    CP_ChatSessionSay(1, "hello");
+    ASSERT_TRUE(PumpUntil([] { return FindChatSession(1)->GetLineCount() == 1; }));
+}
+
+TEST_F(GroupMessagesTest, TheGateSendsTheFriendListWhenPlayBegins)
+{
+    using namespace gixgate;
+    GateAccount cook("pot");
+    cook.characters.push_back({"Anna", "Newbie", 9, MakeGateLook(1, 2000)});
+    GateOptions options;
+    options.accounts = {{"cook", cook}};
+    Gate gate(options);
+    ASSERT_TRUE(Connect(gate));
+    g_Config.m_szMD5Pass[0] = '\0';
+    CS_Login("cook", "pot", "");
+    ASSERT_TRUE(gate.WaitForCommand(CMD_CS_LOGIN));
+    ASSERT_TRUE(PumpUntil([] { return ReadLog("select").find("NetLoginSuccess") != std::string::npos; }));
+    CS_BeginPlay("Anna");
+    ASSERT_TRUE(PumpUntil([] { return GUI::CChat::GetTeamMgr() && List(0).Find(kGroupMateID); }));
+    EXPECT_TRUE(List(0).Find(kGroupMateID)->IsOnline());
+    ASSERT_TRUE(PumpUntil([] { return List(0).Find(kGateShoreFriends[0].id) != nullptr; }))
+        << "the friends on shore follow";
+    EXPECT_FALSE(List(0).Find(kGateShoreFriends[0].id)->IsOnline());
+    EXPECT_EQ(g_nOwnCommID, kGroupSelfID);
+    EXPECT_EQ(g_strOwnMotto, kGroupSelfMotto);
+
+    CP_FriendDelete(kGroupMateID);
+    ASSERT_TRUE(PumpUntil([] { return !List(0).Find(kGroupMateID); }));
+    ASSERT_TRUE(gate.MateInvitesToFriends());
+    ASSERT_TRUE(PumpUntil([] { return GetFriendInvites().size() == 1; }));
+    CP_FriendAccept(kGroupMateID);
+    ASSERT_TRUE(PumpUntil([] { return List(0).Find(kGroupMateID) && List(0).Find(kGroupMateID)->IsOnline(); }));
+    CP_FriendQueryInfo(kGroupMateID);
+    ASSERT_TRUE(PumpUntil([] { return List(0).Find(kGroupMateID)->GetLevel() == 12; }));
+    CP_ChangePersonalInfo("steady as she goes", 4, false);
+    ASSERT_TRUE(PumpUntil([] { return g_strOwnMotto == "steady as she goes"; }));
+    EXPECT_EQ(g_nOwnIcon, 4u);
 }

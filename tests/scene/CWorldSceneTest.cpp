@@ -1,3 +1,4 @@
+#include "../world/RequestRecorder.h"
 #include "PlaceCharacter.h"
 #include "SceneSamples.h"
 #include "SceneTestDir.h"
@@ -5,10 +6,14 @@
 #include "app/CGameApp.h"
 #include "base/GameConfig.h"
 #include "base/StringSet.h"
+#include "devtools/CTerrainEditor.h"
+#include "engine/VLInterfaceMgr.h"
+#include "engine/VLRender.h"
 #include "engine/VLKeys.h"
 #include "platform/WinMsg.h"
 #include "scene/CWorldScene.h"
 #include "support/SavedValue.h"
+#include "tables/CChaRecordSet.h"
 #include "tables/CSkillRecord.h"
 #include "tables/CMapSet.h"
 #include "ui/CEquipMgr.h"
@@ -210,4 +215,57 @@ TEST_F(CWorldSceneTest, APressIsTakenOnlyWithAPickPointAndTheLeftButton)
     m_scene->SetPickPos(D3DXVECTOR3(5.0f, 5.0f, 0.0f));
     EXPECT_FALSE(m_scene->MouseDown(1)) << "right button";
     EXPECT_TRUE(m_scene->MouseDown(0));
+}
+
+TEST_F(CWorldSceneTest, InTheEditorF11SpinsTheMainCharacterAndF12TriesItsModelFilesInTurn)
+{
+    RequestRecorder requests;
+    testsupport::SavedValue<int> savedEditor(g_TerrainEditor.m_bEnable, 1);
+    std::filesystem::create_directories("model/character");
+    const auto model = (std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/model/rot.lgo");
+    std::filesystem::copy_file(model, "model/rot.lgo");
+    for (const char* file : {"0012010000.lgo", "0012010004.lgo", "0012000000.lgo"})
+        std::filesystem::copy_file(model, std::string("model/character/") + file);
+
+    Key(platform::VK_F11);
+    EXPECT_TRUE(m_main->GetIsShowRot());
+    Key(platform::VK_F11);
+    EXPECT_FALSE(m_main->GetIsShowRot());
+
+    CChaRecord record;
+    record.sBoneID = 12;
+    record.sPartSetNum = 2;
+    m_main->SetDefaultChaInfo(&record);
+    Vexlor::VLOptionSet* res = Vexlor::g_Render.GetInterfaceMgr()->GetResourceMgr();
+    const testsupport::SavedValue<Vexlor::VLOptionSet> savedOptions(*res);
+    res->SetOption(1, 7);
+    Key(platform::VK_F12);
+    ASSERT_EQ(requests.Get().nBeginCount, 1);
+    EXPECT_EQ(requests.Get().nKind, kActionTemp);
+    EXPECT_EQ(requests.Get().Last<stNetTemp>().lModelID, 12010000) << "variant 1, part 0 first";
+    EXPECT_EQ(res->GetOption(1), 7) << "the load option comes back";
+    for (int i = 0; i < 5; ++i)
+        Key(platform::VK_F12);
+    EXPECT_EQ(requests.Get().nBeginCount, 3) << "parts without a file are skipped";
+    EXPECT_EQ(requests.Get().Last<stNetTemp>().lModelID, 12000000) << "after the last variant: variant 0";
+    EXPECT_EQ(requests.Get().Last<stNetTemp>().lPartIndex, 0);
+
+    m_main->SetChaType(2);
+    Key(platform::VK_F12);
+    EXPECT_EQ(requests.Get().nBeginCount, 3) << "boats change no parts";
+    m_main->SetDefaultChaInfo(nullptr);
+}
+
+TEST_F(CWorldSceneTest, TheRDebugKeyAsksForALookChange)
+{
+    RequestRecorder requests;
+    m_app.GetInput().OnKey(Vexlor::DIK_R, true);
+    m_app.GetInput().BeginFrame();
+    m_scene->HandleKeyDown();
+    m_app.GetInput().OnKey(Vexlor::DIK_R, false);
+    m_app.GetInput().BeginFrame();
+    ASSERT_EQ(requests.Get().nKind, kActionLook);
+    const stNetLookInfo look = requests.Get().Last<stNetLookInfo>();
+    EXPECT_EQ(look.sTypeID, 201);
+    EXPECT_EQ(look.sItemID[0], 0);
 }

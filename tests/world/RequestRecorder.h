@@ -37,6 +37,7 @@ struct ActionRequestRecord {
 inline size_t OtherBlockSize(int kind)
 {
     switch (kind) {
+    case kActionLook: return sizeof(stNetLookInfo);
     case kActionPick: return sizeof(stNetItemPick);
     case kActionUnfix: return sizeof(stNetItemUnfix);
     case kActionUseItem: return sizeof(stNetUseItem);
@@ -44,6 +45,7 @@ inline size_t OtherBlockSize(int kind)
     case kActionEvent: return sizeof(stNetActivateEvent);
     case kActionFace:
     case kActionSkillPos: return sizeof(stNetFace);
+    case kActionTemp: return sizeof(stNetTemp);
     default: return 0;
     }
 }

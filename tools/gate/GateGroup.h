@@ -6,9 +6,10 @@
 
 namespace gixgate {
 
-// The playing character's CommID; the world gives the main character the
-// same id, so the client can find itself in member lists.
-constexpr uint32_t kGroupSelfID = 9001;
+// The playing character's CommID: the world's map gives the playing
+// character this id as its world id and its CommID, so the client finds
+// itself in member lists.
+constexpr uint32_t kGroupSelfID = 1001;
 constexpr uint32_t kGroupMateID = 9002;
 constexpr const char* kGroupMateName = "Marlin";
 constexpr const char* kGroupMateMotto = "Fair winds";

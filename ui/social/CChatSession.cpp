@@ -22,7 +22,9 @@ void ForEachLine(const std::string& text, Send send)
             send(line);
 }
 
-CChatSession* _Create(uint32_t id, const stNetSessionMember* entries, int count, int state)
+} // namespace
+
+CChatSession* CChatSession::_Create(uint32_t id, const stNetSessionMember* entries, int count, int state)
 {
     if (CChatSession* open = FindChatSession(id))
         return open;
@@ -31,6 +33,7 @@ CChatSession* _Create(uint32_t id, const stNetSessionMember* entries, int count,
             if (!session->IsCreated() && session->GetMemberCount() == 1 &&
                 session->HasMemberName(entries[0].strName.c_str())) {
                 session->SetID(true, id);
+                session->_FlushPending();
                 return session.get();
             }
         }
@@ -40,8 +43,6 @@ CChatSession* _Create(uint32_t id, const stNetSessionMember* entries, int count,
     g_ChatSessions.push_back(std::move(session));
     return g_ChatSessions.back().get();
 }
-
-} // namespace
 
 CChatSession::CChatSession(uint32_t id, int state) : m_bCreated(id != 0), m_nID(id) { SetState(state); }
 
@@ -138,20 +139,12 @@ int GetChatSessionCount() { return static_cast<int>(g_ChatSessions.size()); }
 
 CChatSession* CreateChatSession(uint32_t id, const stNetSessionMember* entries, int count)
 {
-    const bool revived = !FindChatSession(id) && count == 1;
-    CChatSession* session = _Create(id, entries, count, CChatSession::kOpen);
-    if (revived)
-        session->_FlushPending();
-    return session;
+    return CChatSession::_Create(id, entries, count, CChatSession::kOpen);
 }
 
 CChatSession* CreateInvitedChatSession(uint32_t id, const stNetSessionMember* entries, int count)
 {
-    const bool revived = !FindChatSession(id) && count == 1;
-    CChatSession* session = _Create(id, entries, count, CChatSession::kHidden);
-    if (revived)
-        session->_FlushPending();
-    return session;
+    return CChatSession::_Create(id, entries, count, CChatSession::kHidden);
 }
 
 bool ChatSessionAddMember(uint32_t id, const stNetSessionMember& entry)

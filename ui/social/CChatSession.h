@@ -61,6 +61,11 @@ private:
     friend CChatSession* CreateChatSession(uint32_t, const stNetSessionMember*, int);
     friend CChatSession* CreateInvitedChatSession(uint32_t, const stNetSessionMember*, int);
 
+    // A session of that id stays as it is; one entry revives a session
+    // without an id whose only member has that name; else a new session
+    // starts in that state.
+    static CChatSession* _Create(uint32_t id, const stNetSessionMember* entries, int count, int state);
+
     // The kept lines as 6407, then the kept names as 6408, each in the order
     // typed; both texts are emptied.
     void _FlushPending();

@@ -1,26 +1,23 @@
 #pragma once
-// The friend and team invitation pop-ups: one per inviter, whose yes button
-// accepts and whose no and close buttons refuse.
-//
-// FIXME: the pop-up forms come with their own issue; until then the open
-// inviters are only kept (CommID and name), one per inviter, so the
-// handlers' opening and closing can be followed.
+// The yes/no popups of team invitations, one per inviter.
+// FIXME: the popups come with the invitation forms; until then each call
+// keeps the open invitations in a list and shows nothing.
 #include <cstdint>
-#include <map>
 #include <string>
+#include <vector>
 
-inline std::map<uint32_t, std::string> g_TeamInviters;
-inline std::map<uint32_t, std::string> g_FriendInviters;
+struct TeamInvite {
+    uint32_t commId = 0;
+    std::string name;
+};
 
-// False, and nothing opens, while the inviter's pop-up is open.
-inline bool ShowTeamInviteForm(uint32_t inviterId, const char* name)
-{
-    return g_TeamInviters.emplace(inviterId, name ? name : "").second;
-}
-// False when the inviter has no pop-up.
-inline bool CloseTeamInviteForm(uint32_t inviterId) { return g_TeamInviters.erase(inviterId) != 0; }
-inline bool ShowFriendInviteForm(uint32_t inviterId, const char* name)
-{
-    return g_FriendInviters.emplace(inviterId, name ? name : "").second;
-}
-inline bool CloseFriendInviteForm(uint32_t inviterId) { return g_FriendInviters.erase(inviterId) != 0; }
+// False when this inviter's popup is open already.
+bool ShowTeamInviteForm(uint32_t commId, const char* name);
+// False when no popup of this inviter is open.
+bool CloseTeamInviteForm(uint32_t commId);
+const std::vector<TeamInvite>& GetTeamInvites();
+
+// The friend invitation popups, kept the same way.
+bool ShowFriendInviteForm(uint32_t commId, const char* name);
+bool CloseFriendInviteForm(uint32_t commId);
+const std::vector<TeamInvite>& GetFriendInvites();

@@ -1,0 +1,201 @@
+#include "ConsoleFixture.h"
+
+#include "base/FramePacer.h"
+#include "base/StringSet.h"
+#include "devtools/ConsoleCommand.h"
+#include "devtools/ConsoleEffectTests.h"
+#include "devtools/ConsoleMonsterCommand.h"
+#include "ui/social/InviteForms.h"
+#include "world/MoveValues.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& text)
+{
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+}
+
+TEST_F(ConsoleTest, EachWordRunsOnlyUnderItsConditionAndAFailedConditionIsNoMatch)
+{
+    const std::string reply = Text(120);
+    const struct {
+        const char* line;
+        bool editor;
+        bool matched;
+        bool emptyReply;
+    } kCases[] = {
+        {"reload", false, true, false},
+        {"Reload", false, false, true},
+        {"", false, false, true},
+        {"   ", false, false, true},
+        {"\t reload", false, false, true},
+        {"?", false, false, true},
+        {"show frmMain", false, false, true},
+        {"hide frmMain", false, false, true},
+        {"frame 1", false, false, true},
+        {"close", false, false, true},
+        {"background 1", false, false, true},
+        {"unstate 5", false, false, true},
+        {"refine left 0", false, false, true},
+        {"refine left 0", true, true, false},
+        {"forge left 0", false, true, false},
+        {"take bag 1", false, false, true},
+        {"take bag 1", true, true, false},
+        {"ShowAllObjects", false, false, true},
+        {"createcha 5 5", false, true, true},
+        {"testeffect 1 2 3", false, true, false},
+        {"nonsense word", true, false, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string("[") + c.line + "] editor " + std::to_string(c.editor));
+        g_Config.m_bEditor = c.editor;
+        EXPECT_EQ(Matches(c.line), c.matched);
+        EXPECT_EQ(Command(c.line), c.emptyReply ? "" : reply);
+    }
+}
+
+TEST_F(ConsoleTest, UnmatchedLinesHandTheirFirstThreeWordsToTheMonsterWords)
+{
+    Command("spawn  camp1\t60 extra");
+    const MonsterCommandWords& words = GetLastMonsterCommand();
+    EXPECT_EQ(words.words[0], "spawn");
+    EXPECT_EQ(words.words[1], "camp1");
+    EXPECT_EQ(words.words[2], "60");
+    Command("   ");
+    EXPECT_EQ(GetLastMonsterCommand().words[0], "") << "a line of blanks has an empty first word";
+}
+
+TEST_F(ConsoleTest, HelpPrintsItsTwoRowsAndGoesOnAsUnmatched)
+{
+    const size_t before = m_app.GetConsole()->GetLines().size();
+    const int calls = GetLastMonsterCommand().calls;
+    EXPECT_EQ(Command("?"), "");
+    const auto& lines = m_app.GetConsole()->GetLines();
+    ASSERT_EQ(lines.size(), before + 2);
+    EXPECT_EQ(lines[before], "command       param    detail");
+    EXPECT_EQ(lines[before + 1], "brushheight   0.6");
+    EXPECT_EQ(GetLastMonsterCommand().calls, calls + 1);
+}
+
+TEST_F(ConsoleTest, OnlyOneOnYAndYesTurnTheUISwitchOn)
+{
+    const struct {
+        const char* flag;
+        bool on;
+    } kCases[] = {{"1", true}, {"on", true}, {"y", true}, {"yes", true}, {"On", false},
+                  {"YES", false}, {"2", false}, {"", false}, {"true", false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.flag);
+        Command(std::string("ui ") + c.flag);
+        EXPECT_EQ(Matches("show frmNone"), c.on);
+        EXPECT_EQ(Matches("close"), c.on);
+    }
+}
+
+TEST_F(ConsoleTest, UnstateNeedsTheStatisticsFlag)
+{
+    EXPECT_FALSE(Matches("unstate 43"));
+    g_Config.m_btConsole = 1;
+    PressCtrlF1();
+    ASSERT_TRUE(m_app.IsShowStatistics());
+    EXPECT_TRUE(Matches("unstate 43"));
+    PressCtrlF1();
+}
+
+TEST_F(ConsoleTest, FreefpsOfZeroOrNoNumberSetsForty)
+{
+    for (const char* line : {"freefps 25", "freefps 0", "freefps 25", "freefps x"}) {
+        SCOPED_TRACE(line);
+        Command(line);
+        EXPECT_EQ(GetFramePacer().GetFPS(), std::string(line) == "freefps 25" ? 25 : 40);
+    }
+}
+
+TEST_F(ConsoleTest, ValueWordsWriteTheirSettings)
+{
+    const testsupport::SavedValue<int> segment(g_nMoveSegmentLen);
+    Command("brushheight 120");
+    EXPECT_EQ(g_TerrainEditor.m_nBrushValue, 120);
+    Command("move 700");
+    EXPECT_EQ(g_nMoveSegmentLen, 700);
+    Command("client_move 5");
+    EXPECT_EQ(g_Config.m_btRunMode, 1);
+    Command("client_move 0");
+    EXPECT_EQ(g_Config.m_btRunMode, 0);
+    Command("showpath 12");
+    EXPECT_EQ(m_app.GetMarkerList().GetMaxCount(), 12);
+    Command("lgmsg 1");
+    EXPECT_TRUE(m_app.GetLGConfig().bMsgBox);
+    Command("lgmsg 0");
+    EXPECT_FALSE(m_app.GetLGConfig().bMsgBox);
+}
+
+TEST_F(ConsoleTest, SystemLinesTellTheLogNumberTheGateAndTheSceneState)
+{
+    Command("logno");
+    Command("gate");
+    Command("state");
+    const auto lines = NoticeLines();
+    EXPECT_TRUE(HasLine(lines, "LogNo:0"));
+    EXPECT_TRUE(HasLine(lines, Text(124))) << "no gate is connected";
+    EXPECT_EQ(lines.size(), 3u);
+}
+
+TEST_F(ConsoleTest, ThanksPrintsItsTextsAndFiveCreditLines)
+{
+    const size_t before = m_app.GetConsole()->GetLines().size();
+    Command("thanks");
+    const auto& lines = m_app.GetConsole()->GetLines();
+    ASSERT_EQ(lines.size(), before + 8);
+    EXPECT_EQ(lines[before], Text(121));
+    EXPECT_EQ(lines.back(), Text(123));
+}
+
+TEST_F(ConsoleTest, InviteShowsTwoTeamInvitationsAndRefuseClosesThem)
+{
+    Command("invite");
+    ASSERT_EQ(GetTeamInvites().size(), 2u);
+    EXPECT_EQ(GetTeamInvites()[0].commId, 213u);
+    EXPECT_EQ(GetTeamInvites()[0].name, "abcdef");
+    EXPECT_EQ(GetTeamInvites()[1].commId, 214u);
+    Command("refuse");
+    EXPECT_TRUE(GetTeamInvites().empty());
+}
+
+TEST_F(ConsoleTest, EffectTestsAndTheAutoTestGetTheirArguments)
+{
+    Command("testskilleffect 10 20 2");
+    EXPECT_EQ(GetLastSkillEffectTest().first, 10);
+    EXPECT_EQ(GetLastSkillEffectTest().last, 20);
+    EXPECT_EQ(GetLastSkillEffectTest().repeat, 2);
+    m_app.GetConsole()->Show(true);
+    Command("autotest");
+    EXPECT_EQ(m_app.GetAutoTestRuns(), 1);
+    EXPECT_FALSE(m_app.GetConsole()->IsVisible());
+}
+
+TEST_F(ConsoleTest, Th3ThrowsALogicErrorToTheCaller)
+{
+    EXPECT_THROW(Command("th3"), std::logic_error);
+}
+
+TEST_F(ConsoleTest, TheNetloginPasswordIsShownAsStars)
+{
+    EXPECT_EQ(MaskConsoleLine("netlogin bob secret"), "netlogin bob ******");
+    EXPECT_EQ(MaskConsoleLine("netlogin  bob\tbob"), "netlogin  bob\t***") << "the account is left alone";
+    EXPECT_EQ(MaskConsoleLine("netlogin bob"), "netlogin bob");
+    EXPECT_EQ(MaskConsoleLine("copy 3"), "copy 3");
+}
+
+TEST_F(ConsoleTest, ExitEndsTheProcessWithItsCode)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(Command("exit 3"), ::testing::ExitedWithCode(3), "");
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+// The developer tour: the whole program in editor mode with the console on,
+// in a real window under Xvfb, driven by an input script through the
+// developer's tools. Later developer tools add their scenarios to this one
+// run.
+#include "../app/GameFolderRun.h"
+
+#include "support/Pictures.h"
+#include "support/ScopedWorkDir.h"
+#include "support/TextLines.h"
+#include "support/Xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+using gamerun::Holds;
+using gamerun::RunLog;
+
+// The deckhand with the short sword stands on the harbour as the main
+// character; the console opens with the backquote.
+constexpr int kEffectNodes = 1000;
+
+const char kTourSettings[] = "\nconsole = 1\ncha = 1,12,12\nright_hand = 1\n";
+
+const char kTour[] = R"(# the developer console
+wait 40
+key Backquote
+wait 2
+type copy 3
+key Return
+type cha_effect 132 1
+key Return
+type invite
+key Return
+type netlogin sailor Pa55word
+key Return
+wait 5
+shot console.bmp
+key Backquote
+wait 5
+shot copies.bmp
+quit
+)";
+
+int CountLines(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+TEST(DeveloperTour, TheConsoleCopiesTheMainCharacterStartsAnEffectAndMasksThePassword)
+{
+    const std::string xvfb = testsupport::FindProgram("Xvfb");
+    if (xvfb.empty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    const testsupport::ScopedWorkDir dir;
+    gamerun::CopyGameFolder();
+    ASSERT_EQ(gamerun::RunToTheEnd({"startgame", "table_bin"}), 0) << testsupport::ReadFile("gix.out");
+    gamerun::RemoveRunLogs();
+    std::ofstream("scripts/gix.cfg", std::ios::app) << kTourSettings;
+    std::ofstream("tour.txt") << kTour;
+
+    const testsupport::Xvfb server(xvfb, "800x600x24");
+    ASSERT_FALSE(server.Display().empty());
+    EXPECT_EQ(server.Run(GIX_PROGRAM, {"startgame", "editor", "input:tour.txt"}, {"SDL_AUDIODRIVER=dummy"}), 0)
+        << testsupport::ReadFile("window-run.log");
+    EXPECT_TRUE(Holds(RunLog("input"), "quit"));
+
+    const std::string characters = RunLog("class ccharacter");
+    EXPECT_EQ(CountLines(characters, "Pop ID:"), 4) << "the main character and three copies";
+    // The pool pushes each of its nodes once as it is made; every take pops
+    // one and every return pushes it again.
+    const std::string effects = RunLog("class ceffectobj");
+    const int returned = CountLines(effects, "Push ID:") - kEffectNodes;
+    EXPECT_GE(CountLines(effects, "Pop ID:") - returned, 1) << "the character's effect stays in use";
+
+    const testsupport::BmpImage console("console.bmp");
+    const testsupport::BmpImage copies("copies.bmp");
+    ASSERT_TRUE(console.IsLoaded());
+    ASSERT_TRUE(copies.IsLoaded());
+    EXPECT_NE(console.At(400, 100), copies.At(400, 100)) << "the console's pane covers the top half";
+    for (const char* channel : {"input", "key", "connect", "error", "gui"})
+        EXPECT_FALSE(Holds(RunLog(channel), "Pa55word")) << channel;
+}
+
+} // namespace
