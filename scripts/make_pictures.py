@@ -707,6 +707,43 @@ def mission_icons():
 PICTURES["texture/ui/SystemBotton3.tga"] = mission_icons
 
 
+# --- Chat heads --------------------------------------------------------------
+# The players' heads of the friends window, one per chat icon side by side:
+# small ones of 16 x 16 in colour (online) and in grey (offline), and large
+# ones of 32 x 32. Each is a round face under a hat in the icon's colour.
+
+HEAD_HATS = [0xFF3060C0, 0xFFC03030, 0xFF30A040, 0xFF404040]
+
+
+def grey(argb):
+    r, g, b = (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF
+    level = (r * 30 + g * 59 + b * 11) // 100
+    return (argb & 0xFF000000) | level << 16 | level << 8 | level
+
+
+def head_sheet(size, tint):
+    def texel(x, y):
+        hat = HEAD_HATS[x // size]
+        fx, fy = (x % size) / size, y / size
+        if (fx - 0.5) ** 2 + (fy - 0.55) ** 2 > 0.45 ** 2:
+            return CLEAR
+        if fy < 0.4:
+            colour = hat
+        elif fy > 0.5 and fy < 0.62 and (abs(fx - 0.35) < 0.07 or abs(fx - 0.65) < 0.07):
+            colour = 0xFF202020
+        else:
+            colour = 0xFFF0C8A0
+        return tint(colour)
+    return lambda: tga(size * len(HEAD_HATS), size, texel)
+
+
+PICTURES.update({
+    "texture/ui/HEAD/head.tga": head_sheet(16, lambda c: c),
+    "texture/ui/HEAD/headg.tga": head_sheet(16, grey),
+    "texture/ui/HEAD/headb.tga": head_sheet(32, lambda c: c),
+})
+
+
 def main(argv):
     check = "--check" in argv
     differ = []

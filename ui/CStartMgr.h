@@ -9,6 +9,8 @@ class CCharacter;
 
 namespace GUI {
 
+class CTextButton;
+
 class CStartMgr : public CUIInterface {
 public:
     // Shows the text in one of the HUD's two area labels.
@@ -104,6 +106,12 @@ public:
     // character. FIXME: kept here until the HUD's forms show it.
     static void ShowShipSail(bool sailing) { s_bShipSail = sailing; }
     static inline bool s_bShipSail = false;
+
+    // The friends button btnQQ of frmMainFun, which the social window makes
+    // blink; null without it.
+    // FIXME: the HUD binds its buttons with its forms; until then the button
+    // is looked up in the world's form template on each call.
+    static CTextButton* GetQQButton();
 };
 
 } // namespace GUI

@@ -9,11 +9,14 @@ namespace {
 
 constexpr uint32_t kLeftPress = 0x01;
 
-// Every menu alive, in the order they were made.
+// Every menu alive, in the order they were made. The list is never
+// destroyed: at exit the form manager's own destruction deletes the forms,
+// and each form that goes asks the menus for its parent, after the statics
+// of this file would already be gone.
 std::vector<CMenu*>& Menus()
 {
-    static std::vector<CMenu*> s_menus;
-    return s_menus;
+    static auto* s_menus = new std::vector<CMenu*>;
+    return *s_menus;
 }
 
 } // namespace

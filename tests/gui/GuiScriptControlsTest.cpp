@@ -276,7 +276,7 @@ TEST_F(GuiScriptControlsTest, GridNodeParentZeroIsNodeZeroNotTheRoot)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            Make(15, "trvFirst");
+            (void)Make(15, "trvFirst");
             if (!CTreeNodeObj::GetNode(0))
                 std::_Exit(2);
             const int second = Make(15, "trvSecond");

@@ -4,6 +4,7 @@
 #include "base/GameConfig.h"
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
+#include "gui/controls/CLabel.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "net/ChatRequests.h"
@@ -15,6 +16,7 @@
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateMessage.h"
+#include "tools/gate/GateSocial.h"
 #include "tools/gate/GateRequests.h"
 #include "ui/CBoatMgr.h"
 #include "ui/CStartMgr.h"
@@ -110,6 +112,11 @@ protected:
         return DispatchFuzzInput(*g_pNetIF, frame.data() + gixgate::kFrameHead, frame.size() - gixgate::kFrameHead);
     }
     static GUI::CTeam& List(int kind) { return *GUI::CChat::GetTeamMgr()->GetTeam(kind); }
+    // A label of the social windows in the world's form template.
+    static GUI::CLabelEx* Label(const char* form, const char* name)
+    {
+        return dynamic_cast<GUI::CLabelEx*>(GUI::CFormMgr::I().FindInTemplete(form, 1)->Find(name));
+    }
     static std::vector<std::string> Names(int kind)
     {
         std::vector<std::string> names;
@@ -194,7 +201,6 @@ TEST_F(GroupMessagesTest, TheWholeFriendListKeepsMessageOrderAndOnlineFlags)
         for (int i = 0; i < 3; ++i)
             list.Long(100 + group * 3 + i).String(names[group * 3 + i]).String("").Short(0).Byte(i % 2);
     }
-    const int refreshes = GUI::CChat::s_nMineInfoRefreshes;
     Dispatch(list);
     EXPECT_EQ(Names(0), std::vector<std::string>(std::begin(names), std::end(names)));
     for (int i = 0; i < 6; ++i)
@@ -202,7 +208,7 @@ TEST_F(GroupMessagesTest, TheWholeFriendListKeepsMessageOrderAndOnlineFlags)
     EXPECT_EQ(g_nOwnCommID, kMe);
     EXPECT_EQ(g_strOwnMotto, "ahoy");
     EXPECT_EQ(g_nOwnIcon, 5u);
-    EXPECT_EQ(GUI::CChat::s_nMineInfoRefreshes, refreshes + 1);
+    EXPECT_EQ(Label("frmQQ", "labMineName")->GetHint(), "ahoy") << "the friends window shows the own motto";
     EXPECT_TRUE(Logged("test_frnd", Sys(242, 5, "B3", 105u)));
 
     Dispatch(GateMessage(CMD_PC_FRIEND).Byte(2).String("g").Long(kCid).String("Cid").String("c").Short(3));
@@ -242,16 +248,16 @@ TEST_F(GroupMessagesTest, FriendDetailsRefillTheDetailsFormOnlyForItsFriend)
     ASSERT_NE(details, nullptr) << "the sample's world forms hold the details form";
     details->SetIsShow(true);
     details->nTag = static_cast<int>(kBob);
-    GUI::CChat::s_pShownMember = nullptr;
+    Label("frmdetails", "labDeName")->SetCaption("");
 
     Dispatch(GateMessage(CMD_PC_FRIEND_INFO).Long(kCid).String("sails").Short(3).Short(12).String("Sailor").String("Gulls"));
     EXPECT_EQ(List(0).Find(kCid)->GetJob(), "Sailor");
     EXPECT_EQ(List(0).Find(kCid)->GetLevel(), 12);
     EXPECT_EQ(List(0).Find(kCid)->GetGuildName(), "Gulls");
-    EXPECT_EQ(GUI::CChat::s_pShownMember, nullptr) << "another friend is on screen";
+    EXPECT_STREQ(Label("frmdetails", "labDeName")->GetCaption(), "") << "another friend is on screen";
 
     Dispatch(GateMessage(CMD_PC_FRIEND_INFO).Long(kBob).String("oars").Short(4).Short(20).String("Pirate").String(""));
-    EXPECT_EQ(GUI::CChat::s_pShownMember, List(0).Find(kBob));
+    EXPECT_STREQ(Label("frmdetails", "labDeName")->GetCaption(), "Bob");
     EXPECT_EQ(List(0).Find(kBob)->GetMotto(), "oars");
     details->SetIsShow(false);
 }
@@ -576,6 +582,9 @@ TEST_F(GroupMessagesTest, TheGateSendsTheFriendListWhenPlayBegins)
     CS_BeginPlay("Anna");
     ASSERT_TRUE(PumpUntil([] { return GUI::CChat::GetTeamMgr() && List(0).Find(kGroupMateID); }));
     EXPECT_TRUE(List(0).Find(kGroupMateID)->IsOnline());
+    ASSERT_TRUE(PumpUntil([] { return List(0).Find(kGateShoreFriends[0].id) != nullptr; }))
+        << "the friends on shore follow";
+    EXPECT_FALSE(List(0).Find(kGateShoreFriends[0].id)->IsOnline());
     EXPECT_EQ(g_nOwnCommID, kGroupSelfID);
     EXPECT_EQ(g_strOwnMotto, kGroupSelfMotto);
 

@@ -249,3 +249,36 @@ TEST(GateWeb, ReadsTheRequestLineOfAGet)
         }
     });
 }
+
+// The friends on shore: a shore player is added at once, described and
+// deleted; a request about anyone else goes on to the group service.
+TEST(GateSocial, AnswersFriendRequestsForShorePlayers)
+{
+    Gate gate;
+    RawClient client(gate.Port());
+    ASSERT_TRUE(client.IsConnected());
+    ASSERT_EQ(GatePacket(client.NextFrame()).Cmd(), 940);
+
+    client.Send(GateMessage(6011).String("Tern").Frame());
+    GatePacket added(client.NextFrame());
+    EXPECT_EQ(added.Cmd(), 5012);
+    EXPECT_EQ(added.Byte(), 2);
+    added.String();
+    EXPECT_EQ(added.Long(), 9013u);
+    EXPECT_EQ(added.String(), "Tern");
+
+    client.Send(GateMessage(6016).Long(9011).Frame());
+    GatePacket info(client.NextFrame());
+    EXPECT_EQ(info.Cmd(), 5016);
+    EXPECT_EQ(info.Long(), 9011u);
+    EXPECT_EQ(info.String(), "Gone fishing");
+
+    client.Send(GateMessage(6014).Long(9013).Frame());
+    GatePacket removed(client.NextFrame());
+    EXPECT_EQ(removed.Cmd(), 5012);
+    EXPECT_EQ(removed.Byte(), 3);
+    EXPECT_EQ(removed.Long(), 9013u);
+
+    client.Send(GateMessage(6011).String("Nobody").Frame());
+    EXPECT_EQ(GatePacket(client.NextFrame()).Cmd(), 5013) << "the group service refuses a stranger";
+}

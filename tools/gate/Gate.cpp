@@ -80,6 +80,7 @@ Gate::Gate(GateOptions options) : m_options(options)
     _InstallMapHandlers();
     _InstallGroupHandlers();
     InstallNpcHandlers(*this);
+    _InstallSocialHandlers();
     m_acceptor = std::thread([this] { _Accept(); });
 }
 

@@ -157,6 +157,11 @@ public:
     // enter-map message and the characters in sight are sent again. False
     // before a begin play or without a session.
     bool SwitchMap(const std::string& mapName);
+    // The friends on shore (GateSocial.h): the friend list the client holds
+    // after a begin play, in one message (5012) to the current session, the
+    // shore friends offline and then the mate online. False without a
+    // session.
+    bool SendFriendList(const std::string& selfName);
 
 private:
     struct Session;
@@ -193,6 +198,9 @@ private:
     bool _WaitFor(std::unique_lock<std::mutex>& hold, Pred pred, int limitMs);
     struct GroupService;
     void _InstallGroupHandlers();
+    // The friends on shore (GateSocial.h), installed over the group service.
+    struct SocialService;
+    void _InstallSocialHandlers();
 
     GateOptions m_options;
     std::unique_ptr<PacketScrambler> m_scrambler;
@@ -225,6 +233,7 @@ private:
     uint32_t m_pingSerial = 0;
 
     std::shared_ptr<GroupService> m_group;
+    std::shared_ptr<SocialService> m_social;
 
     std::vector<std::thread> m_threads;
     std::thread m_acceptor;

@@ -98,3 +98,32 @@ void DestroyChatSession(uint32_t id);
 void ChatSessionMemberLeft(uint32_t id, uint32_t commId);
 // A hidden session first shows its reminder.
 void OnChatSessionSay(uint32_t id, uint32_t speaker, const char* text);
+
+// ---- What the friends window asks of the sessions ----
+namespace GUI {
+class CForm;
+class CMember;
+class CTextGraph;
+} // namespace GUI
+
+// How many names StartChatSessionByNames takes.
+inline uint8_t g_byChatNameCount = 0;
+// The session of exactly these people comes forward with its unread mark
+// cleared; without one the group service is asked for it (6406).
+void StartChatSession(GUI::CMember* const* members, int count);
+// The same for the first g_byChatNameCount names; the unread mark stays.
+void StartChatSessionByNames(const std::string* names);
+// Leaves the session at the group service (6409), then destroys it.
+void LeaveChatSession(CChatSession* session);
+bool HasUnreadChatSession();
+// The friends window's hot key opens the first session showing its
+// reminder or minimised, and counts as handled then.
+bool _OnChatHotKey(char& key, int& value);
+// FIXME: the sessions' tree items and windows come with the sessions' own
+// issue; until then an item chosen in the tree is only kept, no form is a
+// session's window and the item refreshes are counted.
+void OpenChatSessionByItem(GUI::CTextGraph* item);
+inline GUI::CTextGraph* g_pOpenedChatSessionItem = nullptr;
+CChatSession* FindChatSessionByForm(GUI::CForm* form);
+void RefreshChatSessionItems();
+inline int g_nChatSessionItemRefreshes = 0;

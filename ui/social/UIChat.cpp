@@ -6,6 +6,7 @@
 #include "ui/social/ChatSessions.h"
 #include "ui/social/CUIGuildMgr.h"
 #include "ui/social/GuildData.h"
+#include "ui/social/UIChatForms.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,15 +23,11 @@ constexpr int kTextFriendsCaption = 466;
 constexpr int kTextTeamCaption = 299;
 constexpr int kTextNearbyCaption = 469;
 constexpr int kTextNoMotto = 778;
-constexpr int kShowNameBytes = 14;
 
 uint32_t g_dwTeamLeaderID = 0;
 
-// "name(motto)", or the name alone without a motto.
-std::string NameWithMotto(const std::string& name, const std::string& motto)
-{
-    return motto.empty() ? name : name + "(" + motto + ")";
-}
+using GUI::kShowNameBytes;
+using GUI::NameWithMotto;
 
 void CopyMottoToGuildMember(uint32_t commId, const std::string& motto)
 {
@@ -248,15 +245,5 @@ void CTeamMgr::RefreshAll()
         for (int i = 0; i < team->GetCount(); ++i)
             CChat::OnMemberChange(kMemberChanged, team->GetMember(i), team->GetKind());
 }
-
-bool CChat::Init()
-{
-    _TeamMgr() = std::make_unique<CTeamMgr>();
-    return true;
-}
-
-void CChat::End() { _TeamMgr().reset(); }
-
-int CChat::OnMemberChange(int /*event*/, void* /*subject*/, int /*kind*/) { return -1; }
 
 } // namespace GUI

@@ -155,38 +155,61 @@ private:
     std::unique_ptr<CTeam> m_pNearby;
 };
 
+class CTreeView;
+
+// The social window: the friends window frmQQ with its tree of chat
+// sessions, friends, team and guild, its menus and three small windows
+// (add friend, own profile, friend details), and the HUD team frames. It is
+// the model's one receiver and keeps the tree in step with the friends and
+// team lists.
 class CChat : public CUIInterface {
 public:
-    // Makes the social model.
+    // Deletes the model after the tree is dropped: a start that a later
+    // manager failed is never ended, and its tree is gone by then.
+    ~CChat() override;
+    // Finds the forms, controls, menus and caption nodes; false at the
+    // first one missing (logged on "gui").
     bool Init() override;
+    // The tree is dropped first, so the model's clean-up changes nothing.
     void End() override;
 
     // The social model; null outside the window's Init and End.
-    static CTeamMgr* GetTeamMgr() { return _TeamMgr().get(); }
-    // The window's part of a model change.
-    // FIXME: the friends tree and the team frames come with the social
-    // window's issue; until then nothing mirrors the lists and the answer
-    // is the one without a tree, -1.
+    static CTeamMgr* GetTeamMgr();
+    // The model's one receiver: 0 when handled, -1 without a tree view or
+    // without a tree node for the list.
     static int OnMemberChange(int event, void* subject, int kind);
-    // The own motto and head in the friends window, and the details form
-    // frmdetails filled from a member (false for none).
-    // FIXME: the friends window and frmdetails come with the social window's
-    // issue; until then the calls are only counted and the member kept.
-    static void RefreshMineInfo() { ++s_nMineInfoRefreshes; }
-    static bool ShowMemberInfo(CMember* member)
-    {
-        s_pShownMember = member;
-        return member != nullptr;
-    }
-    static inline int s_nMineInfoRefreshes = 0;
-    static inline CMember* s_pShownMember = nullptr;
+    // The friends tree; null before Init and after End.
+    static CTreeView* GetTreeView();
+    static CTreeGridNode* GetSessionNode();
+    // The own motto as the hint of labMineName and the own large head.
+    static void RefreshMineInfo();
+    // Fills frmdetails from the member and refreshes it without showing it;
+    // false for no member.
+    static bool ShowMemberInfo(CMember* member);
+    // Online friends first: items stay, their bindings are exchanged.
+    static void SortFriends();
+
+    // The HUD team frames.
+    // FIXME: the frames come with their own issue; until then binding them
+    // succeeds and the redraws are only counted.
+    static void RefreshTeamFrames() { ++s_nTeamFrameRefreshes; }
+    static void RefreshTeamFrame(CMember* member) { s_pLastTeamFrameMember = member; }
+    static void HideTeamFrames() { ++s_nTeamFrameHides; }
+    static inline int s_nTeamFrameRefreshes = 0;
+    static inline int s_nTeamFrameHides = 0;
+    static inline CMember* s_pLastTeamFrameMember = nullptr;
 
 private:
-    static std::unique_ptr<CTeamMgr>& _TeamMgr()
-    {
-        static std::unique_ptr<CTeamMgr> s_pTeamMgr;
-        return s_pTeamMgr;
-    }
+    static bool _BindTeamFrames() { return true; }
+    bool _BindFriendsForm();
+    bool _BindTree();
+    // Drops the tree, forms and timer of an earlier start.
+    void _Forget();
+
+    CTreeView* m_pTreeView = nullptr;
+    CTreeGridNode* m_pFriendNode = nullptr;
+    CTreeGridNode* m_pTeamNode = nullptr;
+    std::unique_ptr<CTeamMgr> m_pTeamMgr;
 };
 
 } // namespace GUI
@@ -204,3 +227,5 @@ extern uint8_t g_bOwnChatFlag;
 extern uint32_t g_nOwnCommID;
 // The member the social window's menus act on.
 extern GUI::CMember* g_pMenuMember;
+// The guild's node of the friends tree.
+extern GUI::CTreeGridNode* g_pGuildNode;

@@ -3,7 +3,8 @@
 // box templates in form template 4; the bag window with its grid, lock,
 // gold and discard slot, the skill window, the fast bar, the cargo room, the system
 // menu, the chat box with its GM box and its channel filter, the NPC talk
-// window, the mission page and the mission log, in the form
+// window, the mission page and the mission log, the social window's friends,
+// add-friend, profile and details forms, in the form
 // manager's default list as the sample scripts build them. The chat box, which shows from the start, stands off
 // the screen with its controls hidden and stays through Esc, so it takes
 // neither the mouse nor the keys. A test that starts the application
@@ -60,7 +61,30 @@ inline constexpr const char* kGameWindowForms =
     "    UI_CreateCompent(offer, 2, name, 70, 24, i * 80, 326) end\n"
     "local log = UI_CreateForm(\"frmMission\", 0, 560, 380, 120, 90, 0, 1)\n"
     "UI_CreateCompent(log, 15, \"trvMission\", 200, 340, 10, 30)\n"
-    "UI_CreateCompent(log, 19, \"memMiss\", 330, 304, 220, 30)\n";
+    "UI_CreateCompent(log, 19, \"memMiss\", 330, 304, 220, 30)\n"
+    // The social window's four forms, which its start shows: like the chat
+    // box off the screen, kept through Esc, their controls hidden so none
+    // takes the keys or draws. The tree's groups carry the captions 465 to
+    // 468.
+    "local function Social(name, controls)\n"
+    "  local form = UI_CreateForm(name, 0, 1, 1, -10, -10, 0, 0)\n"
+    "  UI_FormSetIsEscClose(form, 0)\n"
+    "  local made = {}\n"
+    "  for i, c in ipairs(controls) do\n"
+    "    made[c[2]] = UI_CreateCompent(form, c[1], c[2], 60, 20, 4, i * 22)\n"
+    "    UI_SetIsShow(made[c[2]], 0)\n"
+    "  end\n"
+    "  return form, made\n"
+    "end\n"
+    "local qq, qqControls = Social(\"frmQQ\", {{2, 'btnAdd'}, {2, 'btnEdit'}, {15, 'trvEditor'}, {1, 'labMineName'},\n"
+    "    {5, 'imgHead'}})\n"
+    "for _, caption in ipairs({'临时会话', '我的好友', '我的队伍', '公会'}) do\n"
+    "  UI_CreateGridNode(qqControls.trvEditor, UI_CreateTextItem(caption, 0), 1, 160, 19, -1) end\n"
+    "for _, menu in ipairs({'frndMouseRight', 'groupMouseRight', 'roadMouseRight', 'ChatMouseRight', 'styMenu'}) do\n"
+    "  UI_CreateCompent(qq, 27, menu, 100, 0, 0, 0) end\n"
+    "Social(\"frmAddFriend\", {{2, 'btnYes'}, {4, 'edtTradeGold'}})\n"
+    "Social(\"frmEdit\", {{2, 'btnYes'}, {4, 'edtTradeGold'}, {1, 'labName'}, {5, 'imgMhead'}, {8, 'chkChat'}})\n"
+    "Social(\"frmdetails\", {{2, 'btnRefurbish'}})\n";
 
 // Writes the forms, after `extra`, as the GUI script of the working folder.
 inline void WriteGameWindowForms(const std::string& extra = {})

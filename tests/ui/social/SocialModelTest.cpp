@@ -1,3 +1,5 @@
+#include "../GameUIFixture.h"
+
 #include "base/StringSet.h"
 #include "gui/controls/CGraphItems.h"
 #include "ui/social/ChatSessions.h"
@@ -16,18 +18,19 @@ using GUI::CTeamMgr;
 
 namespace {
 
-class SocialModelTest : public ::testing::Test {
+// The model lives in the social window, which the sample forms start.
+class SocialModelTest : public GameUIFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(g_StringSet.LoadTxt((GIX_SOURCE_DIR + "/gamedata/scripts/table/StringSet.txt").c_str()));
-        ASSERT_TRUE(g_stChat.Init());
+        GameUIFixture::SetUp();
+        ASSERT_TRUE(Start());
         m_teams = CChat::GetTeamMgr();
         ASSERT_NE(m_teams, nullptr);
     }
     void TearDown() override
     {
-        g_stChat.End();
+        GameUIFixture::TearDown();
         g_GuildMembers.clear();
         g_ChatMemberMottos.clear();
         SetTeamLeaderID(0);

@@ -1,0 +1,153 @@
+// The friends on shore of the test gate (GateSocial.h). At a successful
+// begin play a second friend list follows the group service's, with the
+// listed shore friends offline; the client adds it to the first. A friend
+// request for a shore player is accepted at once (5012 added), a deletion
+// answered (5012 deleted) and a details query answered (5016); requests
+// about anyone else go on to the group service.
+#include "tools/gate/Gate.h"
+#include "tools/gate/GateGroup.h"
+#include "tools/gate/GateSocial.h"
+
+#include <mutex>
+#include <set>
+
+namespace gixgate {
+namespace {
+
+constexpr uint16_t kBeginPlay = 433;
+constexpr uint16_t kFriendInvite = 6011;
+constexpr uint16_t kFriendDelete = 6014;
+constexpr uint16_t kFriendQuery = 6016;
+constexpr uint16_t kFriendMessage = 5012;
+constexpr uint16_t kFriendInfo = 5016;
+constexpr uint8_t kWholeList = 1;
+constexpr uint8_t kAdded = 2;
+constexpr uint8_t kRemoved = 3;
+constexpr uint8_t kOffline = 0;
+constexpr uint8_t kOnline = 1;
+constexpr uint16_t kShoreLevel = 8;
+constexpr const char* kShoreGroup = "Shore";
+constexpr const char* kShoreJob = "Fisher";
+constexpr const char* kShoreGuild = "";
+
+const GateShoreFriend* ShoreFriend(uint32_t id)
+{
+    for (const GateShoreFriend& person : kGateShoreFriends)
+        if (person.id == id)
+            return &person;
+    return nullptr;
+}
+
+const GateShoreFriend* ShoreFriend(const std::string& name)
+{
+    for (const GateShoreFriend& person : kGateShoreFriends)
+        if (name == person.name)
+            return &person;
+    return nullptr;
+}
+
+GateMessage& PutShoreFriend(GateMessage& message, const GateShoreFriend& person)
+{
+    return message.Long(person.id).String(person.name).String(person.motto).Short(person.icon);
+}
+
+} // namespace
+
+struct Gate::SocialService {
+    std::mutex lock;
+    std::set<uint32_t> friends;
+
+    void Reset()
+    {
+        friends.clear();
+        for (const GateShoreFriend& person : kGateShoreFriends)
+            if (person.listed)
+                friends.insert(person.id);
+    }
+    // With the mate, the group service's online friend, behind them.
+    GateMessage FriendList(const std::string& selfName, bool withMate = false)
+    {
+        GateMessage list(kFriendMessage);
+        list.Byte(kWholeList).Long(kGroupSelfID).String(selfName).String(kGroupSelfMotto).Short(kGroupSelfIcon);
+        list.Short(1).String(kShoreGroup).Short(static_cast<uint16_t>(friends.size() + (withMate ? 1 : 0)));
+        for (const GateShoreFriend& person : kGateShoreFriends)
+            if (friends.count(person.id))
+                PutShoreFriend(list, person).Byte(kOffline);
+        if (withMate)
+            list.Long(kGroupMateID).String(kGroupMateName).String(kGroupMateMotto).Short(kGroupMateIcon).Byte(kOnline);
+        return list;
+    }
+};
+
+void Gate::_InstallSocialHandlers()
+{
+    m_social = std::make_shared<SocialService>();
+    SocialService* social = m_social.get();
+    social->Reset();
+
+    Handler play = m_handlers[kBeginPlay];
+    m_handlers[kBeginPlay] = [social, play](GatePacket& packet) {
+        GatePacket request = packet;
+        std::vector<GateMessage> replies = play ? play(packet) : std::vector<GateMessage>{};
+        const bool listed = !replies.empty() && replies.back().Cmd() == kFriendMessage;
+        if (listed) {
+            std::lock_guard<std::mutex> hold(social->lock);
+            social->Reset();
+            replies.push_back(social->FriendList(request.String()));
+        }
+        return replies;
+    };
+
+    Handler invite = m_handlers[kFriendInvite];
+    m_handlers[kFriendInvite] = [social, invite](GatePacket& packet) {
+        GatePacket request = packet;
+        const GateShoreFriend* person = ShoreFriend(request.String());
+        if (!person)
+            return invite ? invite(packet) : std::vector<GateMessage>{};
+        std::lock_guard<std::mutex> hold(social->lock);
+        if (!social->friends.insert(person->id).second)
+            return std::vector<GateMessage>{};
+        GateMessage added(kFriendMessage);
+        added.Byte(kAdded).String(kShoreGroup);
+        return std::vector<GateMessage>{PutShoreFriend(added, *person)};
+    };
+
+    Handler remove = m_handlers[kFriendDelete];
+    m_handlers[kFriendDelete] = [social, remove](GatePacket& packet) {
+        GatePacket request = packet;
+        const GateShoreFriend* person = ShoreFriend(request.Long());
+        if (!person)
+            return remove ? remove(packet) : std::vector<GateMessage>{};
+        std::lock_guard<std::mutex> hold(social->lock);
+        if (social->friends.erase(person->id) == 0)
+            return std::vector<GateMessage>{};
+        return std::vector<GateMessage>{GateMessage(kFriendMessage).Byte(kRemoved).Long(person->id)};
+    };
+
+    Handler query = m_handlers[kFriendQuery];
+    m_handlers[kFriendQuery] = [query](GatePacket& packet) {
+        GatePacket request = packet;
+        const GateShoreFriend* person = ShoreFriend(request.Long());
+        if (!person)
+            return query ? query(packet) : std::vector<GateMessage>{};
+        GateMessage info(kFriendInfo);
+        info.Long(person->id).String(person->motto).Short(person->icon).Short(kShoreLevel);
+        return std::vector<GateMessage>{info.String(kShoreJob).String(kShoreGuild)};
+    };
+}
+
+} // namespace gixgate
+
+namespace gixgate {
+
+bool Gate::SendFriendList(const std::string& selfName)
+{
+    GateMessage list(kFriendMessage);
+    {
+        std::lock_guard<std::mutex> hold(m_social->lock);
+        list = m_social->FriendList(selfName, true);
+    }
+    return Send(list);
+}
+
+} // namespace gixgate
