@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -75,7 +76,8 @@ struct RepeatFilters {
 };
 
 RepeatFilters g_Filters;
-uint32_t g_dwNextHoldMoveTick = 0;
+// Unset until the first held walk: any tick may start it.
+std::optional<uint32_t> g_dwNextHoldMoveTick;
 
 uint32_t Now() { return CGameApp::GetCurTick(); }
 
@@ -120,7 +122,7 @@ CMouseDownCtrl::~CMouseDownCtrl() = default;
 void CMouseDownCtrl::ResetProcessState()
 {
     g_Filters = RepeatFilters{};
-    g_dwNextHoldMoveTick = 0;
+    g_dwNextHoldMoveTick.reset();
     CFollowCtrl::ResetProcessState();
 }
 
@@ -524,7 +526,8 @@ void CMouseDownCtrl::HoldMove()
 {
     const uint32_t tick = Now();
     CCharacter* main = CGameScene::GetMainCha();
-    if (!IsEnabled() || !main || !m_pScene || !g_pGameApp || !platform::IsTickReached(tick, g_dwNextHoldMoveTick))
+    if (!IsEnabled() || !main || !m_pScene || !g_pGameApp ||
+        (g_dwNextHoldMoveTick && !platform::IsTickReached(tick, *g_dwNextHoldMoveTick)))
         return;
     if (g_TerrainEditor.IsEnable() || !CGameApp::IsMouseOnScene() || g_stMiniMapMgr.IsBigmapShow())
         return;

@@ -668,6 +668,16 @@ TEST_F(CMouseDownCtrlTest, TheHeldButtonWalksAtMostEvery500MsAndNotWhileSwitched
         << "a point nearer than the move speed is pushed out to it";
 }
 
+TEST_F(CMouseDownCtrlTest, TheFirstHeldWalkStartsAtAnyTickEvenPastHalfTheClock)
+{
+    Connect();
+    PointAt(420, 400);
+    CGameApp::SetMouseOnScene(true);
+    At(0x80000000u + kStart);
+    Ctrl().HoldMove();
+    EXPECT_STREQ(Current(), "CServerMoveState");
+}
+
 TEST(GetFrontPosTest, ThePointLiesAlongSinAndMinusCos)
 {
     int x = 0;
