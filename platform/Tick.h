@@ -4,6 +4,7 @@
 // It never reads 0 while the program runs, since 0 means "none" to many callers.
 // Tests switch it to a manual clock and advance it by hand.
 #include <cstdint>
+#include <optional>
 
 namespace platform {
 
@@ -12,6 +13,11 @@ uint32_t GetTickCount();
 // Whether the tick has reached the moment, by their difference, so that a
 // wait across the wrap-around still ends.
 inline bool IsTickReached(uint32_t tick, uint32_t when) { return static_cast<int32_t>(tick - when) >= 0; }
+// A moment not set yet is reached at any tick.
+inline bool IsTickReached(uint32_t tick, const std::optional<uint32_t>& when)
+{
+    return !when || IsTickReached(tick, *when);
+}
 
 // Manual clock for tests: while on, GetTickCount returns the value set here.
 void UseManualTick(bool on, uint32_t start = 1);

@@ -28,8 +28,8 @@ bool IsFollowablePlayer(const CCharacter* cha)
 
 void CFollowCtrl::ResetProcessState()
 {
-    s_dwNextFollowTick = 0;
-    s_dwNextSkillTick = 0;
+    s_dwNextFollowTick.reset();
+    s_dwNextSkillTick.reset();
 }
 
 void CFollowCtrl::Clear()

@@ -6,6 +6,7 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <optional>
 
 class CCharacter;
 class CMouseDownCtrl;
@@ -79,6 +80,7 @@ private:
     int m_nMoveY = 0;
     int m_nRange = 0;
 
-    static inline uint32_t s_dwNextFollowTick = 0;
-    static inline uint32_t s_dwNextSkillTick = 0;
+    // Unset until the first check: any tick may run it.
+    static inline std::optional<uint32_t> s_dwNextFollowTick;
+    static inline std::optional<uint32_t> s_dwNextSkillTick;
 };

@@ -527,7 +527,7 @@ void CMouseDownCtrl::HoldMove()
     const uint32_t tick = Now();
     CCharacter* main = CGameScene::GetMainCha();
     if (!IsEnabled() || !main || !m_pScene || !g_pGameApp ||
-        (g_dwNextHoldMoveTick && !platform::IsTickReached(tick, *g_dwNextHoldMoveTick)))
+        !platform::IsTickReached(tick, g_dwNextHoldMoveTick))
         return;
     if (g_TerrainEditor.IsEnable() || !CGameApp::IsMouseOnScene() || g_stMiniMapMgr.IsBigmapShow())
         return;
