@@ -27,9 +27,7 @@ bool FramePacer::StartThread()
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_thread.joinable())
         return true;
-    m_nSuggestedRate = kMaxRate;
-    m_dwBusyTime = 0;
-    m_nWindowTicks = 0;
+    _ForgetWindow();
     m_dwWindowStart = platform::GetTickCount();
     m_bStop = false;
     try {
@@ -48,8 +46,21 @@ void FramePacer::StopThread()
         m_bStop = true;
     }
     m_wake.notify_all();
-    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+    if (m_thread.joinable() && m_thread.get_id() == std::this_thread::get_id())
+        return;
+    if (m_thread.joinable())
         m_thread.join();
+    // What the thread measured was the wall clock of its own run: a stopped
+    // pacer suggests what a new one does, so a later ApplyRate sets no rate
+    // from frames that are gone.
+    _ForgetWindow();
+}
+
+void FramePacer::_ForgetWindow()
+{
+    m_nSuggestedRate = kMaxRate;
+    m_dwBusyTime = 0;
+    m_nWindowTicks = 0;
 }
 
 void FramePacer::_SleepThreadProc()

@@ -28,7 +28,8 @@ public:
 
     // Starts the pacer thread; false when it cannot be started.
     bool StartThread();
-    // Stops and joins the pacer thread (at program end and in tests).
+    // Stops and joins the pacer thread (at program end and in tests) and
+    // forgets the run's measurement: the suggestion goes back to kMaxRate.
     void StopThread();
 
     // True once per due frame; sets the frame tick.
@@ -56,6 +57,7 @@ public:
 private:
     void _SleepThreadProc();
     void _EndWindow(uint32_t now);
+    void _ForgetWindow();
 
     std::atomic<int32_t> m_nTickCount{0};
     std::atomic<uint32_t> m_dwFrameTick{0};

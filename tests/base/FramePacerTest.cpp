@@ -70,6 +70,9 @@ TEST(FramePacer, SuggestsFromTheMeasuredWindow)
         pacer.EndFrame();
     }
     EXPECT_EQ(pacer.GetSuggestedRate(), 20);
+
+    pacer.StopThread();
+    EXPECT_EQ(pacer.GetSuggestedRate(), FramePacer::kMaxRate) << "a stopped pacer forgets its run's measurement";
 }
 
 TEST(FramePacer, TicksDuringALongFrameStartOneFrame)

@@ -1,6 +1,7 @@
 // A scene on the sample harbour, with characters, objects, items and a
 // position marker, run by the application's loop: headless with the draw
 // recorder, and again in a real window under a private X server.
+#include "../world/WorldSamples.h"
 #include "SceneSamples.h"
 #include "SceneTestDir.h"
 
@@ -164,6 +165,9 @@ protected:
 
 TEST_F(SceneLoopTest, TheLoopDrawsTerrainObjectsCharactersItemsAndMarkersInOrder)
 {
+    // The loop adapts the pacer's rate to the machine's load; the rate of
+    // the tests after it does not depend on that.
+    TestGameClock clock;
     CGameApp app;
     g_pGameApp = &app;
     ASSERT_TRUE(app.Init(nullptr, "Gix", kWidth, kHeight, 32, 0));

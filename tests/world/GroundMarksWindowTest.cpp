@@ -125,6 +125,9 @@ protected:
         WorldSampleTest::TearDown();
     }
 
+    // The loop adapts the pacer's rate to the machine's load; the rate of
+    // the tests after it does not depend on that.
+    TestGameClock m_clock;
     Vexlor::VLTerrainSet m_terrains;
     CShadeSet m_shades{0, 100};
     CSceneObjSet m_objects{0, 1000};
