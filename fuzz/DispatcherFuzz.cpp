@@ -22,8 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -38,19 +36,20 @@ void Require(bool ok, const char* what)
     std::abort();
 }
 
-// The program's working folder for the run: a folder of its own under the
-// one the target started in, holding copies of the sample tables, texts,
-// models, maps and textures, so that nothing an input does writes into the
-// checkout. The character, item, pose and skill-state tables, the action
-// and lit tables and the handle table are read once; message boxes answer
-// by themselves.
+// The folder the target starts in (scripts/fuzz.sh starts it in the fuzz
+// build folder) becomes the program's working folder: it gets copies of the
+// sample tables, texts, models, maps and textures, so that nothing an input
+// does writes into the checkout, and the target stays there, where the
+// corpus paths it was given lead. The character, item, pose and skill-state
+// tables, the action and lit tables and the handle table are read once;
+// message boxes answer by themselves.
 class FuzzWorld {
 public:
     FuzzWorld()
     {
         ::setenv("SDL_VIDEODRIVER", "dummy", 0);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        _EnterOwnFolder();
+        _CopySampleData();
         LG_SetDir((fs::current_path() / "log").c_str());
         LG_EnableMsgBox(false);
         TLU_SetErrorFile("lua_err.txt");
@@ -77,16 +76,13 @@ public:
     }
 
 private:
-    static void _EnterOwnFolder()
+    static void _CopySampleData()
     {
-        const fs::path folder = fs::current_path() / ("dispatcher_world_" + std::to_string(::getpid()));
-        fs::remove_all(folder);
         const fs::path data = GIX_FUZZ_GAMEDATA_DIR;
         for (const char* sub : {"scripts/table", "scripts/txt", "model", "map", "texture"}) {
-            fs::create_directories(folder / sub);
-            fs::copy(data / sub, folder / sub, fs::copy_options::recursive);
+            fs::create_directories(sub);
+            fs::copy(data / sub, sub, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
-        fs::current_path(folder);
     }
 
     CGameApp m_App;
