@@ -2,6 +2,7 @@
 
 #include "app/CGameApp.h"
 #include "base/LG.h"
+#include "gui/core/CFormMgr.h"
 #include "net/CChaLogTable.h"
 #include "scene/CGameScene.h"
 #include "ui/CBoatMgr.h"
@@ -56,6 +57,8 @@ bool DispatcherWorld::Make()
     g_stBoatMgr.Reset();
     g_ChaLogTable.Clear();
     SetEnterMapTime(0);
+    // Entering a map switches the forms to the world's template.
+    GUI::CFormMgr::I().Clear();
     CCharacter::SetDefaultSkill(GetSkillRecordInfo(kSlash));
     auto scene = std::make_unique<CGameScene>(HarbourDesc());
     if (!scene->_InitScene()) {

@@ -37,8 +37,8 @@ public:
     bool LoadTables(const std::string& tableDir);
     // Makes the world anew and puts back what an input may have changed
     // around it: the scene before goes with its updates, and the boat
-    // manager, the default skill, the character log table and the time of
-    // entering a map start again. False, with a log line, when the scene
+    // manager, the forms, the default skill, the character log table and
+    // the time of entering a map start again. False, with a log line, when the scene
     // or a character cannot be made.
     bool Make();
     // Takes the world down and releases the tables; the current scene is
