@@ -1,20 +1,17 @@
-#include "../scene/SceneSamples.h"
 #include "../world/WorldSamples.h"
 #include "DispatcherInput.h"
+#include "DispatcherWorld.h"
 #include "support/DamagedCopies.h"
 
 #include "app/CGameApp.h"
 #include "base/MessageFormat.h"
-#include "net/CChaLogTable.h"
 #include "net/NetChaSync.h"
 #include "net/NetCommands.h"
 #include "gui/core/CFormMgr.h"
 #include "net/NetIF.h"
 #include "platform/MessageQueue.h"
 #include "scene/CWorldScene.h"
-#include "tables/CMapSet.h"
 #include "tables/CSkillRecord.h"
-#include "tables/xShipSet.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateMessage.h"
 #include "ui/CBoatMgr.h"
@@ -38,21 +35,18 @@ using gixgate::GateMessage;
 
 namespace {
 
-constexpr int kDeckhand = 1;
-constexpr int kWolf = 103;
-constexpr uint32_t kHeroID = 11;
-constexpr uint32_t kWolfID = 77;
+constexpr int kDeckhand = DispatcherWorld::kDeckhand;
+constexpr int kWolf = DispatcherWorld::kWolf;
+constexpr uint32_t kHeroID = DispatcherWorld::kHeroID;
+constexpr uint32_t kWolfID = DispatcherWorld::kWolfID;
 constexpr uint32_t kAbsentID = 5;
-constexpr int kSwordsman = 2;
-constexpr uint32_t kSailorID = 2001;
-constexpr uint16_t kSlash = 1;
+constexpr uint16_t kSlash = DispatcherWorld::kSlash;
 constexpr uint16_t kFireArrow = 2;
 constexpr uint16_t kNoSkill = 499;
 
-// The sample harbour as the current scene with the main character (a
-// deckhand, world id 11, the player's human) and a wolf (77) at 100 HP, the sample skills, and
-// a network interface to dispatch the messages; the character log
-// channels are on.
+// The dispatcher's world in the sample harbour (see DispatcherWorld) and a
+// network interface to dispatch the messages; the character log channels
+// are on.
 class CharacterMessagesTest : public WorldSampleTest {
 protected:
     void SetUp() override
@@ -64,58 +58,22 @@ protected:
         logging.bEnableAll = true;
         m_App.Vexlor::VLGameApp::LG_Config(logging);
         m_pNet = std::make_unique<NetIF>();
-        g_ChaLogTable.Clear();
-        GetSynchroManage().Clear();
-        m_pSkills = std::make_unique<CSkillRecordSet>(0, 500, 128);
         const std::string tables = std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/table/";
-        ASSERT_TRUE(m_pSkills->LoadRawDataInfo((tables + "skillinfo").c_str(), false));
-        m_pMaps = std::make_unique<CMapSet>(0, 10);
-        ASSERT_TRUE(m_pMaps->LoadRawDataInfo((tables + "mapinfo").c_str(), false));
-        m_pShips = std::make_unique<xShipSet>(0, 120);
-        m_pShipParts = std::make_unique<xShipPartSet>(0, 120);
-        ASSERT_TRUE(m_pShips->LoadRawDataInfo((tables + "shipinfo").c_str(), false));
-        ASSERT_TRUE(m_pShipParts->LoadRawDataInfo((tables + "shipiteminfo").c_str(), false));
+        ASSERT_TRUE(m_World.LoadTables(tables));
         MakeWorld();
-        CCharacter::SetDefaultSkill(GetSkillRecordInfo(kSlash));
     }
-    // The sample harbour as the current scene with the hero, the main
-    // character, another player (2001) and the wolf at 100 HP and the boat
-    // manager holding the hero; a scene made before goes with its updates.
+    // The world made anew; a scene made before goes with its updates.
     void MakeWorld()
     {
-        GetSynchroManage().Clear();
-        CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc("harbor", 12, 0, 0, 16)));
-        CGameScene* scene = CGameApp::GetCurScene();
-        m_pHero = scene->AddCharacter(kDeckhand);
-        m_pWolf = scene->AddCharacter(kWolf);
-        CCharacter* sailor = scene->AddCharacter(kSwordsman);
-        ASSERT_TRUE(m_pHero && m_pWolf && sailor);
-        sailor->SetWorldID(kSailorID);
-        sailor->SetCtrlType(CCharacter::kCtrlPlayer);
-        m_pWolf->SetCtrlType(CCharacter::kCtrlMonster);
-        scene->SetMainCha(m_pHero->GetID());
-        g_stBoatMgr.Reset();
-        g_stBoatMgr.SetHuman(m_pHero);
-        m_pHero->SetWorldID(kHeroID);
-        m_pWolf->SetWorldID(kWolfID);
-        for (CCharacter* cha : {m_pHero, m_pWolf}) {
-            cha->GetChaAttr().Set(SChaAttr::kHP, 100);
-            cha->GetChaAttr().Set(SChaAttr::kMaxHP, 100);
-        }
+        ASSERT_TRUE(m_World.Make());
+        m_pHero = m_World.Hero();
+        m_pWolf = m_World.Wolf();
     }
     void TearDown() override
     {
-        GetSynchroManage().Clear();
-        g_stBoatMgr.Reset();
-        CCharacter::SetDefaultSkill(nullptr);
-        CGameApp::SetCurScene(nullptr);
+        m_World.Clear();
         // Entering the world switched the forms to the world's template.
         GUI::CFormMgr::I().Clear();
-        SetEnterMapTime(0);
-        m_pShipParts.reset();
-        m_pShips.reset();
-        m_pMaps.reset();
-        m_pSkills.reset();
         m_pNet.reset();
         g_pGameApp = m_pSavedApp;
         WorldSampleTest::TearDown();
@@ -152,10 +110,7 @@ protected:
 private:
     CGameApp* m_pSavedApp = nullptr;
     std::unique_ptr<NetIF> m_pNet;
-    std::unique_ptr<CSkillRecordSet> m_pSkills;
-    std::unique_ptr<CMapSet> m_pMaps;
-    std::unique_ptr<xShipSet> m_pShips;
-    std::unique_ptr<xShipPartSet> m_pShipParts;
+    DispatcherWorld m_World;
 };
 
 TEST_F(CharacterMessagesTest, AnInitialAttributeListAppliesAtOnceOthersWhenTheirTurnComes)
