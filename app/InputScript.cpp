@@ -35,8 +35,9 @@ constexpr StepWord kStepWords[] = {
     {"key", CInputScript::Kind::Key},           {"type", CInputScript::Kind::Type},
     {"move", CInputScript::Kind::Move},         {"click", CInputScript::Kind::Click},
     {"rclick", CInputScript::Kind::RightClick}, {"dclick", CInputScript::Kind::DoubleClick},
-    {"wait", CInputScript::Kind::Wait},         {"waitlog", CInputScript::Kind::WaitLog},
-    {"shot", CInputScript::Kind::Shot},         {"quit", CInputScript::Kind::Quit},
+    {"drag", CInputScript::Kind::Drag},         {"wait", CInputScript::Kind::Wait},
+    {"waitlog", CInputScript::Kind::WaitLog},   {"shot", CInputScript::Kind::Shot},
+    {"quit", CInputScript::Kind::Quit},
 };
 
 bool ReadInt(std::istringstream& words, int32_t& value)
@@ -50,6 +51,16 @@ bool ReadInt(std::istringstream& words, int32_t& value)
         return false;
     value = static_cast<int32_t>(read);
     return true;
+}
+
+// The farthest a drag's mouse goes in one frame, in pixels along either axis.
+constexpr int32_t kDragStride = 8;
+
+// The moves a drag makes after its press: the last one ends on the release point.
+int32_t DragMoves(const CInputScript::Step& step)
+{
+    const int32_t span = std::max(std::abs(step.x2 - step.x), std::abs(step.y2 - step.y));
+    return std::max(1, (span + kDragStride - 1) / kDragStride);
 }
 
 } // namespace
@@ -115,6 +126,8 @@ bool CInputScript::_ParseLine(const std::string& line, int32_t number, Step& ste
     case Kind::RightClick:
     case Kind::DoubleClick:
         return ReadInt(words, step.x) && ReadInt(words, step.y);
+    case Kind::Drag:
+        return ReadInt(words, step.x) && ReadInt(words, step.y) && ReadInt(words, step.x2) && ReadInt(words, step.y2);
     case Kind::Wait:
         return ReadInt(words, step.count);
     case Kind::WaitLog:
@@ -167,6 +180,8 @@ bool CInputScript::_RunStep(const Step& step, uint32_t tick)
     case Kind::RightClick:
     case Kind::DoubleClick:
         return _RunClick(step);
+    case Kind::Drag:
+        return _RunDrag(step);
     case Kind::Wait:
         return ++m_nPhase > step.count;
     case Kind::WaitLog:
@@ -192,6 +207,25 @@ bool CInputScript::_RunClick(const Step& step)
         Vexlor::InjectMouseMove(step.x, step.y);
     Vexlor::InjectMouseButton(step.x, step.y, step.kind == Kind::RightClick, m_nPhase % 2 == 0);
     return ++m_nPhase >= 2 * presses;
+}
+
+// A drag spans frames as a hand makes it: the press at the start, one move a
+// frame along the line with the button held, then the release at the end.
+bool CInputScript::_RunDrag(const Step& step)
+{
+    const int32_t moves = DragMoves(step);
+    if (m_nPhase == 0) {
+        Vexlor::InjectMouseMove(step.x, step.y);
+        Vexlor::InjectMouseButton(step.x, step.y, false, true);
+    } else if (m_nPhase <= moves) {
+        Vexlor::InjectMouseMove(step.x + (step.x2 - step.x) * m_nPhase / moves,
+                                step.y + (step.y2 - step.y) * m_nPhase / moves);
+    } else {
+        Vexlor::InjectMouseButton(step.x2, step.y2, false, false);
+        return true;
+    }
+    ++m_nPhase;
+    return false;
 }
 
 bool CInputScript::_RunWaitLog(const Step& step, uint32_t tick)

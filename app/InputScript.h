@@ -14,6 +14,10 @@
 //   move <x> <y>           the mouse to a screen position
 //   click <x> <y>          left press and release there (rclick: right,
 //                          dclick: two left clicks, a double click)
+//   drag <x1> <y1> <x2> <y2>
+//                          left press at the first position, moves along the
+//                          line to the second (one a frame, at most 8 pixels
+//                          apart) and the release there
 //   wait <frames>          let that many frames pass
 //   waitlog <channel> <ms> <text>
 //                          wait until the channel's log gets a line holding
@@ -31,13 +35,15 @@
 
 class CInputScript {
 public:
-    enum class Kind : uint8_t { Key, Type, Move, Click, RightClick, DoubleClick, Wait, WaitLog, Shot, Quit };
+    enum class Kind : uint8_t { Key, Type, Move, Click, RightClick, DoubleClick, Drag, Wait, WaitLog, Shot, Quit };
     struct Step {
         Kind kind = Kind::Wait;
         std::string text;     // key name, typed text, channel, file
         std::string pattern;  // the log text a waitlog waits for
         int32_t x = 0;
         int32_t y = 0;
+        int32_t x2 = 0;  // where a drag ends
+        int32_t y2 = 0;
         int32_t count = 0;  // frames to wait, or the waitlog's deadline in ms
         int32_t line = 0;
     };
@@ -61,6 +67,7 @@ private:
     // One frame's share of the current step; true when the step is finished.
     bool _RunStep(const Step& step, uint32_t tick);
     bool _RunClick(const Step& step);
+    bool _RunDrag(const Step& step);
     bool _RunWaitLog(const Step& step, uint32_t tick);
     bool _LogHolds(const std::string& channel, const std::string& pattern);
 

@@ -12,6 +12,7 @@
 #include "support/Xvfb.h"
 #include "tools/gate/Gate.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -62,7 +63,7 @@ TEST(InputScript, ABadLineLeavesNoStepAndSaysWhichLine)
     const testsupport::ScopedWorkDir dir;
     const testsupport::ScopedLogDir logs;
     for (const char* bad : {"jump 1 2", "key", "key nosuchkey", "key ctrl+", "type", "click 10", "click -1 5",
-                            "move 1 x", "wait", "wait 2x", "waitlog connect 100", "waitlog connect", "shot"}) {
+                            "move 1 x", "drag 1 2 3", "drag 1 2 3 -4", "wait", "wait 2x", "waitlog connect 100", "waitlog connect", "shot"}) {
         CInputScript script;
         EXPECT_FALSE(script.LoadText(std::string("wait 1\n") + bad + "\n")) << bad;
         EXPECT_TRUE(script.GetSteps().empty()) << bad;
@@ -86,6 +87,56 @@ TEST(InputScript, WaitsFramesAndGivesUpOnALogLineThatNeverComes)
     EXPECT_FALSE(script.Frame(1120));
     EXPECT_TRUE(script.HasFailed());
     EXPECT_TRUE(Holds(testsupport::ReadLog("input"), "[never] did not reach log [nothing] within 100 ms"));
+}
+
+namespace {
+
+// The mouse events the script fed to the program's queue, as
+// "move x y", "down x y" and "up x y", taken off the queue.
+std::vector<std::string> TakeMouseEvents()
+{
+    std::vector<std::string> events;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) > 0) {
+        if (event.type == SDL_MOUSEMOTION)
+            events.push_back("move " + std::to_string(event.motion.x) + " " + std::to_string(event.motion.y));
+        else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+            events.push_back(std::string(event.type == SDL_MOUSEBUTTONDOWN ? "down " : "up ") +
+                             std::to_string(event.button.x) + " " + std::to_string(event.button.y));
+    }
+    return events;
+}
+
+} // namespace
+
+TEST(InputScript, ADragPressesMovesAFrameAtATimeAndReleasesAtItsEnd)
+{
+    const testsupport::ScopedWorkDir dir;
+    const testsupport::ScopedLogDir logs;
+    const bool videoWasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    ASSERT_TRUE(videoWasUp || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0);
+    TakeMouseEvents();
+    CInputScript script;
+    // Backwards and slanted: 20 pixels to the left make three moves, the last
+    // on the end point; the next step waits for the release's frame.
+    ASSERT_TRUE(script.LoadText("drag 100 50 80 60\nclick 5 5\n"));
+    ASSERT_EQ(script.GetSteps()[0].kind, Kind::Drag);
+    EXPECT_EQ(script.GetSteps()[0].x2, 80);
+    EXPECT_EQ(script.GetSteps()[0].y2, 60);
+    const std::vector<std::vector<std::string>> frames = {
+        {"move 100 50", "down 100 50"}, {"move 94 53"}, {"move 87 56"}, {"move 80 60"}, {"up 80 60"}, {"move 5 5", "down 5 5"}};
+    for (size_t frame = 0; frame < frames.size(); ++frame) {
+        EXPECT_TRUE(script.Frame(static_cast<uint32_t>(frame)));
+        EXPECT_EQ(TakeMouseEvents(), frames[frame]) << "frame " << frame;
+    }
+    // A drag that goes nowhere still presses, moves once and releases.
+    ASSERT_TRUE(script.LoadText("drag 7 7 7 7\n"));
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_TRUE(script.Frame(10));
+    EXPECT_EQ(TakeMouseEvents(), (std::vector<std::string>{"move 7 7", "down 7 7", "move 7 7", "up 7 7"}));
+    EXPECT_TRUE(script.IsDone());
+    if (!videoWasUp)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace {
@@ -86,6 +87,72 @@ TEST(DeveloperTour, TheConsoleCopiesTheMainCharacterStartsAnEffectAndMasksThePas
     EXPECT_NE(console.At(400, 100), copies.At(400, 100)) << "the console's pane covers the top half";
     for (const char* channel : {"input", "key", "connect", "error", "gui"})
         EXPECT_FALSE(Holds(RunLog(channel), "Pa55word")) << channel;
+}
+
+// The map editor: the script console's Exit button takes it off the panel's
+// catalogue, Tab shows the panel, its "Colour" switch puts the editor in
+// colour mode and a drag across the harbour paints the tiles under its way.
+const char kEditorTour[] = R"(# the map editor
+wait 40
+click 725 461
+wait 2
+shot start.bmp
+key Tab
+wait 5
+click 702 103
+wait 2
+shot panel.bmp
+drag 150 450 400 450
+wait 3
+shot painted.bmp
+quit
+)";
+
+// Pixels of the rectangle whose colour the other picture's same rectangle
+// does not show anywhere: what was drawn anew.
+int NewColourPixels(const testsupport::BmpImage& before, const testsupport::BmpImage& after, int x1, int y1, int x2,
+                    int y2)
+{
+    std::set<uint32_t> known;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x)
+            known.insert(before.At(x, y));
+    int fresh = 0;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x)
+            fresh += known.count(after.At(x, y)) == 0 ? 1 : 0;
+    return fresh;
+}
+
+TEST(DeveloperTour, TabShowsTheMapEditorPanelAndAColourDragPaintsTiles)
+{
+    const std::string xvfb = testsupport::FindProgram("Xvfb");
+    if (xvfb.empty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    const testsupport::ScopedWorkDir dir;
+    gamerun::CopyGameFolder();
+    ASSERT_EQ(gamerun::RunToTheEnd({"startgame", "table_bin"}), 0) << testsupport::ReadFile("gix.out");
+    gamerun::RemoveRunLogs();
+    std::ofstream("scripts/gix.cfg", std::ios::app) << "\ncha = 1,12,12\n";
+    std::ofstream("editor.txt") << kEditorTour;
+
+    const testsupport::Xvfb server(xvfb, "800x600x24");
+    ASSERT_FALSE(server.Display().empty());
+    EXPECT_EQ(server.Run(GIX_PROGRAM, {"startgame", "editor", "input:editor.txt"}, {"SDL_AUDIODRIVER=dummy"}), 0)
+        << testsupport::ReadFile("window-run.log");
+    EXPECT_TRUE(Holds(RunLog("input"), "line 14: quit"));
+
+    const testsupport::BmpImage start("start.bmp");
+    const testsupport::BmpImage panel("panel.bmp");
+    const testsupport::BmpImage painted("painted.bmp");
+    ASSERT_TRUE(start.IsLoaded());
+    ASSERT_TRUE(panel.IsLoaded());
+    ASSERT_TRUE(painted.IsLoaded());
+    // The panel's title bar across the top right corner, and its catalogue.
+    EXPECT_GT(NewColourPixels(start, panel, 580, 0, 800, 24), 1000) << "the panel's title bar";
+    // The painted tiles cover several thousand pixels of the harbour left of
+    // the panel; the cursor and the brush mark alone stay far below that.
+    EXPECT_GT(NewColourPixels(panel, painted, 0, 300, 560, 600), 3000) << "the painted tiles";
 }
 
 } // namespace
