@@ -4,11 +4,9 @@
 // city map; headless, and in a real window with screenshots.
 #include "GameFolderRun.h"
 
-#include "support/ChildProcess.h"
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
 #include "support/SourceTree.h"
-#include "support/Xvfb.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateWorld.h"
 
@@ -115,22 +113,17 @@ protected:
 
 TEST_F(LoginRoadProgram, LogsInHeadlessAndReachesTheCreationScene)
 {
-    const int code = testsupport::WaitChild(
-        testsupport::StartChild(GIX_PROGRAM, {"startgame", "input:road.txt"}, gamerun::kHeadless, "gix.out"),
-        gamerun::kStartDeadline);
-    EXPECT_EQ(code, 0) << testsupport::ReadFile("gix.out");
+    EXPECT_EQ(gamerun::RunToTheEnd({"startgame", "input:road.txt"}), 0) << testsupport::ReadFile("gix.out");
     ExpectTheRoad();
 }
 
 TEST_F(LoginRoadProgram, ShowsEveryStepInARealWindow)
 {
-    const std::string xvfb = testsupport::FindProgram("Xvfb");
-    if (xvfb.empty())
+    const int code = gamerun::RunInWindow({"startgame", "input:road.txt"});
+    if (code == gamerun::kNoXvfb)
         GTEST_SKIP() << "Xvfb is not installed";
-    const testsupport::Xvfb server(xvfb, "800x600x24");
-    ASSERT_FALSE(server.Display().empty());
-    EXPECT_EQ(server.Run(GIX_PROGRAM, {"startgame", "input:road.txt"}, {"SDL_AUDIODRIVER=dummy"}), 0)
-        << testsupport::ReadFile("window-run.log");
+    ASSERT_NE(code, gamerun::kNoDisplay);
+    EXPECT_EQ(code, 0) << testsupport::ReadFile("window-run.log");
     ExpectTheRoad();
     const char* shots[] = {"login.bmp", "select.bmp", "create.bmp", "found.bmp", "city.bmp"};
     testsupport::BmpImage previous;
