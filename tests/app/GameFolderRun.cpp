@@ -3,6 +3,7 @@
 #include "support/ChildProcess.h"
 #include "support/ScopedWorkDir.h"
 #include "support/SourceTree.h"
+#include "support/Xvfb.h"
 
 #include <filesystem>
 
@@ -32,6 +33,17 @@ void CopyGameFolder()
 int RunToTheEnd(const std::vector<std::string>& args)
 {
     return testsupport::WaitChild(testsupport::StartChild(GIX_PROGRAM, args, kHeadless, "gix.out"), kStartDeadline);
+}
+
+int RunInWindow(const std::vector<std::string>& args)
+{
+    const std::string xvfb = testsupport::FindProgram("Xvfb");
+    if (xvfb.empty())
+        return kNoXvfb;
+    const testsupport::Xvfb server(xvfb, "800x600x24");
+    if (server.Display().empty())
+        return kNoDisplay;
+    return server.Run(GIX_PROGRAM, args, {"SDL_AUDIODRIVER=dummy"});
 }
 
 std::string RunLog(const std::string& channel)

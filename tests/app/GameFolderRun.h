@@ -16,6 +16,12 @@ void RemoveRunLogs();
 void CopyGameFolder();
 // Runs the program headless with the arguments until it ends; its exit code.
 int RunToTheEnd(const std::vector<std::string>& args);
+// The same in a real 800 x 600 window under a private X server (its output
+// in "window-run.log"); kNoXvfb without Xvfb, kNoDisplay when it did not
+// come up.
+constexpr int kNoXvfb = -1000;
+constexpr int kNoDisplay = -1001;
+int RunInWindow(const std::vector<std::string>& args);
 // The text of a log channel of the run, gathered from every log folder (the
 // first copy of the program logs to "log", copies running at the same time
 // to "log1", "log2", ...; a further copy writes its first lines to "log"

@@ -7,7 +7,16 @@ gate = {
   -- password, or a table with the account's second password, cipher level,
   -- refusal code and characters.
   accounts = {
-    sailor = "sailor",
+    -- The account a new player tries: one character, and a second password
+    -- already set, so the selection scene lets it create and play at once.
+    sailor = {
+      password = "sailor",
+      second_password = "sailor",
+      cipher_level = 1,
+      characters = {
+        { name = "Marin", job = "Newbie", level = 1, type = 1, hair = 2000 },
+      },
+    },
     captain = {
       password = "captain",
       second_password = "harbour",
