@@ -89,15 +89,11 @@ protected:
         g_nOwnCommID = kMe;
         SetTeamLeaderID(0);
         GUI::CStartMgr::SetIsCanTeam(true);
+        CloseSessionsAndInvitations();
     }
     void TearDown() override
     {
-        while (GetChatSessionCount() > 0)
-            DestroyChatSession(GetChatSession(0)->GetID());
-        while (!GetTeamInvites().empty())
-            CloseTeamInviteForm(GetTeamInvites().front().commId);
-        while (!GetFriendInvites().empty())
-            CloseFriendInviteForm(GetFriendInvites().front().commId);
+        CloseSessionsAndInvitations();
         g_nOwnCommID = 0;
         SetTeamLeaderID(0);
         g_stBoatMgr.Reset();
@@ -106,6 +102,16 @@ protected:
         ChatBoxFixture::TearDown();
     }
 
+    // Another test's gate may have left sessions or invitations behind.
+    static void CloseSessionsAndInvitations()
+    {
+        while (GetChatSessionCount() > 0)
+            DestroyChatSession(GetChatSession(0)->GetID());
+        while (!GetTeamInvites().empty())
+            CloseTeamInviteForm(GetTeamInvites().front().commId);
+        while (!GetFriendInvites().empty())
+            CloseFriendInviteForm(GetFriendInvites().front().commId);
+    }
     static int Dispatch(const GateMessage& message)
     {
         const gixgate::Bytes frame = message.Frame();
