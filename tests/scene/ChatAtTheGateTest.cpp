@@ -47,17 +47,6 @@ protected:
         return options;
     }
 
-    static bool RunUntil(const std::function<bool()>& condition)
-    {
-        return testsupport::WaitFor([&] {
-            if (g_pNetIF)
-                g_pNetIF->PeekPacket(0);
-            if (CGameScene* scene = CGameApp::GetCurScene())
-                scene->FrameMove(platform::GetTickCount());
-            return condition();
-        });
-    }
-
     // Logs the account in and begins play with its first character.
     bool EnterWorld(const gixgate::Gate& gate, const char* account, const char* password, const char* character)
     {
