@@ -42,19 +42,6 @@ protected:
         return options;
     }
 
-    // The received packets handled and the current scene's frame run until
-    // the condition holds.
-    static bool RunUntil(const std::function<bool()>& condition)
-    {
-        return testsupport::WaitFor([&] {
-            if (g_pNetIF)
-                g_pNetIF->PeekPacket(0);
-            if (CGameScene* scene = CGameApp::GetCurScene())
-                scene->FrameMove(platform::GetTickCount());
-            return condition();
-        });
-    }
-
     // The login scene logs the captain in and the selection scene shows
     // the account's characters.
     bool LogIn(const gixgate::Gate& gate)

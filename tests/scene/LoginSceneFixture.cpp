@@ -6,9 +6,13 @@
 #include "gui/core/CFormMgr.h"
 #include "gui/core/CGuiData.h"
 #include "gui/draw/CGuiFont.h"
+#include "net/NetIF.h"
 #include "platform/MessageQueue.h"
+#include "scene/CGameScene.h"
+#include "platform/Tick.h"
 #include "support/ShownBox.h"
 #include "support/SourceTree.h"
+#include "support/WaitFor.h"
 #include "ui/CBoxMgr.h"
 #include "ui/CDoublePwdMgr.h"
 
@@ -109,4 +113,15 @@ NetChaListEntry ListEntry(const char* name, int type, uint16_t level, const char
     entry.look.sVer = stNetChangeChaPart::kLookVersion;
     entry.look.sTypeID = static_cast<int16_t>(type);
     return entry;
+}
+
+bool LoginSceneFixture::RunUntil(const std::function<bool()>& condition)
+{
+    return testsupport::WaitFor([&] {
+        if (g_pNetIF)
+            g_pNetIF->PeekPacket(0);
+        if (CGameScene* scene = CGameApp::GetCurScene())
+            scene->FrameMove(platform::GetTickCount());
+        return condition();
+    });
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,9 @@ protected:
     std::string ReadLog(const char* channel) const;
     // A left click on a control of a form, as the form hands it on.
     static void ClickFormButton(GUI::CForm* form, const char* control);
+    // The received packets handled and the current scene's frame run until
+    // the condition holds.
+    static bool RunUntil(const std::function<bool()>& condition);
 
 private:
     testsupport::ScopedWorkDir m_workDir;

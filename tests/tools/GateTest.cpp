@@ -282,3 +282,58 @@ TEST(GateSocial, AnswersFriendRequestsForShorePlayers)
     client.Send(GateMessage(6011).String("Nobody").Frame());
     EXPECT_EQ(GatePacket(client.NextFrame()).Cmd(), 5013) << "the group service refuses a stranger";
 }
+
+TEST(GateChat, ALocalSayComesBackAndATriggerFollowsWithItsLines)
+{
+    testsupport::ScopedWorkDir dir;
+    const struct {
+        const char* script;
+        bool ok;
+    } kCases[] = {
+        {"gate = { chat_triggers = { go = { { cmd = 517, text = 'hi' } } } }", true},
+        {"gate = { chat_triggers = { go = { { cmd = 999, text = 'hi' } } } }", false},
+        {"gate = { chat_triggers = { go = { { text = 'hi' } } } }", false},
+        {"gate = { chat_triggers = { go = 5 } }", false},
+        {"gate = { chat_triggers = 'go' }", false},
+        {"gate = { accounts = { a = { characters = { { name = 'Bo', gm = 300 } } } } }", false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.script);
+        testsupport::WriteFile("world.lua", c.script);
+        gixgate::GateOptions options;
+        std::string error;
+        EXPECT_EQ(gixgate::LoadGateWorld("world.lua", options, error), c.ok);
+        EXPECT_EQ(options.chatTriggers.size(), c.ok ? 1u : 0u);
+    }
+
+    gixgate::GateOptions options;
+    std::string error;
+    ASSERT_TRUE(gixgate::LoadGateWorld(GIX_SOURCE_DIR + "/tools/gate/world.lua", options, error)) << error;
+    for (const auto& [name, account] : options.accounts)
+        for (const gixgate::GateCharacter& cha : account.characters)
+            EXPECT_GE(cha.level, 10) << cha.name << " may speak on the world channel";
+    options.scheduleMs = 0;
+    Gate gate(options);
+    RawClient client(gate.Port());
+    ASSERT_TRUE(client.IsConnected());
+    ASSERT_EQ(GatePacket(client.NextFrame()).Cmd(), 940);
+
+    client.Send(GateMessage(1).String("ahoy").Frame());
+    GatePacket echo(client.NextFrame());
+    EXPECT_EQ(echo.Cmd(), 501);
+    EXPECT_EQ(echo.Long(), options.map.playerWorldId);
+    EXPECT_EQ(echo.String(), "ahoy");
+
+    client.Send(GateMessage(1).String("lines").Frame());
+    std::vector<uint16_t> cmds;
+    for (GatePacket line(client.NextFrame()); cmds.size() < 20; line = GatePacket(client.NextFrame())) {
+        cmds.push_back(line.Cmd());
+        if (line.Cmd() == 517 || line.Cmd() == 0)
+            break;
+    }
+    EXPECT_EQ(cmds, (std::vector<uint16_t>{501, 501, 501, 5402, 5401, 5403, 5404, 5405, 5400, 517}));
+
+    client.Send(GateMessage(6400).String("not a GM").Frame());
+    client.Send(GateMessage(1).String("after").Frame());
+    EXPECT_EQ(GatePacket(client.NextFrame()).Cmd(), 501) << "no GM line without a GM character playing";
+}

@@ -81,6 +81,7 @@ Gate::Gate(GateOptions options) : m_options(options)
     _InstallGroupHandlers();
     InstallNpcHandlers(*this);
     _InstallSocialHandlers();
+    _InstallChatHandlers();
     m_acceptor = std::thread([this] { _Accept(); });
 }
 

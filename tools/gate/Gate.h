@@ -48,6 +48,8 @@ struct GateCharacter {
     std::string job;
     uint16_t level = 1;
     Bytes look;
+    // The GM level of the actor record; 0 for an ordinary player.
+    uint8_t gmLevel = 0;
 };
 
 // The raw look of a character of that type and hair, without equipment.
@@ -67,6 +69,16 @@ struct GateAccount {
     int32_t cipherLevel = 0;
     // A login refused with this code; 0 accepts it.
     uint16_t refusal = 0;
+};
+
+// One line the gate sends when the player says a chat trigger: a local
+// say (501) of the named character in sight, or of the player when the name
+// is empty; a line of the mate on a channel (5401-5405, GateGroup.h); a GM
+// line (5400) under the speaker's name; or a notice (517).
+struct GateChatLine {
+    uint16_t cmd = 0;
+    std::string speaker;
+    std::string text;
 };
 
 struct GateOptions {
@@ -90,6 +102,9 @@ struct GateOptions {
     // Where a character that begins play enters the world, and who is in
     // sight there.
     GateMap map = MakeSampleMap();
+    // Chat triggers (GateChat.cpp): a local say of exactly that text is
+    // echoed and followed by these lines.
+    std::map<std::string, std::vector<GateChatLine>> chatTriggers;
 };
 
 class Gate {
@@ -201,6 +216,14 @@ private:
     // The friends on shore (GateSocial.h), installed over the group service.
     struct SocialService;
     void _InstallSocialHandlers();
+    // The local say (1 -> 501 to the characters in view) and the chat
+    // triggers of the world (GateChat.cpp).
+    void _InstallChatHandlers();
+    std::vector<GateMessage> _ChatTrigger(const std::string& text);
+    // The mate's line on a channel (5401-5405) as MateSays sends it.
+    GateMessage _MateLine(uint16_t channel, const std::string& text);
+    // Under the lock: the character playing on the latest session.
+    const GateCharacter* _Playing();
 
     GateOptions m_options;
     std::unique_ptr<PacketScrambler> m_scrambler;

@@ -341,14 +341,18 @@ void Gate::SetMateRefusesPrivate(bool refuses)
 
 bool Gate::MateSays(uint16_t channel, const std::string& text)
 {
+    return Send(_MateLine(channel, text));
+}
+
+GateMessage Gate::_MateLine(uint16_t channel, const std::string& text)
+{
     if (channel == kTeamSay - kAnswerOffset)
-        return Send(GateMessage(channel).Long(kGroupMateID).String(text));
+        return GateMessage(channel).Long(kGroupMateID).String(text);
     if (channel == kPrivateSay - kAnswerOffset) {
         std::lock_guard<std::mutex> hold(m_group->lock);
-        const std::string self = m_group->selfName;
-        return Send(GateMessage(channel).String(kGroupMateName).String(self).String(text));
+        return GateMessage(channel).String(kGroupMateName).String(m_group->selfName).String(text);
     }
-    return Send(GateMessage(channel).String(kGroupMateName).String(text));
+    return GateMessage(channel).String(kGroupMateName).String(text);
 }
 
 } // namespace gixgate

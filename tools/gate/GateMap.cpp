@@ -99,9 +99,10 @@ void PutSkillBag(GateMessage& message, uint16_t defaultSkill, uint16_t skill, ui
     message.Short(skill).Byte(1).Byte(level).Short(0).Short(0).Short(0).Long(0).Short(0);
 }
 
-GateActor Player(const GateMap& map, const std::string& name, const Bytes& look)
+GateActor Player(const GateMap& map, const std::string& name, const Bytes& look, uint8_t gmLevel)
 {
     GateActor player;
+    player.gmLevel = gmLevel;
     player.worldId = map.playerWorldId;
     player.chaId = Little16(look, kLookTypeAt);
     player.name = name;
@@ -129,7 +130,7 @@ GateActor Sloop(const GateMap& map, const std::string& name)
 GateMessage& WriteActor(GateMessage& message, const GateActor& actor)
 {
     message.Long(static_cast<uint32_t>(actor.chaId)).Long(actor.worldId).Long(actor.worldId).String(actor.name);
-    message.Byte(0).Long(0).Byte(actor.ctrlType).String(actor.name).String("").Short(0);
+    message.Byte(actor.gmLevel).Long(0).Byte(actor.ctrlType).String(actor.name).String("").Short(0);
     message.Long(0).String("").String("").String("");
     message.Short(actor.state).Long(static_cast<uint32_t>(actor.x)).Long(static_cast<uint32_t>(actor.y)).Long(0);
     message.Short(static_cast<uint16_t>(actor.angle)).Long(0);
@@ -152,14 +153,15 @@ GateMap MakeSampleMap()
     return map;
 }
 
-GateMessage EnterMapMessage(const GateMap& map, const std::string& name, const Bytes& look)
+GateMessage EnterMapMessage(const GateMap& map, const std::string& name, const Bytes& look, uint16_t level,
+                            uint8_t gmLevel)
 {
     GateMessage message(kCmdEnterMap);
     message.Short(0).Byte(0).Byte(0).Byte(0).Byte(0).String(map.name).Byte(1);
-    WriteActor(message, Player(map, name, look));
+    WriteActor(message, Player(map, name, look, gmLevel));
     PutSkillBag(message, kSlash, kSlash, 1);
     message.Byte(0);
-    PutAttributes(message, 9, 200, 80);
+    PutAttributes(message, level, 200, 80);
     PutBag(message, true);
     for (int i = 0; i < kShortcuts; ++i)
         message.Byte(0).Short(0);
@@ -276,7 +278,7 @@ std::vector<GateMessage> Gate::_EnterMap(const std::string& name)
     if (cha == account->characters.end())
         return {};
     m_playing = name;
-    std::vector<GateMessage> messages{EnterMapMessage(m_options.map, cha->name, cha->look)};
+    std::vector<GateMessage> messages{EnterMapMessage(m_options.map, cha->name, cha->look, cha->level, cha->gmLevel)};
     for (const GateActor& other : m_options.map.others)
         messages.push_back(ActorCreateMessage(other));
     return messages;

@@ -33,6 +33,8 @@ struct GateActor {
     // A ship's seven part ids: pose, boat, header, body, engine, cannon,
     // equipment.
     std::vector<int16_t> shipParts;
+    // The GM level; 0 for an ordinary player.
+    uint8_t gmLevel = 0;
 };
 
 struct GateMap {
@@ -54,8 +56,10 @@ GateMap MakeSampleMap();
 
 // 516 for the character of that name and raw look (its type id at bytes
 // 2-3, its hair at 1624-1625) in the map, with a sloop of its own unless
-// the map says otherwise; the character is the main one.
-GateMessage EnterMapMessage(const GateMap& map, const std::string& name, const Bytes& look);
+// the map says otherwise; the character is the main one, of that level and
+// GM level.
+GateMessage EnterMapMessage(const GateMap& map, const std::string& name, const Bytes& look, uint16_t level = 10,
+                            uint8_t gmLevel = 0);
 // 516 refused with that code.
 GateMessage EnterMapRefusal(uint16_t code);
 // The actor record of the character, with its five blocks.

@@ -81,7 +81,8 @@ bool ReadInt(lua_State* L, const char* name, Int& value, lua_Number low, lua_Num
     return ok;
 }
 
-// One entry of an account's "characters": { name, job, level, type, hair }.
+// One entry of an account's "characters": { name, job, level, type, hair,
+// gm }.
 bool ReadCharacter(lua_State* L, GateCharacter& cha)
 {
     if (!lua_istable(L, -1))
@@ -91,7 +92,7 @@ bool ReadCharacter(lua_State* L, GateCharacter& cha)
     cha.job = "Newbie";
     if (!ReadText(L, "name", cha.name) || cha.name.empty() || !ReadText(L, "job", cha.job) ||
         !ReadInt(L, "level", cha.level, 1, 65535) || !ReadInt(L, "type", type, 1, 32767) ||
-        !ReadInt(L, "hair", hair, 0, 32767))
+        !ReadInt(L, "hair", hair, 0, 32767) || !ReadInt(L, "gm", cha.gmLevel, 0, 255))
         return false;
     cha.look = MakeGateLook(type, hair);
     return true;
@@ -166,6 +167,58 @@ bool ReadAccounts(lua_State* L, std::map<std::string, GateAccount>& accounts, st
     return ok;
 }
 
+// One line of a chat trigger: { cmd = 501, speaker = "Marco", text = "..." };
+// cmd is 501, 517 or one of 5400-5405.
+bool ReadChatLine(lua_State* L, GateChatLine& line)
+{
+    if (!lua_istable(L, -1))
+        return false;
+    lua_getfield(L, -1, "cmd");
+    const bool hasCmd = lua_type(L, -1) == LUA_TNUMBER;
+    lua_pop(L, 1);
+    if (!hasCmd || !ReadInt(L, "cmd", line.cmd, 0, 65535) || !ReadText(L, "speaker", line.speaker) ||
+        !ReadText(L, "text", line.text))
+        return false;
+    return line.cmd == 501 || line.cmd == 517 || (line.cmd >= 5400 && line.cmd <= 5405);
+}
+
+// Reads gate.chat_triggers when present: a table of said texts to lists of
+// lines.
+bool ReadChatTriggers(lua_State* L, std::map<std::string, std::vector<GateChatLine>>& triggers, std::string& error)
+{
+    lua_getfield(L, -1, "chat_triggers");
+    bool ok = lua_isnil(L, -1) || lua_istable(L, -1);
+    if (lua_istable(L, -1)) {
+        std::map<std::string, std::vector<GateChatLine>> read;
+        lua_pushnil(L);
+        while (ok && lua_next(L, -2) != 0) {
+            ok = lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1);
+            std::vector<GateChatLine> lines;
+            for (int i = 1; ok; ++i) {
+                lua_rawgeti(L, -1, i);
+                if (lua_isnil(L, -1)) {
+                    lua_pop(L, 1);
+                    break;
+                }
+                GateChatLine line;
+                ok = ReadChatLine(L, line);
+                if (ok)
+                    lines.push_back(std::move(line));
+                lua_pop(L, 1);
+            }
+            if (ok)
+                read[lua_tostring(L, -2)] = std::move(lines);
+            lua_pop(L, ok ? 1 : 2);
+        }
+        if (ok)
+            triggers = read;
+    }
+    if (!ok)
+        error = "gate.chat_triggers must map said texts to lists of { cmd, speaker, text }";
+    lua_pop(L, 1);
+    return ok;
+}
+
 } // namespace
 
 bool LoadGateWorld(const std::string& path, GateOptions& options, std::string& error)
@@ -190,7 +243,8 @@ bool LoadGateWorld(const std::string& path, GateOptions& options, std::string& e
     }
     GateOptions read = options;
     if (!ReadMs(L, "keepalive_ms", read.keepAliveMs, error) || !ReadMs(L, "schedule_ms", read.scheduleMs, error) ||
-        !ReadFlag(L, "challenge", read.sendChallenge, error) || !ReadAccounts(L, read.accounts, error))
+        !ReadFlag(L, "challenge", read.sendChallenge, error) || !ReadAccounts(L, read.accounts, error) ||
+        !ReadChatTriggers(L, read.chatTriggers, error))
         return false;
     options = read;
     return true;

@@ -6,7 +6,8 @@
 //                         other = { password = "pw", second_password = "pw2",
 //                                   cipher_level = 1, refusal = 0,
 //                                   characters = { { name = "Anna", job = "Newbie",
-//                                                    level = 9, type = 1, hair = 2000 } } } } }
+//                                                    level = 9, type = 1, hair = 2000, gm = 0 } } } },
+//            chat_triggers = { said = { { cmd = 501, speaker = "Marco", text = "Ahoy" } } } }
 // Fields the script leaves out keep their values.
 #include "tools/gate/Gate.h"
 

@@ -5,7 +5,7 @@ gate = {
   challenge = true,
   -- The accounts of the login service and the login request: name =
   -- password, or a table with the account's second password, cipher level,
-  -- refusal code and characters.
+  -- refusal code and characters (gm: the GM level, 0 by default).
   accounts = {
     -- The account a new player tries: one character, and a second password
     -- already set, so the selection scene lets it create and play at once.
@@ -21,9 +21,32 @@ gate = {
       password = "captain",
       second_password = "harbour",
       characters = {
-        { name = "Anna", job = "Newbie", level = 9, type = 1, hair = 2000 },
+        { name = "Anna", job = "Newbie", level = 10, type = 1, hair = 2000 },
         { name = "Bosun", job = "Newbie", level = 12, type = 2, hair = 2062 },
       },
+    },
+    admiral = {
+      password = "admiral",
+      characters = {
+        { name = "Admiral", job = "Newbie", level = 30, type = 1, hair = 2000, gm = 1 },
+      },
+    },
+  },
+  -- A local say of one of these texts is followed by its lines: local says
+  -- (501) of the characters in sight, the second player's lines on the
+  -- channels (5401 trade, 5402 world, 5403 private, 5404 team, 5405 guild),
+  -- GM lines (5400) and notices (517).
+  chat_triggers = {
+    lines = {
+      { cmd = 501, speaker = "Marco", text = "Fair weather today" },
+      { cmd = 501, speaker = "Marco", text = "***3" },
+      { cmd = 5402, text = "Hello, world" },
+      { cmd = 5401, text = "Selling apples" },
+      { cmd = 5403, text = "A word in private" },
+      { cmd = 5404, text = "Hold the line" },
+      { cmd = 5405, text = "Gulls, gather" },
+      { cmd = 5400, speaker = "GM", text = "The harbour closes at dusk" },
+      { cmd = 517, text = "The tide is turning" },
     },
   },
 }

@@ -1,0 +1,95 @@
+// The test gate's local chat and chat triggers. A local say (1) comes back
+// as the speaker's local say (501) to the characters in view, which at the
+// gate is the player alone. A local say whose text is one of the world's
+// chat triggers is followed by the trigger's lines: local says of the
+// characters in sight, the mate's lines on the channels, GM lines and
+// notices. A GM line (6400) is passed to the group service only from a
+// character whose GM level is not 0.
+#include "tools/gate/Gate.h"
+
+#include <algorithm>
+
+namespace gixgate {
+namespace {
+
+constexpr uint16_t kLocalSay = 1;
+constexpr uint16_t kLocalSayReply = 501;
+constexpr uint16_t kNotice = 517;
+constexpr uint16_t kGmSay = 6400;
+constexpr uint16_t kGmSayReply = 5400;
+constexpr uint16_t kFirstMateChannel = 5401;
+constexpr uint16_t kLastMateChannel = 5405;
+constexpr const char* kGmSpeaker = "GM";
+
+} // namespace
+
+const GateCharacter* Gate::_Playing()
+{
+    const GateAccount* account = _LoggedIn();
+    if (!account || m_playing.empty())
+        return nullptr;
+    const auto cha = std::find_if(account->characters.begin(), account->characters.end(),
+                                  [&](const GateCharacter& c) { return c.name == m_playing; });
+    return cha == account->characters.end() ? nullptr : &*cha;
+}
+
+void Gate::_InstallChatHandlers()
+{
+    m_handlers[kLocalSay] = [this](GatePacket& packet) {
+        const std::string text = packet.String();
+        uint32_t speaker = 0;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            speaker = m_options.map.playerWorldId;
+        }
+        std::vector<GateMessage> replies{GateMessage(kLocalSayReply).Long(speaker).String(text)};
+        const std::vector<GateMessage> triggered = _ChatTrigger(text);
+        replies.insert(replies.end(), triggered.begin(), triggered.end());
+        return replies;
+    };
+
+    Handler gmSay = m_handlers[kGmSay];
+    m_handlers[kGmSay] = [this, gmSay](GatePacket& packet) {
+        bool isGm = false;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            const GateCharacter* playing = _Playing();
+            isGm = playing && playing->gmLevel != 0;
+        }
+        return isGm && gmSay ? gmSay(packet) : std::vector<GateMessage>{};
+    };
+}
+
+std::vector<GateMessage> Gate::_ChatTrigger(const std::string& text)
+{
+    std::vector<GateChatLine> lines;
+    GateMap map;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        const auto found = m_options.chatTriggers.find(text);
+        if (found == m_options.chatTriggers.end())
+            return {};
+        lines = found->second;
+        map = m_options.map;
+    }
+    std::vector<GateMessage> messages;
+    for (const GateChatLine& line : lines) {
+        if (line.cmd == kLocalSayReply) {
+            const auto other = std::find_if(map.others.begin(), map.others.end(),
+                                            [&](const GateActor& actor) { return actor.name == line.speaker; });
+            if (line.speaker.empty())
+                messages.push_back(GateMessage(kLocalSayReply).Long(map.playerWorldId).String(line.text));
+            else if (other != map.others.end())
+                messages.push_back(GateMessage(kLocalSayReply).Long(other->worldId).String(line.text));
+        } else if (line.cmd >= kFirstMateChannel && line.cmd <= kLastMateChannel) {
+            messages.push_back(_MateLine(line.cmd, line.text));
+        } else if (line.cmd == kGmSayReply) {
+            messages.push_back(GateMessage(kGmSayReply).String(line.speaker.empty() ? kGmSpeaker : line.speaker).String(line.text));
+        } else if (line.cmd == kNotice) {
+            messages.push_back(GateMessage(kNotice).String(line.text));
+        }
+    }
+    return messages;
+}
+
+} // namespace gixgate
