@@ -55,6 +55,14 @@ int ClipPolygon(const VLClipVertex* in, int count, VLClipVertex* out, Distance d
 float NearDistance(const VLClipVertex& v) { return v.z; }
 float FarDistance(const VLClipVertex& v) { return v.w - v.z; }
 
+bool IsInDepthRange(const VLClipVertex* corners, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!(NearDistance(corners[i]) >= 0.0f && FarDistance(corners[i]) >= 0.0f))
+            return false;
+    return true;
+}
+
 // The part between the near and the far plane. A segment clips like a
 // polygon of two corners: its kept corners come first, in order.
 int ClipToDepthRange(const VLClipVertex* in, int count, VLClipVertex* out)
@@ -136,6 +144,31 @@ int EndBefore(double t, bool inclusive, int limit)
 {
     const double x = inclusive ? std::floor(t - 0.5) + 1.0 : std::ceil(t - 0.5);
     return int(std::clamp(x, -1.0, double(limit) + 1.0));
+}
+
+// One row of an opaque span with the depth test "less or equal"; each
+// test and choice is made once for the span, not once a pixel.
+void FillOpaqueSpan(float* depth, uint32_t* pixels, int count, float z, float stepZ, bool zTest, bool zWrite,
+                    uint32_t colour)
+{
+    if (!zTest) {
+        std::fill_n(pixels, count, colour);
+        if (zWrite)
+            for (int i = 0; i < count; ++i, z += stepZ)
+                depth[i] = z;
+        return;
+    }
+    if (zWrite) {
+        for (int i = 0; i < count; ++i, z += stepZ)
+            if (z <= depth[i]) {
+                depth[i] = z;
+                pixels[i] = colour;
+            }
+        return;
+    }
+    for (int i = 0; i < count; ++i, z += stepZ)
+        if (z <= depth[i])
+            pixels[i] = colour;
 }
 
 } // namespace
@@ -225,10 +258,13 @@ void VLSoftRaster::DrawTriangle(const VLClipVertex& a, const VLClipVertex& b, co
     if (!IsFinite(a) || !IsFinite(b) || !IsFinite(c))
         return;
     const VLClipVertex corners[3] = {a, b, c};
-    VLClipVertex kept[kMaxClipped];
-    const int count = ClipToDepthRange(corners, 3, kept);
+    VLClipVertex clipped[kMaxClipped];
+    // Most triangles lie wholly between the planes and need no cut.
+    const bool whole = IsInDepthRange(corners, 3);
+    const int count = whole ? 3 : ClipToDepthRange(corners, 3, clipped);
     if (count < 3)
         return;
+    const VLClipVertex* kept = whole ? corners : clipped;
     ScreenVertex points[kMaxClipped];
     for (int i = 0; i < count; ++i)
         if (!_Project(kept[i], &points[i]))
@@ -277,6 +313,17 @@ void VLSoftRaster::_DrawScreenTriangle(const ScreenVertex p[3], Ink& ink, const 
 void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex p2, Ink& ink,
                                  const VLRasterState& state)
 {
+    const double minY = std::min({p0.y, p1.y, p2.y});
+    const double maxY = std::max({p0.y, p1.y, p2.y});
+    const int rowFirst = std::max(FirstAtOrAfter(minY, true, m_height), m_top);
+    const int rowEnd = std::min(EndBefore(maxY, true, m_height), m_bottom);
+    // Every covered pixel's centre lies inside the triangle's bounds.
+    const double minX = std::min({p0.x, p1.x, p2.x});
+    const double maxX = std::max({p0.x, p1.x, p2.x});
+    if (rowFirst >= rowEnd || FirstAtOrAfter(minX, true, m_width) >= m_right ||
+        EndBefore(maxX, true, m_width) <= m_left)
+        return;
+
     const ScreenVertex v[3] = {p0, p1, p2};
     double edgeA[3], edgeB[3];
     bool topLeft[3];
@@ -303,10 +350,6 @@ void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex 
         slopes(&ScreenVertex::v, dvdx, dvdy);
     }
 
-    const double minY = std::min({p0.y, p1.y, p2.y});
-    const double maxY = std::max({p0.y, p1.y, p2.y});
-    const int rowFirst = std::max(FirstAtOrAfter(minY, true, m_height), m_top);
-    const int rowEnd = std::min(EndBefore(maxY, true, m_height), m_bottom);
 
     const bool fast = !state.texture && !state.blend && m_screen->format->BytesPerPixel == 4 &&
                       state.zFunc == D3DCMP_LESSEQUAL;
@@ -331,14 +374,8 @@ void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex 
         float* depth = m_depth.data() + size_t(y) * size_t(m_width);
         uint8_t* row = static_cast<uint8_t*>(m_screen->pixels) + y * m_screen->pitch;
         if (fast) {
-            uint32_t* pixels = reinterpret_cast<uint32_t*>(row);
-            for (int x = first; x < end; ++x, z += stepZ) {
-                if (state.zTest && !(z <= depth[x]))
-                    continue;
-                if (state.zWrite)
-                    depth[x] = z;
-                pixels[x] = ink.mapped;
-            }
+            FillOpaqueSpan(depth + first, reinterpret_cast<uint32_t*>(row) + first, end - first, z, stepZ,
+                           state.zTest, state.zWrite, ink.mapped);
             continue;
         }
         if (state.texture) {
