@@ -46,6 +46,35 @@ shot copies.bmp
 quit
 )";
 
+// The whole program in editor mode in a window under Xvfb, started from a
+// fresh copy of the game folder whose tables were built by a first run.
+class DeveloperTour : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_xvfb = testsupport::FindProgram("Xvfb");
+        if (m_xvfb.empty())
+            GTEST_SKIP() << "Xvfb is not installed";
+        gamerun::CopyGameFolder();
+        ASSERT_EQ(gamerun::RunToTheEnd({"startgame", "table_bin"}), 0) << testsupport::ReadFile("gix.out");
+        gamerun::RemoveRunLogs();
+    }
+    // Runs the program with these settings added and this input script.
+    void RunInEditor(const std::string& settings, const std::string& script)
+    {
+        std::ofstream("scripts/gix.cfg", std::ios::app) << settings;
+        std::ofstream("tour.txt") << script;
+        const testsupport::Xvfb server(m_xvfb, "800x600x24");
+        ASSERT_FALSE(server.Display().empty());
+        EXPECT_EQ(server.Run(GIX_PROGRAM, {"startgame", "editor", "input:tour.txt"}, {"SDL_AUDIODRIVER=dummy"}), 0)
+            << testsupport::ReadFile("window-run.log");
+    }
+
+private:
+    const testsupport::ScopedWorkDir m_dir;
+    std::string m_xvfb;
+};
+
 int CountLines(const std::string& text, const std::string& part)
 {
     int count = 0;
@@ -54,22 +83,9 @@ int CountLines(const std::string& text, const std::string& part)
     return count;
 }
 
-TEST(DeveloperTour, TheConsoleCopiesTheMainCharacterStartsAnEffectAndMasksThePassword)
+TEST_F(DeveloperTour, TheConsoleCopiesTheMainCharacterStartsAnEffectAndMasksThePassword)
 {
-    const std::string xvfb = testsupport::FindProgram("Xvfb");
-    if (xvfb.empty())
-        GTEST_SKIP() << "Xvfb is not installed";
-    const testsupport::ScopedWorkDir dir;
-    gamerun::CopyGameFolder();
-    ASSERT_EQ(gamerun::RunToTheEnd({"startgame", "table_bin"}), 0) << testsupport::ReadFile("gix.out");
-    gamerun::RemoveRunLogs();
-    std::ofstream("scripts/gix.cfg", std::ios::app) << kTourSettings;
-    std::ofstream("tour.txt") << kTour;
-
-    const testsupport::Xvfb server(xvfb, "800x600x24");
-    ASSERT_FALSE(server.Display().empty());
-    EXPECT_EQ(server.Run(GIX_PROGRAM, {"startgame", "editor", "input:tour.txt"}, {"SDL_AUDIODRIVER=dummy"}), 0)
-        << testsupport::ReadFile("window-run.log");
+    RunInEditor(kTourSettings, kTour);
     EXPECT_TRUE(Holds(RunLog("input"), "quit"));
 
     const std::string characters = RunLog("class ccharacter");
@@ -124,22 +140,9 @@ int NewColourPixels(const testsupport::BmpImage& before, const testsupport::BmpI
     return fresh;
 }
 
-TEST(DeveloperTour, TabShowsTheMapEditorPanelAndAColourDragPaintsTiles)
+TEST_F(DeveloperTour, TabShowsTheMapEditorPanelAndAColourDragPaintsTiles)
 {
-    const std::string xvfb = testsupport::FindProgram("Xvfb");
-    if (xvfb.empty())
-        GTEST_SKIP() << "Xvfb is not installed";
-    const testsupport::ScopedWorkDir dir;
-    gamerun::CopyGameFolder();
-    ASSERT_EQ(gamerun::RunToTheEnd({"startgame", "table_bin"}), 0) << testsupport::ReadFile("gix.out");
-    gamerun::RemoveRunLogs();
-    std::ofstream("scripts/gix.cfg", std::ios::app) << "\ncha = 1,12,12\n";
-    std::ofstream("editor.txt") << kEditorTour;
-
-    const testsupport::Xvfb server(xvfb, "800x600x24");
-    ASSERT_FALSE(server.Display().empty());
-    EXPECT_EQ(server.Run(GIX_PROGRAM, {"startgame", "editor", "input:editor.txt"}, {"SDL_AUDIODRIVER=dummy"}), 0)
-        << testsupport::ReadFile("window-run.log");
+    RunInEditor("\ncha = 1,12,12\n", kEditorTour);
     EXPECT_TRUE(Holds(RunLog("input"), "line 14: quit"));
 
     const testsupport::BmpImage start("start.bmp");

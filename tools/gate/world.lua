@@ -14,7 +14,7 @@ gate = {
       second_password = "sailor",
       cipher_level = 1,
       characters = {
-        { name = "Marin", job = "Newbie", level = 1, type = 1, hair = 2000 },
+        { name = "Marin", job = "Newbie", level = 10, type = 1, hair = 2000 },
       },
     },
     captain = {
