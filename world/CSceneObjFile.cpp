@@ -94,8 +94,8 @@ bool IsHeaderSound(const SceneObjFileHeader& header)
         return false;
     const int64_t sections = int64_t(header.nSectionCntX) * header.nSectionCntY;
     return sections <= (kMax - kHeaderSize) / kEntrySize && int64_t(header.nSectionObjNum) * kRecordSize <= kMax &&
-           int64_t(header.nSectionCntX) * header.nSectionWidth * 100 <= kMax &&
-           int64_t(header.nSectionCntY) * header.nSectionHeight * 100 <= kMax;
+           header.nSectionWidth <= kMax / 100 / header.nSectionCntX &&
+           header.nSectionHeight <= kMax / 100 / header.nSectionCntY;
 }
 
 int64_t IndexEnd(const SceneObjFileHeader& header)

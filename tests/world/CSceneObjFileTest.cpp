@@ -204,10 +204,15 @@ TEST_F(SceneObjFileTest, EveryFailureLeavesTheFileByteForByte)
     std::string huge = good;
     Put<int32_t>(huge, 24, 0x7fffffff);
     Put<int32_t>(huge, 28, 0x7fffffff);
+    std::string wide = good;
+    Put<int32_t>(wide, 24, 0x0ffffff0);
+    Put<int32_t>(wide, 28, 1);
+    Put<int32_t>(wide, 32, 0x7fffffff);
     const struct {
         const char* what;
         std::string bytes;
-    } kCases[] = {{"cut", cut}, {"no sections", badCount}, {"block outside", outside}, {"overflowing index", huge}};
+    } kCases[] = {{"cut", cut}, {"no sections", badCount}, {"block outside", outside}, {"overflowing index", huge},
+                     {"overflowing width", wide}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
         WriteAll("map/bad.obj", c.bytes);
@@ -215,7 +220,7 @@ TEST_F(SceneObjFileTest, EveryFailureLeavesTheFileByteForByte)
         EXPECT_FALSE(m_File.IsOpen());
         EXPECT_EQ(ReadAll("map/bad.obj"), c.bytes);
     }
-    EXPECT_EQ(m_Boxes.size(), 4u) << "each refusal shows its box";
+    EXPECT_EQ(m_Boxes.size(), 5u) << "each refusal shows its box";
 
     // No room for the new file (its temporary name is taken by a folder, as
     // a full disk would refuse it): nothing is put in the file's place.
@@ -283,7 +288,9 @@ TEST_F(SceneObjFileTest, EverySavedFuzzInputIsReadWithinItsFile)
         const std::string name = entry.path().filename().string();
         const long records = ReadSceneObjFuzzInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
                                                    ("map/" + name + ".obj").c_str());
-        EXPECT_EQ(records, name == "empty" ? 0 : name == "objects_and_effect" ? 6 : 1);
+        const bool refused = name.starts_with("refused");
+        const long expected = refused ? -1 : name == "empty" ? 0 : name == "objects_and_effect" ? 6 : 1;
+        EXPECT_EQ(records, expected) << "a refused input is named so";
         EXPECT_EQ(ReadAll("map/" + name + ".obj"), bytes) << "reading leaves the file as it was";
         ++inputs;
     }
