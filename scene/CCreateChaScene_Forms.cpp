@@ -104,12 +104,6 @@ void OnRotate(CGuiData* sender)
 
 void OnRotateClick(CGuiData* sender, int, int, uint32_t) { OnRotate(sender); }
 
-void OnCityPicture(CGuiData*, int, int, uint32_t)
-{
-    if (CCreateChaScene* scene = CCreateChaScene::GetCurrScene())
-        CCreateChaScene::OnCityForm(nullptr, 0, scene->GetHighlightCity(), 0, 0);
-}
-
 } // namespace
 
 bool CCreateChaScene::InitForms()
@@ -181,8 +175,6 @@ bool CCreateChaScene::_InitCityForm()
         ok = ok && m_pCityPic[k];
         if (m_pCityPic[k])
             m_pCityPic[k]->SetIsShow(true);
-        if (auto* picture = dynamic_cast<CImage*>(m_pCityPic[k]))
-            picture->evtMouseDown = OnCityPicture;
     }
     return ok;
 }
@@ -390,12 +382,12 @@ void CCreateChaScene::OnCityForm(CCompent* sender, int, int, int, uint32_t)
     CCreateChaScene* scene = GetCurrScene();
     if (!scene)
         return;
-    if (!sender) {
-        scene->_OnCityClick();
-    } else if (IsNamed(sender, "btnNo")) {
+    if (IsNamed(sender, "btnNo")) {
         scene->m_pCity->Dismiss();
         if (scene->m_pFound)
             scene->m_pFound->ShowModal();
+    } else {
+        scene->_OnCityClick();
     }
 }
 

@@ -1,7 +1,7 @@
 // The login road of the whole program against the test gate's sample world,
 // driven by an input script: the region and server, the sample account's
-// login, its character list, and the creation scene up to the name and the
-// city map; headless, and in a real window with screenshots.
+// login, its character list, a character created in the creation scene and
+// played into the world; headless, and in a real window with screenshots.
 #include "GameFolderRun.h"
 
 #include "support/Pictures.h"
@@ -24,7 +24,7 @@ namespace {
 // The positions are those of the sample forms at 800 x 600: the region and
 // server lists, the account form, the selection scene's "Create", a body of
 // the creation stage, its class form's "Next", the name field and "OK" of
-// the choice form.
+// the choice form, the first city and "OK" of its question, then "Play".
 const char kRoad[] = R"(# from the region form to the creation scene's city map
 click 200 152
 wait 2
@@ -55,6 +55,21 @@ shot found.bmp
 click 620 518
 wait 10
 shot city.bmp
+move 250 200
+wait 5
+move 266 232
+wait 5
+click 266 232
+wait 10
+shot question.bmp
+click 357 331
+waitlog select 30000 NetNewCha - Errno:0
+wait 40
+shot created.bmp
+click 204 550
+waitlog entermap 30000 harbor
+wait 60
+shot world.bmp
 quit
 )";
 
@@ -99,19 +114,28 @@ protected:
         EXPECT_TRUE(m_gate->WaitForCommand(kLoginCommand).has_value()) << "the login request";
         const std::string select = RunLog("select");
         EXPECT_TRUE(Holds(select, "NetLoginSuccess - CharNum:1")) << select;
+        EXPECT_TRUE(m_gate->WaitForCommand(kNewChaCommand).has_value()) << "the creation request";
+        EXPECT_TRUE(Holds(select, "NetNewCha - Errno:0")) << select;
+        EXPECT_TRUE(m_gate->WaitForCommand(kBeginPlayCommand).has_value()) << "the new character played";
+        EXPECT_TRUE(Holds(RunLog("entermap"), "harbor"));
+        const auto account = m_gate->Account("sailor");
+        ASSERT_TRUE(account.has_value());
+        EXPECT_EQ(account->characters.back().name, "Skipper") << "the new character is the account's";
         const std::string input = RunLog("input");
         EXPECT_TRUE(Holds(input, ": quit")) << input;
         EXPECT_EQ(RunLog("error"), "");
     }
 
     static constexpr uint16_t kLoginCommand = 431;
+    static constexpr uint16_t kBeginPlayCommand = 433;
+    static constexpr uint16_t kNewChaCommand = 435;
     const testsupport::ScopedWorkDir m_dir;
     std::unique_ptr<gixgate::Gate> m_gate;
 };
 
 } // namespace
 
-TEST_F(LoginRoadProgram, LogsInHeadlessAndReachesTheCreationScene)
+TEST_F(LoginRoadProgram, LogsInCreatesAndPlaysACharacterHeadless)
 {
     EXPECT_EQ(gamerun::RunToTheEnd({"startgame", "input:road.txt"}), 0) << testsupport::ReadFile("gix.out");
     ExpectTheRoad();
@@ -125,7 +149,8 @@ TEST_F(LoginRoadProgram, ShowsEveryStepInARealWindow)
     ASSERT_NE(code, gamerun::kNoDisplay);
     EXPECT_EQ(code, 0) << testsupport::ReadFile("window-run.log");
     ExpectTheRoad();
-    const char* shots[] = {"login.bmp", "select.bmp", "create.bmp", "found.bmp", "city.bmp"};
+    const char* shots[] = {"login.bmp", "select.bmp", "create.bmp",  "found.bmp",
+                           "city.bmp",  "question.bmp", "created.bmp", "world.bmp"};
     testsupport::BmpImage previous;
     for (const char* shot : shots) {
         testsupport::BmpImage image(shot);

@@ -263,7 +263,8 @@ TEST_F(GateAccountTest, TheGateAnswersTheAccountRequestsFromTheLoggedInAccount)
     CS_BeginPlay("Nobody");
     EXPECT_TRUE(Logged("select", "NetBeginPlay - Errno:524"));
     CS_BeginPlay("Anna");
-    EXPECT_TRUE(Logged("select", "NetBeginPlay - Errno:0"));
+    EXPECT_TRUE(Logged(Text(295), "harbor")) << "a character the account holds enters its map";
+    EXPECT_EQ(ReadLog("select").find("NetBeginPlay - Errno:0"), std::string::npos) << "no refusal with code 0";
 
     stNetChangeChaPart look;
     look.sTypeID = 3;

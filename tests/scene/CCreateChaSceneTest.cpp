@@ -105,7 +105,7 @@ protected:
         auto* picture = dynamic_cast<GUI::CImage*>(Form("frmCity")->Find("imgCity1"));
         ASSERT_NE(picture, nullptr);
         g_pGameApp->SetMouseXY(picture->GetX() + 2, picture->GetY() + 2);
-        picture->evtMouseDown(picture, picture->GetX() + 2, picture->GetY() + 2, 0);
+        ClickFormButton(Form("frmCity"), "btnCity1");
         const testsupport::ShownBox box = testsupport::ShownSelectBox();
         ASSERT_NE(box.evt, nullptr);
         box.evt(nullptr, 2, 0, 0, 0);
@@ -269,6 +269,11 @@ TEST_F(CreateChaSceneTest, TheCityComesFromTheGeneratorAndLightsUpOnlyAfterTheMo
     EXPECT_EQ(scene->GetHighlightCity(), 0);
     EXPECT_FALSE(Form("frmCity")->Find("imgCity20")->GetIsShow());
     EXPECT_TRUE(Form("frmCity")->Find("imgCity00")->GetIsShow()) << "row 0 always stays";
+    ClickFormButton(Form("frmCity"), "btnCity2");
+    EXPECT_EQ(testsupport::ShownSelectBox().form, nullptr) << "a click with no city picture under the mouse";
+    g_pGameApp->SetMouseXY(city2->GetX() + 5, city2->GetY() + 5);
+    ClickFormButton(Form("frmCity"), "btnCity2");
+    EXPECT_EQ(testsupport::ShownSelectBox().text, g_StringSet.GetString(43));
 }
 
 TEST_F(CreateChaSceneTest, TheNameRuleRefusesWithItsTexts)

@@ -10,11 +10,11 @@
 // A login (431) whose proof and ticket check out against the world's
 // accounts is answered with the account's characters (931); from then on
 // the session is scrambled at the account's cipher level, and the gate
-// answers the account requests: begin play (433 -> 933), end play (434 ->
-// 934 with the list), create (435 -> 935; 526 for a name the world holds)
-// and delete (436 -> 936, after checking the second-password digest), the
-// second password's creation and change (346/347 -> 941/942) and the
-// logout (432, a call, answered empty). No ping leaves between a login
+// answers the account requests: begin play (433 -> the map; 933 when
+// refused), end play (434 -> 934 with the list), create (435 -> 935; 526
+// for a name the world holds) and delete (436 -> 936, after checking the
+// second-password digest), the second password's creation and change
+// (346/347 -> 941/942) and the logout (432, a call, answered empty). No ping leaves between a login
 // request and its reply.
 //
 // Tests send typed messages or raw bytes, wait for a command with a

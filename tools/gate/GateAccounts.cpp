@@ -162,7 +162,10 @@ std::vector<GateMessage> Gate::_BeginPlay(GatePacket& packet)
         return {CodeReply(kCmdBeginPlayReply, kCodeNotLoggedIn)};
     const bool held = std::any_of(account->characters.begin(), account->characters.end(),
                                   [&](const GateCharacter& cha) { return cha.name == name; });
-    return {CodeReply(kCmdBeginPlayReply, held ? 0 : kCodeNoSuchCharacter)};
+    // A begin play that succeeds is answered by the character's map alone.
+    if (held)
+        return {};
+    return {CodeReply(kCmdBeginPlayReply, kCodeNoSuchCharacter)};
 }
 
 std::vector<GateMessage> Gate::_EndPlay()

@@ -19,7 +19,7 @@ namespace gixgate {
 namespace {
 
 constexpr uint16_t kBeginPlay = 433;
-constexpr uint16_t kBeginPlayReply = 933;
+constexpr uint16_t kEnterMap = 516;
 constexpr uint16_t kTeamMemberState = 519;
 constexpr uint16_t kTeamCancel = 5003;
 constexpr uint16_t kFriendCancel = 5013;
@@ -90,12 +90,8 @@ GateMessage& PutMateLook(GateMessage& message)
     return message;
 }
 
-bool IsSuccessfulBeginPlay(const GateMessage& reply)
-{
-    const Bytes frame = reply.Frame();
-    return reply.Cmd() == kBeginPlayReply && frame.size() >= kFrameHead + 4 && frame[kFrameHead + 2] == 0 &&
-           frame[kFrameHead + 3] == 0;
-}
+// The world answers a begin play it accepts with the character's map.
+bool IsSuccessfulBeginPlay(const GateMessage& reply) { return reply.Cmd() == kEnterMap; }
 
 } // namespace
 
