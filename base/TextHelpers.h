@@ -15,6 +15,9 @@ std::string CutTextLine(std::string& text, int width);
 
 // Replaces every colour code "#NN" with NN below count by its tag "</NN>".
 void ColorCodesToTags(std::string& text, int count);
+// The face codes a player typed ("#NN" below the face count) as the rich
+// memo's picture tags; the same replacement as the colour codes'.
+inline void ConvertFaceCodes(std::string& text, int faceCount) { ColorCodesToTags(text, faceCount); }
 
 // Copies src into dst, turning spaces into line feeds so that the first line
 // holds at most width characters and every later line at most width - 1

@@ -60,6 +60,8 @@ GateMessage Team(uint8_t kind, std::initializer_list<Who> members)
     return team;
 }
 
+constexpr int kWorldForms = 1;
+
 GateMessage SessionMade(uint32_t id, std::initializer_list<Who> members)
 {
     GateMessage made(CMD_PC_CHAT_SESSION_CREATE);
@@ -90,6 +92,8 @@ protected:
         SetTeamLeaderID(0);
         GUI::CStartMgr::SetIsCanTeam(true);
         CloseSessionsAndInvitations();
+        // The chat sessions' windows are forms of the world.
+        ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kWorldForms));
     }
     void TearDown() override
     {

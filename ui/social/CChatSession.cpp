@@ -1,7 +1,18 @@
 #include "ui/social/CChatSession.h"
 
+#include "base/TextHelpers.h"
+#include "gui/controls/CGraphItems.h"
+#include "gui/controls/CTreeGridNode.h"
+#include "gui/controls/CTreeView.h"
+#include "gui/draw/CGuiPic.h"
+#include "gui/draw/GuiFrame.h"
 #include "net/ChatRequests.h"
+#include "scene/CGameScene.h"
+#include "ui/social/ChatSessionSteps.h"
+#include "ui/social/ChatSessions.h"
 #include "ui/social/UIChat.h"
+#include "ui/social/UIChatForms.h"
+#include "world/CCharacter.h"
 
 #include <algorithm>
 #include <list>
@@ -9,6 +20,12 @@
 #include <sstream>
 
 namespace {
+
+constexpr uint32_t kItemColor = 0xef5c3cd3;
+constexpr int kItemFrames = 2;
+constexpr int kSmallHead = 16;
+constexpr const char* kUnreadFrame = "texture/ui/system/slide.tga";
+constexpr const char* kSelfName = "Self";
 
 std::list<std::unique_ptr<CChatSession>> g_ChatSessions;
 
@@ -23,7 +40,19 @@ void ForEachLine(const std::string& text, Send send)
             send(line);
 }
 
+void RefreshTree()
+{
+    if (GUI::CTreeView* tree = GUI::CChat::GetTreeView())
+        tree->Refresh();
+}
+
 } // namespace
+
+std::string SessionItemText(const CChatSession& session)
+{
+    const stSessionMember* first = session.GetMember(0);
+    return (first ? first->strName : std::string()) + "(" + std::to_string(session.GetMemberCount()) + ")";
+}
 
 CChatSession* CChatSession::_Create(uint32_t id, const stNetSessionMember* entries, int count, int state)
 {
@@ -42,10 +71,39 @@ CChatSession* CChatSession::_Create(uint32_t id, const stNetSessionMember* entri
     auto session = std::make_unique<CChatSession>(id, state);
     session->AddMembers(entries, count);
     g_ChatSessions.push_back(std::move(session));
-    return g_ChatSessions.back().get();
+    CChatSession* made = g_ChatSessions.back().get();
+    made->_MakeTreeItem(state == kOpen);
+    return made;
 }
 
-CChatSession::CChatSession(uint32_t id, int state) : m_bCreated(id != 0), m_nID(id) { SetState(state); }
+// The own request's item has its hint and clipped text at once and a blink
+// frame; another player's shows the whole text until the next item refresh.
+void CChatSession::_MakeTreeItem(bool ownRequest)
+{
+    auto item = std::make_unique<GUI::CTextGraph>(kItemFrames);
+    const std::string text = SessionItemText(*this);
+    if (ownRequest) {
+        item->SetHint(text.c_str());
+        item->SetString(ClipTextWithDots(text, GUI::kShowNameBytes).c_str());
+    } else {
+        item->SetString(text.c_str());
+    }
+    item->SetColor(kItemColor);
+    item->SetPointer(this);
+    const stSessionMember* first = GetMember(0);
+    if (first && GUI::LoadSmallHead(item->GetImage(), first->nIcon, true) && ownRequest) {
+        const GUI::stGuiFrame* head = item->GetImage()->GetImage(0);
+        item->GetImage()->LoadImage(kUnreadFrame, kSmallHead, kSmallHead, 1, head ? head->nX : 0, head ? head->nY : 0);
+        item->GetImage()->SetFrame(0);
+    }
+    m_pTreeItem = item.get();
+    GUI::CTreeGridNode* node = GUI::CChat::GetSessionNode();
+    if (node && node->AddItem(item.get()))
+        item.release();
+    else
+        m_pOwnItem = std::move(item);
+    RefreshTree();
+}
 
 void CChatSession::SetID(bool created, uint32_t id)
 {
@@ -53,46 +111,72 @@ void CChatSession::SetID(bool created, uint32_t id)
     m_nID = id;
 }
 
-bool CChatSession::SetState(int state)
+void CChatSession::SetUnread(bool unread)
 {
-    if (state < kHidden || state > kMinimised)
-        return false;
-    m_nState = state;
-    return true;
+    m_bUnread = unread;
+    m_nBlink = 0;
 }
-
-void CChatSession::SetUnread(bool unread) { m_bUnread = unread; }
 
 const stSessionMember* CChatSession::GetMember(int index) const
 {
-    return index >= 0 && index < GetMemberCount() ? &m_Members[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < GetMemberCount() ? m_Members[static_cast<size_t>(index)].get() : nullptr;
 }
+
+stSessionMember* CChatSession::FindMember(uint32_t commId)
+{
+    const auto it = std::find_if(m_Members.begin(), m_Members.end(),
+                                 [commId](const auto& m) { return m->nCommID == commId; });
+    return it == m_Members.end() ? nullptr : it->get();
+}
+
+bool CChatSession::HasMember(uint32_t commId) { return FindMember(commId) != nullptr; }
 
 bool CChatSession::HasMemberName(const char* name) const
 {
     const std::string wanted = name ? name : "";
-    return std::any_of(m_Members.begin(), m_Members.end(),
-                       [&](const stSessionMember& m) { return m.strName == wanted; });
+    return std::any_of(m_Members.begin(), m_Members.end(), [&](const auto& m) { return m->strName == wanted; });
 }
 
 void CChatSession::AddMembers(const stNetSessionMember* entries, int count)
 {
     for (int i = 0; entries && i < count; ++i)
         if (entries[i].ulCommID != g_nOwnCommID)
-            m_Members.push_back({entries[i].strName, entries[i].strMotto, entries[i].ulCommID, entries[i].sIconID});
+            m_Members.push_back(std::make_unique<stSessionMember>(
+                stSessionMember{entries[i].strName, entries[i].strMotto, entries[i].ulCommID, entries[i].sIconID}));
+    HideMemberMenu();
+    Refresh();
 }
 
 bool CChatSession::DelMember(uint32_t commId)
 {
     const auto it = std::find_if(m_Members.begin(), m_Members.end(),
-                                 [commId](const stSessionMember& m) { return m.nCommID == commId; });
+                                 [commId](const auto& m) { return m->nCommID == commId; });
     if (it == m_Members.end())
         return false;
     m_Members.erase(it);
+    HideMemberMenu();
+    Refresh();
     return true;
 }
 
-void CChatSession::AddLine(uint32_t /*speaker*/, const char* /*text*/) { ++m_nLines; }
+void CChatSession::AddLine(uint32_t speaker, const char* text)
+{
+    auto line = std::make_unique<stSessionLine>();
+    if (const stSessionMember* member = FindMember(speaker)) {
+        line->strName = member->strName;
+        line->strMotto = member->strMotto;
+    } else if (CCharacter* self = CGameScene::GetMainCha()) {
+        line->strName = self->GetCommName();
+        line->strMotto = self->GetMottoName();
+    } else {
+        line->strName = kSelfName;
+    }
+    line->strText = text ? text : "";
+    m_Lines.push_back(std::move(line));
+    Refresh();
+}
+
+void CChatSession::ClearLines() { m_Lines.clear(); }
 
 void CChatSession::AddPendingText(const char* text) { m_strPendingText += std::string(text ? text : "") + "\n"; }
 
@@ -110,6 +194,18 @@ void CChatSession::_FlushPending()
     m_strPendingText.clear();
     ForEachLine(m_strPendingInvite, [this](const std::string& name) { CP_ChatSessionInvite(m_nID, name.c_str()); });
     m_strPendingInvite.clear();
+}
+
+GUI::CTextGraph* TreeItemInNode(const CChatSession& session)
+{
+    GUI::CTreeGridNode* node = GUI::CChat::GetSessionNode();
+    GUI::CTextGraph* item = session.GetTreeItem();
+    if (!node || !item)
+        return nullptr;
+    for (int i = 0; i < node->GetItemCount(); ++i)
+        if (node->GetItemByIndex(i) == item)
+            return item;
+    return nullptr;
 }
 
 CChatSession* FindChatSession(uint32_t id)
@@ -161,8 +257,10 @@ void DestroyChatSession(uint32_t id)
 {
     const auto it = std::find_if(g_ChatSessions.begin(), g_ChatSessions.end(),
                                  [id](const auto& session) { return session->GetID() == id; });
-    if (it != g_ChatSessions.end())
-        g_ChatSessions.erase(it);
+    if (it == g_ChatSessions.end())
+        return;
+    g_ChatSessions.erase(it);
+    RefreshTree();
 }
 
 void ChatSessionMemberLeft(uint32_t id, uint32_t commId)
@@ -182,7 +280,31 @@ void OnChatSessionSay(uint32_t id, uint32_t speaker, const char* text)
     CChatSession* session = FindChatSession(id);
     if (!session)
         return;
-    if (session->GetState() == CChatSession::kHidden)
+    if (session->GetState() == CChatSession::kHidden) {
+        stSessionMember* member = session->FindMember(speaker);
+        session->SetRemindText(member ? member->strName.c_str() : "", text);
         session->SetState(CChatSession::kReminder);
+    }
     session->AddLine(speaker, text);
+}
+
+void SetChatMemberMotto(uint32_t commId, const char* motto)
+{
+    if (!motto)
+        return;
+    for (const auto& session : g_ChatSessions) {
+        stSessionMember* member = session->FindMember(commId);
+        if (!member)
+            continue;
+        member->strMotto = motto;
+        session->Refresh();
+    }
+}
+
+// The destructors take each tree item out of the node.
+void ClearChatSessions()
+{
+    while (!g_ChatSessions.empty())
+        g_ChatSessions.pop_front();
+    RefreshTree();
 }

@@ -2,15 +2,25 @@
 // window, and what its blink timer asks of them.
 #include "ui/social/CChatSession.h"
 
+#include "base/TextHelpers.h"
+#include "gui/controls/CGraphItems.h"
+#include "gui/controls/CLabel.h"
+#include "gui/controls/CTreeView.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "net/ChatRequests.h"
+#include "ui/social/ChatSessionSteps.h"
 #include "ui/social/UIChat.h"
+#include "ui/social/UIChatForms.h"
 
 #include <string>
 #include <vector>
 
 namespace {
+
+constexpr uint32_t kBarColor = 0xff000000;
+constexpr uint32_t kBarBlinkColor = 0xffa0a030;
+constexpr int kBarBlinks = 13;
 
 // The first session whose members are exactly these names.
 CChatSession* FindSessionOf(const std::vector<std::string>& names)
@@ -39,6 +49,8 @@ void StartSession(const std::vector<std::string>& names, bool clearUnread)
             session->SetState(CChatSession::kOpen);
         if (clearUnread)
             session->SetUnread(false);
+        if (GUI::CForm* form = session->GetCurForm())
+            form->Show();
         return;
     }
     std::vector<const char*> texts;
@@ -47,10 +59,35 @@ void StartSession(const std::vector<std::string>& names, bool clearUnread)
     CP_ChatSessionCreate(texts.data(), static_cast<uint8_t>(texts.size()));
 }
 
-void OpenSession(CChatSession* session)
+void SetBarColor(CChatSession& session, uint32_t color)
 {
-    session->SetUnread(false);
-    session->SetState(CChatSession::kOpen);
+    if (GUI::CForm* bar = session.GetMinForm())
+        if (GUI::CGuiData* label = bar->Find("labName"))
+            label->SetTextColor(color);
+}
+
+// The hint and clipped text; an unread item shows its next frame and a
+// minimised bar's label flashes thirteen times, then stays lit.
+void RefreshItem(CChatSession& session)
+{
+    GUI::CTextGraph* item = TreeItemInNode(session);
+    if (!item)
+        return;
+    const std::string text = SessionItemText(session);
+    item->SetHint(text.c_str());
+    item->SetString(ClipTextWithDots(text, GUI::kShowNameBytes).c_str());
+    if (!session.GetUnread()) {
+        item->GetImage()->SetFrame(0);
+        SetBarColor(session, kBarColor);
+        session.SetBlink(0);
+        return;
+    }
+    item->GetImage()->Next();
+    if (session.GetState() == CChatSession::kMinimised) {
+        SetBarColor(session, session.GetBlink() % 2 ? kBarBlinkColor : kBarColor);
+        if (session.GetBlink() < kBarBlinks)
+            session.SetBlink(session.GetBlink() + 1);
+    }
 }
 
 } // namespace
@@ -71,7 +108,12 @@ void StartChatSessionByNames(const std::string* names)
     StartSession(std::vector<std::string>(names, names + g_byChatNameCount), false);
 }
 
-void OpenChatSessionByItem(GUI::CTextGraph* item) { g_pOpenedChatSessionItem = item; }
+void OpenChatSessionByItem(GUI::CTextGraph* item)
+{
+    for (int i = 0; CChatSession* session = GetChatSession(i); ++i)
+        if (item && session->GetTreeItem() == item)
+            session->Open();
+}
 
 void LeaveChatSession(CChatSession* session)
 {
@@ -79,11 +121,18 @@ void LeaveChatSession(CChatSession* session)
         return;
     const uint32_t id = session->GetID();
     CP_ChatSessionLeave(id);
-    session->SetUnread(false);
+    session->FreeRemindColumn();
+    session->ClearUnread();
     DestroyChatSession(id);
 }
 
-CChatSession* FindChatSessionByForm(GUI::CForm* /*form*/) { return nullptr; }
+CChatSession* FindChatSessionByForm(GUI::CForm* form)
+{
+    for (int i = 0; CChatSession* session = GetChatSession(i); ++i)
+        if (form && session->GetCurForm() == form)
+            return session;
+    return nullptr;
+}
 
 bool HasUnreadChatSession()
 {
@@ -93,7 +142,13 @@ bool HasUnreadChatSession()
     return false;
 }
 
-void RefreshChatSessionItems() { ++g_nChatSessionItemRefreshes; }
+void RefreshChatSessionItems()
+{
+    for (int i = 0; CChatSession* session = GetChatSession(i); ++i)
+        RefreshItem(*session);
+    if (GUI::CTreeView* tree = GUI::CChat::GetTreeView())
+        tree->Refresh();
+}
 
 bool _OnChatHotKey(char& key, int& /*value*/)
 {
@@ -103,7 +158,7 @@ bool _OnChatHotKey(char& key, int& /*value*/)
     for (int i = 0; CChatSession* session = GetChatSession(i); ++i) {
         const int state = session->GetState();
         if (state == CChatSession::kReminder || state == CChatSession::kMinimised) {
-            OpenSession(session);
+            session->Open();
             return true;
         }
     }

@@ -1,27 +1,15 @@
 #pragma once
-// The private chat sessions of several people.
-//
-// FIXME: the sessions come with their own issue; until then the motto a
-// social list hands over for a person is only kept.
+// What the rest of the program asks of every private chat session at once
+// (CChatSession.h holds the sessions themselves).
 #include <cstdint>
-#include <map>
-#include <string>
 
-inline std::map<uint32_t, std::string> g_ChatMemberMottos;
-
-// The person's motto in every open session; a null motto does nothing.
-inline void SetChatMemberMotto(uint32_t commId, const char* motto)
-{
-    if (motto)
-        g_ChatMemberMottos[commId] = motto;
-}
+// The person's motto in every session he is in, each of which refreshes; a
+// null motto does nothing.
+void SetChatMemberMotto(uint32_t commId, const char* motto);
 
 // Ends every private chat session at once, without leave requests.
-// FIXME: until the sessions exist, the mottos kept for them are dropped and
-// the calls counted.
-inline int g_nChatSessionClears = 0;
-inline void ClearChatSessions()
-{
-    g_ChatMemberMottos.clear();
-    ++g_nChatSessionClears;
-}
+void ClearChatSessions();
+
+// The social window's start and end: the sessions go, and the session forms'
+// templates are looked up again by the next session.
+void ForgetChatSessionForms();

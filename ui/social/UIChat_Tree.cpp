@@ -27,6 +27,7 @@
 #include "ui/CStartMgr.h"
 #include "ui/social/CCozeForm.h"
 #include "ui/social/CChatSession.h"
+#include "ui/social/ChatSessions.h"
 #include "ui/social/GuildData.h"
 #include "ui/social/UIChatForms.h"
 #include "world/CCharacter.h"
@@ -480,6 +481,7 @@ void CChat::_Forget()
     g_stChatWindow = {};
     g_stChatForms = {};
     g_pMenuMember = nullptr;
+    ForgetChatSessionForms();
 }
 
 bool CChat::_BindFriendsForm()

@@ -2,6 +2,7 @@
 
 #include "base/StringSet.h"
 #include "gui/controls/CGraphItems.h"
+#include "ui/social/CChatSession.h"
 #include "ui/social/ChatSessions.h"
 #include "ui/social/CUIGuildMgr.h"
 #include "ui/social/GuildData.h"
@@ -30,9 +31,9 @@ protected:
     }
     void TearDown() override
     {
+        ClearChatSessions();
         GameUIFixture::TearDown();
         g_GuildMembers.clear();
-        g_ChatMemberMottos.clear();
         SetTeamLeaderID(0);
     }
 
@@ -129,6 +130,8 @@ TEST_F(SocialModelTest, AFriendWhoJoinsTheTeamGetsTheNewMottoEverywhere)
     guildBob->pTextGraph = &item;
     AddGuildMember(std::move(guildBob));
     const int refills = g_stUIGuildMgr.GetRefreshCount();
+    const stNetSessionMember sessionBob{9, "Bob", "", 1};
+    CChatSession* session = CreateInvitedChatSession(40, &sessionBob, 1);
 
     Team().Add(9, "Bob", "a much longer motto", 1);
     EXPECT_EQ(friendBob->GetMotto(), "a much longer motto");
@@ -136,7 +139,7 @@ TEST_F(SocialModelTest, AFriendWhoJoinsTheTeamGetsTheNewMottoEverywhere)
     EXPECT_EQ(item.GetHint(), "Bob(a much longer motto)");
     EXPECT_EQ(std::string(item.GetString()), "Bob(a much l..");
     EXPECT_EQ(g_stUIGuildMgr.GetRefreshCount(), refills + 1);
-    EXPECT_EQ(g_ChatMemberMottos[9], "a much longer motto");
+    EXPECT_EQ(session->GetMember(0)->strMotto, "a much longer motto") << "the chat session's member too";
 
     Nearby().Add(10, "Nobody", "m", 0);
     EXPECT_EQ(g_stUIGuildMgr.GetRefreshCount(), refills + 1) << "no guild member, no refill";

@@ -1,0 +1,439 @@
+// Private chat sessions on the sample forms: starting and reusing them from
+// the friends window, their tree items and blinking, the texts kept while a
+// session has no id, leaving and ending, and the transcripts. The requests
+// go to a gate on loopback.
+#include "ChatBoxFixture.h"
+
+#include "base/GameConfig.h"
+
+#include "base/StringSet.h"
+#include "engine/VLInput.h"
+#include "gui/controls/CEdit.h"
+#include "gui/controls/CGraphItems.h"
+#include "gui/controls/CItem.h"
+#include "gui/controls/CLabel.h"
+#include "gui/controls/CTextButton.h"
+#include "gui/controls/CTreeGridNode.h"
+#include "gui/controls/CTreeView.h"
+#include "gui/core/CForm.h"
+#include "gui/core/CFormMgr.h"
+#include "gui/core/CGuiTimer.h"
+#include "gui/core/CMenu.h"
+#include "gui/core/CMenuItem.h"
+#include "net/ActionRequests.h"
+#include "net/ChatHandlers.h"
+#include "net/ChatRequests.h"
+#include "net/NetIF.h"
+#include "platform/Tick.h"
+#include "scene/CGameScene.h"
+#include "tools/gate/Gate.h"
+#include "ui/CStartMgr.h"
+#include "ui/social/CChatSession.h"
+#include "ui/social/ChatLog.h"
+#include "ui/social/ChatSessions.h"
+#include "ui/social/UIChat.h"
+#include "world/CCharacter.h"
+
+#include "support/SavedValue.h"
+#include "support/ScopedWorkDir.h"
+#include "support/WaitFor.h"
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using GUI::CChat;
+using GUI::CMember;
+using GUI::CTeam;
+using GUI::CTeamMgr;
+using GUI::CTextGraph;
+
+namespace {
+
+constexpr int kWorldForms = 1;
+constexpr uint16_t kMarker = 6400;
+constexpr uint32_t kBob = 7;
+constexpr uint32_t kCid = 8;
+
+std::time_t Utc(int year, int month, int day)
+{
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = 12;
+    return timegm(&t);
+}
+
+} // namespace
+
+class ChatSessionTest : public ChatBoxFixture {
+protected:
+    void SetUp() override
+    {
+        ChatBoxFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kWorldForms));
+        ASSERT_NE(CChat::GetTreeView(), nullptr);
+        g_nOwnCommID = 1;
+        ASSERT_TRUE(CS_Connect("127.0.0.1", m_gate.Port(), 3000));
+        ASSERT_TRUE(testsupport::WaitFor([] {
+            g_pNetIF->PeekPacket(0);
+            return g_pNetIF->IsConnected();
+        }));
+    }
+    void TearDown() override
+    {
+        ClearChatSessions();
+        SetChatLogClock(0);
+        CS_Disconnect(0);
+        g_nOwnCommID = 0;
+        ChatBoxFixture::TearDown();
+    }
+
+    static CTeam& Friends() { return *CChat::GetTeamMgr()->GetTeam(CTeamMgr::kFriends); }
+    static GUI::CTreeGridNode* Node() { return CChat::GetSessionNode(); }
+    static GUI::CForm* QQ() { return GUI::CFormMgr::I().FindInTemplete("frmQQ", kWorldForms); }
+
+    // The answer to the player's own request: he is the first entry.
+    static CChatSession* Made(uint32_t id, std::vector<stNetSessionMember> others)
+    {
+        others.insert(others.begin(), stNetSessionMember{1, "Me", "", 1});
+        NetPCChatSessionCreate(id, others);
+        return FindChatSession(id);
+    }
+    // Another player opened it.
+    static CChatSession* Invited(uint32_t id, std::vector<stNetSessionMember> members)
+    {
+        NetPCChatSessionCreate(id, members);
+        return FindChatSession(id);
+    }
+    static stNetSessionMember Bob() { return {kBob, "Bob", "rum", 1}; }
+    static stNetSessionMember Cid() { return {kCid, "Cid", "", 9}; }
+
+    // The session requests the gate read since the last call, as
+    // "cmd fields"; a marker goes out behind them.
+    std::vector<std::string> SentSince()
+    {
+        CP_GmSay("marker");
+        EXPECT_TRUE(m_gate.WaitForCommand(kMarker));
+        std::vector<std::string> sent;
+        const std::vector<gixgate::GatePacket> received = m_gate.Received();
+        for (size_t i = m_nSeen; i < received.size(); ++i) {
+            gixgate::GatePacket packet = received[i];
+            const uint16_t cmd = packet.Cmd();
+            if (cmd == 6406) {
+                std::string names = "6406";
+                for (uint8_t n = packet.Byte(); n > 0; --n)
+                    names += " " + packet.String();
+                sent.push_back(names);
+            } else if (cmd == 6407 || cmd == 6408) {
+                const uint32_t id = packet.Long();
+                sent.push_back(std::to_string(cmd) + " " + std::to_string(id) + " " + packet.String());
+            } else if (cmd == 6409) {
+                sent.push_back("6409 " + std::to_string(packet.Long()));
+            } else if (cmd == 6011) {
+                sent.push_back("6011 " + packet.String());
+            }
+        }
+        m_nSeen = received.size();
+        return sent;
+    }
+    // The friends window's blink timer fires once more.
+    void Blink()
+    {
+        m_tick.Advance(301);
+        GUI::CGuiTimer::FrameMove(platform::GetTickCount());
+    }
+
+    // The heads come from the chat icon table in its text form.
+    testsupport::SavedValue<bool> m_textTables{g_bBinaryTable, false};
+    platform::ScopedManualTick m_tick{1000};
+    gixgate::Gate m_gate;
+    size_t m_nSeen = 0;
+};
+
+TEST_F(ChatSessionTest, StartingReusesOnlyTheSessionOfExactlyThosePeople)
+{
+    CMember* bob = Friends().Add(kBob, "Bob", "", 1);
+    CMember* cid = Friends().Add(kCid, "Cid", "", 1);
+    CMember* one[] = {bob};
+    CMember* two[] = {bob, cid};
+    StartChatSession(one, 1);
+    EXPECT_EQ(SentSince(), std::vector<std::string>{"6406 Bob"});
+
+    CChatSession* pair = Made(30, {Bob(), Cid()});
+    ASSERT_NE(pair, nullptr);
+    StartChatSession(one, 1);
+    EXPECT_EQ(SentSince(), std::vector<std::string>{"6406 Bob"}) << "a session of two is no session with Bob";
+
+    CChatSession* single = Made(31, {Bob()});
+    single->SetState(CChatSession::kHidden);
+    single->SetUnread(true);
+    StartChatSession(one, 1);
+    StartChatSession(two, 2);
+    EXPECT_TRUE(SentSince().empty());
+    EXPECT_EQ(single->GetState(), CChatSession::kOpen);
+    EXPECT_FALSE(single->GetUnread());
+
+    single->SetState(CChatSession::kMinimised);
+    single->SetUnread(true);
+    const std::string names[] = {"Bob"};
+    g_byChatNameCount = 1;
+    StartChatSessionByNames(names);
+    EXPECT_EQ(single->GetState(), CChatSession::kOpen);
+    EXPECT_TRUE(single->GetUnread()) << "the guild's way keeps the mark";
+    const std::string guildMate[] = {"Dee"};
+    StartChatSessionByNames(guildMate);
+    EXPECT_EQ(SentSince(), std::vector<std::string>{"6406 Dee"});
+}
+
+TEST_F(ChatSessionTest, TheTreeItemsOfBothCreators)
+{
+    CChatSession* own = Made(40, {{kBob, "Bartholomews", "", 1}});
+    ASSERT_NE(own, nullptr);
+    CTextGraph* item = own->GetTreeItem();
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(Node()->GetItemCount(), 1);
+    EXPECT_EQ(Node()->GetItemByIndex(0), item);
+    EXPECT_EQ(item->GetHint(), "Bartholomews(1)");
+    EXPECT_STREQ(item->GetString(), "Bartholomews..");
+    EXPECT_EQ(item->GetPointer(), own);
+    EXPECT_NE(item->GetImage()->GetImage(0)->nTexture, -1) << "the head of icon 1";
+    EXPECT_NE(item->GetImage()->GetImage(1)->nTexture, -1) << "the blink frame";
+    EXPECT_EQ(own->GetState(), CChatSession::kOpen);
+
+    CChatSession* other = Invited(41, {{kCid, "Cidoniaaaaaaaaa", "", 1}, {1, "Me", "", 1}});
+    ASSERT_NE(other, nullptr);
+    CTextGraph* invited = other->GetTreeItem();
+    EXPECT_STREQ(invited->GetString(), "Cidoniaaaaaaaaa(1)") << "whole until the next refresh";
+    EXPECT_EQ(invited->GetHint(), "");
+    EXPECT_EQ(invited->GetImage()->GetImage(1)->nTexture, -1);
+    EXPECT_EQ(other->GetState(), CChatSession::kHidden);
+    RefreshChatSessionItems();
+    EXPECT_STREQ(invited->GetString(), "Cidoniaaaaaa..");
+    EXPECT_EQ(invited->GetHint(), "Cidoniaaaaaaaaa(1)");
+
+    EXPECT_EQ(Made(40, {Cid()}), own) << "an id already open stays as it is";
+    EXPECT_EQ(GetChatSessionCount(), 2);
+    NetPCChatSessionCreate(42, {{1, "Me", "", 1}});
+    EXPECT_EQ(FindChatSession(42), nullptr) << "a session of the player alone is dropped";
+    OpenChatSessionByItem(invited);
+    EXPECT_EQ(other->GetState(), CChatSession::kOpen);
+    EXPECT_EQ(FindChatSessionByForm(other->GetChatForm()), other);
+    EXPECT_EQ(FindChatSessionByForm(QQ()), nullptr);
+}
+
+TEST_F(ChatSessionTest, TextsTypedWhileTheOnlyPartnerIsGoneWaitForTheNextSession)
+{
+    CChatSession* session = Made(50, {Bob()});
+    ASSERT_NE(session, nullptr);
+    NetPCChatSessionLeave(50, kBob);
+    ASSERT_EQ(GetChatSessionCount(), 1) << "an open window stays";
+    EXPECT_FALSE(session->IsCreated());
+    EXPECT_EQ(session->GetID(), 0u);
+
+    GUI::CEdit* edit = dynamic_cast<GUI::CEdit*>(session->GetChatForm()->Find("edtChat"));
+    ASSERT_NE(edit, nullptr);
+    for (const char* text : {"one", "two"}) {
+        edit->SetCaption(text);
+        CChatSession::_OnSend(session->GetChatForm()->Find("btnSend"), 0, 0, 0);
+    }
+    EXPECT_EQ(SentSince(), (std::vector<std::string>{"6406 Bob", "6406 Bob"}));
+    EXPECT_EQ(session->GetPendingText(), "one\ntwo\n");
+
+    Made(51, {Bob()});
+    EXPECT_EQ(GetChatSessionCount(), 1);
+    EXPECT_EQ(session->GetID(), 51u);
+    EXPECT_EQ(SentSince(), (std::vector<std::string>{"6407 51 one", "6407 51 two"}));
+}
+
+TEST_F(ChatSessionTest, APartnerLeavingAndTheWorldsEnd)
+{
+    CChatSession* hidden = Invited(60, {Bob()});
+    ASSERT_EQ(Node()->GetItemCount(), 1);
+    NetPCChatSessionLeave(60, kBob);
+    EXPECT_EQ(FindChatSession(60), nullptr);
+    EXPECT_EQ(Node()->GetItemCount(), 0) << "the item went with it";
+    (void)hidden;
+
+    CChatSession* shown = Made(61, {Bob()});
+    NetPCChatSessionSay(61, kBob, "still here");
+    NetPCChatSessionLeave(61, kBob);
+    ASSERT_EQ(GetChatSessionCount(), 1);
+    EXPECT_EQ(shown->GetLineCount(), 1);
+    EXPECT_EQ(shown->GetID(), 0u);
+
+    Made(62, {Bob(), Cid()});
+    NetPCChatSessionLeave(62, kCid);
+    EXPECT_FALSE(FindChatSession(62)->HasMemberName("Cid"));
+    NetPCChatSessionLeave(99, kCid);
+    NetPCChatSessionInvite(62, Cid());
+    NetPCChatSessionInvite(62, Cid());
+    EXPECT_EQ(FindChatSession(62)->GetMemberCount(), 3) << "a second copy, as the service said";
+    EXPECT_EQ(Node()->GetItemCount(), 2);
+
+    ClearChatSessions();
+    EXPECT_EQ(GetChatSessionCount(), 0);
+    EXPECT_EQ(Node()->GetItemCount(), 0);
+    EXPECT_TRUE(SentSince().empty()) << "no leave requests";
+}
+
+TEST_F(ChatSessionTest, TheLeaveEntrySendsTheLeaveEvenWithoutAnId)
+{
+    CChatSession* session = Made(70, {Bob()});
+    GUI::CMenu* menu = GUI::CMenu::FindMenu("ChatMouseRight");
+    ASSERT_NE(menu, nullptr);
+    QQ()->PopMenu(menu, 100, 100);
+    menu->SetPointer(session);
+    menu->Refresh();
+    GUI::CMenuItem* leave = menu->GetMenuItem(0);
+    ASSERT_NE(leave, nullptr);
+    const int y = menu->GetItemsTop() + 1;
+    menu->SetIsShow(true);
+    menu->MouseRun(menu->GetX() + 4, y, 0);
+    ASSERT_EQ(menu->GetSelectItem(), leave);
+    menu->evtMouseDown(menu, menu->GetX() + 4, y, Vexlor::VL_MOUSE_LDOWN);
+    EXPECT_EQ(GetChatSessionCount(), 0);
+    EXPECT_EQ(Node()->GetItemCount(), 0);
+
+    CChatSession* waiting = Made(71, {Bob()});
+    NetPCChatSessionLeave(71, kBob);
+    LeaveChatSession(waiting);
+    EXPECT_EQ(GetChatSessionCount(), 0);
+    EXPECT_EQ(SentSince(), (std::vector<std::string>{"6409 70", "6409 0"}));
+}
+
+TEST_F(ChatSessionTest, LinesCarryTheSpeakersNameAndMotto)
+{
+    m_pMe->SetMottoName("sails");
+    CChatSession* session = Made(80, {Bob()});
+    session->AddLine(kBob, "from Bob");
+    session->AddLine(1, "from me");
+    session->AddLine(555, "a stranger is the player");
+    std::vector<std::string> said;
+    for (const auto& line : session->GetLines())
+        said.push_back(line->strName + "|" + line->strMotto + "|" + line->strText);
+    EXPECT_EQ(said, (std::vector<std::string>{"Bob|rum|from Bob", "Me|sails|from me", "Me|sails|a stranger is the player"}));
+}
+
+TEST(ChatSessionWithoutWorld, ThePlayerSpeaksAsSelfWithoutAMainCharacter)
+{
+    ASSERT_EQ(CGameScene::GetMainCha(), nullptr);
+    CChatSession session(5, CChatSession::kHidden);
+    session.AddLine(1, "nobody");
+    ASSERT_EQ(session.GetLineCount(), 1);
+    EXPECT_EQ(session.GetLines().back()->strName, "Self");
+    EXPECT_EQ(session.GetLines().back()->strMotto, "");
+    ForgetChatSessionForms();
+}
+
+TEST_F(ChatSessionTest, UnreadSessionsBlinkTheirItemTheFriendsButtonAndTheCaption)
+{
+    GUI::CTextButton* button = GUI::CStartMgr::GetQQButton();
+    ASSERT_NE(button, nullptr);
+    QQ()->Close();
+    Node()->SetIsExpand(false);
+    CChatSession* session = Made(90, {Bob()});
+    session->SetState(CChatSession::kHidden);
+    NetPCChatSessionSay(90, kBob, "psst");
+    ASSERT_TRUE(session->GetUnread());
+    EXPECT_TRUE(HasUnreadChatSession());
+
+    std::vector<int> buttonFrames;
+    std::vector<int> itemFrames;
+    std::vector<uint32_t> captions;
+    for (int i = 0; i < 4; ++i) {
+        Blink();
+        buttonFrames.push_back(button->GetImage()->GetFrame());
+        itemFrames.push_back(session->GetTreeItem()->GetImage()->GetFrame());
+        captions.push_back(dynamic_cast<GUI::CItem*>(Node()->GetItem())->GetColor());
+    }
+    EXPECT_EQ(buttonFrames, (std::vector<int>{0, 3, 0, 3}));
+    EXPECT_EQ(itemFrames, (std::vector<int>{1, 0, 1, 0}));
+    EXPECT_EQ(captions, (std::vector<uint32_t>{0xff000000, 0xff00ff00, 0xff000000, 0xff00ff00}));
+
+    session->Open();
+    Blink();
+    EXPECT_EQ(button->GetImage()->GetFrame(), 0);
+    EXPECT_EQ(session->GetTreeItem()->GetImage()->GetFrame(), 0);
+}
+
+class ChatLogTest : public ::testing::Test {
+protected:
+    void TearDown() override { SetChatLogClock(0); }
+    static std::string DayFolder() { return "chats/2006-3-7"; }
+};
+
+TEST_F(ChatLogTest, FilesAreNumberedPerDayAndNeverOverwritten)
+{
+    SetChatLogClock(Utc(2006, 3, 7));
+    ASSERT_TRUE(SaveChatLog("Sailor", 2, "a"));
+    EXPECT_EQ(GetChatLogPath(), DayFolder() + "/[2]Sailor001.txt");
+    ASSERT_TRUE(SaveChatLog("Sailor", 2, "b"));
+    EXPECT_EQ(GetChatLogPath(), DayFolder() + "/[2]Sailor002.txt");
+    EXPECT_EQ(testsupport::ReadFile(DayFolder() + "/[2]Sailor001.txt"), "a");
+
+    SetChatLogClock(Utc(2006, 3, 8));
+    ASSERT_TRUE(SaveChatLog("Sailor", 2, "c"));
+    EXPECT_EQ(GetChatLogPath(), "chats/2006-3-8/[2]Sailor001.txt");
+
+    SetChatLogClock(Utc(2006, 3, 9));
+    fs::create_directories("chats/2006-3-9");
+    for (int n = 1; n <= 999; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof(name), "chats/2006-3-9/[1]Full%03d.txt", n);
+        std::FILE* f = std::fopen(name, "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    EXPECT_FALSE(SaveChatLog("Full", 1, "x"));
+    EXPECT_TRUE(SaveChatLog("Full", 2, "x")) << "another count is another name";
+
+    SetChatLogClock(Utc(2007, 11, 1));
+    EXPECT_FALSE(SaveChatLog("Sailor", 1, ""));
+    EXPECT_FALSE(SaveChatLog("", 1, "x"));
+}
+
+TEST_F(ChatLogTest, ThePeersNameStaysInsideTheDayFolder)
+{
+    SetChatLogClock(Utc(2006, 3, 7));
+    const struct {
+        std::string name;
+        std::string file;
+    } kCases[] = {
+        {"../x", "[1]___x001.txt"},
+        {"a/b", "[1]a_b001.txt"},
+        {"a\\b", "[1]a_b001.txt"},
+        {"\xba\xa3\xb5\xc1", "[1]\xba\xa3\xb5\xc1" "001.txt"},
+        {std::string(40, 'n'), "[1]" + std::string(32, 'n') + "001.txt"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all("chats");
+        ASSERT_TRUE(SaveChatLog(c.name, 1, "t"));
+        EXPECT_EQ(GetChatLogPath(), DayFolder() + "/" + c.file);
+        EXPECT_TRUE(fs::exists(DayFolder() + "/" + c.file));
+    }
+}
+
+TEST_F(ChatSessionTest, TheSaveButtonWritesTheConversationAndSaysWhere)
+{
+    SetChatLogClock(Utc(2006, 3, 7));
+    CChatSession* session = Made(95, {Bob()});
+    GUI::CGuiData* save = session->GetChatForm()->Find("btnChat");
+    ASSERT_NE(save, nullptr);
+    CChatSession::_OnSaveLog(save, 0, 0, 0);
+    EXPECT_EQ(g_ChatLines.back().strText,
+              "Saving failed\xA1\xAD(No message recorded or hardisk space insufficient or invalid folder)");
+    EXPECT_TRUE(fs::is_directory("chats/2006-3-7")) << "the folders are made anyway";
+
+    NetPCChatSessionSay(95, kBob, "ahoy");
+    NetPCChatSessionSay(95, 1, "aye");
+    CChatSession::_OnSaveLog(save, 0, 0, 0);
+    EXPECT_EQ(g_ChatLines.back().strText, "has successfully saved file:\"chats/2006-3-7/[1]Bob001.txt\" inside");
+    EXPECT_EQ(testsupport::ReadFile("chats/2006-3-7/[1]Bob001.txt"), "Bob(rum):\r\n  ahoy\r\n\r\nMe:\r\n  aye\r\n\r\n");
+}
