@@ -2,6 +2,7 @@
 // driven by an input script: the region and server, the sample account's
 // login, its character list, a character created in the creation scene and
 // played into the world; headless, and in a real window with screenshots.
+// In the world, the say line and the chat box against the gate's lines.
 #include "GameFolderRun.h"
 
 #include "support/Pictures.h"
@@ -14,19 +15,18 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 using gamerun::Holds;
 using gamerun::RunLog;
 
 namespace {
 
-// The positions are those of the sample forms at 800 x 600: the region and
-// server lists, the account form, the selection scene's "Create", a body of
-// the creation stage, its class form's "Next", the name field and "OK" of
-// the choice form, the first city and "OK" of its question, then "Play".
-const char kRoad[] = R"(# from the region form to the creation scene's city map
-click 200 152
+// The positions are those of the sample forms at 800 x 600. The login: the
+// region and server lists, the account form.
+const std::string kLogin = R"(click 200 152
 wait 2
 click 310 152
 wait 2
@@ -37,7 +37,12 @@ shot login.bmp
 click 428 367
 waitlog connect 30000 OnConnect
 waitlog select 30000 NetLoginSuccess - CharNum:
-wait 20
+)";
+
+// After the login: the selection scene's "Create", a body of the creation
+// stage, its class form's "Next", the name field and "OK" of the choice
+// form, the first city and "OK" of its question, then "Play".
+const std::string kRoad = kLogin + R"(wait 20
 shot select.bmp
 click 302 550
 wait 40
@@ -70,6 +75,37 @@ click 204 550
 waitlog entermap 30000 harbor
 wait 60
 shot world.bmp
+quit
+)";
+
+// In the world with the sample account's character: "Bye" on the welcome
+// page, then the say line: a world line at once (refused: the world channel
+// waits a minute after entry), the local text that makes the gate send a
+// line of every channel, and the chat filter's "Local" switched off.
+const std::string kChat = kLogin + R"(wait 20
+click 200 420
+wait 10
+click 204 550
+waitlog entermap 30000 harbor
+wait 60
+click 548 397
+wait 10
+click 140 579
+wait 2
+type *ahoy all
+key Return
+wait 10
+shot refused.bmp
+key Backspace
+type lines
+key Return
+wait 60
+shot lines.bmp
+click 336 579
+wait 10
+click 348 440
+wait 10
+shot filtered.bmp
 quit
 )";
 
@@ -126,6 +162,23 @@ protected:
         EXPECT_EQ(RunLog("error"), "");
     }
 
+    // Each shot shows something and differs from the one before it.
+    static void ExpectShots(const std::vector<const char*>& shots)
+    {
+        testsupport::BmpImage previous;
+        for (const char* shot : shots) {
+            testsupport::BmpImage image(shot);
+            ASSERT_TRUE(image.IsLoaded()) << shot;
+            EXPECT_GT(image.CountOtherThan(image.At(0, 0), 0, 0, image.Width(), image.Height()), 1000)
+                << shot << " is not blank";
+            if (previous.IsLoaded())
+                EXPECT_GT(PixelsApart(image, previous), 1000) << shot << " differs from the step before";
+            previous = image;
+        }
+    }
+
+    static constexpr uint16_t kLocalSay = 1;
+    static constexpr uint16_t kWorldSay = 6402;
     static constexpr uint16_t kLoginCommand = 431;
     static constexpr uint16_t kBeginPlayCommand = 433;
     static constexpr uint16_t kNewChaCommand = 435;
@@ -149,21 +202,31 @@ TEST_F(LoginRoadProgram, ShowsEveryStepInARealWindow)
     ASSERT_NE(code, gamerun::kNoDisplay);
     EXPECT_EQ(code, 0) << testsupport::ReadFile("window-run.log");
     ExpectTheRoad();
-    const char* shots[] = {"login.bmp", "select.bmp", "create.bmp",  "found.bmp",
-                           "city.bmp",  "question.bmp", "created.bmp", "world.bmp"};
-    testsupport::BmpImage previous;
-    for (const char* shot : shots) {
-        testsupport::BmpImage image(shot);
-        ASSERT_TRUE(image.IsLoaded()) << shot;
-        EXPECT_GT(image.CountOtherThan(image.At(0, 0), 0, 0, image.Width(), image.Height()), 1000)
-            << shot << " is not blank";
-        if (previous.IsLoaded())
-            EXPECT_GT(PixelsApart(image, previous), 1000) << shot << " differs from the step before";
-        previous = image;
-    }
+    ExpectShots({"login.bmp", "select.bmp", "create.bmp", "found.bmp", "city.bmp", "question.bmp", "created.bmp",
+                 "world.bmp"});
     // The choice form stands at the right of the creation stage; the city
     // map in the middle.
     const testsupport::BmpImage create("create.bmp");
     const testsupport::BmpImage found("found.bmp");
     EXPECT_NE(found.At(700, 100), create.At(700, 100)) << "the choice form";
+}
+
+TEST_F(LoginRoadProgram, ChatsInTheWorldInARealWindow)
+{
+    std::ofstream("chat.txt") << kChat;
+    const int code = gamerun::RunInWindow({"startgame", "input:chat.txt"});
+    if (code == gamerun::kNoXvfb)
+        GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_NE(code, gamerun::kNoDisplay);
+    EXPECT_EQ(code, 0) << testsupport::ReadFile("window-run.log");
+    EXPECT_TRUE(Holds(RunLog("input"), ": quit")) << RunLog("input");
+    std::optional<gixgate::GatePacket> say = m_gate->WaitForCommand(kLocalSay);
+    ASSERT_TRUE(say.has_value()) << "the local line";
+    EXPECT_EQ(say->String(), "lines");
+    for (const gixgate::GatePacket& packet : m_gate->Received())
+        EXPECT_NE(packet.Cmd(), kWorldSay) << "the world line waits a minute after entry";
+    EXPECT_EQ(RunLog("error"), "");
+    // The refusal's notice, the gate's lines with a bubble and a notice, the
+    // local lines hidden by the filter.
+    ExpectShots({"refused.bmp", "lines.bmp", "filtered.bmp"});
 }
