@@ -81,7 +81,8 @@ quit
 // In the world with the sample account's character: "Bye" on the welcome
 // page, then the say line: a world line at once (refused: the world channel
 // waits a minute after entry), the local text that makes the gate send a
-// line of every channel, and the chat filter's "Local" switched off.
+// line of every channel, and the chat filter's "Local" switched off. Then
+// Esc closes the filter, opens the system menu and closes it again.
 const std::string kChat = kLogin + R"(wait 20
 click 200 420
 wait 10
@@ -106,6 +107,14 @@ wait 10
 click 348 440
 wait 10
 shot filtered.bmp
+key Escape
+wait 10
+key Escape
+wait 10
+shot system.bmp
+key Escape
+wait 10
+shot closed.bmp
 quit
 )";
 
@@ -211,7 +220,7 @@ TEST_F(LoginRoadProgram, ShowsEveryStepInARealWindow)
     EXPECT_NE(found.At(700, 100), create.At(700, 100)) << "the choice form";
 }
 
-TEST_F(LoginRoadProgram, ChatsInTheWorldInARealWindow)
+TEST_F(LoginRoadProgram, ChatsAndUsesEscInTheWorldInARealWindow)
 {
     std::ofstream("chat.txt") << kChat;
     const int code = gamerun::RunInWindow({"startgame", "input:chat.txt"});
@@ -228,5 +237,9 @@ TEST_F(LoginRoadProgram, ChatsInTheWorldInARealWindow)
     EXPECT_EQ(RunLog("error"), "");
     // The refusal's notice, the gate's lines with a bubble and a notice, the
     // local lines hidden by the filter.
-    ExpectShots({"refused.bmp", "lines.bmp", "filtered.bmp"});
+    ExpectShots({"refused.bmp", "lines.bmp", "filtered.bmp", "system.bmp", "closed.bmp"});
+    const testsupport::BmpImage filtered("filtered.bmp");
+    const testsupport::BmpImage closed("closed.bmp");
+    EXPECT_EQ(closed.At(140, 579), filtered.At(140, 579)) << "the say line stays through Esc";
+    EXPECT_EQ(closed.At(700, 100), filtered.At(700, 100)) << "the minimap stays through Esc";
 }

@@ -78,14 +78,16 @@ void CChannelSwitchForm::Toggle()
 
 // The chat box's check box leaves its mouse-over state through a move one
 // pixel above and left of it.
-void CChannelSwitchForm::_OnLost(CForm* form)
+// The form given is the one that takes the activation: the filter itself is
+// what closes.
+void CChannelSwitchForm::_OnLost(CForm*)
 {
     if (CCheckBox* chatOn = CCozeForm::GetInstance()->GetChatOnCheck()) {
         chatOn->SetIsChecked(false);
         chatOn->MouseRun(chatOn->GetX() - 1, chatOn->GetY() - 1, 0);
     }
-    if (form)
-        form->SetIsShow(false);
+    if (CForm* filter = GetInstance()->m_pFrmForbid)
+        filter->SetIsShow(false);
 }
 
 void CChannelSwitchForm::_OnChannelBox(CGuiData* sender)

@@ -90,8 +90,12 @@ TEST_F(ChannelFilterTest, OpeningShowsTheStateAndLosingActivationCloses)
     EXPECT_TRUE(Coze().GetChatOnCheck()->GetIsChecked());
 
     GUI::CForm* form = Filter().GetForm();
-    form->evtLost(form);
+    GUI::CForm* chatBox = Coze().GetChatOnCheck()->GetForm();
+    chatBox->Show();
+    form->SetActive();
+    chatBox->SetActive();
     EXPECT_FALSE(form->GetIsShow());
+    EXPECT_TRUE(chatBox->GetIsShow()) << "the form that takes the activation stays";
     EXPECT_FALSE(Coze().GetChatOnCheck()->GetIsChecked());
 
     OpenFilter();
