@@ -82,6 +82,7 @@ Gate::Gate(GateOptions options) : m_options(options)
     InstallNpcHandlers(*this);
     _InstallSocialHandlers();
     _InstallChatHandlers();
+    _InstallSessionHandlers();
     m_acceptor = std::thread([this] { _Accept(); });
 }
 

@@ -177,6 +177,12 @@ public:
     // shore friends offline and then the mate online. False without a
     // session.
     bool SendFriendList(const std::string& selfName);
+    // Private chat sessions (GateSession.cpp): the mate says a line in the
+    // latest session he shares with the player (5407), or leaves it (5409).
+    // A chat trigger's line of command 5407 or 5409 does the same. False
+    // without such a session.
+    bool MateSaysInSession(const std::string& text);
+    bool MateLeavesSession();
 
 private:
     struct Session;
@@ -257,6 +263,12 @@ private:
 
     std::shared_ptr<GroupService> m_group;
     std::shared_ptr<SocialService> m_social;
+    // The sessions the mate is in, newest last (GateSession.cpp).
+    struct SessionService;
+    void _InstallSessionHandlers();
+    std::vector<GateMessage> _SessionTrigger(const std::string& text);
+    std::optional<GateMessage> _MateSessionLine(uint16_t cmd, const std::string& text);
+    std::shared_ptr<SessionService> m_sessionService;
 
     std::vector<std::thread> m_threads;
     std::thread m_acceptor;

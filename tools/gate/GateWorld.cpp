@@ -168,7 +168,8 @@ bool ReadAccounts(lua_State* L, std::map<std::string, GateAccount>& accounts, st
 }
 
 // One line of a chat trigger: { cmd = 501, speaker = "Marco", text = "..." };
-// cmd is 501, 517 or one of 5400-5405.
+// cmd is 501, 517, one of 5400-5405, or 5407 or 5409 (the mate in the
+// newest private chat session, GateSession.cpp).
 bool ReadChatLine(lua_State* L, GateChatLine& line)
 {
     if (!lua_istable(L, -1))
@@ -179,7 +180,8 @@ bool ReadChatLine(lua_State* L, GateChatLine& line)
     if (!hasCmd || !ReadInt(L, "cmd", line.cmd, 0, 65535) || !ReadText(L, "speaker", line.speaker) ||
         !ReadText(L, "text", line.text))
         return false;
-    return line.cmd == 501 || line.cmd == 517 || (line.cmd >= 5400 && line.cmd <= 5405);
+    return line.cmd == 501 || line.cmd == 517 || (line.cmd >= 5400 && line.cmd <= 5405) || line.cmd == 5407 ||
+           line.cmd == 5409;
 }
 
 // Reads gate.chat_triggers when present: a table of said texts to lists of

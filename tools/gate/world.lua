@@ -48,5 +48,13 @@ gate = {
       { cmd = 5400, speaker = "GM", text = "The harbour closes at dusk" },
       { cmd = 517, text = "The tide is turning" },
     },
+    -- The second player in the newest private chat session with the player:
+    -- a line (5407), and leaving it (5409).
+    psst = {
+      { cmd = 5407, text = "Are you there?" },
+    },
+    farewell = {
+      { cmd = 5409 },
+    },
   },
 }

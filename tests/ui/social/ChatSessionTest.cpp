@@ -8,9 +8,16 @@
 
 #include "base/StringSet.h"
 #include "engine/VLInput.h"
+#include "base/TextHelpers.h"
 #include "gui/controls/CEdit.h"
 #include "gui/controls/CGraphItems.h"
+#include "gui/controls/CGrid.h"
 #include "gui/controls/CItem.h"
+#include "gui/controls/CItemRow.h"
+#include "gui/controls/CList.h"
+#include "gui/controls/CListItems.h"
+#include "gui/controls/CRichMemo.h"
+#include "gui/draw/CTextParse.h"
 #include "gui/controls/CLabel.h"
 #include "gui/controls/CTextButton.h"
 #include "gui/controls/CTreeGridNode.h"
@@ -436,4 +443,355 @@ TEST_F(ChatSessionTest, TheSaveButtonWritesTheConversationAndSaysWhere)
     CChatSession::_OnSaveLog(save, 0, 0, 0);
     EXPECT_EQ(g_ChatLines.back().strText, "has successfully saved file:\"chats/2006-3-7/[1]Bob001.txt\" inside");
     EXPECT_EQ(testsupport::ReadFile("chats/2006-3-7/[1]Bob001.txt"), "Bob(rum):\r\n  ahoy\r\n\r\nMe:\r\n  aye\r\n\r\n");
+}
+
+// ---- The session windows ----
+
+namespace {
+
+GUI::CTextButton* Button(GUI::CForm* form, const char* name)
+{
+    return form ? dynamic_cast<GUI::CTextButton*>(form->Find(name)) : nullptr;
+}
+
+void Click(GUI::CForm* form, const char* name)
+{
+    GUI::CTextButton* button = Button(form, name);
+    ASSERT_NE(button, nullptr) << name;
+    button->DoClick();
+}
+
+uint32_t BarColor(CChatSession* session)
+{
+    return dynamic_cast<GUI::CLabelEx*>(session->GetMinForm()->Find("labName"))->GetTextColor();
+}
+
+GUI::CEdit* ChatEdit(CChatSession* session) { return dynamic_cast<GUI::CEdit*>(session->GetChatForm()->Find("edtChat")); }
+
+} // namespace
+
+TEST_F(ChatSessionTest, EveryWindowTransitionGoesThroughItsButton)
+{
+    CChatSession* session = Invited(100, {Bob()});
+    EXPECT_EQ(session->GetState(), CChatSession::kHidden);
+    EXPECT_EQ(session->GetCurForm(), nullptr);
+    NetPCChatSessionSay(100, kBob, "hi");
+    EXPECT_EQ(session->GetState(), CChatSession::kReminder);
+    EXPECT_TRUE(session->GetRemindForm()->GetIsShow());
+    Click(session->GetRemindForm(), "btnYes");
+    EXPECT_EQ(session->GetState(), CChatSession::kOpen);
+    EXPECT_FALSE(session->GetUnread());
+    EXPECT_FALSE(session->GetRemindForm()->GetIsShow());
+    EXPECT_TRUE(session->GetChatForm()->GetIsShow());
+
+    const struct {
+        GUI::CForm* form;
+        const char* button;
+        int from;
+        int to;
+    } kRows[] = {
+        {session->GetChatForm(), "btnMin", CChatSession::kOpen, CChatSession::kMinimised},
+        {session->GetMinForm(), "btnMax", CChatSession::kMinimised, CChatSession::kOpen},
+        {session->GetChatForm(), "btnClose", CChatSession::kOpen, CChatSession::kHidden},
+        {session->GetMinForm(), "btnClose", CChatSession::kMinimised, CChatSession::kHidden},
+        {session->GetMdForm(), "btnReturn", CChatSession::kHidden, CChatSession::kOpen},
+        {session->GetMdForm(), "btnMin", CChatSession::kOpen, CChatSession::kMinimised},
+        {session->GetRemindForm(), "btnCheck", CChatSession::kReminder, CChatSession::kOpen},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.button);
+        ASSERT_TRUE(session->SetState(row.from));
+        session->SetUnread(true);
+        Click(row.form, row.button);
+        EXPECT_EQ(session->GetState(), row.to);
+        if (row.to != CChatSession::kMinimised)
+            EXPECT_FALSE(session->GetUnread());
+        for (GUI::CForm* form : {session->GetRemindForm(), session->GetChatForm(), session->GetMinForm()})
+            EXPECT_EQ(form->GetIsShow(), form == session->GetCurForm()) << form->GetName();
+    }
+    session->SetState(CChatSession::kOpen);
+    CChatSession::_OnEscClose(session->GetChatForm());
+    EXPECT_EQ(session->GetState(), CChatSession::kHidden);
+    EXPECT_FALSE(session->SetState(7));
+    EXPECT_TRUE(session->SetState(CChatSession::kReshow));
+    EXPECT_EQ(session->GetState(), CChatSession::kReshow);
+
+    for (const char* quit : {"btnNo", "btnQuit"}) {
+        SCOPED_TRACE(quit);
+        CChatSession* leaving = Invited(101, {Cid()});
+        leaving->SetState(quit == std::string("btnNo") ? CChatSession::kReminder : CChatSession::kOpen);
+        Click(quit == std::string("btnNo") ? leaving->GetRemindForm() : leaving->GetChatForm(), quit);
+        EXPECT_EQ(FindChatSession(101), nullptr);
+        EXPECT_EQ(g_nRemindColumn[0], 0) << "the column came back";
+    }
+    EXPECT_EQ(SentSince(), (std::vector<std::string>{"6409 101", "6409 101"}));
+}
+
+TEST_F(ChatSessionTest, RemindersTakeTheLeastUsedColumn)
+{
+    std::vector<int> columns;
+    std::vector<int> lefts;
+    for (uint32_t id = 110; id < 116; ++id) {
+        CChatSession* session = Invited(id, {{id, "P" + std::to_string(id), "", 1}});
+        NetPCChatSessionSay(id, id, "hi");
+        columns.push_back(session->GetRemindColumn());
+        lefts.push_back(session->GetRemindForm()->GetLeft());
+    }
+    const int width = GetChatSession(0)->GetRemindForm()->GetWidth();
+    EXPECT_EQ(columns, (std::vector<int>{1, 2, 1, 3, 2, 1}));
+    EXPECT_EQ(lefts, (std::vector<int>{100, 100 + width, 100, 100 + 2 * width, 100 + width, 100}));
+    EXPECT_EQ(g_nRemindColumn[0], 3);
+    ClearChatSessions();
+    EXPECT_EQ(g_nRemindColumn[0] + g_nRemindColumn[1] + g_nRemindColumn[2], 0);
+}
+
+TEST_F(ChatSessionTest, AReminderSlidesInHoldsAndBecomesTheBar)
+{
+    CChatSession* session = Invited(120, {Bob()});
+    session->GetRemindForm()->SetSize(200, 40);
+    NetPCChatSessionSay(120, kBob, "first line that is longer than the button");
+    GUI::CTextButton* check = Button(session->GetRemindForm(), "btnCheck");
+    EXPECT_EQ(std::string(check->GetCaption()), "first line that is l..");
+    EXPECT_EQ(std::string(dynamic_cast<GUI::CLabelEx*>(session->GetRemindForm()->Find("labTitle"))->GetCaption()),
+              "Player Bob :");
+    EXPECT_EQ(session->GetRemindForm()->GetTop(), -40);
+    GUI::CGuiTimer* slide = session->GetSlideTimer();
+    ASSERT_NE(slide, nullptr);
+
+    std::vector<int> tops;
+    for (int i = 0; i < 10; ++i) {
+        m_tick.Advance(101);
+        GUI::CGuiTimer::FrameMove(platform::GetTickCount());
+        tops.push_back(session->GetRemindForm()->GetTop());
+        if (i == 2) {
+            NetPCChatSessionSay(120, kBob, "second");
+            EXPECT_EQ(session->GetSlideTimer(), slide) << "no timer restarts";
+        }
+    }
+    EXPECT_EQ(tops, (std::vector<int>{-36, -32, -28, -24, -20, -16, -12, -8, -4, 0}));
+    EXPECT_EQ(std::string(check->GetCaption()), "first line that is l..") << "the first text stays";
+    EXPECT_EQ(session->GetHoldTimer(), nullptr);
+
+    m_tick.Advance(101);
+    GUI::CGuiTimer::FrameMove(platform::GetTickCount());
+    EXPECT_EQ(session->GetSlideTimer(), nullptr);
+    ASSERT_NE(session->GetHoldTimer(), nullptr);
+    EXPECT_EQ(session->GetHoldTimer()->GetInterval(), 2000u);
+    m_tick.Advance(1990);
+    GUI::CGuiTimer::FrameMove(platform::GetTickCount());
+    EXPECT_EQ(session->GetState(), CChatSession::kReminder);
+    m_tick.Advance(20);
+    GUI::CGuiTimer::FrameMove(platform::GetTickCount());
+    EXPECT_EQ(session->GetState(), CChatSession::kMinimised);
+    EXPECT_EQ(session->GetHoldTimer(), nullptr);
+    EXPECT_EQ(session->GetRemindColumn(), 0);
+    EXPECT_TRUE(session->GetMinForm()->GetIsShow());
+}
+
+TEST_F(ChatSessionTest, NewWindowsAndBarsTakeFreeGridPlaces)
+{
+    CChatSession* first = Made(130, {Bob()});
+    CChatSession* second = Made(131, {Cid()});
+    EXPECT_EQ(first->GetChatForm()->GetLeft(), 105);
+    EXPECT_EQ(first->GetChatForm()->GetTop(), 90);
+    EXPECT_EQ(second->GetChatForm()->GetLeft(), 138);
+    EXPECT_EQ(second->GetChatForm()->GetTop(), 110);
+
+    // The first bar was never placed: at (0, 0) it counts for (100, 0).
+    second->SetState(CChatSession::kMinimised);
+    EXPECT_EQ(second->GetMinForm()->GetLeft(), 285);
+    first->SetState(CChatSession::kMinimised);
+    EXPECT_EQ(first->GetMinForm()->GetLeft(), 100) << "its own bar does not count";
+    CChatSession* third = Made(132, {{9, "Dee", "", 1}});
+    third->SetState(CChatSession::kMinimised);
+    EXPECT_EQ(third->GetMinForm()->GetLeft(), 470);
+    CChatSession* fourth = Made(133, {{10, "Eve", "", 1}});
+    fourth->SetState(CChatSession::kMinimised);
+    EXPECT_EQ(fourth->GetMinForm()->GetLeft(), 100);
+    EXPECT_EQ(fourth->GetMinForm()->GetTop(), 20);
+
+    first->GetMinForm()->SetPos(300, 300);
+    first->SetState(CChatSession::kOpen);
+    first->SetState(CChatSession::kMinimised);
+    EXPECT_EQ(first->GetMinForm()->GetLeft(), 300) << "a bar once placed keeps its place";
+}
+
+TEST_F(ChatSessionTest, SendingTurnsFacesIntoPicturesAndKeepsTextsWithoutAnId)
+{
+    ASSERT_GT(GUI::g_TextParse.GetFaceCount(), 5);
+    CChatSession* session = Made(140, {Bob()});
+    GUI::CEdit* edit = ChatEdit(session);
+    GUI::CForm* chat = session->GetChatForm();
+    for (const char* text : {"ahoy #05", "   ", ""}) {
+        edit->SetCaption(text);
+        Click(chat, "btnSend");
+    }
+    EXPECT_TRUE(CChatSession::_OnHotKey(chat, 'q') == false);
+    edit->SetCaption("by key");
+    EXPECT_TRUE(CChatSession::_OnHotKey(chat, 'x'));
+    EXPECT_EQ(std::string(edit->GetCaption()), "");
+    EXPECT_EQ(SentSince(), (std::vector<std::string>{"6407 140 ahoy </05>", "6407 140    ", "6407 140 by key"}));
+
+    // A face goes to the end of the text unless it holds 40 bytes.
+    GUI::CGrid* faces = dynamic_cast<GUI::CGrid*>(chat->Find("grdFace"));
+    ASSERT_NE(faces, nullptr);
+    ASSERT_GE(faces->GetItemCount(), 6);
+    Click(chat, "btnBrow");
+    EXPECT_TRUE(faces->GetIsShow());
+    bool found = false;
+    for (int y = faces->GetY(); y < faces->GetY2() && !found; ++y)
+        for (int x = faces->GetX(); x < faces->GetX2() && !found; ++x)
+            found = faces->MouseRun(x, y, 0) && faces->GetSelectIndex() == 5;
+    ASSERT_TRUE(found);
+    edit->SetCaption("well");
+    CChatSession::_OnFaceSelect(faces);
+    EXPECT_EQ(std::string(edit->GetCaption()), "well#05");
+    EXPECT_FALSE(faces->GetIsShow());
+    edit->SetCaption(std::string(40, 'a').c_str());
+    CChatSession::_OnFaceSelect(faces);
+    EXPECT_EQ(std::string(edit->GetCaption()), std::string(40, 'a'));
+
+    NetPCChatSessionLeave(140, kBob);
+    edit->SetCaption("later");
+    Click(chat, "btnSend");
+    EXPECT_EQ(SentSince(), std::vector<std::string>{"6406 Bob"});
+    EXPECT_EQ(session->GetPendingText(), "later\n");
+    EXPECT_EQ(session->GetLineCount(), 0) << "a line shows when the service sends it back";
+}
+
+TEST_F(ChatSessionTest, AMinimisedUnreadBarFlashesThirteenTimesThenStaysLit)
+{
+    CChatSession* session = Made(150, {Bob()});
+    session->SetState(CChatSession::kMinimised);
+    NetPCChatSessionSay(150, kBob, "psst");
+    ASSERT_TRUE(session->GetUnread());
+    EXPECT_EQ(session->GetState(), CChatSession::kMinimised);
+    std::vector<uint32_t> colours;
+    for (int i = 0; i < 16; ++i) {
+        RefreshChatSessionItems();
+        colours.push_back(BarColor(session));
+    }
+    std::vector<uint32_t> expected;
+    for (int i = 0; i < 16; ++i)
+        expected.push_back(i >= 13 || i % 2 ? 0xffa0a030 : 0xff000000);
+    EXPECT_EQ(colours, expected);
+    Click(session->GetMinForm(), "btnMax");
+    RefreshChatSessionItems();
+    EXPECT_EQ(BarColor(session), 0xff000000u);
+    EXPECT_EQ(session->GetBlink(), 0);
+}
+
+TEST_F(ChatSessionTest, TheConversationOutlivesMinimisingButNotCleaning)
+{
+    SetChatLogClock(Utc(2006, 3, 7));
+    CChatSession* session = Made(160, {Bob()});
+    NetPCChatSessionSay(160, kBob, "one");
+    NetPCChatSessionSay(160, 1, "two");
+    GUI::CRichMemo* memo = dynamic_cast<GUI::CRichMemo*>(session->GetChatForm()->Find("memChat"));
+    ASSERT_NE(memo, nullptr);
+    const size_t shown = memo->GetLines().size();
+    EXPECT_GE(shown, 4u) << "two speakers and two texts";
+    Click(session->GetChatForm(), "btnMin");
+    Click(session->GetMinForm(), "btnClose");
+    StartChatSession(nullptr, 0);
+    OpenChatSessionByItem(session->GetTreeItem());
+    EXPECT_EQ(session->GetState(), CChatSession::kOpen);
+    EXPECT_EQ(memo->GetLines().size(), shown);
+    EXPECT_EQ(session->GetLineCount(), 2);
+
+    Click(session->GetChatForm(), "btnClean");
+    EXPECT_TRUE(memo->GetLines().empty());
+    EXPECT_EQ(session->GetLineCount(), 0);
+    Click(session->GetChatForm(), "btnChat");
+    EXPECT_EQ(g_ChatLines.back().strText,
+              "Saving failed\xA1\xAD(No message recorded or hardisk space insufficient or invalid folder)");
+}
+
+TEST_F(ChatSessionTest, TheTitlesAndTheMemberList)
+{
+    CChatSession* session = Made(170, {Bob()});
+    auto label = [&](GUI::CForm* form, const char* name) {
+        return std::string(dynamic_cast<GUI::CLabelEx*>(form->Find(name))->GetCaption());
+    };
+    EXPECT_EQ(label(session->GetChatForm(), "labName1"), std::string(Text(415)) + "Bob(rum)" + Text(416));
+    EXPECT_EQ(label(session->GetChatForm(), "labParty"), "\xb9\xb2 1 \xc8\xcb");
+    GUI::CList* list = dynamic_cast<GUI::CList*>(session->GetChatForm()->Find("lstChat"));
+    ASSERT_EQ(list->GetItems()->GetCount(), 1);
+    auto* row = dynamic_cast<CTextGraph*>(list->GetItems()->GetItem(0)->GetBegin());
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(row->GetString(), "Bob");
+    EXPECT_EQ(row->GetPointer(), session->GetMember(0));
+
+    NetPCChatSessionInvite(170, {kCid, "Cidoniaaaaaaaaa", "", 1});
+    session->SetState(CChatSession::kMinimised);
+    EXPECT_EQ(label(session->GetMinForm(), "labName"), "2 \xc8\xcb\xbb\xe1\xbb\xb0");
+    session->SetState(CChatSession::kOpen);
+    EXPECT_EQ(label(session->GetChatForm(), "labName1"),
+              ClipTextWithDots("2 \xc8\xcb\xbb\xe1\xbb\xb0\xa3\xba" "Bob Cidoniaaaaaaaaa ", 36));
+    ASSERT_EQ(list->GetItems()->GetCount(), 2);
+    EXPECT_STREQ(dynamic_cast<CTextGraph*>(list->GetItems()->GetItem(1)->GetBegin())->GetString(), "Cidoniaaa..");
+}
+
+TEST_F(ChatSessionTest, TheMemberMenuInvitesAFriend)
+{
+    CChatSession* session = Made(180, {Bob()});
+    GUI::CMenu* menu = GUI::CMenu::FindMenu("ListMouseRight");
+    ASSERT_NE(menu, nullptr);
+    menu->SetPointer(const_cast<stSessionMember*>(session->GetMember(0)));
+    session->GetChatForm()->PopMenu(menu, 200, 200);
+    menu->Refresh();
+    const int y = menu->GetItemsTop() + 1;
+    menu->SetIsShow(true);
+    menu->MouseRun(menu->GetX() + 4, y, 0);
+    ASSERT_NE(menu->GetSelectItem(), nullptr);
+    menu->evtMouseDown(menu, menu->GetX() + 4, y, Vexlor::VL_MOUSE_LDOWN);
+    EXPECT_FALSE(menu->GetIsShow());
+    EXPECT_EQ(SentSince(), std::vector<std::string>{"6011 Bob"});
+}
+
+TEST_F(ChatSessionTest, FriendsDroppedOnAWindowJoinOrWait)
+{
+    CMember* bob = Friends().Add(kBob, "Bob", "", 1);
+    CMember* cid = Friends().Add(kCid, "Cid", "", 1);
+    CChatSession* session = Made(190, {Bob()});
+    NetPCChatSessionLeave(190, kBob);
+    GUI::CTreeView* tree = CChat::GetTreeView();
+    GUI::CForm* window = session->GetChatForm();
+    tree->evtDragEnd(window, tree, Friends().GetTreeNode(), bob->GetTextGraph(), 0, 0, 0);
+    EXPECT_EQ(g_ChatLines.back().strText, Text(488));
+    EXPECT_TRUE(SentSince().empty());
+
+    tree->evtDragEnd(window, tree, Friends().GetTreeNode(), cid->GetTextGraph(), 0, 0, 0);
+    EXPECT_EQ(SentSince(), std::vector<std::string>{"6406 Bob"});
+    EXPECT_EQ(session->GetPendingInvite(), "Cid\n");
+
+    Made(191, {Bob(), Cid()});
+    CChatSession* both = FindChatSession(191);
+    tree->evtDragEnd(both->GetChatForm(), tree, Friends().GetTreeNode(), nullptr, 0, 0, 0);
+    EXPECT_TRUE(SentSince().empty()) << "everyone of the group is in it";
+}
+
+TEST_F(ChatSessionTest, ASessionWithoutSomeControlStillWorks)
+{
+    ForgetChatSessionForms();
+    GUI::CForm* chat = GUI::CFormMgr::I().FindInTemplete("frmChat", kWorldForms);
+    GUI::CGuiData* quit = chat->Find("btnQuit");
+    ASSERT_NE(quit, nullptr);
+    quit->SetName("btnQuitGone");
+    CChatSession* session = Made(200, {Bob()});
+    quit->SetName("btnQuit");
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->GetMdForm(), nullptr) << "the set-up stopped at the missing button";
+    EXPECT_EQ(session->GetMinForm(), nullptr);
+    EXPECT_EQ(session->GetState(), CChatSession::kHidden);
+    NetPCChatSessionSay(200, kBob, "hello");
+    for (int state : {CChatSession::kMinimised, CChatSession::kOpen, CChatSession::kHidden})
+        EXPECT_TRUE(session->SetState(state));
+    RefreshChatSessionItems();
+    session->SetUnread(true);
+    session->SetState(CChatSession::kMinimised);
+    RefreshChatSessionItems();
+    LeaveChatSession(session);
+    EXPECT_EQ(GetChatSessionCount(), 0);
+    EXPECT_EQ(SentSince(), std::vector<std::string>{"6409 200"});
 }

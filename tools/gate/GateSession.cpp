@@ -1,0 +1,117 @@
+// The test gate's mate in private chat sessions. The group service opens a
+// session with the mate (5406) and forgets it when the player leaves (6409);
+// this keeps the ids of those sessions, so the mate can say a line in the
+// newest one (5407) or leave it (5409), on a test's call or on a chat
+// trigger's line of that command.
+#include "tools/gate/Gate.h"
+#include "tools/gate/GateGroup.h"
+
+#include <algorithm>
+
+namespace gixgate {
+namespace {
+
+constexpr uint16_t kLocalSay = 1;
+constexpr uint16_t kSessionCreate = 6406;
+constexpr uint16_t kSessionLeave = 6409;
+constexpr uint16_t kSessionMade = 5406;
+constexpr uint16_t kSessionSaid = 5407;
+constexpr uint16_t kSessionLeft = 5409;
+
+// The session id a 5406 reply carries; 0 for a refusal.
+uint32_t MadeSessionId(const GateMessage& reply)
+{
+    const Bytes frame = reply.Frame();
+    GatePacket read(Bytes(frame.begin() + 2, frame.end()));
+    return read.Long();
+}
+
+} // namespace
+
+struct Gate::SessionService {
+    std::mutex lock;
+    std::vector<uint32_t> withMate;
+};
+
+void Gate::_InstallSessionHandlers()
+{
+    m_sessionService = std::make_shared<SessionService>();
+    SessionService* sessions = m_sessionService.get();
+
+    Handler create = m_handlers[kSessionCreate];
+    m_handlers[kSessionCreate] = [sessions, create](GatePacket& packet) {
+        std::vector<GateMessage> replies = create ? create(packet) : std::vector<GateMessage>{};
+        std::lock_guard<std::mutex> hold(sessions->lock);
+        for (const GateMessage& reply : replies)
+            if (reply.Cmd() == kSessionMade)
+                if (const uint32_t id = MadeSessionId(reply))
+                    sessions->withMate.push_back(id);
+        return replies;
+    };
+    Handler leave = m_handlers[kSessionLeave];
+    m_handlers[kSessionLeave] = [sessions, leave](GatePacket& packet) {
+        GatePacket request = packet;
+        const uint32_t id = request.Long();
+        {
+            std::lock_guard<std::mutex> hold(sessions->lock);
+            std::erase(sessions->withMate, id);
+        }
+        return leave ? leave(packet) : std::vector<GateMessage>{};
+    };
+    Handler localSay = m_handlers[kLocalSay];
+    m_handlers[kLocalSay] = [this, localSay](GatePacket& packet) {
+        GatePacket request = packet;
+        std::vector<GateMessage> replies = localSay ? localSay(packet) : std::vector<GateMessage>{};
+        const std::vector<GateMessage> said = _SessionTrigger(request.String());
+        replies.insert(replies.end(), said.begin(), said.end());
+        return replies;
+    };
+}
+
+std::optional<GateMessage> Gate::_MateSessionLine(uint16_t cmd, const std::string& text)
+{
+    std::lock_guard<std::mutex> hold(m_sessionService->lock);
+    std::vector<uint32_t>& withMate = m_sessionService->withMate;
+    if (withMate.empty())
+        return std::nullopt;
+    const uint32_t id = withMate.back();
+    GateMessage message(cmd);
+    message.Long(id).Long(kGroupMateID);
+    if (cmd == kSessionSaid)
+        message.String(text);
+    else
+        withMate.pop_back();
+    return message;
+}
+
+std::vector<GateMessage> Gate::_SessionTrigger(const std::string& text)
+{
+    std::vector<GateChatLine> lines;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        const auto found = m_options.chatTriggers.find(text);
+        if (found == m_options.chatTriggers.end())
+            return {};
+        lines = found->second;
+    }
+    std::vector<GateMessage> messages;
+    for (const GateChatLine& line : lines)
+        if (line.cmd == kSessionSaid || line.cmd == kSessionLeft)
+            if (std::optional<GateMessage> message = _MateSessionLine(line.cmd, line.text))
+                messages.push_back(*message);
+    return messages;
+}
+
+bool Gate::MateSaysInSession(const std::string& text)
+{
+    const std::optional<GateMessage> line = _MateSessionLine(kSessionSaid, text);
+    return line && Send(*line);
+}
+
+bool Gate::MateLeavesSession()
+{
+    const std::optional<GateMessage> left = _MateSessionLine(kSessionLeft, "");
+    return left && Send(*left);
+}
+
+} // namespace gixgate
