@@ -126,7 +126,6 @@ public:
     // The developer's check of the game data against the model, texture and
     // effect files, reported through AutoTestInfo as it goes.
     void AutoTest();
-    int GetAutoTestRuns() const { return m_nAutoTestRuns; }
     // Ends the process at once with the exit code, without a logout: the
     // network, script-print and sound threads are stopped and joined and
     // the logs closed and the scene released first, so the static objects
@@ -328,7 +327,6 @@ private:
     uint32_t m_dwCenterTextEnd = 0;
     GUI::CHintBox m_NoticeBox;
     uint32_t m_dwNoticeEnd = 0;
-    int m_nAutoTestRuns = 0;
     int m_nMusicState = 0;
     int m_nMusicLevel = 1;
     char m_szPendingMusic[256] = {};

@@ -7,10 +7,6 @@
 
 #include <cstdlib>
 
-// FIXME: the data check comes with the automatic model test; until then a
-// run is only counted.
-void CGameApp::AutoTest() { ++m_nAutoTestRuns; }
-
 void CGameApp::QuitAtOnce(int code)
 {
     StopLuaPrintPipe();

@@ -11,6 +11,17 @@
 #include <linux/if_packet.h>
 #include <net/if.h>
 
+bool IsFileExist(const char* path)
+{
+    if (!path)
+        return false;
+    FILE* file = platform::OpenFile(path, "rb");
+    if (!file)
+        return false;
+    std::fclose(file);
+    return true;
+}
+
 bool MakeDirPath(const char* path)
 {
     if (!path)

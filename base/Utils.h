@@ -8,6 +8,9 @@
 // A drive prefix such as "C:" is passed over. Always true.
 bool MakeDirPath(const char* path);
 
+// Whether the file can be opened for reading (it is opened and closed at once).
+bool IsFileExist(const char* path);
+
 // The size of an open file in bytes, its position unchanged; -1 for null.
 int GetOpenFileSize(FILE* file);
 

@@ -1,20 +1,18 @@
 #pragma once
 // The console's effect tests: "testeffect" plays the scene effects of an id
-// range around the main character, "testskilleffect" checks and plays the
-// effects of a range of skills. Each is false when it could not run (no
-// scene, or no main character for the skill test): the console then replies
-// with an empty text.
-// FIXME: the tests come with the console's effect tests; until then they
-// keep the range they were given and report that they ran.
+// range around the main character, "testskilleffect" checks every skill's
+// effect ids against the effect tables and plays the effects of a range of
+// skills the way a cast shows them. Main thread only; both hide the console
+// and draw frames from inside the console handler.
+struct CSkillRecord;
 
-struct EffectTestRequest {
-    int first = 0;
-    int last = 0;
-    int repeat = 0;
-    int calls = 0;
-};
+// Logs on "skillinfoerror" when the effect id of the skill names no effect
+// record, or an effect file that carries the marker text. Ids 1000 to 1999
+// are single effects (id - 1000), 2000 to 2999 effect groups (id - 2000),
+// every other id a scene effect. Nothing for a null skill or an id below 1.
+void CheckSkillEffectFile(const CSkillRecord* skill, int effectId);
 
+// False when the test could not run (no scene, or no main character for the
+// skill test): the console then replies with an empty text.
 bool ConsoleTestEffect(int first, int last, int repeat);
 bool ConsoleTestSkillEffect(int first, int last, int repeat);
-const EffectTestRequest& GetLastEffectTest();
-const EffectTestRequest& GetLastSkillEffectTest();

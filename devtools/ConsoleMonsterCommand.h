@@ -1,16 +1,18 @@
 #pragma once
 // The monster spawn-script words of the developer console: every line whose
 // first word is no console command ends here, and the text returned is the
-// line's reply.
-#include <string>
+// line's reply. In editor mode with a current scene a designer saves the
+// scene's monsters and NPCs to "monster/<name>.lua", loads such a file back,
+// makes one of them the main character ("seek") or clears the scene's
+// characters; anywhere else every line gets an empty reply. Main thread only.
+//
+// A spawn script holds one character a line, written with CR LF:
+//   CreateCha(type, x, y, angle, value)
+//   CreatePatrolCha(type, x, y, angle, value, mark x, mark y)
+// Positions are centimetres, the angle whole degrees 0..359. Reading takes
+// at most 254 characters of a line, ignores the text before "(", separates
+// the numbers by "," or tab and stops at the first empty line.
 
-// FIXME: the spawn-script words come with the monster spawn scripts; until
-// then every line gets an empty reply and the words are only kept.
+// The reply: a message-table text or an empty text; valid until the
+// message table is reloaded.
 const char* ConsoleMonsterCommand(const char* word0, const char* word1, const char* word2);
-
-// The words of the last line handed over, and how many lines came.
-struct MonsterCommandWords {
-    std::string words[3];
-    int calls = 0;
-};
-const MonsterCommandWords& GetLastMonsterCommand();

@@ -3,8 +3,6 @@
 #include "base/FramePacer.h"
 #include "base/StringSet.h"
 #include "devtools/ConsoleCommand.h"
-#include "devtools/ConsoleEffectTests.h"
-#include "devtools/ConsoleMonsterCommand.h"
 #include "ui/social/InviteForms.h"
 #include "world/MoveValues.h"
 
@@ -23,64 +21,58 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& text)
 
 TEST_F(ConsoleTest, EachWordRunsOnlyUnderItsConditionAndAFailedConditionIsNoMatch)
 {
-    const std::string reply = Text(120);
+    // The reply: the console's reply text for a command that ran, an empty
+    // text for a few, and the monster words' reply (empty outside editor
+    // mode, their usage text in it) for a line that matched nothing.
+    constexpr int kEmpty = 0;
+    constexpr int kRan = 120;
+    constexpr int kMonsterUsage = 116;
     const struct {
         const char* line;
         bool editor;
-        bool matched;
-        bool emptyReply;
+        int reply;
     } kCases[] = {
-        {"reload", false, true, false},
-        {"Reload", false, false, true},
-        {"", false, false, true},
-        {"   ", false, false, true},
-        {"\t reload", false, false, true},
-        {"?", false, false, true},
-        {"show frmMain", false, false, true},
-        {"hide frmMain", false, false, true},
-        {"frame 1", false, false, true},
-        {"close", false, false, true},
-        {"background 1", false, false, true},
-        {"unstate 5", false, false, true},
-        {"refine left 0", false, false, true},
-        {"refine left 0", true, true, false},
-        {"forge left 0", false, true, false},
-        {"take bag 1", false, false, true},
-        {"take bag 1", true, true, false},
-        {"ShowAllObjects", false, false, true},
-        {"createcha 5 5", false, true, true},
-        {"testeffect 1 2 3", false, true, false},
-        {"nonsense word", true, false, true},
+        {"reload", false, kRan},
+        {"Reload", false, kEmpty},
+        {"Reload", true, kMonsterUsage},
+        {"", false, kEmpty},
+        {"   ", false, kEmpty},
+        {"\t reload", false, kEmpty},
+        {"\t reload", true, kMonsterUsage},
+        {"?", false, kEmpty},
+        {"?", true, kMonsterUsage},
+        {"show frmMain", false, kEmpty},
+        {"hide frmMain", false, kEmpty},
+        {"frame 1", false, kEmpty},
+        {"close", false, kEmpty},
+        {"background 1", false, kEmpty},
+        {"unstate 5", false, kEmpty},
+        {"refine left 0", false, kEmpty},
+        {"refine left 0", true, kRan},
+        {"forge left 0", false, kRan},
+        {"take bag 1", false, kEmpty},
+        {"take bag 1", true, kRan},
+        {"ShowAllObjects", false, kEmpty},
+        {"createcha 5 5", false, kEmpty},
+        {"createcha 5 5", true, kEmpty},
+        {"testeffect 1 2 3", false, kRan},
+        {"nonsense word", true, kMonsterUsage},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string("[") + c.line + "] editor " + std::to_string(c.editor));
         g_Config.m_bEditor = c.editor;
-        EXPECT_EQ(Matches(c.line), c.matched);
-        EXPECT_EQ(Command(c.line), c.emptyReply ? "" : reply);
+        EXPECT_EQ(Command(c.line), c.reply == kEmpty ? "" : Text(c.reply));
     }
-}
-
-TEST_F(ConsoleTest, UnmatchedLinesHandTheirFirstThreeWordsToTheMonsterWords)
-{
-    Command("spawn  camp1\t60 extra");
-    const MonsterCommandWords& words = GetLastMonsterCommand();
-    EXPECT_EQ(words.words[0], "spawn");
-    EXPECT_EQ(words.words[1], "camp1");
-    EXPECT_EQ(words.words[2], "60");
-    Command("   ");
-    EXPECT_EQ(GetLastMonsterCommand().words[0], "") << "a line of blanks has an empty first word";
 }
 
 TEST_F(ConsoleTest, HelpPrintsItsTwoRowsAndGoesOnAsUnmatched)
 {
     const size_t before = m_app.GetConsole()->GetLines().size();
-    const int calls = GetLastMonsterCommand().calls;
     EXPECT_EQ(Command("?"), "");
     const auto& lines = m_app.GetConsole()->GetLines();
     ASSERT_EQ(lines.size(), before + 2);
     EXPECT_EQ(lines[before], "command       param    detail");
     EXPECT_EQ(lines[before + 1], "brushheight   0.6");
-    EXPECT_EQ(GetLastMonsterCommand().calls, calls + 1);
 }
 
 TEST_F(ConsoleTest, OnlyOneOnYAndYesTurnTheUISwitchOn)
@@ -169,18 +161,6 @@ TEST_F(ConsoleTest, InviteShowsTwoTeamInvitationsAndRefuseClosesThem)
     EXPECT_EQ(GetTeamInvites()[1].name, "435223");
     Command("refuse");
     EXPECT_TRUE(GetTeamInvites().empty());
-}
-
-TEST_F(ConsoleTest, EffectTestsAndTheAutoTestGetTheirArguments)
-{
-    Command("testskilleffect 10 20 2");
-    EXPECT_EQ(GetLastSkillEffectTest().first, 10);
-    EXPECT_EQ(GetLastSkillEffectTest().last, 20);
-    EXPECT_EQ(GetLastSkillEffectTest().repeat, 2);
-    m_app.GetConsole()->Show(true);
-    Command("autotest");
-    EXPECT_EQ(m_app.GetAutoTestRuns(), 1);
-    EXPECT_FALSE(m_app.GetConsole()->IsVisible());
 }
 
 TEST_F(ConsoleTest, Th3ThrowsALogicErrorToTheCaller)

@@ -4,7 +4,6 @@
 
 #include "base/LG.h"
 #include "devtools/ConsoleCommand.h"
-#include "devtools/ConsoleMonsterCommand.h"
 #include "gui/core/CFormMgr.h"
 #include "scene/CGameScene.h"
 #include "ui/social/ChatChannels.h"
@@ -76,12 +75,7 @@ void ConsoleTest::TearDown()
 
 std::string ConsoleTest::Command(const std::string& line) { return ConsoleCommandProc(line.c_str()); }
 
-bool ConsoleTest::Matches(const std::string& line)
-{
-    const int before = GetLastMonsterCommand().calls;
-    ConsoleCommandProc(line.c_str());
-    return GetLastMonsterCommand().calls == before;
-}
+bool ConsoleTest::Matches(const std::string& line) { return Command(line) == Text(120); }
 
 std::vector<std::string> ConsoleTest::NoticeLines() { return testsupport::ChatTexts(); }
 

@@ -38,8 +38,9 @@ protected:
 
     // The line's reply as a text.
     static std::string Command(const std::string& line);
-    // Whether the line ran a command of the table (else it went on to the
-    // monster spawn-script words).
+    // Whether the line ran a command of the table that replies with the
+    // console's reply text (outside editor mode every other line replies
+    // with an empty text).
     static bool Matches(const std::string& line);
     static std::vector<std::string> NoticeLines();
     CSceneItem* Sword() const { return m_pHero->GetSlotItem(CCharacter::kRightHand); }

@@ -4,6 +4,8 @@
 // run.
 #include "../app/GameFolderRun.h"
 
+#include "base/StringSet.h"
+
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
 #include "support/TextLines.h"
@@ -156,6 +158,72 @@ TEST_F(DeveloperTour, TabShowsTheMapEditorPanelAndAColourDragPaintsTiles)
     // The painted tiles cover several thousand pixels of the harbour left of
     // the panel; the cursor and the brush mark alone stay far below that.
     EXPECT_GT(NewColourPixels(panel, painted, 0, 300, 560, 600), 3000) << "the painted tiles";
+}
+
+// The spawn scripts and the model test from the console: the harbour's
+// sample script brings its monsters, they are saved back under the same
+// name, the scene is cleared and the script loaded again; then the
+// automatic model test runs to its end. The welcome box is closed first.
+const char kSpawnTour[] = R"(# monster spawn scripts and the model test
+wait 40
+click 582 133
+wait 2
+key Backquote
+wait 2
+type load harbor
+key Return
+type save harbor
+key Return
+wait 3
+type clear
+key Return
+wait 3
+key Backquote
+wait 3
+shot cleared.bmp
+key Backquote
+wait 2
+type load harbor
+key Return
+wait 3
+key Backquote
+wait 3
+shot loaded.bmp
+key Backquote
+wait 2
+type autotest
+key Return
+wait 3
+shot autotest.bmp
+quit
+)";
+
+TEST_F(DeveloperTour, TheHarbourMonstersAreSavedClearedAndLoadedAndTheModelTestRunsToItsEnd)
+{
+    RunInEditor(kTourSettings, kSpawnTour);
+    EXPECT_TRUE(Holds(RunLog("input"), "quit"));
+
+    const std::string script = testsupport::ReadFile("monster/harbor.lua");
+    EXPECT_EQ(CountLines(script, "\r\n"), 3) << script;
+    EXPECT_TRUE(Holds(script, "CreateCha(103, 1400, 1300, 90, 60)\r\n"));
+    EXPECT_TRUE(Holds(script, "CreatePatrolCha(201, 1000, 1400, 270, 60, 1000, 1600)\r\n"));
+    // Every character node taken since the start: the main character, the
+    // three monsters, the three loaded back, then the model test's own.
+    EXPECT_GE(CountLines(RunLog("class ccharacter"), "Pop ID:"), 7);
+
+    const testsupport::BmpImage cleared("cleared.bmp");
+    const testsupport::BmpImage loaded("loaded.bmp");
+    const testsupport::BmpImage autotest("autotest.bmp");
+    ASSERT_TRUE(cleared.IsLoaded());
+    ASSERT_TRUE(loaded.IsLoaded());
+    ASSERT_TRUE(autotest.IsLoaded());
+    EXPECT_GT(NewColourPixels(cleared, loaded, 0, 100, 500, 500), 100) << "the monsters stand on the harbour again";
+
+    StringSet texts;
+    ASSERT_TRUE(texts.LoadTxt("scripts/table/StringSet.txt"));
+    const std::string report = RunLog("autotest");
+    for (int line : {130, 80, 82, 84, 87, 96, 98, 100, 131})
+        EXPECT_TRUE(Holds(report, texts.GetString(line))) << line;
 }
 
 } // namespace
