@@ -23,6 +23,7 @@ SceneDesc HarbourDesc()
     desc.strMapName = "harbor";
     desc.nMaxCha = 12;
     desc.nMaxEff = 16;
+    desc.nMaxItem = 8;
     return desc;
 }
 

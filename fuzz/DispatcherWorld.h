@@ -3,8 +3,8 @@
 // characters it names and runs to its end: the sample harbour as the current
 // scene with the main character (a deckhand, world id 11, the player's
 // human), another player (a swordsman, 2001) and a wolf (77), the hero and
-// the wolf at 100 HP, with the sample skill, map and ship tables. The
-// character, item and pose tables and the working folder with the sample
+// the wolf at 100 HP, room for eight ground items, with the sample skill,
+// map and ship tables. The character, item and pose tables and the working folder with the sample
 // models and maps are the caller's. The fuzz target and the tests that
 // replay its saved inputs share it.
 #include "tables/CMapSet.h"

@@ -122,23 +122,23 @@ void NetChaPKCtrl(uint32_t worldId, const stNetPKCtrl& pk)
         pk.Apply(cha);
 }
 
-void stNetEvent::BindTo(CCharacter* cha) const
+void stNetEvent::BindTo(CSceneNode* node) const
 {
     CGameScene* scene = CGameApp::GetCurScene();
     CEventEntitySet* events = scene ? scene->GetEventSet() : nullptr;
     CEventEntity* entity = events ? events->Add(usEventID) : nullptr;
     if (!entity)
         return;
-    entity->SetNode(cha);
+    entity->SetNode(node);
     entity->SetValid(true);
     entity->SetName(cszEventName);
     // The carrier's effect: the column after the trigger's effect and sound.
     const CEventRecord* record = entity->GetEventRecord();
     if (record && record->sColumn7 > 0) {
-        if (CEffectObj* effect = scene->CreateEffectAt(record->sColumn7, cha->GetCurX(), cha->GetCurY(), true))
-            cha->AddEffectID(effect->GetID());
+        if (CEffectObj* effect = scene->CreateEffectAt(record->sColumn7, node->GetCurX(), node->GetCurY(), true))
+            node->AddEffectID(effect->GetID());
     }
-    cha->SetEvent(entity);
+    node->SetEvent(entity);
 }
 
 void stNetAppendLook::Apply(CCharacter* cha) const

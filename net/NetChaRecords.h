@@ -12,6 +12,7 @@
 #include <vector>
 
 class CCharacter;
+class CSceneNode;
 
 struct stNetChaSideInfo {
     uint8_t chSideID;
@@ -25,8 +26,9 @@ struct stNetEvent {
     const char* cszEventName;
 
     // Makes a map event of the scene for the event id, carried by the
-    // character; nothing when the scene has no such event.
-    void BindTo(CCharacter* cha) const;
+    // character or the ground item; nothing when the scene has no such
+    // event.
+    void BindTo(CSceneNode* node) const;
 };
 
 struct stNetPKCtrl {

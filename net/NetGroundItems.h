@@ -1,6 +1,6 @@
 #pragma once
 // Items on the ground: the record of a ground item as the server sends it,
-// and the handler that places it in the current scene.
+// and the handlers that place it in the current scene and take it away.
 #include "net/NetChaRecords.h"
 
 #include <cstdint>
@@ -18,11 +18,9 @@ struct stNetItemCreate {
     stNetEvent SEvent{};
 };
 
-// FIXME: ground items are not placed yet; the last record given is only kept
-// here, and no scene item comes back.
-inline stNetItemCreate g_LastNetItemCreate;
-inline CSceneItem* NetCreateItem(const stNetItemCreate& item)
-{
-    g_LastNetItemCreate = item;
-    return nullptr;
-}
+// The item placed in the current scene; an older item of the same world id
+// goes first. An item of a character's death stays hidden until that
+// character's death actions run. Null when no scene item can be made.
+CSceneItem* NetCreateItem(const stNetItemCreate& item);
+// The scene item with that world id is taken out of use.
+void NetItemDisappear(uint32_t worldId);

@@ -57,3 +57,10 @@ int PC_ChatSessionInvite(RPacket& packet);
 int PC_ChatSessionLeave(RPacket& packet);
 // 544: the server asks a yes/no question; the answer goes back as 24.
 int SC_ConfirmQuestion(RPacket& packet);
+// Items on the ground: one appears (506) or goes (507); the bag's size
+// (551), the durability and energy of some cells (552) and its lock (553).
+int SC_ItemCreate(RPacket& packet);
+int SC_ItemDestroy(RPacket& packet);
+int SC_KitbagCapacity(RPacket& packet);
+int SC_ItemUpdate(RPacket& packet);
+int SC_KitbagLockState(RPacket& packet);

@@ -172,6 +172,15 @@ void CEquipMgr::SetItemForm(CForm* form)
 {
     m_pItemForm = form;
     _BindEquipSlots();
+    _BindLockImages();
+}
+
+// A window built in code may have no lock pictures: then the bag shows no
+// lock.
+void CEquipMgr::_BindLockImages()
+{
+    m_pImgLock = m_pItemForm ? dynamic_cast<CImage*>(m_pItemForm->Find("imgLock")) : nullptr;
+    m_pImgUnLock = m_pItemForm ? dynamic_cast<CImage*>(m_pItemForm->Find("imgUnLock")) : nullptr;
 }
 
 void CEquipMgr::_BindEquipSlots()

@@ -96,8 +96,8 @@ public:
     CGoodsGrid* GetGoodsGrid() const { return m_pGoodsGrid; }
     void SetGoodsGrid(CGoodsGrid* grid) { m_pGoodsGrid = grid; }
     // frmItem, which the item windows place beside their own forms. A
-    // window built in code hands its own form, whose equipment slots are
-    // bound from it.
+    // window built in code hands its own form, whose equipment slots and
+    // lock pictures are bound from it.
     CForm* GetItemForm() const { return m_pItemForm; }
     void SetItemForm(CForm* form);
 
@@ -164,6 +164,7 @@ private:
     bool _BindItemForm();
     bool _BindFastForm();
     void _BindEquipSlots();
+    void _BindLockImages();
     void _GatherSlotStates();
     void _RefreshItemForm();
     void _RefreshChargeImages(CCharacter* main);
@@ -237,6 +238,25 @@ public:
 
 private:
     stNetShortCut m_Shortcut{};
+
+    // ---- the fast bar's links to bag cells ----
+public:
+    // A bag cell emptied by the server drops the fast slot linked to its
+    // command; a swap of two bag cells resends the fast bar's table.
+    // FIXME: the fast bar comes with its own issue; until then the calls
+    // are only counted.
+    void DelShortcut(CCommandObj* /*command*/) { ++m_nDelShortcuts; }
+    int SyncShortcut()
+    {
+        ++m_nSyncShortcuts;
+        return 0;
+    }
+    int GetDelShortcutCount() const { return m_nDelShortcuts; }
+    int GetSyncShortcutCount() const { return m_nSyncShortcuts; }
+
+private:
+    int m_nDelShortcuts = 0;
+    int m_nSyncShortcuts = 0;
 };
 
 } // namespace GUI

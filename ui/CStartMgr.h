@@ -9,6 +9,7 @@ class CCharacter;
 
 namespace GUI {
 
+class CItemCommand;
 class CTextButton;
 
 class CStartMgr : public CUIInterface {
@@ -112,6 +113,12 @@ public:
     // FIXME: the HUD binds its buttons with its forms; until then the button
     // is looked up in the world's form template on each call.
     static CTextButton* GetQQButton();
+
+    // The pet display takes the pet item in bag cell 1.
+    // FIXME: the pet display comes with the HUD's forms; until then the
+    // pet's item record id is only kept.
+    static void RefreshPetInfo(CItemCommand* pet);
+    static inline int s_nPetItemID = 0;
 };
 
 } // namespace GUI
