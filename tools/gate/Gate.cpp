@@ -82,6 +82,8 @@ Gate::Gate(GateOptions options) : m_options(options)
     InstallNpcHandlers(*this);
     _InstallSocialHandlers();
     _InstallChatHandlers();
+    // Wraps the begin play and the character action: installed last.
+    _InstallSkillHandlers();
     m_acceptor = std::thread([this] { _Accept(); });
 }
 
