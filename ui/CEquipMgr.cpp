@@ -123,6 +123,8 @@ bool CEquipMgr::_BindSkillForm()
             return false;
     }
     m_SkillLists[2]->SetButtonEnabled(false);
+    for (CSkillList* list : m_SkillLists)
+        list->evtButtonClick = _evtSkillUpgrade;
     m_pLabPoint = FindControl<CLabel>(m_pSkillForm, "labPoint");
     m_pLabPoint1 = m_pLabPoint ? FindControl<CLabel>(m_pSkillForm, "labPoint1") : nullptr;
     return m_pLabPoint1 != nullptr;
@@ -157,15 +159,13 @@ bool CEquipMgr::_BindFastForm()
     m_pFastForm = _FindForm("frmFast");
     if (!m_pFastForm)
         return false;
-    if (!FindControl<CTextButton>(m_pFastForm, "btnFastUp") || !FindControl<CTextButton>(m_pFastForm, "btnFastDown"))
+    auto* up = FindControl<CTextButton>(m_pFastForm, "btnFastUp");
+    auto* down = up ? FindControl<CTextButton>(m_pFastForm, "btnFastDown") : nullptr;
+    if (!down)
         return false;
-    for (int i = 0; i < kFastControls; ++i) {
-        const std::string name = "fscMainF" + std::to_string(i);
-        m_FastSlots[static_cast<size_t>(i)] = FindControl<CFastCommand>(m_pFastForm, name.c_str());
-        if (!m_FastSlots[static_cast<size_t>(i)])
-            return false;
-    }
-    return true;
+    up->evtMouseClick = _evtFastPage;
+    down->evtMouseClick = _evtFastPage;
+    return _BindFastSlots();
 }
 
 void CEquipMgr::SetItemForm(CForm* form)
@@ -282,6 +282,7 @@ void CEquipMgr::_evtSkillShow(CForm*)
     mgr.m_pLabPoint->SetCaption(text);
     std::snprintf(text, sizeof(text), "%d", human->GetChaAttr().Get(kAttrLifeSkillPoint));
     mgr.m_pLabPoint1->SetCaption(text);
+    mgr.RefreshSkillPoints();
 }
 
 void CEquipMgr::_evtItemBeforeClose(CForm*, bool&)
@@ -418,15 +419,6 @@ CSkillRecord* CEquipMgr::FindLearnedSkill(int skillId) const
         if (skill && skill->sID == skillId)
             return skill;
     return nullptr;
-}
-
-void CEquipMgr::UpdateSkillBag(uint32_t worldId, const stNetSkillBag& bag)
-{
-    m_dwSkillBagOwner = worldId;
-    m_nSkillBagType = bag.chType;
-    m_SkillBagIDs.clear();
-    for (const stNetSkillBag::Entry& entry : bag.SBag)
-        m_SkillBagIDs.push_back(entry.sID);
 }
 
 } // namespace GUI

@@ -7,8 +7,9 @@
 // of the player's character, and the cells change only when the server's
 // bag and look messages come back.
 //
-// FIXME: the skill bag does not fill the learned skills yet; until it does,
-// they are the records handed to AddLearnedSkill.
+// The skill window's three lists follow the server's skill bag; the fast bar
+// links bag items and listed skills in 36 slots, of which two pages of
+// twelve can be shown, and reports every change of a slot to the server.
 #include "gui/draw/CGuiPic.h"
 #include "tables/LookRecord.h"
 #include "ui/CUIInterface.h"
@@ -30,10 +31,12 @@ class CCompent;
 class CFastCommand;
 class CForm;
 class CGoodsGrid;
+class CGuiData;
 class CImage;
 class CItemCommand;
 class CLabel;
 class COneCommand;
+class CSkillCommand;
 class CSkillList;
 
 // The item waiting to be thrown to the ground, kept while a box asks.
@@ -84,12 +87,8 @@ public:
     bool Init() override;
     void End() override;
     void FrameMove(uint32_t tick) override;
-
-    // A key the world scene does not take, for the fast bar.
-    // FIXME: the fast bar's pages and keys come with the fast bar's issue;
-    // until then the last key is only kept.
-    void OnFastKey(int key) { m_nLastFastKey = key; }
-    int GetLastFastKey() const { return m_nLastFastKey; }
+    // The job levels of every listed skill, for the main character's job.
+    void LoadingCall() override;
 
     // grdItem, whose cell index is the bag cell of every item request. A
     // window built in code (without the UI scripts) hands its own.
@@ -185,8 +184,6 @@ private:
     static void _evtSkillShow(CForm* pForm);
     static void _evtItemBeforeClose(CForm* pForm, bool& cancel);
 
-    int m_nLastFastKey = 0;
-
     CForm* m_pSkillForm = nullptr;
     CLabel* m_pLabPoint = nullptr;
     CLabel* m_pLabPoint1 = nullptr;
@@ -199,7 +196,6 @@ private:
     stNetChangeChaPart m_Look{};
 
     CForm* m_pFastForm = nullptr;
-    std::array<CFastCommand*, kFastControls> m_FastSlots{};
 
     CLabel* m_pGoldLabel = nullptr;
     CImage* m_pImgItem4 = nullptr;
@@ -214,29 +210,72 @@ private:
     std::vector<CSkillRecord*> m_LearnedSkills;
     std::vector<CSkillStateRecord*> m_SlotStates;
 
-    // ---- the skill bag ----
+    // ---- the skill lists (CEquipMgr_Skills.cpp) ----
 public:
-    // FIXME: the skill lists of the skill form come with the skill form's
-    // issue; until then the owner, kind and skill ids of the last bag the
-    // server sent are only kept.
+    // The skill record's list kind: 1 lstSkill, 2 lstSkillS, any other
+    // lstSkillW.
+    static constexpr int kListSkill = 1;
+    static constexpr int kListSkillS = 2;
+    static constexpr int kListSkillW = 3;
+
+    // Null before Init.
+    CSkillList* GetSkillList(int listKind) const;
+    // The server's skill bag of the player's human: kind 0 replaces the
+    // lists, 1 adds or updates, 2 removes the rows whose level is 0. A bag
+    // of another character or of another kind changes nothing.
     void UpdateSkillBag(uint32_t worldId, const stNetSkillBag& bag);
-    uint32_t GetSkillBagOwner() const { return m_dwSkillBagOwner; }
-    int GetSkillBagType() const { return m_nSkillBagType; }
-    const std::vector<int16_t>& GetSkillBagIDs() const { return m_SkillBagIDs; }
+    // While frmSkill shows: the row buttons follow the skill points, and
+    // the job levels of lstSkill and lstSkillW are worked out again.
+    void RefreshSkillPoints();
 
 private:
-    uint32_t m_dwSkillBagOwner = 0;
-    int m_nSkillBagType = 0;
-    std::vector<int16_t> m_SkillBagIDs;
+    void _ApplySkillEntries(const stNetSkillBag& bag, int unknownText);
+    void _RemoveSkillEntries(const stNetSkillBag& bag);
+    void _ListSkill(CSkillRecord* skill);
+    void _CheckListJobLevels(CSkillList* list, int job);
+    static void _evtSkillUpgrade(CSkillList* pSender, CSkillCommand* pCommand);
 
-    // ---- the quick bar from the server ----
+    // ---- the fast bar (CEquipMgr_Fast.cpp) ----
 public:
-    // FIXME: the fast bar comes with its own issue; until then the quick bar
-    // the server sent is only kept.
-    void UpdateShortcut(const stNetShortCut& shortcut) { m_Shortcut = shortcut; }
+    static constexpr int kFastGroups = 3;
+    static constexpr int kFastSlots = stNetShortCut::kShortCutNum;
+    static constexpr int kFastPages = 2;
+    // Shortcut entry types.
+    static constexpr int kShortcutEmpty = 0;
+    static constexpr int kShortcutItem = 1;
+    static constexpr int kShortcutSkill = 2;
+    static constexpr int kShortcutSkillW = 3;
+
+    // Pages wrap: above the last comes 0, below 0 the last.
+    void SetFastPage(int page);
+    int GetFastPage() const { return m_nFastPage; }
+    // A key of the world: Ctrl+[ and Ctrl+] or F12 switch pages, F1..F9 use
+    // the shown page's slot. True when the key was the fast bar's.
+    bool OnFastKey(int key);
+    // Slot 0..35; null for a missing control or another number.
+    CFastCommand* GetFastSlot(int slot) const;
+    // The entry that stands for the command; false for a skill of lstSkill
+    // that is never cast.
+    bool GetShortcutKey(CCommandObj* command, int& type, int& gridId) const;
+    // The server's table: every slot links what its entry names.
+    void UpdateShortcut(const stNetShortCut& shortcut);
+    // Sends the entry of every slot that changed since the table was last
+    // known; returns the number of requests.
+    int SyncShortcut();
+    // The slot that links the command is emptied on the server.
+    void DelShortcut(CCommandObj* command);
     const stNetShortCut& GetShortcut() const { return m_Shortcut; }
 
 private:
+    bool _BindFastSlots();
+    void _LinkShortcut(int slot);
+    // Action 25 for the human character; the stored entry follows.
+    void _SendShortcut(int slot, int type, int gridId);
+    static void _evtFastDrop(CCompent* pSender, CCommandObj* pCommand, bool& accept);
+    static void _evtFastPage(CGuiData* pSender, int x, int y, uint32_t dwKey);
+
+    std::array<CFastCommand*, kFastSlots> m_FastSlots{};
+    int m_nFastPage = 0;
     stNetShortCut m_Shortcut{};
 
     // ---- the fast bar's links to bag cells ----

@@ -71,6 +71,7 @@ protected:
     }
     void TearDown() override
     {
+        g_stEquipMgr.ClearLearnedSkills();
         m_World.Clear();
         // Entering the world switched the forms to the world's template.
         GUI::CFormMgr::I().Clear();
@@ -149,13 +150,15 @@ TEST_F(CharacterMessagesTest, TheDefaultSkillChangesOnlyToAKnownSkill)
 
 TEST_F(CharacterMessagesTest, ASkillBagGoesToTheEquipmentWithItsDefaultSkill)
 {
+    g_stBoatMgr.SetHuman(m_pHero);
     GateMessage bag(CMD_SC_SYN_SKILLBAG);
     bag.Long(kHeroID).Short(kFireArrow).Byte(0).Short(1);
     bag.Short(kSlash).Byte(1).Byte(3).Short(5).Short(0).Short(0).Long(0).Short(0);
     ASSERT_EQ(Dispatch(bag), 1);
     EXPECT_EQ(CCharacter::GetDefaultSkill(), GetSkillRecordInfo(kFireArrow));
-    EXPECT_EQ(g_stEquipMgr.GetSkillBagOwner(), kHeroID);
-    EXPECT_EQ(g_stEquipMgr.GetSkillBagIDs(), std::vector<int16_t>{int16_t{kSlash}});
+    ASSERT_EQ(g_stEquipMgr.FindLearnedSkill(kSlash), GetSkillRecordInfo(kSlash));
+    EXPECT_EQ(g_stEquipMgr.FindLearnedSkill(kSlash)->GetBagLevel(), 3);
+    g_stBoatMgr.Reset();
 }
 
 TEST_F(CharacterMessagesTest, ATeamIdIsSetOnACharacterInSightAndAlwaysLogged)
@@ -228,7 +231,7 @@ TEST_F(CharacterMessagesTest, EnteringTheWorldMakesItsSceneWithTheOwnCharacterAn
     EXPECT_EQ(sloop->GetMainType(), CCharacter::kMainBoat);
     EXPECT_EQ(g_stMiniMapMgr.GetMapName(), "Harbor");
     EXPECT_NE(GetEnterMapTime(), 0u);
-    EXPECT_EQ(g_stEquipMgr.GetSkillBagOwner(), kAnnaID);
+    EXPECT_NE(g_stEquipMgr.FindLearnedSkill(1), nullptr) << "the skill bag of the own human";
     EXPECT_EQ(g_stEquipMgr.GetLook().sTypeID, kDeckhand);
     EXPECT_TRUE(LogHas("entermap", "harbor\n"));
     EXPECT_TRUE(LogHas("Anna+1001", "New Character ID: 1001\tOld Character ID: 1002\n"));

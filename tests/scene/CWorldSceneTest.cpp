@@ -150,8 +150,10 @@ TEST_F(CWorldSceneTest, InsertSwitchesTheInsertStateOnFootAndOtherKeysGoToTheFas
     Key(platform::VK_INSERT);
     ASSERT_NE(m_main->GetActor(), nullptr);
     EXPECT_NE(dynamic_cast<CInsertState*>(m_main->GetActor()->GetCurState()), nullptr);
-    Key('7');
-    EXPECT_EQ(g_stEquipMgr.GetLastFastKey(), '7');
+    const int page = g_stEquipMgr.GetFastPage();
+    Key(platform::VK_F12);
+    EXPECT_NE(g_stEquipMgr.GetFastPage(), page);
+    Key(platform::VK_F12);
 }
 
 TEST_F(CWorldSceneTest, ARightClickWithin200MsDropsTheReadySkillAndASlowerOneDoesNot)

@@ -83,6 +83,8 @@ Gate::Gate(GateOptions options) : m_options(options)
     _InstallSocialHandlers();
     _InstallChatHandlers();
     _InstallSessionHandlers();
+    // Wraps the begin play and the character action: installed last.
+    _InstallSkillHandlers();
     m_acceptor = std::thread([this] { _Accept(); });
 }
 

@@ -226,6 +226,10 @@ private:
     // triggers of the world (GateChat.cpp).
     void _InstallChatHandlers();
     std::vector<GateMessage> _ChatTrigger(const std::string& text);
+    // The skill points after an entry, skill upgrades and fast bar changes
+    // (GateSkills.cpp), wrapped around the handlers installed before.
+    struct SkillService;
+    void _InstallSkillHandlers();
     // The mate's line on a channel (5401-5405) as MateSays sends it.
     GateMessage _MateLine(uint16_t channel, const std::string& text);
     // Under the lock: the character playing on the latest session.
@@ -269,6 +273,7 @@ private:
     std::vector<GateMessage> _SessionTrigger(const std::string& text);
     std::optional<GateMessage> _MateSessionLine(uint16_t cmd, const std::string& text);
     std::shared_ptr<SessionService> m_sessionService;
+    std::shared_ptr<SkillService> m_skills;
 
     std::vector<std::thread> m_threads;
     std::thread m_acceptor;

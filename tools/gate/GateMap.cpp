@@ -25,7 +25,6 @@ constexpr size_t kLookBytes = 1626;
 constexpr size_t kLookTypeAt = 2;
 constexpr size_t kLookHairAt = 1624;
 constexpr int kEquipSlots = 10;
-constexpr int kShortcuts = 36;
 constexpr int kAppendParts = 4;
 constexpr uint16_t kEndOfBag = 0xFFFF;
 
@@ -159,12 +158,11 @@ GateMessage EnterMapMessage(const GateMap& map, const std::string& name, const B
     GateMessage message(kCmdEnterMap);
     message.Short(0).Byte(0).Byte(0).Byte(0).Byte(0).String(map.name).Byte(1);
     WriteActor(message, Player(map, name, look, gmLevel));
-    PutSkillBag(message, kSlash, kSlash, 1);
+    PutSampleSkillBag(message);
     message.Byte(0);
     PutAttributes(message, level, 200, 80);
     PutBag(message, true);
-    for (int i = 0; i < kShortcuts; ++i)
-        message.Byte(0).Short(0);
+    PutShortcuts(message, map.shortcuts);
     message.Byte(map.withBoat ? 1 : 0);
     if (map.withBoat) {
         WriteActor(message, Sloop(map, name));

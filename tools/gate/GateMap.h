@@ -6,7 +6,9 @@
 // sight. The messages are written field by field as the game protocol lays
 // them out, with the gate's own writer.
 #include "tools/gate/GateMessage.h"
+#include "tools/gate/GateSkills.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +50,9 @@ struct GateMap {
     // The player enters with a sloop of its own.
     bool withBoat = true;
     std::vector<GateActor> others;
+    // The fast bar table of the enter-map message (GateSkills.h); action 25
+    // changes it for the next entry.
+    std::array<GateShortcut, kGateShortcuts> shortcuts = SampleShortcuts();
 };
 
 // The sample harbour: a sailor, the harbour keeper and a forest wolf near

@@ -1,0 +1,142 @@
+#include "tools/gate/GateSkills.h"
+
+#include "tools/gate/Gate.h"
+
+#include <map>
+
+namespace gixgate {
+namespace {
+
+constexpr uint16_t kCmdBeginAction = 6;
+constexpr uint16_t kCmdSkillUpgrade = 11;
+constexpr uint16_t kCmdBeginPlay = 433;
+constexpr uint16_t kCmdEnterMap = 516;
+constexpr uint8_t kActionShortcut = 25;
+
+constexpr uint8_t kBagReplace = 0;
+constexpr uint8_t kBagUpdate = 1;
+constexpr uint8_t kAttrJob = 4;
+constexpr uint8_t kAttrSkillPoint = 7;
+constexpr uint8_t kAttrLifeSkillPoint = 13;
+constexpr uint8_t kAttrChanged = 1;
+
+void PutSkillEntry(GateMessage& message, uint16_t skill, uint8_t level)
+{
+    message.Short(skill).Byte(1).Byte(level).Short(0).Short(0).Short(0).Long(0).Short(0);
+}
+
+bool EnteredMap(const std::vector<GateMessage>& replies)
+{
+    for (const GateMessage& reply : replies)
+        if (reply.Cmd() == kCmdEnterMap)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::array<GateShortcut, kGateShortcuts> SampleShortcuts()
+{
+    std::array<GateShortcut, kGateShortcuts> shortcuts{};
+    shortcuts[0] = {1, 1};
+    shortcuts[1] = {2, 1};
+    shortcuts[2] = {3, 3};
+    return shortcuts;
+}
+
+void PutSampleSkillBag(GateMessage& message)
+{
+    message.Short(kGateDefaultSkill).Byte(kBagReplace).Short(static_cast<uint16_t>(std::size(kGateSkills)));
+    for (const GateSkill& skill : kGateSkills)
+        PutSkillEntry(message, skill.id, skill.level);
+}
+
+void PutShortcuts(GateMessage& message, const std::array<GateShortcut, kGateShortcuts>& shortcuts)
+{
+    for (const GateShortcut& shortcut : shortcuts)
+        message.Byte(shortcut.type).Short(static_cast<uint16_t>(shortcut.gridId));
+}
+
+GateMessage SkillUpdateMessage(uint32_t worldId, uint16_t skill, uint8_t level)
+{
+    GateMessage message(510);
+    message.Long(worldId).Short(kGateDefaultSkill).Byte(kBagUpdate).Short(1);
+    PutSkillEntry(message, skill, level);
+    return message;
+}
+
+// The levels and points of the character playing; every entry starts them
+// afresh.
+struct Gate::SkillService {
+    std::mutex lock;
+    uint32_t worldId = 0;
+    std::map<uint16_t, uint8_t> levels;
+    int32_t points = 0;
+
+    std::vector<GateMessage> Enter(uint32_t playerId)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        worldId = playerId;
+        levels.clear();
+        for (const GateSkill& skill : kGateSkills)
+            levels[skill.id] = skill.level;
+        points = kGateSkillPoints;
+        return {AttrMessage(worldId, kAttrChanged, kAttrJob, kGateJob),
+                AttrMessage(worldId, kAttrChanged, kAttrSkillPoint, points),
+                AttrMessage(worldId, kAttrChanged, kAttrLifeSkillPoint, kGateLifeSkillPoints)};
+    }
+
+    // A skill the character has goes one level up while points are left.
+    std::vector<GateMessage> Upgrade(GatePacket& packet)
+    {
+        const uint16_t skill = packet.Short();
+        const uint8_t steps = packet.Byte();
+        std::lock_guard<std::mutex> hold(lock);
+        auto found = levels.find(skill);
+        if (packet.IsShort() || found == levels.end() || steps != 1 || points <= 0)
+            return {};
+        ++found->second;
+        --points;
+        return {SkillUpdateMessage(worldId, skill, found->second),
+                AttrMessage(worldId, kAttrChanged, kAttrSkillPoint, points)};
+    }
+};
+
+void Gate::_InstallSkillHandlers()
+{
+    m_skills = std::make_shared<SkillService>();
+    auto skills = m_skills;
+    Handler beginPlay = m_handlers[kCmdBeginPlay];
+    m_handlers[kCmdBeginPlay] = [this, skills, beginPlay](GatePacket& packet) {
+        std::vector<GateMessage> replies = beginPlay ? beginPlay(packet) : std::vector<GateMessage>{};
+        if (EnteredMap(replies)) {
+            uint32_t playerId = 0;
+            {
+                std::lock_guard<std::mutex> hold(m_lock);
+                playerId = m_options.map.playerWorldId;
+            }
+            for (GateMessage& message : skills->Enter(playerId))
+                replies.push_back(std::move(message));
+        }
+        return replies;
+    };
+    m_handlers[kCmdSkillUpgrade] = [skills](GatePacket& packet) { return skills->Upgrade(packet); };
+    Handler action = m_handlers[kCmdBeginAction];
+    m_handlers[kCmdBeginAction] = [this, action](GatePacket& packet) {
+        GatePacket read = packet;
+        read.Long();
+        read.Long();
+        if (read.Byte() != kActionShortcut)
+            return action ? action(packet) : std::vector<GateMessage>{};
+        const uint8_t slot = read.Byte();
+        const uint8_t type = read.Byte();
+        const int16_t gridId = static_cast<int16_t>(read.Short());
+        if (read.IsShort() || slot >= kGateShortcuts)
+            return std::vector<GateMessage>{};
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_options.map.shortcuts[slot] = {type, gridId};
+        return std::vector<GateMessage>{};
+    };
+}
+
+} // namespace gixgate
