@@ -277,25 +277,6 @@ private:
     std::array<CFastCommand*, kFastSlots> m_FastSlots{};
     int m_nFastPage = 0;
     stNetShortCut m_Shortcut{};
-
-    // ---- the fast bar's links to bag cells ----
-public:
-    // A bag cell emptied by the server drops the fast slot linked to its
-    // command; a swap of two bag cells resends the fast bar's table.
-    // FIXME: the fast bar comes with its own issue; until then the calls
-    // are only counted.
-    void DelShortcut(CCommandObj* /*command*/) { ++m_nDelShortcuts; }
-    int SyncShortcut()
-    {
-        ++m_nSyncShortcuts;
-        return 0;
-    }
-    int GetDelShortcutCount() const { return m_nDelShortcuts; }
-    int GetSyncShortcutCount() const { return m_nSyncShortcuts; }
-
-private:
-    int m_nDelShortcuts = 0;
-    int m_nSyncShortcuts = 0;
 };
 
 } // namespace GUI

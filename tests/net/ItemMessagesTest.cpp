@@ -5,6 +5,7 @@
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
 #include "gui/controls/CGoodsGrid.h"
+#include "gui/controls/CFastCommand.h"
 #include "gui/controls/CItemCommand.h"
 #include "net/NetCommands.h"
 #include "net/NetGroundItems.h"
@@ -12,6 +13,7 @@
 #include "scene/CGameScene.h"
 #include "support/ChatLines.h"
 #include "support/DamagedCopies.h"
+#include "support/ScopedLogDir.h"
 #include "ui/CBankMgr.h"
 #include "ui/CDoublePwdMgr.h"
 #include "ui/CEquipMgr.h"
@@ -124,13 +126,20 @@ TEST_F(ItemMessagesTest, ASwapUpdateSwapsTheTwoBagCellsAndResendsTheFastBar)
 {
     NetUpdateKitbag(kHeroID, MakeBag(0, {{0, kApple, 3}, {1, kFang, 1}}, kBagOwn, 24));
     GUI::CItemCommand* apple = BagItem(0);
-    const int syncs = g_stEquipMgr.GetSyncShortcutCount();
+    const auto syncs = [] {
+        const std::string log = testsupport::ReadLog("shortcut");
+        size_t count = 0;
+        for (size_t at = log.find("Total:"); at != std::string::npos; at = log.find("Total:", at + 1))
+            ++count;
+        return count;
+    };
+    const size_t before = syncs();
 
     NetUpdateKitbag(kHeroID, MakeBag(5, {{0, kFang, 1}, {1, kApple, 3}}));
 
     EXPECT_EQ(BagItem(1), apple) << "the command moved with its item";
     EXPECT_EQ(BagId(0), kFang);
-    EXPECT_EQ(g_stEquipMgr.GetSyncShortcutCount(), syncs + 1);
+    EXPECT_EQ(syncs(), before + 1) << "the fast bar's table was compared and resent";
 }
 
 TEST_F(ItemMessagesTest, AnEmptiedBagCellDropsItsShortcutExceptInAWholeUpdate)
@@ -138,10 +147,14 @@ TEST_F(ItemMessagesTest, AnEmptiedBagCellDropsItsShortcutExceptInAWholeUpdate)
     for (uint8_t type : {uint8_t{0}, uint8_t{6}}) {
         SCOPED_TRACE(type);
         NetUpdateKitbag(kHeroID, MakeBag(0, {{4, kApple, 3}}, kBagOwn, 24));
-        const int dropped = g_stEquipMgr.GetDelShortcutCount();
+        stNetShortCut table{};
+        table.chType[0] = 1, table.byGridID[0] = 4;
+        g_stEquipMgr.UpdateShortcut(table);
+        ASSERT_NE(g_stEquipMgr.GetFastSlot(0), nullptr);
+        ASSERT_EQ(g_stEquipMgr.GetFastSlot(0)->GetCommand(), BagItem(4));
         NetUpdateKitbag(kHeroID, MakeBag(type, {{4, 0, 0}}, kBagOwn, 24));
         EXPECT_EQ(BagItem(4), nullptr);
-        EXPECT_EQ(g_stEquipMgr.GetDelShortcutCount(), dropped + (type == 0 ? 0 : 1));
+        EXPECT_EQ(g_stEquipMgr.GetShortcut().chType[0], type == 0 ? 1 : 0) << "the slot's entry is emptied";
     }
 }
 
