@@ -302,12 +302,11 @@ TEST_F(ChatSessionTest, TextsTypedWhileTheOnlyPartnerIsGoneWaitForTheNextSession
 
 TEST_F(ChatSessionTest, APartnerLeavingAndTheWorldsEnd)
 {
-    CChatSession* hidden = Invited(60, {Bob()});
+    ASSERT_NE(Invited(60, {Bob()}), nullptr);
     ASSERT_EQ(Node()->GetItemCount(), 1);
     NetPCChatSessionLeave(60, kBob);
     EXPECT_EQ(FindChatSession(60), nullptr);
     EXPECT_EQ(Node()->GetItemCount(), 0) << "the item went with it";
-    (void)hidden;
 
     CChatSession* shown = Made(61, {Bob()});
     NetPCChatSessionSay(61, kBob, "still here");
@@ -673,7 +672,7 @@ TEST_F(ChatSessionTest, SendingTurnsFacesIntoPicturesAndKeepsTextsWithoutAnId)
         edit->SetCaption(text);
         Click(chat, "btnSend");
     }
-    EXPECT_TRUE(CChatSession::_OnHotKey(chat, 'q') == false);
+    EXPECT_FALSE(CChatSession::_OnHotKey(chat, 'q'));
     edit->SetCaption("by key");
     EXPECT_TRUE(CChatSession::_OnHotKey(chat, 'x'));
     EXPECT_EQ(std::string(edit->GetCaption()), "");
@@ -740,7 +739,6 @@ TEST_F(ChatSessionTest, TheConversationOutlivesMinimisingButNotCleaning)
     EXPECT_GE(shown, 4u) << "two speakers and two texts";
     Click(session->GetChatForm(), "btnMin");
     Click(session->GetMinForm(), "btnClose");
-    StartChatSession(nullptr, 0);
     OpenChatSessionByItem(session->GetTreeItem());
     EXPECT_EQ(session->GetState(), CChatSession::kOpen);
     EXPECT_EQ(memo->GetLines().size(), shown);
