@@ -253,10 +253,12 @@ bool ChatSessionAddMember(uint32_t id, const stNetSessionMember& entry)
     return true;
 }
 
-void DestroyChatSession(uint32_t id)
+void DestroyChatSession(uint32_t id) { RemoveChatSession(FindChatSession(id)); }
+
+void RemoveChatSession(CChatSession* session)
 {
     const auto it = std::find_if(g_ChatSessions.begin(), g_ChatSessions.end(),
-                                 [id](const auto& session) { return session->GetID() == id; });
+                                 [session](const auto& kept) { return kept.get() == session; });
     if (it == g_ChatSessions.end())
         return;
     g_ChatSessions.erase(it);

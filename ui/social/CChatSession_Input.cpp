@@ -30,6 +30,8 @@ using namespace GUI;
 namespace {
 
 constexpr size_t kMaxFaceTextBytes = 40;
+// The right button pressed on a member's row opens the member menu.
+constexpr uint32_t kMenuKey = 0x04;
 constexpr const char* kFriendEntry = "Friend";
 constexpr const char* kSavedHead = "has successfully saved file:";
 constexpr const char* kSavedTail = " inside";
@@ -186,7 +188,7 @@ void CChatSession::_OnListMouse(CGuiData* sender, int x, int y, uint32_t key)
 {
     auto* list = dynamic_cast<CList*>(sender);
     CMenu* menu = CMenu::FindMenu("ListMouseRight");
-    if (!list || !menu || !(key & 0x04))
+    if (!list || !menu || !(key & kMenuKey))
         return;
     CItemRow* row = list->GetSelectItem();
     auto* item = row ? dynamic_cast<CTextGraph*>(row->GetBegin()) : nullptr;

@@ -119,11 +119,10 @@ void LeaveChatSession(CChatSession* session)
 {
     if (!session)
         return;
-    const uint32_t id = session->GetID();
-    CP_ChatSessionLeave(id);
+    CP_ChatSessionLeave(session->GetID());
     session->FreeRemindColumn();
     session->ClearUnread();
-    DestroyChatSession(id);
+    RemoveChatSession(session);
 }
 
 CChatSession* FindChatSessionByForm(GUI::CForm* form)

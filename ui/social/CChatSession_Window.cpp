@@ -138,7 +138,7 @@ void ForgetChatSessionForms()
 {
     while (CChatSession* session = GetChatSession(0)) {
         session->DetachWindows();
-        DestroyChatSession(session->GetID());
+        RemoveChatSession(session);
     }
     g_SessionTemplates = {};
 }

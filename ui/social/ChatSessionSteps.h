@@ -13,3 +13,5 @@ std::string SessionItemText(const CChatSession& session);
 GUI::CTextGraph* TreeItemInNode(const CChatSession& session);
 // The member menu of the chat windows goes away with a change of members.
 void HideMemberMenu();
+// Deletes that very session: several sessions may wait without an id.
+void RemoveChatSession(CChatSession* session);

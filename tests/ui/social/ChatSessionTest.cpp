@@ -34,6 +34,7 @@
 #include "platform/Tick.h"
 #include "scene/CGameScene.h"
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateGroup.h"
 #include "ui/CStartMgr.h"
 #include "ui/social/CChatSession.h"
 #include "ui/social/ChatLog.h"
@@ -63,6 +64,15 @@ constexpr int kWorldForms = 1;
 constexpr uint16_t kMarker = 6400;
 constexpr uint32_t kBob = 7;
 constexpr uint32_t kCid = 8;
+
+// The world's triggers of the mate's session lines.
+gixgate::GateOptions SessionTriggers()
+{
+    gixgate::GateOptions options;
+    options.chatTriggers["psst"] = {{5407, "", "Are you there?"}};
+    options.chatTriggers["farewell"] = {{5409, "", ""}};
+    return options;
+}
 
 std::time_t Utc(int year, int month, int day)
 {
@@ -159,7 +169,7 @@ protected:
     // The heads come from the chat icon table in its text form.
     testsupport::SavedValue<bool> m_textTables{g_bBinaryTable, false};
     platform::ScopedManualTick m_tick{1000};
-    gixgate::Gate m_gate;
+    gixgate::Gate m_gate{SessionTriggers()};
     size_t m_nSeen = 0;
 };
 
@@ -196,6 +206,38 @@ TEST_F(ChatSessionTest, StartingReusesOnlyTheSessionOfExactlyThosePeople)
     const std::string guildMate[] = {"Dee"};
     StartChatSessionByNames(guildMate);
     EXPECT_EQ(SentSince(), std::vector<std::string>{"6406 Dee"});
+}
+
+TEST_F(ChatSessionTest, TheGatesMateSpeaksInAndLeavesASessionOnTriggers)
+{
+    g_nOwnCommID = gixgate::kGroupSelfID;
+    const char* names[] = {gixgate::kGroupMateName};
+    CP_ChatSessionCreate(names, 1);
+    const char* stranger[] = {"Nobody"};
+    CP_ChatSessionCreate(stranger, 1);
+    ASSERT_TRUE(testsupport::WaitFor([] {
+        g_pNetIF->PeekPacket(0);
+        return GetChatSessionCount() == 1;
+    }));
+    CChatSession* session = GetChatSession(0);
+    EXPECT_EQ(session->GetMemberCount(), 1);
+    EXPECT_TRUE(session->HasMemberName(gixgate::kGroupMateName));
+    session->SetState(CChatSession::kHidden);
+
+    CS_Say("psst");
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        g_pNetIF->PeekPacket(0);
+        return session->GetLineCount() == 1;
+    }));
+    EXPECT_EQ(session->GetLines().back()->strText, "Are you there?");
+    EXPECT_EQ(session->GetState(), CChatSession::kReminder);
+    EXPECT_TRUE(session->GetUnread());
+    session->SetState(CChatSession::kHidden);
+    CS_Say("farewell");
+    ASSERT_TRUE(testsupport::WaitFor([] {
+        g_pNetIF->PeekPacket(0);
+        return GetChatSessionCount() == 0;
+    })) << "the mate left the hidden session";
 }
 
 TEST_F(ChatSessionTest, TheTreeItemsOfBothCreators)
@@ -260,12 +302,11 @@ TEST_F(ChatSessionTest, TextsTypedWhileTheOnlyPartnerIsGoneWaitForTheNextSession
 
 TEST_F(ChatSessionTest, APartnerLeavingAndTheWorldsEnd)
 {
-    CChatSession* hidden = Invited(60, {Bob()});
+    ASSERT_NE(Invited(60, {Bob()}), nullptr);
     ASSERT_EQ(Node()->GetItemCount(), 1);
     NetPCChatSessionLeave(60, kBob);
     EXPECT_EQ(FindChatSession(60), nullptr);
     EXPECT_EQ(Node()->GetItemCount(), 0) << "the item went with it";
-    (void)hidden;
 
     CChatSession* shown = Made(61, {Bob()});
     NetPCChatSessionSay(61, kBob, "still here");
@@ -307,10 +348,15 @@ TEST_F(ChatSessionTest, TheLeaveEntrySendsTheLeaveEvenWithoutAnId)
     EXPECT_EQ(GetChatSessionCount(), 0);
     EXPECT_EQ(Node()->GetItemCount(), 0);
 
-    CChatSession* waiting = Made(71, {Bob()});
+    // Two sessions wait without an id; leaving the second ends that one.
+    CChatSession* first = Made(71, {Bob()});
     NetPCChatSessionLeave(71, kBob);
-    LeaveChatSession(waiting);
-    EXPECT_EQ(GetChatSessionCount(), 0);
+    CChatSession* second = Made(72, {Cid()});
+    NetPCChatSessionLeave(72, kCid);
+    LeaveChatSession(second);
+    ASSERT_EQ(GetChatSessionCount(), 1);
+    EXPECT_EQ(GetChatSession(0), first);
+    EXPECT_EQ(Node()->GetItemCount(), 1);
     EXPECT_EQ(SentSince(), (std::vector<std::string>{"6409 70", "6409 0"}));
 }
 
@@ -626,7 +672,7 @@ TEST_F(ChatSessionTest, SendingTurnsFacesIntoPicturesAndKeepsTextsWithoutAnId)
         edit->SetCaption(text);
         Click(chat, "btnSend");
     }
-    EXPECT_TRUE(CChatSession::_OnHotKey(chat, 'q') == false);
+    EXPECT_FALSE(CChatSession::_OnHotKey(chat, 'q'));
     edit->SetCaption("by key");
     EXPECT_TRUE(CChatSession::_OnHotKey(chat, 'x'));
     EXPECT_EQ(std::string(edit->GetCaption()), "");
@@ -693,7 +739,6 @@ TEST_F(ChatSessionTest, TheConversationOutlivesMinimisingButNotCleaning)
     EXPECT_GE(shown, 4u) << "two speakers and two texts";
     Click(session->GetChatForm(), "btnMin");
     Click(session->GetMinForm(), "btnClose");
-    StartChatSession(nullptr, 0);
     OpenChatSessionByItem(session->GetTreeItem());
     EXPECT_EQ(session->GetState(), CChatSession::kOpen);
     EXPECT_EQ(memo->GetLines().size(), shown);
