@@ -37,17 +37,18 @@ constexpr StepWord kStepWords[] = {
     {"rclick", CInputScript::Kind::RightClick}, {"dclick", CInputScript::Kind::DoubleClick},
     {"drag", CInputScript::Kind::Drag},         {"wait", CInputScript::Kind::Wait},
     {"waitlog", CInputScript::Kind::WaitLog},   {"shot", CInputScript::Kind::Shot},
-    {"quit", CInputScript::Kind::Quit},
+    {"quit", CInputScript::Kind::Quit},         {"wheel", CInputScript::Kind::Wheel},
 };
 
-bool ReadInt(std::istringstream& words, int32_t& value)
+// A decimal word from lowest to 1000000.
+bool ReadInt(std::istringstream& words, int32_t& value, long lowest = 0)
 {
     std::string word;
     if (!(words >> word))
         return false;
     char* end = nullptr;
     const long read = std::strtol(word.c_str(), &end, 10);
-    if (*end != '\0' || read < 0 || read > 1000000)
+    if (*end != '\0' || read < lowest || read > 1000000)
         return false;
     value = static_cast<int32_t>(read);
     return true;
@@ -128,6 +129,8 @@ bool CInputScript::_ParseLine(const std::string& line, int32_t number, Step& ste
         return ReadInt(words, step.x) && ReadInt(words, step.y);
     case Kind::Drag:
         return ReadInt(words, step.x) && ReadInt(words, step.y) && ReadInt(words, step.x2) && ReadInt(words, step.y2);
+    case Kind::Wheel:
+        return ReadInt(words, step.x) && ReadInt(words, step.y) && ReadInt(words, step.count, -1000000);
     case Kind::Wait:
         return ReadInt(words, step.count);
     case Kind::WaitLog:
@@ -182,6 +185,10 @@ bool CInputScript::_RunStep(const Step& step, uint32_t tick)
         return _RunClick(step);
     case Kind::Drag:
         return _RunDrag(step);
+    case Kind::Wheel:
+        Vexlor::InjectMouseMove(step.x, step.y);
+        Vexlor::InjectMouseWheel(step.x, step.y, step.count);
+        return true;
     case Kind::Wait:
         return ++m_nPhase > step.count;
     case Kind::WaitLog:

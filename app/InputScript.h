@@ -18,6 +18,8 @@
 //                          left press at the first position, moves along the
 //                          line to the second (one a frame, at most 8 pixels
 //                          apart) and the release there
+//   wheel <x> <y> <delta>  the mouse to a screen position and the wheel
+//                          turned there: a notch per 120, up when positive
 //   wait <frames>          let that many frames pass
 //   waitlog <channel> <ms> <text>
 //                          wait until the channel's log gets a line holding
@@ -35,7 +37,7 @@
 
 class CInputScript {
 public:
-    enum class Kind : uint8_t { Key, Type, Move, Click, RightClick, DoubleClick, Drag, Wait, WaitLog, Shot, Quit };
+    enum class Kind : uint8_t { Key, Type, Move, Click, RightClick, DoubleClick, Drag, Wait, WaitLog, Shot, Quit, Wheel };
     struct Step {
         Kind kind = Kind::Wait;
         std::string text;     // key name, typed text, channel, file
@@ -44,7 +46,7 @@ public:
         int32_t y = 0;
         int32_t x2 = 0;  // where a drag ends
         int32_t y2 = 0;
-        int32_t count = 0;  // frames to wait, or the waitlog's deadline in ms
+        int32_t count = 0;  // frames to wait, the waitlog's deadline in ms, or a wheel's delta
         int32_t line = 0;
     };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -147,6 +148,17 @@ void InjectMouseMove(int x, int y) { PushMotion(x, y); }
 void InjectMouseButton(int x, int y, bool right, bool down)
 {
     PushButton(x, y, right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT, down);
+}
+
+void InjectMouseWheel(int x, int y, int delta)
+{
+    const Uint8 button = delta > 0 ? SDL_BUTTON_WHEELUP : SDL_BUTTON_WHEELDOWN;
+    // The window's wheel delta of one notch.
+    constexpr int kNotch = 120;
+    for (int notch = 0; notch < std::abs(delta) / kNotch; ++notch) {
+        PushButton(x, y, button, true);
+        PushButton(x, y, button, false);
+    }
 }
 
 } // namespace Vexlor

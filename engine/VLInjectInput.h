@@ -15,5 +15,9 @@ bool InjectKey(const std::string& name);
 void InjectText(const std::string& text);
 void InjectMouseMove(int x, int y);
 void InjectMouseButton(int x, int y, bool right, bool down);
+// The wheel turned by delta at the position: one notch (a press and a
+// release of the wheel button) per 120, up for a positive delta; the part
+// of a notch left over is dropped.
+void InjectMouseWheel(int x, int y, int delta);
 
 } // namespace Vexlor

@@ -63,7 +63,7 @@ TEST(InputScript, ABadLineLeavesNoStepAndSaysWhichLine)
     const testsupport::ScopedWorkDir dir;
     const testsupport::ScopedLogDir logs;
     for (const char* bad : {"jump 1 2", "key", "key nosuchkey", "key ctrl+", "type", "click 10", "click -1 5",
-                            "move 1 x", "drag 1 2 3", "drag 1 2 3 -4", "wait", "wait 2x", "waitlog connect 100", "waitlog connect", "shot"}) {
+                            "move 1 x", "drag 1 2 3", "drag 1 2 3 -4", "wait", "wait 2x", "waitlog connect 100", "waitlog connect", "shot", "wheel 1 2", "wheel 1 2 x", "wheel -1 2 120"}) {
         CInputScript script;
         EXPECT_FALSE(script.LoadText(std::string("wait 1\n") + bad + "\n")) << bad;
         EXPECT_TRUE(script.GetSteps().empty()) << bad;
@@ -102,6 +102,9 @@ std::vector<std::string> TakeMouseEvents()
             events.push_back("move " + std::to_string(event.motion.x) + " " + std::to_string(event.motion.y));
         else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
             events.push_back(std::string(event.type == SDL_MOUSEBUTTONDOWN ? "down " : "up ") +
+                             (event.button.button == SDL_BUTTON_WHEELUP     ? "wheelup "
+                              : event.button.button == SDL_BUTTON_WHEELDOWN ? "wheeldown "
+                                                                            : "") +
                              std::to_string(event.button.x) + " " + std::to_string(event.button.y));
     }
     return events;
@@ -258,4 +261,27 @@ TEST_F(LoginRoadScript, DrivesTheLoginFormsInARealWindowWithScreenshots)
     const testsupport::BmpImage select("select.bmp");
     ASSERT_TRUE(select.IsLoaded());
     EXPECT_NE(select.At(210, 330), account.At(210, 330)) << "the account form is gone";
+}
+
+TEST(InputScript, AWheelStepMovesTheMouseAndTurnsTheWheelANotchPer120)
+{
+    const testsupport::ScopedWorkDir dir;
+    const testsupport::ScopedLogDir logs;
+    const bool videoWasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    ASSERT_TRUE(videoWasUp || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0);
+    TakeMouseEvents();
+    CInputScript script;
+    ASSERT_TRUE(script.LoadText("wheel 30 40 -240\nwheel 5 6 130\nwheel 7 8 100\n"));
+    ASSERT_EQ(script.GetSteps()[0].kind, Kind::Wheel);
+    const std::vector<std::vector<std::string>> frames = {
+        {"move 30 40", "down wheeldown 30 40", "up wheeldown 30 40", "down wheeldown 30 40", "up wheeldown 30 40"},
+        {"move 5 6", "down wheelup 5 6", "up wheelup 5 6"},
+        {"move 7 8"}};
+    for (size_t frame = 0; frame < frames.size(); ++frame) {
+        EXPECT_TRUE(script.Frame(static_cast<uint32_t>(frame)));
+        EXPECT_EQ(TakeMouseEvents(), frames[frame]) << "frame " << frame;
+    }
+    EXPECT_TRUE(script.IsDone());
+    if (!videoWasUp)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
