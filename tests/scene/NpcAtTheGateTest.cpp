@@ -167,6 +167,26 @@ TEST_F(NpcAtTheGateTest, TheShipyardOpensTheBuildingFormAndTheShipList)
         rows.push_back(list.GetMemo()->GetRow(r));
     EXPECT_NE(std::find(rows.begin(), rows.end(), "Sloop"), rows.end());
     EXPECT_NE(std::find(rows.begin(), rows.end(), "Brig"), rows.end());
+
+    // Kind 7 is no list: nothing changes. Names past three are dropped.
+    ASSERT_TRUE(m_gate->Send(gixgate::NpcShipList(kKeeper, 7, {"Galleon"})));
+    ASSERT_TRUE(m_gate->Send(gixgate::NpcShipList(kKeeper, 2, {"A", "B", "C", "D", "E"})));
+    ASSERT_TRUE(RunUntil([&] { return list.GetMode() == 3; }));
+    std::vector<std::string> shown;
+    for (int r = 0; r < list.GetMemo()->GetRowCount(); ++r)
+        shown.push_back(list.GetMemo()->GetRow(r));
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "Galleon"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "C"), shown.end());
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "D"), shown.end());
+
+    // A boat the form cannot show puts the form's view back.
+    gixgate::GateBoatInfo stranger = gixgate::SampleBoatInfo();
+    stranger.boatId = 9999;
+    ASSERT_TRUE(m_gate->Send(gixgate::ShipFormMode1(stranger)));
+    ASSERT_TRUE(m_gate->Send(gixgate::NpcShipList(kKeeper, 1, {"Sloop"})));
+    ASSERT_TRUE(RunUntil([&] { return list.GetMode() == 0; }));
+    EXPECT_EQ(BuildForm().GetType(), ShipBuildForm::kBuildView);
+    EXPECT_EQ(BuildForm().GetBoatID(), -1);
 }
 
 TEST_F(NpcAtTheGateTest, MarcosBoothTheForgeMakeEquipAndTheLeaveCountdownFollowTheGate)
@@ -180,6 +200,9 @@ TEST_F(NpcAtTheGateTest, MarcosBoothTheForgeMakeEquipAndTheLeaveCountdownFollowT
     EXPECT_EQ(entries[2].Ship.GetName(), "Swift Gull");
     CS_BoothBuy(kMarco, 1, 4);
     EXPECT_TRUE(RunUntil([&] { return entries[1].byCount == 6; }));
+    const std::string longName(40, 'w');
+    ASSERT_TRUE(m_gate->Send(gixgate::BoothName(kMarco, longName)));
+    EXPECT_TRUE(RunUntil([&] { return Scene()->SearchByID(kMarco)->GetStallName() == longName.substr(0, 32); }));
 
     stNetForgeItems items{};
     items.chKind = 1;
