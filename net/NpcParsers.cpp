@@ -99,9 +99,9 @@ int SC_NpcTalk(RPacket& packet)
 {
     const uint32_t npcId = packet.ReadLong();
     const uint8_t unused = packet.ReadChar();
-    GUI::stNpcTalkPage record{};
-    CopyTextField(record.szTalk, packet.ReadString());
-    g_stNpcTalkMgr.ShowTalkText(record.szTalk, unused, npcId);
+    char text[GUI::stNpcTalkPage::kTextSize];
+    CopyTextField(text, packet.ReadString());
+    g_stNpcTalkMgr.ShowTalkText(text, unused, npcId);
     return 1;
 }
 
