@@ -64,3 +64,48 @@ int SC_ItemDestroy(RPacket& packet);
 int SC_KitbagCapacity(RPacket& packet);
 int SC_ItemUpdate(RPacket& packet);
 int SC_KitbagLockState(RPacket& packet);
+// NPC talk (801-804), the NPC's goods, sea trade and the trade result
+// (805-808), the unused NPC message (822), the NPC marks (825), mission
+// notices and pages (826, 827) and the mission log (828-832).
+int SC_NpcTalk(RPacket& packet);
+int SC_NpcFunctions(RPacket& packet);
+int SC_NpcClose(RPacket& packet);
+int SC_NpcText(RPacket& packet);
+int SC_NpcTradePage(RPacket& packet);
+int SC_NpcTradeResult(RPacket& packet);
+int SC_NpcTradeItemUpdate(RPacket& packet);
+int SC_NpcTradePageUpdate(RPacket& packet);
+int SC_NpcUnused(RPacket& packet);
+int SC_NpcStateChange(RPacket& packet);
+int SC_MissionTrigger(RPacket& packet);
+int SC_MissionPage(RPacket& packet);
+int SC_MisLogList(RPacket& packet);
+int SC_MisLogInfo(RPacket& packet);
+int SC_MisLogState(RPacket& packet);
+int SC_MisLogClear(RPacket& packet);
+int SC_MisLogAdd(RPacket& packet);
+// The forge's and make-equip's question and result (548, 549) and their
+// openings (833-837, 847); the shipyard's forms (838, 839, 845, 840) and
+// NPC ship list (841); another player's booth (854, 856), the own booth's
+// notices (857, 858) and a booth's name (859); the leave countdown (937,
+// 938).
+int SC_ForgeResult(RPacket& packet);
+int SC_ForgeUpdate(RPacket& packet);
+int SC_MakeEquipOpenKind4(RPacket& packet);
+int SC_MakeEquipOpenKind5(RPacket& packet);
+int SC_ForgeOpen(RPacket& packet);
+int SC_MakeEquipOpenKind2(RPacket& packet);
+int SC_MillingOpen(RPacket& packet);
+int SC_ShipFormOpen(RPacket& packet);
+int SC_ShipFormRefresh(RPacket& packet);
+int SC_ShipUnused(RPacket& packet);
+int SC_NpcShipList(RPacket& packet);
+int SC_ShipFormOpenMode1(RPacket& packet);
+int SC_MakeEquipOpenKind6(RPacket& packet);
+int SC_BoothInfo(RPacket& packet);
+int SC_BoothUpdate(RPacket& packet);
+int SC_BoothNoticeA(RPacket& packet);
+int SC_BoothNoticeB(RPacket& packet);
+int SC_BoothName(RPacket& packet);
+int SC_ExitCountdown(RPacket& packet);
+int SC_ExitCancelled(RPacket& packet);

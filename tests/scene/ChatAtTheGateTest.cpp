@@ -30,39 +30,8 @@ namespace {
 
 using testsupport::ChatTexts;
 
-class ChatAtTheGateTest : public LoginSceneFixture {
+class ChatAtTheGateTest : public GateWorldFixture {
 protected:
-    void TearDown() override
-    {
-        LoginSceneFixture::TearDown();
-        g_stBoatMgr.Reset();
-    }
-
-    static gixgate::GateOptions SampleWorld()
-    {
-        gixgate::GateOptions options;
-        std::string error;
-        EXPECT_TRUE(gixgate::LoadGateWorld(GIX_SOURCE_DIR + "/tools/gate/world.lua", options, error)) << error;
-        options.scheduleMs = 0;
-        return options;
-    }
-
-    // Logs the account in and begins play with its first character.
-    bool EnterWorld(const gixgate::Gate& gate, const char* account, const char* password, const char* character)
-    {
-        g_Config.m_nGatePort = gate.Port();
-        if (!StartProgram() || !Scene())
-            return false;
-        Scene()->FillServerList(0);
-        Scene()->ShowAccountForm();
-        LoginForms::edtID->SetCaption(account);
-        LoginForms::edtPassword->SetCaption(password);
-        if (!Scene()->StartLogin() || !RunUntil([] { return CSelectChaScene::GetCurrScene() != nullptr; }))
-            return false;
-        CS_BeginPlay(character);
-        return RunUntil([] { return CGameScene::GetMainCha() != nullptr; });
-    }
-
     // The broadcast notice box's last line; empty without one.
     static std::string LastBroadcast()
     {

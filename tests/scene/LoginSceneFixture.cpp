@@ -1,18 +1,23 @@
 #include "LoginSceneFixture.h"
 
 #include "app/WinWindow.h"
+#include "gui/controls/CEdit.h"
 #include "gui/core/CDrag.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/core/CGuiData.h"
 #include "gui/draw/CGuiFont.h"
+#include "net/LoginRequests.h"
 #include "net/NetIF.h"
 #include "platform/MessageQueue.h"
 #include "scene/CGameScene.h"
+#include "scene/CSelectChaScene.h"
 #include "platform/Tick.h"
 #include "support/ShownBox.h"
 #include "support/SourceTree.h"
 #include "support/WaitFor.h"
+#include "tools/gate/GateWorld.h"
+#include "ui/CBoatMgr.h"
 #include "ui/CBoxMgr.h"
 #include "ui/CDoublePwdMgr.h"
 
@@ -124,4 +129,35 @@ bool LoginSceneFixture::RunUntil(const std::function<bool()>& condition)
             scene->FrameMove(platform::GetTickCount());
         return condition();
     });
+}
+
+void GateWorldFixture::TearDown()
+{
+    LoginSceneFixture::TearDown();
+    g_stBoatMgr.Reset();
+}
+
+gixgate::GateOptions GateWorldFixture::SampleWorld()
+{
+    gixgate::GateOptions options;
+    std::string error;
+    EXPECT_TRUE(gixgate::LoadGateWorld(GIX_SOURCE_DIR + "/tools/gate/world.lua", options, error)) << error;
+    options.scheduleMs = 0;
+    return options;
+}
+
+bool GateWorldFixture::EnterWorld(const gixgate::Gate& gate, const char* account, const char* password,
+                                  const char* character)
+{
+    g_Config.m_nGatePort = gate.Port();
+    if (!StartProgram() || !Scene())
+        return false;
+    Scene()->FillServerList(0);
+    Scene()->ShowAccountForm();
+    LoginForms::edtID->SetCaption(account);
+    LoginForms::edtPassword->SetCaption(password);
+    if (!Scene()->StartLogin() || !RunUntil([] { return CSelectChaScene::GetCurrScene() != nullptr; }))
+        return false;
+    CS_BeginPlay(character);
+    return RunUntil([] { return CGameScene::GetMainCha() != nullptr; });
 }

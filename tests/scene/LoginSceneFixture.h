@@ -8,6 +8,7 @@
 #include "base/StringSet.h"
 #include "net/NetChaList.h"
 #include "scene/CLoginScene.h"
+#include "tools/gate/Gate.h"
 
 #include "support/SavedValue.h"
 #include "support/ScopedLogDir.h"
@@ -54,6 +55,18 @@ class AccountSceneFixture : public LoginSceneFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+};
+
+// The program logged in at a test gate of the sample world and playing one
+// of its characters.
+class GateWorldFixture : public LoginSceneFixture {
+protected:
+    void TearDown() override;
+
+    // The gate's sample world, without the schedule's pings.
+    static gixgate::GateOptions SampleWorld();
+    // Logs the account in and begins play with the character.
+    bool EnterWorld(const gixgate::Gate& gate, const char* account, const char* password, const char* character);
 };
 
 // A character of a login reply's list.

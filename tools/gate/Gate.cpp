@@ -1,5 +1,6 @@
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateNpc.h"
+#include "tools/gate/GateShip.h"
 
 #include "platform/SocketSend.h"
 #include "tools/AcceptClient.h"
@@ -80,6 +81,7 @@ Gate::Gate(GateOptions options) : m_options(options)
     _InstallMapHandlers();
     _InstallGroupHandlers();
     InstallNpcHandlers(*this);
+    InstallShipHandlers(*this);
     _InstallSocialHandlers();
     _InstallChatHandlers();
     _InstallSessionHandlers();

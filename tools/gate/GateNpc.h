@@ -1,10 +1,24 @@
 #pragma once
 // The gate's NPC talk and missions: the messages of the harbour's sample
-// NPC (its function page, notices, mission offer and hand-in pages) and of
-// the mission log, and the log's answers. The gate answers a details request
-// (326) with the mission's details (829) and an abandon request (327) with
-// the mission's removal (831). The missions are those of the sample mission
-// scripts.
+// NPC (its function page, notices, mission offer and hand-in pages, its
+// shop and sea trade) and of the mission log, and the answers. The gate
+// answers a details request (326) with the mission's details (829) and an
+// abandon request (327) with the mission's removal (831). The missions are
+// those of the sample mission scripts.
+//
+// Talking to any NPC (301 with 302) shows the sample page under that NPC's
+// id. Its function rows (301 with 303, by row): 0 opens a web page on the
+// client and is never sent, 1 and 2 answer with a text (801), 3 opens the
+// shop (805 kind 1), 4 sea trade for the player's boat (805 kind 2), 5 the
+// ship building form (838), 6 the forge (835), 7 make-equip (836). Its
+// mission rows (301 with 322, operation 4) show mission 1 to offer (827
+// kind 6) or, once accepted, to hand in (7); mission 2 to hand in; mission 3
+// not yet done (8). Accepting the offer (operation 6) adds mission 1 to the
+// log (832), closes the talk (803) and marks the NPC yellow (825); handing
+// it in (operation 7) clears it from the log (831), says the progress (826
+// kind 1) and takes the mark off. Buying or selling sea-trade goods (308,
+// operations 2 and 3) updates the entry (807); the shop's buy and sell (0
+// and 1) answer with a trade result (806).
 #include "tools/gate/GateMessage.h"
 
 #include <cstdint>
@@ -40,6 +54,19 @@ struct GateMisPrize {
     uint16_t param2 = 0;
 };
 
+// One entry of a goods page; amount, price and level count for sea trade only.
+struct GateGoods {
+    uint16_t itemId = 0;
+    uint16_t amount = 0;
+    uint32_t price = 0;
+    uint8_t level = 0;
+};
+
+// The goods of an NPC by page index (0 to 3).
+struct GateGoodsPages {
+    std::vector<std::pair<uint8_t, std::vector<GateGoods>>> pages;
+};
+
 struct GateMission {
     uint16_t id = 0;
     std::string name;
@@ -50,7 +77,7 @@ struct GateMission {
     std::vector<GateMisPrize> prizes;
 };
 
-// The harbour master's function page: a shop link, two functions and three
+// The harbour master's function page: a web link, seven functions and three
 // mission rows in states 1, 2 and 4.
 const GateNpcPage& SampleNpcPage();
 // The sample missions 1 to 5; 2 offers rewards to choose from.
@@ -58,7 +85,21 @@ const std::vector<GateMission>& SampleMissions();
 // Null for an id the sample does not know.
 const GateMission* FindSampleMission(uint16_t id);
 
+// The shop: nothing on the weapon page, a sword and a shirt on the
+// equipment page, apples on the third.
+const GateGoodsPages& SampleShop();
+// Sea trade: apples on the sale list, fangs on the buy list.
+const GateGoodsPages& SampleSeaTrade();
+
 GateMessage NpcTalkPage(const GateNpcPage& page);
+GateMessage NpcTalkText(uint32_t npcId, const std::string& text);
+GateMessage NpcTalkClose(uint32_t npcId);
+// 805 (or 808 for a refresh) of that kind; entries carry amount, price and
+// level only for kind 2.
+GateMessage NpcGoods(uint16_t cmd, uint32_t npcId, uint8_t kind, uint32_t boatId, const GateGoodsPages& goods);
+GateMessage NpcGoodsUpdate(uint32_t npcId, uint8_t list, uint8_t index, const GateGoods& goods);
+GateMessage NpcMark(uint32_t worldId, uint8_t flags);
+GateMessage MissionNotice(uint8_t kind, uint16_t value1, uint16_t value2, uint16_t value3);
 // Kinds 0, 1 and 3 carry the text, kind 2 the value.
 GateMessage NpcNotice(uint8_t kind, const std::string& text, uint16_t value = 0);
 // Kind 6 offers the mission, 7 takes it in, 8 says it is not done yet.
@@ -67,8 +108,11 @@ GateMessage MissionPage(uint8_t kind, uint32_t npcId, const GateMission& mission
 GateMessage MisLogList(const std::vector<std::pair<uint16_t, uint8_t>>& entries);
 GateMessage MisLogInfo(const GateMission& mission);
 GateMessage MisLogClear(uint16_t id);
+GateMessage MisLogAdd(uint16_t id, uint8_t state);
+GateMessage MisLogState(uint16_t id, uint8_t state);
 
-// The log's answers to 326 and 327; an unknown mission gets no details.
+// The NPC's answers to 301 and 308, the log's to 326 and 327; an unknown
+// mission gets no details.
 void InstallNpcHandlers(Gate& gate);
 
 } // namespace gixgate

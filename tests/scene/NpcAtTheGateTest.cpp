@@ -1,0 +1,257 @@
+// The harbour keeper of the test gate's sample world, through the real
+// link: its talk page, a mission accepted and handed in as the mission log
+// and the keeper's mark follow, its shop and sea trade, the shipyard, the
+// scripted player's booth, the forge and make-equip windows, the leave
+// countdown, and a mission notice that waits for the monster the player
+// fights.
+#include "LoginSceneFixture.h"
+
+#include "gui/controls/CMemo.h"
+#include "gui/controls/CTextButton.h"
+#include "gui/core/CForm.h"
+#include "net/GameRequests.h"
+#include "net/NetCommands.h"
+#include "scene/CShipFactory.h"
+#include "scene/CWorldScene.h"
+#include "tables/CSkillRecord.h"
+#include "tools/gate/GateMap.h"
+#include "tools/gate/GateNpc.h"
+#include "tools/gate/GateShip.h"
+#include "ui/CBoothMgr.h"
+#include "ui/CBourseMgr.h"
+#include "ui/CExitCtrl.h"
+#include "ui/CForgeMgr.h"
+#include "ui/CMakeEquipMgr.h"
+#include "ui/CMisLogForm.h"
+#include "ui/CMissionMgr.h"
+#include "ui/CNpcTalkMgr.h"
+#include "ui/CNpcTradeMgr.h"
+#include "world/AttackStates.h"
+#include "world/CActor.h"
+#include "world/CCharacter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const gixgate::GateMap kMap = gixgate::MakeSampleMap();
+const uint32_t kMarco = kMap.others[0].worldId;
+const uint32_t kKeeper = kMap.others[1].worldId;
+const uint32_t kWolf = kMap.others[2].worldId;
+constexpr uint8_t kTalkPage = 1;
+enum Function : uint8_t { kShop = 3, kSeaTrade = 4, kShipyard = 5, kForge = 6, kMakeEquip = 7 };
+
+class NpcAtTheGateTest : public GateWorldFixture {
+protected:
+    void SetUp() override
+    {
+        GateWorldFixture::SetUp();
+        m_gate = std::make_unique<gixgate::Gate>(SampleWorld());
+        ASSERT_TRUE(EnterWorld(*m_gate, "captain", "captain", "Anna"));
+        ASSERT_TRUE(RunUntil([] { return Scene()->SearchByID(kWolf) != nullptr; }));
+    }
+    void TearDown() override
+    {
+        for (GUI::CUIInterface* windows : std::vector<GUI::CUIInterface*>{
+                 &g_stBourseMgr, &g_stBoothMgr, &g_stForgeMgr, &g_stMakeEquipMgr})
+            windows->CloseForm();
+        GateWorldFixture::TearDown();
+        m_gate.reset();
+    }
+
+    static CGameScene* Scene() { return CGameApp::GetCurScene(); }
+    static CCharacter* Keeper() { return Scene()->SearchByID(kKeeper); }
+    static bool TalkShown()
+    {
+        return g_stNpcTalkMgr.GetForm()->GetIsShow() && g_stNpcTalkMgr.GetNpcID() == kKeeper;
+    }
+    static bool HasTalkRow(const std::string& text)
+    {
+        const GUI::CMemo* memo = g_stNpcTalkMgr.GetMemo();
+        for (int i = 0; i < memo->GetRowCount(); ++i)
+            if (memo->GetRow(i).find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    // The keeper's page with the letter's row offered, then that row chosen.
+    static bool ShowLetter(uint8_t kind)
+    {
+        CS_NpcTalk(kKeeper);
+        if (!RunUntil(TalkShown))
+            return false;
+        CS_NpcMissionSelect(kKeeper, 0);
+        return RunUntil([kind] {
+            return g_stMissionMgr.GetForm()->GetIsShow() && g_stMissionMgr.GetKind() == kind &&
+                   g_stMissionMgr.GetNpcID() == kKeeper;
+        });
+    }
+    static ShipBuildForm& BuildForm()
+    {
+        return dynamic_cast<CWorldScene*>(Scene())->GetShipFactory()->GetBuildForm();
+    }
+
+    std::unique_ptr<gixgate::Gate> m_gate;
+};
+
+TEST_F(NpcAtTheGateTest, AcceptingAndHandingInTheLetterFollowsInTheMissionLogAndTheMark)
+{
+    g_stNpcTalkMgr.GetForm()->Close();
+    CS_NpcTalk(kKeeper);
+    ASSERT_TRUE(RunUntil(TalkShown));
+    EXPECT_EQ(g_stNpcTalkMgr.GetPage(), kTalkPage);
+    for (const char* row : {"Harbour shop", "Buy goods", "Make equipment", "A Letter for the Harbour Master"})
+        EXPECT_TRUE(HasTalkRow(row)) << row;
+    const int logged = g_stMisLogForm.GetCount();
+
+    ASSERT_TRUE(ShowLetter(GUI::CMissionMgr::kOffer));
+    g_stMissionMgr.GetYesButton()->DoClick();
+    ASSERT_TRUE(RunUntil([&] { return g_stMisLogForm.GetCount() == logged + 1; }));
+    EXPECT_EQ(g_stMisLogForm.GetEntry(logged).wMisID, 1);
+    ASSERT_TRUE(RunUntil([] { return Keeper()->GetHeadMark() != nullptr; })) << "the yellow mark";
+    EXPECT_FALSE(g_stNpcTalkMgr.GetForm()->GetIsShow()) << "the keeper closed the talk";
+
+    ASSERT_TRUE(ShowLetter(GUI::CMissionMgr::kHandIn)) << "the accepted letter is handed in at the same row";
+    g_stMissionMgr.GetCompleteButton()->DoClick();
+    ASSERT_TRUE(RunUntil([&] { return g_stMisLogForm.GetCount() == logged; }));
+    ASSERT_TRUE(RunUntil([] { return Keeper()->GetHeadMark() == nullptr; }));
+    EXPECT_NE(std::string(g_pGameApp->GetCenterText()), "") << "the progress notice";
+}
+
+TEST_F(NpcAtTheGateTest, TheShopAndTheSeaTradeShowTheKeepersGoods)
+{
+    CS_NpcFunction(kKeeper, kTalkPage, kShop);
+    ASSERT_TRUE(RunUntil([] { return g_stNpcTradeMgr.GetNpcID() == kKeeper; }));
+    EXPECT_EQ(g_stNpcTradeMgr.GetSelectedPage(), 1) << "the weapon page is empty";
+    EXPECT_EQ(g_stNpcTradeMgr.GetGridItems(1), (std::vector<uint16_t>{1, 2554}));
+    EXPECT_EQ(g_stNpcTradeMgr.GetGridItems(2), std::vector<uint16_t>{2});
+
+    CS_NpcFunction(kKeeper, kTalkPage, kSeaTrade);
+    ASSERT_TRUE(RunUntil([] { return g_stBourseMgr.IsShown(); }));
+    EXPECT_EQ(g_stBourseMgr.GetNpcID(), kKeeper);
+    EXPECT_EQ(g_stBourseMgr.GetBoatID(), kMap.boatWorldId);
+    const stNetNpcTradePage::stGoods& apples = g_stBourseMgr.GetGoods().Page[0].Goods[0];
+    EXPECT_EQ(apples.wItemID, 2);
+    EXPECT_EQ(apples.wAmount, 20);
+    EXPECT_EQ(apples.dwPrice, 15u);
+    EXPECT_EQ(apples.byLevel, 1);
+    CS_BourseBuy(kKeeper, 2, 0, 1);
+    EXPECT_TRUE(RunUntil([&] { return apples.wAmount == 19; })) << "the gate's update of the sale list";
+
+    CS_NpcTradeBuy(kKeeper, 0, 1);
+    ASSERT_TRUE(m_gate->WaitForCommand(CMD_CS_NPC_ITEM));
+    EXPECT_TRUE(RunUntil([&] { return ReadLog("trade").find(Text(302)) != std::string::npos; }));
+}
+
+TEST_F(NpcAtTheGateTest, TheShipyardOpensTheBuildingFormAndTheShipList)
+{
+    CS_NpcFunction(kKeeper, kTalkPage, kShipyard);
+    ASSERT_TRUE(RunUntil([] { return BuildForm().IsShown(); }));
+    EXPECT_NE(BuildForm().GetPreview(), nullptr) << "the sloop's preview";
+    EXPECT_EQ(BuildForm().GetType(), ShipBuildForm::kBuildView);
+    EXPECT_EQ(BuildForm().GetBoatID(), -1);
+    EXPECT_EQ(BuildForm().GetParts()[0], 1);
+
+    CS_ShipSelectParts(2, 2, 3, 4);
+    EXPECT_TRUE(RunUntil([] { return BuildForm().GetParts()[0] == 2; })) << "the gate's refresh";
+
+    CS_ShipFormRequest();
+    NpcShipForm& list = dynamic_cast<CWorldScene*>(Scene())->GetShipFactory()->GetNpcForm();
+    ASSERT_TRUE(RunUntil([&] { return list.GetForm()->GetIsShow(); }));
+    EXPECT_EQ(list.GetMode(), 1) << "list kind 0";
+    std::vector<std::string> rows;
+    for (int r = 0; r < list.GetMemo()->GetRowCount(); ++r)
+        rows.push_back(list.GetMemo()->GetRow(r));
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "Sloop"), rows.end());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "Brig"), rows.end());
+
+    // Kind 7 is no list: nothing changes. Names past three are dropped.
+    ASSERT_TRUE(m_gate->Send(gixgate::NpcShipList(kKeeper, 7, {"Galleon"})));
+    ASSERT_TRUE(m_gate->Send(gixgate::NpcShipList(kKeeper, 2, {"A", "B", "C", "D", "E"})));
+    ASSERT_TRUE(RunUntil([&] { return list.GetMode() == 3; }));
+    std::vector<std::string> shown;
+    for (int r = 0; r < list.GetMemo()->GetRowCount(); ++r)
+        shown.push_back(list.GetMemo()->GetRow(r));
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "Galleon"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "C"), shown.end());
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "D"), shown.end());
+
+    // A boat the form cannot show puts the form's view back.
+    gixgate::GateBoatInfo stranger = gixgate::SampleBoatInfo();
+    stranger.boatId = 9999;
+    ASSERT_TRUE(m_gate->Send(gixgate::ShipFormMode1(stranger)));
+    ASSERT_TRUE(m_gate->Send(gixgate::NpcShipList(kKeeper, 1, {"Sloop"})));
+    ASSERT_TRUE(RunUntil([&] { return list.GetMode() == 0; }));
+    EXPECT_EQ(BuildForm().GetType(), ShipBuildForm::kBuildView);
+    EXPECT_EQ(BuildForm().GetBoatID(), -1);
+}
+
+TEST_F(NpcAtTheGateTest, MarcosBoothTheForgeMakeEquipAndTheLeaveCountdownFollowTheGate)
+{
+    CS_BoothOpen(kMarco);
+    ASSERT_TRUE(RunUntil([] { return g_stBoothMgr.IsShown() && g_stBoothMgr.GetOwnerID() == kMarco; }));
+    const std::vector<GUI::CBoothMgr::stBoothEntry>& entries = g_stBoothMgr.GetEntries();
+    ASSERT_EQ(entries.size(), 3u) << "the licence without its boat adds nothing";
+    EXPECT_EQ(entries[0].Instance.sInstAttr[4][1], 9);
+    EXPECT_TRUE(entries[2].bBoat);
+    EXPECT_EQ(entries[2].Ship.GetName(), "Swift Gull");
+    CS_BoothBuy(kMarco, 1, 4);
+    EXPECT_TRUE(RunUntil([&] { return entries[1].byCount == 6; }));
+    const std::string longName(40, 'w');
+    ASSERT_TRUE(m_gate->Send(gixgate::BoothName(kMarco, longName)));
+    EXPECT_TRUE(RunUntil([&] { return Scene()->SearchByID(kMarco)->GetStallName() == longName.substr(0, 32); }));
+
+    stNetForgeItems items{};
+    items.chKind = 1;
+    CS_NpcFunction(kKeeper, kTalkPage, kForge);
+    ASSERT_TRUE(RunUntil([] { return g_stForgeMgr.IsShown(); }));
+    CS_ForgeItems(1, &items);
+    ASSERT_TRUE(RunUntil([] { return g_stForgeMgr.GetAskValue() == 500; }));
+    CS_ForgeConfirm(true);
+    ASSERT_TRUE(RunUntil([] { return g_stForgeMgr.GetResult() == GUI::CForgeMgr::kSuccess; }));
+    EXPECT_EQ(g_stForgeMgr.GetResultChaID(), kMap.playerWorldId);
+
+    CS_NpcFunction(kKeeper, kTalkPage, kMakeEquip);
+    ASSERT_TRUE(RunUntil([] { return g_stMakeEquipMgr.IsShown(); }));
+    EXPECT_EQ(g_stMakeEquipMgr.GetType(), 2);
+    items.chKind = 2;
+    CS_ForgeItems(1, &items);
+    ASSERT_TRUE(RunUntil([] { return g_stMakeEquipMgr.GetAskValue() == 500; })) << "the make-equip question";
+    CS_ForgeConfirm(false);
+    ASSERT_TRUE(RunUntil([] { return g_stMakeEquipMgr.GetResult() == GUI::CMakeEquipMgr::kClosed; }));
+    EXPECT_FALSE(g_stMakeEquipMgr.IsShown());
+
+    ASSERT_TRUE(m_gate->Send(gixgate::ExitCountdown(15000)));
+    ASSERT_TRUE(RunUntil([] { return GUI::CExitCtrl::GetCountdownEnd() != 0; }));
+    ASSERT_TRUE(m_gate->Send(gixgate::ExitCancelled()));
+    EXPECT_TRUE(RunUntil([] { return GUI::CExitCtrl::GetCountdownEnd() == 0; }));
+}
+
+// The hunt notice names the wolf only when the wolf the player waits to
+// attack dies.
+TEST_F(NpcAtTheGateTest, AHuntNoticeWaitsForTheLiveMonsterThePlayerAttacks)
+{
+    CCharacter* anna = CGameScene::GetMainCha();
+    CCharacter* wolf = Scene()->SearchByID(kWolf);
+    auto owned = std::make_unique<CWaitAttackState>(anna->GetActor());
+    CWaitAttackState* attack = owned.get();
+    attack->SetSkill(GetSkillRecordInfo(1));
+    attack->SetTarget(wolf);
+    ASSERT_TRUE(anna->GetActor()->SwitchState(std::move(owned)));
+    ASSERT_EQ(anna->GetActor()->GetCurState(), attack);
+
+    const uint16_t wolfType = static_cast<uint16_t>(kMap.others[2].chaId);
+    ASSERT_TRUE(m_gate->Send(gixgate::MissionNotice(2, wolfType, 1, 5)));
+    ASSERT_TRUE(m_gate->Send(gixgate::MissionNotice(1, 7, 1, 3)));
+    ASSERT_TRUE(RunUntil([] { return std::strlen(g_pGameApp->GetCenterText()) != 0; }));
+    const std::string progress = g_pGameApp->GetCenterText();
+    EXPECT_EQ(progress.find(wolf->GetName()), std::string::npos) << "no hunt notice before the wolf dies";
+
+    wolf->GetActor()->RunDieActions();
+    EXPECT_NE(std::string(g_pGameApp->GetCenterText()).find("Forest Wolf"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,266 @@
+// The NPC, mission, booth, forge and leave messages as the test gate sends
+// them to the sample program: what each reading does at its edges (counts
+// over their caps, skipped pages, unknown kinds) and which windows it
+// reaches or leaves alone.
+#include "NpcWindowsFixture.h"
+
+#include "app/CGameApp.h"
+#include "base/GameConfig.h"
+#include "base/StringSet.h"
+#include "gui/controls/CMemo.h"
+#include "gui/core/CForm.h"
+#include "net/NetIF.h"
+#include "tools/gate/GateNpc.h"
+#include "tools/gate/GateShip.h"
+#include "ui/CBoothMgr.h"
+#include "ui/CBourseMgr.h"
+#include "ui/CExitCtrl.h"
+#include "ui/CForgeMgr.h"
+#include "ui/CMakeEquipMgr.h"
+#include "ui/CMisLogForm.h"
+#include "ui/CMissionMgr.h"
+#include "ui/CNpcTalkMgr.h"
+#include "ui/CNpcTradeMgr.h"
+
+#include "support/ChatLines.h"
+#include "support/SavedValue.h"
+#include "support/ScopedLogDir.h"
+#include "support/WaitFor.h"
+
+#include <string>
+#include <vector>
+
+using gixgate::GateGoodsPages;
+using gixgate::GateMessage;
+
+namespace {
+
+constexpr uint32_t kNpc = 7;
+constexpr uint32_t kBoat = 1002;
+
+class NpcMessagesTest : public NpcWindowsFixture {
+protected:
+    void SetUp() override
+    {
+        NpcWindowsFixture::SetUp();
+        for (GUI::CUIInterface* windows : std::vector<GUI::CUIInterface*>{
+                 &g_stBourseMgr, &g_stBoothMgr, &g_stForgeMgr, &g_stMakeEquipMgr})
+            windows->CloseForm();
+    }
+
+    // Sends the messages, then a notice that marks their end, and handles
+    // what arrives until the marker has shown.
+    void Deliver(const std::vector<GateMessage>& messages)
+    {
+        for (const GateMessage& message : messages)
+            ASSERT_TRUE(m_gate->Send(message));
+        const uint16_t marker = ++m_marker;
+        ASSERT_TRUE(m_gate->Send(gixgate::MissionNotice(1, marker, 0, 0)));
+        const std::string expected = Progress(marker, 0, 0);
+        ASSERT_TRUE(testsupport::WaitFor([&] {
+            g_pNetIF->PeekPacket(0);
+            return g_pGameApp->GetCenterText() == expected;
+        }));
+    }
+    static std::string Progress(int first, int second, int third)
+    {
+        char text[128];
+        std::snprintf(text, sizeof(text), Text(290), first, second, third);
+        return text;
+    }
+    static bool TalkHasRow(const std::string& text)
+    {
+        const GUI::CMemo* memo = g_stNpcTalkMgr.GetMemo();
+        for (int i = 0; i < memo->GetRowCount(); ++i)
+            if (memo->GetRow(i).find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    static GateMessage SeaTrade(uint16_t cmd, uint32_t npcId, uint32_t boatId, uint16_t amount)
+    {
+        return gixgate::NpcGoods(cmd, npcId, 2, boatId, GateGoodsPages{{{0, {{2, amount, 15, 1}}}}});
+    }
+    static GateMessage MisPageHead(uint8_t kind)
+    {
+        return std::move(GateMessage(827).Byte(kind).Long(kNpc).String("Salt"));
+    }
+
+    // The item names come from the text tables.
+    testsupport::SavedValue<bool> m_textTables{g_bBinaryTable, false};
+    uint16_t m_marker = 1000;
+};
+
+TEST_F(NpcMessagesTest, ATalkPageOfNineFunctionsReadsEightAndTakesTheNextByteAsTheMissionCount)
+{
+    GateMessage page(802);
+    page.Long(kNpc).Byte(3).String("Ahoy").Byte(9);
+    for (int i = 0; i < 8; ++i)
+        page.String("Row " + std::to_string(i));
+    page.Byte(1).String("Mission A").Byte(1);
+    Deliver({page});
+    EXPECT_EQ(g_stNpcTalkMgr.GetNpcID(), kNpc);
+    EXPECT_EQ(g_stNpcTalkMgr.GetPage(), 3);
+    EXPECT_TRUE(TalkHasRow("Row 7"));
+    EXPECT_TRUE(TalkHasRow("Mission A")) << "the byte after eight rows counts the missions";
+}
+
+TEST_F(NpcMessagesTest, HelpNoticesAreQueuedAndOnlyKindsZeroAndOneEverShow)
+{
+    g_stNpcTalkMgr.GetForm()->Close();
+    const size_t queued = g_stNpcTalkMgr.GetHelpQueue().size();
+    Deliver({gixgate::NpcNotice(2, "", 77), gixgate::NpcNotice(0, "First notice"), GateMessage(804).Byte(9).String("x"),
+             gixgate::NpcNotice(3, "Quiet notice"), gixgate::NpcNotice(1, "Second notice")});
+    ASSERT_EQ(g_stNpcTalkMgr.GetHelpQueue().size(), queued + 4) << "kind 9 is dropped";
+    EXPECT_EQ(g_stNpcTalkMgr.GetHelpQueue()[queued].wData, 77);
+
+    std::vector<std::string> shown;
+    while (!g_stNpcTalkMgr.GetHelpQueue().empty()) {
+        g_stNpcTalkMgr.FrameMove(NextTick());
+        if (!g_stNpcTalkMgr.GetForm()->GetIsShow())
+            continue;
+        for (const char* text : {"First notice", "Second notice", "Quiet notice"})
+            if (TalkHasRow(text))
+                shown.push_back(text);
+        g_stNpcTalkMgr.GetForm()->Close();
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"First notice", "Second notice"}));
+}
+
+TEST_F(NpcMessagesTest, AShopPageSkipsIndexFiveAndUnknownItemsAndSelectsTheFirstPageWithGoods)
+{
+    GateMessage goods(805);
+    goods.Long(kNpc).Byte(1).Long(0).Byte(2);
+    goods.Byte(5);
+    goods.Byte(1).Byte(3).Short(1).Short(999).Short(2554);
+    Deliver({goods});
+    EXPECT_EQ(g_stNpcTradeMgr.GetNpcID(), kNpc);
+    EXPECT_EQ(g_stNpcTradeMgr.GetSelectedPage(), 1) << "the equipment page";
+    EXPECT_EQ(g_stNpcTradeMgr.GetGridItems(1), (std::vector<uint16_t>{1, 2554}));
+    EXPECT_TRUE(g_stNpcTradeMgr.GetGridItems(0).empty());
+    EXPECT_NE(testsupport::ReadLog("error").find("item index[999] out of range"), std::string::npos);
+}
+
+TEST_F(NpcMessagesTest, SeaTradeUpdatesActOnlyOnTheShownTradeOfThatNpc)
+{
+    Deliver({SeaTrade(805, kNpc, kBoat, 20)});
+    ASSERT_TRUE(g_stBourseMgr.IsShown());
+    const stNetNpcTradePage::stGoods& apples = g_stBourseMgr.GetGoods().Page[0].Goods[0];
+    EXPECT_EQ(apples.dwPrice, 15u);
+
+    Deliver({gixgate::NpcGoodsUpdate(kNpc + 1, 0, 0, {2, 5, 99, 0}), SeaTrade(808, kNpc + 1, kBoat, 6),
+             gixgate::NpcGoods(808, kNpc, 1, 0, gixgate::SampleShop())});
+    EXPECT_EQ(apples.wAmount, 20) << "another NPC's updates and a shop refresh change nothing";
+
+    Deliver({gixgate::NpcGoodsUpdate(kNpc, 0, 0, {2, 18, 16, 0})});
+    EXPECT_EQ(apples.wAmount, 18);
+    EXPECT_EQ(apples.dwPrice, 16u);
+    Deliver({SeaTrade(808, kNpc, 0, 30)});
+    EXPECT_EQ(apples.wAmount, 30);
+    EXPECT_EQ(g_stBourseMgr.GetBoatID(), kBoat) << "boat 0 keeps the boat shown";
+
+    g_stBourseMgr.CloseForm();
+    Deliver({gixgate::NpcGoodsUpdate(kNpc, 0, 0, {2, 1, 1, 0}), SeaTrade(808, kNpc, 0, 2)});
+    EXPECT_EQ(apples.wAmount, 30) << "a hidden trade changes nothing";
+}
+
+TEST_F(NpcMessagesTest, MissionNoticesByKind)
+{
+    Deliver({gixgate::MissionNotice(9, 4, 5, 6), gixgate::MissionNotice(0, 1, 2, 3)});
+    const std::vector<std::string> lines = testsupport::ChatTexts();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], Progress(4, 6, 5)) << "kind 9 as kind 1 (V1, V3, V2), and kind 0 says nothing";
+
+    Deliver({gixgate::MissionNotice(5, 2, 8, 3), gixgate::MissionNotice(5, 999, 8, 3)});
+    const std::vector<std::string> items = testsupport::ChatTexts();
+    EXPECT_NE(items[items.size() - 3].find("Apple"), std::string::npos);
+    EXPECT_NE(items[items.size() - 2].find(Text(2)), std::string::npos) << "an unknown item";
+}
+
+TEST_F(NpcMessagesTest, MissionPagesOfOtherKindsOrUnknownObjectivesAreDropped)
+{
+    g_stMissionMgr.GetForm()->Close();
+    GateMessage wrongKind = MisPageHead(5);
+    wrongKind.Byte(0).Byte(1).Byte(0).String("Bring salt");
+    GateMessage unknownNeed = MisPageHead(6);
+    unknownNeed.Byte(1).Byte(3).Short(1).Short(1).Byte(0).Byte(1).Byte(0).String("Bring salt");
+    Deliver({wrongKind, unknownNeed});
+    EXPECT_FALSE(g_stMissionMgr.GetForm()->GetIsShow());
+    EXPECT_NE(testsupport::ReadLog("mission_error").find(Text(304)), std::string::npos);
+
+    GateMessage many = MisPageHead(8);
+    many.Byte(10);
+    for (int i = 0; i < 10; ++i)
+        many.Byte(1).Short(103).Short(5).Byte(static_cast<uint8_t>(i));
+    many.Byte(0).Byte(9);
+    for (int i = 0; i < 9; ++i)
+        many.Byte(1).Short(10).Short(0);
+    many.String("Drive the wolves off");
+    Deliver({many});
+    EXPECT_TRUE(g_stMissionMgr.GetForm()->GetIsShow()) << "objectives and rewards past 8 read and dropped";
+    EXPECT_EQ(g_stMissionMgr.GetKind(), GUI::CMissionMgr::kNotYet);
+}
+
+TEST_F(NpcMessagesTest, TheMissionLogKeepsTenEntriesAndFollowsItsMessages)
+{
+    std::vector<std::pair<uint16_t, uint8_t>> entries;
+    for (uint16_t id = 1; id <= 12; ++id)
+        entries.emplace_back(id, 0);
+    Deliver({gixgate::MisLogList(entries)});
+    ASSERT_EQ(g_stMisLogForm.GetCount(), GUI::kMaxMisLog);
+    EXPECT_EQ(g_stMisLogForm.GetEntry(9).wMisID, 10);
+
+    Deliver({gixgate::MisLogClear(3), gixgate::MisLogState(4, 1), gixgate::MisLogAdd(20, 0)});
+    EXPECT_EQ(g_stMisLogForm.GetCount(), GUI::kMaxMisLog);
+    EXPECT_EQ(g_stMisLogForm.FindMisNode(3), nullptr);
+    EXPECT_NE(g_stMisLogForm.FindMisNode(20), nullptr);
+}
+
+TEST_F(NpcMessagesTest, BoothForgeMakeEquipAndLeaveMessagesReachTheirWindows)
+{
+    Deliver({gixgate::BoothSold(2001, 1, 4)});
+    EXPECT_FALSE(g_stBoothMgr.IsShown()) << "a sale while no booth is shown changes nothing";
+
+    Deliver({gixgate::BoothInfo(2001, "Marco's Wares", gixgate::SampleBooth()), gixgate::BoothSold(2001, 1, 4),
+             gixgate::BoothSold(2002, 0, 1)});
+    ASSERT_EQ(g_stBoothMgr.GetEntries().size(), 3u);
+    EXPECT_EQ(g_stBoothMgr.GetEntries()[1].byCount, 6);
+    EXPECT_EQ(g_stBoothMgr.GetEntries()[0].byCount, 1) << "another owner's sale";
+    EXPECT_EQ(g_stBoothMgr.GetEntries()[0].Instance.sEndure[1], 50);
+    EXPECT_EQ(g_stBoothMgr.GetEntries()[2].Ship.sLevel, 3);
+    Deliver({GateMessage(857).Long(0)});
+    EXPECT_FALSE(g_stBoothMgr.IsShown());
+
+    Deliver({gixgate::ForgeQuestion(3, 70), gixgate::ForgeQuestion(1, 80)});
+    EXPECT_EQ(g_stMakeEquipMgr.GetAskValue(), 70) << "kind 3 asks the make-equip question";
+    EXPECT_EQ(g_stForgeMgr.GetAskValue(), 80);
+
+    Deliver({gixgate::ForgeOutcome(55, 1, 1)});
+    EXPECT_EQ(g_stForgeMgr.GetResult(), GUI::CForgeMgr::kSuccess);
+    EXPECT_EQ(g_stForgeMgr.GetResultChaID(), 55u);
+    Deliver({gixgate::ForgeOutcome(56, 3, 2), gixgate::ForgeOutcome(57, 9, 1), gixgate::ForgeOutcome(58, 1, 7)});
+    EXPECT_EQ(g_stForgeMgr.GetResult(), GUI::CForgeMgr::kFailed) << "window 3 is the forge; others change nothing";
+    EXPECT_EQ(g_stForgeMgr.GetResultChaID(), 56u);
+    for (uint8_t window : {2, 4, 5}) {
+        Deliver({gixgate::ForgeOutcome(60 + window, window, 1)});
+        EXPECT_EQ(g_stMakeEquipMgr.GetResult(), GUI::CMakeEquipMgr::kSuccess);
+        EXPECT_EQ(g_stMakeEquipMgr.GetResultChaID(), 60u + window);
+        Deliver({gixgate::ForgeOutcome(0, window, 0)});
+        EXPECT_EQ(g_stMakeEquipMgr.GetResult(), GUI::CMakeEquipMgr::kClosed);
+    }
+
+    for (const auto& [kind, message] : std::vector<std::pair<int, GateMessage>>{
+             {4, gixgate::MakeEquipOpen(4)}, {5, gixgate::MakeEquipOpen(5)}, {6, gixgate::MakeEquipOpen(6)}}) {
+        Deliver({message});
+        EXPECT_EQ(g_stMakeEquipMgr.GetType(), kind);
+        EXPECT_TRUE(g_stMakeEquipMgr.IsShown());
+    }
+    Deliver({gixgate::MillingOpen()});
+    EXPECT_EQ(g_stForgeMgr.GetKind(), GUI::CForgeMgr::kMilling);
+
+    Deliver({gixgate::ExitCountdown(15000)});
+    EXPECT_NE(GUI::CExitCtrl::GetCountdownEnd(), 0u);
+    Deliver({gixgate::ExitCancelled()});
+    EXPECT_EQ(GUI::CExitCtrl::GetCountdownEnd(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+#include "tools/gate/GateShip.h"
+
+#include "tools/gate/Gate.h"
+#include "tools/gate/GateMap.h"
+#include "tools/gate/GateNpc.h"
+
+#include <memory>
+#include <mutex>
+
+namespace gixgate {
+
+namespace {
+
+constexpr uint16_t kForgeItems = 25;
+constexpr uint16_t kForgeConfirm = 26;
+constexpr uint16_t kBoothOpen = 331;
+constexpr uint16_t kBoothBuy = 332;
+constexpr uint16_t kShipBuild = 338;
+constexpr uint16_t kShipParts = 339;
+constexpr uint16_t kNpcShipPickA = 341;
+constexpr uint16_t kNpcShipPickB = 342;
+constexpr uint16_t kNpcShipPickC = 343;
+constexpr uint16_t kShipFormRequest = 344;
+constexpr uint16_t kForgeQuestionMsg = 548;
+constexpr uint16_t kForgeOutcomeMsg = 549;
+constexpr uint16_t kMakeKind4 = 833;
+constexpr uint16_t kMakeKind5 = 834;
+constexpr uint16_t kForgeOpenMsg = 835;
+constexpr uint16_t kMakeKind2 = 836;
+constexpr uint16_t kMillingOpenMsg = 837;
+constexpr uint16_t kShipOpen = 838;
+constexpr uint16_t kShipRefresh = 839;
+constexpr uint16_t kNpcShipListMsg = 841;
+constexpr uint16_t kShipMode1 = 845;
+constexpr uint16_t kMakeKind6 = 847;
+constexpr uint16_t kBoothInfoMsg = 854;
+constexpr uint16_t kBoothSoldMsg = 856;
+constexpr uint16_t kBoothNameMsg = 859;
+constexpr uint16_t kExitCountdownMsg = 937;
+constexpr uint16_t kExitCancelledMsg = 938;
+
+constexpr uint16_t kShipLicence = 43;
+constexpr uint32_t kBoothOwner = 2001;
+constexpr uint8_t kForgeKind = 1;
+constexpr uint8_t kMakeQuestion = 3;
+constexpr uint8_t kForgeWindow = 1;
+constexpr uint8_t kMakeWindow = 2;
+constexpr uint32_t kForgeCost = 500;
+
+using Replies = std::vector<GateMessage>;
+
+GateMessage BoatMessage(uint16_t cmd, const GateBoatInfo& info)
+{
+    GateMessage message(cmd);
+    message.Long(info.boatId).String(info.boatName).String(info.first).String(info.second).String(info.third);
+    message.Byte(info.hasParts).Short(info.baseValue).Long(info.bodyWord).String(info.body);
+    if (info.hasParts) {
+        message.Byte(info.headChoice).Long(info.headWord).String(info.head);
+        message.Byte(info.powerChoice).Long(info.powerWord).String(info.power);
+        for (uint32_t word : info.furtherWords)
+            message.Long(word);
+    }
+    message.Byte(info.signChoice).String(info.sign).Byte(info.canonChoice).String(info.canon);
+    for (uint32_t value : info.values)
+        message.Long(value);
+    return message.Short(info.capacity);
+}
+
+void PutBoothEntry(GateMessage& message, const GateBoothEntry& entry)
+{
+    message.Byte(entry.cell).Short(entry.itemId).Byte(entry.count).Long(entry.price).Short(entry.kind);
+    if (entry.kind == kShipLicence) {
+        message.Byte(entry.hasShip ? 1 : 0);
+        if (!entry.hasShip)
+            return;
+        message.String(entry.shipName).Short(1).Short(entry.shipLevel);
+        for (uint32_t value = 0; value < 10; ++value)
+            message.Long(100 + value);
+        message.Byte(3).Byte(24).Long(entry.price);
+        return;
+    }
+    message.Short(entry.endure).Short(entry.endure).Short(0).Short(0);
+    message.Byte(entry.forgeLevel).Byte(1).Long(0).Long(0);
+    message.Byte(entry.attrs.empty() ? 0 : 1);
+    for (const auto& [id, value] : entry.attrs)
+        message.Short(id).Short(value);
+}
+
+// The player's boat as the shipyard shows it.
+GateBoatInfo PlayerBoat(const std::string& name)
+{
+    GateBoatInfo info = SampleBoatInfo();
+    info.boatId = GateMap{}.boatWorldId;
+    info.boatName = name;
+    return info;
+}
+
+// What the forge and make-equip windows asked last.
+class Forge {
+public:
+    Replies Choose(GatePacket& packet)
+    {
+        const uint32_t player = GateMap{}.playerWorldId;
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (!packet.Byte())
+            return {ForgeOutcome(player, m_byWindow, 0)};
+        m_byWindow = packet.Byte() == kForgeKind ? kForgeWindow : kMakeWindow;
+        return {ForgeQuestion(m_byWindow == kForgeWindow ? kForgeKind : kMakeQuestion, kForgeCost)};
+    }
+
+    Replies Confirm(GatePacket& packet)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return {ForgeOutcome(GateMap{}.playerWorldId, m_byWindow, packet.Byte() ? 1 : 0)};
+    }
+
+private:
+    std::mutex m_lock;
+    uint8_t m_byWindow = kForgeWindow;
+};
+
+} // namespace
+
+GateBoatInfo SampleBoatInfo()
+{
+    GateBoatInfo info;
+    info.boatName = "Sloop";
+    info.first = "Sloop";
+    info.second = "A quick boat for the coast";
+    info.third = "14/20";
+    info.baseValue = 2000;
+    info.bodyWord = 1001;
+    info.body = "Pine hull";
+    info.headChoice = 1;
+    info.headWord = 2001;
+    info.head = "Carved prow";
+    info.powerChoice = 2;
+    info.powerWord = 3001;
+    info.power = "Sail rig";
+    info.furtherWords = {4001, 5001, 0, 0};
+    info.signChoice = 3;
+    info.sign = "Gull flag";
+    info.canonChoice = 4;
+    info.canon = "Light guns";
+    info.values = {12, 30, 40, 500, 600, 7, 0, 8, 9, 10, 11, 400};
+    info.capacity = 24;
+    return info;
+}
+
+const std::vector<GateBoothEntry>& SampleBooth()
+{
+    static const std::vector<GateBoothEntry> booth = {
+        {0, 1, 1, 120, 1, false, "", 0, 50, 2, {{1, 5}, {2, 6}, {3, 7}, {4, 8}, {5, 9}}},
+        {1, 2, 10, 5, 2, false, "", 0, 0, 0, {}},
+        {2, 1000, 1, 9000, kShipLicence, true, "Swift Gull", 3, 0, 0, {}},
+        {3, 1000, 1, 8000, kShipLicence, false, "", 0, 0, 0, {}},
+    };
+    return booth;
+}
+
+GateMessage ShipFormOpen(const GateBoatInfo& info) { return BoatMessage(kShipOpen, info); }
+GateMessage ShipFormRefresh(const GateBoatInfo& info) { return BoatMessage(kShipRefresh, info); }
+GateMessage ShipFormMode1(const GateBoatInfo& info) { return BoatMessage(kShipMode1, info); }
+
+GateMessage NpcShipList(uint32_t npcId, uint8_t kind, const std::vector<std::string>& names)
+{
+    GateMessage message(kNpcShipListMsg);
+    message.Long(npcId).Byte(kind).Byte(static_cast<uint8_t>(names.size()));
+    for (const std::string& name : names)
+        message.String(name);
+    return message;
+}
+
+GateMessage BoothInfo(uint32_t ownerId, const std::string& name, const std::vector<GateBoothEntry>& entries)
+{
+    GateMessage message(kBoothInfoMsg);
+    message.Long(ownerId).Byte(static_cast<uint8_t>(entries.size())).String(name);
+    for (const GateBoothEntry& entry : entries)
+        PutBoothEntry(message, entry);
+    return message;
+}
+
+GateMessage BoothSold(uint32_t ownerId, uint8_t cell, uint8_t count)
+{
+    return GateMessage(kBoothSoldMsg).Long(ownerId).Byte(cell).Byte(count);
+}
+
+GateMessage BoothName(uint32_t worldId, const std::string& name)
+{
+    return GateMessage(kBoothNameMsg).Long(worldId).String(name);
+}
+
+GateMessage ForgeOpen() { return GateMessage(kForgeOpenMsg); }
+GateMessage MillingOpen() { return GateMessage(kMillingOpenMsg); }
+
+GateMessage MakeEquipOpen(int kind)
+{
+    switch (kind) {
+    case 4: return GateMessage(kMakeKind4);
+    case 5: return GateMessage(kMakeKind5);
+    case 6: return GateMessage(kMakeKind6);
+    default: return GateMessage(kMakeKind2);
+    }
+}
+
+GateMessage ForgeQuestion(uint8_t kind, uint32_t value) { return GateMessage(kForgeQuestionMsg).Byte(kind).Long(value); }
+
+GateMessage ForgeOutcome(uint32_t chaId, uint8_t window, uint8_t result)
+{
+    return GateMessage(kForgeOutcomeMsg).Long(chaId).Byte(window).Byte(result);
+}
+
+GateMessage ExitCountdown(uint32_t ms) { return GateMessage(kExitCountdownMsg).Long(ms); }
+GateMessage ExitCancelled() { return GateMessage(kExitCancelledMsg); }
+
+void InstallShipHandlers(Gate& gate)
+{
+    gate.OnCommand(kShipBuild, [](GatePacket& packet) { return Replies{ShipFormMode1(PlayerBoat(packet.String()))}; });
+    gate.OnCommand(kShipParts, [](GatePacket& packet) {
+        GateBoatInfo info = SampleBoatInfo();
+        for (uint8_t* choice : {&info.headChoice, &info.powerChoice, &info.signChoice, &info.canonChoice})
+            *choice = packet.Byte();
+        info.headWord = 2000u + info.headChoice;
+        return Replies{ShipFormRefresh(info)};
+    });
+    for (uint16_t pick : {kNpcShipPickA, kNpcShipPickB, kNpcShipPickC})
+        gate.OnCommand(pick, [](GatePacket&) { return Replies{ShipFormMode1(PlayerBoat("Sloop"))}; });
+    gate.OnCommand(kShipFormRequest, [](GatePacket&) {
+        return Replies{NpcShipList(SampleNpcPage().npcId, 0, {"Sloop", "Brig"})};
+    });
+    gate.OnCommand(kBoothOpen, [](GatePacket& packet) {
+        const uint32_t owner = packet.Long();
+        return owner == kBoothOwner ? Replies{BoothInfo(owner, "Marco's Wares", SampleBooth())} : Replies{};
+    });
+    gate.OnCommand(kBoothBuy, [](GatePacket& packet) {
+        const uint32_t owner = packet.Long();
+        const uint8_t cell = packet.Byte();
+        const uint8_t count = packet.Byte();
+        return owner == kBoothOwner ? Replies{BoothSold(owner, cell, count)} : Replies{};
+    });
+    auto forge = std::make_shared<Forge>();
+    gate.OnCommand(kForgeItems, [forge](GatePacket& packet) { return forge->Choose(packet); });
+    gate.OnCommand(kForgeConfirm, [forge](GatePacket& packet) { return forge->Confirm(packet); });
+}
+
+} // namespace gixgate
