@@ -96,7 +96,7 @@ TEST_F(ItemMessagesTest, EachGainTypeAnnouncesTheGrownCountOthersStayQuiet)
     } kCases[] = {{3, 283}, {6, 285}, {9, 284}, {10, 286}, {11, 287}, {4, 0}, {13, 0}, {7, 0}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.type);
-        g_ChatLines.clear();
+        ClearChatLines();
         NetUpdateKitbag(kHeroID, MakeBag(0, {{2, kApple, 1}}, kBagOwn, 24));
         NetUpdateKitbag(kHeroID, MakeBag(c.type, {{2, kApple, 4}}));
         EXPECT_EQ(BagItem(2)->GetTotalNum(), 4);
