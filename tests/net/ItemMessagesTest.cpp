@@ -6,12 +6,19 @@
 #include "base/StringSet.h"
 #include "gui/controls/CGoodsGrid.h"
 #include "gui/controls/CItemCommand.h"
+#include "net/ActionRequests.h"
+#include "net/GameRequests.h"
 #include "net/NetCommands.h"
+#include "net/NetIF.h"
 #include "net/NetGroundItems.h"
 #include "net/NetKitbag.h"
 #include "scene/CGameScene.h"
+#include "scene/CMapMask.h"
 #include "support/ChatLines.h"
 #include "support/DamagedCopies.h"
+#include "support/WaitFor.h"
+#include "tools/gate/Gate.h"
+#include "tools/gate/GateItems.h"
 #include "ui/CBankMgr.h"
 #include "ui/CDoublePwdMgr.h"
 #include "ui/CEquipMgr.h"
@@ -259,6 +266,39 @@ TEST_F(ItemMessagesTest, ItemMessagesCutOrWithAFlippedBitAreSafe)
             EXPECT_TRUE(result == 0 || result == 1);
         });
     }
+}
+
+// Takes the gate's messages until the condition holds.
+template <typename Pred>
+bool PumpUntil(Pred pred)
+{
+    return testsupport::WaitFor([&] {
+        g_pNetIF->PeekPacket(0);
+        return pred();
+    });
+}
+
+TEST_F(ItemMessagesTest, TheGatesDeathDropShowsWhenTheMonsterDiesAndItsMaskAnswersTheRequest)
+{
+    gixgate::Gate gate;
+    ASSERT_TRUE(CS_Connect("127.0.0.1", gate.Port(), 3000));
+    ASSERT_TRUE(PumpUntil([] { return g_pNetIF->IsConnected(); }));
+
+    ASSERT_TRUE(gixgate::SendDeathDrop(gate, {950, kSword, 1200, 2400, kWolfID}));
+    ASSERT_TRUE(PumpUntil([] { return CGameApp::GetCurScene()->SearchItemByID(950) != nullptr; }));
+    CSceneItem* item = CGameApp::GetCurScene()->SearchItemByID(950);
+    EXPECT_TRUE(item->IsHide());
+    m_pWolf->GetActor()->RunDieActions();
+    EXPECT_FALSE(item->IsHide());
+    ASSERT_TRUE(gate.Send(gixgate::ItemDestroyMessage(950)));
+    ASSERT_TRUE(PumpUntil([] { return CGameApp::GetCurScene()->SearchItemByID(950) == nullptr; }));
+
+    g_pMapMask = std::make_unique<CMapMask>();
+    CS_MapMask("");
+    ASSERT_TRUE(PumpUntil([] { return g_pMapMask->m_nWidth == 16; }));
+    EXPECT_TRUE(g_pMapMask->IsExplored(15, 0));
+    EXPECT_FALSE(g_pMapMask->IsExplored(0, 1));
+    g_pMapMask.reset();
 }
 
 } // namespace

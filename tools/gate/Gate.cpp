@@ -1,4 +1,5 @@
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateItems.h"
 #include "tools/gate/GateNpc.h"
 
 #include "platform/SocketSend.h"
@@ -82,6 +83,7 @@ Gate::Gate(GateOptions options) : m_options(options)
     InstallNpcHandlers(*this);
     _InstallSocialHandlers();
     _InstallChatHandlers();
+    InstallItemHandlers(*this, m_options.map);
     m_acceptor = std::thread([this] { _Accept(); });
 }
 
