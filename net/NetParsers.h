@@ -109,3 +109,31 @@ int SC_BoothNoticeB(RPacket& packet);
 int SC_BoothName(RPacket& packet);
 int SC_ExitCountdown(RPacket& packet);
 int SC_ExitCancelled(RPacket& packet);
+// The server's texts: a message box (503), a numbered notice (521), the
+// two template notices (526, 534), the HUD's question (535), the ping value
+// (536), the explored-area mask (538), the centre-screen text (860) and a
+// message read and dropped (4004).
+int SC_Message(RPacket& packet);
+int SC_Notify(RPacket& packet);
+int SC_NoticeFormatA(RPacket& packet);
+int SC_NoticeFormatB(RPacket& packet);
+int SC_HudNotice(RPacket& packet);
+int SC_PingStat(RPacket& packet);
+int SC_MapMask(RPacket& packet);
+int SC_ScreenText(RPacket& packet);
+int SC_Ignored(RPacket& packet);
+// One character's or map cell's visible state: the cell effects (522,
+// 523), an expression (525), the barber (539) and its result (540), an
+// event's name (541), a side (542), the team PK invitation (543), the
+// repair mode (546), an appended look (547) and an item effect (550).
+int SC_TileObjects(RPacket& packet);
+int SC_TileObjectsClear(RPacket& packet);
+int SC_ChaEmotion(RPacket& packet);
+int SC_OpenBarber(RPacket& packet);
+int SC_UpdateHairResult(RPacket& packet);
+int SC_EventEntity(RPacket& packet);
+int SC_ChaSideInfo(RPacket& packet);
+int SC_TeamPKInvite(RPacket& packet);
+int SC_BeginRepair(RPacket& packet);
+int SC_AppendLook(RPacket& packet);
+int SC_ItemEffect(RPacket& packet);

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,6 +207,9 @@ public:
     // Ends every listed effect of the type (and the tag, when not 0); false
     // and nothing changed when none matches.
     bool RemoveEffectByType(int type, int tag);
+    // Ends every listed effect with the tag (the map cell of an area state,
+    // whatever the effect's type); false when none has it.
+    bool RemoveEffectByTag(int tag);
     int GetListedEffectCnt() const { return static_cast<int>(m_ListedEffects.size()); }
     const std::vector<int>& GetSceneObjList(int kind) const { return m_SceneObjLists[static_cast<size_t>(kind)]; }
     // Stores the flag and shows (non-zero) or hides the form "frmMinimap".
@@ -428,6 +432,9 @@ private:
     int m_nEffCnt = 0;
     std::unique_ptr<CShadeEff[]> m_pShadeArray;
     int m_nShadeCnt = 0;
+
+    // Ends the listed effects that match; false when none does.
+    bool _RemoveListedEffects(const std::function<bool(const CEffectObj&)>& match);
 
     CFreeNodeStack m_ChaStack{"class CCharacter"};
     CFreeNodeStack m_ItemStack{"class CSceneItem"};

@@ -28,6 +28,7 @@
 #include "world/CShadeEff.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -255,9 +256,20 @@ void CGameScene::AddListedEffect(CEffectObj* effect)
 
 bool CGameScene::RemoveEffectByType(int type, int tag)
 {
+    return _RemoveListedEffects(
+        [type, tag](const CEffectObj& effect) { return effect.GetTypeID() == type && (tag == 0 || effect.GetTag() == tag); });
+}
+
+bool CGameScene::RemoveEffectByTag(int tag)
+{
+    return _RemoveListedEffects([tag](const CEffectObj& effect) { return effect.GetTag() == tag; });
+}
+
+bool CGameScene::_RemoveListedEffects(const std::function<bool(const CEffectObj&)>& match)
+{
     int found = 0;
     for (CEffectObj*& effect : m_ListedEffects) {
-        if (!effect || effect->GetTypeID() != type || (tag != 0 && effect->GetTag() != tag))
+        if (!effect || !match(*effect))
             continue;
         CEffectObj* ending = effect;
         effect = nullptr;

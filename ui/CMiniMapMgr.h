@@ -11,6 +11,7 @@
 namespace GUI {
 class C3DCompent;
 class CCompent;
+class CForm;
 } // namespace GUI
 
 class CMiniMapMgr : public GUI::CUIInterface {
@@ -45,7 +46,14 @@ public:
     void ClearSearch() { ++m_nSearchClears; }
     int GetSearchClears() const { return m_nSearchClears; }
 
+    // The big map's form, which the explored-area answer closes when the
+    // map has no mask. FIXME: until the map windows are built it is the
+    // form a window built in code hands, else null.
+    GUI::CForm* GetBigmapForm() const { return m_pBigmapForm; }
+    void SetBigmapForm(GUI::CForm* form) { m_pBigmapForm = form; }
+
 private:
+    GUI::CForm* m_pBigmapForm = nullptr;
     int m_nSearchClears = 0;
     std::string m_strMapName;
     int m_nPosX = 0;

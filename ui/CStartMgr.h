@@ -119,6 +119,18 @@ public:
     // pet's item record id is only kept.
     static void RefreshPetInfo(CItemCommand* pet);
     static inline int s_nPetItemID = 0;
+
+    // The server's yes/no question of that kind (a relive offer); the
+    // answer is the die-return request.
+    // FIXME: the question box comes with the relive form; until then the
+    // kind and the text are only kept.
+    static void ShowReliveAsk(int kind, const char* text)
+    {
+        s_nReliveAskKind = kind;
+        s_strReliveAsk = text ? text : "";
+    }
+    static inline int s_nReliveAskKind = 0;
+    static inline std::string s_strReliveAsk;
 };
 
 } // namespace GUI

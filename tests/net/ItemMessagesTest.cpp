@@ -7,13 +7,20 @@
 #include "gui/controls/CGoodsGrid.h"
 #include "gui/controls/CFastCommand.h"
 #include "gui/controls/CItemCommand.h"
+#include "net/ActionRequests.h"
+#include "net/GameRequests.h"
 #include "net/NetCommands.h"
+#include "net/NetIF.h"
 #include "net/NetGroundItems.h"
 #include "net/NetKitbag.h"
 #include "scene/CGameScene.h"
+#include "scene/CMapMask.h"
 #include "support/ChatLines.h"
 #include "support/DamagedCopies.h"
 #include "support/ScopedLogDir.h"
+#include "support/WaitFor.h"
+#include "tools/gate/Gate.h"
+#include "tools/gate/GateItems.h"
 #include "ui/CBankMgr.h"
 #include "ui/CDoublePwdMgr.h"
 #include "ui/CEquipMgr.h"
@@ -98,7 +105,7 @@ TEST_F(ItemMessagesTest, EachGainTypeAnnouncesTheGrownCountOthersStayQuiet)
     } kCases[] = {{3, 283}, {6, 285}, {9, 284}, {10, 286}, {11, 287}, {4, 0}, {13, 0}, {7, 0}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.type);
-        g_ChatLines.clear();
+        ClearChatLines();
         NetUpdateKitbag(kHeroID, MakeBag(0, {{2, kApple, 1}}, kBagOwn, 24));
         NetUpdateKitbag(kHeroID, MakeBag(c.type, {{2, kApple, 4}}));
         EXPECT_EQ(BagItem(2)->GetTotalNum(), 4);
@@ -272,6 +279,39 @@ TEST_F(ItemMessagesTest, ItemMessagesCutOrWithAFlippedBitAreSafe)
             EXPECT_TRUE(result == 0 || result == 1);
         });
     }
+}
+
+// Takes the gate's messages until the condition holds.
+template <typename Pred>
+bool PumpUntil(Pred pred)
+{
+    return testsupport::WaitFor([&] {
+        g_pNetIF->PeekPacket(0);
+        return pred();
+    });
+}
+
+TEST_F(ItemMessagesTest, TheGatesDeathDropShowsWhenTheMonsterDiesAndItsMaskAnswersTheRequest)
+{
+    gixgate::Gate gate;
+    ASSERT_TRUE(CS_Connect("127.0.0.1", gate.Port(), 3000));
+    ASSERT_TRUE(PumpUntil([] { return g_pNetIF->IsConnected(); }));
+
+    ASSERT_TRUE(gixgate::SendDeathDrop(gate, {950, kSword, 1200, 2400, kWolfID}));
+    ASSERT_TRUE(PumpUntil([] { return CGameApp::GetCurScene()->SearchItemByID(950) != nullptr; }));
+    CSceneItem* item = CGameApp::GetCurScene()->SearchItemByID(950);
+    EXPECT_TRUE(item->IsHide());
+    m_pWolf->GetActor()->RunDieActions();
+    EXPECT_FALSE(item->IsHide());
+    ASSERT_TRUE(gate.Send(gixgate::ItemDestroyMessage(950)));
+    ASSERT_TRUE(PumpUntil([] { return CGameApp::GetCurScene()->SearchItemByID(950) == nullptr; }));
+
+    g_pMapMask = std::make_unique<CMapMask>();
+    CS_MapMask("");
+    ASSERT_TRUE(PumpUntil([] { return g_pMapMask->m_nWidth == 16; }));
+    EXPECT_TRUE(g_pMapMask->IsExplored(15, 0));
+    EXPECT_FALSE(g_pMapMask->IsExplored(0, 1));
+    g_pMapMask.reset();
 }
 
 } // namespace

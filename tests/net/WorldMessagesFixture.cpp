@@ -26,7 +26,7 @@ void WorldMessagesFixture::SetUp()
     m_pNet = std::make_unique<NetIF>();
     const std::string tables = std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/table/";
     ASSERT_TRUE(m_World.LoadTables(tables));
-    g_ChatLines.clear();
+    ClearChatLines();
     m_pSavedItemForm = g_stEquipMgr.GetItemForm();
     m_pSavedBag = g_stEquipMgr.GetGoodsGrid();
     m_pSavedHuman = g_stBoatMgr.GetHuman();
@@ -61,7 +61,7 @@ void WorldMessagesFixture::TearDown()
     g_stBoatMgr.SetHuman(m_pSavedHuman);
     GUI::CFormMgr::I().Clear();
     GUI::CGuiData::ClearAllGui();
-    g_ChatLines.clear();
+    ClearChatLines();
     m_pNet.reset();
     g_pGameApp = m_pSavedApp;
     WorldSampleTest::TearDown();

@@ -4,7 +4,6 @@
 #include "app/CGameApp.h"
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
-#include "net/NetGroundItems.h"
 #include "scene/CGameScript.h"
 #include "scene/CTargetMark.h"
 #include "scene/CWorldScene.h"
@@ -196,8 +195,8 @@ TEST_F(GameSDKTest, ObjectsCrossAsPointersAndOnlyLiveObjectsCount)
     EXPECT_EQ(Eval("type(sceAddObj(scene, 1, 3001)), select('#', objGetID(sceAddObj(scene, 2, 1)))"),
               "userdata,0")
         << "no ground item and no effect come back here: null objects";
-    EXPECT_EQ(g_LastNetItemCreate.lID, 3001) << "the ground item asked for";
-    EXPECT_EQ(g_LastNetItemCreate.SPos[0], 0);
+    EXPECT_NE(ReadLogText("item").find("Create - ID:3001, Angle:0, Pos:[0, 0]"), std::string::npos)
+        << "the ground item asked for";
 
     Run("sceRemoveObj(cha)");
     EXPECT_FALSE(scene->GetCha(1)->IsValid());

@@ -315,7 +315,10 @@ TEST_F(CEquipMgrTest, TheLockAsksOnlyWithTheLockItemAndTheQuestionAnswers)
     EXPECT_EQ(locks, 1u) << "no request without the item or after no";
 
     // The server's lock state shows the locked picture.
-    g_stEquipMgr.SetIsLock(true);
+    ASSERT_TRUE(testsupport::WaitFor([] {
+        g_pNetIF->PeekPacket(0);
+        return g_stEquipMgr.IsLock();
+    }));
     EXPECT_TRUE(Control<GUI::CImage>("imgLock")->GetIsShow());
     EXPECT_FALSE(Control<GUI::CImage>("imgUnLock")->GetIsShow());
     lock->DoClick();

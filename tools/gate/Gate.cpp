@@ -1,4 +1,5 @@
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateItems.h"
 #include "tools/gate/GateNpc.h"
 #include "tools/gate/GateShip.h"
 
@@ -87,6 +88,7 @@ Gate::Gate(GateOptions options) : m_options(options)
     _InstallSessionHandlers();
     // Wraps the begin play and the character action: installed last.
     _InstallSkillHandlers();
+    InstallItemHandlers(*this, m_options.map);
     m_acceptor = std::thread([this] { _Accept(); });
 }
 

@@ -1,0 +1,182 @@
+// The server's texts, notices and questions, the ping value and the
+// explored-area mask, in the dispatcher's world.
+#include "WorldMessagesFixture.h"
+
+#include "base/MessageFormat.h"
+#include "base/StringSet.h"
+#include "gui/core/CForm.h"
+#include "net/CChaLogTable.h"
+#include "net/NetCommands.h"
+#include "net/TextHandlers.h"
+#include "scene/CMapMask.h"
+#include "support/ChatLines.h"
+#include "support/DamagedCopies.h"
+#include "tables/CNotifySet.h"
+#include "ui/CMiniMapMgr.h"
+#include "ui/CStartMgr.h"
+#include "world/CCharacter.h"
+#include "world/MoveValues.h"
+
+#include <string>
+#include <vector>
+
+using gixgate::GateMessage;
+
+namespace {
+
+class TextMessagesTest : public WorldMessagesFixture {
+protected:
+    void SetUp() override
+    {
+        WorldMessagesFixture::SetUp();
+        ASSERT_TRUE(m_notices.LoadRawDataInfo("scripts/table/notifyset", false));
+    }
+    static std::vector<std::string> Notices() { return testsupport::ChatTexts(); }
+
+    CNotifySet m_notices{0, 100};
+};
+
+TEST_F(TextMessagesTest, ANoticeTemplateTakesItsArgumentsInItsOwnOrder)
+{
+    ASSERT_EQ(Dispatch(GateMessage(CMD_SC_NOTICE_FORMAT_A).Long(0).String("Anna").String("Wolf").Long(1).Long(2).Long(3)),
+              1);
+    ASSERT_EQ(Dispatch(GateMessage(CMD_SC_NOTICE_FORMAT_B).Long(0).String("hidden").String("Anna").Long(7)), 1);
+
+    const std::vector<std::string> expected{FormatMessageText(Text(308), "Anna", 3, "Wolf", 1, 2),
+                                            FormatMessageText(Text(309), "Anna", 7)};
+    EXPECT_EQ(Notices(), expected);
+    EXPECT_EQ(Notices().back().find("hidden"), std::string::npos);
+}
+
+TEST_F(TextMessagesTest, LongTextsAreCutToTheirBuffersWithoutSplittingACharacter)
+{
+    ASSERT_EQ(Dispatch(GateMessage(CMD_SC_NOTICE_FORMAT_B).Long(0).String("").String(std::string(600, 'a')).Long(7)), 1);
+    ASSERT_EQ(Notices().size(), 1u);
+    EXPECT_EQ(Notices()[0].size(), 511u);
+
+    const std::string wide = std::string(1022, 'b') + "\xB0\xA1" + "tail";
+    EXPECT_EQ(CutText(wide, 1023), std::string(1022, 'b'));
+    EXPECT_EQ(CutText(std::string(1023, 'c') + "d", 1023), std::string(1023, 'c'));
+    EXPECT_EQ(CutText("short", 1023), "short");
+}
+
+TEST_F(TextMessagesTest, AMessageBoxShowsItsTextLiterally)
+{
+    ASSERT_EQ(Dispatch(GateMessage(CMD_SC_MESSAGE).String("100%s%n done")), 1);
+    EXPECT_TRUE(MsgBoxShown("100%s%n done"));
+    EXPECT_EQ(Dispatch(GateMessage(CMD_SC_MESSAGE)), 1) << "a message without its text shows nothing";
+}
+
+TEST_F(TextMessagesTest, EachNotifyModeShowsItsNoticeWhereItBelongs)
+{
+    GUI::CStartMgr::SetAreaTitle("");
+    for (uint32_t id : {1u, 2u, 3u, 4u, 50u})
+        ASSERT_EQ(Dispatch(GateMessage(CMD_SC_NOTIFY).Long(0).Long(id)), 1);
+
+    EXPECT_EQ(Notices(), (std::vector<std::string>{"Welcome aboard.", "A storm is coming."}));
+    EXPECT_STREQ(m_App.GetCenterText(), "A storm is coming.");
+    EXPECT_EQ(GUI::CStartMgr::s_strAreaTitle, "You enter new waters.");
+    EXPECT_TRUE(MsgBoxShown("The server restarts in five minutes."));
+}
+
+TEST_F(TextMessagesTest, TheCentreTextOfTheServerIsShownAsItStands)
+{
+    ASSERT_EQ(Dispatch(GateMessage(CMD_SC_SCREEN_TEXT).String("land %d ahead")), 1);
+    EXPECT_STREQ(m_App.GetCenterText(), "land %d ahead");
+    EXPECT_EQ(Dispatch(GateMessage(CMD_SC_SCREEN_TEXT).String(std::string(3000, 'x'))), 1);
+}
+
+TEST_F(TextMessagesTest, AnNpcSayIsLoggedOnRoadsayAndShown)
+{
+    m_pWolf->SetName("Grey");
+    ASSERT_EQ(Dispatch(GateMessage(CMD_SC_SAY).Long(kWolfID).Sequence("grr", 3)), 1);
+    EXPECT_TRUE(LogHas("roadsay", "grr"));
+    EXPECT_EQ(testsupport::ChatTexts(kChannelLocal), std::vector<std::string>{"grr"});
+}
+
+TEST_F(TextMessagesTest, TheReliveQuestionIsLoggedAndAskedOnTheHud)
+{
+    GUI::CStartMgr::s_nReliveAskKind = 0;
+    ASSERT_EQ(Dispatch(GateMessage(CMD_SC_HUD_NOTICE).Long(42).String("Rise again?").Byte(2)), 1);
+    EXPECT_EQ(GUI::CStartMgr::s_nReliveAskKind, 2);
+    EXPECT_EQ(GUI::CStartMgr::s_strReliveAsk, "Rise again?");
+}
+
+TEST_F(TextMessagesTest, ThePingValueAndTheDroppedMessagesAreRead)
+{
+    ASSERT_EQ(Dispatch(GateMessage(CMD_SC_PING_STAT).Long(123)), 1);
+    EXPECT_EQ(g_nLastPing, 123);
+    EXPECT_EQ(Dispatch(GateMessage(CMD_SC_IGNORED).Long(5)), 1);
+}
+
+// A mask block: its header words at 32, 36 and 44 (little-endian), then
+// the cell bits.
+std::string MaskBlock(uint32_t width, uint32_t height, uint32_t count, size_t size)
+{
+    std::string block(size, '\0');
+    const auto put = [&](size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            block[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
+    };
+    put(32, width);
+    put(36, height);
+    put(44, count);
+    if (size > 48)
+        block[48] = '\x05';
+    return block;
+}
+
+TEST_F(TextMessagesTest, TheMaskTakesTheBlockAndNeverReadsPastIt)
+{
+    g_pMapMask = std::make_unique<CMapMask>();
+    const std::string block = MaskBlock(8, 2, 50, 50);
+    ASSERT_EQ(Dispatch(GateMessage(CMD_SC_MAP_MASK).Long(0).Byte(1).Sequence(block.data(), block.size())), 1);
+    EXPECT_EQ(g_pMapMask->m_nWidth, 8);
+    EXPECT_EQ(g_pMapMask->m_nHeight, 2);
+    EXPECT_EQ(g_pMapMask->m_nDataCount, 50u);
+    EXPECT_TRUE(g_pMapMask->IsExplored(0, 0));
+    EXPECT_FALSE(g_pMapMask->IsExplored(1, 0));
+
+    const std::string overstated = MaskBlock(8, 2, 5000, 56);
+    ASSERT_EQ(Dispatch(GateMessage(CMD_SC_MAP_MASK).Long(0).Byte(1).Sequence(overstated.data(), overstated.size())), 1);
+    EXPECT_EQ(g_pMapMask->m_Data.size(), 56u);
+
+    const std::string shortBlock = MaskBlock(3, 3, 40, 47);
+    ASSERT_EQ(Dispatch(GateMessage(CMD_SC_MAP_MASK).Long(0).Byte(1).Sequence(shortBlock.data(), shortBlock.size())), 1);
+    EXPECT_EQ(g_pMapMask->m_nWidth, 8) << "a block under its header is refused";
+    EXPECT_TRUE(LogHas("protocol", "map mask of 47 bytes"));
+    g_pMapMask.reset();
+}
+
+TEST_F(TextMessagesTest, NoMaskClosesTheBigMapAndTellsThePlayer)
+{
+    auto* bigmap = new GUI::CForm("frmBigmap");
+    bigmap->Show();
+    g_stMiniMapMgr.SetBigmapForm(bigmap);
+    ASSERT_EQ(Dispatch(GateMessage(CMD_SC_MAP_MASK).Long(0).Byte(0)), 1);
+    g_stMiniMapMgr.SetBigmapForm(nullptr);
+
+    EXPECT_FALSE(bigmap->GetIsShow());
+    EXPECT_EQ(Notices(), std::vector<std::string>{Text(277)});
+}
+
+TEST_F(TextMessagesTest, TextMessagesCutOrWithAFlippedBitAreSafe)
+{
+    g_pMapMask = std::make_unique<CMapMask>();
+    const std::string block = MaskBlock(8, 2, 50, 50);
+    const GateMessage messages[] = {
+        GateMessage(CMD_SC_NOTICE_FORMAT_A).Long(0).String("Anna").String("Wolf").Long(1).Long(2).Long(3),
+        GateMessage(CMD_SC_MAP_MASK).Long(0).Byte(1).Sequence(block.data(), block.size()),
+        GateMessage(CMD_SC_HUD_NOTICE).Long(42).String("Rise again?").Byte(2),
+        GateMessage(CMD_SC_MESSAGE).String("hello"),
+    };
+    for (const GateMessage& message : messages) {
+        testsupport::ForEachDamagedCopy(Bytes(message), [&](std::string_view copy) {
+            const int result = DispatchBytes(std::string(copy));
+            EXPECT_TRUE(result == 0 || result == 1);
+        });
+    }
+    g_pMapMask.reset();
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+#pragma once
+// The test gate's ground items, server texts and state broadcasts: a
+// monster's drop that waits for its death (506, drop kind 0 with the
+// monster as its source) and the item taken from the ground (507); the
+// answers to the explored-area request (18 -> 538, a sample mask of the
+// map) and to the barber request (20 -> 540 "ok" for the player). The team
+// PK answer (22) is only recorded, as every received packet is.
+#include "tools/gate/GateMap.h"
+#include "tools/gate/GateMessage.h"
+
+#include <cstdint>
+#include <string>
+
+namespace gixgate {
+
+class Gate;
+
+struct GateGroundItem {
+    uint32_t worldId = 0;
+    int16_t itemId = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    // The monster whose death shows the item; 0 places it at once.
+    uint32_t sourceId = 0;
+};
+
+// 506: an item of a monster's death (drop kind 0), or placed without a
+// source when the item has none.
+GateMessage ItemCreateMessage(const GateGroundItem& item);
+// 507: the item leaves the ground.
+GateMessage ItemDestroyMessage(uint32_t worldId);
+// 538 with the sample mask: 16 x 8 cells, the first row explored.
+GateMessage MapMaskMessage();
+GateMessage HairResultMessage(uint32_t worldId, const std::string& result);
+
+// The monster's drop, sent as its death is announced: the client shows it
+// when the monster's death actions run. False without a session.
+bool SendDeathDrop(Gate& gate, const GateGroundItem& item);
+
+void InstallItemHandlers(Gate& gate, const GateMap& map);
+
+} // namespace gixgate
