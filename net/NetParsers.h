@@ -57,3 +57,9 @@ int PC_ChatSessionInvite(RPacket& packet);
 int PC_ChatSessionLeave(RPacket& packet);
 // 544: the server asks a yes/no question; the answer goes back as 24.
 int SC_ConfirmQuestion(RPacket& packet);
+
+// The barber opens (539) and answers a haircut (540); a team PK challenge
+// (543, the two team sizes in its last two bytes).
+int SC_OpenBarber(RPacket& packet);
+int SC_UpdateHairResult(RPacket& packet);
+int SC_TeamPkInvite(RPacket& packet);

@@ -29,6 +29,7 @@
 #include "tables/CHairRecordSet.h"
 #include "tables/CItemRecordSet.h"
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateMapWindows.h"
 #include "ui/CBoatMgr.h"
 #include "ui/CEquipMgr.h"
 #include "ui/CHaircutMgr.h"
@@ -323,4 +324,32 @@ TEST_F(MapWindowsTest, TheTeamListsFillTheirRowsAndTheButtonsAnswer)
     for (gixgate::GatePacket packet : Sent(CMD_CS_TEAM_PK_ANSWER))
         answers.push_back(packet.Byte());
     EXPECT_EQ(answers, (std::vector<int>{1, 0}));
+}
+
+TEST_F(MapWindowsTest, TheGatesBarberAndChallengeOpenTheWindowsAndTheirAnswersGoBack)
+{
+    ASSERT_TRUE(m_gate.Send(gixgate::OpenBarberMessage()));
+    ASSERT_TRUE(testsupport::WaitFor([] {
+        g_pNetIF->PeekPacket(0);
+        return g_stHaircutMgr.GetForm()->GetIsShow();
+    }));
+    Click("frmHead", "btnRightHair");
+    const int style = g_stHaircutMgr.GetHairID();
+    Click("frmHead", "btnYes");
+    const auto request = m_gate.WaitForCommand(CMD_CS_UPDATE_HAIR);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(gixgate::GatePacket(*request).Short(), style);
+
+    ASSERT_TRUE(m_gate.Send(gixgate::SampleTeamPkInvite()));
+    ASSERT_TRUE(testsupport::WaitFor([] {
+        g_pNetIF->PeekPacket(0);
+        return g_stPkDialog.GetForm()->GetIsShow();
+    }));
+    GUI::CItemRow* row = g_stPkDialog.GetList(1)->GetList()->GetItems()->GetItem(1);
+    EXPECT_STREQ(row->GetIndex(0)->GetString(), "Admiral");
+    EXPECT_STREQ(row->GetIndex(2)->GetString(), "30");
+    Click("frmTeamPK", "btnYes");
+    auto answer = m_gate.WaitForCommand(CMD_CS_TEAM_PK_ANSWER);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Byte(), 1);
 }

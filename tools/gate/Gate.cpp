@@ -1,4 +1,5 @@
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateMapWindows.h"
 #include "tools/gate/GateNpc.h"
 
 #include "platform/SocketSend.h"
@@ -84,6 +85,7 @@ Gate::Gate(GateOptions options) : m_options(options)
     _InstallChatHandlers();
     // Wraps the begin play and the character action: installed last.
     _InstallSkillHandlers();
+    InstallMapWindowHandlers(*this, m_options.map.playerWorldId);
     m_acceptor = std::thread([this] { _Accept(); });
 }
 
