@@ -144,6 +144,20 @@ bool CMiniMapMgr::_InitSearchForm()
     return true;
 }
 
+void CMiniMapMgr::End()
+{
+    m_pForm = nullptr;
+    m_pMinimapRect = nullptr;
+    m_PosLabels.fill(nullptr);
+    m_nPosLabel = 0;
+    m_pMapName = nullptr;
+    m_pBigmapForm = nullptr;
+    m_pBigmap3D = nullptr;
+    s_pSearchForm = nullptr;
+    s_pEdtLeft = s_pEdtRight = nullptr;
+    s_pCboMap = nullptr;
+}
+
 void CMiniMapMgr::SwitchMap()
 {
     if (m_pBigmapForm)

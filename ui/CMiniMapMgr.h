@@ -25,7 +25,9 @@ public:
     static constexpr uint32_t kPosHopMs = 1000;
 
     bool Init() override;
-    void End() override {}
+    // The controls are gone with the GUI after the end; a later start finds
+    // them afresh.
+    void End() override;
     // The big map closes with the old map.
     void SwitchMap() override;
 
