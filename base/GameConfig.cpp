@@ -267,6 +267,8 @@ void GameConfig::_ApplyKey(const std::string& key, const std::string& value)
         CopyText(m_szLogViewerProgram, sizeof(m_szLogViewerProgram), value, "logviewer_program", false);
     } else if (key == "browser_program") {
         CopyText(m_szBrowserProgram, sizeof(m_szBrowserProgram), value, "browser_program", false);
+    } else if (key == "web_shop") {
+        CopyText(m_szWebShop, sizeof(m_szWebShop), value, "web_shop", false);
     } else if (key == "password_key") {
         CopyText(m_szPasswordKey, sizeof(m_szPasswordKey), value, "password_key", true);
     } else if (key == "console") {

@@ -87,6 +87,9 @@ struct GameConfig {
     // The web browser ("browser_program"), given a page's address as its
     // one argument; empty opens no page.
     char m_szBrowserProgram[256];
+    // The web shop's page ("web_shop") that the minimap's shop button opens
+    // in the browser; empty opens none.
+    char m_szWebShop[256];
     uint8_t m_btConsole;
     uint8_t m_btRunMode;
     char m_szHTTP[256];

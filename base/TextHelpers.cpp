@@ -168,3 +168,13 @@ int CompareText(const char* a, const char* b)
     // whose lead bytes were equal; either way its code orders like its bytes.
     return *p < *q ? -1 : 1;
 }
+
+bool IsDigitText(const char* text)
+{
+    if (!text)
+        return false;
+    for (; *text; ++text)
+        if (*text < '0' || *text > '9')
+            return false;
+    return true;
+}

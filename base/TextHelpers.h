@@ -38,3 +38,7 @@ std::string ConvertNumToText(int number);
 // as one character, ordered by its code): below 0, 0 when equal, above 0.
 // A null text sorts before every other.
 int CompareText(const char* a, const char* b);
+
+// Whether every byte of the text is an ASCII digit (true for an empty text;
+// false for null).
+bool IsDigitText(const char* text);

@@ -114,7 +114,7 @@ void CWorldScene::_CheckArea(uint32_t)
             }
         }
     }
-    g_stMiniMapMgr.SetPosText(main->GetCurX() / kCmPerTile, main->GetCurY() / kCmPerTile);
+    g_stMiniMapMgr.RefreshPos(main->GetCurX(), main->GetCurY());
 }
 
 void CWorldScene::_ShowIsland(int island)

@@ -212,10 +212,11 @@ void CEquipMgr::_GatherSlotStates()
     }
 }
 
-// The controls are gone with the GUI after the end; a later start binds
-// them afresh.
+// The controls are gone with the GUI after the end, and the learned skills
+// with the tables; a later start binds and fills them afresh.
 void CEquipMgr::End()
 {
+    m_LearnedSkills.clear();
     m_pSkillForm = nullptr;
     m_pLabPoint = m_pLabPoint1 = nullptr;
     m_SkillLists.fill(nullptr);

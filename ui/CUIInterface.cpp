@@ -85,7 +85,7 @@ GUI::CChat g_stChat;
 GUI::CBoxMgr g_stBoxMgr;
 GUI::CTradeMgr g_stTradeMgr;
 GUI::CEquipMgr g_stEquipMgr;
-CMiniMapMgr g_stMiniMapMgr;
+GUI::CMiniMapMgr g_stMiniMapMgr;
 GUI::CSystemMgr g_stSystemMgr;
 GUI::CMissionMgr g_stMissionMgr;
 GUI::CMisLogForm g_stMisLogForm;

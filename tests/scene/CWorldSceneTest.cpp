@@ -108,7 +108,7 @@ TEST_F(CWorldSceneTest, TheFlaggedAreaShowsItsNoticesOnceOnEachCrossing)
     Check(4000);
     ASSERT_EQ(SysLines().size(), 3u);
     EXPECT_EQ(SysLines()[2], Text(CWorldScene::kTextOutside));
-    EXPECT_EQ(g_stMiniMapMgr.GetPosX(), 0);
+    EXPECT_EQ(g_stMiniMapMgr.GetPosText(), "0,0");
 }
 
 TEST_F(CWorldSceneTest, AnIslandWithoutARecordShowsTheMapNameAndText790)

@@ -55,7 +55,7 @@ using CUIInterfaceTest = GameUIFixture;
 // application's start and the channel filter made by the chat box's Init.
 const std::vector<std::type_index> kTableOrder = {
     typeid(GUI::CEditor), typeid(GUI::CChat), typeid(GUI::CBoxMgr), typeid(GUI::CTradeMgr),
-    typeid(GUI::CEquipMgr), typeid(CMiniMapMgr), typeid(GUI::CSystemMgr), typeid(GUI::CMissionMgr),
+    typeid(GUI::CEquipMgr), typeid(GUI::CMiniMapMgr), typeid(GUI::CSystemMgr), typeid(GUI::CMissionMgr),
     typeid(GUI::CMisLogForm), typeid(GUI::CForgeMgr), typeid(GUI::CNpcTradeMgr), typeid(GUI::CStartMgr),
     typeid(GUI::CStateMgr), typeid(GUI::CNpcTalkMgr), typeid(GUI::CUIGuildList), typeid(GUI::CUIGuildMgr),
     typeid(GUI::CUIGuildApply), typeid(GUI::CBoatMgr), typeid(GUI::CBourseMgr), typeid(GUI::CBankMgr),

@@ -1,5 +1,6 @@
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateItems.h"
+#include "tools/gate/GateMapWindows.h"
 #include "tools/gate/GateNpc.h"
 #include "tools/gate/GateShip.h"
 
@@ -86,9 +87,10 @@ Gate::Gate(GateOptions options) : m_options(options)
     _InstallSocialHandlers();
     _InstallChatHandlers();
     _InstallSessionHandlers();
+    InstallItemHandlers(*this, m_options.map);
+    InstallMapWindowHandlers(*this, m_options.map.playerWorldId);
     // Wraps the begin play and the character action: installed last.
     _InstallSkillHandlers();
-    InstallItemHandlers(*this, m_options.map);
     m_acceptor = std::thread([this] { _Accept(); });
 }
 

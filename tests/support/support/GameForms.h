@@ -3,7 +3,8 @@
 // box templates in form template 4; the bag window with its grid, lock,
 // gold and discard slot, the skill window, the fast bar, the cargo room, the system
 // menu, the chat box with its GM box and its channel filter, the NPC talk
-// window, the mission page and the mission log, the social window's friends,
+// window, the mission page and the mission log, the map windows, the barber
+// and the team PK window, the social window's friends,
 // add-friend, profile and details forms, in the form
 // manager's default list as the sample scripts build them. The chat box, which shows from the start, stands off
 // the screen with its controls hidden and stays through Esc, so it takes
@@ -62,6 +63,25 @@ inline constexpr const char* kGameWindowForms =
     "local log = UI_CreateForm(\"frmMission\", 0, 560, 380, 120, 90, 0, 1)\n"
     "UI_CreateCompent(log, 15, \"trvMission\", 200, 340, 10, 30)\n"
     "UI_CreateCompent(log, 19, \"memMiss\", 330, 304, 220, 30)\n"
+    // The minimap, big map and map search windows, the barber (whose form is
+    // looked up in template 1) and the team PK window.
+    "local mini = UI_CreateForm(\"frmMinimap\", 0, 160, 198, 640, 0, 0, 1)\n"
+    "UI_CreateCompent(mini, 5, \"imgMinimapRect\", 148, 148, 6, 22)\n"
+    "UI_CreateCompent(mini, 1, \"labMapName\", 148, 16, 6, 4)\n"
+    "for i = 0, 9 do UI_CreateCompent(mini, 1, 'labMapPos' .. i, 80, 16, 8, 152) end\n"
+    "local big = UI_CreateForm(\"frmBigmap\", 0, 720, 500, 40, 30, 0, 1)\n"
+    "UI_CreateCompent(big, 17, \"d3dCompent\", 700, 480, 10, 10)\n"
+    "local search = UI_CreateForm(\"frmSearch\", 0, 160, 130, 480, 200, 0, 1)\n"
+    "for i, c in ipairs({{4, 'edtLeft'}, {4, 'edtRight'}, {3, 'cboMap'}}) do\n"
+    "    UI_CreateCompent(search, c[1], c[2], 48, 20, 10, i * 24) end\n"
+    "local head = UI_CreateForm(\"frmHead\", 0, 310, 280, 240, 140, 0, 1)\n"
+    "for i, c in ipairs({{22, 'cmdHead1'}, {22, 'cmdHead2'}, {22, 'cmdHead3'}, {22, 'cmdHead4'}, {0, 'labHairColor'},\n"
+    "    {0, 'labHair'}, {0, 'labHairMoney'}, {2, 'btnLeftColor'}, {2, 'btnRightColor'}, {2, 'btnLeftHair'},\n"
+    "    {2, 'btnRightHair'}, {2, 'btnLeft3d'}, {2, 'btnRight3d'}}) do\n"
+    "    UI_CreateCompent(head, c[1], c[2], 20, 20, 4, i * 20) end\n"
+    "UI_AddFormToTemplete(head, 1)\n"
+    "local pk = UI_CreateForm(\"frmTeamPK\", 0, 500, 220, 150, 150, 0, 1)\n"
+    "for i = 0, 1 do UI_CreateListView(pk, 'lstTeam' .. i, 235, 160, 10 + i * 245, 10, 5, 2) end\n"
     // The social window's four forms, which its start shows: like the chat
     // box off the screen, kept through Esc, their controls hidden so none
     // takes the keys or draws. The tree's groups carry the captions 465 to

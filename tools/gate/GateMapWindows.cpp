@@ -1,0 +1,57 @@
+#include "tools/gate/GateMapWindows.h"
+
+#include "tools/gate/Gate.h"
+
+namespace gixgate {
+namespace {
+
+constexpr uint16_t kCmdMapMask = 18;
+constexpr uint16_t kCmdUpdateHair = 20;
+constexpr uint16_t kCmdMapMaskAnswer = 538;
+constexpr uint16_t kCmdOpenBarber = 539;
+constexpr uint16_t kCmdHairResult = 540;
+constexpr uint16_t kCmdTeamPkInvite = 543;
+
+} // namespace
+
+GateMessage OpenBarberMessage() { return GateMessage(kCmdOpenBarber); }
+
+GateMessage HairResultMessage(uint32_t worldId, const std::string& result)
+{
+    GateMessage message(kCmdHairResult);
+    message.Long(worldId).Short(0).String(result);
+    return message;
+}
+
+GateMessage TeamPkInviteMessage(const std::vector<GatePkMember>& teamA, const std::vector<GatePkMember>& teamB)
+{
+    GateMessage message(kCmdTeamPkInvite);
+    for (const auto* team : {&teamA, &teamB})
+        for (const GatePkMember& member : *team)
+            message.String(member.name).Byte(member.level).String(member.job).Short(member.value1).Short(member.value2);
+    message.Byte(static_cast<uint8_t>(teamA.size())).Byte(static_cast<uint8_t>(teamB.size()));
+    return message;
+}
+
+GateMessage SampleTeamPkInvite()
+{
+    return TeamPkInviteMessage({{"Marin", 10, "Newbie", 1, 0}, {"Marco", 8, "Sailor", 0, 0}, {"Anna", 10, "Newbie", 0, 0}},
+                               {{"Bosun", 12, "Newbie", 1, 0}, {"Admiral", 30, "Newbie", 0, 0}});
+}
+
+void InstallMapWindowHandlers(Gate& gate, uint32_t playerWorldId)
+{
+    gate.OnCommand(kCmdUpdateHair, [playerWorldId](GatePacket& packet) {
+        const uint16_t style = packet.Short();
+        if (packet.IsShort() || style == 0)
+            return std::vector<GateMessage>{};
+        return std::vector<GateMessage>{HairResultMessage(playerWorldId, "ok")};
+    });
+    gate.OnCommand(kCmdMapMask, [](GatePacket&) {
+        GateMessage message(kCmdMapMaskAnswer);
+        message.Long(0).Byte(0);
+        return std::vector<GateMessage>{message};
+    });
+}
+
+} // namespace gixgate

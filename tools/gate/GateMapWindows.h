@@ -1,0 +1,35 @@
+#pragma once
+// The gate's barber, big map and team PK messages: 539 opens the barber, a
+// haircut request (20) with a style is answered with its result (540 "ok"),
+// a cancel (style 0) with nothing; a map mask request (18) is answered with
+// no explored area (538); 543 challenges the player's team, whose answer
+// (22) the gate's record keeps.
+#include "tools/gate/GateMessage.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gixgate {
+
+class Gate;
+
+struct GatePkMember {
+    std::string name;
+    uint8_t level = 0;
+    std::string job;
+    uint16_t value1 = 0;
+    uint16_t value2 = 0;
+};
+
+GateMessage OpenBarberMessage();
+GateMessage HairResultMessage(uint32_t worldId, const std::string& result);
+// Team A's members first, then team B's; the two counts end the message.
+GateMessage TeamPkInviteMessage(const std::vector<GatePkMember>& teamA, const std::vector<GatePkMember>& teamB);
+// The sample challenge: three of the harbour against two.
+GateMessage SampleTeamPkInvite();
+
+// The answers to 20 and 18 for the player of that world id.
+void InstallMapWindowHandlers(Gate& gate, uint32_t playerWorldId);
+
+} // namespace gixgate
