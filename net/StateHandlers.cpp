@@ -144,7 +144,7 @@ void NetChaSideInfo(uint32_t worldId, int side)
         cha->SetSideID(side);
 }
 
-void NetTeamPKInvite(const stTeamPKInfo& info)
+void NetTeamPKInvite(const GUI::stTeamPKInfo& info)
 {
     CGameScene* scene = CGameApp::GetCurScene();
     CCharacter* main = CGameScene::GetMainCha();

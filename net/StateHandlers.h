@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+namespace GUI {
 struct stTeamPKInfo;
+}
 
 // One skill state of a map cell.
 struct stNetAreaState {
@@ -26,6 +28,6 @@ void NetEventName(uint32_t entityId, const char* name);
 void NetChaSideInfo(uint32_t worldId, int side);
 // On the map "garner" the invitation is taken only inside the arena; the
 // team PK window shows it.
-void NetTeamPKInvite(const stTeamPKInfo& info);
+void NetTeamPKInvite(const GUI::stTeamPKInfo& info);
 void NetBeginRepair();
 void NetItemEffect(uint32_t worldId, int itemId);

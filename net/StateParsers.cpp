@@ -51,24 +51,24 @@ std::string ReadText(RPacket& packet)
     return text ? text : "";
 }
 
-stTeamPKInfo::Entry ReadPKEntry(RPacket& packet)
+GUI::stTeamPKInfo::Entry ReadPKEntry(RPacket& packet)
 {
-    stTeamPKInfo::Entry entry;
+    GUI::stTeamPKInfo::Entry entry;
     entry.strName = ReadText(packet);
-    entry.chValue = packet.ReadChar();
+    entry.byValue = packet.ReadChar();
     entry.strText = ReadText(packet);
-    entry.sValue[0] = static_cast<int16_t>(packet.ReadShort());
-    entry.sValue[1] = static_cast<int16_t>(packet.ReadShort());
+    entry.sValue1 = static_cast<int16_t>(packet.ReadShort());
+    entry.sValue2 = static_cast<int16_t>(packet.ReadShort());
     return entry;
 }
 
-void LogTeamPK(const stTeamPKInfo& info)
+void LogTeamPK(const GUI::stTeamPKInfo& info)
 {
     const char* log = Text(kTextTeamPKLog);
-    LogText(log, kTextTeamPKCounts, info.chCount[0], info.chCount[1]);
-    for (int i = 0; i < info.chCount[0] + info.chCount[1]; ++i) {
-        const stTeamPKInfo::Entry& entry = info.SEntry[i];
-        LogText(log, kTextTeamPKEntry, entry.strName, entry.chValue, entry.strText);
+    LogText(log, kTextTeamPKCounts, info.byCountA, info.byCountB);
+    for (int i = 0; i < info.byCountA + info.byCountB; ++i) {
+        const GUI::stTeamPKInfo::Entry& entry = info.Entries[static_cast<size_t>(i)];
+        LogText(log, kTextTeamPKEntry, entry.strName, entry.byValue, entry.strText);
     }
     LG(log, "\n");
 }
@@ -150,17 +150,17 @@ int SC_TeamPKInvite(RPacket& packet)
 {
     const int countB = packet.ReverseReadChar();
     const int countA = packet.ReverseReadChar();
-    stTeamPKInfo info;
+    GUI::stTeamPKInfo info;
     int kept = 0;
     for (int i = 0; i < countA + countB; ++i) {
-        stTeamPKInfo::Entry entry = ReadPKEntry(packet);
-        const int side = i < countA ? 0 : 1;
-        if (info.chCount[side] >= stTeamPKInfo::kMaxSide || kept >= stTeamPKInfo::kMaxEntries)
+        GUI::stTeamPKInfo::Entry entry = ReadPKEntry(packet);
+        uint8_t& side = i < countA ? info.byCountA : info.byCountB;
+        if (side >= GUI::CPkDialog::kRows || kept >= GUI::stTeamPKInfo::kMaxEntries)
             continue;
-        info.SEntry[kept++] = std::move(entry);
-        ++info.chCount[side];
+        info.Entries[static_cast<size_t>(kept++)] = std::move(entry);
+        ++side;
     }
-    if (countA > stTeamPKInfo::kMaxSide || countB > stTeamPKInfo::kMaxSide)
+    if (countA > GUI::CPkDialog::kRows || countB > GUI::CPkDialog::kRows)
         LG("protocol", "team PK invitation of %d and %d entries; five a side are kept\n", countA, countB);
     LogTeamPK(info);
     NetTeamPKInvite(info);

@@ -87,7 +87,7 @@ Gate::Gate(GateOptions options) : m_options(options)
     _InstallSocialHandlers();
     _InstallChatHandlers();
     _InstallSessionHandlers();
-    InstallItemHandlers(*this, m_options.map);
+    InstallItemHandlers(*this);
     InstallMapWindowHandlers(*this, m_options.map.playerWorldId);
     // Wraps the begin play and the character action: installed last.
     _InstallSkillHandlers();

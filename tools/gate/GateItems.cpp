@@ -9,11 +9,9 @@ namespace gixgate {
 namespace {
 
 constexpr uint16_t kCmdMapMask = 18;
-constexpr uint16_t kCmdUpdateHair = 20;
 constexpr uint16_t kCmdItemCreate = 506;
 constexpr uint16_t kCmdItemDestroy = 507;
 constexpr uint16_t kCmdMapMaskAnswer = 538;
-constexpr uint16_t kCmdHairResult = 540;
 
 constexpr uint8_t kDropOnDeath = 0;
 constexpr uint8_t kPlaced = 2;
@@ -58,19 +56,11 @@ GateMessage MapMaskMessage()
     return GateMessage(kCmdMapMaskAnswer).Long(0).Byte(1).Sequence(block.data(), block.size());
 }
 
-GateMessage HairResultMessage(uint32_t worldId, const std::string& result)
-{
-    return GateMessage(kCmdHairResult).Long(worldId).Short(0).String(result);
-}
-
 bool SendDeathDrop(Gate& gate, const GateGroundItem& item) { return gate.Send(ItemCreateMessage(item)); }
 
-void InstallItemHandlers(Gate& gate, const GateMap& map)
+void InstallItemHandlers(Gate& gate)
 {
     gate.OnCommand(kCmdMapMask, [](GatePacket&) { return std::vector<GateMessage>{MapMaskMessage()}; });
-    const uint32_t player = map.playerWorldId;
-    gate.OnCommand(kCmdUpdateHair,
-                   [player](GatePacket&) { return std::vector<GateMessage>{HairResultMessage(player, "ok")}; });
 }
 
 } // namespace gixgate

@@ -2,9 +2,8 @@
 // The test gate's ground items, server texts and state broadcasts: a
 // monster's drop that waits for its death (506, drop kind 0 with the
 // monster as its source) and the item taken from the ground (507); the
-// answers to the explored-area request (18 -> 538, a sample mask of the
-// map) and to the barber request (20 -> 540 "ok" for the player). The team
-// PK answer (22) is only recorded, as every received packet is.
+// answer to the explored-area request (18 -> 538, a sample mask of the
+// map).
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateMessage.h"
 
@@ -31,12 +30,12 @@ GateMessage ItemCreateMessage(const GateGroundItem& item);
 GateMessage ItemDestroyMessage(uint32_t worldId);
 // 538 with the sample mask: 16 x 8 cells, the first row explored.
 GateMessage MapMaskMessage();
-GateMessage HairResultMessage(uint32_t worldId, const std::string& result);
 
 // The monster's drop, sent as its death is announced: the client shows it
 // when the monster's death actions run. False without a session.
 bool SendDeathDrop(Gate& gate, const GateGroundItem& item);
 
-void InstallItemHandlers(Gate& gate, const GateMap& map);
+// The map mask request (18) is answered with the sample mask.
+void InstallItemHandlers(Gate& gate);
 
 } // namespace gixgate

@@ -5,9 +5,7 @@
 namespace gixgate {
 namespace {
 
-constexpr uint16_t kCmdMapMask = 18;
 constexpr uint16_t kCmdUpdateHair = 20;
-constexpr uint16_t kCmdMapMaskAnswer = 538;
 constexpr uint16_t kCmdOpenBarber = 539;
 constexpr uint16_t kCmdHairResult = 540;
 constexpr uint16_t kCmdTeamPkInvite = 543;
@@ -46,11 +44,6 @@ void InstallMapWindowHandlers(Gate& gate, uint32_t playerWorldId)
         if (packet.IsShort() || style == 0)
             return std::vector<GateMessage>{};
         return std::vector<GateMessage>{HairResultMessage(playerWorldId, "ok")};
-    });
-    gate.OnCommand(kCmdMapMask, [](GatePacket&) {
-        GateMessage message(kCmdMapMaskAnswer);
-        message.Long(0).Byte(0);
-        return std::vector<GateMessage>{message};
     });
 }
 

@@ -1,9 +1,8 @@
 #pragma once
-// The gate's barber, big map and team PK messages: 539 opens the barber, a
-// haircut request (20) with a style is answered with its result (540 "ok"),
-// a cancel (style 0) with nothing; a map mask request (18) is answered with
-// no explored area (538); 543 challenges the player's team, whose answer
-// (22) the gate's record keeps.
+// The gate's barber and team PK messages: 539 opens the barber, a haircut
+// request (20) with a style is answered with its result (540 "ok"), a
+// cancel (style 0) with nothing; 543 challenges the player's team, whose
+// answer (22) the gate's record keeps.
 #include "tools/gate/GateMessage.h"
 
 #include <cstdint>
@@ -29,7 +28,7 @@ GateMessage TeamPkInviteMessage(const std::vector<GatePkMember>& teamA, const st
 // The sample challenge: three of the harbour against two.
 GateMessage SampleTeamPkInvite();
 
-// The answers to 20 and 18 for the player of that world id.
+// The answer to 20 for the player of that world id.
 void InstallMapWindowHandlers(Gate& gate, uint32_t playerWorldId);
 
 } // namespace gixgate
