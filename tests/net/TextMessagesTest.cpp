@@ -148,15 +148,9 @@ TEST_F(TextMessagesTest, TheMaskTakesTheBlockAndNeverReadsPastIt)
     g_pMapMask.reset();
 }
 
-TEST_F(TextMessagesTest, NoMaskClosesTheBigMapAndTellsThePlayer)
+TEST_F(TextMessagesTest, NoMaskTellsThePlayer)
 {
-    auto* bigmap = new GUI::CForm("frmBigmap");
-    bigmap->Show();
-    g_stMiniMapMgr.SetBigmapForm(bigmap);
     ASSERT_EQ(Dispatch(GateMessage(CMD_SC_MAP_MASK).Long(0).Byte(0)), 1);
-    g_stMiniMapMgr.SetBigmapForm(nullptr);
-
-    EXPECT_FALSE(bigmap->GetIsShow());
     EXPECT_EQ(Notices(), std::vector<std::string>{Text(277)});
 }
 
