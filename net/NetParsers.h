@@ -57,3 +57,7 @@ int PC_ChatSessionInvite(RPacket& packet);
 int PC_ChatSessionLeave(RPacket& packet);
 // 544: the server asks a yes/no question; the answer goes back as 24.
 int SC_ConfirmQuestion(RPacket& packet);
+// The results of the characters' actions in sight (508); the refusal of the
+// player's own action (520).
+int SC_CharacterAction(RPacket& packet);
+int SC_FailedAction(RPacket& packet);
