@@ -150,6 +150,7 @@ CServerHarm* FlyFromOutOfSight(CGameScene* scene, CSkillRecord* skill, CCharacte
         harm = target->GetActor()->CreateHarmMgr();
         harm->SetFightID(effect.byFightID);
         harm->SetSkill(skill);
+        harm->AddReady();
     }
     SkillHitInfo hit;
     hit.pSkill = skill;

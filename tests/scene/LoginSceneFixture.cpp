@@ -4,11 +4,14 @@
 #include "gui/core/CDrag.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
+#include "gui/controls/CEdit.h"
 #include "gui/core/CGuiData.h"
 #include "gui/draw/CGuiFont.h"
+#include "net/LoginRequests.h"
 #include "net/NetIF.h"
 #include "platform/MessageQueue.h"
 #include "scene/CGameScene.h"
+#include "scene/CSelectChaScene.h"
 #include "platform/Tick.h"
 #include "support/ShownBox.h"
 #include "support/SourceTree.h"
@@ -88,6 +91,22 @@ void LoginSceneFixture::ClickFormButton(GUI::CForm* form, const char* control)
     ASSERT_NE(sender, nullptr) << control;
     ASSERT_NE(form->evtEntrustMouseEvent, nullptr);
     form->evtEntrustMouseEvent(sender, 0, 0, 0, 0x01);
+}
+
+bool LoginSceneFixture::EnterWorldAtGate(uint16_t gatePort, const char* account, const char* password,
+                                         const char* character)
+{
+    g_Config.m_nGatePort = gatePort;
+    if (!StartProgram() || !Scene())
+        return false;
+    Scene()->FillServerList(0);
+    Scene()->ShowAccountForm();
+    LoginForms::edtID->SetCaption(account);
+    LoginForms::edtPassword->SetCaption(password);
+    if (!Scene()->StartLogin() || !RunUntil([] { return CSelectChaScene::GetCurrScene() != nullptr; }))
+        return false;
+    CS_BeginPlay(character);
+    return RunUntil([] { return CGameScene::GetMainCha() != nullptr; });
 }
 
 void AccountSceneFixture::SetUp()
