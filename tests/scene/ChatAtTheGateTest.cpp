@@ -50,17 +50,7 @@ protected:
     // Logs the account in and begins play with its first character.
     bool EnterWorld(const gixgate::Gate& gate, const char* account, const char* password, const char* character)
     {
-        g_Config.m_nGatePort = gate.Port();
-        if (!StartProgram() || !Scene())
-            return false;
-        Scene()->FillServerList(0);
-        Scene()->ShowAccountForm();
-        LoginForms::edtID->SetCaption(account);
-        LoginForms::edtPassword->SetCaption(password);
-        if (!Scene()->StartLogin() || !RunUntil([] { return CSelectChaScene::GetCurrScene() != nullptr; }))
-            return false;
-        CS_BeginPlay(character);
-        return RunUntil([] { return CGameScene::GetMainCha() != nullptr; });
+        return EnterWorldAtGate(gate.Port(), account, password, character);
     }
 
     // The broadcast notice box's last line; empty without one.

@@ -53,23 +53,6 @@ GateMessage ActionHead(uint32_t worldId, uint32_t serial, uint8_t kind)
     return message;
 }
 
-// The path of a request: a sequence of little-endian (x, y) pairs.
-std::vector<GatePoint> ReadPath(GatePacket& packet)
-{
-    const uint16_t length = packet.Short();
-    Bytes bytes;
-    for (uint16_t i = 0; i < length && !packet.IsShort(); ++i)
-        bytes.push_back(packet.Byte());
-    const auto little = [&](size_t at) {
-        return Signed(uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
-                      uint32_t{bytes[at + 3]} << 24);
-    };
-    std::vector<GatePoint> points;
-    for (size_t at = 0; at + 8 <= bytes.size(); at += 8)
-        points.push_back({little(at), little(at + 4)});
-    return points;
-}
-
 GateMessage& PutAttrs(GateMessage& message, const GateAttrs& attrs)
 {
     message.Short(static_cast<uint16_t>(attrs.size()));
@@ -88,17 +71,39 @@ GateMessage& PutStates(GateMessage& message, const GateStates& states)
 
 } // namespace
 
+Bytes PathBytes(const std::vector<GatePoint>& points)
+{
+    Bytes bytes;
+    for (const GatePoint& point : points)
+        for (int32_t value : {point.x, point.y})
+            for (int b = 0; b < 4; ++b)
+                bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * b)));
+    return bytes;
+}
+
+std::vector<GatePoint> ReadPath(GatePacket& packet)
+{
+    const uint16_t length = packet.Short();
+    Bytes bytes;
+    for (uint16_t i = 0; i < length && !packet.IsShort(); ++i)
+        bytes.push_back(packet.Byte());
+    const auto little = [&](size_t at) {
+        return Signed(uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
+                      uint32_t{bytes[at + 3]} << 24);
+    };
+    std::vector<GatePoint> points;
+    for (size_t at = 0; at + 8 <= bytes.size(); at += 8)
+        points.push_back({little(at), little(at + 4)});
+    return points;
+}
+
 GateMessage MoveResultMessage(uint32_t worldId, uint32_t serial, int16_t endState, const std::vector<GatePoint>& points)
 {
     GateMessage message = ActionHead(worldId, serial, kWalk);
     message.Short(static_cast<uint16_t>(endState));
     if (endState != 0)
         message.Short(0);
-    Bytes bytes;
-    for (const GatePoint& point : points)
-        for (int32_t value : {point.x, point.y})
-            for (int b = 0; b < 4; ++b)
-                bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * b)));
+    const Bytes bytes = PathBytes(points);
     return message.Sequence(bytes.data(), bytes.size());
 }
 
@@ -240,56 +245,42 @@ std::vector<GateMessage> GateFight::_Skill(GatePacket& packet)
     return replies;
 }
 
-void GateFight::_Hit(uint8_t fightId, int32_t skillId, std::vector<GateMessage>& replies)
+void GateFight::_Attack(const Fighter& attacker, const Fighter& target, uint8_t fightId, int32_t skillId,
+                        int32_t hpLeft, std::vector<GateMessage>& replies)
 {
     GateSkillRep rep;
     rep.fightId = fightId;
-    rep.angle = AngleTo(m_player, m_monster);
+    rep.angle = AngleTo(attacker.pos, target.pos);
     rep.endState = kSkillEnd;
     rep.skillId = skillId;
     rep.skillSpeed = kAttackSpeed;
-    rep.targetId = m_monsterId;
-    rep.target = m_monster;
-    replies.push_back(SkillRepMessage(m_playerId, ++m_serial, rep));
+    rep.targetId = target.id;
+    rep.target = target.pos;
+    replies.push_back(SkillRepMessage(attacker.id, ++m_serial, rep));
 
-    m_monsterHP = std::max(0, m_monsterHP - kPlayerHit);
     GateSkillEffect hit;
     hit.fightId = fightId;
-    hit.state = m_monsterHP == 0 ? GateSkillEffect::kDies : 0;
-    hit.sourceId = m_playerId;
-    hit.source = m_player;
+    hit.state = hpLeft == 0 ? GateSkillEffect::kDies : 0;
+    hit.sourceId = attacker.id;
+    hit.source = attacker.pos;
     hit.skillId = skillId;
-    hit.target = m_monster;
-    hit.attrs = {{kAttrHP, m_monsterHP}};
-    replies.push_back(SkillEffectMessage(m_monsterId, ++m_serial, hit));
-    if (m_monsterHP == 0)
-        OnMonsterDeath(replies);
-    else
-        _StrikeBack(replies);
+    hit.target = target.pos;
+    hit.attrs = {{kAttrHP, hpLeft}};
+    replies.push_back(SkillEffectMessage(target.id, ++m_serial, hit));
 }
 
-void GateFight::_StrikeBack(std::vector<GateMessage>& replies)
+void GateFight::_Hit(uint8_t fightId, int32_t skillId, std::vector<GateMessage>& replies)
 {
-    GateSkillRep rep;
-    rep.fightId = ++m_monsterFight;
-    rep.angle = AngleTo(m_monster, m_player);
-    rep.endState = kSkillEnd;
-    rep.skillId = kMonsterSkill;
-    rep.skillSpeed = kAttackSpeed;
-    rep.targetId = m_playerId;
-    rep.target = m_player;
-    replies.push_back(SkillRepMessage(m_monsterId, ++m_serial, rep));
-
+    const Fighter player{m_playerId, m_player};
+    const Fighter monster{m_monsterId, m_monster};
+    m_monsterHP = std::max(0, m_monsterHP - kPlayerHit);
+    _Attack(player, monster, fightId, skillId, m_monsterHP, replies);
+    if (m_monsterHP == 0) {
+        OnMonsterDeath(replies);
+        return;
+    }
     m_playerHP = std::max(0, m_playerHP - kMonsterHit);
-    GateSkillEffect hit;
-    hit.fightId = rep.fightId;
-    hit.state = m_playerHP == 0 ? GateSkillEffect::kDies : 0;
-    hit.sourceId = m_monsterId;
-    hit.source = m_monster;
-    hit.skillId = kMonsterSkill;
-    hit.target = m_player;
-    hit.attrs = {{kAttrHP, m_playerHP}};
-    replies.push_back(SkillEffectMessage(m_playerId, ++m_serial, hit));
+    _Attack(monster, player, ++m_monsterFight, kMonsterSkill, m_playerHP, replies);
 }
 
 void GateFight::OnMonsterDeath(std::vector<GateMessage>&) {}

@@ -69,6 +69,12 @@ struct GateSkillEffect {
     GateAttrs sourceAttrs;
 };
 
+// A path on the wire: (x, y) pairs of little-endian 32-bit centimetres,
+// in a sequence of their own.
+Bytes PathBytes(const std::vector<GatePoint>& points);
+// The path of a request's sequence; a trailing part of a point is dropped.
+std::vector<GatePoint> ReadPath(GatePacket& packet);
+
 // The action results (508) of the character of that world id, numbered by
 // the serial.
 GateMessage MoveResultMessage(uint32_t worldId, uint32_t serial, int16_t endState, const std::vector<GatePoint>& points);
@@ -123,9 +129,17 @@ private:
     std::vector<GateMessage> _Lean(GatePacket& packet);
     std::vector<GateMessage> _Face(GatePacket& packet, uint8_t kind);
     std::vector<GateMessage> _Shortcut(GatePacket& packet);
-    // The player's hit on the monster, and the monster's answer.
+    struct Fighter {
+        uint32_t id;
+        GatePoint pos;
+    };
+
+    // The player's hit on the monster, and the monster's answer while it
+    // lives.
     void _Hit(uint8_t fightId, int32_t skillId, std::vector<GateMessage>& replies);
-    void _StrikeBack(std::vector<GateMessage>& replies);
+    // The attacker plays its skill, and the target is left with the HP.
+    void _Attack(const Fighter& attacker, const Fighter& target, uint8_t fightId, int32_t skillId, int32_t hpLeft,
+                 std::vector<GateMessage>& replies);
     // The approach's points up to the first in reach of the monster, cut
     // short of it; empty when none comes in reach.
     std::vector<GatePoint> _ApproachTo(const std::vector<GatePoint>& path) const;
