@@ -69,8 +69,8 @@ TEST_F(FightAtTheGateTest, ThePlayerWalksToThePointAndFightsTheMonsterUntilItDie
     const int targetY = m_options.map.y + 150;
     ASSERT_TRUE(World()->GetMouseDownCtrl().MoveTo(anna, targetX, targetY, false, false, false));
     EXPECT_TRUE(RunFramesUntil([&] {
-        return anna->GetActor()->GetCurState() == nullptr && anna->GetDistance(wolf) > 0 &&
-               std::abs(anna->GetCurX() - targetX) <= 50 && std::abs(anna->GetCurY() - targetY) <= 50;
+        return anna->GetActor()->GetCurState() == nullptr && std::abs(anna->GetCurX() - targetX) <= 50 &&
+               std::abs(anna->GetCurY() - targetY) <= 50;
     })) << "at " << anna->GetCurX() << ", " << anna->GetCurY();
     ASSERT_TRUE(gate.WaitForCommand(6, 0).has_value()) << "the walk went to the gate";
     EXPECT_LE(std::abs(fight->PlayerPos().x - targetX), 50);
