@@ -18,6 +18,7 @@
 #include "support/WaitFor.h"
 #include "ui/CBoxMgr.h"
 #include "ui/CDoublePwdMgr.h"
+#include "world/CCharacter.h"
 
 #include <filesystem>
 
@@ -65,6 +66,10 @@ void LoginSceneFixture::StopProgram()
     m_app->End();
     g_pGameApp = nullptr;
     m_app.reset();
+    // The end released the skill table that a world entered at the gate
+    // took its default and ready skills from.
+    CCharacter::SetDefaultSkill(nullptr);
+    CCharacter::ResetReadySkill();
     // A quit or a lost link's notice left in the thread's queue would end
     // the next test's main loop.
     platform::MSG msg;
