@@ -36,6 +36,8 @@ protected:
     {
         LoginSceneFixture::TearDown();
         g_stBoatMgr.Reset();
+        // The chat lines outlive the program; the next test starts without them.
+        ClearChatLines();
     }
 
     static gixgate::GateOptions SampleWorld()
