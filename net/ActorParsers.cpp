@@ -1,7 +1,9 @@
 // The parsers of entering a map and of characters coming into and leaving
 // sight.
+#include "net/ActionReaders.h"
 #include "net/CChaLogTable.h"
 #include "net/GuildTransfer.h"
+#include "net/NetActorActions.h"
 #include "net/NetActors.h"
 #include "net/NetChaReaders.h"
 #include "net/NetChaSync.h"
@@ -20,7 +22,6 @@ namespace {
 constexpr int kMapLogText = 295;
 constexpr int16_t kPoseLean = 1;
 constexpr int16_t kPoseSkill = 2;
-constexpr int kLeanLongs = 5;
 
 // The appearance record of a character, as the message says whose it is.
 void ReadActor(RPacket& packet, stNetActorCreate& record, uint8_t seeType, uint8_t mainType)
@@ -89,19 +90,18 @@ uint32_t ReadOwnBoat(RPacket& packet)
     return worldId;
 }
 
-// The pose a character comes into sight in.
-// FIXME: leaning and the skill pose are played with the action results'
-// handlers; until they exist the pose's fields are only read.
-void ReadAppearPose(RPacket& packet)
+// The pose a character comes into sight in: seated (its lean block always
+// carries the seat) or in the skill aiming pose.
+void ReadAppearPose(RPacket& packet, uint32_t worldId)
 {
     const int16_t kind = static_cast<int16_t>(packet.ReadShort());
     if (kind == kPoseLean) {
-        packet.ReadChar();
-        for (int i = 0; i < kLeanLongs; ++i)
-            packet.ReadLong();
+        stNetLeanResult lean;
+        lean.chState = packet.ReadChar();
+        ReadLeanSeat(packet, lean);
+        NetActorLean(worldId, lean);
     } else if (kind == kPoseSkill) {
-        packet.ReadShort();
-        packet.ReadShort();
+        NetSkillFace(worldId, ReadFace(packet), kResultSkillPos);
     }
 }
 
@@ -146,7 +146,7 @@ int SC_ActorCreate(RPacket& packet)
     const uint8_t npcType = packet.ReadChar();
     const uint8_t npcState = packet.ReadChar();
     ApplyNpcMark(cha, npcType, npcState);
-    ReadAppearPose(packet);
+    ReadAppearPose(packet, record.lWorldID);
     const char* log = g_ChaLogTable.Get(record.lWorldID);
     ReadAndApplyAttr(packet, record.lWorldID, log);
     ReadAndApplySkillState(packet, record.lWorldID, log);

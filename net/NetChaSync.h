@@ -1,16 +1,12 @@
 #pragma once
 // The handlers of the server's updates of a character's attributes, skills
 // and team.
+#include "net/FindCharacter.h"
 #include "net/NetChaRecords.h"
 
 #include <cstdint>
 
 class CCharacter;
-
-// The character with the world id: the main character when its id matches,
-// else the current scene's; null without a scene. When none is found and a
-// label is given, the miss is written to "protocol" with the label.
-CCharacter* FindCharacter(uint32_t worldId, const char* label);
 
 // Makes the skill the main character's default attack skill, with a trace on
 // the main character's log channel; an unknown skill keeps the old one.

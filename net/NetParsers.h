@@ -137,3 +137,7 @@ int SC_TeamPKInvite(RPacket& packet);
 int SC_BeginRepair(RPacket& packet);
 int SC_AppendLook(RPacket& packet);
 int SC_ItemEffect(RPacket& packet);
+// The results of the characters' actions in sight (508); the refusal of the
+// player's own action (520).
+int SC_CharacterAction(RPacket& packet);
+int SC_FailedAction(RPacket& packet);

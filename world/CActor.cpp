@@ -130,6 +130,26 @@ CActionState* CActor::FindState(const std::type_info& type) const
     return nullptr;
 }
 
+CActionState* CActor::GetServerState() const
+{
+    if (m_pCurState && !m_pCurState->GetIsOver())
+        return m_pCurState.get();
+    for (const auto& state : m_Queue)
+        if (!state->GetIsOver())
+            return state.get();
+    return nullptr;
+}
+
+CActionState* CActor::FindStateByFightID(int fightId) const
+{
+    if (m_pCurState && m_pCurState->GetFightID() == fightId)
+        return m_pCurState.get();
+    for (const auto& state : m_Queue)
+        if (state->GetFightID() == fightId)
+            return state.get();
+    return nullptr;
+}
+
 void CActor::SetIsDie(bool die)
 {
     m_bDie = die;

@@ -54,6 +54,11 @@ public:
     // The running state when it is of exactly that class, else the first
     // queued one that is, else null.
     CActionState* FindState(const std::type_info& type) const;
+    // The state the server's next answer belongs to: the running one unless
+    // the server has ended it, else the first queued one it has not ended.
+    CActionState* GetServerState() const;
+    // The running or a queued state of that fight id.
+    CActionState* FindStateByFightID(int fightId) const;
 
     CCharacter* GetCha() const { return m_pCha; }
     bool IsLive() const { return !m_bDie; }

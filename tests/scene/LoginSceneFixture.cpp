@@ -20,6 +20,8 @@
 #include "ui/CBoatMgr.h"
 #include "ui/CBoxMgr.h"
 #include "ui/CDoublePwdMgr.h"
+#include "ui/social/ChatChannels.h"
+#include "world/CCharacter.h"
 
 #include <filesystem>
 
@@ -67,6 +69,10 @@ void LoginSceneFixture::StopProgram()
     m_app->End();
     g_pGameApp = nullptr;
     m_app.reset();
+    // The end released the skill table that a world entered at the gate
+    // took its default and ready skills from.
+    CCharacter::SetDefaultSkill(nullptr);
+    CCharacter::ResetReadySkill();
     // A quit or a lost link's notice left in the thread's queue would end
     // the next test's main loop.
     platform::MSG msg;
@@ -93,6 +99,22 @@ void LoginSceneFixture::ClickFormButton(GUI::CForm* form, const char* control)
     ASSERT_NE(sender, nullptr) << control;
     ASSERT_NE(form->evtEntrustMouseEvent, nullptr);
     form->evtEntrustMouseEvent(sender, 0, 0, 0, 0x01);
+}
+
+bool LoginSceneFixture::EnterWorldAtGate(uint16_t gatePort, const char* account, const char* password,
+                                         const char* character)
+{
+    g_Config.m_nGatePort = gatePort;
+    if (!StartProgram() || !Scene())
+        return false;
+    Scene()->FillServerList(0);
+    Scene()->ShowAccountForm();
+    LoginForms::edtID->SetCaption(account);
+    LoginForms::edtPassword->SetCaption(password);
+    if (!Scene()->StartLogin() || !RunUntil([] { return CSelectChaScene::GetCurrScene() != nullptr; }))
+        return false;
+    CS_BeginPlay(character);
+    return RunUntil([] { return CGameScene::GetMainCha() != nullptr; });
 }
 
 void AccountSceneFixture::SetUp()
@@ -135,6 +157,8 @@ void GateWorldFixture::TearDown()
 {
     LoginSceneFixture::TearDown();
     g_stBoatMgr.Reset();
+    // The chat lines outlive the program; the next test starts without them.
+    ClearChatLines();
 }
 
 gixgate::GateOptions GateWorldFixture::SampleWorld()
@@ -149,15 +173,5 @@ gixgate::GateOptions GateWorldFixture::SampleWorld()
 bool GateWorldFixture::EnterWorld(const gixgate::Gate& gate, const char* account, const char* password,
                                   const char* character)
 {
-    g_Config.m_nGatePort = gate.Port();
-    if (!StartProgram() || !Scene())
-        return false;
-    Scene()->FillServerList(0);
-    Scene()->ShowAccountForm();
-    LoginForms::edtID->SetCaption(account);
-    LoginForms::edtPassword->SetCaption(password);
-    if (!Scene()->StartLogin() || !RunUntil([] { return CSelectChaScene::GetCurrScene() != nullptr; }))
-        return false;
-    CS_BeginPlay(character);
-    return RunUntil([] { return CGameScene::GetMainCha() != nullptr; });
+    return EnterWorldAtGate(gate.Port(), account, password, character);
 }

@@ -398,6 +398,13 @@ void Gate::OnCommand(uint16_t cmd, Handler handler)
     m_handlers[cmd] = std::move(handler);
 }
 
+Gate::Handler Gate::CommandHandler(uint16_t cmd)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    auto found = m_handlers.find(cmd);
+    return found == m_handlers.end() ? Handler() : found->second;
+}
+
 void Gate::CloseSession()
 {
     std::shared_ptr<Session> session;

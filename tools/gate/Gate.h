@@ -136,6 +136,9 @@ public:
     std::optional<GatePacket> WaitForCommand(uint16_t cmd, int limitMs = 10000);
     std::vector<GatePacket> Received();
     void OnCommand(uint16_t cmd, Handler handler);
+    // The handler installed for the command, so that a new one can hand on
+    // what it does not answer; empty for none.
+    Handler CommandHandler(uint16_t cmd);
 
     void CloseSession();
     // From now on the gate sends nothing: no keep-alive, no schedule, no

@@ -4,6 +4,7 @@
 // world's web services.
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
+#include "tools/gate/GateFight.h"
 #include "tools/gate/GateWorld.h"
 
 #include <csignal>
@@ -54,6 +55,9 @@ int main(int argc, char** argv)
         // The bag answers the item requests of the characters the world
         // gives it.
         std::shared_ptr<gixgate::GateBag> bag = gixgate::GateBag::Install(gate);
+        // The player walks and fights the map's monster; the bag keeps the
+        // item requests.
+        std::shared_ptr<gixgate::GateFight> fight = gixgate::GateFight::Install(gate, options.map);
         std::printf("port %u\nweb %u\n", gate.Port(), gate.WebPort());
         std::fflush(stdout);
         int signal = 0;

@@ -1,0 +1,201 @@
+// The test gate's walks and fights, through its handler of the action
+// request (6): the replies are read back field by field.
+#include "tools/gate/Gate.h"
+#include "tools/gate/GateFight.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using gixgate::Bytes;
+using gixgate::GateFight;
+using gixgate::GateMessage;
+using gixgate::GatePacket;
+using gixgate::GatePoint;
+
+namespace {
+
+constexpr uint8_t kWalk = 1;
+constexpr uint8_t kSkill = 2;
+
+class GateFightTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_gate = std::make_unique<gixgate::Gate>(gixgate::GateOptions{});
+        m_map = gixgate::MakeSampleMap();
+        m_fight = GateFight::Install(*m_gate, m_map);
+    }
+
+    std::vector<GatePacket> Request(const GateMessage& request)
+    {
+        const Bytes frame = request.Frame();
+        GatePacket packet(Bytes(frame.begin() + 2, frame.end()));
+        std::vector<GatePacket> replies;
+        for (const GateMessage& reply : m_gate->CommandHandler(6)(packet)) {
+            const Bytes bytes = reply.Frame();
+            replies.emplace_back(Bytes(bytes.begin() + 2, bytes.end()));
+        }
+        return replies;
+    }
+    GateMessage Action(uint8_t kind) const
+    {
+        GateMessage message(6);
+        message.Long(m_map.playerWorldId).Long(1).Byte(kind);
+        return message;
+    }
+    static GateMessage& PutPath(GateMessage& message, const std::vector<GatePoint>& points)
+    {
+        const Bytes bytes = gixgate::PathBytes(points);
+        return message.Sequence(bytes.data(), bytes.size());
+    }
+    GateMessage Attack(uint8_t fightId, const std::vector<GatePoint>& approach)
+    {
+        GateMessage message = Action(kSkill);
+        message.Byte(2).Byte(fightId);
+        PutPath(message, approach);
+        return message.Long(1).Long(m_fight->MonsterID()).Long(0);
+    }
+    // The head of a 508: world id and kind; the packet id is skipped.
+    static std::pair<uint32_t, uint8_t> Head(GatePacket& packet)
+    {
+        const uint32_t worldId = packet.Long();
+        packet.Long();
+        return {worldId, packet.Byte()};
+    }
+    // The HP a skill effect sets and its state.
+    static std::pair<int32_t, uint16_t> HitOf(GatePacket& packet)
+    {
+        packet.Byte();
+        const uint16_t state = packet.Short();
+        for (int i = 0; i < 3; ++i)
+            packet.Byte();
+        for (int i = 0; i < 6; ++i)
+            packet.Long();
+        packet.Short();
+        packet.Byte();
+        packet.Short();
+        packet.Byte();
+        return {static_cast<int32_t>(packet.Long()), state};
+    }
+
+    std::unique_ptr<gixgate::Gate> m_gate;
+    gixgate::GateMap m_map;
+    std::shared_ptr<GateFight> m_fight;
+};
+
+} // namespace
+
+TEST_F(GateFightTest, AWalkComesBackAlongItsPointsEndedAtTheLast)
+{
+    const std::vector<GatePoint> path = {{m_map.x, m_map.y}, {m_map.x - 100, m_map.y}, {m_map.x - 200, m_map.y + 50}};
+    GateMessage walk = Action(kWalk);
+    std::vector<GatePacket> replies = Request(PutPath(walk, path));
+    ASSERT_EQ(replies.size(), 1u);
+    ASSERT_EQ(replies[0].Cmd(), 508);
+    EXPECT_EQ(Head(replies[0]), std::make_pair(m_map.playerWorldId, kWalk));
+    EXPECT_EQ(replies[0].Short(), GateFight::kMoveEnd);
+    replies[0].Short();
+    const std::vector<GatePoint> points = gixgate::ReadPath(replies[0]);
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[2].x, m_map.x - 200);
+    EXPECT_EQ(m_fight->PlayerPos().y, m_map.y + 50);
+
+    GateMessage empty = Action(kWalk);
+    replies = Request(PutPath(empty, {}));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].Cmd(), 520);
+    replies[0].Long();
+    replies[0].Byte();
+    EXPECT_EQ(replies[0].Byte(), GateFight::kRefusedNoPath);
+}
+
+TEST_F(GateFightTest, ThePlayerApproachesHitsAndTheMonsterStrikesBackUntilItDies)
+{
+    const GatePoint monster = {m_map.x + 600, m_map.y - 400};
+    std::vector<GatePacket> replies = Request(Attack(1, {{m_map.x, m_map.y}, monster}));
+    ASSERT_EQ(replies.size(), 5u);
+    EXPECT_EQ(Head(replies[0]).second, 1);
+    EXPECT_EQ(replies[0].Short(), GateFight::kMoveEndInReach);
+    replies[0].Short();
+    const GatePoint stop = gixgate::ReadPath(replies[0]).back();
+    EXPECT_LE(std::hypot(stop.x - monster.x, stop.y - monster.y), GateFight::kReach);
+    EXPECT_EQ(Head(replies[1]), std::make_pair(m_map.playerWorldId, uint8_t{3}));
+    EXPECT_EQ(replies[1].Byte(), 1) << "the player's fight id";
+    EXPECT_EQ(Head(replies[2]), std::make_pair(m_fight->MonsterID(), uint8_t{4}));
+    EXPECT_EQ(HitOf(replies[2]), std::make_pair(120 - GateFight::kPlayerHit, uint16_t{0}));
+    EXPECT_EQ(Head(replies[3]), std::make_pair(m_fight->MonsterID(), uint8_t{3}));
+    EXPECT_EQ(Head(replies[4]), std::make_pair(m_map.playerWorldId, uint8_t{4}));
+    EXPECT_EQ(HitOf(replies[4]).first, 200 - GateFight::kMonsterHit);
+
+    EXPECT_EQ(Request(Attack(2, {stop, monster})).size(), 4u) << "in reach: no approach";
+    replies = Request(Attack(3, {stop, monster}));
+    ASSERT_EQ(replies.size(), 2u) << "a dead monster does not strike back";
+    Head(replies[1]);
+    EXPECT_EQ(HitOf(replies[1]), std::make_pair(0, uint16_t{0x100}));
+    EXPECT_EQ(m_fight->MonsterHP(), 0);
+
+    replies = Request(Attack(4, {stop, monster}));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].Cmd(), 520);
+    replies[0].Long();
+    replies[0].Byte();
+    EXPECT_EQ(replies[0].Byte(), GateFight::kRefusedDead);
+}
+
+TEST_F(GateFightTest, AnApproachThatNeverReachesTheMonsterIsRefused)
+{
+    const std::vector<GatePacket> replies = Request(Attack(1, {{m_map.x, m_map.y}, {m_map.x - 900, m_map.y}}));
+    ASSERT_EQ(replies.size(), 1u);
+    GatePacket refusal = replies[0];
+    EXPECT_EQ(refusal.Cmd(), 520);
+    refusal.Long();
+    refusal.Byte();
+    EXPECT_EQ(refusal.Byte(), GateFight::kRefusedOutOfReach);
+    EXPECT_EQ(m_fight->MonsterHP(), 120);
+}
+
+TEST_F(GateFightTest, PosesAndShortcutsComeBackAsTheirOwnResults)
+{
+    std::vector<GatePacket> replies = Request(Action(19).Short(90).Short(12));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(Head(replies[0]).second, 19);
+    EXPECT_EQ(replies[0].Short(), 90);
+    EXPECT_EQ(replies[0].Short(), 12);
+
+    replies = Request(Action(16).Long(3).Long(90).Long(100).Long(200).Long(0));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(Head(replies[0]).second, 16);
+    EXPECT_EQ(replies[0].Byte(), 0);
+    EXPECT_EQ(replies[0].Long(), 3u);
+
+    replies = Request(Action(25).Byte(2).Byte(1).Short(7));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(Head(replies[0]).second, 25);
+    EXPECT_EQ(replies[0].Fields().size(), 9u + 36 * 3);
+    for (int i = 0; i < 2; ++i) {
+        replies[0].Byte();
+        replies[0].Short();
+    }
+    EXPECT_EQ(replies[0].Byte(), 1);
+    EXPECT_EQ(replies[0].Short(), 7);
+
+    replies = Request(Action(5).Short(1).Short(0).Short(0).Short(0).Short(0).Short(0).Short(0).Short(0).Short(0)
+                          .Short(0).Short(0));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(Head(replies[0]).second, 5);
+}
+
+TEST_F(GateFightTest, OtherKindsGoToTheHandlerInstalledBefore)
+{
+    auto gate = std::make_unique<gixgate::Gate>(gixgate::GateOptions{});
+    gate->OnCommand(6, [](GatePacket&) { return std::vector<GateMessage>{GateMessage(999)}; });
+    m_gate = std::move(gate);
+    m_fight = GateFight::Install(*m_gate, m_map);
+    const std::vector<GatePacket> replies = Request(Action(11).Short(0).Short(0xFFFF));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].Cmd(), 999);
+    EXPECT_EQ(Request(Action(19).Short(0).Short(0))[0].Cmd(), 508);
+}

@@ -1,0 +1,354 @@
+#include "tools/gate/GateFight.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gixgate {
+namespace {
+
+constexpr uint16_t kCmdBeginAction = 6;
+constexpr uint16_t kCmdAction = 508;
+constexpr uint16_t kCmdFailedAction = 520;
+
+constexpr uint8_t kWalk = 1;
+constexpr uint8_t kSkill = 2;
+constexpr uint8_t kLookKind = 5;
+constexpr uint8_t kSkillRep = 3;
+constexpr uint8_t kSkillEffect = 4;
+constexpr uint8_t kLean = 16;
+constexpr uint8_t kFace = 19;
+constexpr uint8_t kSkillPos = 21;
+constexpr uint8_t kShortcut = 25;
+
+constexpr uint8_t kApproachByPath = 2;
+constexpr uint8_t kTargetCha = 1;
+constexpr uint8_t kCtrlMonster = 5;
+constexpr uint8_t kAttrHP = 1;
+constexpr uint8_t kSynFull = 0;
+constexpr int kLookSlots = 10;
+constexpr int kSeatValues = 5;
+// As the map's messages give them: the player's HP, and every other
+// character's.
+constexpr int32_t kPlayerStartHP = 200;
+constexpr int32_t kMonsterStartHP = 120;
+
+int32_t Signed(uint32_t value) { return static_cast<int32_t>(value); }
+
+int32_t Distance(const GatePoint& a, const GatePoint& b)
+{
+    return static_cast<int32_t>(std::hypot(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y));
+}
+
+int16_t AngleTo(const GatePoint& from, const GatePoint& to)
+{
+    const double degrees = std::atan2(static_cast<double>(to.x) - from.x, static_cast<double>(to.y) - from.y) *
+                           180.0 / 3.14159265358979;
+    return static_cast<int16_t>(std::lround(degrees < 0 ? degrees + 360.0 : degrees));
+}
+
+GateMessage ActionHead(uint32_t worldId, uint32_t serial, uint8_t kind)
+{
+    GateMessage message(kCmdAction);
+    message.Long(worldId).Long(serial).Byte(kind);
+    return message;
+}
+
+GateMessage& PutAttrs(GateMessage& message, const GateAttrs& attrs)
+{
+    message.Short(static_cast<uint16_t>(attrs.size()));
+    for (const auto& [id, value] : attrs)
+        message.Byte(id).Long(static_cast<uint32_t>(value));
+    return message;
+}
+
+GateMessage& PutStates(GateMessage& message, const GateStates& states)
+{
+    message.Byte(static_cast<uint8_t>(states.size()));
+    for (const auto& [id, level] : states)
+        message.Byte(id).Byte(level);
+    return message;
+}
+
+} // namespace
+
+Bytes PathBytes(const std::vector<GatePoint>& points)
+{
+    Bytes bytes;
+    for (const GatePoint& point : points)
+        for (int32_t value : {point.x, point.y})
+            for (int b = 0; b < 4; ++b)
+                bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * b)));
+    return bytes;
+}
+
+std::vector<GatePoint> ReadPath(GatePacket& packet)
+{
+    const uint16_t length = packet.Short();
+    Bytes bytes;
+    for (uint16_t i = 0; i < length && !packet.IsShort(); ++i)
+        bytes.push_back(packet.Byte());
+    const auto little = [&](size_t at) {
+        return Signed(uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
+                      uint32_t{bytes[at + 3]} << 24);
+    };
+    std::vector<GatePoint> points;
+    for (size_t at = 0; at + 8 <= bytes.size(); at += 8)
+        points.push_back({little(at), little(at + 4)});
+    return points;
+}
+
+GateMessage MoveResultMessage(uint32_t worldId, uint32_t serial, int16_t endState, const std::vector<GatePoint>& points)
+{
+    GateMessage message = ActionHead(worldId, serial, kWalk);
+    message.Short(static_cast<uint16_t>(endState));
+    if (endState != 0)
+        message.Short(0);
+    const Bytes bytes = PathBytes(points);
+    return message.Sequence(bytes.data(), bytes.size());
+}
+
+GateMessage SkillRepMessage(uint32_t worldId, uint32_t serial, const GateSkillRep& rep)
+{
+    GateMessage message = ActionHead(worldId, serial, kSkillRep);
+    message.Byte(rep.fightId).Short(static_cast<uint16_t>(rep.angle)).Short(static_cast<uint16_t>(rep.endState));
+    if (rep.endState != 0)
+        message.Short(1);
+    message.Long(static_cast<uint32_t>(rep.skillId)).Long(static_cast<uint32_t>(rep.skillSpeed));
+    message.Byte(kTargetCha).Long(rep.targetId);
+    message.Long(static_cast<uint32_t>(rep.target.x)).Long(static_cast<uint32_t>(rep.target.y)).Short(0);
+    PutAttrs(message, rep.attrs);
+    return PutStates(message, rep.states);
+}
+
+GateMessage SkillEffectMessage(uint32_t worldId, uint32_t serial, const GateSkillEffect& effect)
+{
+    GateMessage message = ActionHead(worldId, serial, kSkillEffect);
+    message.Byte(effect.fightId).Short(static_cast<uint16_t>(effect.state));
+    message.Byte(effect.doubleHit ? 1 : 0).Byte(effect.miss ? 1 : 0).Byte(0);
+    message.Long(effect.sourceId).Long(static_cast<uint32_t>(effect.source.x)).Long(static_cast<uint32_t>(effect.source.y));
+    message.Long(static_cast<uint32_t>(effect.skillId));
+    message.Long(static_cast<uint32_t>(effect.target.x)).Long(static_cast<uint32_t>(effect.target.y));
+    message.Short(0).Byte(0);
+    PutAttrs(message, effect.attrs);
+    message.Byte(effect.states.empty() ? 0 : 1);
+    if (!effect.states.empty())
+        PutStates(message, effect.states);
+    const bool withSource = effect.sourceState != 0 || !effect.sourceAttrs.empty();
+    message.Byte(withSource ? 1 : 0);
+    if (withSource)
+        PutAttrs(message.Short(static_cast<uint16_t>(effect.sourceState)).Byte(0), effect.sourceAttrs).Byte(0);
+    return message;
+}
+
+GateMessage FaceMessage(uint32_t worldId, uint32_t serial, uint8_t kind, int16_t angle, int16_t pose)
+{
+    return ActionHead(worldId, serial, kind).Short(static_cast<uint16_t>(angle)).Short(static_cast<uint16_t>(pose));
+}
+
+GateMessage LeanMessage(uint32_t worldId, uint32_t serial, uint8_t endState, const std::array<int32_t, 5>& seat)
+{
+    GateMessage message = ActionHead(worldId, serial, kLean);
+    message.Byte(endState);
+    if (endState == 0)
+        for (int32_t value : seat)
+            message.Long(static_cast<uint32_t>(value));
+    return message;
+}
+
+GateMessage FailedActionMessage(uint32_t worldId, uint8_t kind, uint8_t reason)
+{
+    return GateMessage(kCmdFailedAction).Long(worldId).Byte(kind).Byte(reason);
+}
+
+std::shared_ptr<GateFight> GateFight::Install(Gate& gate, const GateMap& map)
+{
+    auto fight = std::make_shared<GateFight>(map);
+    Gate::Handler next = gate.CommandHandler(kCmdBeginAction);
+    gate.OnCommand(kCmdBeginAction, [fight, next](GatePacket& packet) {
+        GatePacket head = packet;
+        head.Long();
+        head.Long();
+        const uint8_t kind = head.Byte();
+        std::lock_guard<std::mutex> hold(fight->m_lock);
+        switch (kind) {
+        case kWalk: return fight->_Walk(head);
+        case kSkill: return fight->_Skill(head);
+        case kLookKind: return fight->_Look(head);
+        case kLean: return fight->_Lean(head);
+        case kFace:
+        case kSkillPos: return fight->_Face(head, kind);
+        case kShortcut: return fight->_Shortcut(head);
+        default: return next ? next(packet) : std::vector<GateMessage>{};
+        }
+    });
+    return fight;
+}
+
+GateFight::GateFight(const GateMap& map)
+    : m_playerId(map.playerWorldId), m_player{map.x, map.y}, m_playerHP(kPlayerStartHP), m_monsterHP(kMonsterStartHP)
+{
+    for (const GateActor& actor : map.others)
+        if (actor.ctrlType == kCtrlMonster) {
+            m_monsterId = actor.worldId;
+            m_monster = {actor.x, actor.y};
+            break;
+        }
+}
+
+int32_t GateFight::MonsterHP()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_monsterHP;
+}
+
+int32_t GateFight::PlayerHP()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_playerHP;
+}
+
+GatePoint GateFight::PlayerPos()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_player;
+}
+
+std::vector<GateMessage> GateFight::_Walk(GatePacket& packet)
+{
+    const std::vector<GatePoint> path = ReadPath(packet);
+    if (m_playerHP <= 0 || path.empty())
+        return {FailedActionMessage(m_playerId, kWalk, m_playerHP <= 0 ? kRefusedDead : kRefusedNoPath)};
+    m_player = path.back();
+    return {MoveResultMessage(m_playerId, ++m_serial, kMoveEnd, path)};
+}
+
+std::vector<GateMessage> GateFight::_Skill(GatePacket& packet)
+{
+    const uint8_t approach = packet.Byte();
+    const uint8_t fightId = packet.Byte();
+    std::vector<GatePoint> path;
+    if (approach == kApproachByPath)
+        path = ReadPath(packet);
+    const int32_t skillId = Signed(packet.Long());
+    const uint32_t targetId = packet.Long();
+    if (targetId != m_monsterId || m_monsterHP <= 0 || m_playerHP <= 0)
+        return {FailedActionMessage(m_playerId, kSkill, kRefusedDead)};
+    std::vector<GateMessage> replies;
+    if (!_IsInReach(m_player)) {
+        const std::vector<GatePoint> walked = _ApproachTo(path);
+        if (walked.empty())
+            return {FailedActionMessage(m_playerId, kSkill, kRefusedOutOfReach)};
+        m_player = walked.back();
+        replies.push_back(MoveResultMessage(m_playerId, ++m_serial, kMoveEndInReach, walked));
+    }
+    _Hit(fightId, skillId, replies);
+    return replies;
+}
+
+void GateFight::_Attack(const Fighter& attacker, const Fighter& target, uint8_t fightId, int32_t skillId,
+                        int32_t hpLeft, std::vector<GateMessage>& replies)
+{
+    GateSkillRep rep;
+    rep.fightId = fightId;
+    rep.angle = AngleTo(attacker.pos, target.pos);
+    rep.endState = kSkillEnd;
+    rep.skillId = skillId;
+    rep.skillSpeed = kAttackSpeed;
+    rep.targetId = target.id;
+    rep.target = target.pos;
+    replies.push_back(SkillRepMessage(attacker.id, ++m_serial, rep));
+
+    GateSkillEffect hit;
+    hit.fightId = fightId;
+    hit.state = hpLeft == 0 ? GateSkillEffect::kDies : 0;
+    hit.sourceId = attacker.id;
+    hit.source = attacker.pos;
+    hit.skillId = skillId;
+    hit.target = target.pos;
+    hit.attrs = {{kAttrHP, hpLeft}};
+    replies.push_back(SkillEffectMessage(target.id, ++m_serial, hit));
+}
+
+void GateFight::_Hit(uint8_t fightId, int32_t skillId, std::vector<GateMessage>& replies)
+{
+    const Fighter player{m_playerId, m_player};
+    const Fighter monster{m_monsterId, m_monster};
+    m_monsterHP = std::max(0, m_monsterHP - kPlayerHit);
+    _Attack(player, monster, fightId, skillId, m_monsterHP, replies);
+    if (m_monsterHP == 0) {
+        OnMonsterDeath(replies);
+        return;
+    }
+    m_playerHP = std::max(0, m_playerHP - kMonsterHit);
+    _Attack(monster, player, ++m_monsterFight, kMonsterSkill, m_playerHP, replies);
+}
+
+void GateFight::OnMonsterDeath(std::vector<GateMessage>&) {}
+
+bool GateFight::_IsInReach(const GatePoint& point) const { return Distance(point, m_monster) <= kReach; }
+
+std::vector<GatePoint> GateFight::_ApproachTo(const std::vector<GatePoint>& path) const
+{
+    std::vector<GatePoint> walked;
+    for (const GatePoint& point : path) {
+        if (!_IsInReach(point)) {
+            walked.push_back(point);
+            continue;
+        }
+        if (walked.empty())
+            return {point};
+        // Stop half the reach short of the monster on the line from the
+        // last point outside it.
+        const GatePoint& from = walked.back();
+        const double away = std::max(1, Distance(from, m_monster));
+        const double keep = kReach / 2.0 / away;
+        walked.push_back({m_monster.x + static_cast<int32_t>((from.x - m_monster.x) * keep),
+                          m_monster.y + static_cast<int32_t>((from.y - m_monster.y) * keep)});
+        return walked;
+    }
+    return {};
+}
+
+std::vector<GateMessage> GateFight::_Look(GatePacket& packet)
+{
+    const uint16_t typeId = packet.Short();
+    GateMessage message = ActionHead(m_playerId, ++m_serial, kLookKind);
+    message.Byte(kSynFull).Short(typeId).Byte(0).Short(0);
+    for (int slot = 0; slot < kLookSlots; ++slot) {
+        const uint16_t itemId = packet.Short();
+        message.Short(itemId);
+        if (itemId != 0)
+            message.Short(1).Short(0).Short(0).Short(0).Short(0).Byte(0).Byte(1).Byte(0);
+    }
+    return {message};
+}
+
+std::vector<GateMessage> GateFight::_Lean(GatePacket& packet)
+{
+    std::array<int32_t, kSeatValues> seat{};
+    for (int32_t& value : seat)
+        value = Signed(packet.Long());
+    return {LeanMessage(m_playerId, ++m_serial, 0, seat)};
+}
+
+std::vector<GateMessage> GateFight::_Face(GatePacket& packet, uint8_t kind)
+{
+    const auto angle = static_cast<int16_t>(packet.Short());
+    const auto pose = static_cast<int16_t>(packet.Short());
+    return {FaceMessage(m_playerId, ++m_serial, kind, angle, pose)};
+}
+
+std::vector<GateMessage> GateFight::_Shortcut(GatePacket& packet)
+{
+    const uint8_t index = packet.Byte();
+    const uint8_t type = packet.Byte();
+    const auto grid = static_cast<int16_t>(packet.Short());
+    if (index < m_shortcuts.size())
+        m_shortcuts[index] = {type, grid};
+    GateMessage message = ActionHead(m_playerId, ++m_serial, kShortcut);
+    for (const auto& [slotType, slotGrid] : m_shortcuts)
+        message.Byte(slotType).Short(static_cast<uint16_t>(slotGrid));
+    return {message};
+}
+
+} // namespace gixgate

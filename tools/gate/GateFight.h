@@ -1,0 +1,160 @@
+#pragma once
+// The test gate's walks and fights: the server side of the character
+// action request (6) for the player's character in the map, against the
+// map's monster.
+//
+// A walk (kind 1) is answered by a move result (508 kind 1) along its
+// points, ended at the last one. A skill (kind 2) on the monster walks the
+// player along its approach until the monster is in reach (508 kind 1 with
+// the in-reach end), then plays it (508 kind 3 to the player) and hits
+// (508 kind 4 on the monster, its HP falling by a fixed amount); at 0 HP
+// the monster dies (OnMonsterDeath), else it strikes back (508 kind 3 for
+// the monster, kind 4 on the player). A look (5), lean (16), face (19),
+// skill aiming pose (21) or shortcut (25) request comes back as its own
+// result kind. An action refused (an approach that never reaches the
+// monster, a dead monster or player, a path without points) gets 520.
+// Every other kind goes to the handler of 6 installed before.
+#include "tools/gate/Gate.h"
+#include "tools/gate/GateMap.h"
+#include "tools/gate/GateMessage.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace gixgate {
+
+struct GatePoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// The attribute changes and skill states a fight result carries.
+using GateAttrs = std::vector<std::pair<uint8_t, int32_t>>;
+using GateStates = std::vector<std::pair<uint8_t, uint8_t>>;
+
+// How a character plays its skill (508 kind 3), aimed at a character.
+struct GateSkillRep {
+    uint8_t fightId = 0;
+    int16_t angle = 0;
+    // 0 while the attack goes on.
+    int16_t endState = 0;
+    int32_t skillId = 0;
+    int32_t skillSpeed = 0;
+    uint32_t targetId = 0;
+    GatePoint target;
+    GateAttrs attrs;
+    GateStates states;
+};
+
+// What a skill did to its target (508 kind 4); the attacker's side of the
+// hit is sent when it has changes or state.
+struct GateSkillEffect {
+    static constexpr int16_t kDies = 0x100;
+
+    uint8_t fightId = 0;
+    int16_t state = 0;
+    bool doubleHit = false;
+    bool miss = false;
+    uint32_t sourceId = 0;
+    GatePoint source;
+    int32_t skillId = 0;
+    GatePoint target;
+    GateAttrs attrs;
+    GateStates states;
+    int16_t sourceState = 0;
+    GateAttrs sourceAttrs;
+};
+
+// A path on the wire: (x, y) pairs of little-endian 32-bit centimetres,
+// in a sequence of their own.
+Bytes PathBytes(const std::vector<GatePoint>& points);
+// The path of a request's sequence; a trailing part of a point is dropped.
+std::vector<GatePoint> ReadPath(GatePacket& packet);
+
+// The action results (508) of the character of that world id, numbered by
+// the serial.
+GateMessage MoveResultMessage(uint32_t worldId, uint32_t serial, int16_t endState, const std::vector<GatePoint>& points);
+GateMessage SkillRepMessage(uint32_t worldId, uint32_t serial, const GateSkillRep& rep);
+GateMessage SkillEffectMessage(uint32_t worldId, uint32_t serial, const GateSkillEffect& effect);
+// Kind 19 (face) or 21 (skill aiming pose).
+GateMessage FaceMessage(uint32_t worldId, uint32_t serial, uint8_t kind, int16_t angle, int16_t pose);
+// With end state 0 the seat follows: pose, angle, x, y, height.
+GateMessage LeanMessage(uint32_t worldId, uint32_t serial, uint8_t endState, const std::array<int32_t, 5>& seat);
+// 520: the player's action of that kind is refused for the reason.
+GateMessage FailedActionMessage(uint32_t worldId, uint8_t kind, uint8_t reason);
+
+class GateFight {
+public:
+    static constexpr uint8_t kRefusedOutOfReach = 1;
+    static constexpr uint8_t kRefusedDead = 2;
+    static constexpr uint8_t kRefusedNoPath = 3;
+    // The end states of a move: at its last point; an approach in reach.
+    static constexpr int16_t kMoveEnd = 1;
+    static constexpr int16_t kMoveEndInReach = 8;
+    // The skill's end state: the attack is over after its pose.
+    static constexpr int16_t kSkillEnd = 1;
+    // Centimetres from the monster within which the player hits it.
+    static constexpr int32_t kReach = 300;
+    static constexpr int32_t kPlayerHit = 50;
+    static constexpr int32_t kMonsterHit = 6;
+    static constexpr int32_t kMonsterSkill = 1;
+    static constexpr int32_t kAttackSpeed = 1000;
+
+    // Installs the handler of 6 in front of the one there, which keeps the
+    // kinds this one does not answer. The fight lives as long as the gate
+    // or the caller keeps it.
+    static std::shared_ptr<GateFight> Install(Gate& gate, const GateMap& map);
+    explicit GateFight(const GateMap& map);
+    GateFight(const GateFight&) = delete;
+    GateFight& operator=(const GateFight&) = delete;
+
+    uint32_t MonsterID() const { return m_monsterId; }
+    int32_t MonsterHP();
+    int32_t PlayerHP();
+    GatePoint PlayerPos();
+
+    // The monster has just died: its death is the last of the replies, and
+    // whatever it leaves behind joins them here.
+    void OnMonsterDeath(std::vector<GateMessage>& replies);
+
+private:
+    // Under the lock; each returns the replies of its kind.
+    std::vector<GateMessage> _Walk(GatePacket& packet);
+    std::vector<GateMessage> _Skill(GatePacket& packet);
+    std::vector<GateMessage> _Look(GatePacket& packet);
+    std::vector<GateMessage> _Lean(GatePacket& packet);
+    std::vector<GateMessage> _Face(GatePacket& packet, uint8_t kind);
+    std::vector<GateMessage> _Shortcut(GatePacket& packet);
+    struct Fighter {
+        uint32_t id;
+        GatePoint pos;
+    };
+
+    // The player's hit on the monster, and the monster's answer while it
+    // lives.
+    void _Hit(uint8_t fightId, int32_t skillId, std::vector<GateMessage>& replies);
+    // The attacker plays its skill, and the target is left with the HP.
+    void _Attack(const Fighter& attacker, const Fighter& target, uint8_t fightId, int32_t skillId, int32_t hpLeft,
+                 std::vector<GateMessage>& replies);
+    // The approach's points up to the first in reach of the monster, cut
+    // short of it; empty when none comes in reach.
+    std::vector<GatePoint> _ApproachTo(const std::vector<GatePoint>& path) const;
+    bool _IsInReach(const GatePoint& point) const;
+
+    std::mutex m_lock;
+    uint32_t m_playerId;
+    GatePoint m_player;
+    int32_t m_playerHP;
+    uint32_t m_monsterId = 0;
+    GatePoint m_monster;
+    int32_t m_monsterHP;
+    uint8_t m_monsterFight = 0;
+    uint32_t m_serial = 0;
+    std::array<std::pair<uint8_t, int16_t>, 36> m_shortcuts{};
+};
+
+} // namespace gixgate
