@@ -29,6 +29,7 @@ constexpr ParserEntry kParsers[] = {
     {CMD_SC_SKILL_NOTICE, SC_SkillNotice},
     {CMD_SC_ACTOR_REFRESH, SC_ActorRefresh},
     {CMD_SC_ACTOR_REMOVE, SC_ActorRemove},
+    {CMD_SC_HUD_NOTICE, SC_HudNotice},
     {CMD_SC_CONFIRM_QUESTION, SC_ConfirmQuestion},
     {CMD_SC_LOGIN, SC_Login},
     {CMD_SC_BEGIN_PLAY, SC_BeginPlay},

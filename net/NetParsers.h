@@ -57,3 +57,5 @@ int PC_ChatSessionInvite(RPacket& packet);
 int PC_ChatSessionLeave(RPacket& packet);
 // 544: the server asks a yes/no question; the answer goes back as 24.
 int SC_ConfirmQuestion(RPacket& packet);
+// 535: the server's relive question (value, text, kind) on the HUD.
+int SC_HudNotice(RPacket& packet);
