@@ -1,5 +1,6 @@
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateNpc.h"
+#include "tools/gate/GateHud.h"
 
 #include "platform/SocketSend.h"
 #include "tools/AcceptClient.h"
@@ -82,6 +83,7 @@ Gate::Gate(GateOptions options) : m_options(options)
     InstallNpcHandlers(*this);
     _InstallSocialHandlers();
     _InstallChatHandlers();
+    InstallHudHandlers(*this, m_options.map.playerWorldId);
     m_acceptor = std::thread([this] { _Accept(); });
 }
 
