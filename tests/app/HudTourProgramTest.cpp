@@ -12,7 +12,6 @@
 #include "support/WaitFor.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateHud.h"
-#include "tools/gate/GateWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -69,15 +68,6 @@ shot answered.bmp
 quit
 )";
 
-gixgate::GateOptions SampleWorld()
-{
-    gixgate::GateOptions options;
-    std::string error;
-    EXPECT_TRUE(gixgate::LoadGateWorld(GIX_SOURCE_DIR + "/tools/gate/world.lua", options, error)) << error;
-    options.port = 0;
-    return options;
-}
-
 bool Exists(const char* file) { return std::filesystem::exists(file); }
 
 // The first die-return request after those already seen, with its way.
@@ -104,11 +94,8 @@ protected:
     void SetUp() override
     {
         gamerun::CopyGameFolder();
-        ASSERT_EQ(gamerun::RunToTheEnd({"startgame", "table_bin"}), 0) << testsupport::ReadFile("gix.out");
-        gamerun::RemoveRunLogs();
-        m_gate = std::make_unique<gixgate::Gate>(SampleWorld());
-        std::ofstream("scripts/gix.cfg", std::ios::app)
-            << "\ngate_port = " << m_gate->Port() << "\nenable_lg_msg = 0\n";
+        m_gate = std::make_unique<gixgate::Gate>(gamerun::SampleWorld());
+        ASSERT_TRUE(gamerun::PrepareSampleWorldRun(m_gate->Port())) << testsupport::ReadFile("gix.out");
         std::ofstream("tour.txt") << kTour;
     }
 
