@@ -5,6 +5,9 @@
 #include "devtools/ConsoleCommand.h"
 #include "devtools/ConsoleEffectTests.h"
 #include "devtools/ConsoleMonsterCommand.h"
+#include "gui/core/CForm.h"
+#include "gui/core/CFormMgr.h"
+#include "gui/core/CGuiData.h"
 #include "ui/social/InviteForms.h"
 #include "world/MoveValues.h"
 
@@ -159,6 +162,9 @@ TEST_F(ConsoleTest, ThanksPrintsItsTextsAndFiveCreditLines)
 
 TEST_F(ConsoleTest, InviteShowsTwoTeamInvitationsAndRefuseClosesThem)
 {
+    // The popups' template, as the world's GUI holds it.
+    ForgetInviteForms();
+    new GUI::CForm("frmAcceptGroup");
     while (!GetTeamInvites().empty())
         CloseTeamInviteForm(GetTeamInvites().front().commId);
     Command("invite");
@@ -169,6 +175,9 @@ TEST_F(ConsoleTest, InviteShowsTwoTeamInvitationsAndRefuseClosesThem)
     EXPECT_EQ(GetTeamInvites()[1].name, "435223");
     Command("refuse");
     EXPECT_TRUE(GetTeamInvites().empty());
+    ForgetInviteForms();
+    GUI::CFormMgr::I().Clear();
+    GUI::CGuiData::ClearAllGui();
 }
 
 TEST_F(ConsoleTest, EffectTestsAndTheAutoTestGetTheirArguments)

@@ -90,6 +90,8 @@ protected:
         SetTeamLeaderID(0);
         GUI::CStartMgr::SetIsCanTeam(true);
         CloseSessionsAndInvitations();
+        // Invitations come in the world, whose template holds the popups'.
+        ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(1));
     }
     void TearDown() override
     {

@@ -195,11 +195,10 @@ TEST_F(HudTest, TheBottomBarSelectsSkillsAboveTagTenAndTheStartMenuTogglesWindow
     card->nTag = 10;
     Click("frmMain800", "btnCard");
     EXPECT_EQ(CCharacter::GetReadySkill(), nullptr);
-    card->nTag = 11;
-    Click("frmMain800", "btnCard");
-    ASSERT_NE(CCharacter::GetReadySkill(), nullptr);
-    EXPECT_EQ(CCharacter::GetReadySkill()->sID, 11);
     card->nTag = 0;
+    Click("frmMain800", "btnSkillQuarry");
+    ASSERT_NE(CCharacter::GetReadySkill(), nullptr);
+    EXPECT_EQ(CCharacter::GetReadySkill()->sID, 11) << "the sample's button of tag 11";
 
     Form("frmMainFun")->Close();
     Click("frmMain800", "btnStart");

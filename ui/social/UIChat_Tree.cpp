@@ -25,6 +25,7 @@
 #include "scene/CGameScene.h"
 #include "tables/CChatIconSet.h"
 #include "ui/CStartMgr.h"
+#include "ui/social/InviteForms.h"
 #include "ui/social/CCozeForm.h"
 #include "ui/social/CChatSession.h"
 #include "ui/social/GuildData.h"
@@ -480,6 +481,7 @@ void CChat::_Forget()
     g_stChatWindow = {};
     g_stChatForms = {};
     g_pMenuMember = nullptr;
+    ForgetInviteForms();
 }
 
 bool CChat::_BindFriendsForm()

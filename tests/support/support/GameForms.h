@@ -2,7 +2,7 @@
 // The game windows' forms without which the GUI does not start: the five
 // box templates in form template 4; the bag window with its grid, lock,
 // gold and discard slot, the skill window, the fast bar, the cargo room, the system
-// menu, the chat box with its GM box and its channel filter, the HUD, the NPC talk
+// menu, the chat box with its GM box and its channel filter, the HUD and the invitation popups, the NPC talk
 // window, the mission page and the mission log, the social window's friends,
 // add-friend, profile and details forms, in the form
 // manager's default list as the sample scripts build them. The chat box, which shows from the start, stands off
@@ -110,7 +110,11 @@ inline constexpr const char* kGameWindowForms =
     "for page = 1, 68 do for k = 1, 4 do table.insert(pictures, {5, 'imgHelpShow' .. page .. '_' .. k}) end end\n"
     "Hud(\"frmHelpSystem\", pictures)\n"
     "Hud(\"frmStartHelp\", {{2, 'btnOpenHelp'}})\n"
-    "Hud(\"frmVHelp\", {{2, 'btnNo'}, {2, 'btnClose'}})\n";
+    "Hud(\"frmVHelp\", {{2, 'btnNo'}, {2, 'btnClose'}})\n"
+    // The invitation popups' templates.
+    "for _, t in ipairs({{'frmAcceptFrnd', 'labFrnd'}, {'frmAcceptGroup', 'labGroup'}}) do\n"
+    "  Hud(t[1], {{1, t[2] .. 'Name'}, {1, t[2]}, {2, 'btnYes'}, {2, 'btnNo'}, {2, 'btnClose'}})\n"
+    "end\n";
 
 // Writes the forms, after `extra`, as the GUI script of the working folder.
 inline void WriteGameWindowForms(const std::string& extra = {})
