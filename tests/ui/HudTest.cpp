@@ -189,6 +189,19 @@ TEST_F(HudTest, TheBarsClampAndAnEmptyLevelShowsNoExperience)
     EXPECT_EQ(CStartMgr::GetQQButton(), Control<GUI::CTextButton>("frmMainFun", "btnQQ"));
 }
 
+TEST_F(HudTest, TheFollowNoticeShowsItsTextWithoutTakingItAsAFormat)
+{
+    CStartMgr::ShowFollow("%s", "Bo 100%d");
+    EXPECT_TRUE(Form("frmFollow")->GetIsShow());
+    EXPECT_STREQ(Control<GUI::CLabel>("frmFollow", "labFollow")->GetCaption(), "Bo 100%d");
+    const std::string longText(3000, 'x');
+    CStartMgr::ShowFollow("%s", longText.c_str());
+    EXPECT_EQ(std::string(Control<GUI::CLabel>("frmFollow", "labFollow")->GetCaption()).size(), 2047u)
+        << "cut to the 2048-byte text";
+    CStartMgr::HideFollow();
+    EXPECT_FALSE(Form("frmFollow")->GetIsShow());
+}
+
 TEST_F(HudTest, TheBottomBarSelectsSkillsAboveTagTenAndTheStartMenuTogglesWindows)
 {
     auto* card = Control<GUI::CCompent>("frmMain800", "btnCard");
