@@ -52,7 +52,7 @@ bool CFollowCtrl::FollowCha(CCharacter* self, CCharacter* player)
     m_nMode = kModeOff;
     if (!self || !player || !self->IsValid() || !player->IsValid() || !player->IsPlayer() || player == self)
         return false;
-    GUI::CStartMgr::ShowFollow(FormatMessageText(Text(kTextFollowCha), player->GetName()).c_str());
+    GUI::CStartMgr::ShowFollow("%s", FormatMessageText(Text(kTextFollowCha), player->GetName()).c_str());
     m_pSelf = self;
     m_pTarget = player;
     m_nMode = kModeFollow;
@@ -87,7 +87,7 @@ bool CFollowCtrl::_StartSkill(CCharacter* self, CSkillRecord* skill, CCharacter*
     }
     const std::string caption = target ? FormatMessageText(Text(kTextSkillOnCha), target->GetName())
                                        : FormatMessageText(Text(kTextSkillOnPos), x / 100, y / 100);
-    GUI::CStartMgr::ShowFollow(caption.c_str());
+    GUI::CStartMgr::ShowFollow("%s", caption.c_str());
     m_pSelf = self;
     m_pSkill = skill;
     m_pTarget = target;

@@ -417,5 +417,5 @@ void CWorldScene::_RightPress()
         return;
     }
     if (CCharacter* player = HitTestCha(x, y, kPickPlayers))
-        GUI::CStartMgr::ShowPlayerMenu(player);
+        GUI::CStartMgr::PopPlayerMenu(player);
 }

@@ -1,136 +1,187 @@
 #pragma once
-// The main HUD of the world.
-#include "tables/LookRecord.h"
+// The main HUD of the world: the status panel frmDetail (name, level, HP,
+// SP and experience bars, the 3D portrait and the team-leader mark), the
+// bottom bar frmMain800 with its start button and skill buttons, the start
+// menu frmMainFun, the ship and pet panels, the follow notice, the area
+// titles and the newcomer help. Its second half (CStartMgr_Relive.cpp) is
+// the death form with the server's relive questions and the pop-up menus
+// on players and on the own portrait.
+//
+// The character and network code push values through the static setters;
+// each does nothing while its control is missing, so the HUD may be fed
+// before the GUI starts or after it ends. The manager itself polls only the
+// ship panel (100 ms) and the pet in bag cell 1 (300 ms). Main thread only.
+#include "ui/CFrameTimer.h"
 #include "ui/CUIInterface.h"
 
-#include <string>
+#include <cstdint>
 
 class CCharacter;
+class CChaModelView;
+struct stNetChangeChaPart;
 
 namespace GUI {
 
+class C3DCompent;
+class CCompent;
+class CGuiData;
+class CImage;
 class CItemCommand;
+class CLabel;
+class CList;
+class CMenu;
+class CProgressBar;
 class CTextButton;
+class CTitle;
 
 class CStartMgr : public CUIInterface {
 public:
-    // Shows the text in one of the HUD's two area labels.
-    static void SetAreaTitle(const char* text) { s_strAreaTitle = text ? text : ""; }
+    static constexpr int kHelpPages = 68;
+    static constexpr int kHelpPictures = 4;
+    // The bag cell of the pet and the item kind a pet is.
+    static constexpr int kPetCell = 1;
+    static constexpr int kPetKind = 59;
+    // The help page of a level is the level plus this.
+    static constexpr int kLevelHelpOffset = 27;
+    static constexpr int kFollowTextSize = 2048;
 
-    // FIXME: the HUD has no forms yet; the area text is only kept here.
-    static inline std::string s_strAreaTitle;
+    // The die-return ways the server knows.
+    static constexpr uint8_t kReliveForm = 1;
 
-    // The main character's HP, SP and experience bars.
-    static void SetMainHP(int hp, int maxHp)
-    {
-        s_nMainHP = hp;
-        s_nMainMaxHP = maxHp;
-    }
-    static void SetMainSP(int sp, int maxSp)
-    {
-        s_nMainSP = sp;
-        s_nMainMaxSP = maxSp;
-    }
-    static void SetMainExp(int exp, int levelStartExp, int nextLevelExp)
-    {
-        s_nMainExp = exp;
-        s_nMainLevelStartExp = levelStartExp;
-        s_nMainNextLevelExp = nextLevelExp;
-    }
-    // Shows the level-up help button when help is switched on.
-    static void ShowLevelUpHelp(bool show) { s_bLevelUpHelp = show; }
+    bool Init() override;
+    void End() override;
+    void FrameMove(uint32_t tick) override;
+    void SwitchMap() override;
 
-    // FIXME: the bars and the help button come with the HUD's forms; until
-    // then what they are given is only kept here.
-    static inline int s_nMainHP = 0;
-    static inline int s_nMainMaxHP = 0;
-    static inline int s_nMainSP = 0;
-    static inline int s_nMainMaxSP = 0;
-    static inline int s_nMainExp = 0;
-    static inline int s_nMainLevelStartExp = 0;
-    static inline int s_nMainNextLevelExp = 0;
-    static inline bool s_bLevelUpHelp = false;
-    // Shows the info-centre button of the newcomer help.
-    // FIXME: kept here until the HUD's forms show it.
-    static void ShowInfoCenter(bool show) { s_bInfoCenter = show; }
-    static inline bool s_bInfoCenter = false;
-
-    // The follow window's line while the main character follows a player or
-    // repeats a skill; hidden when that ends.
-    // FIXME: the follow window comes with the HUD's forms; until then its
-    // text and whether it shows are only kept here.
-    static void ShowFollow(const char* text)
-    {
-        s_strFollow = text ? text : "";
-        s_bFollowShown = true;
-    }
-    static void HideFollow() { s_bFollowShown = false; }
-    static inline std::string s_strFollow;
-    static inline bool s_bFollowShown = false;
-
-    // Shows the relive form when the main character dies.
-    // FIXME: the relive form comes with the HUD's forms; until then the
-    // calls are only counted.
-    static void ShowRelive() { ++s_nReliveShown; }
-    static inline int s_nReliveShown = 0;
-    // The main character's level label.
-    // FIXME: kept here until the HUD's forms show it.
-    static void SetMainLevel(int level) { s_nMainLevel = level; }
-    static inline int s_nMainLevel = 0;
-
+    static void SetMainHP(int hp, int maxHp);
+    static void SetMainSP(int sp, int maxSp);
+    // Logs text 763 on "exp"; a level whose next start equals its own start
+    // shows an empty bar and 0 percent.
+    static void SetMainExp(int exp, int levelStartExp, int nextLevelExp);
+    static void SetMainLevel(int level);
+    static void SetMainName(const char* name);
+    static void RefreshSelfLook(const stNetChangeChaPart& look);
+    // The pet item's level sum and icon on the pet panel.
+    static void RefreshPetInfo(CItemCommand* pet);
+    static void ShowFollow(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    static void HideFollow();
+    // tlField shows the text on a field area, tlCity anywhere else.
+    static void SetAreaTitle(const char* text);
+    static void ShowLeaderMark(bool show);
+    static bool IsLeaderMarkShown();
     // Team requests are allowed on the current map (entering a map sets
     // it). When they are not, IsCanTeam tells the player with text 772 as a
     // system line.
     static bool IsCanTeam();
     static void SetIsCanTeam(bool can) { s_bCanTeam = can; }
-    static inline bool s_bCanTeam = true;
-    // The right-click menu for another player.
-    // FIXME: the menu comes with the HUD's forms; until then the player it
-    // was opened for is only kept.
-    static void ShowPlayerMenu(CCharacter* player) { s_pMenuPlayer = player; }
-    static inline CCharacter* s_pMenuPlayer = nullptr;
-    // What entering a map sets: the newcomer help shown when the map switch
-    // ends, team and friend requests allowed, the main character's name.
-    // FIXME: kept here until the HUD's forms show them.
+    // Entering a map asks for the newcomer help on every map switch.
     static void SetShowVHelp(bool show) { s_bShowVHelp = show; }
     static bool GetShowVHelp() { return s_bShowVHelp; }
-    static void SetMainName(const char* name) { s_strMainName = name ? name : ""; }
-    static const std::string& GetMainName() { return s_strMainName; }
-    static inline bool s_bShowVHelp = false;
-    static inline std::string s_strMainName;
-    // The HUD's portrait takes the player's whole look.
-    // FIXME: the portrait comes with the HUD's forms; until then the look
-    // is only kept.
-    static void RefreshSelfLook(const stNetChangeChaPart& look) { s_SelfLook = look; }
-    static inline stNetChangeChaPart s_SelfLook{};
-    // Switches the HUD's sailing display on while a boat is the main
-    // character. FIXME: kept here until the HUD's forms show it.
-    static void ShowShipSail(bool sailing) { s_bShipSail = sailing; }
-    static inline bool s_bShipSail = false;
+    static void ShowLevelUpHelp(bool show);
+    static void ShowInfoCenter(bool show);
+    // Refreshes the ship panel, then shows or hides it.
+    static void ShowShipSail(bool show);
+    // False, changing nothing, unless the main character is a boat.
+    static bool RefreshShipSail();
+    // A page outside the list's rows only shows or hides frmHelpSystem.
+    static void ShowHelpPage(bool show, int page);
+    // Every mouse press of the application; the HUD has no use for it.
+    static void OnMouseDown(int /*x*/, int /*y*/) {}
 
     // The friends button btnQQ of frmMainFun, which the social window makes
-    // blink; null without it.
-    // FIXME: the HUD binds its buttons with its forms; until then the button
-    // is looked up in the world's form template on each call.
-    static CTextButton* GetQQButton();
+    // blink; null before Init.
+    static CTextButton* GetQQButton() { return s_pBtnQQ; }
+    static CChaModelView* GetSelfView();
 
-    // The pet display takes the pet item in bag cell 1.
-    // FIXME: the pet display comes with the HUD's forms; until then the
-    // pet's item record id is only kept.
-    static void RefreshPetInfo(CItemCommand* pet);
-    static inline int s_nPetItemID = 0;
+    // The death form, placed and filled when the main character dies; on
+    // foot on "teampk" only the label is set.
+    static void ShowRelive();
+    // The server's relive question (the HUD notice), not modal.
+    static void ShowReliveAsk(uint8_t kind, const char* text);
+    static CForm* GetReliveAsk() { return s_pReliveAsk; }
+    // The menu on another player at its place on the screen, with the
+    // entries that apply to him enabled.
+    static void PopPlayerMenu(CCharacter* cha);
 
-    // The server's yes/no question of that kind (a relive offer); the
-    // answer is the die-return request.
-    // FIXME: the question box comes with the relive form; until then the
-    // kind and the text are only kept.
-    static void ShowReliveAsk(int kind, const char* text)
-    {
-        s_nReliveAskKind = kind;
-        s_strReliveAsk = text ? text : "";
-    }
-    static inline int s_nReliveAskKind = 0;
-    static inline std::string s_strReliveAsk;
+private:
+    static bool _InitDetail();
+    static bool _InitMainFun();
+    static bool _InitPanels();
+    static bool _InitHelp();
+
+    static void _RefreshPet();
+    static void _ToggleForm(const char* name);
+    static void _SelectAreaTitle(bool field, const char* text);
+
+    static void _Main800Event(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _MainFunEvent(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _StartHelpEvent(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _VHelpEvent(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _VHelpCloseAsk(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _HelpListEvent(CGuiData* pSender);
+    static void _ShipButtonEvent(CGuiData* pSender, int x, int y, uint32_t dwKey);
+    static void _SelfRenderEvent(C3DCompent* pSender, int x, int y);
+
+    static void _ReliveFormEvent(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _ReliveAskEvent(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _CloseReliveAsk();
+    static void _PlayerMenuEvent(CMenu* pMenu, int x, int y, uint32_t dwKey);
+    static bool _SelfDownMouseEvent(CGuiData* pSender, int x, int y, uint32_t dwKey);
+    static void _SelfMenuEvent(CMenu* pMenu, int x, int y, uint32_t dwKey);
+    static void _EnablePlayerMenu(CCharacter* self, CCharacter* target);
+    // Every pointer of a GUI that is gone, so no setter reaches it.
+    static void _Forget();
+
+    static inline bool s_bShowVHelp = false;
+    static inline bool s_bCanTeam = true;
+
+    static inline CForm* s_pDetailForm = nullptr;
+    static inline CProgressBar* s_pProMainHP = nullptr;
+    static inline CProgressBar* s_pProMainSP = nullptr;
+    static inline CProgressBar* s_pProMainExp = nullptr;
+    static inline CLabel* s_pLabMainName = nullptr;
+    static inline CLabel* s_pLabMainLevel = nullptr;
+    static inline CImage* s_pImgLeader = nullptr;
+    static inline C3DCompent* s_pSelfDown = nullptr;
+    static inline C3DCompent* s_pSelf = nullptr;
+    static inline CMenu* s_pSelfMenu = nullptr;
+
+    static inline CForm* s_pMain800 = nullptr;
+    static inline CTitle* s_pCityTitle = nullptr;
+    static inline CTitle* s_pFieldTitle = nullptr;
+    static inline CForm* s_pMainFun = nullptr;
+    static inline CTextButton* s_pBtnQQ = nullptr;
+    static inline CTextButton* s_pBtnLevelUpHelp = nullptr;
+    static inline CMenu* s_pPlayerMenu = nullptr;
+
+    static inline CForm* s_pReliveForm = nullptr;
+    static inline CLabel* s_pLabReCity = nullptr;
+    static inline CForm* s_pReliveAsk = nullptr;
+
+    static inline CForm* s_pShipSail = nullptr;
+    static inline CLabel* s_pLabCanon = nullptr;
+    static inline CLabel* s_pLabSailor = nullptr;
+    static inline CLabel* s_pLabShipLevel = nullptr;
+    static inline CLabel* s_pLabShipExp = nullptr;
+    static inline CProgressBar* s_pProSailor = nullptr;
+    static inline CProgressBar* s_pProCanon = nullptr;
+
+    static inline CForm* s_pFollowForm = nullptr;
+    static inline CLabel* s_pLabFollow = nullptr;
+
+    static inline CForm* s_pPetForm = nullptr;
+    static inline CLabel* s_pLabPetLevel = nullptr;
+    static inline CImage* s_pImgPetHead = nullptr;
+    static inline CProgressBar* s_pProPetHP = nullptr;
+    static inline CProgressBar* s_pProPetSP = nullptr;
+    static inline bool s_bPetBlink = false;
+
+    static inline CForm* s_pHelpForm = nullptr;
+    static inline CList* s_pHelpList = nullptr;
+    static inline CImage* s_pHelpPictures[kHelpPages][kHelpPictures] = {};
+
+    CFrameTimer m_ShipTimer{100};
+    CFrameTimer m_PetTimer{300};
 };
 
 } // namespace GUI

@@ -4,8 +4,13 @@
 #include "support/ScopedWorkDir.h"
 #include "support/SourceTree.h"
 #include "support/Xvfb.h"
+#include "tools/gate/Gate.h"
+#include "tools/gate/GateWorld.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -28,6 +33,24 @@ void CopyGameFolder()
     for (const fs::directory_entry& entry : fs::directory_iterator("scripts/table"))
         if (entry.path().extension() == ".bin")
             fs::remove(entry.path());
+}
+
+bool PrepareSampleWorldRun(uint16_t gatePort)
+{
+    if (RunToTheEnd({"startgame", "table_bin"}) != 0)
+        return false;
+    RemoveRunLogs();
+    std::ofstream("scripts/gix.cfg", std::ios::app) << "\ngate_port = " << gatePort << "\nenable_lg_msg = 0\n";
+    return true;
+}
+
+gixgate::GateOptions SampleWorld()
+{
+    gixgate::GateOptions options;
+    std::string error;
+    EXPECT_TRUE(gixgate::LoadGateWorld(GIX_SOURCE_DIR + "/tools/gate/world.lua", options, error)) << error;
+    options.port = 0;
+    return options;
 }
 
 int RunToTheEnd(const std::vector<std::string>& args)

@@ -2,8 +2,13 @@
 // Runs of the whole program, as a player starts it, in a copy of the
 // project's game folder in the current folder, and what its logs say.
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+namespace gixgate {
+struct GateOptions;
+} // namespace gixgate
 
 namespace gamerun {
 
@@ -14,6 +19,11 @@ inline const std::vector<std::string> kHeadless = {"SDL_VIDEODRIVER=dummy", "SDL
 void RemoveRunLogs();
 // A copy of the project's game folder without what earlier runs left in it.
 void CopyGameFolder();
+// The copied game folder made ready to play against the test gate's sample
+// world: the binary tables converted, the logs of that run removed, and the
+// configuration pointed at a gate on that port, whose log boxes would wait
+// for a player's click switched off. False when the conversion failed.
+bool PrepareSampleWorldRun(uint16_t gatePort);
 // Runs the program headless with the arguments until it ends; its exit code.
 int RunToTheEnd(const std::vector<std::string>& args);
 // The same in a real 800 x 600 window under a private X server (its output
@@ -27,6 +37,8 @@ int RunInWindow(const std::vector<std::string>& args);
 // to "log1", "log2", ...; a further copy writes its first lines to "log"
 // before it knows its number).
 std::string RunLog(const std::string& channel);
+// The options of the sample world of ./run.sh, on a free port.
+gixgate::GateOptions SampleWorld();
 bool Holds(const std::string& text, const std::string& part);
 
 } // namespace gamerun

@@ -9,7 +9,6 @@
 #include "support/ScopedWorkDir.h"
 #include "support/SourceTree.h"
 #include "tools/gate/Gate.h"
-#include "tools/gate/GateWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -118,16 +117,6 @@ shot closed.bmp
 quit
 )";
 
-// The sample world of ./run.sh, on a free port.
-gixgate::GateOptions SampleWorld()
-{
-    gixgate::GateOptions options;
-    std::string error;
-    EXPECT_TRUE(gixgate::LoadGateWorld(GIX_SOURCE_DIR + "/tools/gate/world.lua", options, error)) << error;
-    options.port = 0;
-    return options;
-}
-
 int PixelsApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b)
 {
     int apart = 0;
@@ -142,12 +131,8 @@ protected:
     void SetUp() override
     {
         gamerun::CopyGameFolder();
-        ASSERT_EQ(gamerun::RunToTheEnd({"startgame", "table_bin"}), 0) << testsupport::ReadFile("gix.out");
-        gamerun::RemoveRunLogs();
-        m_gate = std::make_unique<gixgate::Gate>(SampleWorld());
-        // The log's message boxes would wait for a player's click.
-        std::ofstream("scripts/gix.cfg", std::ios::app)
-            << "\ngate_port = " << m_gate->Port() << "\nenable_lg_msg = 0\n";
+        m_gate = std::make_unique<gixgate::Gate>(gamerun::SampleWorld());
+        ASSERT_TRUE(gamerun::PrepareSampleWorldRun(m_gate->Port())) << testsupport::ReadFile("gix.out");
         std::ofstream("road.txt") << kRoad;
     }
 

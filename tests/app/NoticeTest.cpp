@@ -7,6 +7,7 @@
 #include "devtools/CTerrainEditor.h"
 #include "engine/VLDevice.h"
 #include "engine/VLRender.h"
+#include "gui/controls/CTitle.h"
 #include "gui/core/CCursor.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
@@ -89,7 +90,6 @@ private:
         ClearChatLines();
         testsupport::CloseMsgBoxes();
         GUI::CExitCtrl::s_bPending = false;
-        GUI::CStartMgr::s_strAreaTitle.clear();
         DirectLoginInfo = SDirectLoginInfo{};
     }
 };
@@ -187,7 +187,9 @@ TEST_F(NoticeTest, FormattingHelpersCutAtTheirBuffersAndNeverTreatTheirTextsAsFo
     m_app.ShowHudText("%s", "harbour %n");
     m_app.AddTipText("%s", longText.c_str());
     EXPECT_EQ(testsupport::ChatTexts(), std::vector<std::string>{"100%d %s"});
-    EXPECT_EQ(GUI::CStartMgr::s_strAreaTitle, "harbour %n");
+    auto* city = dynamic_cast<GUI::CTitle*>(GUI::CFormMgr::I().Find("frmMain800")->Find("tlCity"));
+    ASSERT_NE(city, nullptr);
+    EXPECT_STREQ(city->GetCaption(), "harbour %n");
     ASSERT_EQ(m_app.GetTips().size(), 1u);
     EXPECT_EQ(std::string(m_app.GetTips()[0].szText), std::string(127, 'x'));
 

@@ -3,6 +3,11 @@
 #include "base/FramePacer.h"
 #include "base/StringSet.h"
 #include "devtools/ConsoleCommand.h"
+#include "devtools/ConsoleEffectTests.h"
+#include "devtools/ConsoleMonsterCommand.h"
+#include "gui/core/CForm.h"
+#include "gui/core/CFormMgr.h"
+#include "gui/core/CGuiData.h"
 #include "ui/social/InviteForms.h"
 #include "world/MoveValues.h"
 
@@ -151,6 +156,9 @@ TEST_F(ConsoleTest, ThanksPrintsItsTextsAndFiveCreditLines)
 
 TEST_F(ConsoleTest, InviteShowsTwoTeamInvitationsAndRefuseClosesThem)
 {
+    // The popups' template, as the world's GUI holds it.
+    ForgetInviteForms();
+    new GUI::CForm("frmAcceptGroup");
     while (!GetTeamInvites().empty())
         CloseTeamInviteForm(GetTeamInvites().front().commId);
     Command("invite");
@@ -161,6 +169,9 @@ TEST_F(ConsoleTest, InviteShowsTwoTeamInvitationsAndRefuseClosesThem)
     EXPECT_EQ(GetTeamInvites()[1].name, "435223");
     Command("refuse");
     EXPECT_TRUE(GetTeamInvites().empty());
+    ForgetInviteForms();
+    GUI::CFormMgr::I().Clear();
+    GUI::CGuiData::ClearAllGui();
 }
 
 TEST_F(ConsoleTest, Th3ThrowsALogicErrorToTheCaller)

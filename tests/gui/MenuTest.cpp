@@ -268,15 +268,15 @@ TEST_F(MenuTest, APressOutsideHidesTheMenuOnItsFormAndCloseAllDetachesEveryShown
 
 TEST_F(MenuTest, FindMenuMatchesTheWholeNameExactlyAndForgetsDestroyedMenus)
 {
-    CMenu* first = Menu("mainMouseRight");
-    CMenu* twin = Menu("mainMouseRight");
-    Menu("selfMouseRight");
-    EXPECT_EQ(CMenu::FindMenu("mainMouseRight"), first) << "the first of that name";
-    EXPECT_EQ(CMenu::FindMenu("MainMouseRight"), nullptr);
-    EXPECT_EQ(CMenu::FindMenu("mainMouse"), nullptr);
+    CMenu* first = Menu("mnuProbeRight");
+    CMenu* twin = Menu("mnuProbeRight");
+    Menu("mnuProbeSelf");
+    EXPECT_EQ(CMenu::FindMenu("mnuProbeRight"), first) << "the first of that name";
+    EXPECT_EQ(CMenu::FindMenu("MnuProbeRight"), nullptr);
+    EXPECT_EQ(CMenu::FindMenu("mnuProbe"), nullptr);
     EXPECT_EQ(CMenu::FindMenu(nullptr), nullptr);
     delete first;
-    EXPECT_EQ(CMenu::FindMenu("mainMouseRight"), twin);
+    EXPECT_EQ(CMenu::FindMenu("mnuProbeRight"), twin);
 }
 
 TEST_F(MenuTest, AMenuWhoseFormIsDestroyedIsDetached)

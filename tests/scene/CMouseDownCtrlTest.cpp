@@ -400,8 +400,6 @@ TEST_F(CMouseDownCtrlTest, ShiftRepeatsASkillOnEachCoolDownUntilAnotherClick)
     Click({Vexlor::DIK_LSHIFT});
     EXPECT_EQ(Follow().GetMode(), CFollowCtrl::kModeSkill);
     EXPECT_EQ(Follow().GetRange(), 40 + 100) << "own radius, the skill's range, the wolf without a record";
-    EXPECT_TRUE(GUI::CStartMgr::s_bFollowShown);
-    EXPECT_EQ(GUI::CStartMgr::s_strFollow, FormatMessageText(Text(CFollowCtrl::kTextSkillOnCha), "Wolf"));
 
     int casts = 0;
     for (uint32_t tick = kStart; tick <= kStart + 4000; tick += 100) {
@@ -425,7 +423,6 @@ TEST_F(CMouseDownCtrlTest, ShiftRepeatsASkillOnEachCoolDownUntilAnotherClick)
     Click();
     EXPECT_EQ(Follow().GetMode(), CFollowCtrl::kModeOff) << "a click that does not re-arm ends it";
     Follow().FrameMove();
-    EXPECT_FALSE(GUI::CStartMgr::s_bFollowShown);
 }
 
 TEST_F(CMouseDownCtrlTest, AnItemIsWalkedToAndPickedAndAHoveredOneTakesAClickBesideIt)
@@ -612,7 +609,6 @@ TEST_F(CMouseDownCtrlTest, FollowingWalksEverySecondWhileApartAndEndsWhenThePlay
     };
     CCharacter* bo = Cha(2, "Bo", CCharacter::kCtrlPlayer, 1400, 400);
     ASSERT_TRUE(Follow().FollowCha(m_main, bo));
-    EXPECT_EQ(GUI::CStartMgr::s_strFollow, FormatMessageText(Text(CFollowCtrl::kTextFollowCha), "Bo"));
     for (uint32_t tick = kStart; tick < kStart + 3000; tick += 100) {
         At(tick);
         Follow().FrameMove();
@@ -633,9 +629,7 @@ TEST_F(CMouseDownCtrlTest, FollowingWalksEverySecondWhileApartAndEndsWhenThePlay
     bo->GetActor()->SetIsDie(true);
     Follow().FrameMove();
     EXPECT_EQ(Follow().GetMode(), CFollowCtrl::kModeOff);
-    EXPECT_TRUE(GUI::CStartMgr::s_bFollowShown);
     Follow().FrameMove();
-    EXPECT_FALSE(GUI::CStartMgr::s_bFollowShown) << "the follow window hides";
 
     EXPECT_FALSE(Follow().FollowCha(m_main, m_main));
     EXPECT_FALSE(Follow().FollowCha(m_main, Monster(500, 500)));

@@ -23,6 +23,7 @@
 #include "tables/CItemRecordSet.h"
 #include "tables/CSkillRecord.h"
 #include "ui/CStartMgr.h"
+#include "support/HudForms.h"
 #include "world/AttackStates.h"
 #include "world/CActor.h"
 #include "world/CCharacter.h"
@@ -405,7 +406,9 @@ TEST_F(WorldMouseTest, TheLeftButtonHeldOver12TicksWalksUntilItIsReleased)
 
 TEST_F(WorldMouseTest, ARightPressOpensABoothUnderItsNameOrAPlayersMenu)
 {
-    const testsupport::SavedValue<CCharacter*> savedMenu(GUI::CStartMgr::s_pMenuPlayer, nullptr);
+    testsupport::HudForms hud;
+    ASSERT_TRUE(hud.IsStarted());
+    GUI::CMenu* menu = GUI::CMenu::FindMenu("mainMouseRight");
     CCharacter* player = AddCha(1, kAim, CCharacter::kCtrlPlayer);
     const auto [x, y] = PixelOf(kAim);
     const auto rightPress = [&] {
@@ -415,11 +418,11 @@ TEST_F(WorldMouseTest, ARightPressOpensABoothUnderItsNameOrAPlayersMenu)
         Frame(5000);
     };
     rightPress();
-    EXPECT_EQ(GUI::CStartMgr::s_pMenuPlayer, player);
+    EXPECT_EQ(menu->GetPointer(), player);
     m_scene->GetTargetMark()->Hide();
     EXPECT_FALSE(m_scene->GetTargetMark()->IsPosMark()) << "no booth: no walk to one";
 
-    GUI::CStartMgr::s_pMenuPlayer = nullptr;
+    menu->SetPointer(nullptr);
     CCharacter* owner = AddCha(2, kAim + D3DXVECTOR3(2, 0, 0), CCharacter::kCtrlPlayer);
     owner->GetPermission().Reset(CSkillStateMgr::kPermitNoStall);
     GUI::CGuiPic* frame = GUI::CHeadSay::GetShopImage(0);
@@ -431,7 +434,7 @@ TEST_F(WorldMouseTest, ARightPressOpensABoothUnderItsNameOrAPlayersMenu)
     ASSERT_TRUE(owner->GetHeadSay()->InShopName(x, y));
     rightPress();
     EXPECT_TRUE(m_scene->GetTargetMark()->IsPosMark()) << "the booth name lies over the player: the walk to it starts";
-    EXPECT_EQ(GUI::CStartMgr::s_pMenuPlayer, nullptr);
+    EXPECT_EQ(menu->GetPointer(), nullptr);
 }
 
 TEST_F(WorldMouseTest, NamesAndLifeBarsFollowTheFirstDisplayRuleThatApplies)

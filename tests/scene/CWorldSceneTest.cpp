@@ -19,6 +19,7 @@
 #include "ui/CEquipMgr.h"
 #include "ui/CMiniMapMgr.h"
 #include "ui/CStartMgr.h"
+#include "support/HudForms.h"
 #include "ui/CSystemMgr.h"
 #include "ui/social/CCozeForm.h"
 #include "world/CActor.h"
@@ -113,12 +114,16 @@ TEST_F(CWorldSceneTest, TheFlaggedAreaShowsItsNoticesOnceOnEachCrossing)
 
 TEST_F(CWorldSceneTest, AnIslandWithoutARecordShowsTheMapNameAndText790)
 {
+    testsupport::HudForms hud;
+    ASSERT_TRUE(hud.IsStarted());
     m_scene->GetTerrain()->GetTile(0, 0)->setIsland(7);
     Check(1000);
     EXPECT_EQ(m_scene->GetIslandID(), 7);
     const std::string caption = std::string("Harbour") + Text(CWorldScene::kTextNoArea);
     EXPECT_EQ(g_stMiniMapMgr.GetMapName(), caption);
-    EXPECT_EQ(GUI::CStartMgr::s_strAreaTitle, caption);
+    auto* city = hud.Control<GUI::CTitle>("frmMain800", "tlCity");
+    EXPECT_STREQ(city->GetCaption(), caption.c_str());
+    EXPECT_TRUE(city->GetIsShow());
 }
 
 TEST_F(CWorldSceneTest, CtrlKeysSwitchTheGuildBarsAutoPickAndBoothModels)
@@ -178,6 +183,8 @@ TEST_F(CWorldSceneTest, ARightClickWithin200MsDropsTheReadySkillAndASlowerOneDoe
 
 TEST_F(CWorldSceneTest, ANewCharacterTurnsTheHelpModeOnAndTheOptionFileKeepsIt)
 {
+    testsupport::HudForms hud;
+    ASSERT_TRUE(hud.IsStarted());
     std::filesystem::create_directories("user");
     std::ofstream("user/system.ini") << "[video]\r\ntexture=1\r\n[gameOption]\r\nhelpMode=0\r\n";
     SystemSetting& setting = g_stSystemMgr.GetSystemSetting();
@@ -188,8 +195,9 @@ TEST_F(CWorldSceneTest, ANewCharacterTurnsTheHelpModeOnAndTheOptionFileKeepsIt)
     std::ifstream in("user/system.ini");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "[video]\r\ntexture=1\r\n[gameOption]\r\nhelpMode=1\r\n");
-    EXPECT_TRUE(GUI::CStartMgr::s_bInfoCenter);
-    EXPECT_FALSE(GUI::CStartMgr::s_bLevelUpHelp) << "level 0: the level-up help waits for level 1";
+    EXPECT_TRUE(hud.Control<GUI::CTextButton>("frmMainFun", "btnInfoCenter")->GetIsShow());
+    EXPECT_FALSE(hud.Control<GUI::CTextButton>("frmMainFun", "btnLevelUpHelp")->GetIsShow())
+        << "level 0: the level-up help waits for level 1";
 }
 
 TEST_F(CWorldSceneTest, AWorldSceneWithoutCapacitiesTakesThoseOfTheWorldScript)

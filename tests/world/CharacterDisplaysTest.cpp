@@ -6,6 +6,8 @@
 #include "scene/CWorldScene.h"
 #include "tables/CItemRecordSet.h"
 #include "ui/CStartMgr.h"
+
+#include "support/HudForms.h"
 #include "world/CCharacter.h"
 #include "world/CEffectObj.h"
 #include "world/CSceneItem.h"
@@ -43,15 +45,14 @@ protected:
                 ++count;
         return count;
     }
-
-    SavedValue<int> m_SavedHP{GUI::CStartMgr::s_nMainHP, 0};
-    SavedValue<int> m_SavedSP{GUI::CStartMgr::s_nMainSP, 0};
-    SavedValue<int> m_SavedExp{GUI::CStartMgr::s_nMainExp, 0};
-    SavedValue<int> m_SavedLevel{GUI::CStartMgr::s_nMainLevel, 0};
 };
 
 TEST_F(CharacterDisplaysTest, TheLifeBarFollowsEveryCharacterAndTheHUDOnlyThePlayersOwn)
 {
+    testsupport::HudForms hud;
+    ASSERT_TRUE(hud.IsStarted());
+    GUI::CProgressBar* hp = hud.Bar("proMainHP1");
+    GUI::CProgressBar* sp = hud.Bar("proMainSP");
     for (CCharacter* cha : {m_pWolf, m_pHero}) {
         SChaAttr& attr = cha->GetChaAttr();
         attr.Set(SChaAttr::kHP, 40);
@@ -68,17 +69,15 @@ TEST_F(CharacterDisplaysTest, TheLifeBarFollowsEveryCharacterAndTheHUDOnlyThePla
     m_pWolf->RefreshUI();
     life->UnLoadImage();
     EXPECT_FLOAT_EQ(m_pWolf->GetHeadSay()->GetLifeRatio(), 40.0f / 90.0f);
-    EXPECT_EQ(GUI::CStartMgr::s_nMainHP, 0) << "not the player's character";
+    EXPECT_EQ(hp->GetPosition(), 0.0f) << "not the player's character";
 
     m_pHero->RefreshUI();
-    EXPECT_EQ(GUI::CStartMgr::s_nMainHP, 40);
-    EXPECT_EQ(GUI::CStartMgr::s_nMainMaxHP, 90);
-    EXPECT_EQ(GUI::CStartMgr::s_nMainSP, 7);
-    EXPECT_EQ(GUI::CStartMgr::s_nMainMaxSP, 9);
-    EXPECT_EQ(GUI::CStartMgr::s_nMainExp, 150);
-    EXPECT_EQ(GUI::CStartMgr::s_nMainLevelStartExp, 100);
-    EXPECT_EQ(GUI::CStartMgr::s_nMainNextLevelExp, 200);
-    EXPECT_EQ(GUI::CStartMgr::s_nMainLevel, 12);
+    EXPECT_EQ(hp->GetPosition(), 40.0f);
+    EXPECT_EQ(hp->GetRange().GetMax(), 90.0f);
+    EXPECT_EQ(sp->GetPosition(), 7.0f);
+    EXPECT_EQ(sp->GetRange().GetMax(), 9.0f);
+    EXPECT_FLOAT_EQ(hud.Bar("proMainEXP")->GetPosition(), 0.5f) << "150 between 100 and 200";
+    EXPECT_STREQ(hud.Label("frmDetail", "labMainLv")->GetCaption(), "12");
 }
 
 TEST_F(CharacterDisplaysTest, AnAttackPoseLightsTheSwingEffectOfTheWeaponInHand)

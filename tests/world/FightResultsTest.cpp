@@ -9,6 +9,7 @@
 #include "tables/CSkillRecord.h"
 #include "ui/CBoatMgr.h"
 #include "ui/CStartMgr.h"
+#include "support/HudForms.h"
 #include "support/ChatLines.h"
 #include "world/CActor.h"
 #include "world/CCharacter.h"
@@ -359,7 +360,9 @@ TEST_F(FightResultsTest, TheOwnExperienceGainIsFiftyFoldFromLevel80)
 
 TEST_F(FightResultsTest, ALevelUpCelebratesOnTheMainCharacterAndShowsOnOthers)
 {
-    SavedValue<bool> savedHelp(GUI::CStartMgr::s_bLevelUpHelp);
+    testsupport::HudForms hud;
+    ASSERT_TRUE(hud.IsStarted());
+    GUI::CTextButton* help = hud.Control<GUI::CTextButton>("frmMainFun", "btnLevelUpHelp");
     const struct {
         const char* what;
         bool main;
@@ -375,16 +378,20 @@ TEST_F(FightResultsTest, ALevelUpCelebratesOnTheMainCharacterAndShowsOnOthers)
         SCOPED_TRACE(c.what);
         CCharacter* cha = c.main ? m_pHero : m_pWolf;
         EndEffects(m_scene.get());
-        GUI::CStartMgr::s_bLevelUpHelp = false;
+        help->SetIsShow(false);
         Sync(cha, c.kind, {{SChaAttr::kLevel, 0, 12}})->Activate();
         Replay();
         EXPECT_EQ(CountEffects(cha, result_display::kLevelUpEffect), c.effects);
-        EXPECT_EQ(GUI::CStartMgr::s_bLevelUpHelp, c.help);
+        EXPECT_EQ(help->GetIsShow(), c.help);
     }
 }
 
 TEST_F(FightResultsTest, TheOwnHUDFollowsAndAHealShowsItsEffect)
 {
+    testsupport::HudForms hud;
+    ASSERT_TRUE(hud.IsStarted());
+    // The bar's position stays within its range.
+    m_pHero->GetChaAttr().Set(SChaAttr::kMaxSP, 10);
     CChaRecord* record = m_pHero->GetDefaultChaInfo();
     record->bAnyCol39 = true;
     record->lCol39[0] = 1;
@@ -392,9 +399,9 @@ TEST_F(FightResultsTest, TheOwnHUDFollowsAndAHealShowsItsEffect)
     record->lCol39[2] = 3;
     Sync(m_pHero, CAttribSynchro::kKindHeal, {{SChaAttr::kHP, 0, 60}, {SChaAttr::kSP, 0, 7}})->Activate();
     Replay();
-    EXPECT_EQ(GUI::CStartMgr::s_nMainHP, 60);
-    EXPECT_EQ(GUI::CStartMgr::s_nMainMaxHP, 100);
-    EXPECT_EQ(GUI::CStartMgr::s_nMainSP, 7);
+    EXPECT_EQ(hud.Bar("proMainHP1")->GetPosition(), 60.0f);
+    EXPECT_EQ(hud.Bar("proMainHP1")->GetRange().GetMax(), 100.0f);
+    EXPECT_EQ(hud.Bar("proMainSP")->GetPosition(), 7.0f);
     EXPECT_EQ(CountEffects(m_pHero, result_display::kHealEffect), 1);
     ASSERT_NE(m_pHero->GetHPEffect(), nullptr) << "0.6 of the HP shows the third HP effect";
     EXPECT_EQ(m_pHero->GetHPEffect()->GetTag(), 3);

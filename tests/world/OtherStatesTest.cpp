@@ -8,6 +8,7 @@
 #include "ui/CEquipMgr.h"
 #include "ui/CNpcTalkMgr.h"
 #include "ui/CStartMgr.h"
+#include "support/HudForms.h"
 #include "world/CActor.h"
 #include "world/CCharacter.h"
 #include "world/CSceneItem.h"
@@ -278,7 +279,8 @@ TEST_F(OtherStatesTest, TheEquipStateSendsItsBlockUnlessABoothRuns)
 
 TEST_F(OtherStatesTest, ADyingPoseWithoutKeysShowsTheDeathEffectAtOnce)
 {
-    SavedValue<int> savedRelive(GUI::CStartMgr::s_nReliveShown, 0);
+    testsupport::HudForms hud;
+    ASSERT_TRUE(hud.IsStarted());
     WriteText("scripts/txt/CharacterAction.tx", "201\n\t1\t0\t29\n\t17\t90\t104\n\t39\t105\t119\n");
     ASSERT_TRUE(LoadChaActionTable());
     CCharacter* keeper = AddCha(kKeeper, 1500, 1500, 42);
@@ -287,15 +289,16 @@ TEST_F(OtherStatesTest, ADyingPoseWithoutKeysShowsTheDeathEffectAtOnce)
     keeper->StartDie(nullptr);
     EXPECT_EQ(keeper->GetCurPose(), CReadyDieState::kDyingPose);
     EXPECT_EQ(CountEffects(keeper, 2), 1);
-    EXPECT_EQ(GUI::CStartMgr::s_nReliveShown, 0) << "only for the main character";
+    EXPECT_FALSE(GUI::CFormMgr::I().Find("frmRelive")->GetIsShow()) << "only for the main character";
 }
 
 TEST_F(OtherStatesTest, TheMainCharactersDeathShowsTheReliveFormAndHidesItsMark)
 {
-    SavedValue<int> savedRelive(GUI::CStartMgr::s_nReliveShown, 0);
+    testsupport::HudForms hud;
+    ASSERT_TRUE(hud.IsStarted());
     m_pScene->GetTargetMark()->SetTargetCha(m_pHero);
     m_pHero->StartDie(m_pWolf);
-    EXPECT_EQ(GUI::CStartMgr::s_nReliveShown, 1);
+    EXPECT_TRUE(GUI::CFormMgr::I().Find("frmRelive")->GetIsShow());
     EXPECT_EQ(m_pScene->GetTargetMark()->GetCha(), nullptr);
     EXPECT_FALSE(Hero()->AddState(std::make_unique<CPoseState>(Hero()))) << "the dead take no states";
 }

@@ -3,6 +3,7 @@
 #include "tools/gate/GateMapWindows.h"
 #include "tools/gate/GateNpc.h"
 #include "tools/gate/GateShip.h"
+#include "tools/gate/GateHud.h"
 
 #include "platform/SocketSend.h"
 #include "tools/AcceptClient.h"
@@ -91,6 +92,7 @@ Gate::Gate(GateOptions options) : m_options(options)
     InstallMapWindowHandlers(*this, m_options.map.playerWorldId);
     // Wraps the begin play and the character action: installed last.
     _InstallSkillHandlers();
+    InstallHudHandlers(*this, m_options.map.playerWorldId);
     m_acceptor = std::thread([this] { _Accept(); });
 }
 

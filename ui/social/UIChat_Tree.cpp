@@ -25,6 +25,7 @@
 #include "scene/CGameScene.h"
 #include "tables/CChatIconSet.h"
 #include "ui/CStartMgr.h"
+#include "ui/social/InviteForms.h"
 #include "ui/social/CCozeForm.h"
 #include "ui/social/CChatSession.h"
 #include "ui/social/ChatSessions.h"
@@ -482,6 +483,7 @@ void CChat::_Forget()
     g_stChatForms = {};
     g_pMenuMember = nullptr;
     ForgetChatSessionForms();
+    ForgetInviteForms();
 }
 
 bool CChat::_BindFriendsForm()

@@ -2,9 +2,10 @@
 // The game windows' forms without which the GUI does not start: the five
 // box templates in form template 4; the bag window with its grid, lock,
 // gold and discard slot, the skill window, the fast bar, the cargo room, the system
-// menu, the chat box with its GM box and its channel filter, the NPC talk
-// window, the mission page and the mission log, the map windows, the barber
-// and the team PK window, the social window's friends,
+// menu, the chat box with its GM box and its channel filter, the HUD and the
+// invitation popups, the NPC talk window, the mission page and the mission
+// log, the map windows, the barber and the team PK window, the social
+// window's friends,
 // add-friend, profile and details forms, in the form
 // manager's default list as the sample scripts build them. The chat box, which shows from the start, stands off
 // the screen with its controls hidden and stays through Esc, so it takes
@@ -104,7 +105,37 @@ inline constexpr const char* kGameWindowForms =
     "  UI_CreateCompent(qq, 27, menu, 100, 0, 0, 0) end\n"
     "Social(\"frmAddFriend\", {{2, 'btnYes'}, {4, 'edtTradeGold'}})\n"
     "Social(\"frmEdit\", {{2, 'btnYes'}, {4, 'edtTradeGold'}, {1, 'labName'}, {5, 'imgMhead'}, {8, 'chkChat'}})\n"
-    "Social(\"frmdetails\", {{2, 'btnRefurbish'}})\n";
+    "Social(\"frmdetails\", {{2, 'btnRefurbish'}})\n"
+    // The HUD: the status panel with its portrait, the start menu, the
+    // death form, the ship, follow and pet panels, the help pages and the
+    // two menus on characters, all hidden.
+    "local function Hud(name, controls)\n"
+    "  local form = UI_CreateForm(name, 0, 200, 100, 10, 10, 0, 1)\n"
+    "  for i, c in ipairs(controls) do UI_CreateCompent(form, c[1], c[2], 60, 20, 4, i * 2) end\n"
+    "  return form\n"
+    "end\n"
+    "local detail = Hud(\"frmDetail\", {{7, 'proMainHP1'}, {7, 'proMainSP'}, {7, 'proMainEXP'}, {0, 'labMainID'},\n"
+    "    {0, 'labMainLv'}, {5, 'imgLeader'}, {17, 'd3dSelfDown'}, {17, 'd3dSelf'}})\n"
+    "UI_MenuAddText(UI_CreateCompent(detail, 27, 'selfMouseRight', 100, 0, 0, 0), '离开队伍')\n"
+    "for _, title in ipairs({'tlCity', 'tlField'}) do UI_CreateCompent(chat, 29, title, 300, 24, 0, 0) end\n"
+    "local menu = UI_CreateCompent(chat, 27, 'mainMouseRight', 100, 0, 0, 0)\n"
+    "for _, text in ipairs({'请求交易', '加为好友', '邀请组队', '离开队伍', '悄悄话', '船只交易', '查看摊位',\n"
+    "    '队伍挑战', '切磋'}) do UI_MenuAddText(menu, text) end\n"
+    "Hud(\"frmMainFun\", {{2, 'btnQQ'}, {2, 'btnLevelUpHelp'}, {2, 'btnInfoCenter'}, {2, 'btnHelp'}})\n"
+    "Hud(\"frmRelive\", {{0, 'labReCity'}, {2, 'btnYes'}})\n"
+    "Hud(\"frmShipsail\", {{0, 'labCanonShow1'}, {0, 'labSailorShow1'}, {0, 'labLvship'}, {0, 'labExpship'},\n"
+    "    {7, 'proSailor'}, {7, 'proCanon'}, {2, 'btnShip'}})\n"
+    "Hud(\"frmFollow\", {{0, 'labFollow'}})\n"
+    "Hud(\"frmMainPet\", {{0, 'labPetLv'}, {5, 'imgPetHead'}, {7, 'proPetHP'}, {7, 'proPetSP'}})\n"
+    "local pictures = {{6, 'lstHelpList'}}\n"
+    "for page = 1, 68 do for k = 1, 4 do table.insert(pictures, {5, 'imgHelpShow' .. page .. '_' .. k}) end end\n"
+    "Hud(\"frmHelpSystem\", pictures)\n"
+    "Hud(\"frmStartHelp\", {{2, 'btnOpenHelp'}})\n"
+    "Hud(\"frmVHelp\", {{2, 'btnNo'}, {2, 'btnClose'}})\n"
+    // The invitation popups' templates.
+    "for _, t in ipairs({{'frmAcceptFrnd', 'labFrnd'}, {'frmAcceptGroup', 'labGroup'}}) do\n"
+    "  Hud(t[1], {{1, t[2] .. 'Name'}, {1, t[2]}, {2, 'btnYes'}, {2, 'btnNo'}, {2, 'btnClose'}})\n"
+    "end\n";
 
 // Writes the forms, after `extra`, as the GUI script of the working folder.
 inline void WriteGameWindowForms(const std::string& extra = {})

@@ -1,0 +1,58 @@
+#include "tools/gate/GateHud.h"
+
+#include "tools/gate/Gate.h"
+
+namespace gixgate {
+namespace {
+
+constexpr uint16_t kCmdDieReturn = 10;
+constexpr uint16_t kCmdSynAttr = 509;
+constexpr uint16_t kCmdHudNotice = 535;
+
+constexpr uint8_t kKindChange = 1;
+constexpr uint8_t kAttrLevel = 0;
+constexpr uint8_t kAttrHP = 1;
+constexpr uint8_t kAttrSP = 2;
+constexpr uint8_t kAttrExp = 15;
+constexpr uint8_t kAttrMaxHP = 31;
+constexpr uint8_t kAttrMaxSP = 32;
+
+// The HP the sample player is revived with.
+constexpr int32_t kRevivedHP = 100;
+
+} // namespace
+
+GateMessage HudAttrMessage(uint32_t worldId, uint8_t kind, const std::vector<std::pair<uint8_t, int32_t>>& attrs)
+{
+    GateMessage message(kCmdSynAttr);
+    message.Long(worldId).Byte(kind).Short(static_cast<uint16_t>(attrs.size()));
+    for (const auto& [attr, value] : attrs)
+        message.Byte(attr).Long(static_cast<uint32_t>(value));
+    return message;
+}
+
+GateMessage HudBarsMessage(uint32_t worldId, int32_t hp, int32_t maxHp, int32_t sp, int32_t maxSp, int32_t exp,
+                           int32_t level)
+{
+    return HudAttrMessage(worldId, kKindChange,
+                          {{kAttrMaxHP, maxHp}, {kAttrHP, hp}, {kAttrMaxSP, maxSp}, {kAttrSP, sp}, {kAttrExp, exp},
+                           {kAttrLevel, level}});
+}
+
+GateMessage HudKillMessage(uint32_t worldId) { return HudAttrMessage(worldId, kKindChange, {{kAttrHP, 0}}); }
+
+GateMessage HudReliveAskMessage(uint32_t value, uint8_t kind, const std::string& text)
+{
+    GateMessage message(kCmdHudNotice);
+    message.Long(value).String(text).Byte(kind);
+    return message;
+}
+
+void InstallHudHandlers(Gate& gate, uint32_t playerWorldId)
+{
+    gate.OnCommand(kCmdDieReturn, [playerWorldId](GatePacket&) {
+        return std::vector<GateMessage>{HudAttrMessage(playerWorldId, kKindChange, {{kAttrHP, kRevivedHP}})};
+    });
+}
+
+} // namespace gixgate
