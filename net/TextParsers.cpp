@@ -75,6 +75,10 @@ int SC_HudNotice(RPacket& packet)
     const int value = static_cast<int>(packet.ReadLong());
     const std::string text = ReadText(packet);
     const int kind = packet.ReadChar();
+    if (packet.IsBad()) {
+        LG("protocol", "SC_HudNotice: the packet is short; the question is dropped\n");
+        return 0;
+    }
     NetReliveAsk(value, kind, text.c_str());
     return 1;
 }

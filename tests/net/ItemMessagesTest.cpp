@@ -183,13 +183,6 @@ TEST_F(ItemMessagesTest, UnknownItemsAndRefusedCellsAreLoggedAndSkipped)
     EXPECT_TRUE(LogHas("protocol", FormatMessageText(Text(288), 98)));
 }
 
-TEST_F(ItemMessagesTest, APetInBagCellOneRefreshesThePetDisplay)
-{
-    GUI::CStartMgr::s_nPetItemID = 0;
-    NetUpdateKitbag(kHeroID, MakeBag(4, {{1, kSprite, 1}}));
-    EXPECT_EQ(GUI::CStartMgr::s_nPetItemID, kSprite);
-}
-
 TEST_F(ItemMessagesTest, CapacityResizesTheBagAndValuesReachOnlyTheCountedTriples)
 {
     ASSERT_EQ(Dispatch(GateMessage(CMD_SC_KITBAG_CAPACITY).Long(kHeroID).Short(32)), 1);

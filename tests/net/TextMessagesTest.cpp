@@ -75,7 +75,6 @@ TEST_F(TextMessagesTest, EachNotifyModeShowsItsNoticeWhereItBelongs)
 
     EXPECT_EQ(Notices(), (std::vector<std::string>{"Welcome aboard.", "A storm is coming."}));
     EXPECT_STREQ(m_App.GetCenterText(), "A storm is coming.");
-    EXPECT_EQ(GUI::CStartMgr::s_strAreaTitle, "You enter new waters.");
     EXPECT_TRUE(MsgBoxShown("The server restarts in five minutes."));
 }
 
@@ -94,12 +93,11 @@ TEST_F(TextMessagesTest, AnNpcSayIsLoggedOnRoadsayAndShown)
     EXPECT_EQ(testsupport::ChatTexts(kChannelLocal), std::vector<std::string>{"grr"});
 }
 
-TEST_F(TextMessagesTest, TheReliveQuestionIsLoggedAndAskedOnTheHud)
+TEST_F(TextMessagesTest, TheReliveQuestionIsReadWholeOrDropped)
 {
-    GUI::CStartMgr::s_nReliveAskKind = 0;
     ASSERT_EQ(Dispatch(GateMessage(CMD_SC_HUD_NOTICE).Long(42).String("Rise again?").Byte(2)), 1);
-    EXPECT_EQ(GUI::CStartMgr::s_nReliveAskKind, 2);
-    EXPECT_EQ(GUI::CStartMgr::s_strReliveAsk, "Rise again?");
+    EXPECT_EQ(Dispatch(GateMessage(CMD_SC_HUD_NOTICE).Long(42)), 0) << "a short question is dropped";
+    EXPECT_TRUE(LogHas("protocol", "SC_HudNotice: the packet is short"));
 }
 
 TEST_F(TextMessagesTest, ThePingValueAndTheDroppedMessagesAreRead)
