@@ -31,7 +31,7 @@ protected:
     void TearDown() override
     {
         GameUIFixture::TearDown();
-        g_GuildMembers.clear();
+        ClearGuildMembers();
         g_ChatMemberMottos.clear();
         SetTeamLeaderID(0);
     }
