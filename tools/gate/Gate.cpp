@@ -82,6 +82,8 @@ Gate::Gate(GateOptions options) : m_options(options)
     InstallNpcHandlers(*this);
     _InstallSocialHandlers();
     _InstallChatHandlers();
+    _InstallGuildHandlers();
+    _InstallTradeHandlers();
     m_acceptor = std::thread([this] { _Accept(); });
 }
 

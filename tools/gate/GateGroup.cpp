@@ -90,14 +90,14 @@ GateMessage& PutMateLook(GateMessage& message)
     return message;
 }
 
+} // namespace
+
 bool IsSuccessfulBeginPlay(const GateMessage& reply)
 {
     const Bytes frame = reply.Frame();
     return reply.Cmd() == kBeginPlayReply && frame.size() >= kFrameHead + 4 && frame[kFrameHead + 2] == 0 &&
            frame[kFrameHead + 3] == 0;
 }
-
-} // namespace
 
 struct Gate::GroupService {
     std::mutex lock;
