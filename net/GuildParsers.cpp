@@ -26,6 +26,13 @@ enum RosterKind : uint8_t {
 constexpr int kChunkEntries = 20;
 constexpr uint16_t kLeaderFlag = 0x0001;
 
+// Whether the message holds another entry before its count at the end: a
+// read past the end consumes nothing, so a bad packet would never run dry.
+bool HasEntryBefore(const RPacket& packet, uint32_t countBytes)
+{
+    return !packet.IsBad() && packet.RemainLength() > countBytes;
+}
+
 // Two longs, the low half first.
 int64_t ReadLongLong(RPacket& packet)
 {
@@ -78,7 +85,7 @@ void ReadRosterChunk(RPacket& packet)
         packet.ReadLong();
         NetPCGuildListBegin(guildId, guildName.c_str());
     }
-    for (int i = 0; i < count && packet.RemainLength() > 0; ++i)
+    for (int i = 0; i < count && HasEntryBefore(packet, sizeof(count)); ++i)
         NetPCGuildMember(ReadRosterEntry(packet));
     if (count < kChunkEntries) {
         NetPCGuildListEnd();
@@ -102,7 +109,7 @@ int SC_GuildList(RPacket& packet)
         g_bGuildListTransfer = true;
         NetGuildListBegin(mode);
     }
-    for (int i = 0; i < count && packet.RemainLength() > 0; ++i)
+    for (int i = 0; i < count && HasEntryBefore(packet, sizeof(count)); ++i)
         NetGuildListEntry(ReadGuildEntry(packet));
     if (count < kChunkEntries) {
         NetGuildListEnd();
@@ -134,7 +141,7 @@ int SC_GuildInfo(RPacket& packet)
     info.llExp = ReadLongLong(packet);
     info.nRemain = packet.ReadLong();
     NetGuildInfo(info);
-    for (uint32_t i = 0; i < applicants && packet.RemainLength() > 0; ++i) {
+    for (uint32_t i = 0; i < applicants && HasEntryBefore(packet, sizeof(applicants)); ++i) {
         stGuildApplicant applicant;
         applicant.nCommID = packet.ReadLong();
         applicant.strName = packet.ReadString();

@@ -200,10 +200,15 @@ void DelGuildMemberItem(stGuildMember* member)
     member->SetTextGraph(nullptr);
 }
 
-void ClearGuildNode()
+void ForgetGuildMemberItems()
 {
     for (const auto& member : g_GuildMembers)
         member->SetTextGraph(nullptr);
+}
+
+void ClearGuildNode()
+{
+    ForgetGuildMemberItems();
     if (g_pGuildNode)
         g_pGuildNode->Clear();
 }

@@ -154,5 +154,8 @@ bool RepaintGuildMemberItem(stGuildMember* member);
 void DelGuildMemberItem(stGuildMember* member);
 // Empties the guild node; the members lose their items.
 void ClearGuildNode();
+// The members lose their items, which stay in the node: the friends tree
+// goes away with its window.
+void ForgetGuildMemberItems();
 // A refresh of the friends tree.
 void RefreshGuildTree();
