@@ -1,5 +1,6 @@
 #include "../ui/social/ChatBoxFixture.h"
 #include "DispatcherInput.h"
+#include "GateSession.h"
 
 #include "base/GameConfig.h"
 #include "base/StringSet.h"
@@ -46,6 +47,9 @@
 #include <string>
 #include <vector>
 
+using gatesession::Connect;
+using gatesession::Dispatch;
+using gatesession::PumpUntil;
 using gixgate::GateMessage;
 using testsupport::ChatTexts;
 using testsupport::ReadLog;
@@ -135,11 +139,6 @@ protected:
         g_bGuildListTransfer = false;
         g_bGuildRosterTransfer = false;
     }
-    static int Dispatch(const GateMessage& message)
-    {
-        const gixgate::Bytes frame = message.Frame();
-        return DispatchFuzzInput(*g_pNetIF, frame.data() + gixgate::kFrameHead, frame.size() - gixgate::kFrameHead);
-    }
     static std::vector<std::string> GuildNames()
     {
         std::vector<std::string> names;
@@ -151,21 +150,6 @@ protected:
     {
         const stGuildMember* member = FindGuildMember(id);
         return member ? member->GetTextGraph() : nullptr;
-    }
-    static bool Connect(const gixgate::Gate& gate)
-    {
-        return CS_Connect("127.0.0.1", gate.Port(), 3000) && testsupport::WaitFor([] {
-                   g_pNetIF->PeekPacket(0);
-                   return g_pNetIF->IsConnected();
-               });
-    }
-    template <typename Pred>
-    static bool PumpUntil(Pred pred)
-    {
-        return testsupport::WaitFor([&] {
-            g_pNetIF->PeekPacket(0);
-            return pred();
-        });
     }
     static std::vector<std::string> Decoded(gixgate::Gate& gate, uint16_t from, uint16_t to)
     {
@@ -603,12 +587,7 @@ TEST_F(GuildTradeMessagesTest, TheGuildRosterArrivesWhenPlayBeginsAndFollowsTheL
     GateOptions options;
     options.accounts = {{"cook", cook}};
     Gate gate(options);
-    ASSERT_TRUE(Connect(gate));
-    g_Config.m_szMD5Pass[0] = '\0';
-    CS_Login("cook", "pot", "");
-    ASSERT_TRUE(gate.WaitForCommand(CMD_CS_LOGIN));
-    ASSERT_TRUE(PumpUntil([] { return ReadLog("select").find("NetLoginSuccess") != std::string::npos; }));
-    CS_BeginPlay("Anna");
+    ASSERT_TRUE(gatesession::LogInAndBeginPlay(gate, "cook", "pot", "Anna"));
     ASSERT_TRUE(PumpUntil([] { return GetGuildMemberCount() == 7 && !g_bGuildRosterTransfer; }));
     EXPECT_EQ(GetGuildID(), kGateGuildID);
     EXPECT_EQ(GetGuildName(), kGateGuildName);
