@@ -5,6 +5,7 @@
 #include "base/GameConfig.h"
 #include "base/StringSet.h"
 #include "gui/controls/CGraphItems.h"
+#include "gui/controls/CEdit.h"
 #include "gui/controls/CLabel.h"
 #include "gui/controls/CTreeGridNode.h"
 #include "gui/core/CForm.h"
@@ -353,6 +354,7 @@ TEST_F(GuildTradeMessagesTest, TheBoardFormTheQuestionAndTheFoundForm)
         EXPECT_FALSE(g_stGuildChallengeMgr.IsChargeEnabled(slot)) << "bidding closed disables every bid button";
     Dispatch(GateMessage(CMD_SC_GUILD_CHALLENGE_LIST).Byte(1).Byte(0).Byte(0).Byte(0));
     EXPECT_TRUE(g_stGuildChallengeMgr.IsChargeEnabled(1));
+    EXPECT_TRUE(g_stGuildChallengeMgr.IsShown());
 
     GUI::CBoxMgr::CloseAllBox();
     Dispatch(GateMessage(CMD_SC_GUILD_APPLY_ANSWER).String("Crew B"));
@@ -369,6 +371,68 @@ TEST_F(GuildTradeMessagesTest, TheBoardFormTheQuestionAndTheFoundForm)
     EXPECT_EQ(g_stUIGuildApply.GetNameMode(), 0u);
     EXPECT_EQ(Dispatch(GateMessage(CMD_SC_GUILD_EMPTY_A)), 1);
     EXPECT_EQ(Dispatch(GateMessage(CMD_SC_GUILD_EMPTY_B)), 1);
+}
+
+TEST_F(GuildTradeMessagesTest, TheChallengeBoardChecksEveryBidBeforeItsBox)
+{
+    GateMessage board(CMD_SC_GUILD_CHALLENGE_LIST);
+    board.Byte(1).Byte(0).Byte(1).Byte(0).String("Crew B").String("Crew C").Long(3000000);
+    Dispatch(board.Byte(1).Byte(0).String("Crew D").String("Crew E").Long(12345678));
+    GUI::CForm* form = GUI::CFormMgr::I().FindInTemplete("frmGuildPK", 1);
+    ASSERT_NE(form, nullptr);
+    EXPECT_STREQ(dynamic_cast<GUI::CLabel*>(form->Find("labMoney2"))->GetCaption(), "12,345,678");
+    EXPECT_STREQ(dynamic_cast<GUI::CLabel*>(form->Find("labGuildName0"))->GetCaption(), "");
+    EXPECT_EQ(g_stGuildChallengeMgr.GetSlotMoney(0), -1);
+
+    GUI::CForm* number = GUI::CFormMgr::I().FindInTemplete("frmNumber", 4);
+    GUI::CForm* message = GUI::CFormMgr::I().FindInTemplete("frmError", 4);
+    ASSERT_TRUE(number && message);
+    const auto shownText = [&] {
+        const std::string text = message->GetIsShow()
+                                     ? dynamic_cast<GUI::CLabelEx*>(message->Find("labError"))->GetCaption()
+                                     : std::string();
+        GUI::CBoxMgr::CloseAllBox();
+        return text;
+    };
+    const auto suggestion = [&] {
+        const std::string text =
+            number->GetIsShow() ? dynamic_cast<GUI::CEdit*>(number->Find("edtNumber"))->GetCaption() : std::string();
+        GUI::CBoxMgr::CloseAllBox();
+        return text;
+    };
+    GUI::CBoxMgr::CloseAllBox();
+    m_pMe->SetGuildName("Crew X");
+    g_stGuildChallengeMgr.Charge(0);
+    EXPECT_EQ(suggestion(), "5000000");
+    EXPECT_FALSE(g_stGuildChallengeMgr.CheckBid(4999999));
+    EXPECT_EQ(shownText(), Sys(590));
+    EXPECT_TRUE(g_stGuildChallengeMgr.CheckBid(5000000));
+    g_stGuildChallengeMgr.Charge(1);
+    EXPECT_EQ(suggestion(), "3050000");
+    EXPECT_FALSE(g_stGuildChallengeMgr.CheckBid(3049999));
+    EXPECT_EQ(shownText(), Sys(591));
+    EXPECT_FALSE(g_stGuildChallengeMgr.CheckBid(2000000000));
+    EXPECT_EQ(shownText(), Sys(592));
+
+    const struct {
+        const char* guild;
+        int slot;
+        int text;
+    } kRefusals[] = {{"Crew D", 2, 586}, {"Crew D", 0, 585}, {"Crew B", 2, 587}, {"Crew E", 2, 588}};
+    for (const auto& c : kRefusals) {
+        SCOPED_TRACE(std::string(c.guild) + " on slot " + std::to_string(c.slot));
+        m_pMe->SetGuildName(c.guild);
+        g_stGuildChallengeMgr.Charge(c.slot);
+        EXPECT_EQ(shownText(), Sys(c.text));
+    }
+    m_pMe->SetGuildName("Crew D");
+    g_stGuildChallengeMgr.Charge(1);
+    EXPECT_EQ(suggestion(), "3050000") << "a guild lower on the board may bid on a better slot";
+
+    GateMessage closed(CMD_SC_GUILD_CHALLENGE_LIST);
+    Dispatch(closed.Byte(1).Byte(1).Byte(1).String("Crew B").String("Crew C").Long(5000000).Byte(0).Byte(0));
+    g_stGuildChallengeMgr.Charge(0);
+    EXPECT_EQ(shownText(), Sys(584));
 }
 
 TEST_F(GuildTradeMessagesTest, TradeItemsMoneyOutcomesAndCancels)
@@ -565,8 +629,16 @@ TEST_F(GuildTradeMessagesTest, AGuildFoundedAtTheGateAppearsInTheListAndIsManage
 
     ASSERT_TRUE(gate.SendGuildChallengeBoard());
     ASSERT_TRUE(PumpUntil([] { return g_stGuildChallengeMgr.GetBoard().slots[0].chUsed == 1; }));
-    CS_GuildChallenge(2, 3000000);
+    CGameScene::GetMainCha()->SetGuildName("Kraken");
+    GUI::CBoxMgr::CloseAllBox();
+    g_stGuildChallengeMgr.Charge(1);
+    GUI::CForm* number = GUI::CFormMgr::I().FindInTemplete("frmNumber", 4);
+    ASSERT_TRUE(number && number->GetIsShow());
+    number->evtEntrustMouseEvent(dynamic_cast<GUI::CCompent*>(number->Find("edtNumber")), 2, 0, 0, 0);
+    ASSERT_EQ(g_stGuildChallengeMgr.GetWaitingBid(), 3000000) << "the suggested first bid of the second slot";
+    select->evtEntrustMouseEvent(nullptr, 2, 0, 0, 0);
     ASSERT_TRUE(PumpUntil([] { return g_stGuildChallengeMgr.GetBoard().slots[1].chUsed == 1; }));
+    EXPECT_EQ(Decoded(gate, CMD_CS_GUILD_CHALLENGE, CMD_CS_GUILD_CHALLENGE), std::vector<std::string>{"412 2 3000000"});
     EXPECT_STREQ(g_stGuildChallengeMgr.GetBoard().slots[1].szGuild, "Kraken");
 
     std::string wrong = "rock";

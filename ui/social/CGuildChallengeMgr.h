@@ -1,9 +1,9 @@
 #pragma once
 // The guild challenge board frmGuildPK: three ranked slots on which guilds
-// bid money for a challenge.
-//
-// FIXME: the board's form and its bids come with the guild windows' issue;
-// until then SetBoard keeps the record and Show the shown state.
+// bid money for a challenge. The server sends the whole board (905); the
+// player's guild places a first bid on an empty slot (412) or raises the bid
+// on a taken one (411), within fixed minimums and steps, after a number box
+// and a confirmation.
 #include "ui/CUIInterface.h"
 
 #include <cstddef>
@@ -29,22 +29,56 @@ struct stGuildChallengeBoard {
 
 namespace GUI {
 
+class CCompent;
+class CGuiData;
+class CLabel;
+class CTextButton;
+
 class CGuildChallengeMgr : public CUIInterface {
 public:
-    void SetBoard(const stGuildChallengeBoard& board) { m_Board = board; }
-    void Show(bool show) { m_bShown = show; }
+    static constexpr int kSlots = stGuildChallengeBoard::kSlots;
+    static constexpr int32_t kRaiseStep = 50000;
+    static constexpr int32_t kBidLimit = 2000000000;
+
+    bool Init() override;
+    void End() override;
+
+    void SetBoard(const stGuildChallengeBoard& board);
+    void Show(bool show);
+    // A bid button was pressed: the checks, then the number box.
+    void Charge(int slot);
+    // The amount typed for the selected slot: a message box and false when
+    // it is refused.
+    bool CheckBid(int32_t amount);
 
     const stGuildChallengeBoard& GetBoard() const { return m_Board; }
-    bool IsShown() const { return m_bShown; }
-    // The slot's bid button takes clicks only while bidding is open.
-    bool IsChargeEnabled(int slot) const
-    {
-        return slot >= 0 && slot < stGuildChallengeBoard::kSlots && m_Board.chOpen == 1;
-    }
+    bool IsShown() const;
+    bool IsChargeEnabled(int slot) const;
+    int GetSelectedSlot() const { return m_nSelected; }
+    int32_t GetWaitingBid() const { return m_nBid; }
+    // -1 for an empty slot.
+    int32_t GetSlotMoney(int slot) const { return IsSlot(slot) ? m_nMoney[slot] : -1; }
+    static bool IsSlot(int slot) { return slot >= 0 && slot < kSlots; }
 
 private:
+    static void _OnCharge0(CGuiData* sender, int x, int y, uint32_t key);
+    static void _OnCharge1(CGuiData* sender, int x, int y, uint32_t key);
+    static void _OnCharge2(CGuiData* sender, int x, int y, uint32_t key);
+    static void _OnBidNumber(CCompent* sender, int result, int x, int y, uint32_t key);
+    static void _OnBidConfirm(CCompent* sender, int result, int x, int y, uint32_t key);
+    // The first slot whose guild label shows that name; -1 for none.
+    int _SlotOfGuild(const char* name) const;
+
+    CForm* m_pForm = nullptr;
+    CLabel* m_pChallenger[kSlots] = {};
+    CLabel* m_pMoney[kSlots] = {};
+    CLabel* m_pGuildName[kSlots] = {};
+    CTextButton* m_pCharge[kSlots] = {};
+    int m_nSelected = -1;
+    int32_t m_nBid = -1;
+    int32_t m_nMoney[kSlots] = {-1, -1, -1};
+    bool m_bClosed[kSlots] = {};
     stGuildChallengeBoard m_Board;
-    bool m_bShown = false;
 };
 
 } // namespace GUI
