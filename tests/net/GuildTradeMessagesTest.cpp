@@ -6,7 +6,12 @@
 #include "base/StringSet.h"
 #include "gui/controls/CGraphItems.h"
 #include "gui/controls/CEdit.h"
+#include "gui/controls/CItemRow.h"
 #include "gui/controls/CLabel.h"
+#include "gui/controls/CList.h"
+#include "gui/controls/CListItems.h"
+#include "gui/controls/CListView.h"
+#include "gui/controls/CTextButton.h"
 #include "gui/controls/CTreeGridNode.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
@@ -167,7 +172,9 @@ protected:
 TEST_F(GuildTradeMessagesTest, FortyGuildsArriveAsTwoFullChunksAndAnEmptyOne)
 {
     AddGuildEntry(std::make_unique<stGuildEntry>());
-    const int refreshes = g_stUIGuildList.GetRefreshCount();
+    GUI::CForm* window = g_stUIGuildList.GetForm();
+    ASSERT_NE(window, nullptr);
+    const auto rows = [] { return g_stUIGuildList.GetListView()->GetList()->GetItems()->GetCount(); };
     Dispatch(GuildChunk(0, 1, 20));
     EXPECT_TRUE(g_bGuildListTransfer);
     EXPECT_EQ(GetGuildEntryCount(), 20) << "the first chunk empties the list";
@@ -175,10 +182,13 @@ TEST_F(GuildTradeMessagesTest, FortyGuildsArriveAsTwoFullChunksAndAnEmptyOne)
     Dispatch(GuildChunk(1, 21, 20));
     EXPECT_EQ(GetGuildEntryCount(), 40);
     EXPECT_EQ(GetGuildListMode(), 0u) << "a later chunk's mode is read and ignored";
-    EXPECT_EQ(g_stUIGuildList.GetRefreshCount(), refreshes) << "nothing is shown while the transfer is open";
+    EXPECT_FALSE(window->GetIsShow()) << "nothing is shown while the transfer is open";
+    EXPECT_EQ(rows(), 0);
     Dispatch(GuildChunk(1, 0, 0));
     EXPECT_FALSE(g_bGuildListTransfer);
-    EXPECT_EQ(g_stUIGuildList.GetRefreshCount(), refreshes + 1);
+    EXPECT_TRUE(window->GetIsShow());
+    EXPECT_EQ(rows(), 40);
+    EXPECT_FALSE(g_stUIGuildList.GetApplyButton()->GetIsEnabled());
     ASSERT_EQ(GetGuildEntryCount(), 40);
     EXPECT_EQ(GetGuildEntry(0)->GetID(), 1u) << "mode 0 sorts by guild id";
     EXPECT_EQ(GetGuildEntry(0)->GetExp(), 0x189ABCDEFll) << "64-bit numbers travel low long first";
@@ -188,6 +198,50 @@ TEST_F(GuildTradeMessagesTest, FortyGuildsArriveAsTwoFullChunksAndAnEmptyOne)
     Dispatch(GuildChunk(1, 500, 3));
     EXPECT_EQ(GuildNames(), (std::vector<std::string>{"Guild 498", "Guild 499", "Guild 500"}))
         << "a new transfer starts afresh and mode 1 sorts by name";
+}
+
+TEST_F(GuildTradeMessagesTest, TheGuildListSortsByItsColumnsAndShowsTheHeadersOfItsMode)
+{
+    GateMessage chunk(CMD_SC_GUILD_LIST);
+    chunk.Byte(0);
+    const struct {
+        uint32_t id;
+        const char* name;
+        uint16_t num;
+        uint32_t exp;
+    } kGuilds[] = {{3, "Cod", 9, 5}, {1, "Bass", 4, 7}, {2, "Asp", 6, 1}};
+    for (const auto& g : kGuilds)
+        chunk.Long(g.id).String(g.name).String("leader").String("motto").Short(g.num).Long(g.exp).Long(0);
+    Dispatch(chunk.Byte(3));
+    EXPECT_EQ(GuildNames(), (std::vector<std::string>{"Bass", "Asp", "Cod"})) << "mode 0 sorts by id";
+    GUI::CForm* window = g_stUIGuildList.GetForm();
+    EXPECT_TRUE(window->Find("imgName1")->GetIsShow());
+    EXPECT_FALSE(window->Find("imgName2")->GetIsShow());
+    EXPECT_FALSE(window->Find("labTitleD")->GetIsShow());
+    GUI::CItemRow* first = g_stUIGuildList.GetListView()->GetList()->GetItems()->GetItem(0);
+    EXPECT_STREQ(first->GetIndex(2)->GetString(), "4");
+    EXPECT_STREQ(first->GetIndex(4)->GetString(), "motto");
+
+    auto* byNum = dynamic_cast<GUI::CTextButton*>(window->Find("btnNum"));
+    byNum->evtMouseClick(byNum, 0, 0, 0);
+    EXPECT_EQ(GuildNames(), (std::vector<std::string>{"Cod", "Asp", "Bass"})) << "the first click sorts descending";
+    byNum->evtMouseClick(byNum, 0, 0, 0);
+    EXPECT_EQ(GuildNames(), (std::vector<std::string>{"Bass", "Asp", "Cod"}));
+    auto* byExp = dynamic_cast<GUI::CTextButton*>(window->Find("btnExp"));
+    byExp->evtMouseClick(byExp, 0, 0, 0);
+    EXPECT_EQ(GuildNames(), (std::vector<std::string>{"Bass", "Cod", "Asp"}));
+
+    SetGuildListMode(1);
+    byNum->evtMouseClick(byNum, 0, 0, 0);
+    EXPECT_EQ(GuildNames(), (std::vector<std::string>{"Bass", "Cod", "Asp"})) << "mode 1 only refreshes";
+    EXPECT_TRUE(window->Find("imgName2")->GetIsShow());
+    EXPECT_TRUE(window->Find("labTitleD")->GetIsShow());
+
+    GUI::CTextButton* apply = g_stUIGuildList.GetApplyButton();
+    EXPECT_FALSE(apply->GetIsEnabled());
+    g_stUIGuildList.GetListView()->GetList()->GetItems()->Select(1);
+    g_stUIGuildList.GetListView()->GetList()->evtSelectChange(g_stUIGuildList.GetListView()->GetList());
+    EXPECT_TRUE(apply->GetIsEnabled());
 }
 
 TEST_F(GuildTradeMessagesTest, ARosterOfSevenIsOneChunkAndTheNextStartsAfresh)
@@ -611,7 +665,12 @@ TEST_F(GuildTradeMessagesTest, AGuildFoundedAtTheGateAppearsInTheListAndIsManage
     EXPECT_NE(std::find(names.begin(), names.end(), "Kraken"), names.end());
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
 
-    CS_GuildApply(101);
+    GUI::CList* rowsOfList = g_stUIGuildList.GetListView()->GetList();
+    const int crewA = static_cast<int>(std::find(names.begin(), names.end(), "Crew A") - names.begin());
+    rowsOfList->GetItems()->Select(crewA);
+    rowsOfList->evtSelectChange(rowsOfList);
+    GUI::CTextButton* apply = g_stUIGuildList.GetApplyButton();
+    apply->evtMouseClick(apply, 0, 0, 0);
     ASSERT_TRUE(PumpUntil([] { return !ChatTexts().empty() && ChatTexts().back() == "Applied to Crew A"; }));
     GUI::CBoxMgr::CloseAllBox();
     CS_GuildApply(102);

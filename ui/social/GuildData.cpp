@@ -147,6 +147,14 @@ uint32_t GetGuildListMode() { return g_nGuildListMode; }
 void ResetGuildListSort() { std::fill(std::begin(g_bGuildListSort), std::end(g_bGuildListSort), true); }
 bool GetGuildListSort(int column) { return column >= 0 && column < kSortColumns && g_bGuildListSort[column]; }
 
+bool FlipGuildListSort(int column)
+{
+    if (column < 0 || column >= kSortColumns)
+        return false;
+    g_bGuildListSort[column] = !g_bGuildListSort[column];
+    return g_bGuildListSort[column];
+}
+
 void SortGuildList(bool ascending)
 {
     if (g_nGuildListMode != 0)

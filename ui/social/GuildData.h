@@ -136,7 +136,10 @@ void SetGuildListMode(uint32_t mode);
 uint32_t GetGuildListMode();
 // The three column toggles (name, Num, Exp) back to 1.
 void ResetGuildListSort();
+// Columns 0 name, 1 Num, 2 Exp; false for any other column.
 bool GetGuildListSort(int column);
+// Flips the column's toggle and returns its new value.
+bool FlipGuildListSort(int column);
 void SortGuildList(bool ascending);
 void SortGuildListByNum(bool ascending);
 void SortGuildListByExp(bool ascending);
