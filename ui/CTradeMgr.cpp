@@ -104,6 +104,8 @@ void CTradeMgr::_CloseTrade()
     m_bShown = false;
     m_chKind = 0;
     m_dwFirstID = m_dwSecondID = m_dwOwnID = 0;
+    m_Own = {};
+    m_Other = {};
 }
 
 } // namespace GUI

@@ -62,10 +62,11 @@ using testsupport::ReadLog;
 
 namespace {
 
-constexpr uint32_t kMe = 1;
-constexpr uint32_t kBob = 2;
 constexpr uint32_t kOnlineColor = 0xFFFC2F20;
 constexpr uint32_t kOfflineColor = 0xFF000000;
+// The fixture's main character and the player beside him.
+constexpr uint32_t kMe = 1;
+constexpr uint32_t kBob = 2;
 
 struct RosterEntry {
     uint32_t id;
@@ -748,7 +749,7 @@ TEST_F(GuildTradeMessagesTest, AWholeTradeWithTheGatesPartner)
     m_pMe->SetCommID(kGroupSelfID);
 
     CS_TradeRequest(0, kGateTradePartnerID);
-    ASSERT_TRUE(PumpUntil([] { return g_stTradeMgr.GetOtherSide().bValidated; }));
+    ASSERT_TRUE(PumpUntil([] { return g_stTradeMgr.IsTradeShow() && g_stTradeMgr.GetOtherSide().bValidated; }));
     EXPECT_EQ(g_stTradeMgr.GetOwnID(), kGroupSelfID);
     const GUI::CTradeMgr::stSide& partner = g_stTradeMgr.GetOtherSide();
     ASSERT_EQ(partner.items.size(), 2u);
