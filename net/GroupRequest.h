@@ -1,5 +1,6 @@
 #pragma once
-// One request to the group service: a fresh packet of the network interface
+// One request to the group service (or to the game server, for the guild
+// requests): a fresh packet of the network interface
 // with the command id, then the fields in the order they are written, sent
 // by Send. Without a network interface nothing is written or sent; without a
 // link NetIF::SendData drops the packet. Main thread.

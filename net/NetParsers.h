@@ -141,3 +141,16 @@ int SC_ItemEffect(RPacket& packet);
 // player's own action (520).
 int SC_CharacterAction(RPacket& packet);
 int SC_FailedAction(RPacket& packet);
+// The guild messages (901-913), the group service's guild roster (5030)
+// and the player trade (811).
+int SC_GuildCreateForm(RPacket& packet);
+int SC_GuildList(RPacket& packet);
+int SC_GuildApplyAnswer(RPacket& packet);
+int SC_GuildInfo(RPacket& packet);
+int SC_GuildChallengeList(RPacket& packet);
+int SC_GuildMotto(RPacket& packet);
+// 911 and 912 carry nothing and change nothing.
+int SC_GuildEmpty(RPacket& packet);
+int SC_GuildChaInfo(RPacket& packet);
+int PC_RefreshLists(RPacket& packet);
+int SC_Trade(RPacket& packet);

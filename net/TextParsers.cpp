@@ -2,6 +2,8 @@
 // and the explored-area mask.
 #include "net/ChatHandlers.h"
 #include "net/NetParsers.h"
+
+#include "base/LG.h"
 #include "net/TextHandlers.h"
 
 #include "app/CGameApp.h"

@@ -33,6 +33,7 @@ public:
     const char* GetString() override { return m_strText.c_str(); }
     void SetString(const char* str) override { m_strText = str ? str : ""; }
     void SetColor(uint32_t c) override { m_dwColor = c; }
+    uint32_t GetColor() const { return m_dwColor; }
     // Not owned: the member or guild record the entry shows.
     void SetPointer(void* p) { m_pPointer = p; }
     void* GetPointer() const { return m_pPointer; }

@@ -1,5 +1,6 @@
 #include "../ui/social/ChatBoxFixture.h"
 #include "DispatcherInput.h"
+#include "GateSession.h"
 
 #include "base/GameConfig.h"
 #include "base/MessageFormat.h"
@@ -35,6 +36,9 @@
 #include <string>
 #include <vector>
 
+using gatesession::Connect;
+using gatesession::Dispatch;
+using gatesession::PumpUntil;
 using gixgate::GateMessage;
 using testsupport::ChatTexts;
 using testsupport::ReadLog;
@@ -116,11 +120,6 @@ protected:
         while (!GetFriendInvites().empty())
             CloseFriendInviteForm(GetFriendInvites().front().commId);
     }
-    static int Dispatch(const GateMessage& message)
-    {
-        const gixgate::Bytes frame = message.Frame();
-        return DispatchFuzzInput(*g_pNetIF, frame.data() + gixgate::kFrameHead, frame.size() - gixgate::kFrameHead);
-    }
     static GUI::CTeam& List(int kind) { return *GUI::CChat::GetTeamMgr()->GetTeam(kind); }
     // A label of the social windows in the world's form template.
     static GUI::CLabelEx* Label(const char* form, const char* name)
@@ -138,22 +137,6 @@ protected:
     static bool Logged(const char* channel, const std::string& text)
     {
         return testsupport::WithoutStamps(ReadLog(channel)).find(text) != std::string::npos;
-    }
-    static bool Connect(const gixgate::Gate& gate)
-    {
-        return CS_Connect("127.0.0.1", gate.Port(), 3000) && testsupport::WaitFor([] {
-                   g_pNetIF->PeekPacket(0);
-                   return g_pNetIF->IsConnected();
-               });
-    }
-    // Takes the gate's answers until the condition holds.
-    template <typename Pred>
-    static bool PumpUntil(Pred pred)
-    {
-        return testsupport::WaitFor([&] {
-            g_pNetIF->PeekPacket(0);
-            return pred();
-        });
     }
 };
 
@@ -533,9 +516,11 @@ TEST_F(GroupMessagesTest, AtTheGateLinesComeBackAndATeamWithTheMateFormsAndDisso
     ASSERT_TRUE(gate.MateSays(CMD_PC_TRADE_SAY, "rum for sale"));
     ASSERT_TRUE(PumpUntil([] { return !ChatTexts(kChannelTrade).empty() && !ChatTexts(kChannelWorld).empty(); }));
     EXPECT_EQ(ChatTexts(kChannelWorld), std::vector<std::string>{"fair winds"});
-    for (const stChatLine& line : g_ChatLines)
-        if (line.nChannel == kChannelTrade)
+    for (const stChatLine& line : g_ChatLines) {
+        if (line.nChannel == kChannelTrade) {
             EXPECT_EQ(line.strSpeaker, kGroupMateName);
+        }
+    }
 
     CP_TeamInvite(kGroupMateName);
     ASSERT_TRUE(PumpUntil([] {
@@ -584,12 +569,7 @@ TEST_F(GroupMessagesTest, TheGateSendsTheFriendListWhenPlayBegins)
     GateOptions options;
     options.accounts = {{"cook", cook}};
     Gate gate(options);
-    ASSERT_TRUE(Connect(gate));
-    g_Config.m_szMD5Pass[0] = '\0';
-    CS_Login("cook", "pot", "");
-    ASSERT_TRUE(gate.WaitForCommand(CMD_CS_LOGIN));
-    ASSERT_TRUE(PumpUntil([] { return ReadLog("select").find("NetLoginSuccess") != std::string::npos; }));
-    CS_BeginPlay("Anna");
+    ASSERT_TRUE(gatesession::LogInAndBeginPlay(gate, "cook", "pot", "Anna"));
     ASSERT_TRUE(PumpUntil([] { return GUI::CChat::GetTeamMgr() && List(0).Find(kGroupMateID); }));
     EXPECT_TRUE(List(0).Find(kGroupMateID)->IsOnline());
     ASSERT_TRUE(PumpUntil([] { return List(0).Find(kGateShoreFriends[0].id) != nullptr; }))

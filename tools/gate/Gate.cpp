@@ -93,6 +93,8 @@ Gate::Gate(GateOptions options) : m_options(options)
     // Wraps the begin play and the character action: installed last.
     _InstallSkillHandlers();
     InstallHudHandlers(*this, m_options.map.playerWorldId);
+    _InstallGuildHandlers();
+    _InstallTradeHandlers();
     m_acceptor = std::thread([this] { _Accept(); });
 }
 

@@ -186,6 +186,17 @@ public:
     // without such a session.
     bool MateSaysInSession(const std::string& text);
     bool MateLeavesSession();
+    // The guild world (GateGuild.h): the founding form (901, the name typed
+    // or fixed), the guild list in chunks (902), the challenge board (905)
+    // and a member's online change (5030), each to the current session;
+    // false without one. The names of the guild list as they stand.
+    bool GuildOffersFounding(bool nameTyped);
+    bool SendGuildList();
+    bool SendGuildChallengeBoard();
+    bool GuildMemberGoesOnline(uint32_t id, bool online);
+    std::vector<std::string> GuildListNames();
+    // The trade partner (GateTrade.h) asks the player to trade (812).
+    bool TradePartnerAsks();
 
 private:
     struct Session;
@@ -277,6 +288,11 @@ private:
     std::optional<GateMessage> _MateSessionLine(uint16_t cmd, const std::string& text);
     std::shared_ptr<SessionService> m_sessionService;
     std::shared_ptr<SkillService> m_skills;
+    // The guild world over the group service, and the trade partner.
+    struct GuildService;
+    void _InstallGuildHandlers();
+    void _InstallTradeHandlers();
+    std::shared_ptr<GuildService> m_guild;
 
     std::vector<std::thread> m_threads;
     std::thread m_acceptor;

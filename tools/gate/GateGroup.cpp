@@ -90,10 +90,10 @@ GateMessage& PutMateLook(GateMessage& message)
     return message;
 }
 
+} // namespace
+
 // The world answers a begin play it accepts with the character's map.
 bool IsSuccessfulBeginPlay(const GateMessage& reply) { return reply.Cmd() == kEnterMap; }
-
-} // namespace
 
 struct Gate::GroupService {
     std::mutex lock;

@@ -2,9 +2,14 @@
 // The test gate's group service: the playing character and one scripted
 // second player, the mate, who is online, on the player's friend list and
 // answers on every channel. The ids here are the group service's CommIDs.
+#include "tools/gate/GateMessage.h"
+
 #include <cstdint>
 
 namespace gixgate {
+
+// The reply to a begin play that lets the character play: its map.
+bool IsSuccessfulBeginPlay(const GateMessage& reply);
 
 // The playing character's CommID: the world's map gives the playing
 // character this id as its world id and its CommID, so the client finds

@@ -476,6 +476,7 @@ CChat::~CChat()
 void CChat::_Forget()
 {
     m_pTreeView = nullptr;
+    ForgetGuildMemberItems();
     m_pFriendNode = m_pTeamNode = g_pGuildNode = nullptr;
     if (g_stChatWindow.pBlinkTimer)
         g_stChatWindow.pBlinkTimer->Release();

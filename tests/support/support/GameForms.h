@@ -136,6 +136,20 @@ inline constexpr const char* kGameWindowForms =
     "for _, t in ipairs({{'frmAcceptFrnd', 'labFrnd'}, {'frmAcceptGroup', 'labGroup'}}) do\n"
     "  Hud(t[1], {{1, t[2] .. 'Name'}, {1, t[2]}, {2, 'btnYes'}, {2, 'btnNo'}, {2, 'btnClose'}})\n"
     "end\n";
+    // The guild challenge board and the guild list.
+    "local pk = UI_CreateForm(\"frmGuildPK\", 0, 190, 200, 420, 132, 0, 1)\n"
+    "for i = 0, 2 do\n"
+    "  for j, name in ipairs({'labGuildName', 'labChallenger', 'labMoney'}) do\n"
+    "    UI_CreateCompent(pk, 0, name .. i, 100, 16, j * 110 - 70, 36 + i * 30) end\n"
+    "  UI_CreateCompent(pk, 2, 'btnCharge' .. i, 44, 20, 364, 34 + i * 30)\n"
+    "end\n"
+    "local ask = UI_CreateForm(\"frmConAsk\", 0, 180, 100, 440, 380, 0, 1)\n"
+    "UI_CreateListView(ask, 'lstAsk', 420, 270, 10, 58, 5, 2)\n"
+    "for i, name in ipairs({'btnName', 'btnNum', 'btnExp', 'btnApply'}) do\n"
+    "  UI_CreateCompent(ask, 2, name, 70, 20, i * 80, 32) end\n"
+    "for i, name in ipairs({'imgName1', 'imgBakAskH', 'imgBakAskH1', 'imgName2', 'imgBakAsk', 'imgBakAsk1'}) do\n"
+    "  UI_CreateCompent(ask, 5, name, 16, 16, i * 20, 10) end\n"
+    "for i, name in ipairs({'labTitleJ', 'labTitleD'}) do UI_CreateCompent(ask, 1, name, 200, 16, 10, i * 340) end\n";
 
 // Writes the forms, after `extra`, as the GUI script of the working folder.
 inline void WriteGameWindowForms(const std::string& extra = {})

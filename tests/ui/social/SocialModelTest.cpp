@@ -33,7 +33,7 @@ protected:
     {
         ClearChatSessions();
         GameUIFixture::TearDown();
-        g_GuildMembers.clear();
+        ClearGuildMembers();
         SetTeamLeaderID(0);
     }
 

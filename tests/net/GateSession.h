@@ -1,0 +1,62 @@
+#pragma once
+// The client's side of a session with the test gate in the sample program:
+// a message dispatched as if received, the connection, the pump that takes
+// the gate's answers until a condition holds, and a login that begins play.
+#include "DispatcherInput.h"
+
+#include "base/GameConfig.h"
+#include "net/ActionRequests.h"
+#include "net/LoginRequests.h"
+#include "net/NetCommands.h"
+#include "net/NetIF.h"
+#include "tools/gate/Gate.h"
+#include "tools/gate/GateMessage.h"
+
+#include "support/ScopedLogDir.h"
+#include "support/WaitFor.h"
+
+#include <string>
+
+namespace gatesession {
+
+inline int Dispatch(const gixgate::GateMessage& message)
+{
+    const gixgate::Bytes frame = message.Frame();
+    return DispatchFuzzInput(*g_pNetIF, frame.data() + gixgate::kFrameHead, frame.size() - gixgate::kFrameHead);
+}
+
+inline bool Connect(const gixgate::Gate& gate)
+{
+    return CS_Connect("127.0.0.1", gate.Port(), 3000) && testsupport::WaitFor([] {
+               g_pNetIF->PeekPacket(0);
+               return g_pNetIF->IsConnected();
+           });
+}
+
+// Takes the gate's answers until the condition holds.
+template <typename Pred>
+bool PumpUntil(Pred pred)
+{
+    return testsupport::WaitFor([&] {
+        g_pNetIF->PeekPacket(0);
+        return pred();
+    });
+}
+
+// Logs in with the account and begins play with the character; the gate's
+// answers to the begin play are still to be pumped.
+inline bool LogInAndBeginPlay(gixgate::Gate& gate, const char* account, const char* password, const char* character)
+{
+    if (!Connect(gate))
+        return false;
+    g_Config.m_szMD5Pass[0] = '\0';
+    CS_Login(account, password, "");
+    if (!gate.WaitForCommand(CMD_CS_LOGIN))
+        return false;
+    if (!PumpUntil([] { return testsupport::ReadLog("select").find("NetLoginSuccess") != std::string::npos; }))
+        return false;
+    CS_BeginPlay(character);
+    return true;
+}
+
+} // namespace gatesession

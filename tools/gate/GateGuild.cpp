@@ -1,0 +1,411 @@
+// The test gate's guild world (GateGuild.h): the player's guild, its roster
+// and applicants, the guild list and the challenge board, and the answers
+// to the guild requests.
+#include "tools/gate/Gate.h"
+#include "tools/gate/GateGroup.h"
+#include "tools/gate/GateGuild.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace gixgate {
+namespace {
+
+constexpr uint16_t kBeginPlay = 433;
+constexpr uint16_t kGuildCreate = 401;
+constexpr uint16_t kGuildApply = 402;
+constexpr uint16_t kGuildApplyReplace = 403;
+constexpr uint16_t kGuildInfo = 404;
+constexpr uint16_t kGuildApprove = 405;
+constexpr uint16_t kGuildReject = 406;
+constexpr uint16_t kGuildKick = 407;
+constexpr uint16_t kGuildLeave = 408;
+constexpr uint16_t kGuildDisband = 409;
+constexpr uint16_t kGuildMotto = 410;
+constexpr uint16_t kGuildChallengeRaise = 411;
+constexpr uint16_t kGuildChallenge = 412;
+
+constexpr uint16_t kSystemText = 517;
+constexpr uint16_t kCreateForm = 901;
+constexpr uint16_t kGuildList = 902;
+constexpr uint16_t kApplyAnswer = 903;
+constexpr uint16_t kGuildInfoReply = 904;
+constexpr uint16_t kChallengeList = 905;
+constexpr uint16_t kMottoReply = 910;
+constexpr uint16_t kChaInfo = 913;
+constexpr uint16_t kRoster = 5030;
+
+constexpr uint8_t kRosterChunk = 1;
+constexpr uint8_t kRosterAdd = 2;
+constexpr uint8_t kRosterDel = 3;
+constexpr uint8_t kRosterOnline = 4;
+constexpr uint8_t kRosterOffline = 5;
+constexpr uint8_t kRosterClear = 6;
+constexpr size_t kChunkEntries = 20;
+constexpr uint8_t kListByName = 1;
+constexpr uint16_t kMemberMax = 40;
+constexpr uint16_t kLeaderFlag = 1;
+constexpr int kSlots = 3;
+
+struct Member {
+    uint32_t id = 0;
+    std::string name;
+    std::string motto;
+    std::string job;
+    uint16_t level = 0;
+    uint16_t icon = 0;
+    bool online = false;
+    bool leader = false;
+};
+
+struct Guild {
+    std::string name;
+    std::string leader;
+    std::string motto;
+    uint16_t members = 0;
+    uint64_t exp = 0;
+};
+
+struct Slot {
+    bool used = false;
+    bool closed = false;
+    std::string guild;
+    std::string challenger;
+    uint32_t money = 0;
+};
+
+Member FromPerson(const GateGuildPerson& person)
+{
+    return {person.id, person.name, person.motto, person.job, person.level, person.icon, person.online, false};
+}
+
+GateMessage& PutMember(GateMessage& message, const Member& member)
+{
+    return message.Byte(member.online ? 1 : 0)
+        .Long(member.id)
+        .String(member.name)
+        .String(member.motto)
+        .String(member.job)
+        .Short(member.level)
+        .Short(member.icon)
+        .Short(member.leader ? kLeaderFlag : 0);
+}
+
+GateMessage& PutLongLong(GateMessage& message, uint64_t value)
+{
+    return message.Long(static_cast<uint32_t>(value)).Long(static_cast<uint32_t>(value >> 32));
+}
+
+GateMessage SystemLine(const std::string& text)
+{
+    GateMessage line(kSystemText);
+    return line.Sequence(text.c_str(), text.size() + 1);
+}
+
+} // namespace
+
+struct Gate::GuildService {
+    std::mutex lock;
+    std::string selfName = "Anna";
+    // 0: the player is in no guild.
+    uint32_t ownId = kGateGuildID;
+    std::string motto = kGateGuildMotto;
+    std::string password = kGateGuildPassword;
+    std::vector<Member> members;
+    std::vector<Member> applicants;
+    std::map<uint32_t, Guild> guilds;
+    uint32_t nextId = kGateFoundedGuildID;
+    uint32_t appliedTo = 0;
+    uint32_t pendingApply = 0;
+    bool biddingOpen = true;
+    Slot slots[kSlots];
+
+    GuildService()
+    {
+        for (const GateGuildPerson& person : kGateGuildMembers)
+            members.push_back(FromPerson(person));
+        for (const GateGuildPerson& person : kGateGuildApplicants)
+            applicants.push_back(FromPerson(person));
+        guilds[kGateGuildID] = {kGateGuildName, "Anna", kGateGuildMotto, 7, 123456789012ull};
+        for (int i = 0; i < kGateOtherGuilds; ++i) {
+            const std::string name = "Crew " + std::string(1, static_cast<char>('A' + i));
+            guilds[static_cast<uint32_t>(101 + i)] = {name, "Captain " + name.substr(5), "",
+                                                     static_cast<uint16_t>(5 + i), 1000ull * static_cast<uint64_t>(i)};
+        }
+        slots[0] = {true, false, "Crew B", "Crew C", 5000000};
+    }
+
+    Member Self() const
+    {
+        Member self{kGroupSelfID, selfName, kGroupSelfMotto, "Newbie", 10, kGroupSelfIcon, true, true};
+        return self;
+    }
+    std::string OwnName() const
+    {
+        const auto found = guilds.find(ownId);
+        return found == guilds.end() ? std::string() : found->second.name;
+    }
+    // The whole roster in chunks of twenty: the header in the first.
+    std::vector<GateMessage> Roster() const
+    {
+        std::vector<Member> all{Self()};
+        all.insert(all.end(), members.begin(), members.end());
+        std::vector<GateMessage> chunks;
+        for (size_t start = 0;; start += kChunkEntries) {
+            GateMessage chunk(kRoster);
+            chunk.Byte(kRosterChunk);
+            if (start == 0)
+                chunk.Long(ownId).String(OwnName()).Long(0);
+            const size_t end = std::min(all.size(), start + kChunkEntries);
+            for (size_t i = start; i < end; ++i)
+                PutMember(chunk, all[i]);
+            chunks.push_back(chunk.Byte(static_cast<uint8_t>(end - start)));
+            if (end - start < kChunkEntries)
+                break;
+        }
+        return chunks;
+    }
+    GateMessage OwnLabels() const
+    {
+        return GateMessage(kChaInfo).Long(kGroupSelfID).Long(ownId).String(OwnName()).String(ownId ? motto : "");
+    }
+    std::vector<GateMessage> List() const
+    {
+        std::vector<GateMessage> chunks;
+        auto guild = guilds.begin();
+        while (true) {
+            GateMessage chunk(kGuildList);
+            chunk.Byte(kListByName);
+            uint8_t count = 0;
+            for (; guild != guilds.end() && count < kChunkEntries; ++guild, ++count) {
+                chunk.Long(guild->first).String(guild->second.name).String(guild->second.leader);
+                chunk.String(guild->second.motto).Short(guild->second.members);
+                PutLongLong(chunk, guild->second.exp);
+            }
+            chunks.push_back(chunk.Byte(count));
+            if (count < kChunkEntries)
+                return chunks;
+        }
+    }
+    GateMessage Info() const
+    {
+        GateMessage info(kGuildInfoReply);
+        info.Long(ownId).String(OwnName()).String(motto).Byte(0).Byte(0).String("Sea dogs");
+        info.Short(static_cast<uint16_t>(members.size() + 1)).Short(kMemberMax);
+        PutLongLong(info, 5000000000ull);
+        PutLongLong(info, ownId == kGateGuildID ? 123456789012ull : 0);
+        info.Long(0);
+        for (const Member& applicant : applicants)
+            info.Long(applicant.id).String(applicant.name).String(applicant.job).Short(applicant.level);
+        return info.Long(static_cast<uint32_t>(applicants.size()));
+    }
+    GateMessage Board() const
+    {
+        GateMessage board(kChallengeList);
+        board.Byte(biddingOpen ? 1 : 0);
+        for (const Slot& slot : slots) {
+            board.Byte(slot.used ? 1 : 0);
+            if (slot.used)
+                board.Byte(slot.closed ? 1 : 0).String(slot.guild).String(slot.challenger).Long(slot.money);
+        }
+        return board;
+    }
+    // The player leaves his guild: the roster is cleared and his labels go.
+    std::vector<GateMessage> EndMembership()
+    {
+        ownId = 0;
+        members.clear();
+        applicants.clear();
+        return {GateMessage(kRoster).Byte(kRosterClear), OwnLabels()};
+    }
+    std::vector<GateMessage> Found(const std::string& name, const std::string& newPassword)
+    {
+        const bool taken = std::any_of(guilds.begin(), guilds.end(),
+                                       [&](const auto& guild) { return guild.second.name == name; });
+        if (name.empty() || taken)
+            return {SystemLine("The guild name " + name + " is taken")};
+        std::vector<GateMessage> replies = EndMembership();
+        ownId = nextId++;
+        guilds[ownId] = {name, selfName, "", 1, 0};
+        motto.clear();
+        password = newPassword;
+        const std::vector<GateMessage> roster = Roster();
+        replies.insert(replies.end(), roster.begin(), roster.end());
+        replies.push_back(OwnLabels());
+        return replies;
+    }
+    std::vector<GateMessage> Apply(uint32_t id)
+    {
+        const auto guild = guilds.find(id);
+        if (guild == guilds.end())
+            return {};
+        if (appliedTo != 0 && appliedTo != id) {
+            pendingApply = id;
+            return {GateMessage(kApplyAnswer).String(guilds[appliedTo].name)};
+        }
+        appliedTo = id;
+        return {SystemLine("Applied to " + guild->second.name)};
+    }
+    Member* FindMember(uint32_t id)
+    {
+        const auto found = std::find_if(members.begin(), members.end(), [id](const Member& m) { return m.id == id; });
+        return found == members.end() ? nullptr : &*found;
+    }
+    std::vector<GateMessage> Approve(uint32_t id)
+    {
+        const auto found =
+            std::find_if(applicants.begin(), applicants.end(), [id](const Member& m) { return m.id == id; });
+        if (found == applicants.end())
+            return {};
+        Member joined = *found;
+        applicants.erase(found);
+        members.push_back(joined);
+        GateMessage added(kRoster);
+        added.Byte(kRosterAdd);
+        return {PutMember(added, joined)};
+    }
+    std::vector<GateMessage> Kick(uint32_t id)
+    {
+        const auto found = std::find_if(members.begin(), members.end(), [id](const Member& m) { return m.id == id; });
+        if (found == members.end())
+            return {};
+        members.erase(found);
+        return {GateMessage(kRoster).Byte(kRosterDel).Long(id)};
+    }
+    std::vector<GateMessage> Bid(uint8_t slotNumber, uint32_t money)
+    {
+        if (slotNumber < 1 || slotNumber > kSlots || ownId == 0)
+            return {};
+        Slot& slot = slots[slotNumber - 1];
+        if (slot.closed || money <= slot.money)
+            return {SystemLine("The bid is refused")};
+        slot = {true, false, OwnName(), selfName, money};
+        return {Board()};
+    }
+};
+
+void Gate::_InstallGuildHandlers()
+{
+    m_guild = std::make_shared<GuildService>();
+    GuildService* guild = m_guild.get();
+
+    Handler play = m_handlers[kBeginPlay];
+    m_handlers[kBeginPlay] = [guild, play](GatePacket& packet) {
+        GatePacket request = packet;
+        std::vector<GateMessage> replies = play ? play(packet) : std::vector<GateMessage>{};
+        if (replies.empty() || !IsSuccessfulBeginPlay(replies.front()))
+            return replies;
+        std::lock_guard<std::mutex> hold(guild->lock);
+        guild->selfName = request.String();
+        if (guild->ownId == 0)
+            return replies;
+        guild->guilds[guild->ownId].leader = guild->selfName;
+        const std::vector<GateMessage> roster = guild->Roster();
+        replies.insert(replies.end(), roster.begin(), roster.end());
+        replies.push_back(guild->OwnLabels());
+        return replies;
+    };
+
+    // Each answer under the guild's lock, with the request's fields.
+    const auto answer = [this, guild](uint16_t cmd, auto reply) {
+        m_handlers[cmd] = [guild, reply](GatePacket& packet) {
+            std::lock_guard<std::mutex> hold(guild->lock);
+            return reply(*guild, packet);
+        };
+    };
+    answer(kGuildCreate, [](GuildService& g, GatePacket& packet) {
+        if (packet.Byte() == 0)
+            return std::vector<GateMessage>{};
+        const std::string name = packet.String();
+        return g.Found(name, packet.String());
+    });
+    answer(kGuildApply, [](GuildService& g, GatePacket& packet) { return g.Apply(packet.Long()); });
+    answer(kGuildApplyReplace, [](GuildService& g, GatePacket& packet) {
+        if (packet.Byte() != 1 || g.pendingApply == 0)
+            return std::vector<GateMessage>{};
+        g.appliedTo = std::exchange(g.pendingApply, 0);
+        return std::vector<GateMessage>{SystemLine("Applied to " + g.guilds[g.appliedTo].name)};
+    });
+    answer(kGuildInfo, [](GuildService& g, GatePacket&) {
+        return g.ownId ? std::vector<GateMessage>{g.Info()} : std::vector<GateMessage>{};
+    });
+    answer(kGuildApprove, [](GuildService& g, GatePacket& packet) { return g.Approve(packet.Long()); });
+    answer(kGuildReject, [](GuildService& g, GatePacket& packet) {
+        const uint32_t id = packet.Long();
+        std::erase_if(g.applicants, [id](const Member& m) { return m.id == id; });
+        return std::vector<GateMessage>{};
+    });
+    answer(kGuildKick, [](GuildService& g, GatePacket& packet) { return g.Kick(packet.Long()); });
+    answer(kGuildLeave, [](GuildService& g, GatePacket&) {
+        return g.ownId ? g.EndMembership() : std::vector<GateMessage>{};
+    });
+    answer(kGuildDisband, [](GuildService& g, GatePacket& packet) {
+        if (g.ownId == 0)
+            return std::vector<GateMessage>{};
+        if (packet.String() != g.password)
+            return std::vector<GateMessage>{SystemLine("Wrong guild password")};
+        g.guilds.erase(g.ownId);
+        return g.EndMembership();
+    });
+    answer(kGuildMotto, [](GuildService& g, GatePacket& packet) {
+        if (g.ownId == 0)
+            return std::vector<GateMessage>{};
+        g.motto = packet.String();
+        g.guilds[g.ownId].motto = g.motto;
+        return std::vector<GateMessage>{GateMessage(kMottoReply).String(g.motto)};
+    });
+    for (uint16_t cmd : {kGuildChallengeRaise, kGuildChallenge})
+        answer(cmd, [](GuildService& g, GatePacket& packet) {
+            const uint8_t slot = packet.Byte();
+            return g.Bid(slot, packet.Long());
+        });
+}
+
+bool Gate::GuildOffersFounding(bool nameTyped) { return Send(GateMessage(kCreateForm).Byte(nameTyped ? 1 : 0)); }
+
+bool Gate::SendGuildList()
+{
+    std::vector<GateMessage> chunks;
+    {
+        std::lock_guard<std::mutex> hold(m_guild->lock);
+        chunks = m_guild->List();
+    }
+    return std::all_of(chunks.begin(), chunks.end(), [this](const GateMessage& chunk) { return Send(chunk); });
+}
+
+bool Gate::SendGuildChallengeBoard()
+{
+    GateMessage board(kChallengeList);
+    {
+        std::lock_guard<std::mutex> hold(m_guild->lock);
+        board = m_guild->Board();
+    }
+    return Send(board);
+}
+
+bool Gate::GuildMemberGoesOnline(uint32_t id, bool online)
+{
+    {
+        std::lock_guard<std::mutex> hold(m_guild->lock);
+        Member* member = m_guild->FindMember(id);
+        if (!member)
+            return false;
+        member->online = online;
+    }
+    return Send(GateMessage(kRoster).Byte(online ? kRosterOnline : kRosterOffline).Long(id));
+}
+
+std::vector<std::string> Gate::GuildListNames()
+{
+    std::lock_guard<std::mutex> hold(m_guild->lock);
+    std::vector<std::string> names;
+    for (const auto& [id, guild] : m_guild->guilds)
+        names.push_back(guild.name);
+    return names;
+}
+
+} // namespace gixgate

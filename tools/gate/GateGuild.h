@@ -1,0 +1,58 @@
+#pragma once
+// The test gate's guild world. The player's character plays as the leader
+// of the guild Gulls, whose roster of seven (the player, the mate of the
+// group service, the friends on shore and two more) the group service sends
+// when play begins, together with the guild's labels of the player (913).
+// Two players have applied to join it. Twenty-three other guilds stand in
+// the guild list, which the gate sends in chunks of twenty; a guild the
+// player founds joins it. The challenge board has its first slot taken.
+//
+// The gate answers the guild requests: founding (401) ends the membership
+// and makes the player the leader of the new guild; applying (402) to a
+// second guild asks (903) whether the application replaces the first, and
+// the answer (403) decides; 404 gets the guild's information and
+// applicants (904); approving (405) makes the applicant a member, rejecting
+// (406) drops him; kicking (407) removes a member; leaving (408) and
+// disbanding with the guild's password (409) end the membership; a motto
+// (410) comes back (910); a bid (411, 412) takes its slot and the board is
+// sent again (905).
+#include <cstdint>
+
+namespace gixgate {
+
+constexpr uint32_t kGateGuildID = 12;
+constexpr const char* kGateGuildName = "Gulls";
+constexpr const char* kGateGuildMotto = "Stay together";
+constexpr const char* kGateGuildPassword = "anchor";
+// The guilds of the list besides the player's own.
+constexpr int kGateOtherGuilds = 23;
+// The first id the gate gives a founded guild.
+constexpr uint32_t kGateFoundedGuildID = 500;
+
+struct GateGuildPerson {
+    uint32_t id;
+    const char* name;
+    const char* motto;
+    const char* job;
+    uint16_t level;
+    uint16_t icon;
+    bool online;
+};
+
+// The roster besides the player, in order; the mate and the shore friends
+// keep the ids of the group service.
+inline constexpr GateGuildPerson kGateGuildMembers[] = {
+    {9002, "Marlin", "Fair winds", "Sailor", 12, 2, true},
+    {9011, "Gull", "Gone fishing", "Fisher", 15, 3, false},
+    {9012, "Wren", "", "Newbie", 10, 4, false},
+    {9013, "Tern", "New in port", "Newbie", 11, 3, false},
+    {9021, "Skua", "First to the wreck and last to leave", "Explorer", 30, 2, true},
+    {9022, "Petrel", "", "Herbalist", 22, 1, false},
+};
+
+inline constexpr GateGuildPerson kGateGuildApplicants[] = {
+    {9031, "Puffin", "", "Newbie", 11, 1, true},
+    {9032, "Auk", "", "Fisher", 14, 1, true},
+};
+
+} // namespace gixgate

@@ -1,0 +1,23 @@
+#pragma once
+// The test gate's trade partner: Marco, the sailor in sight of the sample
+// map, trades with the player (trade kind 0). He accepts the player's
+// request (312) at once and asks himself on a test's word (812, which the
+// player's acceptance, 313, answers). When the trade opens (815) he puts a
+// sword of his own and a boat licence with its boat on his side, offers
+// 1,234,567 in money and locks his offer. The player's offers come back on
+// the player's side (316 -> 814, 319 -> 819), a lock (317) as 816, a
+// confirmation (318) as 817 of both sides and the result 7 (818), a cancel
+// (315) as 813 of the player.
+#include <cstdint>
+
+namespace gixgate {
+
+constexpr uint32_t kGateTradePartnerID = 2001;
+constexpr const char* kGateTradePartnerName = "Marco";
+constexpr uint32_t kGateTradeMoney = 1234567;
+// The partner's sword and the boat licence on his side of the trade.
+constexpr int16_t kGateTradeSword = 1;
+constexpr int16_t kGateTradeLicence = 3;
+constexpr const char* kGateTradeBoatName = "Sea Swallow";
+
+} // namespace gixgate
