@@ -2,11 +2,10 @@
 // and the explored-area mask.
 #include "net/ChatHandlers.h"
 #include "net/NetParsers.h"
-
-#include "base/LG.h"
 #include "net/TextHandlers.h"
 
 #include "app/CGameApp.h"
+#include "base/LG.h"
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
 #include "world/MoveValues.h"

@@ -135,7 +135,7 @@ inline constexpr const char* kGameWindowForms =
     // The invitation popups' templates.
     "for _, t in ipairs({{'frmAcceptFrnd', 'labFrnd'}, {'frmAcceptGroup', 'labGroup'}}) do\n"
     "  Hud(t[1], {{1, t[2] .. 'Name'}, {1, t[2]}, {2, 'btnYes'}, {2, 'btnNo'}, {2, 'btnClose'}})\n"
-    "end\n";
+    "end\n"
     // The guild challenge board and the guild list.
     "local pk = UI_CreateForm(\"frmGuildPK\", 0, 190, 200, 420, 132, 0, 1)\n"
     "for i = 0, 2 do\n"
