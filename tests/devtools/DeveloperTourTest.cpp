@@ -154,7 +154,11 @@ TEST_F(DeveloperTour, TabShowsTheMapEditorPanelAndAColourDragPaintsTiles)
     ASSERT_TRUE(panel.IsLoaded());
     ASSERT_TRUE(painted.IsLoaded());
     // The panel's title bar across the top right corner, and its catalogue.
-    EXPECT_GT(NewColourPixels(start, panel, 580, 0, 800, 24), 1000) << "the panel's title bar";
+    int changed = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 580; x < 800; ++x)
+            changed += start.At(x, y) != panel.At(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 1000) << "the panel's title bar over the minimap's corner";
     // The painted tiles cover several thousand pixels of the harbour left of
     // the panel; the cursor and the brush mark alone stay far below that.
     EXPECT_GT(NewColourPixels(panel, painted, 0, 300, 560, 600), 3000) << "the painted tiles";

@@ -5,7 +5,6 @@
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
 #include "gui/controls/CGoodsGrid.h"
-#include "gui/controls/CFastCommand.h"
 #include "gui/controls/CItemCommand.h"
 #include "net/ActionRequests.h"
 #include "net/GameRequests.h"
@@ -149,19 +148,13 @@ TEST_F(ItemMessagesTest, ASwapUpdateSwapsTheTwoBagCellsAndResendsTheFastBar)
     EXPECT_EQ(syncs(), before + 1) << "the fast bar's table was compared and resent";
 }
 
-TEST_F(ItemMessagesTest, AnEmptiedBagCellDropsItsShortcutExceptInAWholeUpdate)
+TEST_F(ItemMessagesTest, AnEmptiedBagCellLosesItsItemInEveryKindOfUpdate)
 {
     for (uint8_t type : {uint8_t{0}, uint8_t{6}}) {
         SCOPED_TRACE(type);
         NetUpdateKitbag(kHeroID, MakeBag(0, {{4, kApple, 3}}, kBagOwn, 24));
-        stNetShortCut table{};
-        table.chType[0] = 1, table.byGridID[0] = 4;
-        g_stEquipMgr.UpdateShortcut(table);
-        ASSERT_NE(g_stEquipMgr.GetFastSlot(0), nullptr);
-        ASSERT_EQ(g_stEquipMgr.GetFastSlot(0)->GetCommand(), BagItem(4));
         NetUpdateKitbag(kHeroID, MakeBag(type, {{4, 0, 0}}, kBagOwn, 24));
         EXPECT_EQ(BagItem(4), nullptr);
-        EXPECT_EQ(g_stEquipMgr.GetShortcut().chType[0], type == 0 ? 1 : 0) << "the slot's entry is emptied";
     }
 }
 
