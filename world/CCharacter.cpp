@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 CSkillRecord* CCharacter::s_pReadySkill = nullptr;
@@ -103,6 +104,17 @@ void StartSwingEffects(CCharacter& cha)
     }
 }
 
+// Points across the whole int range lie further apart than an int holds:
+// such values stop at the range's ends.
+int ClampToInt(double value)
+{
+    constexpr double kLowest = std::numeric_limits<int>::lowest();
+    constexpr double kHighest = std::numeric_limits<int>::max();
+    return value <= kLowest ? std::numeric_limits<int>::lowest()
+           : value >= kHighest ? std::numeric_limits<int>::max()
+                               : static_cast<int>(value);
+}
+
 } // namespace
 
 void PlaySoundAt(int soundId, int x, int y)
@@ -113,23 +125,23 @@ void PlaySoundAt(int soundId, int x, int y)
 
 int GetDistance(int x0, int y0, int x1, int y1)
 {
-    const int64_t dx = static_cast<int64_t>(x0) - x1;
-    const int64_t dy = static_cast<int64_t>(y0) - y1;
-    return static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+    const double dx = static_cast<double>(static_cast<int64_t>(x0) - x1);
+    const double dy = static_cast<double>(static_cast<int64_t>(y0) - y1);
+    return ClampToInt(std::sqrt(dx * dx + dy * dy));
 }
 
 void GetDistancePos(int x0, int y0, int x1, int y1, int distance, int& x, int& y)
 {
-    const float dx = static_cast<float>(x1 - x0);
-    const float dy = static_cast<float>(y1 - y0);
+    const float dx = static_cast<float>(static_cast<int64_t>(x1) - x0);
+    const float dy = static_cast<float>(static_cast<int64_t>(y1) - y0);
     const float length = std::sqrt(dx * dx + dy * dy);
     if (length <= 0.0f) {
         x = x0;
         y = y0;
         return;
     }
-    x = static_cast<int>(static_cast<float>(x0) + dx / length * static_cast<float>(distance));
-    y = static_cast<int>(static_cast<float>(y0) + dy / length * static_cast<float>(distance));
+    x = ClampToInt(static_cast<float>(x0) + dx / length * static_cast<float>(distance));
+    y = ClampToInt(static_cast<float>(y0) + dy / length * static_cast<float>(distance));
 }
 
 CCharacter::CCharacter()

@@ -13,6 +13,7 @@
 #include "world/MoveValues.h"
 
 #include <string>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -114,6 +115,19 @@ TEST(FillMoveInfo, SendsTheFirst32PointsAtTheirCellCentres)
     EXPECT_EQ(info.points[0].x, 1225);
     EXPECT_EQ(info.points[0].y, 25);
     EXPECT_EQ(info.points[31].x, 4325);
+}
+
+TEST(GetDistance, PointsAcrossTheWholeRangeStopAtTheLargestInt)
+{
+    constexpr int kLow = std::numeric_limits<int>::lowest();
+    constexpr int kHigh = std::numeric_limits<int>::max();
+    EXPECT_EQ(GetDistance(0, 0, 300, 400), 500);
+    EXPECT_EQ(GetDistance(kLow, kLow, kHigh, kHigh), kHigh);
+    int x = 0;
+    int y = 0;
+    GetDistancePos(kHigh, 0, kLow, 0, -kHigh, x, y);
+    EXPECT_EQ(x, kHigh) << "a step past the range's end stops there";
+    EXPECT_EQ(y, 0);
 }
 
 TEST(GetDistancePos, GoesTheDistanceTowardThePointCut)
