@@ -101,6 +101,8 @@ void CNpcTalkMgr::End()
 {
     m_pForm = nullptr;
     m_pMemo = nullptr;
+    // Help texts waiting for this window end with it.
+    m_HelpQueue.clear();
 }
 
 void CNpcTalkMgr::FrameMove(uint32_t tick)
