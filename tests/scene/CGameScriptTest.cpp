@@ -1,6 +1,8 @@
 #include "SceneTestDir.h"
 
 #include "app/CGameApp.h"
+#include "gui/core/CFormMgr.h"
+#include "gui/core/CGuiData.h"
 #include "scene/CGameScene.h"
 #include "scene/CGameScript.h"
 #include "support/SavedValue.h"
@@ -34,6 +36,10 @@ protected:
     {
         CGameApp::SetCurScene(nullptr);
         m_app.GetLuaCaller()->Exit();
+        // The sample scripts build forms and switch templates: the next test
+        // starts on the default list with none of them.
+        GUI::CFormMgr::I().Clear();
+        GUI::CGuiData::ClearAllGui();
         SceneTestDir::TearDown();
     }
 
