@@ -136,6 +136,12 @@ inline constexpr const char* kGameWindowForms =
     "for _, t in ipairs({{'frmAcceptFrnd', 'labFrnd'}, {'frmAcceptGroup', 'labGroup'}}) do\n"
     "  Hud(t[1], {{1, t[2] .. 'Name'}, {1, t[2]}, {2, 'btnYes'}, {2, 'btnNo'}, {2, 'btnClose'}})\n"
     "end\n"
+    // The HUD's four team frames.
+    "for n = 1, 4 do\n"
+    "  Hud('frmTeamMenber' .. n, {{7, 'proTeamMenber' .. n .. 'HP'}, {7, 'proTeamMenber' .. n .. 'SP'},\n"
+    "    {1, 'labMenber' .. n .. 'Name'}, {1, 'labFLv'}, {5, 'imgobj'}, {5, 'imgLeader'}, {17, 'd3dDown'},\n"
+    "    {17, 'd3dHead'}})\n"
+    "end\n"
     // The guild challenge board and the guild list.
     "local pk = UI_CreateForm(\"frmGuildPK\", 0, 190, 200, 420, 132, 0, 1)\n"
     "for i = 0, 2 do\n"
