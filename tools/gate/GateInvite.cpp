@@ -77,13 +77,22 @@ struct InviteWorld {
     }
 };
 
-// The team with the concerned member last.
-GateMessage TeamMessage(uint8_t kind, std::vector<Member> members, uint32_t concerned)
+// The team, leader first, with the concerned member last; a joiner who
+// leads a new team stays first.
+GateMessage TeamMessage(uint8_t kind, const std::vector<Member>& members, uint32_t concerned)
 {
-    std::stable_partition(members.begin(), members.end(), [concerned](const Member& m) { return m.id != concerned; });
-    GateMessage message(kTeamChange);
-    message.Byte(kind).Byte(static_cast<uint8_t>(members.size()));
+    std::vector<Member> ordered;
     for (const Member& m : members)
+        if (m.id != concerned)
+            ordered.push_back(m);
+    const auto it = std::find_if(members.begin(), members.end(), [concerned](const Member& m) { return m.id == concerned; });
+    if (it != members.end()) {
+        const bool leadsNewTeam = kind == kMemberJoined && it == members.begin();
+        ordered.insert(leadsNewTeam ? ordered.begin() : ordered.end(), *it);
+    }
+    GateMessage message(kTeamChange);
+    message.Byte(kind).Byte(static_cast<uint8_t>(ordered.size()));
+    for (const Member& m : ordered)
         message.Long(m.id).String(m.name).String(m.motto).Short(m.icon);
     return message;
 }
@@ -104,17 +113,32 @@ GateMessage Invitation(uint16_t cmd, const Member& inviter)
     return GateMessage(cmd).String(inviter.name).Long(inviter.id).Short(0);
 }
 
-// The deckhand joins: a new team with the player, or the player's team.
-std::vector<GateMessage> DeckhandJoins(InviteWorld& world, bool deckhandLeads)
+// The member joins: a new team with the player, or the player's team.
+std::vector<GateMessage> Joins(InviteWorld& world, const Member& member, bool leads)
 {
-    if (world.InTeam(kDeckhandID))
+    if (world.InTeam(member.id))
         return {};
     if (world.team.empty())
-        world.team = deckhandLeads ? std::vector<Member>{Deckhand(), world.Self()}
-                                   : std::vector<Member>{world.Self(), Deckhand()};
+        world.team = leads ? std::vector<Member>{member, world.Self()} : std::vector<Member>{world.Self(), member};
     else
-        world.team.push_back(Deckhand());
-    return {TeamMessage(kMemberJoined, world.team, kDeckhandID), StateMessage(Deckhand(), world.HP())};
+        world.team.push_back(member);
+    return {TeamMessage(kMemberJoined, world.team, member.id), StateMessage(member, world.HP())};
+}
+
+// The deckhand always, the mate only into a team the group service does not
+// know: one the deckhand is in.
+std::optional<Member> JoinerHere(const InviteWorld& world, uint32_t id)
+{
+    if (id == kDeckhandID)
+        return Deckhand();
+    if (id == kGroupMateID && !world.team.empty() && !world.InTeam(kGroupMateID))
+        return Mate();
+    return std::nullopt;
+}
+
+uint32_t IdOfName(const std::string& name)
+{
+    return name == kDeckhandName ? kDeckhandID : name == kGroupMateName ? kGroupMateID : 0;
 }
 
 std::vector<GateMessage> DeckhandBefriends(InviteWorld& world)
@@ -212,34 +236,37 @@ void InstallInviteHandlers(Gate& gate)
         return Replies{};
     });
     Take(gate, kTeamInvite, [world](GatePacket& request) -> std::optional<Replies> {
-        if (request.String() != kDeckhandName)
-            return std::nullopt;
+        const uint32_t id = IdOfName(request.String());
         std::lock_guard<std::mutex> hold(world->lock);
-        return DeckhandJoins(*world, false);
+        const std::optional<Member> joiner = JoinerHere(*world, id);
+        return joiner ? std::optional<Replies>(Joins(*world, *joiner, false)) : std::nullopt;
     });
     Take(gate, kTeamAccept, [world](GatePacket& request) -> std::optional<Replies> {
-        if (request.Long() != kDeckhandID)
-            return std::nullopt;
+        const uint32_t id = request.Long();
         std::lock_guard<std::mutex> hold(world->lock);
-        return DeckhandJoins(*world, true);
+        const std::optional<Member> joiner = JoinerHere(*world, id);
+        return joiner ? std::optional<Replies>(Joins(*world, *joiner, true)) : std::nullopt;
     });
     Wrap(gate, kTeamLeave, [world](GatePacket, const Replies& replies) {
         std::lock_guard<std::mutex> hold(world->lock);
         Replies more;
-        if (replies.empty() && world->InTeam(kDeckhandID))
-            more.push_back(TeamMessage(kMemberLeft, {Deckhand(), world->Self()}, kGroupSelfID));
+        if (replies.empty() && !world->team.empty())
+            more.push_back(TeamMessage(kMemberLeft, world->team, kGroupSelfID));
         world->team.clear();
         return more;
     });
+    // The group service's own two-person team is its to end.
     Take(gate, kTeamKick, [world](GatePacket& request) -> std::optional<Replies> {
         const uint32_t member = request.Long();
         std::lock_guard<std::mutex> hold(world->lock);
-        if (member == kGroupMateID)
-            world->team.clear();
-        if (member != kDeckhandID || !world->InTeam(kDeckhandID))
+        if (!world->InTeam(member))
             return std::nullopt;
-        GateMessage removed = TeamMessage(kMemberRemoved, world->team, kDeckhandID);
-        world->Remove(kDeckhandID);
+        if (!world->InTeam(kDeckhandID)) {
+            world->team.clear();
+            return std::nullopt;
+        }
+        GateMessage removed = TeamMessage(kMemberRemoved, world->team, member);
+        world->Remove(member);
         return Replies{removed};
     });
 
