@@ -33,8 +33,8 @@ constexpr uint16_t kTeamPkAnswer = 22;
 constexpr std::chrono::milliseconds kStepLimit(90000);
 
 // The login road of HudTourProgramTest; then frmHead at (240, 140) with its
-// style step ">" and "OK", the minimap's "Map" button, Escape for the big
-// map, and frmTeamPK at (150, 150) with "Fight".
+// style step ">" and "OK", the minimap's "Map" button, and frmTeamPK at
+// (150, 150), in front of the big map, with "Fight".
 const char kTour[] = R"(# into the harbour, then the map windows
 click 200 152
 wait 2
@@ -62,7 +62,6 @@ wait 20
 click 669 186
 wait 30
 shot maps-bigmap.bmp
-key Escape
 wait 40
 shot maps-pk.bmp
 click 350 346
