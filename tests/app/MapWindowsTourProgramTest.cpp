@@ -4,26 +4,16 @@
 // opens the big map, which asks for the map mask (18); the gate's team
 // challenge opens frmTeamPK and "Fight" answers it (22). Each window leaves
 // a screenshot.
-#include "GameFolderRun.h"
+#include "GateTour.h"
 
 #include "support/Pictures.h"
-#include "support/ScopedWorkDir.h"
-#include "support/SourceTree.h"
 #include "support/WaitFor.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateMapWindows.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <thread>
-
-using gamerun::Holds;
-using gamerun::RunLog;
 
 namespace {
 
@@ -32,26 +22,10 @@ constexpr uint16_t kMapMask = 18;
 constexpr uint16_t kTeamPkAnswer = 22;
 constexpr std::chrono::milliseconds kStepLimit(90000);
 
-// The login road of HudTourProgramTest; then frmHead at (240, 140) with its
+// After the login road: frmHead at (240, 140) with its
 // style step ">" and "OK", the minimap's "Map" button, and frmTeamPK at
 // (150, 150), in front of the big map, with "Fight".
-const char kTour[] = R"(# into the harbour, then the map windows
-click 200 152
-wait 2
-click 310 152
-wait 2
-type sailor
-click 400 260
-type sailor
-click 428 367
-waitlog connect 30000 OnConnect
-waitlog select 30000 NetLoginSuccess - CharNum:
-wait 20
-click 200 380
-wait 10
-click 204 550
-wait 60
-shot maps-world.bmp
+const char kTour[] = R"(shot maps-world.bmp
 wait 40
 shot maps-barber.bmp
 click 528 184
@@ -71,15 +45,9 @@ quit
 
 bool Exists(const char* file) { return std::filesystem::exists(file); }
 
-class MapWindowsTourProgram : public ::testing::Test {
+class MapWindowsTourProgram : public gamerun::GateTourProgram {
 protected:
-    void SetUp() override
-    {
-        gamerun::CopyGameFolder();
-        m_gate = std::make_unique<gixgate::Gate>(gamerun::SampleWorld());
-        ASSERT_TRUE(gamerun::PrepareSampleWorldRun(m_gate->Port())) << testsupport::ReadFile("gix.out");
-        std::ofstream("tour.txt") << kTour;
-    }
+    void SetUp() override { PrepareTour(kTour); }
 
     // The gate's side: the barber once the world is there, the challenge
     // once the big map was seen.
@@ -92,18 +60,6 @@ protected:
             return;
         m_gate->Send(gixgate::SampleTeamPkInvite());
     }
-
-    std::vector<gixgate::GatePacket> Received(uint16_t cmd)
-    {
-        std::vector<gixgate::GatePacket> packets;
-        for (const gixgate::GatePacket& packet : m_gate->Received())
-            if (packet.Cmd() == cmd)
-                packets.push_back(packet);
-        return packets;
-    }
-
-    const testsupport::ScopedWorkDir m_dir;
-    std::unique_ptr<gixgate::Gate> m_gate;
 };
 
 } // namespace
@@ -111,20 +67,14 @@ protected:
 TEST_F(MapWindowsTourProgram, TheBarberTheBigMapAndTheTeamChallengeShowInARealWindow)
 {
     std::thread gate([this] { DriveGate(); });
-    const int code = gamerun::RunInWindow({"startgame", "input:tour.txt"});
+    RunTour();
     gate.join();
-    if (code == gamerun::kNoXvfb)
-        GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_NE(code, gamerun::kNoDisplay);
-    EXPECT_EQ(code, 0) << testsupport::ReadFile("window-run.log");
-    EXPECT_TRUE(Holds(RunLog("input"), ": quit")) << RunLog("input");
+    if (IsSkipped() || HasFatalFailure())
+        return;
 
-    const char* shots[] = {"maps-world.bmp", "maps-barber.bmp", "maps-style.bmp", "maps-bigmap.bmp", "maps-pk.bmp"};
-    if (const char* keep = std::getenv("GIX_MAP_SHOTS"))
-        for (const char* shot : shots)
-            if (Exists(shot))
-                std::filesystem::copy_file(shot, std::filesystem::path(keep) / shot,
-                                           std::filesystem::copy_options::overwrite_existing);
+    const char* const shots[] = {"maps-world.bmp", "maps-barber.bmp", "maps-style.bmp", "maps-bigmap.bmp",
+                                 "maps-pk.bmp"};
+    KeepShots("GIX_MAP_SHOTS", shots);
     std::vector<gixgate::GatePacket> hair = Received(kUpdateHair);
     ASSERT_FALSE(hair.empty()) << "OK of the barber";
     EXPECT_NE(hair.front().Short(), 0) << "a style";

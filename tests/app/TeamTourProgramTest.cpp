@@ -3,50 +3,22 @@
 // the local chat, accepts both invitation popups, sees the two teammates'
 // frames on the HUD, their HP bars fall with the gate's states, and the
 // deckhand's frame goes when he leaves. Each step leaves a screenshot.
-#include "GameFolderRun.h"
+#include "GateTour.h"
 
 #include "support/Pictures.h"
-#include "support/ScopedWorkDir.h"
-#include "support/SourceTree.h"
-#include "tools/gate/Gate.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateInvite.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
-
-using gamerun::Holds;
-using gamerun::RunLog;
+#include <vector>
 
 namespace {
 
 constexpr uint16_t kTeamAccept = 6002;
 
-// The login road of HudTourProgramTest; then the say line of frmMain800
+// After the login road: the say line of frmMain800
 // (x 60..226, y 572..588), the deckhand's popup (the later one, at y 120)
 // and the mate's (at y 110) with their "Accept" buttons 66 pixels down.
-const char kTour[] = R"(# into the harbour, then the team
-click 200 152
-wait 2
-click 310 152
-wait 2
-type sailor
-click 400 260
-type sailor
-click 428 367
-waitlog connect 30000 OnConnect
-waitlog select 30000 NetLoginSuccess - CharNum:
-wait 20
-click 200 380
-wait 10
-click 204 550
-wait 60
-shot team-world.bmp
+const char kTour[] = R"(shot team-world.bmp
 click 140 580
 type team up
 key Return
@@ -84,49 +56,33 @@ int Changed(const testsupport::BmpImage& a, const testsupport::BmpImage& b, int 
     return changed;
 }
 
-class TeamTourProgram : public ::testing::Test {
+class TeamTourProgram : public gamerun::GateTourProgram {
 protected:
-    void SetUp() override
-    {
-        gamerun::CopyGameFolder();
-        m_gate = std::make_unique<gixgate::Gate>(gamerun::SampleWorld());
-        ASSERT_TRUE(gamerun::PrepareSampleWorldRun(m_gate->Port())) << testsupport::ReadFile("gix.out");
-        std::ofstream("tour.txt") << kTour;
-    }
+    void SetUp() override { PrepareTour(kTour); }
 
     std::vector<uint32_t> Accepted()
     {
         std::vector<uint32_t> inviters;
-        for (gixgate::GatePacket packet : m_gate->Received())
-            if (packet.Cmd() == kTeamAccept)
-                inviters.push_back(packet.Long());
+        for (gixgate::GatePacket packet : Received(kTeamAccept))
+            inviters.push_back(packet.Long());
         return inviters;
     }
-
-    const testsupport::ScopedWorkDir m_dir;
-    std::unique_ptr<gixgate::Gate> m_gate;
 };
 
 } // namespace
 
 TEST_F(TeamTourProgram, TheTeamFramesShowTheGatesPlayersInARealWindow)
 {
-    const int code = gamerun::RunInWindow({"startgame", "input:tour.txt"});
-    if (code == gamerun::kNoXvfb)
-        GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_NE(code, gamerun::kNoDisplay);
-    EXPECT_EQ(code, 0) << testsupport::ReadFile("window-run.log");
-    EXPECT_TRUE(Holds(RunLog("input"), ": quit")) << RunLog("input");
+    RunTour();
+    if (IsSkipped() || HasFatalFailure())
+        return;
     EXPECT_EQ(Accepted(), (std::vector<uint32_t>{gixgate::kDeckhandID, gixgate::kGroupMateID}))
         << "both popups' Accept";
 
     // A developer who sets the variable keeps the screenshots there.
-    const char* shots[] = {"team-world.bmp", "team-invites.bmp", "team-frames.bmp", "team-hp.bmp", "team-left.bmp"};
-    if (const char* keep = std::getenv("GIX_TEAM_SHOTS"))
-        for (const char* shot : shots)
-            if (std::filesystem::exists(shot))
-                std::filesystem::copy_file(shot, std::filesystem::path(keep) / shot,
-                                           std::filesystem::copy_options::overwrite_existing);
+    const char* const shots[] = {"team-world.bmp", "team-invites.bmp", "team-frames.bmp", "team-hp.bmp",
+                                 "team-left.bmp"};
+    KeepShots("GIX_TEAM_SHOTS", shots);
     const testsupport::BmpImage world("team-world.bmp");
     const testsupport::BmpImage invites("team-invites.bmp");
     const testsupport::BmpImage frames("team-frames.bmp");
