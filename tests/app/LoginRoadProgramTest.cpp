@@ -128,7 +128,8 @@ quit
 
 // In the world with the sample account's character: "Bye" on the welcome
 // page, then the say line: the trigger of the gate's message box, whose "OK"
-// closes it, and the trigger of the sailor's expression.
+// closes it, and the trigger of the sailor's expression; then the mouse on
+// the sailor shows his name line with his motto and his guild line.
 const std::string kServerTexts = kLogin + R"(wait 20
 click 200 420
 wait 10
@@ -153,16 +154,27 @@ type smile
 key Return
 wait 30
 shot smile.bmp
+move 520 290
+wait 10
+shot names.bmp
 quit
 )";
 
-int PixelsApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b)
+// The pixels that differ between two shots inside the rectangle, right and
+// bottom edges excluded.
+int PixelsApartIn(const testsupport::BmpImage& a, const testsupport::BmpImage& b, int left, int top, int right,
+                  int bottom)
 {
     int apart = 0;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
             apart += a.At(x, y) != b.At(x, y) ? 1 : 0;
     return apart;
+}
+
+int PixelsApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b)
+{
+    return PixelsApartIn(a, b, 0, 0, a.Width(), a.Height());
 }
 
 class LoginRoadProgram : public ::testing::Test {
@@ -241,6 +253,21 @@ protected:
         EXPECT_GT(std::abs(stands.x - map.x) + std::abs(stands.y - map.y), kWalkedAtLeast) << "the walk left the entry";
     }
 
+    // The program run in a real window with the input script in the file.
+    static int RunScriptInWindow(const char* file, const std::string& script)
+    {
+        std::ofstream(file) << script;
+        return gamerun::RunInWindow({"startgame", std::string("input:") + file});
+    }
+
+    // The window came up and the script ran to its quit.
+    static void ExpectAWholeRun(int code)
+    {
+        ASSERT_NE(code, gamerun::kNoDisplay);
+        EXPECT_EQ(code, 0) << testsupport::ReadFile("window-run.log");
+        EXPECT_TRUE(Holds(RunLog("input"), ": quit")) << RunLog("input");
+    }
+
     // Each shot shows something and differs from the one before it.
     static void ExpectShots(const std::vector<const char*>& shots)
     {
@@ -262,6 +289,13 @@ protected:
     static constexpr int kBoxRight = 500;
     static constexpr int kBoxTop = 260;
     static constexpr int kBoxBottom = 340;
+    // Where the sailor's name and guild lines stand over his head, and the
+    // pixels their texts change at least.
+    static constexpr int kSailorLinesLeft = 440;
+    static constexpr int kSailorLinesRight = 600;
+    static constexpr int kSailorLinesTop = 245;
+    static constexpr int kSailorLinesBottom = 278;
+    static constexpr int kTextPixels = 200;
     static constexpr uint16_t kLocalSay = 1;
     static constexpr uint16_t kWorldSay = 6402;
     static constexpr uint16_t kLoginCommand = 431;
@@ -304,13 +338,10 @@ TEST_F(LoginRoadProgram, ShowsEveryStepInARealWindow)
 
 TEST_F(LoginRoadProgram, ChatsAndUsesEscInTheWorldInARealWindow)
 {
-    std::ofstream("chat.txt") << kChat;
-    const int code = gamerun::RunInWindow({"startgame", "input:chat.txt"});
+    const int code = RunScriptInWindow("chat.txt", kChat);
     if (code == gamerun::kNoXvfb)
         GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_NE(code, gamerun::kNoDisplay);
-    EXPECT_EQ(code, 0) << testsupport::ReadFile("window-run.log");
-    EXPECT_TRUE(Holds(RunLog("input"), ": quit")) << RunLog("input");
+    ExpectAWholeRun(code);
     std::optional<gixgate::GatePacket> say = m_gate->WaitForCommand(kLocalSay);
     ASSERT_TRUE(say.has_value()) << "the local line";
     EXPECT_EQ(say->String(), "lines");
@@ -328,22 +359,22 @@ TEST_F(LoginRoadProgram, ChatsAndUsesEscInTheWorldInARealWindow)
 
 TEST_F(LoginRoadProgram, ShowsTheServersMessageBoxAndAnExpressionInARealWindow)
 {
-    std::ofstream("texts.txt") << kServerTexts;
-    const int code = gamerun::RunInWindow({"startgame", "input:texts.txt"});
+    const int code = RunScriptInWindow("texts.txt", kServerTexts);
     if (code == gamerun::kNoXvfb)
         GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_NE(code, gamerun::kNoDisplay);
-    EXPECT_EQ(code, 0) << testsupport::ReadFile("window-run.log");
-    EXPECT_TRUE(Holds(RunLog("input"), ": quit")) << RunLog("input");
+    ExpectAWholeRun(code);
     EXPECT_TRUE(Holds(RunLog("marco+2001"), "\xb1\xed\xc7\xe9 3")) << "the sailor's expression";
     EXPECT_EQ(RunLog("error"), "");
     ExpectShots({"heads.bmp", "box.bmp", "closed.bmp", "smile.bmp"});
     // The box stands in the middle of the screen until its "OK".
     const testsupport::BmpImage box("box.bmp");
     const testsupport::BmpImage closed("closed.bmp");
-    int boxApart = 0;
-    for (int y = kBoxTop; y < kBoxBottom; ++y)
-        for (int x = kBoxLeft; x < kBoxRight; ++x)
-            boxApart += box.At(x, y) != closed.At(x, y) ? 1 : 0;
-    EXPECT_GT(boxApart, (kBoxRight - kBoxLeft) * (kBoxBottom - kBoxTop) / 2) << "OK closed the box";
+    EXPECT_GT(PixelsApartIn(box, closed, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom),
+              (kBoxRight - kBoxLeft) * (kBoxBottom - kBoxTop) / 2)
+        << "OK closed the box";
+    const testsupport::BmpImage smile("smile.bmp");
+    const testsupport::BmpImage names("names.bmp");
+    EXPECT_GT(PixelsApartIn(smile, names, kSailorLinesLeft, kSailorLinesTop, kSailorLinesRight, kSailorLinesBottom),
+              kTextPixels)
+        << "the sailor's name and guild lines";
 }
