@@ -53,6 +53,13 @@ gixgate::GateOptions SampleWorld()
     return options;
 }
 
+SampleGate::SampleGate()
+{
+    const gixgate::GateOptions options = SampleWorld();
+    gate = std::make_unique<gixgate::Gate>(options);
+    play = gixgate::InstallPlay(*gate, options.map);
+}
+
 int RunToTheEnd(const std::vector<std::string>& args)
 {
     return testsupport::WaitChild(testsupport::StartChild(GIX_PROGRAM, args, kHeadless, "gix.out"), kStartDeadline);

@@ -1,14 +1,14 @@
 #pragma once
 // Runs of the whole program, as a player starts it, in a copy of the
 // project's game folder in the current folder, and what its logs say.
+#include "tools/gate/Gate.h"
+#include "tools/gate/GateFight.h"
+
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
-
-namespace gixgate {
-struct GateOptions;
-} // namespace gixgate
 
 namespace gamerun {
 
@@ -39,6 +39,13 @@ int RunInWindow(const std::vector<std::string>& args);
 std::string RunLog(const std::string& channel);
 // The options of the sample world of ./run.sh, on a free port.
 gixgate::GateOptions SampleWorld();
+// The gate of ./run.sh in this process: the sample world on a free port,
+// with the gixgate program's bag, walks and fights.
+struct SampleGate {
+    SampleGate();
+    std::unique_ptr<gixgate::Gate> gate;
+    gixgate::GatePlay play;
+};
 bool Holds(const std::string& text, const std::string& part);
 
 } // namespace gamerun

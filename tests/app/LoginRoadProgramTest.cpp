@@ -1,8 +1,10 @@
 // The login road of the whole program against the test gate's sample world,
 // driven by an input script: the region and server, the sample account's
 // login, its character list, a character created in the creation scene and
-// played into the world; headless, and in a real window with screenshots.
-// In the world, the say line and the chat box against the gate's lines.
+// played into the world, a walk by a click on the ground and the logout as
+// the program quits; headless, and in a real window with screenshots. The
+// gate is the one ./run.sh starts, with the gixgate program's walks. In the
+// world, the say line and the chat box against the gate's lines.
 #include "GameFolderRun.h"
 
 #include "support/Pictures.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -74,6 +77,12 @@ click 204 550
 waitlog entermap 30000 harbor
 wait 60
 shot world.bmp
+click 548 474
+wait 10
+click 280 300
+waitlog Skipper+1001 30000 ===Recieve(Move)
+wait 60
+shot walked.bmp
 quit
 )";
 
@@ -117,13 +126,55 @@ shot closed.bmp
 quit
 )";
 
-int PixelsApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b)
+// In the world with the sample account's character: "Bye" on the welcome
+// page, then the say line: the trigger of the gate's message box, whose "OK"
+// closes it, and the trigger of the sailor's expression; then the mouse on
+// the sailor shows his name line with his motto and his guild line.
+const std::string kServerTexts = kLogin + R"(wait 20
+click 200 420
+wait 10
+click 204 550
+waitlog entermap 30000 harbor
+wait 60
+click 548 474
+wait 10
+shot heads.bmp
+click 140 579
+wait 2
+type message
+key Return
+wait 20
+shot box.bmp
+click 395 330
+wait 10
+shot closed.bmp
+click 140 579
+wait 2
+type smile
+key Return
+wait 30
+shot smile.bmp
+move 520 290
+wait 10
+shot names.bmp
+quit
+)";
+
+// The pixels that differ between two shots inside the rectangle, right and
+// bottom edges excluded.
+int PixelsApartIn(const testsupport::BmpImage& a, const testsupport::BmpImage& b, int left, int top, int right,
+                  int bottom)
 {
     int apart = 0;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
             apart += a.At(x, y) != b.At(x, y) ? 1 : 0;
     return apart;
+}
+
+int PixelsApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b)
+{
+    return PixelsApartIn(a, b, 0, 0, a.Width(), a.Height());
 }
 
 class LoginRoadProgram : public ::testing::Test {
@@ -131,29 +182,90 @@ protected:
     void SetUp() override
     {
         gamerun::CopyGameFolder();
-        m_gate = std::make_unique<gixgate::Gate>(gamerun::SampleWorld());
+        m_sample = std::make_unique<gamerun::SampleGate>();
+        m_gate = m_sample->gate.get();
         ASSERT_TRUE(gamerun::PrepareSampleWorldRun(m_gate->Port())) << testsupport::ReadFile("gix.out");
         std::ofstream("road.txt") << kRoad;
     }
 
     // What every run of the road must show: the sample account's login
-    // with its one character, and the creation scene's city map reached.
+    // with its one character, the creation scene's city map reached, the
+    // new character played into the harbour and walked where the click
+    // was, and the logout as the program quits.
     void ExpectTheRoad()
     {
         EXPECT_FALSE(m_gate->Challenge().empty()) << "the gate took a session and sent its challenge";
-        EXPECT_TRUE(m_gate->WaitForCommand(kLoginCommand).has_value()) << "the login request";
+        EXPECT_TRUE(m_gate->WaitForCommand(kLogoutCommand).has_value()) << "the logout";
+        EXPECT_EQ(RequestsInOrder(), "431 435 433 6:1 432");
         const std::string select = RunLog("select");
         EXPECT_TRUE(Holds(select, "NetLoginSuccess - CharNum:1")) << select;
-        EXPECT_TRUE(m_gate->WaitForCommand(kNewChaCommand).has_value()) << "the creation request";
         EXPECT_TRUE(Holds(select, "NetNewCha - Errno:0")) << select;
-        EXPECT_TRUE(m_gate->WaitForCommand(kBeginPlayCommand).has_value()) << "the new character played";
         EXPECT_TRUE(Holds(RunLog("entermap"), "harbor"));
         const auto account = m_gate->Account("sailor");
         ASSERT_TRUE(account.has_value());
         EXPECT_EQ(account->characters.back().name, "Skipper") << "the new character is the account's";
+        ExpectTheWalk();
         const std::string input = RunLog("input");
         EXPECT_TRUE(Holds(input, ": quit")) << input;
         EXPECT_EQ(RunLog("error"), "");
+    }
+
+    // The account requests and walks the gate recorded, in their order:
+    // the walk as "6:1".
+    std::string RequestsInOrder()
+    {
+        std::string order;
+        for (gixgate::GatePacket packet : m_gate->Received()) {
+            std::string request;
+            if (packet.Cmd() == kActionCommand) {
+                packet.Long();
+                packet.Long();
+                if (packet.Byte() == kWalkKind)
+                    request = "6:1";
+            } else if (packet.Cmd() >= kLoginCommand && packet.Cmd() <= kNewChaCommand) {
+                request = std::to_string(packet.Cmd());
+            }
+            if (!request.empty())
+                order += (order.empty() ? "" : " ") + request;
+        }
+        return order;
+    }
+
+    // The character's move came back, and the gate holds it at the last
+    // point of the walk the click asked for, away from the entry point.
+    void ExpectTheWalk()
+    {
+        EXPECT_TRUE(Holds(RunLog("skipper+1001"), "===Recieve(Move)")) << "the main character's move result";
+        std::vector<gixgate::GatePoint> path;
+        for (gixgate::GatePacket packet : m_gate->Received()) {
+            if (packet.Cmd() != kActionCommand)
+                continue;
+            packet.Long();
+            packet.Long();
+            if (packet.Byte() == kWalkKind)
+                path = gixgate::ReadPath(packet);
+        }
+        ASSERT_FALSE(path.empty()) << "the walk's points";
+        const gixgate::GatePoint stands = m_sample->play.fight->PlayerPos();
+        EXPECT_EQ(stands.x, path.back().x);
+        EXPECT_EQ(stands.y, path.back().y);
+        const gixgate::GateMap map = gixgate::MakeSampleMap();
+        EXPECT_GT(std::abs(stands.x - map.x) + std::abs(stands.y - map.y), kWalkedAtLeast) << "the walk left the entry";
+    }
+
+    // The program run in a real window with the input script in the file.
+    static int RunScriptInWindow(const char* file, const std::string& script)
+    {
+        std::ofstream(file) << script;
+        return gamerun::RunInWindow({"startgame", std::string("input:") + file});
+    }
+
+    // The window came up and the script ran to its quit.
+    static void ExpectAWholeRun(int code)
+    {
+        ASSERT_NE(code, gamerun::kNoDisplay);
+        EXPECT_EQ(code, 0) << testsupport::ReadFile("window-run.log");
+        EXPECT_TRUE(Holds(RunLog("input"), ": quit")) << RunLog("input");
     }
 
     // Each shot shows something and differs from the one before it.
@@ -165,19 +277,38 @@ protected:
             ASSERT_TRUE(image.IsLoaded()) << shot;
             EXPECT_GT(image.CountOtherThan(image.At(0, 0), 0, 0, image.Width(), image.Height()), 1000)
                 << shot << " is not blank";
-            if (previous.IsLoaded())
+            if (previous.IsLoaded()) {
                 EXPECT_GT(PixelsApart(image, previous), 1000) << shot << " differs from the step before";
+            }
             previous = image;
         }
     }
 
+    // The message box of the gate's text, as the box form centres it.
+    static constexpr int kBoxLeft = 300;
+    static constexpr int kBoxRight = 500;
+    static constexpr int kBoxTop = 260;
+    static constexpr int kBoxBottom = 340;
+    // Where the sailor's name and guild lines stand over his head, and the
+    // pixels their texts change at least.
+    static constexpr int kSailorLinesLeft = 440;
+    static constexpr int kSailorLinesRight = 600;
+    static constexpr int kSailorLinesTop = 245;
+    static constexpr int kSailorLinesBottom = 278;
+    static constexpr int kTextPixels = 200;
     static constexpr uint16_t kLocalSay = 1;
     static constexpr uint16_t kWorldSay = 6402;
     static constexpr uint16_t kLoginCommand = 431;
-    static constexpr uint16_t kBeginPlayCommand = 433;
     static constexpr uint16_t kNewChaCommand = 435;
+    static constexpr uint16_t kLogoutCommand = 432;
+    static constexpr uint16_t kActionCommand = 6;
+    static constexpr uint8_t kWalkKind = 1;
+    // Centimetres.
+    static constexpr int32_t kWalkedAtLeast = 100;
     const testsupport::ScopedWorkDir m_dir;
-    std::unique_ptr<gixgate::Gate> m_gate;
+    // Made in the copied game folder, whose scripts the gate reads.
+    std::unique_ptr<gamerun::SampleGate> m_sample;
+    gixgate::Gate* m_gate = nullptr;
 };
 
 } // namespace
@@ -197,7 +328,7 @@ TEST_F(LoginRoadProgram, ShowsEveryStepInARealWindow)
     EXPECT_EQ(code, 0) << testsupport::ReadFile("window-run.log");
     ExpectTheRoad();
     ExpectShots({"login.bmp", "select.bmp", "create.bmp", "found.bmp", "city.bmp", "question.bmp", "created.bmp",
-                 "world.bmp"});
+                 "world.bmp", "walked.bmp"});
     // The choice form stands at the right of the creation stage; the city
     // map in the middle.
     const testsupport::BmpImage create("create.bmp");
@@ -207,13 +338,10 @@ TEST_F(LoginRoadProgram, ShowsEveryStepInARealWindow)
 
 TEST_F(LoginRoadProgram, ChatsAndUsesEscInTheWorldInARealWindow)
 {
-    std::ofstream("chat.txt") << kChat;
-    const int code = gamerun::RunInWindow({"startgame", "input:chat.txt"});
+    const int code = RunScriptInWindow("chat.txt", kChat);
     if (code == gamerun::kNoXvfb)
         GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_NE(code, gamerun::kNoDisplay);
-    EXPECT_EQ(code, 0) << testsupport::ReadFile("window-run.log");
-    EXPECT_TRUE(Holds(RunLog("input"), ": quit")) << RunLog("input");
+    ExpectAWholeRun(code);
     std::optional<gixgate::GatePacket> say = m_gate->WaitForCommand(kLocalSay);
     ASSERT_TRUE(say.has_value()) << "the local line";
     EXPECT_EQ(say->String(), "lines");
@@ -227,4 +355,26 @@ TEST_F(LoginRoadProgram, ChatsAndUsesEscInTheWorldInARealWindow)
     const testsupport::BmpImage closed("closed.bmp");
     EXPECT_EQ(closed.At(140, 579), filtered.At(140, 579)) << "the say line stays through Esc";
     EXPECT_EQ(closed.At(700, 100), filtered.At(700, 100)) << "the minimap stays through Esc";
+}
+
+TEST_F(LoginRoadProgram, ShowsTheServersMessageBoxAndAnExpressionInARealWindow)
+{
+    const int code = RunScriptInWindow("texts.txt", kServerTexts);
+    if (code == gamerun::kNoXvfb)
+        GTEST_SKIP() << "Xvfb is not installed";
+    ExpectAWholeRun(code);
+    EXPECT_TRUE(Holds(RunLog("marco+2001"), "\xb1\xed\xc7\xe9 3")) << "the sailor's expression";
+    EXPECT_EQ(RunLog("error"), "");
+    ExpectShots({"heads.bmp", "box.bmp", "closed.bmp", "smile.bmp"});
+    // The box stands in the middle of the screen until its "OK".
+    const testsupport::BmpImage box("box.bmp");
+    const testsupport::BmpImage closed("closed.bmp");
+    EXPECT_GT(PixelsApartIn(box, closed, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom),
+              (kBoxRight - kBoxLeft) * (kBoxBottom - kBoxTop) / 2)
+        << "OK closed the box";
+    const testsupport::BmpImage smile("smile.bmp");
+    const testsupport::BmpImage names("names.bmp");
+    EXPECT_GT(PixelsApartIn(smile, names, kSailorLinesLeft, kSailorLinesTop, kSailorLinesRight, kSailorLinesBottom),
+              kTextPixels)
+        << "the sailor's name and guild lines";
 }

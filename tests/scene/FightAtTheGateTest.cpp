@@ -2,18 +2,24 @@
 // the player's walk request comes back as the gate's move result and the
 // main character walks there over the frames; its attacks on the map's
 // monster come back as skill results until the monster dies, and the
-// monster strikes back meanwhile.
+// monster strikes back meanwhile. The monster's drop shows as it dies, and
+// the player picks it up into the bag.
 #include "LoginSceneFixture.h"
 
+#include "gui/controls/CGoodsGrid.h"
+#include "gui/controls/CItemCommand.h"
 #include "platform/Tick.h"
 #include "scene/CWorldScene.h"
+#include "tables/CItemRecordSet.h"
 #include "tables/CSkillRecord.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateFight.h"
 #include "tools/gate/GateWorld.h"
 #include "ui/CBoatMgr.h"
+#include "ui/CEquipMgr.h"
 #include "world/CActor.h"
 #include "world/CCharacter.h"
+#include "world/CSceneItem.h"
 #include "world/SChaAttr.h"
 
 #include <cstdlib>
@@ -56,10 +62,11 @@ protected:
 
 } // namespace
 
-TEST_F(FightAtTheGateTest, ThePlayerWalksToThePointAndFightsTheMonsterUntilItDies)
+TEST_F(FightAtTheGateTest, ThePlayerWalksFightsTheMonsterUntilItDiesAndPicksUpItsDrop)
 {
     gixgate::Gate gate(m_options);
-    std::shared_ptr<gixgate::GateFight> fight = gixgate::GateFight::Install(gate, m_options.map);
+    const gixgate::GatePlay play = gixgate::InstallPlay(gate, m_options.map);
+    const std::shared_ptr<gixgate::GateFight>& fight = play.fight;
     ASSERT_TRUE(EnterWorldAtGate(gate.Port(), "captain", "captain", "Anna"));
     CCharacter* anna = CGameScene::GetMainCha();
     CCharacter* wolf = nullptr;
@@ -87,4 +94,19 @@ TEST_F(FightAtTheGateTest, ThePlayerWalksToThePointAndFightsTheMonsterUntilItDie
     EXPECT_EQ(wolf->GetChaAttr().Get(SChaAttr::kHP), 0);
     EXPECT_LT(fight->PlayerHP(), 200) << "the wolf struck back";
     EXPECT_TRUE(RunFramesUntil([&] { return anna->GetChaAttr().Get(SChaAttr::kHP) == fight->PlayerHP(); }));
+
+    const uint32_t dropId = fight->Drop().worldId;
+    EXPECT_TRUE(fight->IsDropOnGround()) << "the gate sent the drop";
+    CSceneItem* drop = nullptr;
+    ASSERT_TRUE(RunFramesUntil([&] { return (drop = World()->SearchItemByID(dropId)) != nullptr && !drop->IsHide(); }))
+        << "the drop shows once the wolf's death actions ran: " << (drop ? "it stays hidden" : "it never came");
+    ASSERT_TRUE(World()->GetMouseDownCtrl().ActPickItem(anna, drop, true));
+    EXPECT_TRUE(RunFramesUntil([&] { return World()->SearchItemByID(dropId) == nullptr; })) << "taken from the ground";
+    EXPECT_FALSE(fight->IsDropOnGround());
+    GUI::CGoodsGrid* bag = g_stEquipMgr.GetGoodsGrid();
+    ASSERT_TRUE(bag);
+    EXPECT_TRUE(RunFramesUntil([&] {
+        auto* item = dynamic_cast<GUI::CItemCommand*>(bag->GetItem(0));
+        return item && item->GetItemInfo() && item->GetItemInfo()->nID == fight->Drop().itemId;
+    })) << "the drop fills the bag's first free cell";
 }

@@ -199,3 +199,14 @@ TEST_F(GateFightTest, OtherKindsGoToTheHandlerInstalledBefore)
     EXPECT_EQ(replies[0].Cmd(), 999);
     EXPECT_EQ(Request(Action(19).Short(0).Short(0))[0].Cmd(), 508);
 }
+
+TEST_F(GateFightTest, APickUpOfNothingOnTheGroundIsRefused)
+{
+    std::vector<GatePacket> replies = Request(Action(8).Long(m_fight->Drop().worldId).Long(1));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].Cmd(), 520);
+    replies[0].Long();
+    EXPECT_EQ(replies[0].Byte(), 8);
+    EXPECT_EQ(replies[0].Byte(), GateFight::kRefusedNoItem);
+    EXPECT_EQ(m_fight->Drop().sourceId, m_fight->MonsterID()) << "the monster's drop, shown by its death";
+}

@@ -295,6 +295,8 @@ TEST(GateChat, ALocalSayComesBackAndATriggerFollowsWithItsLines)
         {"gate = { chat_triggers = { go = { { text = 'hi' } } } }", false},
         {"gate = { chat_triggers = { go = 5 } }", false},
         {"gate = { chat_triggers = 'go' }", false},
+        {"gate = { chat_triggers = { go = { { cmd = 521, value = 2 } } } }", true},
+        {"gate = { chat_triggers = { go = { { cmd = 521, value = 'two' } } } }", false},
         {"gate = { accounts = { a = { characters = { { name = 'Bo', gm = 300 } } } } }", false},
     };
     for (const auto& c : kCases) {
@@ -336,4 +338,47 @@ TEST(GateChat, ALocalSayComesBackAndATriggerFollowsWithItsLines)
     client.Send(GateMessage(6400).String("not a GM").Frame());
     client.Send(GateMessage(1).String("after").Frame());
     EXPECT_EQ(GatePacket(client.NextFrame()).Cmd(), 501) << "no GM line without a GM character playing";
+}
+
+TEST(GateChat, TheServersTextsAndBroadcastsFollowTheirTriggers)
+{
+    gixgate::GateOptions options;
+    std::string error;
+    ASSERT_TRUE(gixgate::LoadGateWorld(GIX_SOURCE_DIR + "/tools/gate/world.lua", options, error)) << error;
+    options.scheduleMs = 0;
+    Gate gate(options);
+    RawClient client(gate.Port());
+    ASSERT_TRUE(client.IsConnected());
+    ASSERT_EQ(GatePacket(client.NextFrame()).Cmd(), 940);
+    const auto said = [&](const char* text, size_t count) {
+        client.Send(GateMessage(1).String(text).Frame());
+        std::vector<GatePacket> lines;
+        while (lines.size() < count)
+            lines.emplace_back(client.NextFrame());
+        return lines;
+    };
+
+    std::vector<GatePacket> news = said("news", 8);
+    EXPECT_EQ(news[1].Cmd(), 501);
+    EXPECT_EQ(news[1].Long(), 2002u) << "the harbour keeper says it";
+    for (uint32_t id = 1; id <= 4; ++id) {
+        GatePacket& notice = news[1 + id];
+        ASSERT_EQ(notice.Cmd(), 521);
+        notice.Long();
+        EXPECT_EQ(notice.Long(), id) << "the notify table's id";
+    }
+    ASSERT_EQ(news[6].Cmd(), 860);
+    EXPECT_EQ(news[6].String(), "Fog over the harbour");
+    ASSERT_EQ(news[7].Cmd(), 550);
+    EXPECT_EQ(news[7].Long(), 2001u);
+    EXPECT_EQ(news[7].Short(), 360);
+
+    std::vector<GatePacket> smile = said("smile", 2);
+    ASSERT_EQ(smile[1].Cmd(), 525);
+    EXPECT_EQ(smile[1].Long(), 2001u);
+    EXPECT_EQ(smile[1].Short(), 3);
+
+    std::vector<GatePacket> message = said("message", 2);
+    ASSERT_EQ(message[1].Cmd(), 503);
+    EXPECT_EQ(message[1].String(), "The harbour master wants a word");
 }

@@ -42,7 +42,13 @@ void PutItem(GateMessage& message, const GateItem& item)
 std::shared_ptr<GateBag> GateBag::Install(Gate& gate)
 {
     auto bag = std::make_shared<GateBag>(gate);
-    gate.OnCommand(kCmdBeginAction, [bag](GatePacket& packet) { return bag->_OnAction(packet); });
+    Gate::Handler next = gate.CommandHandler(kCmdBeginAction);
+    gate.OnCommand(kCmdBeginAction, [bag, next](GatePacket& packet) {
+        GatePacket request = packet;
+        if (std::optional<std::vector<GateMessage>> replies = bag->_OnAction(request))
+            return *replies;
+        return next ? next(packet) : std::vector<GateMessage>{};
+    });
     gate.OnCommand(kCmdKitbagLock, [bag](GatePacket&) {
         std::lock_guard<std::mutex> hold(bag->m_lock);
         bag->m_locked = true;
@@ -150,14 +156,14 @@ std::optional<uint8_t> GateBag::Answer()
     return m_answer;
 }
 
-std::vector<GateMessage> GateBag::_OnAction(GatePacket& packet)
+std::optional<std::vector<GateMessage>> GateBag::_OnAction(GatePacket& packet)
 {
     const uint32_t owner = packet.Long();
     packet.Long();
     const uint8_t kind = packet.Byte();
     std::lock_guard<std::mutex> hold(m_lock);
     if (!_CellsOf(owner))
-        return {};
+        return std::nullopt;
     switch (kind) {
     case kThrow: return _Throw(owner, packet);
     case kUnfix: return _Unfix(packet);
@@ -165,7 +171,7 @@ std::vector<GateMessage> GateBag::_OnAction(GatePacket& packet)
     case kMove: return _Move(owner, packet);
     case kDiscard: return _Discard(owner, packet);
     case kInfo: return _Info(packet);
-    default: return {};
+    default: return std::nullopt;
     }
 }
 
@@ -305,6 +311,17 @@ GateBag::Cells* GateBag::_CellsOf(uint32_t owner)
 {
     auto found = m_bags.find(owner);
     return found == m_bags.end() ? nullptr : &found->second;
+}
+
+std::optional<GateMessage> GateBag::Gain(uint32_t owner, GateItem item, uint8_t type)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    Cells* cells = _CellsOf(owner);
+    const int cell = cells ? _FreeCell(*cells) : -1;
+    if (cell < 0)
+        return std::nullopt;
+    (*cells)[static_cast<size_t>(cell)] = item;
+    return _BagUpdate(owner, type, {cell});
 }
 
 int GateBag::_FreeCell(const Cells& cells)

@@ -6,7 +6,8 @@
 // command 6) by changing the owner's bag and sending the changed cells back
 // as a bag update (508 kind 6), and the equipment as a look (508 kind 5)
 // when a piece goes on or off. A lock request (31) is answered with the
-// lock state (553, locked); an unlock (32) with 553, open. A question (544)
+// lock state (553, locked); an unlock (32) with 553, open. Every other
+// action goes to the handler of 6 installed before. A question (544)
 // waits for its answer (24), which the gate keeps.
 #include "tools/gate/Gate.h"
 
@@ -55,6 +56,9 @@ public:
     // The whole bag or hold of the owner (type 0), and the human's look.
     GateMessage BagMessage(uint32_t owner);
     GateMessage LookMessage();
+    // The item goes into the owner's first free cell: the bag update of
+    // that cell, of that type (6 a pick-up); nothing without a free cell.
+    std::optional<GateMessage> Gain(uint32_t owner, GateItem item, uint8_t type);
     // Sends the question (544) and waits for nothing: the answer is kept.
     bool Ask(const std::string& name, uint32_t value);
     // The answer to the last question: 1 yes, 0 no; nothing before one.
@@ -63,7 +67,8 @@ public:
 private:
     using Cells = std::vector<GateItem>;
 
-    std::vector<GateMessage> _OnAction(GatePacket& packet);
+    // Nothing for a kind or an owner the bag does not answer.
+    std::optional<std::vector<GateMessage>> _OnAction(GatePacket& packet);
     // Under the lock; each returns the replies of its kind.
     std::vector<GateMessage> _Throw(uint32_t owner, GatePacket& packet);
     std::vector<GateMessage> _Unfix(GatePacket& packet);

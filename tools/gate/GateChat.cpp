@@ -3,11 +3,13 @@
 // gate is the player alone. A local say whose text is one of the world's
 // chat triggers is followed by the trigger's lines: local says of the
 // characters in sight, the mate's lines on the channels, GM lines and
-// notices. A GM line (6400) is passed to the group service only from a
+// notices, server texts and state broadcasts. A GM line (6400) is passed to the group service only from a
 // character whose GM level is not 0.
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateItems.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace gixgate {
 namespace {
@@ -75,18 +77,16 @@ std::vector<GateMessage> Gate::_ChatTrigger(const std::string& text)
     std::vector<GateMessage> messages;
     for (const GateChatLine& line : lines) {
         if (line.cmd == kLocalSayReply) {
-            const auto other = std::find_if(map.others.begin(), map.others.end(),
-                                            [&](const GateActor& actor) { return actor.name == line.speaker; });
-            if (line.speaker.empty())
-                messages.push_back(GateMessage(kLocalSayReply).Long(map.playerWorldId).String(line.text));
-            else if (other != map.others.end())
-                messages.push_back(GateMessage(kLocalSayReply).Long(other->worldId).String(line.text));
+            if (const uint32_t speaker = WorldIdInSight(map, line.speaker))
+                messages.push_back(GateMessage(kLocalSayReply).Long(speaker).String(line.text));
         } else if (line.cmd >= kFirstMateChannel && line.cmd <= kLastMateChannel) {
             messages.push_back(_MateLine(line.cmd, line.text));
         } else if (line.cmd == kGmSayReply) {
             messages.push_back(GateMessage(kGmSayReply).String(line.speaker.empty() ? kGmSpeaker : line.speaker).String(line.text));
         } else if (line.cmd == kNotice) {
             messages.push_back(GateMessage(kNotice).String(line.text));
+        } else if (std::optional<GateMessage> server = ServerLineMessage(line, map)) {
+            messages.push_back(std::move(*server));
         }
     }
     return messages;

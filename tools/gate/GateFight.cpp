@@ -19,6 +19,9 @@ constexpr uint8_t kLean = 16;
 constexpr uint8_t kFace = 19;
 constexpr uint8_t kSkillPos = 21;
 constexpr uint8_t kShortcut = 25;
+constexpr uint8_t kPickUp = 8;
+// The bag update of a pick-up, which the client announces as one.
+constexpr uint8_t kBagPickedUp = 6;
 
 constexpr uint8_t kApproachByPath = 2;
 constexpr uint8_t kTargetCha = 1;
@@ -31,6 +34,8 @@ constexpr int kSeatValues = 5;
 // character's.
 constexpr int32_t kPlayerStartHP = 200;
 constexpr int32_t kMonsterStartHP = 120;
+// The look type the bag's equipment looks carry: the sample characters'.
+constexpr int16_t kPlayerType = 1;
 
 int32_t Signed(uint32_t value) { return static_cast<int32_t>(value); }
 
@@ -162,7 +167,14 @@ GateMessage FailedActionMessage(uint32_t worldId, uint8_t kind, uint8_t reason)
 
 std::shared_ptr<GateFight> GateFight::Install(Gate& gate, const GateMap& map)
 {
+    return Install(gate, map, nullptr);
+}
+
+std::shared_ptr<GateFight> GateFight::Install(Gate& gate, const GateMap& map, std::shared_ptr<GateBag> bag)
+{
     auto fight = std::make_shared<GateFight>(map);
+    fight->m_gate = &gate;
+    fight->m_bag = std::move(bag);
     Gate::Handler next = gate.CommandHandler(kCmdBeginAction);
     gate.OnCommand(kCmdBeginAction, [fight, next](GatePacket& packet) {
         GatePacket head = packet;
@@ -178,6 +190,7 @@ std::shared_ptr<GateFight> GateFight::Install(Gate& gate, const GateMap& map)
         case kFace:
         case kSkillPos: return fight->_Face(head, kind);
         case kShortcut: return fight->_Shortcut(head);
+        case kPickUp: return fight->_PickUp(head);
         default: return next ? next(packet) : std::vector<GateMessage>{};
         }
     });
@@ -191,6 +204,7 @@ GateFight::GateFight(const GateMap& map)
         if (actor.ctrlType == kCtrlMonster) {
             m_monsterId = actor.worldId;
             m_monster = {actor.x, actor.y};
+            m_drop = {kDropWorldId, kDropItem, actor.x, actor.y, actor.worldId};
             break;
         }
 }
@@ -205,6 +219,12 @@ int32_t GateFight::PlayerHP()
 {
     std::lock_guard<std::mutex> hold(m_lock);
     return m_playerHP;
+}
+
+bool GateFight::IsDropOnGround()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_dropOnGround;
 }
 
 GatePoint GateFight::PlayerPos()
@@ -283,7 +303,10 @@ void GateFight::_Hit(uint8_t fightId, int32_t skillId, std::vector<GateMessage>&
     _Attack(monster, player, ++m_monsterFight, kMonsterSkill, m_playerHP, replies);
 }
 
-void GateFight::OnMonsterDeath(std::vector<GateMessage>&) {}
+void GateFight::OnMonsterDeath(std::vector<GateMessage>&)
+{
+    m_dropOnGround = m_gate && SendDeathDrop(*m_gate, m_drop);
+}
 
 bool GateFight::_IsInReach(const GatePoint& point) const { return Distance(point, m_monster) <= kReach; }
 
@@ -349,6 +372,28 @@ std::vector<GateMessage> GateFight::_Shortcut(GatePacket& packet)
     for (const auto& [slotType, slotGrid] : m_shortcuts)
         message.Byte(slotType).Short(static_cast<uint16_t>(slotGrid));
     return {message};
+}
+
+std::vector<GateMessage> GateFight::_PickUp(GatePacket& packet)
+{
+    const uint32_t itemId = packet.Long();
+    if (!m_dropOnGround || itemId != m_drop.worldId)
+        return {FailedActionMessage(m_playerId, kPickUp, kRefusedNoItem)};
+    m_dropOnGround = false;
+    std::vector<GateMessage> replies{ItemDestroyMessage(m_drop.worldId)};
+    if (m_bag)
+        if (std::optional<GateMessage> update = m_bag->Gain(m_playerId, {m_drop.itemId, 1}, kBagPickedUp))
+            replies.push_back(*update);
+    return replies;
+}
+
+GatePlay InstallPlay(Gate& gate, const GateMap& map)
+{
+    GatePlay play;
+    play.bag = GateBag::Install(gate);
+    play.bag->SetHuman(map.playerWorldId, kPlayerType);
+    play.fight = GateFight::Install(gate, map, play.bag);
+    return play;
 }
 
 } // namespace gixgate

@@ -13,8 +13,13 @@
 // skill aiming pose (21) or shortcut (25) request comes back as its own
 // result kind. An action refused (an approach that never reaches the
 // monster, a dead monster or player, a path without points) gets 520.
+// The monster drops an item as it dies (506, shown by its death actions);
+// a pick-up (8) of that item takes it from the ground (507) into the
+// player's bag (508 kind 6), or is refused (520) when it is not there.
 // Every other kind goes to the handler of 6 installed before.
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateBag.h"
+#include "tools/gate/GateItems.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateMessage.h"
 
@@ -92,6 +97,7 @@ public:
     static constexpr uint8_t kRefusedOutOfReach = 1;
     static constexpr uint8_t kRefusedDead = 2;
     static constexpr uint8_t kRefusedNoPath = 3;
+    static constexpr uint8_t kRefusedNoItem = 4;
     // The end states of a move: at its last point; an approach in reach.
     static constexpr int16_t kMoveEnd = 1;
     static constexpr int16_t kMoveEndInReach = 8;
@@ -103,11 +109,17 @@ public:
     static constexpr int32_t kMonsterHit = 6;
     static constexpr int32_t kMonsterSkill = 1;
     static constexpr int32_t kAttackSpeed = 1000;
+    // The monster's drop: its ground id and item (the sample "Short Sword",
+    // which has a model to lie on the ground).
+    static constexpr uint32_t kDropWorldId = 950;
+    static constexpr int16_t kDropItem = 1;
 
     // Installs the handler of 6 in front of the one there, which keeps the
     // kinds this one does not answer. The fight lives as long as the gate
     // or the caller keeps it.
     static std::shared_ptr<GateFight> Install(Gate& gate, const GateMap& map);
+    // The same, and a pick-up fills that bag, whose player is the map's.
+    static std::shared_ptr<GateFight> Install(Gate& gate, const GateMap& map, std::shared_ptr<GateBag> bag);
     explicit GateFight(const GateMap& map);
     GateFight(const GateFight&) = delete;
     GateFight& operator=(const GateFight&) = delete;
@@ -117,8 +129,13 @@ public:
     int32_t PlayerHP();
     GatePoint PlayerPos();
 
-    // The monster has just died: its death is the last of the replies, and
-    // whatever it leaves behind joins them here.
+    // The monster's drop as the gate sends it when the monster dies.
+    const GateGroundItem& Drop() const { return m_drop; }
+    bool IsDropOnGround();
+
+    // The monster has just died: its death is the last of the replies. Its
+    // drop leaves at once, ahead of the death, so that the client holds it
+    // back until the death actions run.
     void OnMonsterDeath(std::vector<GateMessage>& replies);
 
 private:
@@ -129,6 +146,7 @@ private:
     std::vector<GateMessage> _Lean(GatePacket& packet);
     std::vector<GateMessage> _Face(GatePacket& packet, uint8_t kind);
     std::vector<GateMessage> _Shortcut(GatePacket& packet);
+    std::vector<GateMessage> _PickUp(GatePacket& packet);
     struct Fighter {
         uint32_t id;
         GatePoint pos;
@@ -146,6 +164,10 @@ private:
     bool _IsInReach(const GatePoint& point) const;
 
     std::mutex m_lock;
+    Gate* m_gate = nullptr;
+    std::shared_ptr<GateBag> m_bag;
+    GateGroundItem m_drop;
+    bool m_dropOnGround = false;
     uint32_t m_playerId;
     GatePoint m_player;
     int32_t m_playerHP;
@@ -156,5 +178,14 @@ private:
     uint32_t m_serial = 0;
     std::array<std::pair<uint8_t, int16_t>, 36> m_shortcuts{};
 };
+
+// What the gixgate program serves beyond the gate's own handlers: the
+// bag's item requests of the map's player, and the walks, fights and
+// pick-ups in the map. The handlers keep both alive with the gate.
+struct GatePlay {
+    std::shared_ptr<GateBag> bag;
+    std::shared_ptr<GateFight> fight;
+};
+GatePlay InstallPlay(Gate& gate, const GateMap& map);
 
 } // namespace gixgate

@@ -12,6 +12,11 @@ constexpr uint16_t kCmdMapMask = 18;
 constexpr uint16_t kCmdItemCreate = 506;
 constexpr uint16_t kCmdItemDestroy = 507;
 constexpr uint16_t kCmdMapMaskAnswer = 538;
+constexpr uint16_t kCmdMessageBox = 503;
+constexpr uint16_t kCmdNotify = 521;
+constexpr uint16_t kCmdEmotion = 525;
+constexpr uint16_t kCmdItemEffect = 550;
+constexpr uint16_t kCmdScreenText = 860;
 
 constexpr uint8_t kDropOnDeath = 0;
 constexpr uint8_t kPlaced = 2;
@@ -54,6 +59,21 @@ GateMessage MapMaskMessage()
     block[kMaskHeader] = 0xFF;
     block[kMaskHeader + 1] = 0xFF;
     return GateMessage(kCmdMapMaskAnswer).Long(0).Byte(1).Sequence(block.data(), block.size());
+}
+
+std::optional<GateMessage> ServerLineMessage(const GateChatLine& line, const GateMap& map)
+{
+    switch (line.cmd) {
+    case kCmdMessageBox:
+    case kCmdScreenText: return GateMessage(line.cmd).String(line.text);
+    case kCmdNotify: return GateMessage(kCmdNotify).Long(0).Long(static_cast<uint32_t>(line.value));
+    case kCmdEmotion:
+    case kCmdItemEffect:
+        if (const uint32_t worldId = WorldIdInSight(map, line.speaker))
+            return GateMessage(line.cmd).Long(worldId).Short(static_cast<uint16_t>(line.value));
+        return std::nullopt;
+    default: return std::nullopt;
+    }
 }
 
 bool SendDeathDrop(Gate& gate, const GateGroundItem& item) { return gate.Send(ItemCreateMessage(item)); }

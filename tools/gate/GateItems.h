@@ -2,17 +2,19 @@
 // The test gate's ground items, server texts and state broadcasts: a
 // monster's drop that waits for its death (506, drop kind 0 with the
 // monster as its source) and the item taken from the ground (507); the
-// answer to the explored-area request (18 -> 538, a sample mask of the
-// map).
+// texts and broadcasts that chat triggers send; the answer to the
+// explored-area request (18 -> 538, a sample mask of the map).
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateMessage.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace gixgate {
 
 class Gate;
+struct GateChatLine;
 
 struct GateGroundItem {
     uint32_t worldId = 0;
@@ -30,6 +32,14 @@ GateMessage ItemCreateMessage(const GateGroundItem& item);
 GateMessage ItemDestroyMessage(uint32_t worldId);
 // 538 with the sample mask: 16 x 8 cells, the first row explored.
 GateMessage MapMaskMessage();
+
+// A chat trigger's line (Gate.h) that is a server text or a state
+// broadcast: a message box (503, the text), a notice of the sample notify
+// table (521, the value its id), an expression (525, the value) or an item
+// effect (550, the value the effect's item) on the named character in sight
+// or the player, a text across the screen (860). Nothing for another
+// command, or a speaker not in sight.
+std::optional<GateMessage> ServerLineMessage(const GateChatLine& line, const GateMap& map);
 
 // The monster's drop, sent as its death is announced: the client shows it
 // when the monster's death actions run. False without a session.

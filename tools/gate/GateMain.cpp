@@ -3,14 +3,12 @@
 // on stdout is "port <number>", the second "web <number>", the port of the
 // world's web services.
 #include "tools/gate/Gate.h"
-#include "tools/gate/GateBag.h"
 #include "tools/gate/GateFight.h"
 #include "tools/gate/GateWorld.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <pthread.h>
@@ -52,12 +50,8 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     try {
         gixgate::Gate gate(options);
-        // The bag answers the item requests of the characters the world
-        // gives it.
-        std::shared_ptr<gixgate::GateBag> bag = gixgate::GateBag::Install(gate);
-        // The player walks and fights the map's monster; the bag keeps the
-        // item requests.
-        std::shared_ptr<gixgate::GateFight> fight = gixgate::GateFight::Install(gate, options.map);
+        // The player's bag, walks, fights and pick-ups.
+        gixgate::InstallPlay(gate, options.map);
         std::printf("port %u\nweb %u\n", gate.Port(), gate.WebPort());
         std::fflush(stdout);
         int signal = 0;

@@ -129,8 +129,8 @@ GateActor Sloop(const GateMap& map, const std::string& name)
 GateMessage& WriteActor(GateMessage& message, const GateActor& actor)
 {
     message.Long(static_cast<uint32_t>(actor.chaId)).Long(actor.worldId).Long(actor.worldId).String(actor.name);
-    message.Byte(actor.gmLevel).Long(0).Byte(actor.ctrlType).String(actor.name).String("").Short(0);
-    message.Long(0).String("").String("").String("");
+    message.Byte(actor.gmLevel).Long(0).Byte(actor.ctrlType).String(actor.name).String(actor.motto).Short(0);
+    message.Long(actor.guildId).String(actor.guildName).String(actor.guildMotto).String("");
     message.Short(actor.state).Long(static_cast<uint32_t>(actor.x)).Long(static_cast<uint32_t>(actor.y)).Long(0);
     message.Short(static_cast<uint16_t>(actor.angle)).Long(0);
     message.Byte(0);
@@ -148,8 +148,26 @@ GateMap MakeSampleMap()
     GateActor sailor{2001, 2, "Marco", 1, map.x + 400, map.y + 200, 180, 1, MakeGateLook(2, 2062), {}};
     GateActor keeper{2002, 201, "Harbor Keeper", 2, map.x - 300, map.y + 300, 90, 1, MakeGateLook(201), {}};
     GateActor wolf{2003, 103, "Forest Wolf", 5, map.x + 600, map.y - 400, 270, 1, MakeGateLook(103), {}};
-    map.others = {sailor, keeper, wolf};
+    sailor.motto = "Old salt";
+    sailor.guildId = 7;
+    sailor.guildName = "Gulls";
+    sailor.guildMotto = "Stay together";
+    // Far above the player's level: its name line hides the level.
+    GateActor serpent{2004, 103, "Sea Serpent", 5, map.x + 900, map.y + 700, 200, 1, MakeGateLook(103), {}};
+    serpent.level = 40;
+    GateActor cutter{2005, 301, "Tern", 1, map.x + 1000, map.y - 300, 90, 1, {}, {301, 1, 2, 0, 3, 0, 0}};
+    map.others = {sailor, keeper, wolf, serpent, cutter};
     return map;
+}
+
+uint32_t WorldIdInSight(const GateMap& map, const std::string& name)
+{
+    if (name.empty())
+        return map.playerWorldId;
+    for (const GateActor& actor : map.others)
+        if (actor.name == name)
+            return actor.worldId;
+    return 0;
 }
 
 GateMessage EnterMapMessage(const GateMap& map, const std::string& name, const Bytes& look, uint16_t level,
@@ -187,7 +205,7 @@ GateMessage ActorCreateMessage(const GateActor& actor, uint8_t seeType)
     message.Byte(seeType);
     WriteActor(message, actor);
     message.Byte(0).Byte(0).Short(0);
-    PutAttributes(message, 5, 120, 0);
+    PutAttributes(message, actor.level, 120, 0);
     message.Byte(0);
     return message;
 }

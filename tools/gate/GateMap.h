@@ -37,6 +37,14 @@ struct GateActor {
     std::vector<int16_t> shipParts;
     // The GM level; 0 for an ordinary player.
     uint8_t gmLevel = 0;
+    // The level a character in sight comes with (attribute 0).
+    uint16_t level = 5;
+    // The texts shown about its head: the motto beside the name, the guild
+    // line (a guild id of 0 is none).
+    std::string motto{};
+    uint32_t guildId = 0;
+    std::string guildName{};
+    std::string guildMotto{};
 };
 
 struct GateMap {
@@ -55,9 +63,13 @@ struct GateMap {
     std::array<GateShortcut, kGateShortcuts> shortcuts = SampleShortcuts();
 };
 
-// The sample harbour: a sailor, the harbour keeper and a forest wolf near
-// the player.
+// The sample harbour: a sailor of a guild, the harbour keeper, a forest wolf,
+// a sea serpent far above the player's level and another player's ship
+// near the player.
 GateMap MakeSampleMap();
+// The world id of the character of that name in sight; the player's for an
+// empty name; 0 when no one of that name is in sight.
+uint32_t WorldIdInSight(const GateMap& map, const std::string& name);
 
 // 516 for the character of that name and raw look (its type id at bytes
 // 2-3, its hair at 1624-1625) in the map, with a sloop of its own unless

@@ -8,6 +8,7 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -167,9 +168,10 @@ bool ReadAccounts(lua_State* L, std::map<std::string, GateAccount>& accounts, st
     return ok;
 }
 
-// One line of a chat trigger: { cmd = 501, speaker = "Marco", text = "..." };
-// cmd is 501, 517, one of 5400-5405, or 5407 or 5409 (the mate in the
-// newest private chat session, GateSession.cpp).
+// One line of a chat trigger: { cmd = 501, speaker = "Marco", text = "...",
+// value = 0 }; cmd is 501, 517, one of 5400-5405, 5407 or 5409 (the mate in
+// the newest private chat session, GateSession.cpp), or a server text or
+// broadcast of GateItems.h (503, 521, 525, 550, 860).
 bool ReadChatLine(lua_State* L, GateChatLine& line)
 {
     if (!lua_istable(L, -1))
@@ -178,10 +180,11 @@ bool ReadChatLine(lua_State* L, GateChatLine& line)
     const bool hasCmd = lua_type(L, -1) == LUA_TNUMBER;
     lua_pop(L, 1);
     if (!hasCmd || !ReadInt(L, "cmd", line.cmd, 0, 65535) || !ReadText(L, "speaker", line.speaker) ||
-        !ReadText(L, "text", line.text))
+        !ReadText(L, "text", line.text) || !ReadInt(L, "value", line.value, INT32_MIN, INT32_MAX))
         return false;
     return line.cmd == 501 || line.cmd == 517 || (line.cmd >= 5400 && line.cmd <= 5405) || line.cmd == 5407 ||
-           line.cmd == 5409;
+           line.cmd == 5409 || line.cmd == 503 || line.cmd == 521 || line.cmd == 525 || line.cmd == 550 ||
+           line.cmd == 860;
 }
 
 // Reads gate.chat_triggers when present: a table of said texts to lists of

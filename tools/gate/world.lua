@@ -35,7 +35,8 @@ gate = {
   -- A local say of one of these texts is followed by its lines: local says
   -- (501) of the characters in sight, the second player's lines on the
   -- channels (5401 trade, 5402 world, 5403 private, 5404 team, 5405 guild),
-  -- GM lines (5400) and notices (517).
+  -- GM lines (5400), notices (517), and the server texts and broadcasts
+  -- that the value completes.
   chat_triggers = {
     lines = {
       { cmd = 501, speaker = "Marco", text = "Fair weather today" },
@@ -55,6 +56,26 @@ gate = {
     },
     farewell = {
       { cmd = 5409 },
+    },
+    -- The server's own texts and broadcasts: the harbour keeper's say, the
+    -- notices of the sample notify table's four kinds by id (521), a text
+    -- across the screen (860), an expression (525, its number) and an item
+    -- effect (550, the effect's item) on a character in sight; a message
+    -- box (503).
+    news = {
+      { cmd = 501, speaker = "Harbor Keeper", text = "Mind the nets" },
+      { cmd = 521, value = 1 },
+      { cmd = 521, value = 2 },
+      { cmd = 521, value = 3 },
+      { cmd = 521, value = 4 },
+      { cmd = 860, text = "Fog over the harbour" },
+      { cmd = 550, speaker = "Marco", value = 360 },
+    },
+    smile = {
+      { cmd = 525, speaker = "Marco", value = 3 },
+    },
+    message = {
+      { cmd = 503, text = "The harbour master wants a word" },
     },
   },
 }
