@@ -428,9 +428,12 @@ void VLSoftRaster::DrawLine(const VLClipVertex& a, const VLClipVertex& b, const 
     if (!IsFinite(a) || !IsFinite(b))
         return;
     const VLClipVertex ends[2] = {a, b};
-    VLClipVertex kept[kMaxClipped];
-    if (ClipToDepthRange(ends, 2, kept) < 2)
+    VLClipVertex clipped[kMaxClipped];
+    // Most lines lie wholly between the planes and need no cut.
+    const bool whole = IsInDepthRange(ends, 2);
+    if (!whole && ClipToDepthRange(ends, 2, clipped) < 2)
         return;
+    const VLClipVertex* kept = whole ? ends : clipped;
     ScreenVertex from, to;
     if (!_Project(kept[0], &from) || !_Project(kept[1], &to) || !_Begin())
         return;
