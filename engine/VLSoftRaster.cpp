@@ -350,9 +350,9 @@ void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex 
         slopes(&ScreenVertex::v, dvdx, dvdy);
     }
 
-
     const bool fast = !state.texture && !state.blend && m_screen->format->BytesPerPixel == 4 &&
                       state.zFunc == D3DCMP_LESSEQUAL;
+    const bool blendSpans = !state.texture && state.blend && m_screen->format->BytesPerPixel == 4;
 
     for (int y = rowFirst; y < rowEnd; ++y) {
         const double py = y + 0.5;
@@ -376,6 +376,18 @@ void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex 
         if (fast) {
             FillOpaqueSpan(depth + first, reinterpret_cast<uint32_t*>(row) + first, end - first, z, stepZ,
                            state.zTest, state.zWrite, ink.mapped);
+            continue;
+        }
+        if (blendSpans) {
+            // The same pixels as _Plot, without its per-pixel look-ups.
+            uint32_t* pixels = reinterpret_cast<uint32_t*>(row);
+            for (int x = first; x < end; ++x, z += stepZ) {
+                if (state.zTest && !DepthPasses(state.zFunc, z, depth[x]))
+                    continue;
+                if (state.zWrite)
+                    depth[x] = z;
+                pixels[x] = _BlendPixel(pixels[x], ink, state);
+            }
             continue;
         }
         if (state.texture) {
@@ -416,9 +428,12 @@ void VLSoftRaster::DrawLine(const VLClipVertex& a, const VLClipVertex& b, const 
     if (!IsFinite(a) || !IsFinite(b))
         return;
     const VLClipVertex ends[2] = {a, b};
-    VLClipVertex kept[kMaxClipped];
-    if (ClipToDepthRange(ends, 2, kept) < 2)
+    VLClipVertex clipped[kMaxClipped];
+    // Most lines lie wholly between the planes and need no cut.
+    const bool whole = IsInDepthRange(ends, 2);
+    if (!whole && ClipToDepthRange(ends, 2, clipped) < 2)
         return;
+    const VLClipVertex* kept = whole ? ends : clipped;
     ScreenVertex from, to;
     if (!_Project(kept[0], &from) || !_Project(kept[1], &to) || !_Begin())
         return;
@@ -469,9 +484,31 @@ void VLSoftRaster::_DrawScreenLine(ScreenVertex a, ScreenVertex b, Ink& ink, con
     const double z0 = a.z + t0 * (double(b.z) - a.z);
     const double dz = (t1 - t0) * (double(b.z) - a.z);
     const int steps = int(std::ceil(std::max(std::fabs(dx), std::fabs(dy))));
+    if (m_screen->format->BytesPerPixel != 4) {
+        for (int i = 0; i <= steps; ++i) {
+            const double s = steps > 0 ? double(i) / steps : 0.0;
+            _Plot(int(std::floor(x0 + s * dx)), int(std::floor(y0 + s * dy)), float(z0 + s * dz), ink, state);
+        }
+        return;
+    }
+    // A 4-byte screen: the same pixels as _Plot, reached without its
+    // per-pixel look-ups.
+    auto* pixels = static_cast<uint8_t*>(m_screen->pixels);
+    const int pitch = m_screen->pitch;
     for (int i = 0; i <= steps; ++i) {
         const double s = steps > 0 ? double(i) / steps : 0.0;
-        _Plot(int(std::floor(x0 + s * dx)), int(std::floor(y0 + s * dy)), float(z0 + s * dz), ink, state);
+        const int x = int(std::floor(x0 + s * dx));
+        const int y = int(std::floor(y0 + s * dy));
+        if (x < m_left || y < m_top || x >= m_right || y >= m_bottom)
+            continue;
+        const float z = float(z0 + s * dz);
+        float& stored = m_depth[size_t(y) * size_t(m_width) + size_t(x)];
+        if (state.zTest && !DepthPasses(state.zFunc, z, stored))
+            continue;
+        if (state.zWrite)
+            stored = z;
+        uint32_t& pixel = reinterpret_cast<uint32_t*>(pixels + ptrdiff_t(y) * pitch)[x];
+        pixel = state.blend ? _BlendPixel(pixel, ink, state) : ink.mapped;
     }
 }
 

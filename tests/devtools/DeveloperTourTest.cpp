@@ -230,4 +230,99 @@ TEST_F(DeveloperTour, TheHarbourMonstersAreSavedClearedAndLoadedAndTheModelTestR
         EXPECT_TRUE(Holds(report, texts.GetString(line))) << line;
 }
 
+// Placing an object from the catalogue: the wheel brings the texture and
+// scene-object groups of the panel's tree into view, a texture is chosen and
+// dragged across the harbour, then the jetty (record 6, cell 6 of the
+// "Harbour" set) follows the mouse and a click places it. F9 over it samples
+// its block and terrain meshes into "height.txt", F5 shows the grid view
+// with the blocked cells in red.
+const char kPlacementTour[] = R"(# object placement
+wait 40
+click 725 461
+wait 2
+key Tab
+wait 5
+move 690 300
+wait 2
+wheel 690 300 -120
+wheel 690 300 -120
+wheel 690 300 -120
+wheel 690 300 -120
+wheel 690 300 -120
+wait 2
+shot scrolled.bmp
+click 618 331
+wait 2
+click 676 355
+wait 2
+drag 150 450 400 450
+wait 3
+move 690 300
+wait 2
+wheel 690 300 -120
+wheel 690 300 -120
+wheel 690 300 -120
+wait 2
+click 618 372
+wait 2
+wheel 690 300 -120
+wheel 690 300 -120
+wheel 690 300 -120
+wait 2
+click 644 368
+wait 2
+move 300 300
+wait 3
+shot chosen.bmp
+click 300 300
+wait 3
+move 200 200
+wait 3
+shot placed.bmp
+move 300 300
+wait 3
+key F9
+wait 3
+key F5
+wait 3
+shot blocked.bmp
+quit
+)";
+
+// Pixels of a strong red, the grid view's colour for blocked cells.
+int RedPixels(const testsupport::BmpImage& image)
+{
+    int red = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const uint32_t rgb = image.At(x, y);
+            red += (rgb >> 16 & 0xff) >= 200 && (rgb >> 8 & 0xff) < 64 && (rgb & 0xff) < 64 ? 1 : 0;
+        }
+    return red;
+}
+
+TEST_F(DeveloperTour, ATreeChosenObjectIsPlacedSampledAndItsBlockedCellsShown)
+{
+    RunInEditor("\ncha = 1,12,12\n", kPlacementTour);
+    EXPECT_TRUE(Holds(RunLog("input"), "quit"));
+
+    const testsupport::BmpImage scrolled("scrolled.bmp");
+    const testsupport::BmpImage chosen("chosen.bmp");
+    const testsupport::BmpImage placed("placed.bmp");
+    const testsupport::BmpImage blocked("blocked.bmp");
+    for (const auto* shot : {&scrolled, &chosen, &placed, &blocked})
+        ASSERT_TRUE(shot->IsLoaded());
+    // The last rows of the catalogue drawn inside the tree: the captions of
+    // the texture and scene-object kinds and of their sets.
+    EXPECT_GT(NewColourPixels(chosen, scrolled, 590, 300, 700, 390), 100) << "the last rows of the tree";
+    // The jetty stands where the click put it while its copy follows the
+    // mouse away.
+    EXPECT_GT(NewColourPixels(chosen, placed, 0, 100, 560, 600), 500) << "the placed jetty";
+    const std::string heights = testsupport::ReadFile("height.txt");
+    EXPECT_TRUE(Holds(heights, " 1.20 ")) << heights;
+    EXPECT_TRUE(Holds(heights, "\n\n")) << heights;
+    EXPECT_LT(RedPixels(placed), 500);
+    EXPECT_GT(RedPixels(blocked), 5000) << "the grid view's blocked cells";
+}
+
 } // namespace

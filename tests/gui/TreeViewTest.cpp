@@ -147,6 +147,33 @@ TEST_F(TreeViewTest, ScrollRangeFollowsTheRowsAndPositionShiftsThem)
     EXPECT_EQ(g_drawn.size(), 9u) << "rows from n21 (at 116) to n29";
 }
 
+// Whatever the rows' heights, the bar's last position shows the last row
+// whole: the total counts a row space after the last row and one for the
+// root, more than the part of a row space the range drops.
+TEST_F(TreeViewTest, TheLastRowComesWhollyIntoViewAtTheEndOfTheRange)
+{
+    CTreeView* tree = MakeTree();
+    for (int height : {13, 16, 17, 19, 23}) {
+        SCOPED_TRACE(height);
+        tree->GetRootNode()->Clear();
+        CTreeNodeObj* last = nullptr;
+        for (int i = 0; i < 25; ++i) {
+            last = new CTreeNode(tree, new BoxItem("r" + std::to_string(i), 60, height));
+            tree->GetRootNode()->AddNode(last);
+        }
+        tree->Refresh();
+        CScroll* bar = tree->GetScroll();
+        while (bar->MouseScroll(-1) && bar->GetRange().GetPosition() < bar->GetRange().GetMax()) {
+        }
+        EXPECT_EQ(bar->GetRange().GetPosition(), bar->GetRange().GetMax());
+        g_drawn.clear();
+        Frame([&] { tree->Render(); });
+        EXPECT_LE(last->GetBottom(), 310);
+        ASSERT_FALSE(g_drawn.empty());
+        EXPECT_EQ(g_drawn.back().substr(0, 4), "r24@");
+    }
+}
+
 TEST_F(TreeViewTest, PressSelectsAgainCollapsesAndPrefixTogglesOnly)
 {
     CTreeView* tree = MakeTree();
