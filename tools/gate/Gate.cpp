@@ -1,6 +1,7 @@
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateItems.h"
 #include "tools/gate/GateMapWindows.h"
+#include "tools/gate/GateOptions.h"
 #include "tools/gate/GateNpc.h"
 #include "tools/gate/GateShip.h"
 #include "tools/gate/GateHud.h"
@@ -90,6 +91,7 @@ Gate::Gate(GateOptions options) : m_options(options)
     _InstallSessionHandlers();
     InstallItemHandlers(*this);
     InstallMapWindowHandlers(*this, m_options.map.playerWorldId);
+    InstallOptionsHandlers(*this, m_options.map.playerWorldId);
     // Wraps the begin play and the character action: installed last.
     _InstallSkillHandlers();
     InstallHudHandlers(*this, m_options.map.playerWorldId);
