@@ -53,28 +53,20 @@ bool CSystemMgr::Init()
     return true;
 }
 
+// A window's controls count only while its form is still the GUI's: a GUI
+// cleared before the end leaves the record as it stands.
 void CSystemMgr::End()
 {
-    const auto index = [&](eVideoGroup group) { return m_pVideoGroups[group] ? m_pVideoGroups[group]->GetActiveIndex() : -1; };
+    const auto alive = [](CForm* form, const char* name) { return form && CFormMgr::I().Find(name) == form; };
     SystemSetting& s = m_sysSetting;
-    const auto take = [](int index, auto& field, auto value) {
-        if (index >= 0)
-            field = value;
-    };
-    take(index(kTexture), s.texture, index(kTexture));
-    take(index(kQuality), s.quality, index(kQuality));
-    take(index(kMovie), s.animation, index(kMovie) == 0);
-    take(index(kCamera), s.cameraRotate, index(kCamera) == 0);
-    take(index(kTrail), s.groundMark, index(kTrail) == 0);
-    take(index(kModel), s.fullScreen, index(kModel) == 0);
-    take(index(kColor), s.depth32, index(kColor) != 0);
-    take(index(kSize), s.pixel1024, index(kSize) != 0);
-    if (m_pRunGroup && m_pRunGroup->GetActiveIndex() >= 0)
+    if (alive(m_pVideoForm, "frmVideo"))
+        _TakeVideoGroups();
+    if (alive(m_pGameForm, "frmGame") && m_pRunGroup->GetActiveIndex() >= 0)
         s.runMode = m_pRunGroup->GetActiveIndex() != 0;
-    if (m_pMusicBar)
+    if (alive(m_pAudioForm, "frmAudio")) {
         s.musicSound = static_cast<int32_t>(m_pMusicBar->GetPosition());
-    if (m_pEffectBar)
         s.musicEffect = static_cast<int32_t>(m_pEffectBar->GetPosition());
+    }
     const int saved = s.Save(kOptionsFile);
     if (saved != 0)
         LG("error", "%s is not written whole (%d)\n", kOptionsFile, saved);
@@ -85,6 +77,24 @@ void CSystemMgr::End()
     m_pVideoGroups.fill(nullptr);
     m_pMusicBar = m_pEffectBar = nullptr;
     m_pRunGroup = m_pLockGroup = m_pHelpGroup = nullptr;
+}
+
+void CSystemMgr::_TakeVideoGroups()
+{
+    const auto index = [&](eVideoGroup group) { return m_pVideoGroups[group]->GetActiveIndex(); };
+    const auto take = [](int index, auto& field, auto value) {
+        if (index >= 0)
+            field = value;
+    };
+    SystemSetting& s = m_sysSetting;
+    take(index(kTexture), s.texture, index(kTexture));
+    take(index(kQuality), s.quality, index(kQuality));
+    take(index(kMovie), s.animation, index(kMovie) == 0);
+    take(index(kCamera), s.cameraRotate, index(kCamera) == 0);
+    take(index(kTrail), s.groundMark, index(kTrail) == 0);
+    take(index(kModel), s.fullScreen, index(kModel) == 0);
+    take(index(kColor), s.depth32, index(kColor) != 0);
+    take(index(kSize), s.pixel1024, index(kSize) != 0);
 }
 
 void CSystemMgr::LoadSystemSetting()

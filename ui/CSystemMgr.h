@@ -53,6 +53,8 @@ private:
     // Sets the groups and bars of the windows from the options.
     void _ShowSetting();
     void _ShowGameSetting();
+    // The video groups' choices into the record (End).
+    void _TakeVideoGroups();
     void _KeepVideo();
     void _RestoreVideo();
     void _ApplyVideo();

@@ -33,8 +33,8 @@ constexpr std::chrono::milliseconds kStepLimit(90000);
 
 // The positions are those of the sample forms at 800 x 600: the login road
 // of the sample account; then the start menu's "State" button, the
-// attribute window's "+" of Str, "State" again to close it, Esc and the
-// system menu's "Video".
+// attribute window's "+" of Str, "State" again to close it, "Bye" of the
+// newcomer's talk window, Esc and the system menu's "Video".
 const char kTour[] = R"(# from the region form into the harbour, then the windows
 click 200 152
 wait 2
@@ -61,8 +61,12 @@ wait 60
 shot raised.bmp
 click 375 543
 wait 10
+click 548 478
+wait 10
+shot closed.bmp
 key Escape
 wait 10
+shot menu.bmp
 click 400 292
 wait 10
 shot video.bmp
@@ -122,21 +126,27 @@ TEST_F(OptionsTourProgram, ThePlusButtonReachesTheGateAndTheVideoWindowOpensInAR
 
     // A developer who sets the variable keeps the screenshots there.
     if (const char* keep = std::getenv("GIX_OPTIONS_SHOTS"))
-        for (const char* shot : {"world.bmp", "state.bmp", "raised.bmp", "video.bmp"})
+        for (const char* shot : {"world.bmp", "state.bmp", "raised.bmp", "closed.bmp", "menu.bmp", "video.bmp"})
             if (Exists(shot))
                 std::filesystem::copy_file(shot, std::filesystem::path(keep) / shot,
                                            std::filesystem::copy_options::overwrite_existing);
     const testsupport::BmpImage world("world.bmp");
     const testsupport::BmpImage state("state.bmp");
     const testsupport::BmpImage raised("raised.bmp");
+    const testsupport::BmpImage closed("closed.bmp");
+    const testsupport::BmpImage menu("menu.bmp");
     const testsupport::BmpImage video("video.bmp");
-    ASSERT_TRUE(world.IsLoaded() && state.IsLoaded() && raised.IsLoaded() && video.IsLoaded());
+    ASSERT_TRUE(world.IsLoaded() && state.IsLoaded() && raised.IsLoaded() && closed.IsLoaded() && menu.IsLoaded() &&
+                video.IsLoaded());
     EXPECT_GT(Changed(world, state, 20, 90, 280, 510), 5000) << "the attribute window opened";
     // The Str value (at 90..140, 286..302) and the free points (110..150,
     // 258..274) follow the gate's answer.
     EXPECT_GT(Changed(state, raised, 90, 286, 140, 302), 10) << "Str went up";
     EXPECT_GT(Changed(state, raised, 110, 258, 150, 274), 10) << "a point was spent";
-    EXPECT_GT(Changed(raised, video, 260, 150, 540, 400), 5000) << "the video window opened";
+    // The system menu stands at 310..490, 160..410, the video window at
+    // 260..540, 150..400.
+    EXPECT_GT(Changed(closed, menu, 310, 160, 490, 410), 5000) << "Esc opened the system menu";
+    EXPECT_GT(Changed(menu, video, 260, 150, 310, 400), 2000) << "the video window opened";
 
     SystemSetting written;
     EXPECT_EQ(written.Load("user/system.ini"), 0) << testsupport::ReadFile("user/system.ini");
