@@ -1,7 +1,6 @@
 #include "app/CGameApp.h"
 
 #include "app/ClientVersion.h"
-#include "app/GameModules.h"
 #include "devtools/CTerrainEditor.h"
 #include "devtools/ConsoleCommand.h"
 #include "base/CStopWatch.h"
@@ -22,6 +21,7 @@
 #include "scene/CRenderStateSet.h"
 #include "platform/Tick.h"
 #include "tables/GameTables.h"
+#include "ui/CSystemMgr.h"
 #include "ui/GameUI.h"
 #include "ui/social/CCozeForm.h"
 #include "world/CharacterActionTable.h"
@@ -75,11 +75,27 @@ bool CGameApp::_InitFail(int textId)
     return false;
 }
 
+namespace {
+
+// The options were read before the window opened (or by the system menu's
+// start); the texture level, the volumes and the run mode take effect now.
+void ApplyPlayerOptions()
+{
+    g_stSystemMgr.LoadSystemSetting();
+    const SystemSetting& setting = g_stSystemMgr.GetSystemSetting();
+    if (CGameScene* scene = CGameApp::GetCurScene())
+        scene->SetTextureLOD(setting.texture);
+    GUI::CGuiRender::I().SetEnable(true);
+    setting.ApplyAudio();
+    setting.ApplyRunMode();
+}
+
+} // namespace
+
 bool CGameApp::_Init()
 {
     // The chat box joins the game windows' managers before the GUI starts.
     GUI::CCozeForm::GetInstance();
-    GameModules& m = g_GameModules;
     CreateScriptDlg(nullptr, GetHWND());
 
     if (!LoadTerrainSet("scripts/table/TerrainInfo", 0) ||
@@ -150,8 +166,7 @@ bool CGameApp::_Init()
         return false;
     }
     engine->GetSystem()->SetOption(1, 1);
-    CallHook(m.applyPlayerOptions);
-    g_Config.SetRunMode(g_Config.m_btRunMode != 0);
+    ApplyPlayerOptions();
 
     LG("threadid", "%d:%s\n", static_cast<int>(::syscall(SYS_gettid)), "WinMain");
     return true;

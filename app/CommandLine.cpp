@@ -9,6 +9,7 @@
 
 SDirectLoginInfo DirectLoginInfo;
 SWebLoginInfo WebLoginInfo;
+bool g_bCmdLineLogin = false;
 uint8_t g_RunLauncherOnExit = 0;
 
 namespace {

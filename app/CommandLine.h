@@ -27,6 +27,9 @@ struct SWebLoginInfo {
 
 extern SDirectLoginInfo DirectLoginInfo;
 extern SWebLoginInfo WebLoginInfo;
+// Set at start-up when the launcher gave the account on the command line
+// ("/login:"): the game then cannot log in again by itself.
+extern bool g_bCmdLineLogin;
 // Set by the login scene when the program should start again after it ends.
 extern uint8_t g_RunLauncherOnExit;
 

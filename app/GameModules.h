@@ -15,17 +15,7 @@
 #include <string>
 #include <utility>
 
-struct PlayerVideoOptions {
-    bool fullScreen = false;
-    bool pixel1024 = false;
-    bool depth32 = false;
-};
-
 struct GameModules {
-    // Start-up of the application object, in its order.
-    std::function<void()> applyPlayerOptions;
-    std::function<bool(PlayerVideoOptions&)> loadVideoOptions;
-
     // Frames.
     std::function<void(uint32_t tick)> frameMoveAfterScene;  // keys
 };

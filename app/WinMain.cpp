@@ -2,7 +2,6 @@
 
 #include "app/CGameApp.h"
 #include "app/CommandLine.h"
-#include "app/GameModules.h"
 #include "app/InstanceCounter.h"
 #include "app/LoginPassword.h"
 #include "app/LuaPrintPipe.h"
@@ -26,6 +25,7 @@
 #include "scene/GameSDK.h"
 #include "tables/ServerGroup.h"
 #include "tables/TableBinMode.h"
+#include "ui/CSystemMgr.h"
 #include "world/CSceneObjFile.h"
 
 #include <cstring>
@@ -121,6 +121,7 @@ void ReadLaunchRecords(const CommandLine& cl)
     if (cl.hasDirect)
         DirectLoginInfo = ParseDirectLogin(cl.directValue);
     WebLoginInfo = SWebLoginInfo{};
+    g_bCmdLineLogin = cl.hasLogin;
     if (cl.hasLogin)
         WebLoginInfo = ParseWebLogin(cl.loginValue, g_Config.m_LoginKey);
     SetServerGroup(WebLoginInfo.kind);
@@ -128,9 +129,8 @@ void ReadLaunchRecords(const CommandLine& cl)
 
 void ChooseVideoMode(int& width, int& height, int& depth)
 {
-    PlayerVideoOptions options;
-    if (g_GameModules.loadVideoOptions)
-        g_GameModules.loadVideoOptions(options);
+    g_stSystemMgr.LoadSystemSetting();
+    const SystemSetting& options = g_stSystemMgr.GetSystemSetting();
     g_Config.m_bFullScreen = options.fullScreen;
     width = options.pixel1024 ? 1024 : 800;
     height = options.pixel1024 ? 768 : 600;

@@ -1,6 +1,7 @@
 #include "engine/VLRender.h"
 
 #include "engine/CVLFont.h"
+#include "engine/VLDepthFormat.h"
 #include "engine/VLFileRW.h"
 #include "engine/VLPixel.h"
 #include "platform/LogSink.h"
@@ -121,8 +122,9 @@ void VLRender::CloseScreen()
     m_fullScreen = false;
 }
 
-bool VLRender::ToggleFullScreen(int width, int height, int, bool fullScreen)
+bool VLRender::ToggleFullScreen(int width, int height, int format, bool fullScreen)
 {
+    SetLastDepthFormat(format);
     const int oldWidth = m_width;
     const int oldHeight = m_height;
     const bool oldFull = m_fullScreen;

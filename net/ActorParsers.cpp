@@ -117,7 +117,7 @@ int SC_EnterMap(RPacket& packet)
         NetSwitchMap(info);
         return 0;
     }
-    g_stSystemMgr.GetSystemSetting().gameOption = packet.ReadChar() != 0;
+    g_stSystemMgr.GetSystemSetting().lockMode = packet.ReadChar() != 0;
     g_stEquipMgr.SetIsLock(packet.ReadChar() != 0);
     info.chLoading = packet.ReadChar();
     info.bShowHelp = packet.ReadChar() == 1;

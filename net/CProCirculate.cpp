@@ -7,9 +7,9 @@
 #include "net/ActionParams.h"
 #include "net/NetCommands.h"
 #include "net/NetIF.h"
+#include "net/stAttrChange.h"
 #include "platform/Tick.h"
 #include "scene/CGameScene.h"
-#include "tables/CChaAttr.h"
 #include "world/CActionState.h"
 #include "world/CCharacter.h"
 
@@ -258,7 +258,7 @@ void CProCirculate::Say(const char* text)
     m_pNetIF->SendData(packet);
 }
 
-void CProCirculate::SynAttr(const CChaAttr& changes)
+void CProCirculate::SynAttr(const stAttrChange& changes)
 {
     uint8_t count = 0;
     for (int id = kFirstSentAttr; id <= kLastSentAttr; ++id)
@@ -273,8 +273,8 @@ void CProCirculate::SynAttr(const CChaAttr& changes)
         if (!changes.IsChanged(id))
             continue;
         packet.WriteShort(static_cast<uint16_t>(id));
-        packet.WriteLong(static_cast<uint32_t>(changes.GetAttr(id)));
-        LG(channel, "%s", FormatMessageText(Text(kTextAttrLine), id, changes.GetAttr(id)).c_str());
+        packet.WriteLong(static_cast<uint32_t>(changes.Get(id)));
+        LG(channel, "%s", FormatMessageText(Text(kTextAttrLine), id, changes.Get(id)).c_str());
     }
     LG(channel, "\n");
     m_pNetIF->SendData(packet);

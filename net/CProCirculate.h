@@ -7,9 +7,9 @@
 #include <cstdint>
 
 class CActionState;
-class CChaAttr;
 class CCharacter;
 class NetIF;
+struct stAttrChange;
 struct stNetChangeChaPart;
 
 class CProCirculate {
@@ -28,7 +28,7 @@ public:
     void Disconnect(int reason);
     void Say(const char* text);
     // The marked attribute points among 25 to 30; nothing when none is.
-    void SynAttr(const CChaAttr& changes);
+    void SynAttr(const stAttrChange& changes);
     void SkillUpgrade(int16_t skillId, uint8_t levels);
 
     // ---- the login road and the account requests ----

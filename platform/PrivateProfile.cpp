@@ -2,6 +2,7 @@
 
 #include "platform/Path.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -75,7 +76,52 @@ std::vector<std::string> ReadLines(std::string_view file)
     return lines;
 }
 
+// The value text after the '=' of the key's first line in the first section
+// of that name; false when there is none.
+bool FindValue(const std::vector<std::string>& lines, std::string_view section, std::string_view key,
+               std::string_view& value)
+{
+    bool inSection = false;
+    bool sectionSeen = false;
+    for (const std::string& line : lines) {
+        const std::string_view name = SectionOf(line);
+        if (!name.empty()) {
+            if (inSection)
+                return false;
+            inSection = !sectionSeen && SameName(name, section);
+            sectionSeen = sectionSeen || inSection;
+            continue;
+        }
+        if (inSection && IsKeyLine(line, key)) {
+            value = Trim(std::string_view(line).substr(line.find('=') + 1));
+            return true;
+        }
+    }
+    return false;
+}
+
+int ParseWindowsInt(std::string_view text)
+{
+    size_t at = 0;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        negative = text[at++] == '-';
+    uint32_t value = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+        value = value * 10u + static_cast<uint32_t>(text[at] - '0');
+    return static_cast<int>(negative ? 0u - value : value);
+}
+
 } // namespace
+
+int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue, std::string_view file)
+{
+    const std::vector<std::string> lines = ReadLines(file);
+    std::string_view value;
+    if (!FindValue(lines, section, key, value) || value.empty())
+        return defaultValue;
+    return ParseWindowsInt(value);
+}
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                std::string_view file)

@@ -1,7 +1,8 @@
 #pragma once
 // Initialisation files ("[section]" lines followed by "key=value" lines),
-// written one key at a time as the Windows private-profile functions do:
-// the other keys and sections of the file stay as they are.
+// read and written one key at a time as the Windows private-profile
+// functions do: the other keys and sections of the file stay as they are.
+// Lines may end in CR LF or LF; section and key names compare without case.
 #include <string_view>
 
 namespace platform {
@@ -9,6 +10,13 @@ namespace platform {
 // Sets the key in the section, adding the section (at the end) or the key
 // (at the end of its section) when missing; creates the file when it does
 // not exist. False when the file cannot be written.
+// The number of the key in the section, read as Windows reads it: blanks
+// skipped, an optional sign, then the decimal digits up to the first other
+// character, wrapping at 32 bits ("abc" gives 0). The first such section
+// and key count. The default when the file, the section or the key is
+// missing or the value is empty.
+int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue, std::string_view file);
+
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                std::string_view file);
 

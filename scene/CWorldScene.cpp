@@ -12,7 +12,6 @@
 #include "gui/controls/CEdit.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
-#include "platform/PrivateProfile.h"
 #include "platform/Random.h"
 #include "platform/Tick.h"
 #include "scene/C3DCursorMgr.h"
@@ -31,7 +30,6 @@ constexpr int kFontQuality = 3;
 constexpr int kHandItemTypes = 5;
 constexpr int kLeftHandSlot = 6;
 constexpr int kRightHandSlot = 9;
-constexpr const char* kUserOptions = "./user/system.ini";
 
 // The main forms of the world, shown when the scene starts.
 const char* const kMainForms[] = {"frmMainChat", "frmMain800", "frmDetail", "frmMainFun", "frmMinimap", "frmFast"};
@@ -171,8 +169,7 @@ void CWorldScene::_SetHelpMode(int level)
     SystemSetting& setting = g_stSystemMgr.GetSystemSetting();
     if (level <= 1) {
         setting.helpMode = true;
-        if (!platform::WritePrivateProfileString("gameOption", "helpMode", "1", kUserOptions))
-            LG("error", "%s cannot be written; the help mode is on for this run only\n", kUserOptions);
+        setting.WriteHelpMode();
         GUI::CStartMgr::ShowLevelUpHelp(true);
         GUI::CStartMgr::ShowInfoCenter(true);
     }

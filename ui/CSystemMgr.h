@@ -1,35 +1,100 @@
 #pragma once
-// The player's options and the system menu frmSystem, which Esc opens in
-// the world.
-//
-// FIXME: the option windows, the user options file and the menu's buttons
-// come with the options' issue; Init finds only the system menu yet.
+// The player's options and the windows that change them: the system menu
+// frmSystem (Esc in the world), the video window frmVideo, the audio window
+// frmAudio and the game options frmGame. The options are read from the user
+// options file once, before the window opens, applied at start and by the
+// windows, and written back when the game UI ends. The menu also opens the
+// three leave questions, which the exit control answers.
 #include "ui/CUIInterface.h"
+#include "ui/SystemSetting.h"
 
-// The player's options ("user\system.ini"). The options' issue reads and
-// writes the file; the start values are the defaults it takes without one.
-struct SystemSetting {
-    bool cameraRotate = true;
-    bool helpMode = false;
-    // The option the server keeps for the player (sent with command 34,
-    // given back on entering a map).
-    bool gameOption = false;
-};
+#include <array>
+#include <cstdint>
 
 namespace GUI {
 
+class CCheckGroup;
+class CCompent;
+class CGuiData;
+class CProgressBar;
+
 class CSystemMgr : public CUIInterface {
 public:
+    static constexpr const char* kOptionsFile = "user\\system.ini";
+    // The video window's check groups, in the order Init finds them.
+    enum eVideoGroup { kTexture, kMovie, kCamera, kTrail, kColor, kSize, kModel, kQuality, kVideoGroups };
+    // Depth-buffer formats the video window asks for.
+    static constexpr int kDepth24X8 = 77;
+    static constexpr int kDepth16 = 80;
+
     bool Init() override;
-    // The system menu's form is gone with the GUI after the end.
-    void End() override { m_pSystemForm = nullptr; }
+    // Copies the windows' choices into the options and writes the file; the
+    // next Init reads it again.
+    void End() override;
+
+    // Reads the options file when it has not been read yet; defaults for a
+    // file that is missing or lacks a key. The run mode always starts on.
+    // Every call hands the ground-mark option to the characters.
+    void LoadSystemSetting();
 
     CForm* GetSystemForm() const { return m_pSystemForm; }
+    CForm* GetVideoForm() const { return m_pVideoForm; }
+    CForm* GetAudioForm() const { return m_pAudioForm; }
+    CForm* GetGameForm() const { return m_pGameForm; }
+    CCheckGroup* GetVideoGroup(eVideoGroup group) const { return m_pVideoGroups[group]; }
     SystemSetting& GetSystemSetting() { return m_sysSetting; }
 
 private:
-    CForm* m_pSystemForm = nullptr;
+    bool _InitVideo();
+    bool _InitAudio();
+    bool _InitGame();
+    void _FindQuestionForms();
+    void _TakeDefaults();
+    // Sets the groups and bars of the windows from the options.
+    void _ShowSetting();
+    void _ShowGameSetting();
+    // The video groups' choices into the record (End).
+    void _TakeVideoGroups();
+    void _KeepVideo();
+    void _RestoreVideo();
+    void _ApplyVideo();
+    void _KeepAudio();
+    void _ApplyAudioBars();
+    void _ShowForm(CForm* form);
+    // A group is never handed an index beyond its boxes.
+    static void _SetIndex(CCheckGroup* group, int index);
+    static bool _IsNamed(const CGuiData* control, const char* name);
+
+    static void _SystemEvent(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _VideoQualityEvent(CGuiData* pSender);
+    static void _VideoEvent(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _AudioBarEvent(CGuiData* pSender, int x, int y, uint32_t dwKey);
+    static void _AudioEvent(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _GameBeforeShow(CForm* pForm, bool& show);
+    static void _GameEvent(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+
+    bool m_bLoaded = false;
     SystemSetting m_sysSetting;
+
+    CForm* m_pSystemForm = nullptr;
+    CForm* m_pVideoForm = nullptr;
+    std::array<CCheckGroup*, kVideoGroups> m_pVideoGroups{};
+    std::array<int, kVideoGroups> m_nKeptVideo{};
+    CForm* m_pAudioForm = nullptr;
+    CProgressBar* m_pMusicBar = nullptr;
+    CProgressBar* m_pEffectBar = nullptr;
+    // The bar positions kept at the last OK; -1 before the first.
+    float m_fKeptMusic = -1.0f;
+    float m_fKeptEffect = -1.0f;
+    bool m_bAudioConfirmed = false;
+    CForm* m_pGameForm = nullptr;
+    CCheckGroup* m_pRunGroup = nullptr;
+    CCheckGroup* m_pLockGroup = nullptr;
+    CCheckGroup* m_pHelpGroup = nullptr;
+    // The leave questions, optional.
+    CForm* m_pAskChangeForm = nullptr;
+    CForm* m_pAskReloginForm = nullptr;
+    CForm* m_pAskExitForm = nullptr;
 };
 
 } // namespace GUI

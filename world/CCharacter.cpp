@@ -25,6 +25,7 @@
 #include "world/MoveValues.h"
 #include "world/NodePlacement.h"
 #include "world/OtherStates.h"
+#include "world/ShadowOption.h"
 
 #include <cmath>
 #include <cstdio>
@@ -216,12 +217,10 @@ void CCharacter::SetHide(bool hide)
         m_pHPEffect->SetHide(hide);
 }
 
-// FIXME: the ground-mark option of the system settings joins the rule with
-// the settings' issue; until then it counts as on.
 void CCharacter::RefreshShadow()
 {
     const bool fixedHeight = m_pDefaultChaInfo && IsFixedHeight(*m_pDefaultChaInfo);
-    ShowShade(0, !fixedHeight && m_pActor->IsLive() && !IsHide());
+    ShowShade(0, GetShadowOption() && !fixedHeight && m_pActor->IsLive() && !IsHide());
 }
 
 void CCharacter::Render()
@@ -729,14 +728,13 @@ namespace {
 
 constexpr int kFootprintTerrainKind = 1;
 
-// A walking player leaves a footprint where the ground takes one.
-// FIXME: the ground-mark option of the system settings joins the rule with
-// the settings' issue; until then it counts as on.
+// A walking player leaves a footprint where the ground takes one, while the
+// ground-mark option is on.
 void LeaveFootprint(const CCharacter& cha)
 {
     CGameScene* scene = cha.GetScene();
     CFootprintList* footprints = scene ? scene->GetFootprints() : nullptr;
-    if (!footprints || !cha.IsPlayer() || cha.IsBoat())
+    if (!footprints || !GetShadowOption() || !cha.IsPlayer() || cha.IsBoat())
         return;
     const D3DXVECTOR3& at = cha.GetPos();
     if (scene->GetTerrainKind(static_cast<int>(at.x), static_cast<int>(at.y)) != kFootprintTerrainKind)

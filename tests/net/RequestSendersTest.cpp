@@ -7,8 +7,8 @@
 #include "net/CProCirculate.h"
 #include "net/GameRequests.h"
 #include "net/NetCommands.h"
+#include "net/stAttrChange.h"
 #include "platform/Tick.h"
-#include "tables/CChaAttr.h"
 #include "ui/CBoxMgr.h"
 #include "world/CActionState.h"
 
@@ -155,10 +155,10 @@ TEST_F(RequestSendersTest, EveryRequestReachesTheGateAsItsGoldenBytes)
     stNetTemp temp{1234, 4};
     stNetShortcut shortcut{35, 1, 20};
     stNetBankOper bank{0, 3, 2, 1, 9};
-    CChaAttr attrs;
-    attrs.SetAttr(40, 123);
-    attrs.SetAttr(29, 2);
-    attrs.SetAttr(26, 1);
+    stAttrChange attrs;
+    attrs.Set(40, 123);
+    attrs.Set(29, 2);
+    attrs.Set(26, 1);
     stNetForgeItems forge{};
     forge.chKind = 3;
     forge.groups[0] = {1, {{4, 1}}};
@@ -269,9 +269,9 @@ TEST_F(RequestSendersTest, EveryRequestReachesTheGateAsItsGoldenBytes)
         {"cancel exit", [] { CS_CancelExit(); }, CMD_CS_CANCEL_EXIT, {}},
     };
 
-    CChaAttr untouched;
-    untouched.SetAttr(31, 5);
-    untouched.SetAttr(24, 5);
+    stAttrChange untouched;
+    untouched.Set(31, 5);
+    untouched.Set(24, 5);
     Net().GetCurSender()->SynAttr(untouched);
     std::vector<const Sent*> expected;
     for (const Sent& sent : kSent) {

@@ -1,5 +1,7 @@
 #include "platform/PrivateProfile.h"
 
+#include "platform/Path.h"
+
 #include "support/ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 
 namespace {
 
+using platform::GetPrivateProfileInt;
 using platform::WritePrivateProfileString;
 
 class PrivateProfileTest : public ::testing::Test {
@@ -39,3 +42,32 @@ TEST_F(PrivateProfileTest, AMissingKeyEndsItsSectionAndAMissingSectionOrFileIsAd
 }
 
 } // namespace
+
+TEST_F(PrivateProfileTest, NumbersAreReadAsWindowsReadsThem)
+{
+    testsupport::WriteFile("n.ini", "[Video]\r\n texture = 2 \r\nneg=-7\r\nword=abc\r\nlead=12ab\r\nbig=99999999999\r\n"
+                                    "empty=\r\nplus=+4\r\ntwice=1\r\ntwice=2\r\n[audio]\nmusicSound=5\n[video]\nlater=9\n"
+                                    "[gameOption]\nhelpMode=0");
+    const struct {
+        const char* section;
+        const char* key;
+        int expected;
+    } kCases[] = {
+        {"video", "TEXTURE", 2}, {"video", "neg", -7}, {"video", "word", 0}, {"video", "lead", 12},
+        {"video", "big", 1215752191}, {"video", "empty", -2}, {"video", "plus", 4}, {"video", "twice", 1},
+        {"audio", "musicSound", 5}, {"video", "later", -2}, {"gameOption", "helpMode", 0}, {"video", "none", -2},
+        {"none", "texture", -2},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(GetPrivateProfileInt(c.section, c.key, -2, "n.ini"), c.expected);
+    }
+    EXPECT_EQ(GetPrivateProfileInt("video", "texture", 7, "missing.ini"), 7);
+}
+
+TEST_F(PrivateProfileTest, AWindowsPathNamesTheSameFile)
+{
+    ASSERT_TRUE(platform::MakeDirectory("user"));
+    ASSERT_TRUE(WritePrivateProfileString("gameOption", "helpMode", "1", "user\\system.ini"));
+    EXPECT_EQ(GetPrivateProfileInt("gameOption", "helpMode", -2, "./user/system.ini"), 1);
+}

@@ -12,6 +12,7 @@
 #include "world/CNavArrow.h"
 #include "world/CSceneObj.h"
 #include "world/CShadeEff.h"
+#include "world/ShadowOption.h"
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,32 @@ TEST_F(DecalsTest, AWalkingPlayerLeavesFootprintsOnSoftGroundOnly)
         if (footprint) {
             EXPECT_NEAR(footprint->GetAngle(), 90.0f * 0.01745329f + 3.1415927f, 1e-4f);
         }
+    }
+}
+
+TEST_F(DecalsTest, TheGroundMarkOptionOffHidesTheShadowAndLeavesNoFootprints)
+{
+    Vexlor::VLTerrainSet terrains;
+    ASSERT_TRUE(terrains.Load("scripts/table/TerrainInfo"));
+    CCharacter* cha = m_scene->AddCharacter(kDeckhand);
+    ASSERT_NE(cha, nullptr);
+    ASSERT_GT(cha->GetShadeCnt(), 0);
+    CShadeEff* shadow = m_scene->GetShadeEff(cha->GetShadeID(0));
+    ASSERT_NE(shadow, nullptr);
+    CFootprintList* footprints = m_scene->GetFootprints();
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        SetShadowOption(on);
+        cha->RefreshShadow();
+        EXPECT_EQ(shadow->IsHide(), !on);
+        footprints->Init(m_scene->GetTerrain());
+        footprints->Enable();
+        cha->SetCtrlType(CCharacter::kCtrlPlayer);
+        cha->SetPos(21000, 18000);
+        cha->PlayPose(5, Vexlor::PLAY_LOOP, -1, 30, false);
+        for (uint32_t tick = 20000; tick < 22000 && !footprints->GetSlot(0); tick += 33)
+            cha->FrameMove(tick);
+        EXPECT_EQ(footprints->GetSlot(0) != nullptr, on);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateItems.h"
 #include "tools/gate/GateMapWindows.h"
+#include "tools/gate/GateOptions.h"
 #include "tools/gate/GateNpc.h"
 #include "tools/gate/GateShip.h"
 #include "tools/gate/GateHud.h"
@@ -92,6 +93,7 @@ Gate::Gate(GateOptions options) : m_options(options)
     InstallItemHandlers(*this);
     InstallMapWindowHandlers(*this, m_options.map.playerWorldId);
     InstallInviteHandlers(*this);
+    InstallOptionsHandlers(*this, m_options.map.playerWorldId);
     // Wraps the begin play and the character action: installed last.
     _InstallSkillHandlers();
     InstallHudHandlers(*this, m_options.map.playerWorldId);

@@ -6,7 +6,8 @@
 // invitation popups, the NPC talk window, the mission page and the mission
 // log, the map windows, the barber and the team PK window, the social
 // window's friends,
-// add-friend, profile and details forms, in the form
+// add-friend, profile and details forms, the attribute window and the
+// video, audio and game option windows, in the form
 // manager's default list as the sample scripts build them. The chat box, which shows from the start, stands off
 // the screen with its controls hidden and stays through Esc, so it takes
 // neither the mouse nor the keys. A test that starts the application
@@ -171,7 +172,24 @@ inline constexpr const char* kGameWindowForms =
     "local found = UI_CreateForm(\"frmName\", 0, 300, 150, 250, 180, 0, 1)\n"
     "for i, name in ipairs({'edtName', 'edtPCode', 'edtPCode2'}) do UI_CreateCompent(found, 4, name, 166, 20, 120, i * 28) end\n"
     "UI_SetButtonModalResult(UI_CreateCompent(found, 2, 'btnYes', 70, 24, 70, 112), 2)\n"
-    "UI_SetButtonModalResult(UI_CreateCompent(found, 2, 'btnNo', 70, 24, 160, 112), 3)\n";
+    "UI_SetButtonModalResult(UI_CreateCompent(found, 2, 'btnNo', 70, 24, 160, 112), 3)\n"
+    "local state = UI_CreateForm(\"frmState\", 0, 260, 420, 20, 90, 0, 1)\n"
+    "for i, name in ipairs({'labStateName', 'labStateGuid', 'labStateJob', 'labStateLevel', 'labStatePoint',\n"
+    "    'labSkillPoint', 'labFameShow', 'labStateEXP', 'labStateHP', 'labStateSP'}) do\n"
+    "  UI_CreateCompent(state, 1, name, 100, 16, 10, i * 18) end\n"
+    "for i, name in ipairs({'btnStr', 'btnAgi', 'btnCon', 'btnSta', 'btnDex'}) do\n"
+    "  UI_CreateCompent(state, 2, name, 20, 20, 150, i * 22) end\n"
+    "local function OptionGroups(form, names)\n"
+    "  for i, name in ipairs(names) do\n"
+    "    local group = UI_CreateCompent(form, 9, name, 150, 16, 100, i * 20)\n"
+    "    for j = 1, 3 do UI_AddGroupBox(group, UI_CreateCompent(form, 8, name .. j, 16, 16, j * 20, 0)) end\n"
+    "  end\n"
+    "end\n"
+    "OptionGroups(UI_CreateForm(\"frmVideo\", 0, 280, 250, 260, 150, 0, 1), {'cbxTexture', 'cbxMovie', 'cbxCamera',\n"
+    "    'cbxTrail', 'cbxColor', 'cbxSize', 'cbxModel', 'cbxQuality'})\n"
+    "local audio = UI_CreateForm(\"frmAudio\", 0, 240, 120, 280, 220, 0, 1)\n"
+    "for i, name in ipairs({'proAudioMusic', 'proAudioMidi'}) do UI_CreateCompent(audio, 7, name, 140, 10, 80, i * 28) end\n"
+    "OptionGroups(UI_CreateForm(\"frmGame\", 0, 280, 136, 260, 220, 0, 1), {'cbxRunmodel', 'cbxLockmodel', 'cbxHelpmodel'})\n";
 
 // Writes the forms, after `extra`, as the GUI script of the working folder.
 inline void WriteGameWindowForms(const std::string& extra = {})

@@ -1,0 +1,154 @@
+// The attribute window and the option windows in the whole program, in a
+// real window, against the test gate's sample world: the gate gives the
+// player free points, the attribute window shows them, a plus button's
+// request reaches the gate as 8 and its answer (509) changes the labels;
+// Esc opens the system menu and its video button the video window. The
+// quit writes the user options file. Each step leaves a screenshot.
+#include "GameFolderRun.h"
+
+#include "support/Pictures.h"
+#include "support/ScopedWorkDir.h"
+#include "support/WaitFor.h"
+#include "tools/gate/Gate.h"
+#include "tools/gate/GateOptions.h"
+#include "ui/SystemSetting.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+using gamerun::Holds;
+using gamerun::RunLog;
+
+namespace {
+
+constexpr uint32_t kPlayer = 1001;
+constexpr uint16_t kSynAttr = 8;
+constexpr std::chrono::milliseconds kStepLimit(90000);
+
+// The positions are those of the sample forms at 800 x 600: the login road
+// of the sample account; then the start menu's "State" button, the
+// attribute window's "+" of Str, "State" again to close it, "Bye" of the
+// newcomer's talk window, Esc and the system menu's "Video".
+const char kTour[] = R"(# from the region form into the harbour, then the windows
+click 200 152
+wait 2
+click 310 152
+wait 2
+type sailor
+click 400 260
+type sailor
+click 428 367
+waitlog connect 30000 OnConnect
+waitlog select 30000 NetLoginSuccess - CharNum:
+wait 20
+click 200 380
+wait 10
+click 204 550
+wait 60
+shot world.bmp
+wait 60
+click 375 543
+wait 20
+shot state.bmp
+click 156 294
+wait 60
+shot raised.bmp
+click 375 543
+wait 10
+click 548 478
+wait 10
+shot closed.bmp
+key Escape
+wait 10
+shot menu.bmp
+click 400 292
+wait 10
+shot video.bmp
+quit
+)";
+
+bool Exists(const char* file) { return std::filesystem::exists(file); }
+
+// Pixels of the rectangle that differ between the two shots.
+int Changed(const testsupport::BmpImage& a, const testsupport::BmpImage& b, int left, int top, int right, int bottom)
+{
+    int changed = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            changed += a.At(x, y) != b.At(x, y) ? 1 : 0;
+    return changed;
+}
+
+class OptionsTourProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gamerun::CopyGameFolder();
+        m_gate = std::make_unique<gixgate::Gate>(gamerun::SampleWorld());
+        ASSERT_TRUE(gamerun::PrepareSampleWorldRun(m_gate->Port())) << testsupport::ReadFile("gix.out");
+        std::ofstream("tour.txt") << kTour;
+    }
+
+    // The gate gives the player its points once the world is shown, then
+    // waits for the plus button's request.
+    void DriveGate()
+    {
+        if (!testsupport::WaitFor([] { return Exists("world.bmp"); }, kStepLimit))
+            return;
+        m_gate->Send(gixgate::AttrPointsMessage(kPlayer, gixgate::GateAttrPoints{}));
+        m_request = m_gate->WaitForCommand(kSynAttr, static_cast<int>(kStepLimit.count())).has_value();
+    }
+
+    const testsupport::ScopedWorkDir m_dir;
+    std::unique_ptr<gixgate::Gate> m_gate;
+    bool m_request = false;
+};
+
+} // namespace
+
+TEST_F(OptionsTourProgram, ThePlusButtonReachesTheGateAndTheVideoWindowOpensInARealWindow)
+{
+    std::thread gate([this] { DriveGate(); });
+    const int code = gamerun::RunInWindow({"startgame", "input:tour.txt"});
+    gate.join();
+    if (code == gamerun::kNoXvfb)
+        GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_NE(code, gamerun::kNoDisplay);
+    EXPECT_EQ(code, 0) << testsupport::ReadFile("window-run.log");
+    EXPECT_TRUE(Holds(RunLog("input"), ": quit")) << RunLog("input");
+    EXPECT_TRUE(m_request) << "btnStr's request (8) reached the gate";
+
+    // A developer who sets the variable keeps the screenshots there.
+    if (const char* keep = std::getenv("GIX_OPTIONS_SHOTS"))
+        for (const char* shot : {"world.bmp", "state.bmp", "raised.bmp", "closed.bmp", "menu.bmp", "video.bmp"})
+            if (Exists(shot))
+                std::filesystem::copy_file(shot, std::filesystem::path(keep) / shot,
+                                           std::filesystem::copy_options::overwrite_existing);
+    const testsupport::BmpImage world("world.bmp");
+    const testsupport::BmpImage state("state.bmp");
+    const testsupport::BmpImage raised("raised.bmp");
+    const testsupport::BmpImage closed("closed.bmp");
+    const testsupport::BmpImage menu("menu.bmp");
+    const testsupport::BmpImage video("video.bmp");
+    ASSERT_TRUE(world.IsLoaded() && state.IsLoaded() && raised.IsLoaded() && closed.IsLoaded() && menu.IsLoaded() &&
+                video.IsLoaded());
+    EXPECT_GT(Changed(world, state, 20, 90, 280, 510), 5000) << "the attribute window opened";
+    // The Str value (at 90..140, 286..302) and the free points (110..150,
+    // 258..274) follow the gate's answer.
+    EXPECT_GT(Changed(state, raised, 90, 286, 140, 302), 10) << "Str went up";
+    EXPECT_GT(Changed(state, raised, 110, 258, 150, 274), 10) << "a point was spent";
+    // The system menu stands at 310..490, 160..410, the video window at
+    // 260..540, 150..400.
+    EXPECT_GT(Changed(closed, menu, 310, 160, 490, 410), 5000) << "Esc opened the system menu";
+    EXPECT_GT(Changed(menu, video, 260, 150, 310, 400), 2000) << "the video window opened";
+
+    SystemSetting written;
+    EXPECT_EQ(written.Load("user/system.ini"), 0) << testsupport::ReadFile("user/system.ini");
+    EXPECT_TRUE(Holds(testsupport::ReadFile("user/system.ini"), "helpMode="));
+}
