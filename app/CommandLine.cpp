@@ -10,6 +10,7 @@
 SDirectLoginInfo DirectLoginInfo;
 SWebLoginInfo WebLoginInfo;
 uint8_t g_RunLauncherOnExit = 0;
+bool g_bCmdLineLogin = false;
 
 namespace {
 

@@ -121,6 +121,7 @@ void ReadLaunchRecords(const CommandLine& cl)
     if (cl.hasDirect)
         DirectLoginInfo = ParseDirectLogin(cl.directValue);
     WebLoginInfo = SWebLoginInfo{};
+    g_bCmdLineLogin = cl.hasLogin;
     if (cl.hasLogin)
         WebLoginInfo = ParseWebLogin(cl.loginValue, g_Config.m_LoginKey);
     SetServerGroup(WebLoginInfo.kind);

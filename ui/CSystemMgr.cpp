@@ -5,6 +5,7 @@ namespace GUI {
 bool CSystemMgr::Init()
 {
     m_pSystemForm = _FindForm("frmSystem");
+    _InitAskForms();
     return m_pSystemForm != nullptr;
 }
 

@@ -6,6 +6,8 @@
 // come with the options' issue; Init finds only the system menu yet.
 #include "ui/CUIInterface.h"
 
+#include <cstdint>
+
 // The player's options ("user\system.ini"). The options' issue reads and
 // writes the file; the start values are the defaults it takes without one.
 struct SystemSetting {
@@ -18,6 +20,8 @@ struct SystemSetting {
 
 namespace GUI {
 
+class CCompent;
+
 class CSystemMgr : public CUIInterface {
 public:
     bool Init() override;
@@ -27,7 +31,24 @@ public:
     CForm* GetSystemForm() const { return m_pSystemForm; }
     SystemSetting& GetSystemSetting() { return m_sysSetting; }
 
+    // Leaving the world (CExitCtrl_Forms.cpp): the exit control's passes
+    // and the three optional questions, frmAskChange, frmAskRelogin and
+    // frmAskExit; any click hides its question, btnYes carries it out.
+    void CloseForm() override;
+    void FrameMove(uint32_t tick) override;
+    CForm* GetAskChangeForm() const { return m_pAskChangeForm; }
+    CForm* GetAskReloginForm() const { return m_pAskReloginForm; }
+    CForm* GetAskExitForm() const { return m_pAskExitForm; }
+
 private:
+    void _InitAskForms();
+    static void _AskChangeEvent(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _AskReloginEvent(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _AskExitEvent(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    CForm* m_pAskChangeForm = nullptr;
+    CForm* m_pAskReloginForm = nullptr;
+    CForm* m_pAskExitForm = nullptr;
+
     CForm* m_pSystemForm = nullptr;
     SystemSetting m_sysSetting;
 };

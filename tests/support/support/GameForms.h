@@ -149,7 +149,22 @@ inline constexpr const char* kGameWindowForms =
     "  UI_CreateCompent(ask, 2, name, 70, 20, i * 80, 32) end\n"
     "for i, name in ipairs({'imgName1', 'imgBakAskH', 'imgBakAskH1', 'imgName2', 'imgBakAsk', 'imgBakAsk1'}) do\n"
     "  UI_CreateCompent(ask, 5, name, 16, 16, i * 20, 10) end\n"
-    "for i, name in ipairs({'labTitleJ', 'labTitleD'}) do UI_CreateCompent(ask, 1, name, 200, 16, 10, i * 340) end\n";
+    "for i, name in ipairs({'labTitleJ', 'labTitleD'}) do UI_CreateCompent(ask, 1, name, 200, 16, 10, i * 340) end\n"
+    // The second password's windows: create, change, enter, the note under
+    // the create form and the digit pad, each hidden.
+    "local function Pwd(name, x, controls)\n"
+    "  local form = UI_CreateForm(name, 0, 130, 130, x, 160, 0, 1)\n"
+    "  for i, c in ipairs(controls) do UI_CreateCompent(form, c[1], c[2], 28, 24, 4 + (i % 4) * 30, math.floor(i / 4) * 30) end\n"
+    "end\n"
+    "Pwd(\"frmDoublePwdCreate\", 200, {{4, 'edtDoublePwdCreate'}, {4, 'edtDoublePwdCreateRetry'}, {2, 'btnYes'},\n"
+    "    {2, 'btnNo'}})\n"
+    "Pwd(\"frmDoublePwdAlter\", 200, {{4, 'edtDoublePwdAlterOld'}, {4, 'edtDoublePwdAlterNew'},\n"
+    "    {4, 'edtDoublePwdAlterNewRetry'}, {2, 'btnYes'}, {2, 'btnNo'}})\n"
+    "Pwd(\"frmDoublePwd\", 200, {{4, 'edtDoublePwd'}, {2, 'btnYes'}, {2, 'btnNo'}})\n"
+    "Pwd(\"frmDoublePwdInfo\", 200, {})\n"
+    "local digits = {{2, 'btnClear'}}\n"
+    "for digit = 0, 9 do table.insert(digits, {2, 'btnNum' .. digit}) end\n"
+    "Pwd(\"frmDoublePwdInput\", 330, digits)\n";
 
 // Writes the forms, after `extra`, as the GUI script of the working folder.
 inline void WriteGameWindowForms(const std::string& extra = {})
