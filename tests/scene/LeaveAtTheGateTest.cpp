@@ -280,6 +280,9 @@ TEST_F(LeaveAtTheGateTest, TheBagUnlocksOnlyWithTheAccountsSecondPassword)
     EXPECT_TRUE(Form("frmDoublePwdInput")->GetIsShow());
     GUI::CEdit* pwd = Edit(input, "edtDoublePwd");
     if (const char* shot = std::getenv(kShotVariable)) {
+        // The harbour's welcome page would stand over the forms.
+        if (GUI::CForm* talk = Form("frmNPCchat"))
+            talk->Close();
         g_pGameApp->Vexlor::VLGameApp::FrameMove(platform::GetTickCount());
         g_pGameApp->Vexlor::VLGameApp::Render();
         ASSERT_TRUE(Vexlor::g_Render.CaptureScreen(shot));
@@ -314,8 +317,8 @@ TEST_F(LeaveAtTheGateTest, TheLockedBagsPadShowsInARealWindow)
 {
     const std::string shot = (std::filesystem::current_path() / "pad.bmp").string();
     int code = -1;
-    RunTestInRealWindow("LeaveAtTheGateTest.TheBagUnlocksOnlyWithTheAccountsSecondPassword",
-                                     kShotVariable, shot, code);
+    RunTestInRealWindow("LeaveAtTheGateTest.TheBagUnlocksOnlyWithTheAccountsSecondPassword", kShotVariable, shot,
+                        code);
     if (IsSkipped() || HasFailure())
         return;
     ASSERT_EQ(code, 0);

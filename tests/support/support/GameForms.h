@@ -154,7 +154,8 @@ inline constexpr const char* kGameWindowForms =
     // the create form and the digit pad, each hidden.
     "local function Pwd(name, x, controls)\n"
     "  local form = UI_CreateForm(name, 0, 130, 130, x, 160, 0, 1)\n"
-    "  for i, c in ipairs(controls) do UI_CreateCompent(form, c[1], c[2], 28, 24, 4 + (i % 4) * 30, math.floor(i / 4) * 30) end\n"
+    "  for i, c in ipairs(controls) do\n"
+    "    UI_CreateCompent(form, c[1], c[2], 28, 24, 4 + (i % 4) * 30, math.floor(i / 4) * 30) end\n"
     "end\n"
     "Pwd(\"frmDoublePwdCreate\", 200, {{4, 'edtDoublePwdCreate'}, {4, 'edtDoublePwdCreateRetry'}, {2, 'btnYes'},\n"
     "    {2, 'btnNo'}})\n"
