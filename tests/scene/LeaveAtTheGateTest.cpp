@@ -280,10 +280,11 @@ TEST_F(LeaveAtTheGateTest, TheBagUnlocksOnlyWithTheAccountsSecondPassword)
     EXPECT_TRUE(Form("frmDoublePwdInput")->GetIsShow());
     GUI::CEdit* pwd = Edit(input, "edtDoublePwd");
     if (const char* shot = std::getenv(kShotVariable)) {
-        // The harbour's welcome page would stand over the forms.
+        g_pGameApp->Vexlor::VLGameApp::FrameMove(platform::GetTickCount());
+        // The harbour's welcome pages, which the frame brings up, would
+        // stand over the forms.
         if (GUI::CForm* talk = Form("frmNPCchat"))
             talk->Close();
-        g_pGameApp->Vexlor::VLGameApp::FrameMove(platform::GetTickCount());
         g_pGameApp->Vexlor::VLGameApp::Render();
         ASSERT_TRUE(Vexlor::g_Render.CaptureScreen(shot));
     }
