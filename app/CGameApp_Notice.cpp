@@ -305,7 +305,7 @@ void CGameApp::_OnDisconnect(platform::WPARAM reason, platform::LPARAM socketErr
             login->ShowAccountForm();
         return;
     }
-    if (GUI::CExitCtrl::Execute())
+    if (g_stExitCtrl.Execute())
         return;
     std::string text;
     if (g_pNetIF) {

@@ -11,6 +11,7 @@ SDirectLoginInfo DirectLoginInfo;
 SWebLoginInfo WebLoginInfo;
 bool g_bCmdLineLogin = false;
 uint8_t g_RunLauncherOnExit = 0;
+bool g_bCmdLineLogin = false;
 
 namespace {
 

@@ -79,7 +79,7 @@ void EnterWorld(const stNetSwitchMapInfo& info, const CMapInfo& map)
 
 void NetSwitchMap(const stNetSwitchMapInfo& info)
 {
-    GUI::CExitCtrl::Clear();
+    g_stExitCtrl.Clear();
     if (info.sErrorNo == kMapBusy) {
         CGameApp::MsgBox("%s", Text(kMapBusyText));
         ShowConnecting(false);

@@ -276,12 +276,12 @@ int SC_BoothName(RPacket& packet)
 
 int SC_ExitCountdown(RPacket& packet)
 {
-    GUI::CExitCtrl::StartCountdown(packet.ReadLong());
+    g_stExitCtrl.StartCountdown(packet.ReadLong());
     return 1;
 }
 
 int SC_ExitCancelled(RPacket& /*packet*/)
 {
-    GUI::CExitCtrl::StopCountdown();
+    g_stExitCtrl.StopCountdown();
     return 1;
 }

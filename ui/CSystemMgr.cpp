@@ -48,7 +48,7 @@ bool CSystemMgr::Init()
     LoadSystemSetting();
     if (!_InitVideo() || !_InitAudio() || !_InitGame())
         return false;
-    _FindQuestionForms();
+    _InitAskForms();
     _ShowSetting();
     return true;
 }
@@ -173,13 +173,6 @@ bool CSystemMgr::_InitGame()
     m_pLockGroup = m_pRunGroup ? FindGroup(m_pGameForm, "cbxLockmodel", format) : nullptr;
     m_pHelpGroup = m_pLockGroup ? FindGroup(m_pGameForm, "cbxHelpmodel", format) : nullptr;
     return m_pHelpGroup != nullptr;
-}
-
-void CSystemMgr::_FindQuestionForms()
-{
-    m_pAskReloginForm = CFormMgr::I().Find("frmAskRelogin");
-    m_pAskExitForm = CFormMgr::I().Find("frmAskExit");
-    m_pAskChangeForm = CFormMgr::I().Find("frmAskChange");
 }
 
 void CSystemMgr::_ShowSetting()

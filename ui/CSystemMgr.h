@@ -44,11 +44,20 @@ public:
     CCheckGroup* GetVideoGroup(eVideoGroup group) const { return m_pVideoGroups[group]; }
     SystemSetting& GetSystemSetting() { return m_sysSetting; }
 
+    // Leaving the world (CExitCtrl_Forms.cpp): the exit control's passes
+    // and the three optional questions, frmAskChange, frmAskRelogin and
+    // frmAskExit; any click hides its question, btnYes carries it out.
+    void CloseForm() override;
+    void FrameMove(uint32_t tick) override;
+    CForm* GetAskChangeForm() const { return m_pAskChangeForm; }
+    CForm* GetAskReloginForm() const { return m_pAskReloginForm; }
+    CForm* GetAskExitForm() const { return m_pAskExitForm; }
+
 private:
     bool _InitVideo();
     bool _InitAudio();
     bool _InitGame();
-    void _FindQuestionForms();
+    void _InitAskForms();
     void _TakeDefaults();
     // Sets the groups and bars of the windows from the options.
     void _ShowSetting();
@@ -72,6 +81,9 @@ private:
     static void _AudioEvent(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
     static void _GameBeforeShow(CForm* pForm, bool& show);
     static void _GameEvent(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _AskChangeEvent(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _AskReloginEvent(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _AskExitEvent(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
 
     bool m_bLoaded = false;
     SystemSetting m_sysSetting;

@@ -9,6 +9,7 @@
 #include "gui/draw/CTextParse.h"
 
 #include <algorithm>
+#include <string.h>
 #include <utility>
 
 namespace GUI {
@@ -175,6 +176,15 @@ void CEdit::ReplaceSel(const char* str)
 {
     if (_IsFocused())
         CEditWnd::ReplaceSel(str);
+}
+
+void CEdit::Wipe()
+{
+    if (_IsFocused())
+        CEditWnd::Wipe();
+    explicit_bzero(m_strText.data(), m_strText.size());
+    explicit_bzero(m_strDisplay.data(), m_strDisplay.size());
+    SetCaption("");
 }
 
 void CEdit::RefreshText()

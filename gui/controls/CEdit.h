@@ -55,6 +55,9 @@ public:
     const char* GetCaption() const { return m_strText.c_str(); }
     // Only in the focused edit: the text replaces the selection at the caret.
     void ReplaceSel(const char* str);
+    // Overwrites the typed bytes wherever the edit and the shared field
+    // kept them, then empties the edit: a password leaves no copy behind.
+    void Wipe();
     void SetEnterButton(CTextButton* pButton) { m_pEnterButton = pButton; }
     CTextButton* GetEnterButton() const { return m_pEnterButton; }
     void SetIsPassword(bool v) { m_bPassword = v; }

@@ -5,6 +5,7 @@
 #include "platform/Window.h"
 
 #include <cstring>
+#include <string.h>
 
 namespace GUI {
 namespace {
@@ -85,5 +86,15 @@ void CEditWnd::SetIsPassword(bool v)
 }
 
 void CEditWnd::Clear() { SetText(""); }
+
+void CEditWnd::Wipe()
+{
+    // Text of the same length takes the old text's place in the field.
+    GetText();
+    std::memset(g_buffer, '*', std::strlen(g_buffer));
+    platform::SetWindowText(g_hEdit, g_buffer);
+    explicit_bzero(g_buffer, sizeof(g_buffer));
+    platform::SetWindowText(g_hEdit, "");
+}
 
 } // namespace GUI

@@ -36,6 +36,8 @@ public:
     static void SetIsPassword(bool v);
     // Empties the field and the buffer.
     static void Clear();
+    // Overwrites the field's text and the buffer before emptying them.
+    static void Wipe();
 };
 
 } // namespace GUI

@@ -89,7 +89,7 @@ private:
     {
         ClearChatLines();
         testsupport::CloseMsgBoxes();
-        GUI::CExitCtrl::s_bPending = false;
+        g_stExitCtrl.Clear();
         DirectLoginInfo = SDirectLoginInfo{};
     }
 };
@@ -313,9 +313,14 @@ TEST_F(NoticeTest, LostConnectionTakesItsPath)
         EXPECT_EQ(disconnect(7), FormatMessageText(Text(139), 7));
     }
 
-    GUI::CExitCtrl::s_bPending = true;
+    m_app.SetIsRun(true);
+    g_stExitCtrl.Request(GUI::CExitCtrl::kExit);
     EXPECT_EQ(disconnect(5), "") << "a pending leave request takes over";
-    EXPECT_FALSE(GUI::CExitCtrl::s_bPending);
+    EXPECT_EQ(g_stExitCtrl.GetKind(), GUI::CExitCtrl::kNone);
+    EXPECT_FALSE(m_app.IsRun()) << "the pending exit ended the program";
+    platform::MSG quit{};
+    while (platform::PeekMessage(&quit, nullptr, platform::WM_QUIT, platform::WM_QUIT, platform::PM_REMOVE)) {
+    }
 
     EnterScene(0);
     EXPECT_EQ(disconnect(5), "") << "the login scene handles it itself";

@@ -225,9 +225,9 @@ TEST_F(NpcAtTheGateTest, MarcosBoothTheForgeMakeEquipAndTheLeaveCountdownFollowT
     EXPECT_FALSE(g_stMakeEquipMgr.IsShown());
 
     ASSERT_TRUE(m_gate->Send(gixgate::ExitCountdown(15000)));
-    ASSERT_TRUE(RunUntil([] { return GUI::CExitCtrl::GetCountdownEnd() != 0; }));
+    ASSERT_TRUE(RunUntil([] { return g_stExitCtrl.GetCountdownEnd() != 0; }));
     ASSERT_TRUE(m_gate->Send(gixgate::ExitCancelled()));
-    EXPECT_TRUE(RunUntil([] { return GUI::CExitCtrl::GetCountdownEnd() == 0; }));
+    EXPECT_TRUE(RunUntil([] { return g_stExitCtrl.GetCountdownEnd() == 0; }));
 }
 
 // The hunt notice names the wolf only when the wolf the player waits to

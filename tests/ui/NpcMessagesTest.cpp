@@ -258,9 +258,9 @@ TEST_F(NpcMessagesTest, BoothForgeMakeEquipAndLeaveMessagesReachTheirWindows)
     EXPECT_EQ(g_stForgeMgr.GetKind(), GUI::CForgeMgr::kMilling);
 
     Deliver({gixgate::ExitCountdown(15000)});
-    EXPECT_NE(GUI::CExitCtrl::GetCountdownEnd(), 0u);
+    EXPECT_NE(g_stExitCtrl.GetCountdownEnd(), 0u);
     Deliver({gixgate::ExitCancelled()});
-    EXPECT_EQ(GUI::CExitCtrl::GetCountdownEnd(), 0u);
+    EXPECT_EQ(g_stExitCtrl.GetCountdownEnd(), 0u);
 }
 
 } // namespace

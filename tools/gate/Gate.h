@@ -200,6 +200,9 @@ public:
     std::vector<std::string> GuildListNames();
     // The trade partner (GateTrade.h) asks the player to trade (812).
     bool TradePartnerAsks();
+    // The digest is the second password of the account logged in on the
+    // latest session (GateExit.cpp); false without one.
+    bool IsSecondPassword(const std::string& digest);
 
 private:
     struct Session;

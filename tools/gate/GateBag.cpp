@@ -54,10 +54,11 @@ std::shared_ptr<GateBag> GateBag::Install(Gate& gate)
         bag->m_locked = true;
         return std::vector<GateMessage>{GateMessage(kCmdKitbagLockState).Byte(1)};
     });
-    gate.OnCommand(kCmdKitbagUnlock, [bag](GatePacket&) {
+    gate.OnCommand(kCmdKitbagUnlock, [bag](GatePacket& packet) {
+        const bool unlock = bag->m_gate.IsSecondPassword(packet.String());
         std::lock_guard<std::mutex> hold(bag->m_lock);
-        bag->m_locked = false;
-        return std::vector<GateMessage>{GateMessage(kCmdKitbagLockState).Byte(0)};
+        bag->m_locked = bag->m_locked && !unlock;
+        return std::vector<GateMessage>{GateMessage(kCmdKitbagLockState).Byte(bag->m_locked ? 1 : 0)};
     });
     gate.OnCommand(kCmdConfirmAnswer, [bag](GatePacket& packet) {
         std::lock_guard<std::mutex> hold(bag->m_lock);

@@ -6,7 +6,8 @@
 // command 6) by changing the owner's bag and sending the changed cells back
 // as a bag update (508 kind 6), and the equipment as a look (508 kind 5)
 // when a piece goes on or off. A lock request (31) is answered with the
-// lock state (553, locked); an unlock (32) with 553, open. Every other
+// lock state (553, locked); an unlock (32) with 553, open when it carries
+// the account's second-password digest, else still as it was. Every other
 // action goes to the handler of 6 installed before. A question (544)
 // waits for its answer (24), which the gate keeps.
 #include "tools/gate/Gate.h"

@@ -25,6 +25,15 @@ gate = {
         { name = "Bosun", job = "Newbie", level = 12, type = 2, hair = 2062 },
       },
     },
+    -- The bag lock's account: its second password is digits, as the pad
+    -- types them.
+    purser = {
+      password = "purser",
+      second_password = "123456",
+      characters = {
+        { name = "Ines", job = "Newbie", level = 11, type = 1, hair = 2000 },
+      },
+    },
     admiral = {
       password = "admiral",
       characters = {

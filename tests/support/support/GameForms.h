@@ -189,7 +189,23 @@ inline constexpr const char* kGameWindowForms =
     "    'cbxTrail', 'cbxColor', 'cbxSize', 'cbxModel', 'cbxQuality'})\n"
     "local audio = UI_CreateForm(\"frmAudio\", 0, 240, 120, 280, 220, 0, 1)\n"
     "for i, name in ipairs({'proAudioMusic', 'proAudioMidi'}) do UI_CreateCompent(audio, 7, name, 140, 10, 80, i * 28) end\n"
-    "OptionGroups(UI_CreateForm(\"frmGame\", 0, 280, 136, 260, 220, 0, 1), {'cbxRunmodel', 'cbxLockmodel', 'cbxHelpmodel'})\n";
+    "OptionGroups(UI_CreateForm(\"frmGame\", 0, 280, 136, 260, 220, 0, 1), {'cbxRunmodel', 'cbxLockmodel', 'cbxHelpmodel'})\n"
+    // The second password's windows: create, change, enter, the note under
+    // the create form and the digit pad, each hidden.
+    "local function Pwd(name, x, controls)\n"
+    "  local form = UI_CreateForm(name, 0, 130, 130, x, 160, 0, 1)\n"
+    "  for i, c in ipairs(controls) do\n"
+    "    UI_CreateCompent(form, c[1], c[2], 28, 24, 4 + (i % 4) * 30, math.floor(i / 4) * 30) end\n"
+    "end\n"
+    "Pwd(\"frmDoublePwdCreate\", 200, {{4, 'edtDoublePwdCreate'}, {4, 'edtDoublePwdCreateRetry'}, {2, 'btnYes'},\n"
+    "    {2, 'btnNo'}})\n"
+    "Pwd(\"frmDoublePwdAlter\", 200, {{4, 'edtDoublePwdAlterOld'}, {4, 'edtDoublePwdAlterNew'},\n"
+    "    {4, 'edtDoublePwdAlterNewRetry'}, {2, 'btnYes'}, {2, 'btnNo'}})\n"
+    "Pwd(\"frmDoublePwd\", 200, {{4, 'edtDoublePwd'}, {2, 'btnYes'}, {2, 'btnNo'}})\n"
+    "Pwd(\"frmDoublePwdInfo\", 200, {})\n"
+    "local digits = {{2, 'btnClear'}}\n"
+    "for digit = 0, 9 do table.insert(digits, {2, 'btnNum' .. digit}) end\n"
+    "Pwd(\"frmDoublePwdInput\", 330, digits)\n";
 
 // Writes the forms, after `extra`, as the GUI script of the working folder.
 inline void WriteGameWindowForms(const std::string& extra = {})
