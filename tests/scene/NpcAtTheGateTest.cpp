@@ -6,13 +6,17 @@
 // fights.
 #include "LoginSceneFixture.h"
 
+#include "gui/controls/CGoodsGrid.h"
+#include "gui/controls/CItemCommand.h"
 #include "gui/controls/CMemo.h"
+#include "gui/controls/CPage.h"
 #include "gui/controls/CTextButton.h"
 #include "gui/core/CForm.h"
 #include "net/GameRequests.h"
 #include "net/NetCommands.h"
 #include "scene/CShipFactory.h"
 #include "scene/CWorldScene.h"
+#include "tables/CItemRecordSet.h"
 #include "tables/CSkillRecord.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateNpc.h"
@@ -65,6 +69,14 @@ protected:
 
     static CGameScene* Scene() { return CGameApp::GetCurScene(); }
     static CCharacter* Keeper() { return Scene()->SearchByID(kKeeper); }
+    static std::vector<int> GridItems(const GUI::CGoodsGrid* grid)
+    {
+        std::vector<int> ids;
+        for (int i = 0; i < grid->GetMaxNum(); ++i)
+            if (auto* item = dynamic_cast<GUI::CItemCommand*>(grid->GetItem(i)))
+                ids.push_back(item->GetItemInfo()->lID);
+        return ids;
+    }
     static bool TalkShown()
     {
         return g_stNpcTalkMgr.GetForm()->GetIsShow() && g_stNpcTalkMgr.GetNpcID() == kKeeper;
@@ -125,21 +137,21 @@ TEST_F(NpcAtTheGateTest, TheShopAndTheSeaTradeShowTheKeepersGoods)
 {
     CS_NpcFunction(kKeeper, kTalkPage, kShop);
     ASSERT_TRUE(RunUntil([] { return g_stNpcTradeMgr.GetNpcID() == kKeeper; }));
-    EXPECT_EQ(g_stNpcTradeMgr.GetSelectedPage(), 1) << "the weapon page is empty";
-    EXPECT_EQ(g_stNpcTradeMgr.GetGridItems(1), (std::vector<uint16_t>{1, 2554}));
-    EXPECT_EQ(g_stNpcTradeMgr.GetGridItems(2), std::vector<uint16_t>{2});
+    EXPECT_EQ(g_stNpcTradeMgr.GetPage()->GetIndex(), 1) << "the weapon page is empty";
+    EXPECT_EQ(GridItems(g_stNpcTradeMgr.GetGrid(1)), (std::vector<int>{1, 2554}));
+    EXPECT_EQ(GridItems(g_stNpcTradeMgr.GetGrid(2)), std::vector<int>{2});
 
     CS_NpcFunction(kKeeper, kTalkPage, kSeaTrade);
     ASSERT_TRUE(RunUntil([] { return g_stBourseMgr.IsShown(); }));
     EXPECT_EQ(g_stBourseMgr.GetNpcID(), kKeeper);
     EXPECT_EQ(g_stBourseMgr.GetBoatID(), kMap.boatWorldId);
-    const stNetNpcTradePage::stGoods& apples = g_stBourseMgr.GetGoods().Page[0].Goods[0];
-    EXPECT_EQ(apples.wItemID, 2);
-    EXPECT_EQ(apples.wAmount, 20);
-    EXPECT_EQ(apples.dwPrice, 15u);
-    EXPECT_EQ(apples.byLevel, 1);
+    auto apples = [] { return g_stBourseMgr.GetList(GUI::CBourseMgr::kSaleList).at(0); };
+    EXPECT_EQ(apples().wItemID, 2);
+    EXPECT_EQ(apples().wCount, 20);
+    EXPECT_EQ(apples().dwPrice, 15u);
+    EXPECT_EQ(apples().byLevel, 1);
     CS_BourseBuy(kKeeper, 2, 0, 1);
-    EXPECT_TRUE(RunUntil([&] { return apples.wAmount == 19; })) << "the gate's update of the sale list";
+    EXPECT_TRUE(RunUntil([&] { return apples().wCount == 19; })) << "the gate's update of the sale list";
 
     CS_NpcTradeBuy(kKeeper, 0, 1);
     ASSERT_TRUE(m_gate->WaitForCommand(CMD_CS_NPC_ITEM));

@@ -4,7 +4,8 @@
 // gold and discard slot, the skill window, the fast bar, the cargo room, the system
 // menu, the chat box with its GM box and its channel filter, the HUD and the
 // invitation popups, the NPC talk window, the mission page and the mission
-// log, the map windows, the barber and the team PK window, the social
+// log, the map windows, the barber and the team PK window, the NPC shop,
+// storage and sea trade exchange, the social
 // window's friends,
 // add-friend, profile and details forms, in the form
 // manager's default list as the sample scripts build them. The chat box, which shows from the start, stands off
@@ -149,7 +150,19 @@ inline constexpr const char* kGameWindowForms =
     "  UI_CreateCompent(ask, 2, name, 70, 20, i * 80, 32) end\n"
     "for i, name in ipairs({'imgName1', 'imgBakAskH', 'imgBakAskH1', 'imgName2', 'imgBakAsk', 'imgBakAsk1'}) do\n"
     "  UI_CreateCompent(ask, 5, name, 16, 16, i * 20, 10) end\n"
-    "for i, name in ipairs({'labTitleJ', 'labTitleD'}) do UI_CreateCompent(ask, 1, name, 200, 16, 10, i * 340) end\n";
+    "for i, name in ipairs({'labTitleJ', 'labTitleD'}) do UI_CreateCompent(ask, 1, name, 200, 16, 10, i * 340) end\n"
+    // The NPC shop with its page and three grids, the storage and the sea
+    // trade exchange (looked up in template 1).
+    "local shop = UI_CreateForm(\"frmNPCtrade\", 0, 320, 330, 100, 100, 0, 1)\n"
+    "UI_CreateCompent(shop, 11, \"pgeNPCtrade\", 300, 292, 10, 28)\n"
+    "for _, name in ipairs({'grdNPCtradeWeapon', 'grdNPCtradeEquip', 'grdNPCtradeOther'}) do\n"
+    "  UI_CreateCompent(shop, 20, name, 300, 256, 10, 64) end\n"
+    "local storage = UI_CreateForm(\"frmNPCstorage\", 0, 290, 300, 150, 100, 0, 1)\n"
+    "UI_CreateCompent(storage, 20, \"grdNPCstorage\", 270, 256, 10, 34)\n"
+    "UI_CreateCompent(storage, 0, \"labOwnerName\", 250, 16, 10, 10)\n"
+    "local sea = UI_CreateForm(\"frmSeaTrade\", 0, 290, 400, 100, 60, 0, 1)\n"
+    "for i, name in ipairs({'grdItemSale', 'grdItemBuy'}) do UI_CreateCompent(sea, 20, name, 270, 80, 10, i * 100) end\n"
+    "UI_AddFormToTemplete(sea, 1)\n";
 
 // Writes the forms, after `extra`, as the GUI script of the working folder.
 inline void WriteGameWindowForms(const std::string& extra = {})
