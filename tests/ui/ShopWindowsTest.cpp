@@ -1,11 +1,15 @@
 // The NPC shop, the storage and the sea trade exchange on the sample forms,
 // with the drags the item routing would hand them called directly: what
-// each asks the player and which request reaches the test gate.
+// each asks the player and which request reaches the test gate; then the
+// gate's shop, storage and exchange answers, and the tour of the three
+// windows, which runs once more in a real window on a private X server and
+// leaves a screenshot of each.
 #include "../scene/PlaceCharacter.h"
 #include "../scene/SceneSamples.h"
 #include "NpcWindowsFixture.h"
 
 #include "base/GameConfig.h"
+#include "engine/VLRender.h"
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
 #include "base/TextHelpers.h"
@@ -19,8 +23,13 @@
 #include "gui/core/CFormMgr.h"
 #include "net/ActionParams.h"
 #include "net/NetCommands.h"
+#include "net/GameRequests.h"
+#include "net/NetIF.h"
 #include "net/NetNpcTrade.h"
 #include "tables/CItemRecordSet.h"
+#include "tools/gate/GateBag.h"
+#include "tools/gate/GateMap.h"
+#include "tools/gate/GateShop.h"
 #include "ui/CBankMgr.h"
 #include "ui/CBoatMgr.h"
 #include "ui/CBourseMgr.h"
@@ -32,7 +41,13 @@
 #include "support/SavedValue.h"
 #include "support/ScopedLogDir.h"
 #include "support/ShownBox.h"
+#include "support/WaitFor.h"
+#include "support/Xvfb.h"
 
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -470,6 +485,151 @@ TEST_F(SeaTradeTest, CargoDroppedOnEitherListOrRightClickedSellsAtTheBuyListPric
                                                   Cat({ItemHead(kNpc), {2}, Be32(kBoatID), {2, 1}}),
                                                   Cat({ItemHead(kNpc), {2}, Be32(kBoatID), {1, 1}})}))
         << "a sale entry dropped on the buy list sells nothing";
+}
+
+} // namespace
+
+namespace {
+
+class ShopAtTheGateTest : public ShopWindowsTest {
+protected:
+    void SetUp() override
+    {
+        ShopWindowsTest::SetUp();
+        m_bag = gixgate::GateBag::Install(*m_gate);
+        m_bag->SetHuman(kHeroID, 1);
+        m_shop = gixgate::GateShop::Install(*m_gate, m_bag, kHeroID);
+    }
+    template <class Condition>
+    static bool RunUntil(Condition condition)
+    {
+        return testsupport::WaitFor([&] {
+            g_pNetIF->PeekPacket(0);
+            return condition();
+        });
+    }
+
+    std::shared_ptr<gixgate::GateBag> m_bag;
+    std::shared_ptr<gixgate::GateShop> m_shop;
+};
+
+TEST_F(ShopAtTheGateTest, TheStorageRowOpensTheStorageWhoseMovesAndCloseTheGateAnswers)
+{
+    m_bag->SetItem(gixgate::GateShop::kStoreId, 3, {kApple, 6});
+    m_bag->SetItem(kHeroID, 0, {kSword, 1});
+    CS_NpcFunction(kNpc, 1, 1);
+    ASSERT_TRUE(RunUntil([] { return g_stBankMgr.GetForm()->GetIsShow(); }));
+    CGoodsGrid* bank = g_stBankMgr.GetGoodsGrid();
+    ASSERT_NE(At(bank, 3), nullptr);
+    EXPECT_EQ(At(bank, 3)->GetTotalNum(), 6);
+
+    g_stBankMgr._PutIn(Bag(), bank, 5, Put(Bag(), 0, kSword));
+    ASSERT_TRUE(RunUntil([&] { return At(bank, 5) != nullptr; }));
+    EXPECT_EQ(At(bank, 5)->GetItemInfo()->lID, kSword);
+    EXPECT_TRUE(RunUntil([] { return Bag()->GetItem(0) == nullptr; })) << "the bag follows the gate";
+
+    g_stBankMgr.CloseForm();
+    EXPECT_TRUE(RunUntil([&] { return m_shop->BankCloses() == 1; }));
+}
+
+TEST_F(ShopAtTheGateTest, ShopAndSeaTradeRequestsComeBackAsBagAndCargoMessages)
+{
+    g_stNpcTradeMgr.ShowTradePage(Shop({{}, {kSword, 2554}, {kApple}}), kNpc);
+    SetGold(1000);
+    CGoodsGrid* equip = g_stNpcTradeMgr.GetGrid(1);
+    g_stNpcTradeMgr._BuyFromNpc(equip, Bag(), 4, At(equip, 0));
+    Press("frmSelect", "btnYes");
+    ASSERT_TRUE(RunUntil([] { return At(Bag(), 4) != nullptr; }));
+    EXPECT_EQ(At(Bag(), 4)->GetItemInfo()->lID, kSword);
+
+    g_stNpcTradeMgr._SellToNpc(equip, Bag(), 0, At(Bag(), 4));
+    Press("frmSelect", "btnYes");
+    EXPECT_TRUE(RunUntil([] { return Bag()->GetItem(4) == nullptr; }));
+
+    CCharacter boat;
+    boat.SetWorldID(kBoatID);
+    ASSERT_TRUE(g_stBoatMgr.AddBoat(&boat));
+    m_bag->AddBoat(kBoatID, 4);
+    CS_BourseSell(kNpc, kBoatID, 0, 0, 2, 3);
+    GUI::CShipRoom* room = g_stBoatMgr.FindShipRoom(kBoatID);
+    ASSERT_TRUE(RunUntil([&] { return At(room->GetGoodsGrid(), 2) != nullptr; }));
+    EXPECT_EQ(At(room->GetGoodsGrid(), 2)->GetTotalNum(), 3) << "three of the sale list's apples";
+    CS_BourseBuy(kNpc, kBoatID, 2, 3);
+    EXPECT_TRUE(RunUntil([&] { return room->GetGoodsGrid()->GetItem(2) == nullptr; }));
+}
+
+} // namespace
+
+namespace {
+
+// Set for the run in a real window: the folder where it leaves its screenshots.
+constexpr const char* kShotVariable = "GIX_SHOP_WINDOWS_SHOT";
+
+class ShopTourTest : public ShopAtTheGateTest {
+protected:
+    // One frame of the program; with a shot folder set, the screen is left
+    // there under the name.
+    void Frame(const char* name)
+    {
+        m_tick += 33;
+        CGameApp::SetCurTick(m_tick);
+        g_pGameApp->Vexlor::VLGameApp::FrameMove(m_tick);
+        g_pGameApp->Vexlor::VLGameApp::Render();
+        if (const char* folder = std::getenv(kShotVariable)) {
+            char driver[32] = {};
+            SDL_VideoDriverName(driver, sizeof(driver));
+            EXPECT_NE(std::string(driver), "dummy") << "the run for the real window had no display";
+            EXPECT_TRUE(Vexlor::g_Render.CaptureScreen((std::string(folder) + "/" + name).c_str()));
+        }
+    }
+
+    uint32_t m_tick = 1000;
+};
+
+TEST_F(ShopTourTest, TheGatesRowsOpenTheShopTheStorageAndTheExchange)
+{
+    m_bag->SetItem(kHeroID, 0, {kApple, 12});
+    m_bag->SetItem(gixgate::GateShop::kStoreId, 2, {kSword, 1});
+    m_bag->SetItem(gixgate::GateShop::kStoreId, 5, {kApple, 30});
+    CS_NpcFunction(kNpc, 1, 3);
+    ASSERT_TRUE(RunUntil([] { return g_stNpcTradeMgr.IsShopOpen(); }));
+    EXPECT_TRUE(g_stEquipMgr.GetItemForm()->GetIsShow());
+    EXPECT_EQ(g_stEquipMgr.GetItemForm()->GetLeft(), g_stNpcTradeMgr.GetForm()->GetRight());
+    Frame("shop.bmp");
+    g_stNpcTradeMgr.CloseForm();
+
+    CS_NpcFunction(kNpc, 1, 1);
+    ASSERT_TRUE(RunUntil([] { return g_stBankMgr.GetForm()->GetIsShow(); }));
+    Frame("storage.bmp");
+    g_stBankMgr.CloseForm();
+    EXPECT_TRUE(RunUntil([&] { return m_shop->BankCloses() == 1; }));
+
+    CCharacter boat;
+    boat.SetWorldID(gixgate::GateMap{}.boatWorldId);
+    ASSERT_TRUE(g_stBoatMgr.AddBoat(&boat));
+    m_bag->AddBoat(boat.GetWorldID(), 8);
+    m_bag->SetItem(boat.GetWorldID(), 1, {3, 9});
+    CS_NpcFunction(kNpc, 1, 4);
+    ASSERT_TRUE(RunUntil([] { return g_stBourseMgr.IsShown(); }));
+    g_pNetIF->PeekPacket(0);
+    m_gate->Send(m_bag->BagMessage(boat.GetWorldID()));
+    GUI::CShipRoom* room = g_stBoatMgr.FindShipRoom(boat.GetWorldID());
+    ASSERT_TRUE(RunUntil([&] { return At(room->GetGoodsGrid(), 1) != nullptr; }));
+    EXPECT_EQ(room->GetForm()->GetParent(), g_stBourseMgr.GetForm());
+    Frame("exchange.bmp");
+    g_stBourseMgr.CloseForm();
+}
+
+TEST_F(ShopTourTest, TheShopWindowsShowInARealWindow)
+{
+    const std::string folder = std::filesystem::current_path().string();
+    int code = -1;
+    RunTestInRealWindow("ShopTourTest.TheGatesRowsOpenTheShopTheStorageAndTheExchange", kShotVariable, folder, code);
+    if (IsSkipped() || HasFailure())
+        return;
+    ASSERT_EQ(code, 0);
+    for (const char* shot : {"shop.bmp", "storage.bmp", "exchange.bmp"})
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + shot)) << shot;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // world's web services.
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
+#include "tools/gate/GateShop.h"
 #include "tools/gate/GateFight.h"
 #include "tools/gate/GateWorld.h"
 
@@ -55,6 +56,8 @@ int main(int argc, char** argv)
         // The bag answers the item requests of the characters the world
         // gives it.
         std::shared_ptr<gixgate::GateBag> bag = gixgate::GateBag::Install(gate);
+        // The harbour NPC's shop, storage and sea trade move the bag's cells.
+        std::shared_ptr<gixgate::GateShop> shop = gixgate::GateShop::Install(gate, bag, options.map.playerWorldId);
         // The player walks and fights the map's monster; the bag keeps the
         // item requests.
         std::shared_ptr<gixgate::GateFight> fight = gixgate::GateFight::Install(gate, options.map);
