@@ -49,6 +49,14 @@ bool CBankMgr::Init()
     return true;
 }
 
+void CBankMgr::End()
+{
+    m_pNumberBox = nullptr;
+    m_pForm = nullptr;
+    m_pGoodsGrid = nullptr;
+    m_pOwnerName = nullptr;
+}
+
 void CBankMgr::CloseForm()
 {
     if (!m_pForm || !m_pForm->GetIsShow())

@@ -30,6 +30,8 @@ public:
     enum eBankPlace : uint8_t { kPlaceBag = 0, kPlaceBank = 1 };
 
     bool Init() override;
+    // The form is gone with the GUI after the end.
+    void End() override;
     // Closes the storage (which tells the server) and the bag.
     void CloseForm() override;
 

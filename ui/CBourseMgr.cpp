@@ -39,16 +39,6 @@ constexpr int kLicenceKind = 45;
 constexpr int kMaxFreeCells = 100;
 constexpr int kAttrGold = 8;
 
-int StackCell(const CGoodsGrid& grid, const CItemRecord* record)
-{
-    for (int i = 0; i < grid.GetMaxNum(); ++i) {
-        auto* item = dynamic_cast<CItemCommand*>(grid.GetItem(i));
-        if (item && item->GetItemInfo() == record)
-            return i;
-    }
-    return -1;
-}
-
 int FreeCells(const CGoodsGrid& grid)
 {
     int indexes[kMaxFreeCells];
@@ -78,6 +68,18 @@ bool CBourseMgr::Init()
         grid->evtBeforeAccept = _evtDrop;
     }
     return true;
+}
+
+void CBourseMgr::End()
+{
+    m_pForm = nullptr;
+    m_pRoomForm = nullptr;
+    m_pBuyGrid = nullptr;
+    m_pSaleGrid = nullptr;
+    m_pCargoGrid = nullptr;
+    m_pTradeBox = nullptr;
+    m_SaleList.clear();
+    m_BuyList.clear();
 }
 
 bool CBourseMgr::IsShown() const { return m_pForm && m_pForm->GetIsShow(); }
@@ -216,7 +218,7 @@ void CBourseMgr::_Buy(CGoodsGrid*, CGoodsGrid* cargo, int cell, CCommandObj* com
     CItemRecord* record = item->GetItemInfo();
     int target = cell;
     if (item->IsPile())
-        if (const int stack = StackCell(*cargo, record); stack >= 0)
+        if (const int stack = FindRecordCell(*cargo, record); stack >= 0)
             target = stack;
     const int index = _SaleIndex(static_cast<uint16_t>(record->lID));
     if (index < 0)

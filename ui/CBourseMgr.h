@@ -39,7 +39,8 @@ public:
     static constexpr int kNoBagLevel = 100;
 
     bool Init() override;
-    void End() override {}
+    // The forms are gone with the GUI after the end.
+    void End() override;
     void CloseForm() override;
 
     // The sea trade of that NPC for that boat's cargo: page 0 the sale list,

@@ -69,17 +69,6 @@ const stShopKind* FindShopKind(int kind)
 
 int GoldOf(const CCharacter* cha) { return cha ? cha->GetChaAttr().Get(kAttrGold) : 0; }
 
-// The cell of the bag that already holds a stack of the record, else -1.
-int FindStackCell(const CGoodsGrid& bag, const CItemRecord* record)
-{
-    for (int i = 0; i < bag.GetMaxNum(); ++i) {
-        auto* item = dynamic_cast<CItemCommand*>(bag.GetItem(i));
-        if (item && item->GetItemInfo() == record)
-            return i;
-    }
-    return -1;
-}
-
 // A licence sells at half its boat's price; the item's own price when the
 // boat is not one of the player's.
 int SellPrice(CItemCommand& item)
@@ -123,6 +112,16 @@ bool CNpcTradeMgr::_BindGrid(int kind, const char* name)
     grid->evtBeforeAccept = OnGoodsGridDrop;
     m_pGrids[static_cast<size_t>(kind)] = grid;
     return true;
+}
+
+void CNpcTradeMgr::End()
+{
+    m_bShopOpen = false;
+    m_pForm = nullptr;
+    m_pPage = nullptr;
+    m_pGrids = {};
+    m_pBuyBox = nullptr;
+    m_pSellBox = nullptr;
 }
 
 CGoodsGrid* CNpcTradeMgr::GetGrid(int kind) const
@@ -244,7 +243,7 @@ void CNpcTradeMgr::_BuyFromNpc(CGoodsGrid* source, CGoodsGrid* bag, int cell, CC
     CItemRecord* record = item->GetItemInfo();
     int target = cell;
     if (item->IsPile())
-        if (const int stack = FindStackCell(*bag, record); stack >= 0)
+        if (const int stack = FindRecordCell(*bag, record); stack >= 0)
             target = stack;
     const int price = item->GetPrice();
     int maximum = kMaxTradeAmount;

@@ -28,7 +28,8 @@ public:
     static constexpr int kGrids = 3;
 
     bool Init() override;
-    void End() override {}
+    // The forms are gone with the GUI after the end.
+    void End() override;
     // Only while the shop is open: closes the bag and the shop.
     void CloseForm() override;
 

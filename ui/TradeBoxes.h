@@ -1,8 +1,11 @@
 #pragma once
 // What the shop, storage and exchange windows share about their boxes: the
 // confirming answer, the record behind a box's button, the price as the
-// boxes show it, and the cap of an amount that travels in one byte.
+// boxes show it, the cap of an amount that travels in one byte, and the
+// stack a bought item joins.
 #include "base/TextHelpers.h"
+#include "gui/controls/CGoodsGrid.h"
+#include "gui/controls/CItemCommand.h"
 #include "gui/core/CForm.h"
 
 #include <algorithm>
@@ -27,5 +30,16 @@ Box* BoxOf(CCompent* sender)
 inline std::string GroupedPrice(int price) { return GroupDigits(price, 3, ","); }
 
 inline int CapTradeAmount(int amount) { return std::clamp(amount, 0, kMaxTradeAmount); }
+
+// The first cell of the grid that holds an item of the record, else -1.
+inline int FindRecordCell(const CGoodsGrid& grid, const CItemRecord* record)
+{
+    for (int i = 0; i < grid.GetMaxNum(); ++i) {
+        auto* item = dynamic_cast<CItemCommand*>(grid.GetItem(i));
+        if (item && item->GetItemInfo() == record)
+            return i;
+    }
+    return -1;
+}
 
 } // namespace GUI

@@ -6,8 +6,6 @@
 // fights.
 #include "LoginSceneFixture.h"
 
-#include "gui/controls/CGoodsGrid.h"
-#include "gui/controls/CItemCommand.h"
 #include "gui/controls/CMemo.h"
 #include "gui/controls/CPage.h"
 #include "gui/controls/CTextButton.h"
@@ -16,7 +14,6 @@
 #include "net/NetCommands.h"
 #include "scene/CShipFactory.h"
 #include "scene/CWorldScene.h"
-#include "tables/CItemRecordSet.h"
 #include "tables/CSkillRecord.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateNpc.h"
@@ -33,6 +30,8 @@
 #include "world/AttackStates.h"
 #include "world/CActor.h"
 #include "world/CCharacter.h"
+
+#include "support/GridItems.h"
 
 #include <algorithm>
 #include <cstring>
@@ -69,14 +68,6 @@ protected:
 
     static CGameScene* Scene() { return CGameApp::GetCurScene(); }
     static CCharacter* Keeper() { return Scene()->SearchByID(kKeeper); }
-    static std::vector<int> GridItems(const GUI::CGoodsGrid* grid)
-    {
-        std::vector<int> ids;
-        for (int i = 0; i < grid->GetMaxNum(); ++i)
-            if (auto* item = dynamic_cast<GUI::CItemCommand*>(grid->GetItem(i)))
-                ids.push_back(item->GetItemInfo()->lID);
-        return ids;
-    }
     static bool TalkShown()
     {
         return g_stNpcTalkMgr.GetForm()->GetIsShow() && g_stNpcTalkMgr.GetNpcID() == kKeeper;
@@ -138,8 +129,8 @@ TEST_F(NpcAtTheGateTest, TheShopAndTheSeaTradeShowTheKeepersGoods)
     CS_NpcFunction(kKeeper, kTalkPage, kShop);
     ASSERT_TRUE(RunUntil([] { return g_stNpcTradeMgr.GetNpcID() == kKeeper; }));
     EXPECT_EQ(g_stNpcTradeMgr.GetPage()->GetIndex(), 1) << "the weapon page is empty";
-    EXPECT_EQ(GridItems(g_stNpcTradeMgr.GetGrid(1)), (std::vector<int>{1, 2554}));
-    EXPECT_EQ(GridItems(g_stNpcTradeMgr.GetGrid(2)), std::vector<int>{2});
+    EXPECT_EQ(testsupport::GridItemIDs(g_stNpcTradeMgr.GetGrid(1)), (std::vector<int>{1, 2554}));
+    EXPECT_EQ(testsupport::GridItemIDs(g_stNpcTradeMgr.GetGrid(2)), std::vector<int>{2});
 
     CS_NpcFunction(kKeeper, kTalkPage, kSeaTrade);
     ASSERT_TRUE(RunUntil([] { return g_stBourseMgr.IsShown(); }));

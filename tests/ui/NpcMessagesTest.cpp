@@ -7,15 +7,12 @@
 #include "app/CGameApp.h"
 #include "base/GameConfig.h"
 #include "base/StringSet.h"
-#include "gui/controls/CGoodsGrid.h"
-#include "gui/controls/CItemCommand.h"
 #include "gui/controls/CMemo.h"
 #include "gui/controls/CPage.h"
 #include "gui/core/CForm.h"
 #include "net/NetIF.h"
 #include "tools/gate/GateNpc.h"
 #include "tools/gate/GateShip.h"
-#include "tables/CItemRecordSet.h"
 #include "ui/CBoatMgr.h"
 #include "ui/CBoothMgr.h"
 #include "ui/CBourseMgr.h"
@@ -28,6 +25,7 @@
 #include "ui/CNpcTradeMgr.h"
 #include "world/CCharacter.h"
 
+#include "support/GridItems.h"
 #include "support/ChatLines.h"
 #include "support/SavedValue.h"
 #include "support/ScopedLogDir.h"
@@ -86,14 +84,6 @@ protected:
     {
         return gixgate::NpcGoods(cmd, npcId, 2, boatId, GateGoodsPages{{{0, {{2, amount, 15, 1}}}}});
     }
-    static std::vector<int> GridItems(const GUI::CGoodsGrid* grid)
-    {
-        std::vector<int> ids;
-        for (int i = 0; i < grid->GetMaxNum(); ++i)
-            if (auto* item = dynamic_cast<GUI::CItemCommand*>(grid->GetItem(i)))
-                ids.push_back(item->GetItemInfo()->lID);
-        return ids;
-    }
     static GateMessage MisPageHead(uint8_t kind)
     {
         return std::move(GateMessage(827).Byte(kind).Long(kNpc).String("Salt"));
@@ -149,8 +139,8 @@ TEST_F(NpcMessagesTest, AShopPageSkipsIndexFiveAndUnknownItemsAndSelectsTheFirst
     Deliver({goods});
     EXPECT_EQ(g_stNpcTradeMgr.GetNpcID(), kNpc);
     EXPECT_EQ(g_stNpcTradeMgr.GetPage()->GetIndex(), 1) << "the equipment page";
-    EXPECT_EQ(GridItems(g_stNpcTradeMgr.GetGrid(1)), (std::vector<int>{1, 2554}));
-    EXPECT_TRUE(GridItems(g_stNpcTradeMgr.GetGrid(0)).empty());
+    EXPECT_EQ(testsupport::GridItemIDs(g_stNpcTradeMgr.GetGrid(1)), (std::vector<int>{1, 2554}));
+    EXPECT_TRUE(testsupport::GridItemIDs(g_stNpcTradeMgr.GetGrid(0)).empty());
     EXPECT_NE(testsupport::ReadLog("error").find("item index[999] out of range"), std::string::npos);
 }
 

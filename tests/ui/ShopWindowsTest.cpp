@@ -9,7 +9,6 @@
 #include "NpcWindowsFixture.h"
 
 #include "base/GameConfig.h"
-#include "engine/VLRender.h"
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
 #include "base/TextHelpers.h"
@@ -44,9 +43,7 @@
 #include "support/WaitFor.h"
 #include "support/Xvfb.h"
 
-#include <SDL.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -222,9 +219,10 @@ TEST_F(ShopWindowsTest, ShopInstancesShowTheBaseValuesOfTheirKind)
             EXPECT_EQ(data.sInstAttr[k][0], id);
             EXPECT_EQ(data.sInstAttr[k][1], id ? record->GetAttrValue(id) : 0);
         }
-        if (record->sType == CItemCommand::kEnergyKind)
+        if (record->sType == CItemCommand::kEnergyKind) {
             EXPECT_EQ(std::make_pair(data.sEnergy[0], data.sEnergy[1]),
                       std::make_pair(record->sEnergy[0], record->sEnergy[1]));
+        }
     }
     CItemCommand apple(GetItemRecordInfo(kApple));
     apple.SetTotalNum(7);
@@ -567,23 +565,7 @@ constexpr const char* kShotVariable = "GIX_SHOP_WINDOWS_SHOT";
 
 class ShopTourTest : public ShopAtTheGateTest {
 protected:
-    // One frame of the program; with a shot folder set, the screen is left
-    // there under the name.
-    void Frame(const char* name)
-    {
-        m_tick += 33;
-        CGameApp::SetCurTick(m_tick);
-        g_pGameApp->Vexlor::VLGameApp::FrameMove(m_tick);
-        g_pGameApp->Vexlor::VLGameApp::Render();
-        if (const char* folder = std::getenv(kShotVariable)) {
-            char driver[32] = {};
-            SDL_VideoDriverName(driver, sizeof(driver));
-            EXPECT_NE(std::string(driver), "dummy") << "the run for the real window had no display";
-            EXPECT_TRUE(Vexlor::g_Render.CaptureScreen((std::string(folder) + "/" + name).c_str()));
-        }
-    }
-
-    uint32_t m_tick = 1000;
+    void Frame(const char* name) { NpcWindowsFixture::Frame(kShotVariable, name); }
 };
 
 TEST_F(ShopTourTest, TheGatesRowsOpenTheShopTheStorageAndTheExchange)
