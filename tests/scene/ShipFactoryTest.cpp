@@ -493,12 +493,14 @@ TEST_F(ShipFactoryTest, TheCargoPanelHeldByTheExchangeShowsNoBoat)
     ASSERT_TRUE(g_stBourseMgr.IsShown());
     CForm* panel = g_stBoatMgr.FindShipRoom(kBoatId)->GetForm();
     ASSERT_EQ(panel->GetParent(), g_stBourseMgr.GetForm());
-    g_ChatLines.clear();
+    const size_t notices = testsupport::ChatTexts().size();
     Build().SetType(ShipBuildForm::kOwnBoatView);
     Build().SetBoatID(kBoatId);
     EXPECT_FALSE(Build().OpenBoat(SloopRecord(), false, "Gull"));
     EXPECT_FALSE(Build().IsShown());
-    EXPECT_EQ(testsupport::ChatTexts(), std::vector<std::string>{Text(392)});
+    const std::vector<std::string> texts = testsupport::ChatTexts();
+    ASSERT_EQ(texts.size(), notices + 1);
+    EXPECT_EQ(texts.back(), Text(392));
     EXPECT_EQ(panel->GetParent(), g_stBourseMgr.GetForm()) << "the exchange keeps its cargo room";
     g_stBourseMgr.CloseForm();
 }
