@@ -36,6 +36,8 @@ void NetNpcTradeResult(const stNetNpcTradeResult& result)
                          result.wValue, static_cast<int>(result.dwValue))
            .c_str());
     LG("trade", "%s", Text(kTradeResultEndText));
+    g_stNpcTradeMgr.OnTradeResult(result);
+    g_stNpcTradeMgr.OnTradeResult2(result);
 }
 
 void NetNpcTradeUpdate(uint32_t npcId, uint8_t list, uint8_t index, uint16_t itemId, uint16_t amount,

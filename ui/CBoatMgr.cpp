@@ -59,11 +59,11 @@ void CShipRoom::_evtEscClose(CForm* pForm)
         parent->SetIsShow(false);
 }
 
-void CShipRoom::_evtSellToBourse(CGoodsGrid*, CCommandObj* pCommand, int)
+void CShipRoom::_evtSellToBourse(CGoodsGrid*, CCommandObj* pCommand, int nIndex)
 {
     CForm* exchange = g_stBourseMgr.GetForm();
     if (exchange && exchange->GetIsShow())
-        g_stBourseMgr._Sell(pCommand);
+        g_stBourseMgr._Sell(pCommand, nIndex);
 }
 
 bool CBoatMgr::Init()

@@ -114,15 +114,12 @@ TEST_F(ItemMessagesTest, EachGainTypeAnnouncesTheGrownCountOthersStayQuiet)
     }
 }
 
-TEST_F(ItemMessagesTest, ABankUpdateFillsTheBankNeverAnnouncesAndItsWholeUpdateOpensTheBank)
+TEST_F(ItemMessagesTest, ABankUpdateFillsTheBankAndNeverAnnounces)
 {
-    const int shown = g_stBankMgr.GetShowBankCount();
     NetUpdateKitbag(kHeroID, MakeBag(0, {{1, kSword, 1}}, kBagBank, 30));
-    EXPECT_EQ(g_stBankMgr.GetShowBankCount(), shown + 1);
     EXPECT_EQ(m_pBank->GetRow(), 5);
     NetUpdateKitbag(kHeroID, MakeBag(3, {{2, kApple, 5}}, kBagBank));
 
-    EXPECT_EQ(g_stBankMgr.GetShowBankCount(), shown + 1);
     EXPECT_NE(dynamic_cast<GUI::CItemCommand*>(m_pBank->GetItem(2)), nullptr);
     EXPECT_EQ(BagItem(2), nullptr) << "the bag is not the bank";
     EXPECT_TRUE(testsupport::ChatTexts().empty());

@@ -7,6 +7,7 @@
 #include "LoginSceneFixture.h"
 
 #include "gui/controls/CMemo.h"
+#include "gui/controls/CPage.h"
 #include "gui/controls/CTextButton.h"
 #include "gui/core/CForm.h"
 #include "net/GameRequests.h"
@@ -29,6 +30,8 @@
 #include "world/AttackStates.h"
 #include "world/CActor.h"
 #include "world/CCharacter.h"
+
+#include "support/GridItems.h"
 
 #include <algorithm>
 #include <cstring>
@@ -125,21 +128,21 @@ TEST_F(NpcAtTheGateTest, TheShopAndTheSeaTradeShowTheKeepersGoods)
 {
     CS_NpcFunction(kKeeper, kTalkPage, kShop);
     ASSERT_TRUE(RunUntil([] { return g_stNpcTradeMgr.GetNpcID() == kKeeper; }));
-    EXPECT_EQ(g_stNpcTradeMgr.GetSelectedPage(), 1) << "the weapon page is empty";
-    EXPECT_EQ(g_stNpcTradeMgr.GetGridItems(1), (std::vector<uint16_t>{1, 2554}));
-    EXPECT_EQ(g_stNpcTradeMgr.GetGridItems(2), std::vector<uint16_t>{2});
+    EXPECT_EQ(g_stNpcTradeMgr.GetPage()->GetIndex(), 1) << "the weapon page is empty";
+    EXPECT_EQ(testsupport::GridItemIDs(g_stNpcTradeMgr.GetGrid(1)), (std::vector<int>{1, 2554}));
+    EXPECT_EQ(testsupport::GridItemIDs(g_stNpcTradeMgr.GetGrid(2)), std::vector<int>{2});
 
     CS_NpcFunction(kKeeper, kTalkPage, kSeaTrade);
     ASSERT_TRUE(RunUntil([] { return g_stBourseMgr.IsShown(); }));
     EXPECT_EQ(g_stBourseMgr.GetNpcID(), kKeeper);
     EXPECT_EQ(g_stBourseMgr.GetBoatID(), kMap.boatWorldId);
-    const stNetNpcTradePage::stGoods& apples = g_stBourseMgr.GetGoods().Page[0].Goods[0];
-    EXPECT_EQ(apples.wItemID, 2);
-    EXPECT_EQ(apples.wAmount, 20);
-    EXPECT_EQ(apples.dwPrice, 15u);
-    EXPECT_EQ(apples.byLevel, 1);
+    auto apples = [] { return g_stBourseMgr.GetList(GUI::CBourseMgr::kSaleList).at(0); };
+    EXPECT_EQ(apples().wItemID, 2);
+    EXPECT_EQ(apples().wCount, 20);
+    EXPECT_EQ(apples().dwPrice, 15u);
+    EXPECT_EQ(apples().byLevel, 1);
     CS_BourseBuy(kKeeper, 2, 0, 1);
-    EXPECT_TRUE(RunUntil([&] { return apples.wAmount == 19; })) << "the gate's update of the sale list";
+    EXPECT_TRUE(RunUntil([&] { return apples().wCount == 19; })) << "the gate's update of the sale list";
 
     CS_NpcTradeBuy(kKeeper, 0, 1);
     ASSERT_TRUE(m_gate->WaitForCommand(CMD_CS_NPC_ITEM));

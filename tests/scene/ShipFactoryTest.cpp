@@ -4,6 +4,7 @@
 // the requests read back at the test gate.
 #include "LoginSceneFixture.h"
 
+#include "base/StringSet.h"
 #include "engine/VLRender.h"
 #include "gui/controls/C3DCompent.h"
 #include "gui/controls/CCheckBox.h"
@@ -18,12 +19,15 @@
 #include "net/GameRequests.h"
 #include "net/NetCommands.h"
 #include "net/NetIF.h"
+#include "net/NetNpcTrade.h"
 #include "scene/CWorldScene.h"
 #include "tables/WordFilter.h"
 #include "tools/gate/Gate.h"
 #include "ui/CBoatMgr.h"
+#include "ui/CBourseMgr.h"
 #include "world/CCharacter.h"
 
+#include "support/ChatLines.h"
 #include "support/WaitFor.h"
 #include "support/Xvfb.h"
 
@@ -478,6 +482,27 @@ TEST_F(ShipFactoryTest, ABoatWithoutAPanelOrIdIsNotShown)
     EXPECT_FALSE(Build().OpenBoat(SloopRecord(), false, "Gull")) << "the spare room has no panel";
     EXPECT_EQ(Build().GetType(), ShipBuildForm::kOtherBoatView) << "a boat outside the player's rooms";
     EXPECT_FALSE(Build().IsShown());
+}
+
+TEST_F(ShipFactoryTest, TheCargoPanelHeldByTheExchangeShowsNoBoat)
+{
+    GiveBoatARoom();
+    ASSERT_NE(g_stBourseMgr.GetForm(), nullptr);
+    stNetNpcTradePage goods{};
+    g_stBourseMgr.ShowBourse(goods, 5001, kBoatId);
+    ASSERT_TRUE(g_stBourseMgr.IsShown());
+    CForm* panel = g_stBoatMgr.FindShipRoom(kBoatId)->GetForm();
+    ASSERT_EQ(panel->GetParent(), g_stBourseMgr.GetForm());
+    const size_t notices = testsupport::ChatTexts().size();
+    Build().SetType(ShipBuildForm::kOwnBoatView);
+    Build().SetBoatID(kBoatId);
+    EXPECT_FALSE(Build().OpenBoat(SloopRecord(), false, "Gull"));
+    EXPECT_FALSE(Build().IsShown());
+    const std::vector<std::string> texts = testsupport::ChatTexts();
+    ASSERT_EQ(texts.size(), notices + 1);
+    EXPECT_EQ(texts.back(), Text(392));
+    EXPECT_EQ(panel->GetParent(), g_stBourseMgr.GetForm()) << "the exchange keeps its cargo room";
+    g_stBourseMgr.CloseForm();
 }
 
 TEST_F(ShipFactoryTest, TheTradeViewRebuildsThePreviewOnlyForAChangedBlock)

@@ -8,10 +8,12 @@
 #include "base/GameConfig.h"
 #include "base/StringSet.h"
 #include "gui/controls/CMemo.h"
+#include "gui/controls/CPage.h"
 #include "gui/core/CForm.h"
 #include "net/NetIF.h"
 #include "tools/gate/GateNpc.h"
 #include "tools/gate/GateShip.h"
+#include "ui/CBoatMgr.h"
 #include "ui/CBoothMgr.h"
 #include "ui/CBourseMgr.h"
 #include "ui/CExitCtrl.h"
@@ -21,7 +23,9 @@
 #include "ui/CMissionMgr.h"
 #include "ui/CNpcTalkMgr.h"
 #include "ui/CNpcTradeMgr.h"
+#include "world/CCharacter.h"
 
+#include "support/GridItems.h"
 #include "support/ChatLines.h"
 #include "support/SavedValue.h"
 #include "support/ScopedLogDir.h"
@@ -134,33 +138,37 @@ TEST_F(NpcMessagesTest, AShopPageSkipsIndexFiveAndUnknownItemsAndSelectsTheFirst
     goods.Byte(1).Byte(3).Short(1).Short(999).Short(2554);
     Deliver({goods});
     EXPECT_EQ(g_stNpcTradeMgr.GetNpcID(), kNpc);
-    EXPECT_EQ(g_stNpcTradeMgr.GetSelectedPage(), 1) << "the equipment page";
-    EXPECT_EQ(g_stNpcTradeMgr.GetGridItems(1), (std::vector<uint16_t>{1, 2554}));
-    EXPECT_TRUE(g_stNpcTradeMgr.GetGridItems(0).empty());
+    EXPECT_EQ(g_stNpcTradeMgr.GetPage()->GetIndex(), 1) << "the equipment page";
+    EXPECT_EQ(testsupport::GridItemIDs(g_stNpcTradeMgr.GetGrid(1)), (std::vector<int>{1, 2554}));
+    EXPECT_TRUE(testsupport::GridItemIDs(g_stNpcTradeMgr.GetGrid(0)).empty());
     EXPECT_NE(testsupport::ReadLog("error").find("item index[999] out of range"), std::string::npos);
 }
 
 TEST_F(NpcMessagesTest, SeaTradeUpdatesActOnlyOnTheShownTradeOfThatNpc)
 {
+    CCharacter boat;
+    boat.SetWorldID(kBoat);
+    ASSERT_TRUE(g_stBoatMgr.AddBoat(&boat));
+    auto apples = [] { return g_stBourseMgr.GetList(GUI::CBourseMgr::kSaleList).at(0); };
     Deliver({SeaTrade(805, kNpc, kBoat, 20)});
     ASSERT_TRUE(g_stBourseMgr.IsShown());
-    const stNetNpcTradePage::stGoods& apples = g_stBourseMgr.GetGoods().Page[0].Goods[0];
-    EXPECT_EQ(apples.dwPrice, 15u);
+    EXPECT_EQ(apples().dwPrice, 15u);
 
     Deliver({gixgate::NpcGoodsUpdate(kNpc + 1, 0, 0, {2, 5, 99, 0}), SeaTrade(808, kNpc + 1, kBoat, 6),
              gixgate::NpcGoods(808, kNpc, 1, 0, gixgate::SampleShop())});
-    EXPECT_EQ(apples.wAmount, 20) << "another NPC's updates and a shop refresh change nothing";
+    EXPECT_EQ(apples().wCount, 20) << "another NPC's updates and a shop refresh change nothing";
 
     Deliver({gixgate::NpcGoodsUpdate(kNpc, 0, 0, {2, 18, 16, 0})});
-    EXPECT_EQ(apples.wAmount, 18);
-    EXPECT_EQ(apples.dwPrice, 16u);
+    EXPECT_EQ(apples().wCount, 18);
+    EXPECT_EQ(apples().dwPrice, 16u);
     Deliver({SeaTrade(808, kNpc, 0, 30)});
-    EXPECT_EQ(apples.wAmount, 30);
+    EXPECT_EQ(apples().wCount, 30);
     EXPECT_EQ(g_stBourseMgr.GetBoatID(), kBoat) << "boat 0 keeps the boat shown";
 
     g_stBourseMgr.CloseForm();
     Deliver({gixgate::NpcGoodsUpdate(kNpc, 0, 0, {2, 1, 1, 0}), SeaTrade(808, kNpc, 0, 2)});
-    EXPECT_EQ(apples.wAmount, 30) << "a hidden trade changes nothing";
+    EXPECT_EQ(apples().wCount, 30) << "a hidden trade changes nothing";
+    g_stBoatMgr.Reset();
 }
 
 TEST_F(NpcMessagesTest, MissionNoticesByKind)

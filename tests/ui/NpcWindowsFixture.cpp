@@ -1,5 +1,6 @@
 #include "NpcWindowsFixture.h"
 
+#include "engine/VLRender.h"
 #include "gui/controls/CMemo.h"
 #include "gui/controls/CTreeNodeObj.h"
 #include "gui/controls/CTreeView.h"
@@ -16,7 +17,11 @@
 #include "support/ShownBox.h"
 #include "support/WaitFor.h"
 
+#include <SDL.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -98,4 +103,18 @@ GUI::stNpcTalkPage NpcWindowsFixture::TalkRecord(const gixgate::GateNpcPage& pag
         record.MisRow[j].byState = page.missions[j].second;
     }
     return record;
+}
+
+void NpcWindowsFixture::Frame(const char* variable, const char* name)
+{
+    m_frameTick += 33;
+    CGameApp::SetCurTick(m_frameTick);
+    g_pGameApp->Vexlor::VLGameApp::FrameMove(m_frameTick);
+    g_pGameApp->Vexlor::VLGameApp::Render();
+    if (const char* folder = std::getenv(variable)) {
+        char driver[32] = {};
+        SDL_VideoDriverName(driver, sizeof(driver));
+        EXPECT_NE(std::string(driver), "dummy") << "the run for the real window had no display";
+        EXPECT_TRUE(Vexlor::g_Render.CaptureScreen((std::string(folder) + "/" + name).c_str()));
+    }
 }

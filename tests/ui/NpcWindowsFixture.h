@@ -35,8 +35,12 @@ protected:
     static void PressNode(GUI::CTreeNodeObj* node);
     // A tick more than a second after every tick handed out before.
     static uint32_t NextTick();
+    // One frame of the program; with the shot variable set (the run in a
+    // real window), the screen is left in the folder it names under the name.
+    void Frame(const char* variable, const char* name);
 
     static GUI::stNpcTalkPage TalkRecord(const gixgate::GateNpcPage& page);
 
     std::unique_ptr<gixgate::Gate> m_gate;
+    uint32_t m_frameTick = 1000;
 };

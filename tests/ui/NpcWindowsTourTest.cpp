@@ -5,7 +5,6 @@
 // server, which leaves a screenshot of each window.
 #include "NpcWindowsFixture.h"
 
-#include "engine/VLRender.h"
 #include "gui/controls/CMemo.h"
 #include "gui/controls/NetMisPage.h"
 #include "gui/controls/CTextButton.h"
@@ -22,9 +21,6 @@
 
 #include "support/Xvfb.h"
 
-#include <SDL.h>
-
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -66,23 +62,7 @@ protected:
         CGameApp::SetCurScene(std::make_unique<CWorldScene>(SceneDesc{}));
         ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kWorldTemplete));
     }
-    // One frame of the program; with a shot folder set, the screen is
-    // left there under the name.
-    void Frame(const char* name)
-    {
-        m_tick += 33;
-        CGameApp::SetCurTick(m_tick);
-        g_pGameApp->Vexlor::VLGameApp::FrameMove(m_tick);
-        g_pGameApp->Vexlor::VLGameApp::Render();
-        if (const char* folder = std::getenv(kShotVariable)) {
-            char driver[32] = {};
-            SDL_VideoDriverName(driver, sizeof(driver));
-            EXPECT_NE(std::string(driver), "dummy") << "the run for the real window had no display";
-            EXPECT_TRUE(Vexlor::g_Render.CaptureScreen((std::string(folder) + "/" + name).c_str()));
-        }
-    }
-
-    uint32_t m_tick = 1000;
+    void Frame(const char* name) { NpcWindowsFixture::Frame(kShotVariable, name); }
 };
 
 TEST_F(NpcWindowsTourTest, TheGatesPagesOpenTheNpcWindowsAndTheirAnswersReachTheGate)

@@ -15,6 +15,7 @@ constexpr uint16_t kCmdKitbagLockState = 553;
 
 constexpr uint8_t kActionLook = 5;
 constexpr uint8_t kActionBag = 6;
+constexpr uint8_t kActionBank = 26;
 constexpr uint8_t kThrow = 9;
 constexpr uint8_t kUnfix = 10;
 constexpr uint8_t kUse = 11;
@@ -132,7 +133,17 @@ GateMessage GateBag::BagMessage(uint32_t owner)
     if (Cells* cells = _CellsOf(owner))
         for (int i = 0; i < static_cast<int>(cells->size()); ++i)
             all.push_back(i);
-    return _BagUpdate(owner, kBagWhole, all);
+    return _BagUpdate(owner, kBagWhole, all, kActionBag);
+}
+
+GateMessage GateBag::BankMessage(uint32_t store)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::vector<int> all;
+    if (Cells* cells = _CellsOf(store))
+        for (int i = 0; i < static_cast<int>(cells->size()); ++i)
+            all.push_back(i);
+    return _BagUpdate(store, kBagWhole, all, kActionBank, m_human);
 }
 
 GateMessage GateBag::LookMessage()
@@ -187,7 +198,7 @@ std::vector<GateMessage> GateBag::_Throw(uint32_t owner, GatePacket& packet)
     item.num = static_cast<int16_t>(std::max(item.num - amount, 0));
     if (item.num == 0)
         item = {};
-    return {_BagUpdate(owner, kBagPlain, {cell})};
+    return {_BagUpdate(owner, kBagPlain, {cell}, kActionBag)};
 }
 
 std::vector<GateMessage> GateBag::_Unfix(GatePacket& packet)
@@ -210,7 +221,7 @@ std::vector<GateMessage> GateBag::_Unfix(GatePacket& packet)
         return {};
     }
     bag[static_cast<size_t>(target)] = {id, 1, false};
-    return {_Look(), _BagUpdate(m_human, kBagPlain, {target})};
+    return {_Look(), _BagUpdate(m_human, kBagPlain, {target}, kActionBag)};
 }
 
 std::vector<GateMessage> GateBag::_Use(GatePacket& packet)
@@ -224,12 +235,12 @@ std::vector<GateMessage> GateBag::_Use(GatePacket& packet)
     if (wear == m_wearSlots.end()) {
         if (--item.num <= 0)
             item = {};
-        return {_BagUpdate(m_human, kBagPlain, {cell})};
+        return {_BagUpdate(m_human, kBagPlain, {cell}, kActionBag)};
     }
     const int16_t worn = m_equip[wear->second];
     m_equip[wear->second] = item.id;
     item = worn ? GateItem{worn, 1, false} : GateItem{};
-    return {_Look(), _BagUpdate(m_human, kBagPlain, {cell})};
+    return {_Look(), _BagUpdate(m_human, kBagPlain, {cell}, kActionBag)};
 }
 
 std::vector<GateMessage> GateBag::_Move(uint32_t owner, GatePacket& packet)
@@ -249,7 +260,7 @@ std::vector<GateMessage> GateBag::_Move(uint32_t owner, GatePacket& packet)
         to = {from.id, static_cast<int16_t>(to.num + amount), from.licence};
         from.num = static_cast<int16_t>(from.num - amount);
     }
-    return {_BagUpdate(owner, kBagPlain, {source, target})};
+    return {_BagUpdate(owner, kBagPlain, {source, target}, kActionBag)};
 }
 
 std::vector<GateMessage> GateBag::_Discard(uint32_t owner, GatePacket& packet)
@@ -259,7 +270,7 @@ std::vector<GateMessage> GateBag::_Discard(uint32_t owner, GatePacket& packet)
     if (packet.IsShort() || cell < 0 || cell >= static_cast<int>(cells.size()))
         return {};
     cells[static_cast<size_t>(cell)] = {};
-    return {_BagUpdate(owner, kBagPlain, {cell})};
+    return {_BagUpdate(owner, kBagPlain, {cell}, kActionBag)};
 }
 
 std::vector<GateMessage> GateBag::_Info(GatePacket& packet)
@@ -269,14 +280,15 @@ std::vector<GateMessage> GateBag::_Info(GatePacket& packet)
     const Cells& bag = m_bags[m_human];
     if (packet.IsShort() || cell < 0 || cell >= static_cast<int>(bag.size()))
         return {};
-    return {_BagUpdate(m_human, kBagPlain, {cell})};
+    return {_BagUpdate(m_human, kBagPlain, {cell}, kActionBag)};
 }
 
-GateMessage GateBag::_BagUpdate(uint32_t owner, uint8_t type, const std::vector<int>& which)
+GateMessage GateBag::_BagUpdate(uint32_t owner, uint8_t type, const std::vector<int>& which, uint8_t result,
+                               uint32_t to)
 {
     const Cells* cells = _CellsOf(owner);
     GateMessage message(kCmdAction);
-    message.Long(owner).Long(++m_serial).Byte(kActionBag).Byte(type);
+    message.Long(to ? to : owner).Long(++m_serial).Byte(result).Byte(type);
     if (type == kBagWhole)
         message.Short(static_cast<uint16_t>(cells ? cells->size() : 0));
     for (int cell : which) {

@@ -56,6 +56,8 @@ public:
 
     // The whole bag or hold of the owner (type 0), and the human's look.
     GateMessage BagMessage(uint32_t owner);
+    // The cells kept under the store's id as the human's whole storage (26).
+    GateMessage BankMessage(uint32_t store);
     GateMessage LookMessage();
     // The item goes into the owner's first free cell: the bag update of
     // that cell, of that type (6 a pick-up); nothing without a free cell.
@@ -77,7 +79,9 @@ private:
     std::vector<GateMessage> _Move(uint32_t owner, GatePacket& packet);
     std::vector<GateMessage> _Discard(uint32_t owner, GatePacket& packet);
     std::vector<GateMessage> _Info(GatePacket& packet);
-    GateMessage _BagUpdate(uint32_t owner, uint8_t type, const std::vector<int>& cells);
+    // The cells of the owner under the id of `to` when it is given.
+    GateMessage _BagUpdate(uint32_t owner, uint8_t type, const std::vector<int>& cells, uint8_t result,
+                           uint32_t to = 0);
     GateMessage _Look();
     Cells* _CellsOf(uint32_t owner);
     int _FreeCell(const Cells& cells);

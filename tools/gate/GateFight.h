@@ -22,6 +22,7 @@
 #include "tools/gate/GateItems.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateMessage.h"
+#include "tools/gate/GateShop.h"
 
 #include <array>
 #include <cstdint>
@@ -180,10 +181,12 @@ private:
 };
 
 // What the gixgate program serves beyond the gate's own handlers: the
-// bag's item requests of the map's player, and the walks, fights and
-// pick-ups in the map. The handlers keep both alive with the gate.
+// bag's item requests of the map's player, the harbour NPC's shop, and the
+// walks, fights and pick-ups in the map. The handlers keep them alive with
+// the gate.
 struct GatePlay {
     std::shared_ptr<GateBag> bag;
+    std::shared_ptr<GateShop> shop;
     std::shared_ptr<GateFight> fight;
 };
 GatePlay InstallPlay(Gate& gate, const GateMap& map);

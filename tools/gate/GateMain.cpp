@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     try {
         gixgate::Gate gate(options);
-        // The player's bag, walks, fights and pick-ups.
+        // The player's bag, shop, walks, fights and pick-ups.
         gixgate::InstallPlay(gate, options.map);
         std::printf("port %u\nweb %u\n", gate.Port(), gate.WebPort());
         std::fflush(stdout);

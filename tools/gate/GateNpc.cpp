@@ -75,7 +75,7 @@ const GateNpcPage& SampleNpcPage()
         5001,
         1,
         "Welcome to the harbour, sailor._What brings you here?",
-        {"@Harbour shop http://127.0.0.1/shop", "Repair my ship", "Tell me about the sea", "Buy goods",
+        {"@Harbour shop http://127.0.0.1/shop", "Open my storage", "Tell me about the sea", "Buy goods",
          "Trade cargo", "Build a ship", "Forge", "Make equipment"},
         {{"A Letter for the Harbour Master", 1}, {"The Lighthouse Keeper", 2}, {"Crabs on the Pier", 4}},
     };

@@ -8,7 +8,8 @@
 //
 // Talking to any NPC (301 with 302) shows the sample page under that NPC's
 // id. Its function rows (301 with 303, by row): 0 opens a web page on the
-// client and is never sent, 1 and 2 answer with a text (801), 3 opens the
+// client and is never sent, 1 and 2 answer with a text (801) (where the
+// shop of GateShop.h is installed, 1 opens the storage), 3 opens the
 // shop (805 kind 1), 4 sea trade for the player's boat (805 kind 2), 5 the
 // ship building form (838), 6 the forge (835), 7 make-equip (836). Its
 // mission rows (301 with 322, operation 4) show mission 1 to offer (827

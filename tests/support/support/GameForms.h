@@ -4,7 +4,8 @@
 // gold and discard slot, the skill window, the fast bar, the cargo room, the system
 // menu, the chat box with its GM box and its channel filter, the HUD and the
 // invitation popups, the NPC talk window, the mission page and the mission
-// log, the map windows, the barber and the team PK window, the social
+// log, the map windows, the barber and the team PK window, the NPC shop,
+// storage and sea trade exchange, the social
 // window's friends,
 // add-friend, profile and details forms, the attribute window and the
 // video, audio and game option windows, in the form
@@ -205,7 +206,19 @@ inline constexpr const char* kGameWindowForms =
     "Pwd(\"frmDoublePwdInfo\", 200, {})\n"
     "local digits = {{2, 'btnClear'}}\n"
     "for digit = 0, 9 do table.insert(digits, {2, 'btnNum' .. digit}) end\n"
-    "Pwd(\"frmDoublePwdInput\", 330, digits)\n";
+    "Pwd(\"frmDoublePwdInput\", 330, digits)\n"
+    // The NPC shop with its page and three grids, the storage and the sea
+    // trade exchange (looked up in template 1).
+    "local shop = UI_CreateForm(\"frmNPCtrade\", 0, 320, 330, 100, 100, 0, 1)\n"
+    "UI_CreateCompent(shop, 11, \"pgeNPCtrade\", 300, 292, 10, 28)\n"
+    "for _, name in ipairs({'grdNPCtradeWeapon', 'grdNPCtradeEquip', 'grdNPCtradeOther'}) do\n"
+    "  UI_CreateCompent(shop, 20, name, 300, 256, 10, 64) end\n"
+    "local storage = UI_CreateForm(\"frmNPCstorage\", 0, 290, 300, 150, 100, 0, 1)\n"
+    "UI_CreateCompent(storage, 20, \"grdNPCstorage\", 270, 256, 10, 34)\n"
+    "UI_CreateCompent(storage, 0, \"labOwnerName\", 250, 16, 10, 10)\n"
+    "local sea = UI_CreateForm(\"frmSeaTrade\", 0, 290, 400, 100, 60, 0, 1)\n"
+    "for i, name in ipairs({'grdItemSale', 'grdItemBuy'}) do UI_CreateCompent(sea, 20, name, 270, 80, 10, i * 100) end\n"
+    "UI_AddFormToTemplete(sea, 1)\n";
 
 // Writes the forms, after `extra`, as the GUI script of the working folder.
 inline void WriteGameWindowForms(const std::string& extra = {})
