@@ -124,6 +124,8 @@ public:
     bool GetIsValid() override { return (m_dwColor & 0x00ffffff) == 0x00ffffff; }
     bool IsPile() override;
     int GetPrice() override { return m_nPrice; }
+    // The price shop-style cells show and the shop boxes use.
+    void SetPrice(int price) { m_nPrice = price; }
     // "%+d %s" with the forge level, or the record name alone at level 0.
     const char* GetName() override;
     // The tooltip: the name coloured by quality with its prefix, forge and

@@ -114,7 +114,7 @@ protected:
         ASSERT_TRUE(BagGrid()->SetContent(6, 7));
         BagGrid()->Init();
         BagGrid()->Refresh();
-        g_ChatLines.clear();
+        ClearChatLines();
     }
     void TearDown() override
     {

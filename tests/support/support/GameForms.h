@@ -6,7 +6,7 @@
 // invitation popups, the NPC talk window, the mission page and the mission
 // log, the map windows, the barber and the team PK window, the social
 // window's friends,
-// add-friend, profile and details forms, in the form
+// add-friend, profile and details forms, the trade and booth windows, in the form
 // manager's default list as the sample scripts build them. The chat box, which shows from the start, stands off
 // the screen with its controls hidden and stays through Esc, so it takes
 // neither the mouse nor the keys. A test that starts the application
@@ -149,7 +149,16 @@ inline constexpr const char* kGameWindowForms =
     "  UI_CreateCompent(ask, 2, name, 70, 20, i * 80, 32) end\n"
     "for i, name in ipairs({'imgName1', 'imgBakAskH', 'imgBakAskH1', 'imgName2', 'imgBakAsk', 'imgBakAsk1'}) do\n"
     "  UI_CreateCompent(ask, 5, name, 16, 16, i * 20, 10) end\n"
-    "for i, name in ipairs({'labTitleJ', 'labTitleD'}) do UI_CreateCompent(ask, 1, name, 200, 16, 10, i * 340) end\n";
+    "for i, name in ipairs({'labTitleJ', 'labTitleD'}) do UI_CreateCompent(ask, 1, name, 200, 16, 10, i * 340) end\n"
+    // The player trade window and the booth window of template 1.
+    "local trade = UI_CreateForm(\"frmPlayertrade\", 0, 280, 380, 290, 100, 0, 1)\n"
+    "for i, c in ipairs({{20, 'grdSale'}, {20, 'grdBuy'}, {1, 'labOtherGold'}, {1, 'labSelfGold'}, {8, 'chkYes'},\n"
+    "    {8, 'chkTrade'}, {2, 'btnYes'}, {2, 'btnTrade'}, {2, 'btnGold'}}) do\n"
+    "    UI_CreateCompent(trade, c[1], c[2], 60, 20, 4, i * 22) end\n"
+    "local booth = UI_CreateForm(\"frmBooth\", 0, 290, 300, 150, 150, 0, 1)\n"
+    "for i, c in ipairs({{0, 'lblOwnerName'}, {4, 'edtBoothName'}, {2, 'btnSetupBooth'}, {2, 'btnPullStakes'},\n"
+    "    {20, 'grdBoothItem'}}) do UI_CreateCompent(booth, c[1], c[2], 60, 20, 4, i * 22) end\n"
+    "UI_AddFormToTemplete(booth, 1)\n";
 
 // Writes the forms, after `extra`, as the GUI script of the working folder.
 inline void WriteGameWindowForms(const std::string& extra = {})
