@@ -152,12 +152,14 @@ inline constexpr const char* kGameWindowForms =
     "for i, name in ipairs({'labTitleJ', 'labTitleD'}) do UI_CreateCompent(ask, 1, name, 200, 16, 10, i * 340) end\n"
     // The player trade window and the booth window of template 1.
     "local trade = UI_CreateForm(\"frmPlayertrade\", 0, 280, 380, 290, 100, 0, 1)\n"
-    "for i, c in ipairs({{20, 'grdSale'}, {20, 'grdBuy'}, {1, 'labOtherGold'}, {1, 'labSelfGold'}, {8, 'chkYes'},\n"
-    "    {8, 'chkTrade'}, {2, 'btnYes'}, {2, 'btnTrade'}, {2, 'btnGold'}}) do\n"
-    "    UI_CreateCompent(trade, c[1], c[2], 60, 20, 4, i * 22) end\n"
+    "for i, c in ipairs({{1, 'labOtherGold'}, {1, 'labSelfGold'}, {8, 'chkYes'}, {8, 'chkTrade'}, {2, 'btnYes'},\n"
+    "    {2, 'btnTrade'}, {2, 'btnGold'}}) do UI_CreateCompent(trade, c[1], c[2], 60, 20, 4, i * 22) end\n"
+    "for i, name in ipairs({'grdSale', 'grdBuy'}) do\n"
+    "  UI_SetGridContent(UI_CreateCompent(trade, 20, name, 260, 110, 10, i * 120), 3, 7) end\n"
     "local booth = UI_CreateForm(\"frmBooth\", 0, 290, 300, 150, 150, 0, 1)\n"
-    "for i, c in ipairs({{0, 'lblOwnerName'}, {4, 'edtBoothName'}, {2, 'btnSetupBooth'}, {2, 'btnPullStakes'},\n"
-    "    {20, 'grdBoothItem'}}) do UI_CreateCompent(booth, c[1], c[2], 60, 20, 4, i * 22) end\n"
+    "for i, c in ipairs({{0, 'lblOwnerName'}, {4, 'edtBoothName'}, {2, 'btnSetupBooth'}, {2, 'btnPullStakes'}}) do\n"
+    "    UI_CreateCompent(booth, c[1], c[2], 60, 20, 4, i * 22) end\n"
+    "UI_SetGridContent(UI_CreateCompent(booth, 20, 'grdBoothItem', 270, 196, 10, 100), 3, 6)\n"
     "UI_AddFormToTemplete(booth, 1)\n";
 
 // Writes the forms, after `extra`, as the GUI script of the working folder.
