@@ -130,6 +130,8 @@ protected:
         g_stBoatMgr.SetHuman(m_pMe);
         g_nOwnCommID = kMe;
         m_pMe->SetMainType(1);
+        // The trade window looks its two characters up among the valid ones.
+        m_pBob->SetValid(true);
         ForgetGuild();
     }
     void TearDown() override
@@ -508,6 +510,8 @@ TEST_F(GuildTradeMessagesTest, TheChallengeBoardChecksEveryBidBeforeItsBox)
 
 TEST_F(GuildTradeMessagesTest, TradeItemsMoneyOutcomesAndCancels)
 {
+    // The trade window shows only while the form manager runs.
+    GUI::CFormMgr::I().SetEnabled(true);
     Dispatch(Trade(CMD_SC_TRADE_START).Byte(0).Long(kBob).Long(kMe));
     ASSERT_TRUE(g_stTradeMgr.IsTradeShow());
     EXPECT_EQ(g_stTradeMgr.GetOwnID(), kMe);
@@ -767,6 +771,7 @@ TEST_F(GuildTradeMessagesTest, AWholeTradeWithTheGatesPartner)
     using namespace gixgate;
     Gate gate;
     ASSERT_TRUE(Connect(gate));
+    GUI::CFormMgr::I().SetEnabled(true);
     m_pMe->SetCommID(kGroupSelfID);
     // Bob stands in for the gate's partner.
     m_pBob->SetCommID(kGateTradePartnerID);
