@@ -32,6 +32,8 @@ struct CItemRecord : CRawDataInfo {
     static constexpr int kFlagDrop = 3;
     static constexpr int kFlagPickable = 4;
     static constexpr int kFlagEquip = 5;
+    // Flag 7: 0 keeps the item out of a booth.
+    static constexpr int kFlagBooth = 6;
 
     int32_t lID{};
     char szName[kNameSize]{};

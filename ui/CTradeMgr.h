@@ -1,49 +1,45 @@
 #pragma once
-// Player trade: the trade window frmPlayertrade with both sides' offers.
-// The server reports every step of a trade (811) and the network client's
-// handlers hand it here.
-//
-// FIXME: the trade window itself (its grids, labels, buttons and the
-// player's own steps) comes with its own issue; until then the manager keeps
-// what the server reported (the request, the two ids, the offered items and
-// money, the locks and confirmations), shows the outcome's system lines and
-// leaves both grids null.
-#include "net/NetTrade.h"
-#include "tables/LookRecord.h"
+// Player trade: the window frmPlayertrade in which two parties exchange items
+// and money. Kind 0 is a trade between two players, kind 1 one between the
+// player's character and one of the player's own boats, which is how cargo
+// moves between the bag and a boat. Both offers live on the server: the
+// window shows what the server's trade message (811) reports and sends the
+// player's steps (ask, accept, offer items and money, lock, confirm). The
+// partner's offer stays hidden until the partner locks it.
 #include "ui/CUIInterface.h"
 
 #include <cstdint>
-#include <map>
-#include <optional>
-#include <string>
+
+struct stItemInstance;
+struct stNetTradeBoat;
 
 namespace GUI {
 
+class CCheckBox;
+class CCompent;
+class CForm;
 class CGoodsGrid;
+class CItemCommand;
+class CLabelEx;
+class CTextButton;
 
 class CTradeMgr : public CUIInterface {
 public:
-    // One item as the server put it on a side of the trade.
-    struct stOffer {
-        int16_t sItemID = 0;
-        uint8_t chCount = 0;
-        uint8_t chBagCell = 0;
-        std::optional<stItemInstance> instance;
-        std::optional<stNetTradeBoat> boat;
-    };
-    // What one side of the trade holds.
-    struct stSide {
-        std::map<uint8_t, stOffer> items;
-        std::string strMoney = "0";
-        bool bValidated = false;
-        bool bConfirmed = false;
-    };
+    static constexpr uint8_t kTradeOnFoot = 0;
+    static constexpr uint8_t kTradeBoats = 1;
+    // The request boxes step down from the top of their cascade and start
+    // again there below its bottom.
+    static constexpr int kRequestTop = 100;
+    static constexpr int kRequestBottom = 150;
+    static constexpr int kRequestStep = 10;
+    static constexpr int kRequestX = 10;
 
-    bool IsTradeShow() const { return m_bShown; }
-    // grdSale, the own offer.
-    CGoodsGrid* GetSaleGrid() const { return m_pSaleGrid; }
-    // The own side's goods grid of a running trade.
-    CGoodsGrid* GetBagGrid() const { return m_pBagGrid; }
+    bool Init() override;
+    // Forgets the controls, which the GUI deletes at its own release.
+    void End() override;
+    // A shown trade is cancelled at the server and the window hidden; the
+    // server's cancel answer clears it.
+    void CloseForm() override;
 
     // Kind 0: another player asks; any other kind: a boat's cargo.
     void ShowTradeRequest(uint8_t kind, uint32_t requesterId);
@@ -59,31 +55,74 @@ public:
     void TradeFailed();
     void CancelTrade(uint32_t chaId);
 
-    // What the server reported so far.
-    uint8_t GetRequestKind() const { return m_chRequestKind; }
-    uint32_t GetRequesterID() const { return m_dwRequesterID; }
+    bool IsTradeShow() const;
+    CForm* GetForm() const { return m_pForm; }
+    // The own side's goods grid of a running trade: grdItem, or the boat's
+    // cargo grid.
+    CGoodsGrid* GetBagGrid() const { return m_pBagGrid; }
+    CForm* GetBagForm() const { return m_pBagForm; }
+    // grdBuy, the partner's offer.
+    CGoodsGrid* GetBuyGrid() const { return m_pBuyGrid; }
+    // grdSale, the own offer.
+    CGoodsGrid* GetSaleGrid() const { return m_pSaleGrid; }
+
     uint8_t GetKind() const { return m_chKind; }
     uint32_t GetFirstID() const { return m_dwFirstID; }
     uint32_t GetSecondID() const { return m_dwSecondID; }
     uint32_t GetOwnID() const { return m_dwOwnID; }
-    const stSide& GetOwnSide() const { return m_Own; }
-    const stSide& GetOtherSide() const { return m_Other; }
+    uint32_t GetPartnerID() const { return m_dwOwnID == m_dwFirstID ? m_dwSecondID : m_dwFirstID; }
+    // Where the last request box was placed; the cascade is one for the
+    // whole program.
+    static int GetRequestY() { return s_nRequestY; }
+
+    // The drag operations take the dragged command's own cell in the source
+    // grid, which is the grid's drag index while the drag runs.
+    // The player drags a command of the own-side grid onto grdSale.
+    void _OfferItem(CGoodsGrid* pSource, CGoodsGrid* pTarget, int nTargetCell, CItemCommand* pItem);
+    // The player drags a command of grdSale back onto the own-side grid.
+    void _TakeBackItem(CGoodsGrid* pSource, CGoodsGrid* pTarget, int nTargetCell, CItemCommand* pItem);
 
 private:
-    stSide& _SideOf(uint32_t chaId) { return chaId == m_dwOwnID ? m_Own : m_Other; }
-    void _CloseTrade();
+    // An offer of a stack waiting for its amount box.
+    struct stPendingOffer {
+        uint32_t dwPartnerID = 0;
+        uint8_t chTradeCell = 0;
+        uint8_t chBagCell = 0;
+    };
 
-    CGoodsGrid* m_pSaleGrid = nullptr;
+    bool _BindControls();
+    bool _OpenBoatSide(uint32_t firstId, uint32_t secondId);
+    void _ShowSides();
+    void _ResetWindow(const char* firstName, const char* secondName);
+    void _PutItem(CGoodsGrid* grid, int16_t itemId, uint8_t tradeCell, uint8_t count,
+                  const stItemInstance* instance, const stNetTradeBoat* boat);
+    void _SetBagItemValid(uint8_t bagCell, bool valid);
+    void _CloseTrade();
+    void _SendCancel();
+    static void _evtButton(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _evtRequestAnswer(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _evtGoldNumber(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _evtOfferNumber(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+
+    CForm* m_pForm = nullptr;
+    CForm* m_pBagForm = nullptr;
     CGoodsGrid* m_pBagGrid = nullptr;
-    bool m_bShown = false;
-    uint8_t m_chRequestKind = 0;
-    uint32_t m_dwRequesterID = 0;
-    uint8_t m_chKind = 0;
+    CGoodsGrid* m_pBuyGrid = nullptr;
+    CGoodsGrid* m_pSaleGrid = nullptr;
+    CLabelEx* m_pLabOtherGold = nullptr;
+    CLabelEx* m_pLabSelfGold = nullptr;
+    CTextButton* m_pBtnTrade = nullptr;
+    CTextButton* m_pBtnYes = nullptr;
+    CTextButton* m_pBtnGold = nullptr;
+    CCheckBox* m_pChkTrade = nullptr;
+    CCheckBox* m_pChkYes = nullptr;
     uint32_t m_dwFirstID = 0;
     uint32_t m_dwSecondID = 0;
+    uint8_t m_chKind = 0;
     uint32_t m_dwOwnID = 0;
-    stSide m_Own;
-    stSide m_Other;
+    stPendingOffer m_Pending;
+
+    static inline int s_nRequestY = kRequestTop;
 };
 
 } // namespace GUI

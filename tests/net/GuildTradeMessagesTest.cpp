@@ -3,9 +3,13 @@
 #include "GateSession.h"
 
 #include "base/GameConfig.h"
+#include "base/MessageFormat.h"
 #include "base/StringSet.h"
+#include "gui/controls/CCheckBox.h"
+#include "gui/controls/CGoodsGrid.h"
 #include "gui/controls/CGraphItems.h"
 #include "gui/controls/CEdit.h"
+#include "gui/controls/CItemCommand.h"
 #include "gui/controls/CItemRow.h"
 #include "gui/controls/CLabel.h"
 #include "gui/controls/CList.h"
@@ -44,6 +48,7 @@
 #include "support/ChatLines.h"
 #include "support/DamagedCopies.h"
 #include "support/SavedValue.h"
+#include "support/ShownBox.h"
 #include "support/SourceTree.h"
 #include "support/TextLines.h"
 #include "support/WaitFor.h"
@@ -124,6 +129,9 @@ protected:
         g_stBoatMgr.Reset();
         g_stBoatMgr.SetHuman(m_pMe);
         g_nOwnCommID = kMe;
+        m_pMe->SetMainType(1);
+        // The trade window looks its two characters up among the valid ones.
+        m_pBob->SetValid(true);
         ForgetGuild();
     }
     void TearDown() override
@@ -158,6 +166,16 @@ protected:
         const stGuildMember* member = FindGuildMember(id);
         return member ? member->GetTextGraph() : nullptr;
     }
+    static GUI::CItemCommand* TradeItem(GUI::CGoodsGrid* grid, int cell)
+    {
+        return dynamic_cast<GUI::CItemCommand*>(grid->GetItem(cell));
+    }
+    template <class T>
+    static T* Control(const char* name)
+    {
+        return dynamic_cast<T*>(g_stTradeMgr.GetForm()->Find(name));
+    }
+    static std::string Caption(const char* label) { return Control<GUI::CLabel>(label)->GetCaption(); }
     static std::vector<std::string> Decoded(gixgate::Gate& gate, uint16_t from, uint16_t to)
     {
         std::vector<std::string> sent;
@@ -492,19 +510,21 @@ TEST_F(GuildTradeMessagesTest, TheChallengeBoardChecksEveryBidBeforeItsBox)
 
 TEST_F(GuildTradeMessagesTest, TradeItemsMoneyOutcomesAndCancels)
 {
+    // The trade window shows only while the form manager runs.
+    GUI::CFormMgr::I().SetEnabled(true);
     Dispatch(Trade(CMD_SC_TRADE_START).Byte(0).Long(kBob).Long(kMe));
     ASSERT_TRUE(g_stTradeMgr.IsTradeShow());
     EXPECT_EQ(g_stTradeMgr.GetOwnID(), kMe);
 
     GateMessage licence = Trade(CMD_SC_TRADE_ITEM);
     Dispatch(licence.Long(kBob).Byte(4).Short(3).Byte(5).Byte(0).Byte(1).Short(43).Byte(0).Short(4).Byte(7));
-    EXPECT_TRUE(g_stTradeMgr.GetOtherSide().items.empty()) << "a licence without a boat adds nothing";
+    EXPECT_EQ(g_stTradeMgr.GetBuyGrid()->GetUsedNum(), 0) << "a licence without a boat adds nothing";
 
     GateMessage bare = Trade(CMD_SC_TRADE_ITEM);
     bare.Long(kBob).Byte(4).Short(2).Byte(1).Byte(2).Byte(5).Short(1);
     Dispatch(bare.Short(90).Short(100).Short(5).Short(10).Byte(3).Byte(1).Long(7).Long(0xFFFFFFFF).Byte(0));
-    ASSERT_EQ(g_stTradeMgr.GetOtherSide().items.count(2), 1u);
-    const stItemInstance& item = *g_stTradeMgr.GetOtherSide().items.at(2).instance;
+    ASSERT_NE(TradeItem(g_stTradeMgr.GetBuyGrid(), 2), nullptr);
+    const stItemInstance& item = TradeItem(g_stTradeMgr.GetBuyGrid(), 2)->GetData();
     EXPECT_EQ(item.sID, 2);
     EXPECT_EQ(item.sNum, 5);
     EXPECT_EQ(item.sEndure[1], 100);
@@ -522,16 +542,18 @@ TEST_F(GuildTradeMessagesTest, TradeItemsMoneyOutcomesAndCancels)
     for (uint32_t i = 0; i < 10; ++i)
         boat.Long(i);
     Dispatch(boat.Byte(8).Byte(9).Long(10));
-    ASSERT_EQ(g_stTradeMgr.GetOwnSide().items.count(0), 1u);
-    const stNetTradeBoat& kept = *g_stTradeMgr.GetOwnSide().items.at(0).boat;
-    EXPECT_STREQ(kept.szName, "A Very Long Boa");
-    EXPECT_EQ(kept.lValue[9], 9u);
-    EXPECT_EQ(kept.chValue[1], 9);
-    EXPECT_EQ(kept.lLast, 10u);
+    ASSERT_NE(TradeItem(g_stTradeMgr.GetSaleGrid(), 0), nullptr);
+    const GUI::stItemShipData* kept = TradeItem(g_stTradeMgr.GetSaleGrid(), 0)->GetExtraData();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetName(), "A Very Long Boa");
+    EXPECT_EQ(kept->sLevel, 2);
+    EXPECT_EQ(kept->dwShootSpeed, 9u);
+    EXPECT_EQ(kept->btCargoCells, 9);
+    EXPECT_EQ(kept->dwPrice, 10u);
     EXPECT_NE(ReadLog("trade").find("DragItemToTrade( CharID:1, ItemID:3, Index:0, Count:1, ItemIndex:6 ) - MainID:1"),
               std::string::npos);
     Dispatch(Trade(CMD_SC_TRADE_ITEM).Long(kMe).Byte(3).Byte(6).Byte(0).Byte(1));
-    EXPECT_TRUE(g_stTradeMgr.GetOwnSide().items.empty());
+    EXPECT_EQ(g_stTradeMgr.GetSaleGrid()->GetUsedNum(), 0);
 
     Dispatch(Trade(CMD_SC_TRADE_ITEM).Long(kMe).Byte(9).Byte(6));
     EXPECT_NE(ReadLog("protocol").find("trade item message with operation 9 dropped"), std::string::npos);
@@ -540,11 +562,11 @@ TEST_F(GuildTradeMessagesTest, TradeItemsMoneyOutcomesAndCancels)
     EXPECT_TRUE(box->GetIsShow()) << "the game's own box, which never blocks";
 
     Dispatch(Trade(CMD_SC_TRADE_MONEY).Long(kBob).Long(1234567));
-    EXPECT_EQ(g_stTradeMgr.GetOtherSide().strMoney, "1,234,567");
+    EXPECT_EQ(Caption("labOtherGold"), "1,234,567");
     Dispatch(Trade(CMD_SC_TRADE_VALIDATE).Long(kBob));
     Dispatch(Trade(CMD_SC_TRADE_CONFIRM).Long(kMe));
-    EXPECT_TRUE(g_stTradeMgr.GetOtherSide().bValidated);
-    EXPECT_TRUE(g_stTradeMgr.GetOwnSide().bConfirmed);
+    EXPECT_TRUE(Control<GUI::CCheckBox>("chkYes")->GetIsChecked());
+    EXPECT_FALSE(Control<GUI::CTextButton>("btnYes")->GetIsEnabled()) << "the own confirmation locks the offer";
 
     const struct {
         uint8_t result;
@@ -563,9 +585,12 @@ TEST_F(GuildTradeMessagesTest, TradeItemsMoneyOutcomesAndCancels)
         EXPECT_EQ(ChatTexts().back(), Sys(text));
     }
 
+    m_pBob->SetWorldID(kBob);
     Dispatch(Trade(CMD_SC_TRADE_REQUEST).Byte(1).Long(kBob));
-    EXPECT_EQ(g_stTradeMgr.GetRequestKind(), 1);
-    EXPECT_EQ(g_stTradeMgr.GetRequesterID(), kBob);
+    const testsupport::ShownBox asked = testsupport::ShownSelectBox();
+    ASSERT_NE(asked.form, nullptr);
+    EXPECT_EQ(asked.text, FormatMessageText(Text(780), "Bob"));
+    EXPECT_EQ(static_cast<GUI::stSelectBox*>(asked.form->GetPointer())->dwParam, kBob);
     for (uint16_t sub : {uint16_t{811}, uint16_t{820}}) {
         Dispatch(Trade(sub).Byte(0).Long(kBob));
         EXPECT_NE(ReadLog("protocol").find("trade message of sub-kind " + std::to_string(sub) + " dropped"),
@@ -746,31 +771,38 @@ TEST_F(GuildTradeMessagesTest, AWholeTradeWithTheGatesPartner)
     using namespace gixgate;
     Gate gate;
     ASSERT_TRUE(Connect(gate));
+    GUI::CFormMgr::I().SetEnabled(true);
     m_pMe->SetCommID(kGroupSelfID);
+    // Bob stands in for the gate's partner.
+    m_pBob->SetCommID(kGateTradePartnerID);
+    m_pBob->SetWorldID(kGateTradePartnerID);
 
     CS_TradeRequest(0, kGateTradePartnerID);
-    ASSERT_TRUE(PumpUntil([] { return g_stTradeMgr.IsTradeShow() && g_stTradeMgr.GetOtherSide().bValidated; }));
+    ASSERT_TRUE(PumpUntil([] { return g_stTradeMgr.IsTradeShow() && g_stTradeMgr.GetBuyGrid()->GetIsShow(); }));
     EXPECT_EQ(g_stTradeMgr.GetOwnID(), kGroupSelfID);
-    const GUI::CTradeMgr::stSide& partner = g_stTradeMgr.GetOtherSide();
-    ASSERT_EQ(partner.items.size(), 2u);
-    EXPECT_EQ(partner.items.at(0).sItemID, kGateTradeSword);
-    EXPECT_EQ(partner.items.at(0).instance->sInstAttr[4][1], 50);
-    EXPECT_STREQ(partner.items.at(1).boat->szName, kGateTradeBoatName);
-    EXPECT_EQ(partner.strMoney, "1,234,567");
+    GUI::CGoodsGrid* partner = g_stTradeMgr.GetBuyGrid();
+    ASSERT_EQ(partner->GetUsedNum(), 2);
+    ASSERT_NE(TradeItem(partner, 0), nullptr);
+    EXPECT_EQ(TradeItem(partner, 0)->GetData().sID, kGateTradeSword);
+    EXPECT_EQ(TradeItem(partner, 0)->GetData().sInstAttr[4][1], 50);
+    ASSERT_NE(TradeItem(partner, 1), nullptr);
+    EXPECT_EQ(TradeItem(partner, 1)->GetExtraData()->GetName(), kGateTradeBoatName);
+    EXPECT_EQ(Caption("labOtherGold"), "1,234,567");
 
     CS_TradeItem(0, kGateTradePartnerID, 4, 0, 1, 3);
     CS_TradeMoney(0, kGateTradePartnerID, 2500);
     CS_TradeValidate(0, kGateTradePartnerID);
-    ASSERT_TRUE(PumpUntil([] { return g_stTradeMgr.GetOwnSide().bValidated; }));
-    EXPECT_EQ(g_stTradeMgr.GetOwnSide().items.at(0).sItemID, 2) << "the apples of the bag's second cell";
-    EXPECT_EQ(g_stTradeMgr.GetOwnSide().items.at(0).chCount, 3);
-    EXPECT_EQ(g_stTradeMgr.GetOwnSide().strMoney, "2,500");
+    ASSERT_TRUE(PumpUntil([] { return !Control<GUI::CTextButton>("btnYes")->GetIsEnabled(); }));
+    ASSERT_NE(TradeItem(g_stTradeMgr.GetSaleGrid(), 0), nullptr);
+    EXPECT_EQ(TradeItem(g_stTradeMgr.GetSaleGrid(), 0)->GetData().sID, 2) << "the apples of the bag's second cell";
+    EXPECT_EQ(TradeItem(g_stTradeMgr.GetSaleGrid(), 0)->GetData().sNum, 3);
+    EXPECT_EQ(Caption("labSelfGold"), "2,500");
     CS_TradeConfirm(0, kGateTradePartnerID);
     ASSERT_TRUE(PumpUntil([] { return !g_stTradeMgr.IsTradeShow(); }));
     EXPECT_EQ(ChatTexts().back(), Sys(784));
 
     ASSERT_TRUE(gate.TradePartnerAsks());
-    ASSERT_TRUE(PumpUntil([] { return g_stTradeMgr.GetRequesterID() == kGateTradePartnerID; }));
+    ASSERT_TRUE(PumpUntil([] { return testsupport::ShownSelectBox().form != nullptr; }));
     CS_TradeAccept(0, kGateTradePartnerID);
     ASSERT_TRUE(PumpUntil([] { return g_stTradeMgr.IsTradeShow(); }));
     EXPECT_EQ(g_stTradeMgr.GetFirstID(), kGateTradePartnerID);

@@ -6,6 +6,8 @@
 // fights.
 #include "LoginSceneFixture.h"
 
+#include "gui/controls/CGoodsGrid.h"
+#include "gui/controls/CItemCommand.h"
 #include "gui/controls/CMemo.h"
 #include "gui/controls/CPage.h"
 #include "gui/controls/CTextButton.h"
@@ -196,13 +198,17 @@ TEST_F(NpcAtTheGateTest, MarcosBoothTheForgeMakeEquipAndTheLeaveCountdownFollowT
 {
     CS_BoothOpen(kMarco);
     ASSERT_TRUE(RunUntil([] { return g_stBoothMgr.IsShown() && g_stBoothMgr.GetOwnerID() == kMarco; }));
-    const std::vector<GUI::CBoothMgr::stBoothEntry>& entries = g_stBoothMgr.GetEntries();
-    ASSERT_EQ(entries.size(), 3u) << "the licence without its boat adds nothing";
-    EXPECT_EQ(entries[0].Instance.sInstAttr[4][1], 9);
-    EXPECT_TRUE(entries[2].bBoat);
-    EXPECT_EQ(entries[2].Ship.GetName(), "Swift Gull");
+    EXPECT_EQ(g_stBoothMgr.GetEntry(3), nullptr) << "the licence without its boat adds nothing";
+    GUI::CGoodsGrid* grid = g_stBoothMgr.GetGoodsGrid();
+    auto* sword = dynamic_cast<GUI::CItemCommand*>(grid->GetItem(0));
+    ASSERT_NE(sword, nullptr);
+    EXPECT_EQ(sword->GetData().sInstAttr[4][1], 9);
+    auto* licence = dynamic_cast<GUI::CItemCommand*>(grid->GetItem(2));
+    ASSERT_NE(licence, nullptr);
+    ASSERT_NE(licence->GetExtraData(), nullptr);
+    EXPECT_EQ(licence->GetExtraData()->GetName(), "Swift Gull");
     CS_BoothBuy(kMarco, 1, 4);
-    EXPECT_TRUE(RunUntil([&] { return entries[1].byCount == 6; }));
+    EXPECT_TRUE(RunUntil([] { return g_stBoothMgr.GetEntry(1) && g_stBoothMgr.GetEntry(1)->nCount == 6; }));
     const std::string longName(40, 'w');
     ASSERT_TRUE(m_gate->Send(gixgate::BoothName(kMarco, longName)));
     EXPECT_TRUE(RunUntil([&] { return Scene()->SearchByID(kMarco)->GetStallName() == longName.substr(0, 32); }));

@@ -7,6 +7,8 @@
 #include "app/CGameApp.h"
 #include "base/GameConfig.h"
 #include "base/StringSet.h"
+#include "gui/controls/CGoodsGrid.h"
+#include "gui/controls/CItemCommand.h"
 #include "gui/controls/CMemo.h"
 #include "gui/controls/CPage.h"
 #include "gui/core/CForm.h"
@@ -228,15 +230,23 @@ TEST_F(NpcMessagesTest, BoothForgeMakeEquipAndLeaveMessagesReachTheirWindows)
     Deliver({gixgate::BoothSold(2001, 1, 4)});
     EXPECT_FALSE(g_stBoothMgr.IsShown()) << "a sale while no booth is shown changes nothing";
 
-    Deliver({gixgate::BoothInfo(2001, "Marco's Wares", gixgate::SampleBooth()), gixgate::BoothSold(2001, 1, 4),
-             gixgate::BoothSold(2002, 0, 1)});
-    ASSERT_EQ(g_stBoothMgr.GetEntries().size(), 3u);
-    EXPECT_EQ(g_stBoothMgr.GetEntries()[1].byCount, 6);
-    EXPECT_EQ(g_stBoothMgr.GetEntries()[0].byCount, 1) << "another owner's sale";
-    EXPECT_EQ(g_stBoothMgr.GetEntries()[0].Instance.sEndure[1], 50);
-    EXPECT_EQ(g_stBoothMgr.GetEntries()[2].Ship.sLevel, 3);
+    Deliver({gixgate::BoothInfo(2001, "Marco's Wares", gixgate::SampleBooth()), gixgate::BoothSold(2001, 1, 4)});
+    EXPECT_FALSE(g_stBoothMgr.IsShown()) << "Marco is not in the scene";
+    ASSERT_NE(g_stBoothMgr.GetEntry(1), nullptr);
+    EXPECT_EQ(g_stBoothMgr.GetEntry(1)->nCount, 10) << "a sale while the booth is not shown";
+    EXPECT_EQ(g_stBoothMgr.GetEntry(3), nullptr) << "a licence without its boat";
+    GUI::CGoodsGrid* grid = g_stBoothMgr.GetGoodsGrid();
+    auto* sword = dynamic_cast<GUI::CItemCommand*>(grid->GetItem(0));
+    ASSERT_NE(sword, nullptr);
+    EXPECT_EQ(sword->GetData().sEndure[1], 50);
+    auto* licence = dynamic_cast<GUI::CItemCommand*>(grid->GetItem(2));
+    ASSERT_NE(licence, nullptr);
+    ASSERT_NE(licence->GetExtraData(), nullptr);
+    EXPECT_EQ(licence->GetExtraData()->sLevel, 3);
     Deliver({GateMessage(857).Long(0)});
     EXPECT_FALSE(g_stBoothMgr.IsShown());
+    EXPECT_EQ(g_stBoothMgr.GetEntry(0), nullptr) << "the stall's entries are gone";
+    EXPECT_EQ(grid->GetUsedNum(), 0);
 
     Deliver({gixgate::ForgeQuestion(3, 70), gixgate::ForgeQuestion(1, 80)});
     EXPECT_EQ(g_stMakeEquipMgr.GetAskValue(), 70) << "kind 3 asks the make-equip question";

@@ -346,7 +346,7 @@ TEST_F(AttackStatesTest, StartRefusalsAndTheBoothSkill)
     cooling.SetNextUseTime(CGameApp::GetCurTick(), 1000);
     // The booth manager stays in the walkers' list; its setup is put back.
     struct BoothSetupBack {
-        int rows = g_stBoothMgr.GetSetupRows();
+        int rows = g_stBoothMgr.GetCellCount() / GUI::CBoothMgr::kColumns;
         ~BoothSetupBack() { g_stBoothMgr.SetupBooth(rows); }
     } boothBack;
     const struct {
@@ -381,7 +381,7 @@ TEST_F(AttackStatesTest, StartRefusalsAndTheBoothSkill)
         EXPECT_EQ(attack->IsFinish(), true) << "every case ends at once";
         EXPECT_EQ(attack->GetIsOver(), !c.started);
         EXPECT_EQ(Requests(), before) << "nothing is sent";
-        EXPECT_EQ(g_stBoothMgr.GetSetupRows(), c.boothRows);
+        EXPECT_EQ(g_stBoothMgr.GetCellCount(), c.boothRows * GUI::CBoothMgr::kColumns);
         m_pHero->GetActor()->FrameMove();
     }
 }

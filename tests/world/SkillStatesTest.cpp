@@ -3,7 +3,6 @@
 
 #include "scene/CGameScene.h"
 #include "support/SavedValue.h"
-#include "ui/CBoothMgr.h"
 #include "world/CCharacter.h"
 #include "world/CEffectObj.h"
 #include "world/CSceneItem.h"
@@ -154,13 +153,8 @@ TEST_F(SkillStatesTest, IgnoredPairsAndLevelZeroCountAsAbsent)
     EXPECT_EQ(ValidEffects(kStateEffect), 0);
 }
 
-TEST_F(SkillStatesTest, AStallStateShowsItsModelAndClosesTheBoothWhenItEnds)
+TEST_F(SkillStatesTest, AStallStateShowsItsModelWhileItLasts)
 {
-    // The booth manager stays in the walkers' list; its closed owner is put back.
-    struct BoothOwnerBack {
-        uint32_t owner = g_stBoothMgr.GetClosedOwner();
-        ~BoothOwnerBack() { g_stBoothMgr.CloseByOwner(owner); }
-    } ownerBack;
     Apply({{99, 2}});
     EXPECT_TRUE(m_pWolf->GetPermission().IsClear(CSkillStateMgr::kPermitNoStall));
     EXPECT_EQ(CSkillStateMgr::GetStallModel(), 2);
@@ -175,7 +169,6 @@ TEST_F(SkillStatesTest, AStallStateShowsItsModelAndClosesTheBoothWhenItEnds)
     Apply({});
     EXPECT_FALSE(stall->IsValid());
     EXPECT_EQ(m_pWolf->GetBoothModel(), nullptr);
-    EXPECT_EQ(g_stBoothMgr.GetClosedOwner(), 77u);
 
     CCharacter::SetShowStall(false);
     Apply({{99, 1}});

@@ -15,6 +15,10 @@ constexpr uint16_t kTradeItem = 316;
 constexpr uint16_t kTradeValidate = 317;
 constexpr uint16_t kTradeConfirm = 318;
 constexpr uint16_t kTradeMoney = 319;
+constexpr uint16_t kBoothSetup = 330;
+constexpr uint16_t kBoothClose = 333;
+constexpr uint16_t kBoothClosed = 857;
+constexpr uint16_t kBoothRunning = 858;
 
 constexpr uint16_t kTrade = 811;
 constexpr uint16_t kSubRequest = 812;
@@ -120,6 +124,13 @@ void Gate::_InstallTradeHandlers()
             return std::vector<GateMessage>{};
         return std::vector<GateMessage>{Sub(kSubConfirm).Long(kGroupSelfID), Sub(kSubConfirm).Long(kGateTradePartnerID),
                                         Sub(kSubResult).Byte(kTradeSucceeded)};
+    };
+    // The player's own stall runs at once and comes down at once.
+    m_handlers[kBoothSetup] = [](GatePacket&) {
+        return std::vector<GateMessage>{GateMessage(kBoothRunning).Long(0)};
+    };
+    m_handlers[kBoothClose] = [](GatePacket&) {
+        return std::vector<GateMessage>{GateMessage(kBoothClosed).Long(0)};
     };
 }
 

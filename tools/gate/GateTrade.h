@@ -8,6 +8,10 @@
 // the player's side (316 -> 814, 319 -> 819), a lock (317) as 816, a
 // confirmation (318) as 817 of both sides and the result 7 (818), a cancel
 // (315) as 813 of the player.
+//
+// The player's own stall: a set-up (330) runs it at once (858) and a close
+// (333) takes it down (857). Marco's stall and its sales are the ship
+// gate's (GateShip.h).
 #include <cstdint>
 
 namespace gixgate {

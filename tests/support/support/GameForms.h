@@ -9,6 +9,7 @@
 // window's friends,
 // add-friend, profile and details forms, the attribute window and the
 // video, audio and game option windows, in the form
+// add-friend, profile and details forms, the trade and booth windows, in the form
 // manager's default list as the sample scripts build them. The chat box, which shows from the start, stands off
 // the screen with its controls hidden and stays through Esc, so it takes
 // neither the mouse nor the keys. A test that starts the application
@@ -218,7 +219,18 @@ inline constexpr const char* kGameWindowForms =
     "UI_CreateCompent(storage, 0, \"labOwnerName\", 250, 16, 10, 10)\n"
     "local sea = UI_CreateForm(\"frmSeaTrade\", 0, 290, 400, 100, 60, 0, 1)\n"
     "for i, name in ipairs({'grdItemSale', 'grdItemBuy'}) do UI_CreateCompent(sea, 20, name, 270, 80, 10, i * 100) end\n"
-    "UI_AddFormToTemplete(sea, 1)\n";
+    "UI_AddFormToTemplete(sea, 1)\n"
+    // The player trade window and the booth window of template 1.
+    "local trade = UI_CreateForm(\"frmPlayertrade\", 0, 280, 380, 290, 100, 0, 1)\n"
+    "for i, c in ipairs({{1, 'labOtherGold'}, {1, 'labSelfGold'}, {8, 'chkYes'}, {8, 'chkTrade'}, {2, 'btnYes'},\n"
+    "    {2, 'btnTrade'}, {2, 'btnGold'}}) do UI_CreateCompent(trade, c[1], c[2], 60, 20, 4, i * 22) end\n"
+    "for i, name in ipairs({'grdSale', 'grdBuy'}) do\n"
+    "  UI_SetGridContent(UI_CreateCompent(trade, 20, name, 260, 110, 10, i * 120), 3, 7) end\n"
+    "local booth = UI_CreateForm(\"frmBooth\", 0, 290, 300, 150, 150, 0, 1)\n"
+    "for i, c in ipairs({{0, 'lblOwnerName'}, {4, 'edtBoothName'}, {2, 'btnSetupBooth'}, {2, 'btnPullStakes'}}) do\n"
+    "    UI_CreateCompent(booth, c[1], c[2], 60, 20, 4, i * 22) end\n"
+    "UI_SetGridContent(UI_CreateCompent(booth, 20, 'grdBoothItem', 270, 196, 10, 100), 3, 6)\n"
+    "UI_AddFormToTemplete(booth, 1)\n";
 
 // Writes the forms, after `extra`, as the GUI script of the working folder.
 inline void WriteGameWindowForms(const std::string& extra = {})

@@ -4,7 +4,9 @@
 // box), its text and its callback, read from the form manager's shown
 // forms. Header only, so the support library itself keeps to no part of
 // the program.
+#include "gui/controls/CEdit.h"
 #include "gui/controls/CLabel.h"
+#include "gui/controls/CTextButton.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 
@@ -51,6 +53,34 @@ inline void CloseSelectBoxes()
 {
     while (GUI::CForm* form = ShownSelectBox().form)
         form->Dismiss();
+}
+
+// The top modal box, its text (the label "labInfo", else "labError"), and
+// a press of one of its buttons, with a number typed first when given;
+// false when there is no such box or button.
+inline GUI::CForm* TopModalBox()
+{
+    const auto& modals = GUI::CFormMgr::I().GetModals();
+    return modals.empty() ? nullptr : modals.back();
+}
+inline std::string TopModalBoxText()
+{
+    GUI::CForm* box = TopModalBox();
+    auto* label = box ? dynamic_cast<GUI::CLabel*>(box->Find("labInfo")) : nullptr;
+    if (box && !label)
+        label = dynamic_cast<GUI::CLabel*>(box->Find("labError"));
+    return label ? label->GetCaption() : "";
+}
+inline bool PressTopModalBox(const char* button, const char* number = nullptr)
+{
+    GUI::CForm* box = TopModalBox();
+    auto* control = box ? dynamic_cast<GUI::CTextButton*>(box->Find(button)) : nullptr;
+    if (!control)
+        return false;
+    if (auto* edit = number ? dynamic_cast<GUI::CEdit*>(box->Find("edtNumber")) : nullptr)
+        edit->SetCaption(number);
+    control->DoClick();
+    return true;
 }
 
 } // namespace testsupport
