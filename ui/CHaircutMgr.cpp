@@ -16,6 +16,7 @@
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiRender.h"
 #include "net/GameRequests.h"
+#include "platform/Tick.h"
 #include "scene/CGameScene.h"
 #include "tables/CChaRecordSet.h"
 #include "tables/CHairRecordSet.h"
@@ -167,6 +168,10 @@ void CHaircutMgr::ShowHaircut()
         LG(kChannel, "%s", Text(kTextNoPreview));
         return;
     }
+    // The preview lives in the window alone: the scene's world and overlay
+    // passes skip it, so it stands nowhere in the world and carries no name
+    // label; the window's control moves and draws it.
+    preview->SetSelfDraw(true);
     if (preview->GetActor())
         preview->GetActor()->DisableIdle();
     preview->UpdateLook(human->GetLook());
@@ -279,6 +284,7 @@ void CHaircutMgr::_RenderPreview(int x, int y)
 {
     if (!m_pPreview)
         return;
+    m_pPreview->FrameMove(platform::GetTickCount());
     Vexlor::VLRender& render = Vexlor::g_Render;
     render.LookAt(kEye, kTarget, kView);
     const D3DXMATRIX kept = *m_pPreview->GetMatrixCtrl()->GetMatrix();

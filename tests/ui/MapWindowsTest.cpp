@@ -6,6 +6,7 @@
 
 #include "base/GameConfig.h"
 #include "base/StringSet.h"
+#include "engine/VLRender.h"
 #include "gui/controls/CCombo.h"
 #include "gui/controls/CEdit.h"
 #include "gui/controls/CGoodsGrid.h"
@@ -183,6 +184,32 @@ TEST_F(MapWindowsTest, StylesGroupByNameAndStepsWrap)
     EXPECT_EQ(mgr.GetYaw(), -180);
     Click("frmHead", "btnRight3d");
     EXPECT_EQ(mgr.GetYaw(), 165) << "right of -180 wraps";
+    mgr.CloseForm();
+}
+
+// The barber's preview is drawn by the window alone: the world's overlay
+// pass, which names the hero standing on the same spot, gives it no label.
+TEST_F(MapWindowsTest, TheBarbersPreviewCarriesNoNameLabel)
+{
+    CHaircutMgr& mgr = g_stHaircutMgr;
+    mgr.ShowHaircut();
+    CCharacter* preview = mgr.GetPreview();
+    ASSERT_NE(preview, nullptr);
+    m_hero->SetName("Hero");
+    preview->SetName("Preview");
+    for (CCharacter* cha : {m_hero, preview})
+        cha->GetHeadSay()->SetIsShowName(true);
+    Vexlor::VLDrawRecorder& recorder = Vexlor::g_Render.GetRecorder();
+    recorder.Enable(true);
+    recorder.Clear();
+    CGameApp::GetCurScene()->RenderOverlay();
+    std::multiset<std::string> texts;
+    for (const Vexlor::VLDrawCall& call : recorder.GetCalls())
+        if (call.kind == Vexlor::VLDrawKind::Text)
+            texts.insert(call.text);
+    recorder.Enable(false);
+    EXPECT_GT(texts.count("Hero"), 0u) << "the world's character keeps its label";
+    EXPECT_EQ(texts.count("Preview"), 0u);
     mgr.CloseForm();
 }
 
