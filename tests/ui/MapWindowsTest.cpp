@@ -43,6 +43,7 @@
 #include "support/ScopedLogDir.h"
 #include "support/WaitFor.h"
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -210,6 +211,15 @@ TEST_F(MapWindowsTest, TheBarbersPreviewCarriesNoNameLabel)
     recorder.Enable(false);
     EXPECT_GT(texts.count("Hero"), 0u) << "the world's character keeps its label";
     EXPECT_EQ(texts.count("Preview"), 0u);
+
+    // Drawing the preview gives the world its camera back.
+    Vexlor::VLRender& render = Vexlor::g_Render;
+    D3DXMATRIX sceneView;
+    D3DXMatrixTranslation(&sceneView, 3.0f, -7.0f, 40.0f);
+    render.SetTransformView(sceneView);
+    mgr._RenderPreview(100, 100);
+    const D3DXMATRIX after = render.GetWorldViewMatrix();
+    EXPECT_EQ(std::memcmp(&after, &sceneView, sizeof(after)), 0);
     mgr.CloseForm();
 }
 
