@@ -16,6 +16,7 @@
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiRender.h"
 #include "net/GameRequests.h"
+#include "platform/Tick.h"
 #include "scene/CGameScene.h"
 #include "tables/CChaRecordSet.h"
 #include "tables/CHairRecordSet.h"
@@ -167,6 +168,10 @@ void CHaircutMgr::ShowHaircut()
         LG(kChannel, "%s", Text(kTextNoPreview));
         return;
     }
+    // The preview lives in the window alone: the scene's world and overlay
+    // passes skip it, so it stands nowhere in the world and carries no name
+    // label; the window's control moves and draws it.
+    preview->SetSelfDraw(true);
     if (preview->GetActor())
         preview->GetActor()->DisableIdle();
     preview->UpdateLook(human->GetLook());
@@ -279,14 +284,19 @@ void CHaircutMgr::_RenderPreview(int x, int y)
 {
     if (!m_pPreview)
         return;
+    m_pPreview->FrameMove(platform::GetTickCount());
     Vexlor::VLRender& render = Vexlor::g_Render;
+    // The world's view as the scene's camera left it: the preview's own
+    // camera and the model's return to view 1 replace it, and the overlay
+    // pass after the GUI places the head displays through it.
+    const D3DXMATRIX worldView = render.GetWorldViewMatrix();
     render.LookAt(kEye, kTarget, kView);
     const D3DXMATRIX kept = *m_pPreview->GetMatrixCtrl()->GetMatrix();
     m_pPreview->SetUIYaw(m_nYaw + 180);
     m_pPreview->SetUIScale(float(CGuiRender::I().GetScreenWidth()) * 9.0f / 800.0f);
     m_pPreview->RenderForUI(x, y + kPreviewRise);
     m_pPreview->GetMatrixCtrl()->SetMatrix(kept);
-    render.SetTransformView(render.GetWorldViewMatrix());
+    render.SetTransformView(worldView);
 }
 
 void CHaircutMgr::_evtAnswer(CCompent* pSender, int nMsgType, int, int, uint32_t)

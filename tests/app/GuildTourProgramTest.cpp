@@ -2,8 +2,8 @@
 // gate's guild world: the player, leader of the gate's guild, opens the
 // management window from the bottom bar, which asks the server first, and
 // accepts an applicant; the gate then offers the founding of a guild, which
-// the player fills in and founds; the guild list arrives in chunks and shows
-// sorted; on the challenge board a bid is placed on the empty second slot.
+// the player fills in and founds; the guild list of forty-five arrives in
+// three chunks and shows sorted; on the challenge board a bid is placed on the empty second slot.
 // Each window leaves a screenshot.
 #include "GateTour.h"
 
@@ -108,6 +108,7 @@ TEST_F(GuildTourProgram, TheGuildWindowsShowAndAnswerInARealWindow)
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(created[0].Byte(), 1);
     EXPECT_EQ(created[0].String(), "Kraken");
+    EXPECT_EQ(m_gate->GuildListNames().size(), 45u) << "the list sent in three chunks, the founded guild with it";
     std::vector<gixgate::GatePacket> bids = Received(kGuildChallenge);
     ASSERT_EQ(bids.size(), 1u) << "a first bid on an empty slot";
     EXPECT_EQ(bids[0].Byte(), 2);

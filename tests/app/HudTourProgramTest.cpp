@@ -4,27 +4,16 @@
 // click, and the server's relive question answered yes. Each step leaves a
 // screenshot; the gate drives its side from a thread of the test, each step
 // started when the program's previous screenshot or request is there.
-#include "GameFolderRun.h"
+#include "GateTour.h"
 
 #include "support/Pictures.h"
-#include "support/ScopedWorkDir.h"
-#include "support/SourceTree.h"
 #include "support/WaitFor.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateHud.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <optional>
-#include <string>
 #include <thread>
-
-using gamerun::Holds;
-using gamerun::RunLog;
 
 namespace {
 
@@ -32,27 +21,9 @@ constexpr uint32_t kPlayer = 1001;
 constexpr uint16_t kDieReturn = 10;
 constexpr std::chrono::milliseconds kStepLimit(90000);
 
-// The positions are those of the sample forms at 800 x 600: the login road
-// of the sample account, its character on the selection stage and "Play";
-// then the relive form's button where the HUD centres the form, and the
-// yes/no box's "OK".
-const char kTour[] = R"(# from the region form into the harbour, then the HUD's steps
-click 200 152
-wait 2
-click 310 152
-wait 2
-type sailor
-click 400 260
-type sailor
-click 428 367
-waitlog connect 30000 OnConnect
-waitlog select 30000 NetLoginSuccess - CharNum:
-wait 20
-click 200 380
-wait 10
-click 204 550
-wait 60
-shot world.bmp
+// After the login road: the relive form's button where the HUD centres the
+// form, and the yes/no box's "OK".
+const char kTour[] = R"(shot world.bmp
 waitlog exp 60000 1234
 wait 10
 shot bars.bmp
@@ -89,15 +60,9 @@ std::optional<int> NextWay(gixgate::Gate& gate, size_t& seen)
     return way;
 }
 
-class HudTourProgram : public ::testing::Test {
+class HudTourProgram : public gamerun::GateTourProgram {
 protected:
-    void SetUp() override
-    {
-        gamerun::CopyGameFolder();
-        m_gate = std::make_unique<gixgate::Gate>(gamerun::SampleWorld());
-        ASSERT_TRUE(gamerun::PrepareSampleWorldRun(m_gate->Port())) << testsupport::ReadFile("gix.out");
-        std::ofstream("tour.txt") << kTour;
-    }
+    void SetUp() override { PrepareTour(kTour); }
 
     // The gate's side of the tour, step by step behind the program's.
     void DriveGate()
@@ -113,8 +78,6 @@ protected:
         m_secondWay = NextWay(*m_gate, m_seen);
     }
 
-    const testsupport::ScopedWorkDir m_dir;
-    std::unique_ptr<gixgate::Gate> m_gate;
     size_t m_seen = 0;
     std::optional<int> m_firstWay;
     std::optional<int> m_secondWay;
@@ -125,22 +88,15 @@ protected:
 TEST_F(HudTourProgram, TheBarsMoveThePlayerDiesAndIsAskedBackInARealWindow)
 {
     std::thread gate([this] { DriveGate(); });
-    const int code = gamerun::RunInWindow({"startgame", "input:tour.txt"});
+    RunTour();
     gate.join();
-    if (code == gamerun::kNoXvfb)
-        GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_NE(code, gamerun::kNoDisplay);
-    EXPECT_EQ(code, 0) << testsupport::ReadFile("window-run.log");
-    EXPECT_TRUE(Holds(RunLog("input"), ": quit")) << RunLog("input");
+    if (IsSkipped() || HasFatalFailure())
+        return;
     EXPECT_EQ(m_firstWay, 1) << "the relive form's click";
     EXPECT_EQ(m_secondWay, 2) << "yes to the question of kind 2";
 
-    // A developer who sets the variable keeps the screenshots there.
-    if (const char* keep = std::getenv("GIX_HUD_SHOTS"))
-        for (const char* shot : {"world.bmp", "bars.bmp", "relive.bmp", "ask.bmp", "answered.bmp"})
-            if (Exists(shot))
-                std::filesystem::copy_file(shot, std::filesystem::path(keep) / shot,
-                                           std::filesystem::copy_options::overwrite_existing);
+    const char* const shots[] = {"world.bmp", "bars.bmp", "relive.bmp", "ask.bmp", "answered.bmp"};
+    KeepShots("GIX_HUD_SHOTS", shots);
     const testsupport::BmpImage world("world.bmp");
     const testsupport::BmpImage bars("bars.bmp");
     const testsupport::BmpImage relive("relive.bmp");

@@ -6,6 +6,7 @@
 
 #include "base/GameConfig.h"
 #include "base/StringSet.h"
+#include "engine/VLRender.h"
 #include "gui/controls/CCombo.h"
 #include "gui/controls/CEdit.h"
 #include "gui/controls/CGoodsGrid.h"
@@ -42,6 +43,7 @@
 #include "support/ScopedLogDir.h"
 #include "support/WaitFor.h"
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -183,6 +185,41 @@ TEST_F(MapWindowsTest, StylesGroupByNameAndStepsWrap)
     EXPECT_EQ(mgr.GetYaw(), -180);
     Click("frmHead", "btnRight3d");
     EXPECT_EQ(mgr.GetYaw(), 165) << "right of -180 wraps";
+    mgr.CloseForm();
+}
+
+// The barber's preview is drawn by the window alone: the world's overlay
+// pass, which names the hero standing on the same spot, gives it no label.
+TEST_F(MapWindowsTest, TheBarbersPreviewCarriesNoNameLabel)
+{
+    CHaircutMgr& mgr = g_stHaircutMgr;
+    mgr.ShowHaircut();
+    CCharacter* preview = mgr.GetPreview();
+    ASSERT_NE(preview, nullptr);
+    m_hero->SetName("Hero");
+    preview->SetName("Preview");
+    for (CCharacter* cha : {m_hero, preview})
+        cha->GetHeadSay()->SetIsShowName(true);
+    Vexlor::VLDrawRecorder& recorder = Vexlor::g_Render.GetRecorder();
+    recorder.Enable(true);
+    recorder.Clear();
+    CGameApp::GetCurScene()->RenderOverlay();
+    std::multiset<std::string> texts;
+    for (const Vexlor::VLDrawCall& call : recorder.GetCalls())
+        if (call.kind == Vexlor::VLDrawKind::Text)
+            texts.insert(call.text);
+    recorder.Enable(false);
+    EXPECT_GT(texts.count("Hero"), 0u) << "the world's character keeps its label";
+    EXPECT_EQ(texts.count("Preview"), 0u);
+
+    // Drawing the preview gives the world its camera back.
+    Vexlor::VLRender& render = Vexlor::g_Render;
+    D3DXMATRIX sceneView;
+    D3DXMatrixTranslation(&sceneView, 3.0f, -7.0f, 40.0f);
+    render.SetTransformView(sceneView);
+    mgr._RenderPreview(100, 100);
+    const D3DXMATRIX after = render.GetWorldViewMatrix();
+    EXPECT_EQ(std::memcmp(&after, &sceneView, sizeof(after)), 0);
     mgr.CloseForm();
 }
 

@@ -100,6 +100,16 @@ GateMessage& PutLongLong(GateMessage& message, uint64_t value)
     return message.Long(static_cast<uint32_t>(value)).Long(static_cast<uint32_t>(value >> 32));
 }
 
+// The letters of the n-th listed guild: A to Z, then AA, AB and on.
+std::string GuildLetters(int n)
+{
+    constexpr int kLetters = 26;
+    std::string letters(1, static_cast<char>('A' + n % kLetters));
+    if (n >= kLetters)
+        letters.insert(letters.begin(), static_cast<char>('A' + n / kLetters - 1));
+    return letters;
+}
+
 GateMessage SystemLine(const std::string& text)
 {
     GateMessage line(kSystemText);
@@ -132,7 +142,7 @@ struct Gate::GuildService {
             applicants.push_back(FromPerson(person));
         guilds[kGateGuildID] = {kGateGuildName, "Anna", kGateGuildMotto, 7, 123456789012ull};
         for (int i = 0; i < kGateOtherGuilds; ++i) {
-            const std::string name = "Crew " + std::string(1, static_cast<char>('A' + i));
+            const std::string name = "Crew " + GuildLetters(i);
             guilds[static_cast<uint32_t>(101 + i)] = {name, "Captain " + name.substr(5), "",
                                                      static_cast<uint16_t>(5 + i), 1000ull * static_cast<uint64_t>(i)};
         }

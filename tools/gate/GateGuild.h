@@ -3,9 +3,9 @@
 // of the guild Gulls, whose roster of seven (the player, the mate of the
 // group service, the friends on shore and two more) the group service sends
 // when play begins, together with the guild's labels of the player (913).
-// Two players have applied to join it. Twenty-three other guilds stand in
+// Two players have applied to join it. Forty-three other guilds stand in
 // the guild list, which the gate sends in chunks of twenty; a guild the
-// player founds joins it. The challenge board has its first slot taken.
+// player founds joins it, and the forty-five then take three chunks. The challenge board has its first slot taken.
 //
 // The gate answers the guild requests: founding (401) ends the membership
 // and makes the player the leader of the new guild; applying (402) to a
@@ -25,7 +25,7 @@ constexpr const char* kGateGuildName = "Gulls";
 constexpr const char* kGateGuildMotto = "Stay together";
 constexpr const char* kGateGuildPassword = "anchor";
 // The guilds of the list besides the player's own.
-constexpr int kGateOtherGuilds = 23;
+constexpr int kGateOtherGuilds = 43;
 // The first id the gate gives a founded guild.
 constexpr uint32_t kGateFoundedGuildID = 500;
 
