@@ -159,7 +159,7 @@ TEST_F(RequestSendersTest, EveryRequestReachesTheGateAsItsGoldenBytes)
     attrs.SetAttr(40, 123);
     attrs.SetAttr(29, 2);
     attrs.SetAttr(26, 1);
-    stNetForgeItems forge{};
+    stForgeItems forge{};
     forge.chKind = 3;
     forge.groups[0] = {1, {{4, 1}}};
     forge.groups[2] = {2, {{5, 1}, {6, 2}}};
