@@ -21,13 +21,11 @@
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "net/GameRequests.h"
-#include "scene/CGameScene.h"
 #include "tables/CItemRecordSet.h"
 #include "tables/CStoneSet.h"
-#include "ui/BagCells.h"
+#include "ui/ForgeSteps.h"
 #include "ui/CBoxMgr.h"
 #include "ui/CEquipMgr.h"
-#include "world/CCharacter.h"
 
 #include <string>
 
@@ -46,8 +44,6 @@ constexpr int kTextForgingSlot1 = 571;
 constexpr int kTextMillingSlot2 = 572;
 constexpr int kTextForgingSlot2 = 573;
 
-constexpr int kFormLeft = 150;
-constexpr int kFormTop = 150;
 constexpr int kAnswerYes = 2;
 constexpr int kEffectSuccess = 345;
 constexpr int kEffectFailed = 346;
@@ -158,24 +154,9 @@ void CForgeMgr::ShowForge(bool show, eForgeKind kind)
     m_bMilling = kind == kMilling;
     if (!m_pForm)
         return;
-    CForm* bag = g_stEquipMgr.GetItemForm();
-    if (!show) {
-        m_pForm->Dismiss();
-        if (bag)
-            bag->SetIsShow(m_bBagShown);
+    forgesteps::ShowWithBag(*m_pForm, show, m_bBagShown);
+    if (!show)
         return;
-    }
-    m_pForm->SetPos(kFormLeft, kFormTop);
-    m_pForm->Reset();
-    m_pForm->Refresh();
-    m_pForm->Show();
-    if (bag) {
-        bag->SetPos(m_pForm->GetLeft() + m_pForm->GetWidth(), m_pForm->GetTop());
-        bag->Refresh();
-        m_bBagShown = bag->GetIsShow();
-        if (!m_bBagShown)
-            bag->Show();
-    }
     m_pBtnMilling->SetIsShow(m_bMilling);
     m_pBtnForge->SetIsShow(!m_bMilling);
     m_pBtnOk = m_bMilling ? m_pBtnMilling : m_pBtnForge;
@@ -196,12 +177,7 @@ void CForgeMgr::ForgeFailed(uint32_t chaId) { _Result(chaId, kEffectFailed); }
 
 void CForgeMgr::_Result(uint32_t chaId, int effect)
 {
-    CGameScene* scene = CGameApp::GetCurScene();
-    CCharacter* cha = scene ? scene->SearchByID(chaId) : nullptr;
-    if (!cha)
-        return;
-    cha->SelfEffect(effect, -1, false, -1, 999);
-    if (cha->IsMainCha())
+    if (forgesteps::PlayResult(chaId, effect))
         ShowForge(false, kForging);
 }
 
@@ -277,7 +253,7 @@ void CForgeMgr::_ClearSlot(int slot)
         return;
     const int itemId = item->GetItemInfo() ? item->GetItemInfo()->lID : 0;
     control->DelCommand();
-    bagcells::GiveBack(m_SlotCells[static_cast<size_t>(slot)], itemId);
+    forgesteps::GiveBack(m_SlotCells[static_cast<size_t>(slot)], itemId);
     m_SlotCells[static_cast<size_t>(slot)] = kNoCell;
     _Refresh();
 }

@@ -16,12 +16,10 @@
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "net/GameRequests.h"
-#include "scene/CGameScene.h"
 #include "tables/CItemRecordSet.h"
-#include "ui/BagCells.h"
+#include "ui/ForgeSteps.h"
 #include "ui/CBoxMgr.h"
 #include "ui/CEquipMgr.h"
-#include "world/CCharacter.h"
 
 #include <algorithm>
 #include <string>
@@ -52,8 +50,6 @@ constexpr int kTextNoScrollOther = 701;
 constexpr int kTextKind6Weak = 702;
 constexpr int kTextKind6Wrong = 703;
 
-constexpr int kFormLeft = 150;
-constexpr int kFormTop = 150;
 constexpr int kAnswerYes = 2;
 constexpr int kEffectSuccess = 345;
 constexpr int kEffectFailed = 346;
@@ -158,24 +154,7 @@ void CMakeEquipMgr::ShowMakeEquip(bool show)
     Clear();
     if (!m_pForm)
         return;
-    CForm* bag = g_stEquipMgr.GetItemForm();
-    if (!show) {
-        m_pForm->Dismiss();
-        if (bag)
-            bag->SetIsShow(m_bBagShown);
-        return;
-    }
-    m_pForm->SetPos(kFormLeft, kFormTop);
-    m_pForm->Reset();
-    m_pForm->Refresh();
-    m_pForm->Show();
-    if (bag) {
-        bag->SetPos(m_pForm->GetLeft() + m_pForm->GetWidth(), m_pForm->GetTop());
-        bag->Refresh();
-        m_bBagShown = bag->GetIsShow();
-        if (!m_bBagShown)
-            bag->Show();
-    }
+    forgesteps::ShowWithBag(*m_pForm, show, m_bBagShown);
 }
 
 void CMakeEquipMgr::ShowMakeAsk(int32_t value)
@@ -193,12 +172,7 @@ void CMakeEquipMgr::MakeFailed(uint32_t chaId) { _Result(chaId, kEffectFailed); 
 
 void CMakeEquipMgr::_Result(uint32_t chaId, int effect)
 {
-    CGameScene* scene = CGameApp::GetCurScene();
-    CCharacter* cha = scene ? scene->SearchByID(chaId) : nullptr;
-    if (!cha)
-        return;
-    cha->SelfEffect(effect, -1, false, -1, 999);
-    if (cha->IsMainCha())
+    if (forgesteps::PlayResult(chaId, effect))
         ShowMakeEquip(false);
 }
 
@@ -412,7 +386,7 @@ void CMakeEquipMgr::_ClearMaterial(int index)
     if (slot)
         slot->DelCommand();
     for (const stMaterial& entry : m_Lists[static_cast<size_t>(index)])
-        bagcells::GiveBack(entry.nCell, itemId);
+        forgesteps::GiveBack(entry.nCell, itemId);
     _FreeList(index);
     _Refresh();
 }
@@ -421,7 +395,7 @@ void CMakeEquipMgr::_ClearScroll()
 {
     if (m_nScrollCell == kNoCell)
         return;
-    bagcells::GiveBack(m_nScrollCell, IdOf(_Scroll()));
+    forgesteps::GiveBack(m_nScrollCell, IdOf(_Scroll()));
     if (m_pScroll)
         m_pScroll->DelCommand();
     for (int i = 0; i < kMaterials; ++i)

@@ -7,6 +7,7 @@
 #include "GameUIFixture.h"
 
 #include "base/GameConfig.h"
+#include "engine/VLRender.h"
 #include "base/StringSet.h"
 #include "gui/controls/CGoodsGrid.h"
 #include "gui/controls/CItem.h"
@@ -38,7 +39,12 @@
 #include "support/SavedValue.h"
 #include "support/ShownBox.h"
 #include "support/WaitFor.h"
+#include "support/Xvfb.h"
 
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +84,8 @@ constexpr int kSwordMould = 5002;
 // Two holes, red gem level 2 and blue gem level 2: forge level 4.
 constexpr int32_t kForgedTwice = 2012022000;
 constexpr int32_t kTwoHoles = 2000000000;
+// Set for the run in a real window: the folder where it leaves its screenshots.
+constexpr const char* kShotVariable = "GIX_FORGE_WINDOWS_SHOT";
 
 std::string ForgeSlot(int slot) { return "frmNPCforge.cmdForgeItem" + std::to_string(slot); }
 std::string BagCell(int cell) { return "frmItem.grdItem:" + std::to_string(cell); }
@@ -608,6 +616,65 @@ TEST_F(ForgeWindowsTest, TheDropRouterRefusesEveryDropAndRoutesSlotsToTheBag)
     ASSERT_EQ(CGameScene::GetMainCha(), nullptr);
     Drag(ForgeSlot(0), BagCell(9));
     EXPECT_EQ(SlotItem(g_stForgeMgr.GetSlot(0)), kSword);
+}
+
+// The window tour: three items in the forge show the cost, OK reaches the
+// gate, and the question answered "no" refuses; then a filled making window.
+// Run once more in a real window, it leaves a screenshot of each.
+TEST_F(ForgeWindowsTest, ThreeItemsInTheForgeShowTheCostAndOkReachesTheGate)
+{
+    const auto shot = [](const char* name) {
+        g_pGameApp->Vexlor::VLGameApp::Render();
+        if (const char* folder = std::getenv(kShotVariable)) {
+            char driver[32] = {};
+            SDL_VideoDriverName(driver, sizeof(driver));
+            EXPECT_NE(std::string(driver), "dummy") << "the run for the real window had no display";
+            EXPECT_TRUE(Vexlor::g_Render.CaptureScreen((std::string(folder) + "/" + name).c_str()));
+        }
+    };
+    g_stForgeMgr.ShowForge(true, CForgeMgr::kForging);
+    Put(0, kSword, kForgedTwice);
+    Put(1, kRedGem);
+    Put(2, kRefiningStone);
+    for (int slot = 0; slot < CForgeMgr::kSlots; ++slot)
+        Drag(BagCell(slot), ForgeSlot(slot));
+    EXPECT_EQ(std::string(g_stForgeMgr.GetCostLabel()->GetCaption()), "500,000");
+    shot("forge.bmp");
+    Click(g_stForgeMgr.GetOkButton());
+    ASSERT_EQ(Sent(CMD_CS_FORGE_ITEMS).size(), 1u);
+    g_stForgeMgr.ShowForgeAsk(500000);
+    testsupport::ShownBox ask = testsupport::ShownSelectBox();
+    ASSERT_TRUE(ask.evt);
+    ask.evt(nullptr, 3, 0, 0, 0);
+    ask.form->Dismiss();
+    std::vector<gixgate::GatePacket> confirms = Sent(CMD_CS_FORGE_CONFIRM);
+    ASSERT_EQ(confirms.size(), 1u);
+    EXPECT_EQ(confirms[0].Fields(), gixgate::Bytes{0});
+    g_stForgeMgr.ShowForge(false, CForgeMgr::kForging);
+
+    g_stMakeEquipMgr.SetType(6);
+    g_stMakeEquipMgr.ShowMakeEquip(true);
+    Put(3, kSmeltingScroll);
+    Put(4, kStormSprite, 0, 10);
+    Put(5, kTideSprite, 0, 20);
+    Drag(BagCell(3), "frmMakeEquip.cmdRouLeau");
+    Drag(BagCell(4), "frmMakeEquip.cmdItem0");
+    Drag(BagCell(5), "frmMakeEquip.cmdItem1");
+    EXPECT_EQ(std::string(g_stMakeEquipMgr.GetCostLabel()->GetCaption()), "20,000,000");
+    shot("make.bmp");
+}
+
+TEST_F(ForgeWindowsTest, TheForgeWindowsShowInARealWindow)
+{
+    const std::string folder = std::filesystem::current_path().string();
+    int code = -1;
+    RunTestInRealWindow("ForgeWindowsTest.ThreeItemsInTheForgeShowTheCostAndOkReachesTheGate", kShotVariable, folder,
+                        code);
+    if (IsSkipped() || HasFailure())
+        return;
+    ASSERT_EQ(code, 0);
+    for (const char* shot : {"forge.bmp", "make.bmp"})
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + shot)) << shot;
 }
 
 } // namespace
