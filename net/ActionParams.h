@@ -43,7 +43,7 @@ struct stNetSkillInfo {
 };
 
 // Kind 5: the character type and the item id of each look slot.
-struct stNetLookInfo {
+struct stNetLookChange {
     static constexpr int kSlots = 10;
 
     int16_t sTypeID;

@@ -106,7 +106,7 @@ bool SendActionFields(NetIF& net, WPacket& packet, const char* channel, int kind
         break;
     }
     case kActionLook: {
-        const auto& look = BlockOf<stNetLookInfo>(param);
+        const auto& look = BlockOf<stNetLookChange>(param);
         packet.WriteShort(static_cast<uint16_t>(look.sTypeID));
         for (int16_t item : look.sItemID)
             packet.WriteShort(static_cast<uint16_t>(item));

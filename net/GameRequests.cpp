@@ -4,6 +4,7 @@
 #include "net/CChaLogTable.h"
 #include "net/NetCommands.h"
 #include "net/NetIF.h"
+#include "net/NetRequest.h"
 #include "platform/Tick.h"
 
 #include <algorithm>
@@ -19,47 +20,7 @@ constexpr uint8_t kBourseSell = 3;
 constexpr uint8_t kNpcShipPick = 4;
 constexpr uint8_t kTradeMoney = 6;
 
-// One request, written field by field and sent at the end; without a
-// network interface it is built nowhere and sends nothing.
-class Request {
-public:
-    explicit Request(uint16_t cmd)
-    {
-        if (!g_pNetIF)
-            return;
-        m_packet = g_pNetIF->GetWPacket();
-        m_packet.WriteCmd(cmd);
-    }
-
-    Request& Byte(uint8_t value)
-    {
-        m_packet.WriteChar(value);
-        return *this;
-    }
-    Request& Short(int32_t value)
-    {
-        m_packet.WriteShort(static_cast<uint16_t>(value));
-        return *this;
-    }
-    Request& Long(uint32_t value)
-    {
-        m_packet.WriteLong(value);
-        return *this;
-    }
-    Request& String(const char* text)
-    {
-        m_packet.WriteString(text ? text : "");
-        return *this;
-    }
-    void Send()
-    {
-        if (g_pNetIF)
-            g_pNetIF->SendData(m_packet);
-    }
-
-private:
-    WPacket m_packet;
-};
+using Request = NetRequest;
 
 void LogSent(const char* name)
 {

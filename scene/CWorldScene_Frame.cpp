@@ -250,7 +250,7 @@ bool CWorldScene::HandleKeyDown()
     constexpr int16_t kLookChangeType = 201;
     if (g_pGameApp && g_pGameApp->IsKeyDown(Vexlor::DIK_R))
         if (CCharacter* main = GetMainCha()) {
-            stNetLookInfo look{};
+            stNetLookChange look{};
             look.sTypeID = kLookChangeType;
             CS_BeginAction(main, kActionLook, &look, nullptr);
         }

@@ -700,11 +700,39 @@ def mission_icons():
         for left, mark, colour in MISSION_ICONS:
             if left <= x < left + 7 and 119 <= y < 134:
                 return colour if MISSION_MARKS[mark][y - 119][x - left] == "X" else CLEAR
+        return quit_button_face(x, y, GUILD_LEAVE_TOP, GUILD_LEAVE_COLOURS)
+    return tga(192, GUILD_LEAVE_TOP + GUILD_BUTTON_HEIGHT, texel)
+
+
+# --- Guild management ---------------------------------------------------------
+# The guild window's quit button, two faces of 41 x 19 side by side (normal,
+# then under the mouse): a member's leave button in blue on row 152 of the
+# sheet above, the leader's disband button in red on row 76 of its own sheet.
+
+GUILD_BUTTON_WIDTH = 41
+GUILD_BUTTON_HEIGHT = 19
+GUILD_LEAVE_TOP = 152
+GUILD_DISBAND_TOP = 76
+GUILD_LEAVE_COLOURS = (0xFF34587C, 0xFF4A78A8)
+GUILD_DISBAND_COLOURS = (0xFF8C2A2A, 0xFFB84040)
+
+
+def quit_button_face(x, y, top, colours):
+    if not (top <= y < top + GUILD_BUTTON_HEIGHT and x < 2 * GUILD_BUTTON_WIDTH):
         return CLEAR
-    return tga(192, 134, texel)
+    face_x = x % GUILD_BUTTON_WIDTH
+    if face_x in (0, GUILD_BUTTON_WIDTH - 1) or y in (top, top + GUILD_BUTTON_HEIGHT - 1):
+        return 0xFFD0D0D0
+    return colours[x // GUILD_BUTTON_WIDTH]
+
+
+def disband_button():
+    return tga(2 * GUILD_BUTTON_WIDTH, GUILD_DISBAND_TOP + GUILD_BUTTON_HEIGHT,
+               lambda x, y: quit_button_face(x, y, GUILD_DISBAND_TOP, GUILD_DISBAND_COLOURS))
 
 
 PICTURES["texture/ui/SystemBotton3.tga"] = mission_icons
+PICTURES["texture/ui/SysBotton4.tga"] = disband_button
 
 
 # --- Chat heads --------------------------------------------------------------

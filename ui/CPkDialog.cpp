@@ -104,10 +104,16 @@ void CPkDialog::_FillRow(int team, int row, const stTeamPKInfo::Entry& entry)
             cell->SetString(texts[column].c_str());
 }
 
+// Shown in front, so a challenge is never hidden behind an open window
+// such as the big map.
 void CPkDialog::ShowForm(bool show)
 {
-    if (m_pForm)
-        m_pForm->SetIsShow(show);
+    if (!m_pForm)
+        return;
+    if (show)
+        m_pForm->Show();
+    else
+        m_pForm->SetIsShow(false);
 }
 
 void CPkDialog::_evtAnswer(CCompent* pSender, int, int, int, uint32_t)

@@ -303,14 +303,14 @@ TEST_F(GuildTradeMessagesTest, RosterChangesKeepCountAndTreeInStep)
     info.nID = 77;
     info.sMemberNum = 2;
     SetGuildInfo(info);
-    const int refreshes = g_stUIGuildMgr.GetRefreshCount();
+    auto memberRows = [] { return g_stUIGuildMgr.GetMemberList()->GetList()->GetItems()->GetCount(); };
 
     GateMessage add(CMD_PC_REFRESH_LISTS);
     add.Byte(2);
     Dispatch(PutEntry(add, {30, "Joe", "hi", false}));
     EXPECT_EQ(GetGuildMemberCount(), 3);
     EXPECT_EQ(GetGuildMemberNum(), 3u);
-    EXPECT_EQ(g_stUIGuildMgr.GetRefreshCount(), refreshes + 1);
+    EXPECT_EQ(memberRows(), 3) << "the management window's list follows";
     Dispatch(add);
     EXPECT_EQ(GetGuildMemberCount(), 3) << "a known member joins only once";
     EXPECT_EQ(GetGuildMemberNum(), 3u);
@@ -328,7 +328,7 @@ TEST_F(GuildTradeMessagesTest, RosterChangesKeepCountAndTreeInStep)
     EXPECT_EQ(g_pGuildNode->GetItemCount(), 0);
     EXPECT_FALSE(IsGuildInfoValid());
     EXPECT_EQ(GetGuildKind(), 1u);
-    EXPECT_FALSE(g_stUIGuildMgr.IsShown());
+    EXPECT_FALSE(g_stUIGuildMgr.GetForm()->GetIsShow());
     Dispatch(GateMessage(CMD_PC_REFRESH_LISTS).Byte(9));
     EXPECT_NE(ReadLog("protocol").find("guild roster message of kind 9 dropped"), std::string::npos);
 }
@@ -382,7 +382,7 @@ TEST_F(GuildTradeMessagesTest, TheGuildInformationCountsItsApplicantsFromTheEnd)
     ASSERT_EQ(GetGuildApplicantCount(), 2) << "the list was emptied first";
     EXPECT_EQ(GetGuildApplicant(1)->GetName(), "Auk");
     EXPECT_EQ(GetGuildApplicant(1)->GetLevel(), 14);
-    EXPECT_TRUE(g_stUIGuildMgr.IsShown());
+    EXPECT_TRUE(g_stUIGuildMgr.GetForm()->GetIsShow());
 
     GateMessage bogus(CMD_SC_GUILD_INFO);
     bogus.Long(77).String("Gulls").String("").Byte(0).Byte(0).String("").Short(0).Short(0);
@@ -420,9 +420,9 @@ TEST_F(GuildTradeMessagesTest, TheBoardFormTheQuestionAndTheFoundForm)
     ASSERT_NE(label, nullptr);
     EXPECT_STREQ(label->GetCaption(), "Does it have inhere guild\napplication:\n    Crew B");
 
-    const int shown = g_stUIGuildApply.GetShowCount();
     Dispatch(GateMessage(CMD_SC_GUILD_CREATE_FORM).Byte(0));
-    EXPECT_EQ(g_stUIGuildApply.GetShowCount(), shown + 1);
+    EXPECT_TRUE(g_stUIGuildApply.GetForm()->GetIsShow());
+    g_stUIGuildApply.GetForm()->Dismiss();
     EXPECT_EQ(g_stUIGuildApply.GetNameMode(), 0u);
     EXPECT_EQ(Dispatch(GateMessage(CMD_SC_GUILD_EMPTY_A)), 1);
     EXPECT_EQ(Dispatch(GateMessage(CMD_SC_GUILD_EMPTY_B)), 1);
@@ -684,7 +684,7 @@ TEST_F(GuildTradeMessagesTest, AGuildFoundedAtTheGateAppearsInTheListAndIsManage
     CS_GuildMotto("we rise");
     ASSERT_TRUE(PumpUntil([] { return GetGuildMotto() == "we rise"; }));
     CS_GuildInfo();
-    ASSERT_TRUE(PumpUntil([] { return g_stUIGuildMgr.IsShown() && IsGuildInfoValid(); }));
+    ASSERT_TRUE(PumpUntil([] { return g_stUIGuildMgr.GetForm()->GetIsShow() && IsGuildInfoValid(); }));
     EXPECT_EQ(GetGuildApplicantCount(), 0);
 
     ASSERT_TRUE(gate.SendGuildChallengeBoard());

@@ -138,7 +138,7 @@ TEST_F(RequestSendersTest, EveryRequestReachesTheGateAsItsGoldenBytes)
     stNetMoveInfo longWalk = LongPath();
     stNetSkillInfo approach{2, 7, Path({{5, 6}}), 300, 0x01020304u, 9};
     stNetSkillInfo direct{1, 8, Path({{5, 6}}), 301, 10, 20};
-    stNetLookInfo look{3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}};
+    stNetLookChange look{3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}};
     stNetItemPick pick{0xA0B0C0D0u, 17};
     stNetItemThrow toss{4, 2, -1, 300};
     stNetItemUnfix toGround{9, -1, 500, 600};

@@ -274,7 +274,7 @@ TEST_F(CWorldSceneTest, TheRDebugKeyAsksForALookChange)
     m_app.GetInput().OnKey(Vexlor::DIK_R, false);
     m_app.GetInput().BeginFrame();
     ASSERT_EQ(requests.Get().nKind, kActionLook);
-    const stNetLookInfo look = requests.Get().Last<stNetLookInfo>();
+    const stNetLookChange look = requests.Get().Last<stNetLookChange>();
     EXPECT_EQ(look.sTypeID, 201);
     EXPECT_EQ(look.sItemID[0], 0);
 }

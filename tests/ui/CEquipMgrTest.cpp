@@ -119,7 +119,7 @@ protected:
         ASSERT_TRUE(Bag()->SetContent(6, 7));
         Bag()->Init();
         Bag()->Refresh();
-        g_ChatLines.clear();
+        ClearChatLines();
     }
     void TearDown() override
     {

@@ -37,7 +37,7 @@ struct ActionRequestRecord {
 inline size_t OtherBlockSize(int kind)
 {
     switch (kind) {
-    case kActionLook: return sizeof(stNetLookInfo);
+    case kActionLook: return sizeof(stNetLookChange);
     case kActionPick: return sizeof(stNetItemPick);
     case kActionUnfix: return sizeof(stNetItemUnfix);
     case kActionUseItem: return sizeof(stNetUseItem);

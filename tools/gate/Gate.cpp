@@ -4,6 +4,7 @@
 #include "tools/gate/GateNpc.h"
 #include "tools/gate/GateShip.h"
 #include "tools/gate/GateHud.h"
+#include "tools/gate/GateInvite.h"
 
 #include "platform/SocketSend.h"
 #include "tools/AcceptClient.h"
@@ -90,6 +91,7 @@ Gate::Gate(GateOptions options) : m_options(options)
     _InstallSessionHandlers();
     InstallItemHandlers(*this);
     InstallMapWindowHandlers(*this, m_options.map.playerWorldId);
+    InstallInviteHandlers(*this);
     // Wraps the begin play and the character action: installed last.
     _InstallSkillHandlers();
     InstallHudHandlers(*this, m_options.map.playerWorldId);

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+class CChaModelView;
+
 namespace GUI {
 
 class CTeam;
@@ -155,6 +157,7 @@ private:
     std::unique_ptr<CTeam> m_pNearby;
 };
 
+class CForm;
 class CTreeView;
 
 // The social window: the friends window frmQQ with its tree of chat
@@ -189,18 +192,21 @@ public:
     // Online friends first: items stay, their bindings are exchanged.
     static void SortFriends();
 
-    // The HUD team frames.
-    // FIXME: the frames come with their own issue; until then binding them
-    // succeeds and the redraws are only counted.
-    static void RefreshTeamFrames() { ++s_nTeamFrameRefreshes; }
-    static void RefreshTeamFrame(CMember* member) { s_pLastTeamFrameMember = member; }
-    static void HideTeamFrames() { ++s_nTeamFrameHides; }
-    static inline int s_nTeamFrameRefreshes = 0;
-    static inline int s_nTeamFrameHides = 0;
-    static inline CMember* s_pLastTeamFrameMember = nullptr;
+    // The HUD team frames "frmTeamMenber1".."frmTeamMenber4": all of them
+    // from the team list (hidden outside the world scene), one member's,
+    // or none.
+    static void RefreshTeamFrames();
+    static void RefreshTeamFrame(CMember* member);
+    static void HideTeamFrames();
+    // Frame index 0..3 and its head preview; null outside 0..3 or unbound.
+    static CForm* GetTeamFrame(int index);
+    static CChaModelView* GetTeamFrameView(int index);
 
 private:
-    static bool _BindTeamFrames() { return true; }
+    // False at the first frame form or control missing.
+    static bool _BindTeamFrames();
+    // The frames' forms are gone with the GUI; their previews go with them.
+    static void _ForgetTeamFrames();
     bool _BindFriendsForm();
     bool _BindTree();
     // Drops the tree, forms and timer of an earlier start.

@@ -485,6 +485,7 @@ void CChat::_Forget()
     g_pMenuMember = nullptr;
     ForgetChatSessionForms();
     ForgetInviteForms();
+    _ForgetTeamFrames();
 }
 
 bool CChat::_BindFriendsForm()

@@ -146,6 +146,12 @@ inline constexpr const char* kGameWindowForms =
     "for _, t in ipairs({{'frmAcceptFrnd', 'labFrnd'}, {'frmAcceptGroup', 'labGroup'}}) do\n"
     "  Hud(t[1], {{1, t[2] .. 'Name'}, {1, t[2]}, {2, 'btnYes'}, {2, 'btnNo'}, {2, 'btnClose'}})\n"
     "end\n"
+    // The HUD's four team frames.
+    "for n = 1, 4 do\n"
+    "  Hud('frmTeamMenber' .. n, {{7, 'proTeamMenber' .. n .. 'HP'}, {7, 'proTeamMenber' .. n .. 'SP'},\n"
+    "    {1, 'labMenber' .. n .. 'Name'}, {1, 'labFLv'}, {5, 'imgobj'}, {5, 'imgLeader'}, {17, 'd3dDown'},\n"
+    "    {17, 'd3dHead'}})\n"
+    "end\n"
     // The guild challenge board and the guild list.
     "local pk = UI_CreateForm(\"frmGuildPK\", 0, 190, 200, 420, 132, 0, 1)\n"
     "for i = 0, 2 do\n"
@@ -159,7 +165,23 @@ inline constexpr const char* kGameWindowForms =
     "  UI_CreateCompent(ask, 2, name, 70, 20, i * 80, 32) end\n"
     "for i, name in ipairs({'imgName1', 'imgBakAskH', 'imgBakAskH1', 'imgName2', 'imgBakAsk', 'imgBakAsk1'}) do\n"
     "  UI_CreateCompent(ask, 5, name, 16, 16, i * 20, 10) end\n"
-    "for i, name in ipairs({'labTitleJ', 'labTitleD'}) do UI_CreateCompent(ask, 1, name, 200, 16, 10, i * 340) end\n";
+    "for i, name in ipairs({'labTitleJ', 'labTitleD'}) do UI_CreateCompent(ask, 1, name, 200, 16, 10, i * 340) end\n"
+    // The guild's management window, its motto editor and the founding form.
+    "local manage = UI_CreateForm(\"frmManage\", 0, 420, 364, 190, 100, 0, 1)\n"
+    "for i, name in ipairs({'labName', 'labMaxim', 'labState', 'labPeople', 'labNum', 'labExp', 'labMen', 'labReason',\n"
+    "    'labRemain'}) do UI_CreateCompent(manage, 1, name, 200, 16, 10, i * 20) end\n"
+    "for i, name in ipairs({'btnMaxim', 'btnSan', 'btnYes', 'btnNo', 'btnkick'}) do\n"
+    "  UI_CreateCompent(manage, 2, name, 70, 22, i * 75, 300) end\n"
+    "UI_CreateListView(manage, 'lstNum', 400, 100, 10, 36, 3, 2)\n"
+    "UI_CreateListView(manage, 'lstAsk', 400, 100, 10, 150, 3, 2)\n"
+    "UI_CreateCompent(manage, 11, 'pgePublic', 400, 300, 10, 30)\n"
+    "local maxim = UI_CreateForm(\"frmEditMaxim\", 0, 300, 100, 250, 240, 0, 1)\n"
+    "UI_CreateCompent(maxim, 4, 'edtMaxim', 272, 20, 14, 16)\n"
+    "UI_CreateCompent(maxim, 2, 'btnYes', 70, 24, 70, 60)\n"
+    "local found = UI_CreateForm(\"frmName\", 0, 300, 150, 250, 180, 0, 1)\n"
+    "for i, name in ipairs({'edtName', 'edtPCode', 'edtPCode2'}) do UI_CreateCompent(found, 4, name, 166, 20, 120, i * 28) end\n"
+    "UI_SetButtonModalResult(UI_CreateCompent(found, 2, 'btnYes', 70, 24, 70, 112), 2)\n"
+    "UI_SetButtonModalResult(UI_CreateCompent(found, 2, 'btnNo', 70, 24, 160, 112), 3)\n";
 
 // Writes the forms, after `extra`, as the GUI script of the working folder.
 inline void WriteGameWindowForms(const std::string& extra = {})

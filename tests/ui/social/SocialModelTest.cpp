@@ -1,5 +1,9 @@
 #include "../GameUIFixture.h"
 
+#include "gui/controls/CList.h"
+#include "gui/controls/CListItems.h"
+#include "gui/controls/CListView.h"
+
 #include "base/StringSet.h"
 #include "gui/controls/CGraphItems.h"
 #include "ui/social/CChatSession.h"
@@ -129,7 +133,8 @@ TEST_F(SocialModelTest, AFriendWhoJoinsTheTeamGetsTheNewMottoEverywhere)
     GUI::CTextGraph item(2);
     guildBob->pTextGraph = &item;
     AddGuildMember(std::move(guildBob));
-    const int refills = g_stUIGuildMgr.GetRefreshCount();
+    GUI::CListItems* rows = g_stUIGuildMgr.GetMemberList()->GetList()->GetItems();
+    rows->Clear();
     const stNetSessionMember sessionBob{9, "Bob", "", 1};
     CChatSession* session = CreateInvitedChatSession(40, &sessionBob, 1);
 
@@ -138,11 +143,12 @@ TEST_F(SocialModelTest, AFriendWhoJoinsTheTeamGetsTheNewMottoEverywhere)
     EXPECT_EQ(FindGuildMember(9)->GetMotto(), "a much longer motto");
     EXPECT_EQ(item.GetHint(), "Bob(a much longer motto)");
     EXPECT_EQ(std::string(item.GetString()), "Bob(a much l..");
-    EXPECT_EQ(g_stUIGuildMgr.GetRefreshCount(), refills + 1);
+    EXPECT_EQ(rows->GetCount(), 1) << "the management window's list refilled";
+    rows->Clear();
     EXPECT_EQ(session->GetMember(0)->strMotto, "a much longer motto") << "the chat session's member too";
 
     Nearby().Add(10, "Nobody", "m", 0);
-    EXPECT_EQ(g_stUIGuildMgr.GetRefreshCount(), refills + 1) << "no guild member, no refill";
+    EXPECT_EQ(rows->GetCount(), 0) << "no guild member, no refill";
 }
 
 TEST_F(SocialModelTest, TeamStateKeepsSixtyFourBytesOfLook)

@@ -1,0 +1,49 @@
+#include "GateTour.h"
+
+#include "support/Pictures.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace gamerun {
+
+void GateTourProgram::PrepareTour(const std::string& steps)
+{
+    CopyGameFolder();
+    m_gate = std::make_unique<gixgate::Gate>(SampleWorld());
+    ASSERT_TRUE(PrepareSampleWorldRun(m_gate->Port())) << testsupport::ReadFile("gix.out");
+    std::ofstream("tour.txt") << kLoginRoad << steps;
+}
+
+std::vector<gixgate::GatePacket> GateTourProgram::Received(uint16_t cmd)
+{
+    std::vector<gixgate::GatePacket> packets;
+    for (const gixgate::GatePacket& packet : m_gate->Received())
+        if (packet.Cmd() == cmd)
+            packets.push_back(packet);
+    return packets;
+}
+
+void GateTourProgram::KeepShots(const char* variable, std::span<const char* const> shots)
+{
+    const char* keep = std::getenv(variable);
+    if (!keep)
+        return;
+    for (const char* shot : shots)
+        if (std::filesystem::exists(shot))
+            std::filesystem::copy_file(shot, std::filesystem::path(keep) / shot,
+                                       std::filesystem::copy_options::overwrite_existing);
+}
+
+void GateTourProgram::RunTour()
+{
+    const int code = RunInWindow({"startgame", "input:tour.txt"});
+    if (code == kNoXvfb)
+        GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_NE(code, kNoDisplay);
+    ASSERT_EQ(code, 0) << testsupport::ReadFile("window-run.log");
+    EXPECT_TRUE(Holds(RunLog("input"), ": quit")) << RunLog("input");
+}
+
+} // namespace gamerun

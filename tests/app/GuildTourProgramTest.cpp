@@ -1,0 +1,116 @@
+// The guild windows in the whole program, in a real window, against the test
+// gate's guild world: the player, leader of the gate's guild, opens the
+// management window from the bottom bar, which asks the server first, and
+// accepts an applicant; the gate then offers the founding of a guild, which
+// the player fills in and founds; the guild list arrives in chunks and shows
+// sorted; on the challenge board a bid is placed on the empty second slot.
+// Each window leaves a screenshot.
+#include "GateTour.h"
+
+#include "support/Pictures.h"
+#include "support/WaitFor.h"
+#include "tools/gate/Gate.h"
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr uint16_t kGuildCreate = 401;
+constexpr uint16_t kGuildInfo = 404;
+constexpr uint16_t kGuildApprove = 405;
+constexpr uint16_t kGuildChallenge = 412;
+constexpr std::chrono::milliseconds kStepLimit(90000);
+
+// After the login road: the bottom bar's "Guild"; in
+// frmManage (190, 20) the "Applicants" tab, the first row and "Accept";
+// in frmName (250, 180) the three edits and "Found"; on frmGuildPK
+// (190, 200) the second slot's "Bid", then "OK" of the centred number box
+// and of the centred question.
+const char kTour[] = R"(shot guild-world.bmp
+click 531 541
+wait 30
+shot guild-manage.bmp
+click 350 295
+wait 5
+click 260 326
+wait 5
+shot guild-applicants.bmp
+click 245 495
+wait 20
+shot guild-accepted.bmp
+click 531 541
+wait 30
+shot guild-found.bmp
+click 450 204
+type Kraken
+click 450 232
+type reef
+click 450 260
+type reef
+click 355 304
+wait 30
+shot guild-founded.bmp
+wait 30
+shot guild-list.bmp
+wait 30
+shot guild-board.bmp
+click 576 274
+wait 10
+click 360 342
+wait 10
+click 360 332
+wait 30
+shot guild-bid.bmp
+quit
+)";
+
+bool Exists(const char* file) { return std::filesystem::exists(file); }
+
+class GuildTourProgram : public gamerun::GateTourProgram {
+protected:
+    void SetUp() override { PrepareTour(kTour); }
+
+    // The gate's side: the founding offer once the applicant was accepted,
+    // the guild list once the guild was founded, then the board.
+    void DriveGate()
+    {
+        if (!testsupport::WaitFor([] { return Exists("guild-accepted.bmp"); }, kStepLimit))
+            return;
+        m_gate->GuildOffersFounding(true);
+        if (!testsupport::WaitFor([] { return Exists("guild-founded.bmp"); }, kStepLimit))
+            return;
+        m_gate->SendGuildList();
+        if (!testsupport::WaitFor([] { return Exists("guild-list.bmp"); }, kStepLimit))
+            return;
+        m_gate->SendGuildChallengeBoard();
+    }
+};
+
+} // namespace
+
+TEST_F(GuildTourProgram, TheGuildWindowsShowAndAnswerInARealWindow)
+{
+    std::thread gate([this] { DriveGate(); });
+    RunTour();
+    gate.join();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+
+    const char* const shots[] = {"guild-world.bmp", "guild-manage.bmp",  "guild-applicants.bmp",
+                                 "guild-accepted.bmp", "guild-found.bmp", "guild-founded.bmp",
+                                 "guild-list.bmp", "guild-board.bmp", "guild-bid.bmp"};
+    KeepShots("GIX_GUILD_SHOTS", shots);
+    EXPECT_FALSE(Received(kGuildInfo).empty()) << "the bottom bar's button asked the server";
+    EXPECT_EQ(Received(kGuildApprove).size(), 1u) << "an applicant accepted";
+    std::vector<gixgate::GatePacket> created = Received(kGuildCreate);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].Byte(), 1);
+    EXPECT_EQ(created[0].String(), "Kraken");
+    std::vector<gixgate::GatePacket> bids = Received(kGuildChallenge);
+    ASSERT_EQ(bids.size(), 1u) << "a first bid on an empty slot";
+    EXPECT_EQ(bids[0].Byte(), 2);
+    for (const char* shot : shots)
+        EXPECT_TRUE(testsupport::BmpImage(shot).IsLoaded()) << shot;
+}

@@ -1,0 +1,287 @@
+// The gate's invitations: the mate and the deckhand ask the player into a
+// team and onto the friend list on chat triggers, accept the player's
+// invitations and leave again. The team as the gate sees it is kept here in
+// the client's order, the leader first; the mate's own answers come from the
+// group service, which this wraps.
+#include "tools/gate/GateInvite.h"
+
+#include "tools/gate/Gate.h"
+#include "tools/gate/GateGroup.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gixgate {
+namespace {
+
+constexpr uint16_t kLocalSay = 1;
+constexpr uint16_t kBeginPlay = 433;
+constexpr uint16_t kTeamMemberState = 519;
+constexpr uint16_t kTeamInvited = 5001;
+constexpr uint16_t kTeamChange = 5002;
+constexpr uint16_t kFriendInvited = 5011;
+constexpr uint16_t kFriendChange = 5012;
+constexpr uint16_t kTeamInvite = 6001;
+constexpr uint16_t kTeamAccept = 6002;
+constexpr uint16_t kTeamLeave = 6004;
+constexpr uint16_t kTeamKick = 6005;
+constexpr uint16_t kFriendInvite = 6011;
+constexpr uint16_t kFriendAccept = 6012;
+
+constexpr uint8_t kMemberJoined = 1;
+constexpr uint8_t kMemberLeft = 2;
+constexpr uint8_t kMemberRemoved = 6;
+constexpr uint8_t kFriendAdded = 2;
+constexpr uint8_t kFriendOnline = 4;
+constexpr const char* kFriendGroup = "Friends";
+
+struct Member {
+    uint32_t id;
+    std::string name;
+    std::string motto;
+    uint16_t icon;
+    int16_t type;
+    int16_t hair;
+    uint32_t level;
+};
+
+Member Mate() { return {kGroupMateID, kGroupMateName, kGroupMateMotto, kGroupMateIcon, 2, 2062, 12}; }
+Member Deckhand() { return {kDeckhandID, kDeckhandName, kDeckhandMotto, kDeckhandIcon, 1, 2000, 14}; }
+
+struct InviteWorld {
+    std::mutex lock;
+    std::string selfName = "Anna";
+    std::vector<Member> team;
+    bool deckhandIsFriend = false;
+    uint32_t hpDrops = 0;
+
+    Member Self() const { return {kGroupSelfID, selfName, kGroupSelfMotto, kGroupSelfIcon, 0, 0, 0}; }
+    bool InTeam(uint32_t id) const
+    {
+        return std::any_of(team.begin(), team.end(), [id](const Member& m) { return m.id == id; });
+    }
+    void Remove(uint32_t id)
+    {
+        std::erase_if(team, [id](const Member& m) { return m.id == id; });
+        if (team.size() < 2)
+            team.clear();
+    }
+    uint32_t HP() const
+    {
+        const uint32_t drop = hpDrops * kInviteHPStep % kInviteMaxHP;
+        return kInviteMaxHP - drop;
+    }
+};
+
+// The team, leader first, with the concerned member last; a joiner who
+// leads a new team stays first.
+GateMessage TeamMessage(uint8_t kind, const std::vector<Member>& members, uint32_t concerned)
+{
+    std::vector<Member> ordered;
+    for (const Member& m : members)
+        if (m.id != concerned)
+            ordered.push_back(m);
+    const auto it = std::find_if(members.begin(), members.end(), [concerned](const Member& m) { return m.id == concerned; });
+    if (it != members.end()) {
+        const bool leadsNewTeam = kind == kMemberJoined && it == members.begin();
+        ordered.insert(leadsNewTeam ? ordered.begin() : ordered.end(), *it);
+    }
+    GateMessage message(kTeamChange);
+    message.Byte(kind).Byte(static_cast<uint8_t>(ordered.size()));
+    for (const Member& m : ordered)
+        message.Long(m.id).String(m.name).String(m.motto).Short(m.icon);
+    return message;
+}
+
+// HP, max HP, SP, max SP, level, then a look of type and hair without items.
+GateMessage StateMessage(const Member& member, uint32_t hp)
+{
+    GateMessage message(kTeamMemberState);
+    message.Long(member.id).Long(hp).Long(kInviteMaxHP).Long(30).Long(50).Long(member.level);
+    message.Byte(0).Short(static_cast<uint16_t>(member.type)).Byte(0).Short(static_cast<uint16_t>(member.hair));
+    for (int slot = 0; slot < 10; ++slot)
+        message.Short(0);
+    return message;
+}
+
+GateMessage Invitation(uint16_t cmd, const Member& inviter)
+{
+    return GateMessage(cmd).String(inviter.name).Long(inviter.id).Short(0);
+}
+
+// The member joins: a new team with the player, or the player's team.
+std::vector<GateMessage> Joins(InviteWorld& world, const Member& member, bool leads)
+{
+    if (world.InTeam(member.id))
+        return {};
+    if (world.team.empty())
+        world.team = leads ? std::vector<Member>{member, world.Self()} : std::vector<Member>{world.Self(), member};
+    else
+        world.team.push_back(member);
+    return {TeamMessage(kMemberJoined, world.team, member.id), StateMessage(member, world.HP())};
+}
+
+// The deckhand always, the mate only into a team the group service does not
+// know: one the deckhand is in.
+std::optional<Member> JoinerHere(const InviteWorld& world, uint32_t id)
+{
+    if (id == kDeckhandID)
+        return Deckhand();
+    if (id == kGroupMateID && !world.team.empty() && !world.InTeam(kGroupMateID))
+        return Mate();
+    return std::nullopt;
+}
+
+uint32_t IdOfName(const std::string& name)
+{
+    return name == kDeckhandName ? kDeckhandID : name == kGroupMateName ? kGroupMateID : 0;
+}
+
+std::vector<GateMessage> DeckhandBefriends(InviteWorld& world)
+{
+    if (world.deckhandIsFriend)
+        return {};
+    world.deckhandIsFriend = true;
+    const Member d = Deckhand();
+    GateMessage added(kFriendChange);
+    added.Byte(kFriendAdded).String(kFriendGroup).Long(d.id).String(d.name).String(d.motto).Short(d.icon);
+    return {added, GateMessage(kFriendChange).Byte(kFriendOnline).Long(d.id)};
+}
+
+std::vector<GateMessage> SayTrigger(InviteWorld& world, const std::string& text)
+{
+    if (text == kSayTeamUp)
+        return {Invitation(kTeamInvited, Mate()), Invitation(kTeamInvited, Deckhand())};
+    if (text == kSayBefriend)
+        return {Invitation(kFriendInvited, Mate()), Invitation(kFriendInvited, Deckhand())};
+    if (text == kSayTeamHP) {
+        ++world.hpDrops;
+        std::vector<GateMessage> states;
+        for (const Member& m : world.team)
+            if (m.id != kGroupSelfID)
+                states.push_back(StateMessage(m, world.HP()));
+        return states;
+    }
+    if (text == kSayDeckhandLeaves && world.InTeam(kDeckhandID)) {
+        GateMessage left = TeamMessage(kMemberLeft, world.team, kDeckhandID);
+        world.Remove(kDeckhandID);
+        return {left};
+    }
+    return {};
+}
+
+// The wrapped handler's answers followed by this one's.
+template <typename Extra>
+void Wrap(Gate& gate, uint16_t cmd, Extra extra)
+{
+    Gate::Handler inner = gate.CommandHandler(cmd);
+    gate.OnCommand(cmd, [inner, extra](GatePacket& packet) {
+        const GatePacket request = packet;
+        std::vector<GateMessage> replies = inner ? inner(packet) : std::vector<GateMessage>{};
+        std::vector<GateMessage> more = extra(GatePacket(request), replies);
+        replies.insert(replies.end(), more.begin(), more.end());
+        return replies;
+    });
+}
+
+// The deckhand's requests are answered here alone; the rest go on to the
+// group service.
+template <typename Own>
+void Take(Gate& gate, uint16_t cmd, Own own)
+{
+    Gate::Handler inner = gate.CommandHandler(cmd);
+    gate.OnCommand(cmd, [inner, own](GatePacket& packet) {
+        GatePacket request = packet;
+        if (std::optional<std::vector<GateMessage>> replies = own(request))
+            return *replies;
+        return inner ? inner(packet) : std::vector<GateMessage>{};
+    });
+}
+
+} // namespace
+
+void InstallInviteHandlers(Gate& gate)
+{
+    auto world = std::make_shared<InviteWorld>();
+    using Replies = std::vector<GateMessage>;
+
+    Wrap(gate, kBeginPlay, [world](GatePacket request, const Replies& replies) {
+        if (!replies.empty() && IsSuccessfulBeginPlay(replies.front())) {
+            std::lock_guard<std::mutex> hold(world->lock);
+            world->selfName = request.String();
+            world->team.clear();
+        }
+        return Replies{};
+    });
+    Wrap(gate, kLocalSay, [world](GatePacket request, const Replies&) {
+        std::lock_guard<std::mutex> hold(world->lock);
+        return SayTrigger(*world, request.String());
+    });
+
+    // The mate's team as the group service makes it.
+    Wrap(gate, kTeamInvite, [world](GatePacket request, const Replies& replies) {
+        std::lock_guard<std::mutex> hold(world->lock);
+        if (request.String() == kGroupMateName && !replies.empty() && world->team.empty())
+            world->team = {world->Self(), Mate()};
+        return Replies{};
+    });
+    Wrap(gate, kTeamAccept, [world](GatePacket request, const Replies& replies) {
+        std::lock_guard<std::mutex> hold(world->lock);
+        if (request.Long() == kGroupMateID && !replies.empty() && world->team.empty())
+            world->team = {Mate(), world->Self()};
+        return Replies{};
+    });
+    Take(gate, kTeamInvite, [world](GatePacket& request) -> std::optional<Replies> {
+        const uint32_t id = IdOfName(request.String());
+        std::lock_guard<std::mutex> hold(world->lock);
+        const std::optional<Member> joiner = JoinerHere(*world, id);
+        return joiner ? std::optional<Replies>(Joins(*world, *joiner, false)) : std::nullopt;
+    });
+    Take(gate, kTeamAccept, [world](GatePacket& request) -> std::optional<Replies> {
+        const uint32_t id = request.Long();
+        std::lock_guard<std::mutex> hold(world->lock);
+        const std::optional<Member> joiner = JoinerHere(*world, id);
+        return joiner ? std::optional<Replies>(Joins(*world, *joiner, true)) : std::nullopt;
+    });
+    Wrap(gate, kTeamLeave, [world](GatePacket, const Replies& replies) {
+        std::lock_guard<std::mutex> hold(world->lock);
+        Replies more;
+        if (replies.empty() && !world->team.empty())
+            more.push_back(TeamMessage(kMemberLeft, world->team, kGroupSelfID));
+        world->team.clear();
+        return more;
+    });
+    // The group service's own two-person team is its to end.
+    Take(gate, kTeamKick, [world](GatePacket& request) -> std::optional<Replies> {
+        const uint32_t member = request.Long();
+        std::lock_guard<std::mutex> hold(world->lock);
+        if (!world->InTeam(member))
+            return std::nullopt;
+        if (!world->InTeam(kDeckhandID)) {
+            world->team.clear();
+            return std::nullopt;
+        }
+        GateMessage removed = TeamMessage(kMemberRemoved, world->team, member);
+        world->Remove(member);
+        return Replies{removed};
+    });
+
+    Take(gate, kFriendInvite, [world](GatePacket& request) -> std::optional<Replies> {
+        if (request.String() != kDeckhandName)
+            return std::nullopt;
+        std::lock_guard<std::mutex> hold(world->lock);
+        return DeckhandBefriends(*world);
+    });
+    Take(gate, kFriendAccept, [world](GatePacket& request) -> std::optional<Replies> {
+        if (request.Long() != kDeckhandID)
+            return std::nullopt;
+        std::lock_guard<std::mutex> hold(world->lock);
+        return DeckhandBefriends(*world);
+    });
+}
+
+} // namespace gixgate
