@@ -1,6 +1,9 @@
 #include "app/InputScript.h"
 
 #include "base/LG.h"
+#include "gui/controls/CGoodsGrid.h"
+#include "gui/core/CForm.h"
+#include "gui/core/CFormMgr.h"
 #include "engine/VLInjectInput.h"
 #include "engine/VLRender.h"
 
@@ -38,6 +41,7 @@ constexpr StepWord kStepWords[] = {
     {"drag", CInputScript::Kind::Drag},         {"wait", CInputScript::Kind::Wait},
     {"waitlog", CInputScript::Kind::WaitLog},   {"shot", CInputScript::Kind::Shot},
     {"quit", CInputScript::Kind::Quit},         {"wheel", CInputScript::Kind::Wheel},
+    {"dragcell", CInputScript::Kind::DragCell},
 };
 
 // A decimal word from lowest to 1000000.
@@ -51,6 +55,53 @@ bool ReadInt(std::istringstream& words, int32_t& value, long lowest = 0)
     if (*end != '\0' || read < lowest || read > 1000000)
         return false;
     value = static_cast<int32_t>(read);
+    return true;
+}
+
+// A control of a cell drag, "<form>.<control>[:<cell>]", in its parts; the
+// cell is -1 without one.
+struct ControlName {
+    std::string form;
+    std::string control;
+    int32_t cell = -1;
+};
+
+bool ParseControlName(const std::string& word, ControlName& name)
+{
+    const size_t dot = word.find('.');
+    const size_t colon = word.find(':', dot == std::string::npos ? 0 : dot);
+    if (dot == std::string::npos || dot == 0 || dot + 1 >= word.size() || colon == dot + 1)
+        return false;
+    name.form = word.substr(0, dot);
+    name.control = word.substr(dot + 1, colon == std::string::npos ? std::string::npos : colon - dot - 1);
+    if (colon == std::string::npos)
+        return true;
+    std::istringstream cell(word.substr(colon + 1));
+    return ReadInt(cell, name.cell);
+}
+
+// The screen point of the named control or grid cell, as it is now.
+bool ControlPoint(const std::string& word, int32_t& x, int32_t& y)
+{
+    ControlName name;
+    if (!ParseControlName(word, name))
+        return false;
+    GUI::CForm* form = GUI::CFormMgr::I().Find(name.form.c_str());
+    GUI::CGuiData* control = form ? form->Find(name.control.c_str()) : nullptr;
+    if (!control)
+        return false;
+    if (name.cell >= 0) {
+        auto* grid = dynamic_cast<GUI::CGoodsGrid*>(control);
+        int cx = 0;
+        int cy = 0;
+        if (!grid || !grid->GetCellCentre(name.cell, cx, cy))
+            return false;
+        x = cx;
+        y = cy;
+        return true;
+    }
+    x = control->GetX() + control->GetWidth() / 2;
+    y = control->GetY() + control->GetHeight() / 2;
     return true;
 }
 
@@ -131,6 +182,12 @@ bool CInputScript::_ParseLine(const std::string& line, int32_t number, Step& ste
         return ReadInt(words, step.x) && ReadInt(words, step.y) && ReadInt(words, step.x2) && ReadInt(words, step.y2);
     case Kind::Wheel:
         return ReadInt(words, step.x) && ReadInt(words, step.y) && ReadInt(words, step.count, -1000000);
+    case Kind::DragCell: {
+        ControlName from;
+        ControlName to;
+        return words >> step.text >> step.pattern && ParseControlName(step.text, from) &&
+               ParseControlName(step.pattern, to);
+    }
     case Kind::Wait:
         return ReadInt(words, step.count);
     case Kind::WaitLog:
@@ -185,6 +242,8 @@ bool CInputScript::_RunStep(const Step& step, uint32_t tick)
         return _RunClick(step);
     case Kind::Drag:
         return _RunDrag(step);
+    case Kind::DragCell:
+        return _RunDragCell(step);
     case Kind::Wheel:
         Vexlor::InjectMouseMove(step.x, step.y);
         Vexlor::InjectMouseWheel(step.x, step.y, step.count);
@@ -233,6 +292,23 @@ bool CInputScript::_RunDrag(const Step& step)
     }
     ++m_nPhase;
     return false;
+}
+
+bool CInputScript::_RunDragCell(const Step& step)
+{
+    if (m_nPhase == 0) {
+        m_cellDrag = step;
+        m_cellDrag.kind = Kind::Drag;
+        if (!ControlPoint(step.text, m_cellDrag.x, m_cellDrag.y) ||
+            !ControlPoint(step.pattern, m_cellDrag.x2, m_cellDrag.y2)) {
+            LG("input", "line %d: no control at [%s] or [%s]; the script ends the program\n", step.line,
+               step.text.c_str(), step.pattern.c_str());
+            m_bFailed = true;
+            m_bQuit = true;
+            return false;
+        }
+    }
+    return _RunDrag(m_cellDrag);
 }
 
 bool CInputScript::_RunWaitLog(const Step& step, uint32_t tick)

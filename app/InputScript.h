@@ -18,6 +18,12 @@
 //                          left press at the first position, moves along the
 //                          line to the second (one a frame, at most 8 pixels
 //                          apart) and the release there
+//   dragcell <form>.<control>[:<cell>] <form>.<control>[:<cell>]
+//                          a drag as above from a control to another, each
+//                          named by its form and its name: the middle of a
+//                          cell of a goods grid, else of the control. The
+//                          points are looked up when the step starts; a name
+//                          that finds nothing logs it and ends the program
 //   wheel <x> <y> <delta>  the mouse to a screen position and the wheel
 //                          turned there: a notch per 120, up when positive
 //   wait <frames>          let that many frames pass
@@ -37,11 +43,12 @@
 
 class CInputScript {
 public:
-    enum class Kind : uint8_t { Key, Type, Move, Click, RightClick, DoubleClick, Drag, Wait, WaitLog, Shot, Quit, Wheel };
+    enum class Kind : uint8_t {
+        Key, Type, Move, Click, RightClick, DoubleClick, Drag, Wait, WaitLog, Shot, Quit, Wheel, DragCell };
     struct Step {
         Kind kind = Kind::Wait;
-        std::string text;     // key name, typed text, channel, file
-        std::string pattern;  // the log text a waitlog waits for
+        std::string text;     // key name, typed text, channel, file, where a cell drag starts
+        std::string pattern;  // the log text a waitlog waits for, where a cell drag ends
         int32_t x = 0;
         int32_t y = 0;
         int32_t x2 = 0;  // where a drag ends
@@ -70,6 +77,8 @@ private:
     bool _RunStep(const Step& step, uint32_t tick);
     bool _RunClick(const Step& step);
     bool _RunDrag(const Step& step);
+    // Looks the two controls up at the step's start, then drags between them.
+    bool _RunDragCell(const Step& step);
     bool _RunWaitLog(const Step& step, uint32_t tick);
     bool _LogHolds(const std::string& channel, const std::string& pattern);
 
@@ -77,6 +86,7 @@ private:
     size_t m_nNext = 0;
     int32_t m_nPhase = 0;  // progress inside a step that spans frames
     uint32_t m_dwStepStart = 0;
+    Step m_cellDrag;  // the points of the running cell drag
     bool m_bFailed = false;
     bool m_bQuit = false;
     bool m_bDoneLogged = false;

@@ -67,7 +67,7 @@ void CS_ItemRepair(uint32_t worldId, uint32_t handle, uint8_t place, uint8_t ind
 
 void CS_ConfirmAnswer(bool yes) { Request(CMD_CS_CONFIRM_ANSWER).Byte(yes ? 1 : 0).Send(); }
 
-void CS_ForgeItems(uint8_t kind, const stNetForgeItems* items)
+void CS_ForgeItems(uint8_t kind, const stForgeItems* items)
 {
     Request request(CMD_CS_FORGE_ITEMS);
     if (kind == 0 || !items) {
@@ -75,8 +75,8 @@ void CS_ForgeItems(uint8_t kind, const stNetForgeItems* items)
         return;
     }
     request.Byte(1).Byte(items->chKind);
-    for (const stNetForgeItems::Group& group : items->groups) {
-        const int count = std::clamp<int>(group.sCount, 0, stNetForgeItems::kPairsPerGroup);
+    for (const stForgeItems::Group& group : items->groups) {
+        const int count = std::clamp<int>(group.sCount, 0, stForgeItems::kPairsPerGroup);
         request.Short(count);
         for (int i = 0; i < count; ++i)
             request.Short(group.pairs[i].sGridID).Short(group.pairs[i].sCount);

@@ -6,7 +6,7 @@
 
 // The forge and make-equip forms' choice: a kind and five groups of
 // (bag cell, count) pairs.
-struct stNetForgeItems {
+struct stForgeItems {
     static constexpr int kGroups = 5;
     static constexpr int kPairsPerGroup = 8;
 
@@ -46,7 +46,7 @@ void CS_TeamPkAnswer(bool yes);
 void CS_ItemRepair(uint32_t worldId, uint32_t handle, uint8_t place, uint8_t index);
 void CS_ConfirmAnswer(bool yes);
 // Kind 0 cancels and sends the kind alone.
-void CS_ForgeItems(uint8_t kind, const stNetForgeItems* items);
+void CS_ForgeItems(uint8_t kind, const stForgeItems* items);
 void CS_ForgeConfirm(bool yes);
 void CS_KitbagLock();
 void CS_KitbagUnlock(const char* digest);

@@ -47,10 +47,11 @@ struct stItemInstance {
     // Stores word 0 or 1; any other number clears both. Either way the
     // instance is marked changed.
     void SetParam(int n, int32_t value);
-    // Parameter 1 of the items that link another item record: the linked
-    // record's id in its upper 16 bits, a level in its low byte.
-    int GetLinkedItemID() const { return static_cast<int>(static_cast<uint32_t>(GetParam(1)) >> 16); }
-    int GetLinkedLevel() const { return GetParam(1) & 0xFF; }
+    // Parameter 1 of the items that refer to another item record (making
+    // materials, linked records): the referred record's id in its upper 16
+    // bits, a level or byte value in its low byte.
+    int GetRefItemID() const { return static_cast<int>(static_cast<uint32_t>(GetParam(1)) >> 16); }
+    int GetParamByte() const { return GetParam(1) & 0xFF; }
     bool HasAttr() const { return sInstAttr[0][0] > 0; }
     void ClearAttr() { sInstAttr[0][0] = 0; }
     // The byte after the valid flag; the network reader sets it to 1.

@@ -1,55 +1,111 @@
 #pragma once
-// The NPC forge window: forging gems into items and milling sockets.
-//
-// FIXME: the manager's windows come with its own issue; until then it keeps
-// the base bodies of every manager operation and only keeps what the server
-// asks of the window.
+// The NPC forge window frmNPCforge, in two modes: forging puts gems into an
+// item, milling opens sockets in it. The player drags an item and two
+// materials from the bag into three slots; the bag keeps its items, greyed,
+// while the slots show copies. The window shows the item's sockets and
+// bonuses and the cost, the OK button sends the bag cells, the server asks
+// for the cost, a 10-second bar runs and its end sends the confirmation; the
+// server's result plays an effect and closes the window. Main thread only.
 #include "ui/CUIInterface.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
+struct stForgeItems;
+
 namespace GUI {
+
+class CCommandObj;
+class CCompent;
+class CForm;
+class CGuiData;
+class CImage;
+class CItemCommand;
+class CLabelEx;
+class CList;
+class COneCommand;
+class CProgressBar;
+class CTextButton;
 
 class CForgeMgr : public CUIInterface {
 public:
     enum eForgeKind : uint8_t { kForging = 0, kMilling = 1 };
-    // What the server last said of the window's work.
-    enum eResult : uint8_t { kNoResult = 0, kClosed, kSuccess, kFailed };
+    static constexpr int kSlots = 3;
+    static constexpr int kNoSlot = -1;
+    static constexpr int kNoCell = -1;
+    static constexpr int kForgeTimeMs = 10000;
+    // The kind bytes of the request.
+    static constexpr uint8_t kRequestForging = 1;
+    static constexpr uint8_t kRequestMilling = 3;
 
-    void ShowForge(bool show, eForgeKind kind)
-    {
-        m_bShown = show;
-        m_eKind = kind;
-    }
-    // The server's question before forging, with its cost.
-    void ShowForgeAsk(int32_t value) { m_nAskValue = value; }
-    void ForgeClose()
-    {
-        m_eResult = kClosed;
-        m_bShown = false;
-    }
-    void ForgeSuccess(uint32_t chaId) { _Result(kSuccess, chaId); }
-    void ForgeFailed(uint32_t chaId) { _Result(kFailed, chaId); }
-    void CloseForm() override { m_bShown = false; }
+    bool Init() override;
+    void End() override;
+    void CloseForm() override {}
+    void SwitchMap() override { Clear(); }
 
-    bool IsShown() const { return m_bShown; }
-    eForgeKind GetKind() const { return m_eKind; }
-    int32_t GetAskValue() const { return m_nAskValue; }
-    eResult GetResult() const { return m_eResult; }
-    uint32_t GetResultChaID() const { return m_dwResultCha; }
+    void ShowForge(bool show, eForgeKind kind);
+    // The server's question with the cost; the answer starts the bar or
+    // refuses.
+    void ShowForgeAsk(int32_t value);
+    // Effect 345 or 346 on the character; the main character's window closes.
+    void ForgeSuccess(uint32_t chaId);
+    void ForgeFailed(uint32_t chaId);
+    void ForgeClose() { ShowForge(false, kForging); }
+
+    // Cost label empty, bar at 0, both OK buttons disabled, slots emptied.
+    void Clear();
+    // The slot of that control (0..2), kNoSlot for any other.
+    int GetSlotIndex(const CCompent* control) const;
+    // The bag routing takes a slot's item back.
+    void ClearItem(int slot) { _ClearSlot(slot); }
+    bool IsForging() const;
+
+    CForm* GetForm() const { return m_pForm; }
+    COneCommand* GetSlot(int slot) const { return m_Slots[static_cast<size_t>(slot)]; }
+    int GetSlotCell(int slot) const { return m_SlotCells[static_cast<size_t>(slot)]; }
+    CLabelEx* GetCostLabel() const { return m_pLabGold; }
+    CTextButton* GetOkButton() const { return m_pBtnOk; }
+    CList* GetStateList() const { return m_pLstState; }
+    CProgressBar* GetProgress() const { return m_pProgress; }
+    bool IsMilling() const { return m_bMilling; }
+
+    // The steps the slots' drops and the buttons run.
+    bool _CanAccept(int slot, CCommandObj* pCommand);
+    void _SetSlot(int slot, CItemCommand* pCommand);
+    void _ClearSlot(int slot);
+    void _Refresh();
+    void _SendItems();
+    void _Answer(bool yes);
+    void _Finish();
+    void _Close();
 
 private:
-    void _Result(eResult result, uint32_t chaId)
-    {
-        m_eResult = result;
-        m_dwResultCha = chaId;
-    }
+    // The refusal text of an item type on the slot; 0 when it fits.
+    int _Refusal(int slot, int type) const;
+    void _RefreshState();
+    void _SetRow(int row, const char* text);
+    void _Result(uint32_t chaId, int effect);
+    static void _evtButton(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _evtBeforeClose(CForm* pForm, bool& cancel);
+    static void _evtSlotDrop(CCompent* pSender, CCommandObj* pCommand, bool& accept);
+    static void _evtSlotDragBegin(CGuiData* pSender, int x, int y, uint32_t dwKey);
+    static void _evtTimeUp(CGuiData* pSender);
+    static void _evtCostAnswer(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
 
-    bool m_bShown = false;
-    eForgeKind m_eKind = kForging;
-    int32_t m_nAskValue = 0;
-    eResult m_eResult = kNoResult;
-    uint32_t m_dwResultCha = 0;
+    CForm* m_pForm = nullptr;
+    std::array<COneCommand*, kSlots> m_Slots{};
+    CLabelEx* m_pLabGold = nullptr;
+    CProgressBar* m_pProgress = nullptr;
+    CTextButton* m_pBtnForge = nullptr;
+    CTextButton* m_pBtnMilling = nullptr;
+    CTextButton* m_pBtnOk = nullptr;
+    CList* m_pLstState = nullptr;
+    CImage* m_pImgMilling = nullptr;
+    std::array<int32_t, kSlots> m_SlotCells{kNoCell, kNoCell, kNoCell};
+    bool m_bBagShown = false;
+    bool m_bConfirmed = false;
+    bool m_bMilling = false;
 };
 
 } // namespace GUI

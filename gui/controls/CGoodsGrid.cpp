@@ -402,6 +402,15 @@ CCommandObj* CGoodsGrid::GetItem(int index) const
     return _IsIndex(index) ? m_Cells[static_cast<size_t>(index)].get() : nullptr;
 }
 
+bool CGoodsGrid::GetCellCentre(int index, int& x, int& y) const
+{
+    if (!_IsIndex(index) || index < m_nFirst || index >= m_nEnd || m_nCol < 1)
+        return false;
+    x = m_nCellX + (index - m_nFirst) % m_nCol * m_nPitchX + m_nUnitWidth / 2;
+    y = m_nCellY + (index - m_nFirst) / m_nCol * m_nPitchY + m_nUnitHeight / 2;
+    return true;
+}
+
 int CGoodsGrid::FindIndex(const CCommandObj* pCommand) const
 {
     for (int i = 0; i < GetMaxNum(); ++i)

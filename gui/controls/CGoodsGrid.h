@@ -102,6 +102,9 @@ public:
     int GetGrabX() const { return m_nGrabX; }
     int GetGrabY() const { return m_nGrabY; }
     int GetDragIndex() const { return m_nDragIndex; }
+    // The screen point at the middle of a cell in view; false for a cell
+    // scrolled out of view or past the count.
+    bool GetCellCentre(int index, int& x, int& y) const;
     CCommandObj* GetDragCommand() const { return m_pDragCommand; }
     void SetIsSaleStyle(bool v) { m_bSaleStyle = v; }
     void SetIsShowItemHint(bool v) { m_bItemHint = v; }

@@ -148,7 +148,7 @@ void AddText(int textId, uint32_t color, const Args&... args)
 void AddSpace() { CCommandObj::AddHintSpace(6); }
 
 // The level in parameter 1 of a linked item, a signed byte.
-int LinkedLevel(const stItemInstance& item) { return static_cast<int8_t>(item.GetLinkedLevel()); }
+int LinkedLevel(const stItemInstance& item) { return static_cast<int8_t>(item.GetParamByte()); }
 
 uint32_t RedUnless(bool met) { return met ? CCommandObj::kHintWhite : CItemCommand::kHintRed; }
 
@@ -301,7 +301,7 @@ void CItemCommand::AddBodyLine2(const CItemRecord& other)
     AddHintLine(line.c_str(), RedUnless(m_pItem->IsCharTypeAllowed(human->GetDefaultChaInfo()->lID)));
 }
 
-bool CItemCommand::_IsLinked() const { return IsLinkingRecord(m_pItem->lID) && m_stData.GetLinkedItemID() > 0; }
+bool CItemCommand::_IsLinked() const { return IsLinkingRecord(m_pItem->lID) && m_stData.GetRefItemID() > 0; }
 
 void CItemCommand::AddHint(int, int)
 {
@@ -315,7 +315,7 @@ void CItemCommand::AddHint(int, int)
     info.Clear();
     c.isLinked = _IsLinked();
     if (c.isLinked) {
-        c.linked = GetItemRecordInfo(m_stData.GetLinkedItemID());
+        c.linked = GetItemRecordInfo(m_stData.GetRefItemID());
         if (c.linked)
             info.Fill(m_stData, *c.linked);
     } else {

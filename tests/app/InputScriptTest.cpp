@@ -63,7 +63,9 @@ TEST(InputScript, ABadLineLeavesNoStepAndSaysWhichLine)
     const testsupport::ScopedWorkDir dir;
     const testsupport::ScopedLogDir logs;
     for (const char* bad : {"jump 1 2", "key", "key nosuchkey", "key ctrl+", "type", "click 10", "click -1 5",
-                            "move 1 x", "drag 1 2 3", "drag 1 2 3 -4", "wait", "wait 2x", "waitlog connect 100", "waitlog connect", "shot", "wheel 1 2", "wheel 1 2 x", "wheel -1 2 120"}) {
+                            "move 1 x", "drag 1 2 3", "drag 1 2 3 -4", "wait", "wait 2x", "waitlog connect 100", "waitlog connect", "shot", "wheel 1 2", "wheel 1 2 x", "wheel -1 2 120",
+                            "dragcell frmItem.grdItem:1", "dragcell frmItem grdItem", "dragcell frmItem.grdItem:x frmA.b",
+                            "dragcell .grdItem frmA.b", "dragcell frmItem. frmA.b", "dragcell frmA.b:-1 frmA.c"}) {
         CInputScript script;
         EXPECT_FALSE(script.LoadText(std::string("wait 1\n") + bad + "\n")) << bad;
         EXPECT_TRUE(script.GetSteps().empty()) << bad;
@@ -72,6 +74,21 @@ TEST(InputScript, ABadLineLeavesNoStepAndSaysWhichLine)
     CInputScript missing;
     EXPECT_FALSE(missing.Load("no-such-script.txt"));
     EXPECT_TRUE(missing.GetSteps().empty());
+}
+
+TEST(InputScript, ACellDragNamesItsControlsAndEndsTheScriptWhenOneIsMissing)
+{
+    const testsupport::ScopedWorkDir dir;
+    const testsupport::ScopedLogDir logs;
+    CInputScript script;
+    ASSERT_TRUE(script.LoadText("dragcell frmItem.grdItem:3 frmNPCforge.cmdForgeItem0\nquit\n"));
+    ASSERT_EQ(script.GetSteps()[0].kind, Kind::DragCell);
+    EXPECT_EQ(script.GetSteps()[0].text, "frmItem.grdItem:3");
+    EXPECT_EQ(script.GetSteps()[0].pattern, "frmNPCforge.cmdForgeItem0");
+    // No form of that name exists here.
+    EXPECT_FALSE(script.Frame(1000));
+    EXPECT_TRUE(script.HasFailed());
+    EXPECT_TRUE(Holds(testsupport::ReadLog("input"), "line 1: no control at [frmItem.grdItem:3]"));
 }
 
 TEST(InputScript, WaitsFramesAndGivesUpOnALogLineThatNeverComes)

@@ -159,7 +159,7 @@ TEST_F(RequestSendersTest, EveryRequestReachesTheGateAsItsGoldenBytes)
     attrs.Set(40, 123);
     attrs.Set(29, 2);
     attrs.Set(26, 1);
-    stNetForgeItems forge{};
+    stForgeItems forge{};
     forge.chKind = 3;
     forge.groups[0] = {1, {{4, 1}}};
     forge.groups[2] = {2, {{5, 1}, {6, 2}}};

@@ -8,6 +8,8 @@
 
 #include "gui/controls/CGoodsGrid.h"
 #include "gui/controls/CItemCommand.h"
+#include "base/MessageFormat.h"
+#include "base/StringSet.h"
 #include "gui/controls/CMemo.h"
 #include "gui/controls/CPage.h"
 #include "gui/controls/CTextButton.h"
@@ -34,6 +36,7 @@
 #include "world/CCharacter.h"
 
 #include "support/GridItems.h"
+#include "support/ShownBox.h"
 
 #include <algorithm>
 #include <cstring>
@@ -213,25 +216,29 @@ TEST_F(NpcAtTheGateTest, MarcosBoothTheForgeMakeEquipAndTheLeaveCountdownFollowT
     ASSERT_TRUE(m_gate->Send(gixgate::BoothName(kMarco, longName)));
     EXPECT_TRUE(RunUntil([&] { return Scene()->SearchByID(kMarco)->GetStallName() == longName.substr(0, 32); }));
 
-    stNetForgeItems items{};
+    stForgeItems items{};
     items.chKind = 1;
+    const std::string ask = FormatMessageText(Text(568), 500);
+    GUI::CForm* forge = g_stForgeMgr.GetForm();
     CS_NpcFunction(kKeeper, kTalkPage, kForge);
-    ASSERT_TRUE(RunUntil([] { return g_stForgeMgr.IsShown(); }));
+    ASSERT_TRUE(RunUntil([forge] { return forge->GetIsShow(); }));
     CS_ForgeItems(1, &items);
-    ASSERT_TRUE(RunUntil([] { return g_stForgeMgr.GetAskValue() == 500; }));
+    ASSERT_TRUE(RunUntil([&] { return testsupport::ShownSelectBox().text == ask; }));
+    testsupport::CloseSelectBoxes();
     CS_ForgeConfirm(true);
-    ASSERT_TRUE(RunUntil([] { return g_stForgeMgr.GetResult() == GUI::CForgeMgr::kSuccess; }));
-    EXPECT_EQ(g_stForgeMgr.GetResultChaID(), kMap.playerWorldId);
+    ASSERT_TRUE(RunUntil([forge] { return !forge->GetIsShow(); })) << "the player's own success closes the forge";
 
+    GUI::CForm* make = g_stMakeEquipMgr.GetForm();
     CS_NpcFunction(kKeeper, kTalkPage, kMakeEquip);
-    ASSERT_TRUE(RunUntil([] { return g_stMakeEquipMgr.IsShown(); }));
+    ASSERT_TRUE(RunUntil([make] { return make->GetIsShow(); }));
     EXPECT_EQ(g_stMakeEquipMgr.GetType(), 2);
     items.chKind = 2;
     CS_ForgeItems(1, &items);
-    ASSERT_TRUE(RunUntil([] { return g_stMakeEquipMgr.GetAskValue() == 500; })) << "the make-equip question";
-    CS_ForgeConfirm(false);
-    ASSERT_TRUE(RunUntil([] { return g_stMakeEquipMgr.GetResult() == GUI::CMakeEquipMgr::kClosed; }));
-    EXPECT_FALSE(g_stMakeEquipMgr.IsShown());
+    ASSERT_TRUE(RunUntil([&] { return testsupport::ShownSelectBox().text == ask; })) << "the make-equip question";
+    testsupport::ShownBox box = testsupport::ShownSelectBox();
+    box.evt(nullptr, 3, 0, 0, 0);
+    box.form->Dismiss();
+    ASSERT_TRUE(RunUntil([make] { return !make->GetIsShow(); })) << "the refusal's answer closes the window";
 
     ASSERT_TRUE(m_gate->Send(gixgate::ExitCountdown(15000)));
     ASSERT_TRUE(RunUntil([] { return g_stExitCtrl.GetCountdownEnd() != 0; }));

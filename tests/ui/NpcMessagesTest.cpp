@@ -6,12 +6,15 @@
 
 #include "app/CGameApp.h"
 #include "base/GameConfig.h"
+#include "base/MessageFormat.h"
 #include "base/StringSet.h"
 #include "gui/controls/CGoodsGrid.h"
 #include "gui/controls/CItemCommand.h"
 #include "gui/controls/CMemo.h"
 #include "gui/controls/CPage.h"
+#include "gui/controls/CProgressBar.h"
 #include "gui/core/CForm.h"
+#include "net/NetCommands.h"
 #include "net/NetIF.h"
 #include "tools/gate/GateNpc.h"
 #include "tools/gate/GateShip.h"
@@ -30,6 +33,7 @@
 #include "support/GridItems.h"
 #include "support/ChatLines.h"
 #include "support/SavedValue.h"
+#include "support/ShownBox.h"
 #include "support/ScopedLogDir.h"
 #include "support/WaitFor.h"
 
@@ -248,32 +252,56 @@ TEST_F(NpcMessagesTest, BoothForgeMakeEquipAndLeaveMessagesReachTheirWindows)
     EXPECT_EQ(g_stBoothMgr.GetEntry(0), nullptr) << "the stall's entries are gone";
     EXPECT_EQ(grid->GetUsedNum(), 0);
 
-    Deliver({gixgate::ForgeQuestion(3, 70), gixgate::ForgeQuestion(1, 80)});
-    EXPECT_EQ(g_stMakeEquipMgr.GetAskValue(), 70) << "kind 3 asks the make-equip question";
-    EXPECT_EQ(g_stForgeMgr.GetAskValue(), 80);
+    // The question of kind 1 is the forge's, whose yes starts its bar; any
+    // other kind is the making window's, whose yes confirms at once. The
+    // gate's own answers to the windows' requests stay out of the way.
+    for (uint16_t cmd : {CMD_CS_FORGE_ITEMS, CMD_CS_FORGE_CONFIRM})
+        m_gate->OnCommand(cmd, [](gixgate::GatePacket&) { return std::vector<GateMessage>{}; });
+    Deliver({gixgate::ForgeQuestion(3, 70)});
+    testsupport::ShownBox ask = testsupport::ShownSelectBox();
+    EXPECT_EQ(ask.text, FormatMessageText(Text(568), 70));
+    ASSERT_TRUE(ask.evt);
+    ask.evt(nullptr, 2, 0, 0, 0);
+    ask.form->Dismiss();
+    Deliver({gixgate::ForgeQuestion(1, 80)});
+    ask = testsupport::ShownSelectBox();
+    EXPECT_EQ(ask.text, FormatMessageText(Text(568), 80));
+    ASSERT_TRUE(ask.evt);
+    ask.evt(nullptr, 2, 0, 0, 0);
+    ask.form->Dismiss();
+    EXPECT_TRUE(g_stForgeMgr.IsForging());
+    g_stForgeMgr.GetProgress()->Start(0);
+    std::vector<gixgate::GatePacket> confirms = Sent(CMD_CS_FORGE_CONFIRM);
+    ASSERT_EQ(confirms.size(), 1u) << "only the making question's yes was sent";
+    EXPECT_EQ(confirms[0].Byte(), 1);
 
-    Deliver({gixgate::ForgeOutcome(55, 1, 1)});
-    EXPECT_EQ(g_stForgeMgr.GetResult(), GUI::CForgeMgr::kSuccess);
-    EXPECT_EQ(g_stForgeMgr.GetResultChaID(), 55u);
-    Deliver({gixgate::ForgeOutcome(56, 3, 2), gixgate::ForgeOutcome(57, 9, 1), gixgate::ForgeOutcome(58, 1, 7)});
-    EXPECT_EQ(g_stForgeMgr.GetResult(), GUI::CForgeMgr::kFailed) << "window 3 is the forge; others change nothing";
-    EXPECT_EQ(g_stForgeMgr.GetResultChaID(), 56u);
-    for (uint8_t window : {2, 4, 5}) {
-        Deliver({gixgate::ForgeOutcome(60 + window, window, 1)});
-        EXPECT_EQ(g_stMakeEquipMgr.GetResult(), GUI::CMakeEquipMgr::kSuccess);
-        EXPECT_EQ(g_stMakeEquipMgr.GetResultChaID(), 60u + window);
-        Deliver({gixgate::ForgeOutcome(0, window, 0)});
-        EXPECT_EQ(g_stMakeEquipMgr.GetResult(), GUI::CMakeEquipMgr::kClosed);
-    }
+    GUI::CForm* forge = g_stForgeMgr.GetForm();
+    Deliver({gixgate::ForgeOpen()});
+    ASSERT_TRUE(forge->GetIsShow());
+    EXPECT_FALSE(g_stForgeMgr.IsMilling());
+    Deliver({gixgate::ForgeOutcome(55, 1, 1), gixgate::ForgeOutcome(56, 3, 2), gixgate::ForgeOutcome(57, 9, 0),
+             gixgate::ForgeOutcome(58, 1, 7)});
+    EXPECT_TRUE(forge->GetIsShow()) << "results of characters out of sight, other windows and results";
+    Deliver({gixgate::ForgeOutcome(0, 3, 0)});
+    EXPECT_FALSE(forge->GetIsShow()) << "window 3 is the forge too";
+    Deliver({gixgate::MillingOpen()});
+    ASSERT_TRUE(forge->GetIsShow());
+    EXPECT_TRUE(g_stForgeMgr.IsMilling());
+    Deliver({gixgate::ForgeOutcome(0, 1, 0)});
+    EXPECT_FALSE(forge->GetIsShow());
 
+    GUI::CForm* make = g_stMakeEquipMgr.GetForm();
     for (const auto& [kind, message] : std::vector<std::pair<int, GateMessage>>{
              {4, gixgate::MakeEquipOpen(4)}, {5, gixgate::MakeEquipOpen(5)}, {6, gixgate::MakeEquipOpen(6)}}) {
         Deliver({message});
         EXPECT_EQ(g_stMakeEquipMgr.GetType(), kind);
-        EXPECT_TRUE(g_stMakeEquipMgr.IsShown());
+        EXPECT_TRUE(make->GetIsShow());
+        Deliver({gixgate::ForgeOutcome(60, 2, 1)});
+        EXPECT_TRUE(make->GetIsShow()) << "a character out of sight";
+        const uint8_t window = static_cast<uint8_t>(kind == 6 ? 5 : kind);
+        Deliver({gixgate::ForgeOutcome(0, window, 0)});
+        EXPECT_FALSE(make->GetIsShow()) << "window " << int(window);
     }
-    Deliver({gixgate::MillingOpen()});
-    EXPECT_EQ(g_stForgeMgr.GetKind(), GUI::CForgeMgr::kMilling);
 
     Deliver({gixgate::ExitCountdown(15000)});
     EXPECT_NE(g_stExitCtrl.GetCountdownEnd(), 0u);

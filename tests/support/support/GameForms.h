@@ -6,6 +6,8 @@
 // invitation popups, the NPC talk window, the mission page and the mission
 // log, the map windows, the barber and the team PK window, the NPC shop,
 // storage and sea trade exchange, the social
+// log, the map windows, the barber, the forge and equipment making and the
+// team PK window, the social
 // window's friends,
 // add-friend, profile and details forms, the attribute window and the
 // video, audio and game option windows, in the form
@@ -84,6 +86,15 @@ inline constexpr const char* kGameWindowForms =
     "    {2, 'btnRightHair'}, {2, 'btnLeft3d'}, {2, 'btnRight3d'}}) do\n"
     "    UI_CreateCompent(head, c[1], c[2], 20, 20, 4, i * 20) end\n"
     "UI_AddFormToTemplete(head, 1)\n"
+    // The forge and the equipment-making window.
+    "local forge = UI_CreateForm(\"frmNPCforge\", 0, 290, 330, 150, 150, 0, 1)\n"
+    "for i, c in ipairs({{1, 'labForgeGold'}, {22, 'cmdForgeItem0'}, {22, 'cmdForgeItem1'}, {22, 'cmdForgeItem2'},\n"
+    "    {7, 'proNPCforge'}, {2, 'btnForgeYes'}, {2, 'btnMillingYes'}, {6, 'lstForgeItemState'},\n"
+    "    {5, 'imgMillingTitle'}}) do UI_CreateCompent(forge, c[1], c[2], 32, 32, 4, i * 34) end\n"
+    "local make = UI_CreateForm(\"frmMakeEquip\", 0, 290, 330, 150, 150, 0, 1)\n"
+    "for i, c in ipairs({{22, 'cmdRouLeau'}, {22, 'cmdLastEquip'}, {22, 'cmdItem0'}, {22, 'cmdItem1'}, {22, 'cmdItem2'},\n"
+    "    {22, 'cmdItem3'}, {0, 'labForgeGold'}, {18, 'memForgeItemState'}, {2, 'btnForgeYes'}}) do\n"
+    "    UI_CreateCompent(make, c[1], c[2], 32, 32, 4, i * 34) end\n"
     "local pk = UI_CreateForm(\"frmTeamPK\", 0, 500, 220, 150, 150, 0, 1)\n"
     "for i = 0, 1 do UI_CreateListView(pk, 'lstTeam' .. i, 235, 160, 10 + i * 245, 10, 5, 2) end\n"
     // The social window's four forms, which its start shows: like the chat
