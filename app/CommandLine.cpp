@@ -11,7 +11,6 @@ SDirectLoginInfo DirectLoginInfo;
 SWebLoginInfo WebLoginInfo;
 bool g_bCmdLineLogin = false;
 uint8_t g_RunLauncherOnExit = 0;
-bool g_bCmdLineLogin = false;
 
 namespace {
 

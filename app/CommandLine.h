@@ -32,9 +32,6 @@ extern SWebLoginInfo WebLoginInfo;
 extern bool g_bCmdLineLogin;
 // Set by the login scene when the program should start again after it ends.
 extern uint8_t g_RunLauncherOnExit;
-// The launcher gave the account with "/login:": leaving the account ends
-// the program instead of going back to the login.
-extern bool g_bCmdLineLogin;
 
 struct CommandLine {
     std::string raw;

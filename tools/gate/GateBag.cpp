@@ -334,7 +334,7 @@ std::optional<GateMessage> GateBag::Gain(uint32_t owner, GateItem item, uint8_t 
     if (cell < 0)
         return std::nullopt;
     (*cells)[static_cast<size_t>(cell)] = item;
-    return _BagUpdate(owner, type, {cell});
+    return _BagUpdate(owner, type, {cell}, kActionBag);
 }
 
 int GateBag::_FreeCell(const Cells& cells)
