@@ -23,14 +23,16 @@ constexpr uint16_t kGuildApprove = 405;
 constexpr uint16_t kGuildChallenge = 412;
 constexpr std::chrono::milliseconds kStepLimit(90000);
 
-// After the login road: the bottom bar's "Guild"; in
+// After the login road (the gate's answers awaited by their arrival): the
+// bottom bar's "Guild"; in
 // frmManage (190, 20) the "Applicants" tab, the first row and "Accept";
 // in frmName (250, 180) the three edits and "Found"; on frmGuildPK
 // (190, 200) the second slot's "Bid", then "OK" of the centred number box
 // and of the centred question.
 const char kTour[] = R"(shot guild-world.bmp
 click 531 541
-wait 30
+waitlog FromGateServer 60000 ]904
+wait 10
 shot guild-manage.bmp
 click 350 295
 wait 5
@@ -41,7 +43,8 @@ click 245 495
 wait 20
 shot guild-accepted.bmp
 click 531 541
-wait 30
+waitlog FromGateServer 60000 ]901
+wait 10
 shot guild-found.bmp
 click 450 204
 type Kraken
@@ -52,9 +55,13 @@ type reef
 click 355 304
 wait 30
 shot guild-founded.bmp
-wait 30
+waitlog FromGateServer 60000 ]902
+waitlog FromGateServer 60000 ]902
+waitlog FromGateServer 60000 ]902
+wait 10
 shot guild-list.bmp
-wait 30
+waitlog FromGateServer 60000 ]905
+wait 10
 shot guild-board.bmp
 click 576 274
 wait 10

@@ -22,11 +22,13 @@ constexpr uint16_t kMapMask = 18;
 constexpr uint16_t kTeamPkAnswer = 22;
 constexpr std::chrono::milliseconds kStepLimit(90000);
 
-// After the login road: frmHead at (240, 140) with its
+// After the login road (the gate's messages awaited by their arrival):
+// frmHead at (240, 140) with its
 // style step ">" and "OK", the minimap's "Map" button, and frmTeamPK at
 // (150, 150), in front of the big map, with "Fight".
 const char kTour[] = R"(shot maps-world.bmp
-wait 40
+waitlog FromGateServer 60000 ]539
+wait 10
 shot maps-barber.bmp
 click 528 184
 wait 10
@@ -36,7 +38,8 @@ wait 20
 click 669 186
 wait 30
 shot maps-bigmap.bmp
-wait 40
+waitlog FromGateServer 60000 ]543
+wait 10
 shot maps-pk.bmp
 click 350 346
 wait 20

@@ -30,6 +30,7 @@
 #include "scene/GameSDK.h"
 #include "tables/CItemRecordSet.h"
 #include "tools/gate/Gate.h"
+#include "ui/CBankMgr.h"
 #include "ui/CBoatMgr.h"
 #include "ui/CEquipMgr.h"
 #include "ui/CForgeMgr.h"
@@ -616,6 +617,30 @@ TEST_F(ForgeWindowsTest, TheDropRouterRefusesEveryDropAndRoutesSlotsToTheBag)
     ASSERT_EQ(CGameScene::GetMainCha(), nullptr);
     Drag(ForgeSlot(0), BagCell(9));
     EXPECT_EQ(SlotItem(g_stForgeMgr.GetSlot(0)), kSword);
+}
+
+// Grid to grid: the storage takes drops both ways through its own
+// operations (a stack asks how many).
+TEST_F(ForgeWindowsTest, GridDropsReachTheStorageBothWays)
+{
+    constexpr int kApple = 2;
+    GUI::CGoodsGrid* bank = g_stBankMgr.GetGoodsGrid();
+    ASSERT_NE(bank, nullptr);
+    ASSERT_TRUE(bank->SetContent(4, 6));
+    bank->Refresh();
+    g_stBankMgr.ShowBank();
+    Put(2, kApple)->GetData().sNum = 5;
+    Drag(BagCell(2), "frmNPCstorage.grdNPCstorage:7");
+    EXPECT_EQ(testsupport::TopModalBoxText(), Text(441)) << "a stack into storage asks how many";
+    EXPECT_TRUE(testsupport::PressTopModalBox("btnNo"));
+
+    auto* stored = new CItemCommand(GetItemRecordInfo(kApple));
+    stored->GetData().sNum = 9;
+    ASSERT_TRUE(bank->SetItem(1, stored));
+    Drag("frmNPCstorage.grdNPCstorage:1", BagCell(12));
+    EXPECT_EQ(testsupport::TopModalBoxText(), Text(442)) << "a stack out of storage asks how many";
+    EXPECT_TRUE(testsupport::PressTopModalBox("btnNo"));
+    EXPECT_EQ(Bag()->GetItem(12), nullptr) << "nothing moves before the server says so";
 }
 
 // The window tour: three items in the forge show the cost, OK reaches the
