@@ -4,10 +4,9 @@
 // request reaches the gate as 8 and its answer (509) changes the labels;
 // Esc opens the system menu and its video button the video window. The
 // quit writes the user options file. Each step leaves a screenshot.
-#include "GameFolderRun.h"
+#include "GateTour.h"
 
 #include "support/Pictures.h"
-#include "support/ScopedWorkDir.h"
 #include "support/WaitFor.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateOptions.h"
@@ -15,15 +14,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <thread>
 
 using gamerun::Holds;
-using gamerun::RunLog;
 
 namespace {
 
@@ -31,27 +26,11 @@ constexpr uint32_t kPlayer = 1001;
 constexpr uint16_t kSynAttr = 8;
 constexpr std::chrono::milliseconds kStepLimit(90000);
 
-// The positions are those of the sample forms at 800 x 600: the login road
-// of the sample account; then the start menu's "State" button, the
+// The positions are those of the sample forms at 800 x 600: after the login
+// road, the start menu's "State" button, the
 // attribute window's "+" of Str, "State" again to close it, "Bye" of the
 // newcomer's talk window, Esc and the system menu's "Video".
-const char kTour[] = R"(# from the region form into the harbour, then the windows
-click 200 152
-wait 2
-click 310 152
-wait 2
-type sailor
-click 400 260
-type sailor
-click 428 367
-waitlog connect 30000 OnConnect
-waitlog select 30000 NetLoginSuccess - CharNum:
-wait 20
-click 200 380
-wait 10
-click 204 550
-wait 60
-shot world.bmp
+const char kTour[] = R"(shot world.bmp
 wait 60
 click 375 543
 wait 20
@@ -85,15 +64,9 @@ int Changed(const testsupport::BmpImage& a, const testsupport::BmpImage& b, int 
     return changed;
 }
 
-class OptionsTourProgram : public ::testing::Test {
+class OptionsTourProgram : public gamerun::GateTourProgram {
 protected:
-    void SetUp() override
-    {
-        gamerun::CopyGameFolder();
-        m_gate = std::make_unique<gixgate::Gate>(gamerun::SampleWorld());
-        ASSERT_TRUE(gamerun::PrepareSampleWorldRun(m_gate->Port())) << testsupport::ReadFile("gix.out");
-        std::ofstream("tour.txt") << kTour;
-    }
+    void SetUp() override { PrepareTour(kTour); }
 
     // The gate gives the player its points once the world is shown, then
     // waits for the plus button's request.
@@ -105,8 +78,6 @@ protected:
         m_request = m_gate->WaitForCommand(kSynAttr, static_cast<int>(kStepLimit.count())).has_value();
     }
 
-    const testsupport::ScopedWorkDir m_dir;
-    std::unique_ptr<gixgate::Gate> m_gate;
     bool m_request = false;
 };
 
@@ -115,21 +86,14 @@ protected:
 TEST_F(OptionsTourProgram, ThePlusButtonReachesTheGateAndTheVideoWindowOpensInARealWindow)
 {
     std::thread gate([this] { DriveGate(); });
-    const int code = gamerun::RunInWindow({"startgame", "input:tour.txt"});
+    RunTour();
     gate.join();
-    if (code == gamerun::kNoXvfb)
-        GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_NE(code, gamerun::kNoDisplay);
-    EXPECT_EQ(code, 0) << testsupport::ReadFile("window-run.log");
-    EXPECT_TRUE(Holds(RunLog("input"), ": quit")) << RunLog("input");
+    if (IsSkipped() || HasFatalFailure())
+        return;
     EXPECT_TRUE(m_request) << "btnStr's request (8) reached the gate";
 
-    // A developer who sets the variable keeps the screenshots there.
-    if (const char* keep = std::getenv("GIX_OPTIONS_SHOTS"))
-        for (const char* shot : {"world.bmp", "state.bmp", "raised.bmp", "closed.bmp", "menu.bmp", "video.bmp"})
-            if (Exists(shot))
-                std::filesystem::copy_file(shot, std::filesystem::path(keep) / shot,
-                                           std::filesystem::copy_options::overwrite_existing);
+    const char* const shots[] = {"world.bmp", "state.bmp", "raised.bmp", "closed.bmp", "menu.bmp", "video.bmp"};
+    KeepShots("GIX_OPTIONS_SHOTS", shots);
     const testsupport::BmpImage world("world.bmp");
     const testsupport::BmpImage state("state.bmp");
     const testsupport::BmpImage raised("raised.bmp");
