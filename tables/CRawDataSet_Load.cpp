@@ -14,6 +14,9 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 static_assert(std::endian::native == std::endian::little, "binary tables are little-endian memory images");
 
@@ -265,11 +268,20 @@ void CRawDataSet::_WriteRawDataInfo_Bin(const char* pszPath)
         ClearImageField(written, offsetof(CRawDataInfo, dwLoadedDataSlot));
         ClearImageField(written, offsetof(CRawDataInfo, nLoadCnt));
     }
-    FilePtr file(platform::OpenFile(pszPath, "wb"));
+    // Written beside it and renamed over it when whole, so a reader (another
+    // copy of the program starting) never finds a half-written table.
+    const std::string path = platform::ResolvePath(pszPath);
+    const std::string partial = path + ".part" + std::to_string(::getpid());
+    FilePtr file(std::fopen(partial.c_str(), "wb"));
     if (!file) {
         LG("table", "Write Raw Data Info Bin File [%s] failed: it cannot be created\n", pszPath);
         return;
     }
-    if (std::fwrite(image.data(), 1, image.size(), file.get()) != image.size() || std::fflush(file.get()) != 0)
-        LG("error", "Write Raw Data Info Bin File [%s] failed while writing; the file is incomplete\n", pszPath);
+    const bool whole = std::fwrite(image.data(), 1, image.size(), file.get()) == image.size() &&
+                       std::fflush(file.get()) == 0;
+    file.reset();
+    if (!whole || std::rename(partial.c_str(), path.c_str()) != 0) {
+        std::remove(partial.c_str());
+        LG("error", "Write Raw Data Info Bin File [%s] failed while writing; the old file is kept\n", pszPath);
+    }
 }

@@ -6,6 +6,7 @@
 #include "tables/CChaRecordSet.h"
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -258,6 +259,9 @@ TEST_F(CChaRecordSetTest, BinaryFormIsTheRecordsMemoryImageAndRefreshesTheFlag)
     ASSERT_NE(LoadRows(ChaRow(9, FullCells()) + ChaRow(1, {{39, "0,0,5"}}) + ChaRow(2, {}), 9), nullptr);
     const std::string written = ReadFile("cha.bin");
     ASSERT_EQ(written.size(), 4 + 3 * sizeof(CChaRecord));
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos)
+            << "the image is written beside the table and renamed over it: " << entry.path();
     std::string image = written.substr(0, 4);
     {
         CChaRecordSet fromBinary(0, 100, 128);
