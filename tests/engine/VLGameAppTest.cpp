@@ -104,7 +104,7 @@ TEST_F(VLGameAppLife, AppDestroyedWithoutEndStillShutsTheEngineDown)
 TEST(VLGameAppSets, TerrainAndResourceSetsLoadFromTheSampleGameFolder)
 {
     TestApp app;
-    const std::string tables = std::string(GIX_SOURCE_DIR) + "/gamedata/scripts/table/";
+    const std::string tables = testsupport::SampleTables();
     EXPECT_TRUE(app.LoadTerrainSet((tables + "TerrainInfo").c_str(), 0));
     EXPECT_TRUE(app.LoadResourceSet((tables + "ResourceInfo").c_str(), 3000, 0));
     EXPECT_TRUE(app.LoadResource());

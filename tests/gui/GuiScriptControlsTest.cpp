@@ -294,7 +294,7 @@ protected:
         GuiScriptControlsTest::SetUp();
         m_savedBinary = g_bBinaryTable;
         g_bBinaryTable = false;
-        const std::string tables = (std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/table/").string();
+        const std::string tables = testsupport::SampleTables();
         m_chas = std::make_unique<CChaRecordSet>(0, 1200, 128);
         m_maps = std::make_unique<CMapSet>(0, 100);
         m_effects = std::make_unique<CMagicSet>(0, 4000);

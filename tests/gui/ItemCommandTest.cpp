@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        const std::string tables = std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/table/";
+        const std::string tables = testsupport::SampleTables();
         m_items = std::make_unique<CItemRecordSet>(0, 6000, 128);
         ASSERT_TRUE(m_items->LoadRawDataInfo((tables + "iteminfo").c_str(), false));
         m_apple = GetItemRecordInfo(kApple);

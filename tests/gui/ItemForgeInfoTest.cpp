@@ -65,7 +65,7 @@ protected:
         ASSERT_TRUE(m_app.GetLuaCaller()->LoadTableScript("scripts/forge.lua"));
         testsupport::WriteFile("table/stones.txt", kStones);
         ASSERT_TRUE(m_stones.LoadRawDataInfo("table/stones", false));
-        const std::string tables = std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/table/";
+        const std::string tables = testsupport::SampleTables();
         ASSERT_TRUE(m_refine.LoadRawDataInfo((tables + "ItemRefineInfo").c_str(), false));
         ASSERT_TRUE(m_effects.LoadRawDataInfo((tables + "ItemRefineEffectInfo").c_str(), false));
         ASSERT_TRUE(m_items.LoadRawDataInfo((tables + "iteminfo").c_str(), false));

@@ -76,7 +76,7 @@ protected:
     {
         GuiFixture::SetUp();
         m_tables = std::make_unique<SampleTables>();
-        const std::string tables = std::string(GIX_SOURCE_DIR) + "/gamedata/scripts/table/";
+        const std::string tables = testsupport::SampleTables();
         const auto load = [&](CRawDataSet& set, const char* name) {
             ASSERT_TRUE(set.LoadRawDataInfo((tables + name).c_str(), false)) << name;
         };

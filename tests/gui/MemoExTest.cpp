@@ -52,7 +52,7 @@ protected:
         m_savedCursor = CFormMgr::GetCursorRequest();
         m_savedBinary = g_bBinaryTable;
         g_bBinaryTable = false;
-        const std::string tables = std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/table/";
+        const std::string tables = testsupport::SampleTables();
         m_items = std::make_unique<CItemRecordSet>(0, 6000, 128);
         m_chas = std::make_unique<CChaRecordSet>(0, 1200, 128);
         ASSERT_TRUE(m_items->LoadRawDataInfo((tables + "iteminfo").c_str(), false));

@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        const std::string tables = std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/table/";
+        const std::string tables = testsupport::SampleTables();
         m_skills = std::make_unique<CSkillRecordSet>(0, 500, 128);
         ASSERT_TRUE(m_skills->LoadRawDataInfo((tables + "skillinfo").c_str(), false));
         m_slash = GetSkillRecordInfo(kSlash);

@@ -44,7 +44,7 @@ protected:
     {
         GuiFixture::SetUp();
         g_clicks.clear();
-        const std::string tables = std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/table/";
+        const std::string tables = testsupport::SampleTables();
         m_skills = std::make_unique<CSkillRecordSet>(0, 500, 128);
         ASSERT_TRUE(m_skills->LoadRawDataInfo((tables + "skillinfo").c_str(), false));
         for (int id = 1; id <= 5; ++id)

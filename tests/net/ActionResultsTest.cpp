@@ -55,7 +55,7 @@ protected:
         LGInfo logging{};
         logging.bEnableAll = true;
         m_App.Vexlor::VLGameApp::LG_Config(logging);
-        ASSERT_TRUE(m_World.LoadTables(std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/table/"));
+        ASSERT_TRUE(m_World.LoadTables(testsupport::SampleTables()));
         ASSERT_TRUE(m_World.Make());
         m_pHero = m_World.Hero();
         m_pWolf = m_World.Wolf();

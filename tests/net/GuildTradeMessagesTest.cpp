@@ -123,6 +123,10 @@ std::string Sys(int id) { return Text(id); }
 
 class GuildTradeMessagesTest : public ChatBoxFixture {
 protected:
+    // The program reads the sample tables in their text form: the copied
+    // game folder holds no binary images.
+    testsupport::SavedValue<bool> m_textTables{g_bBinaryTable, false};
+
     void SetUp() override
     {
         ChatBoxFixture::SetUp();

@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         NetFixture::SetUp();
-        ASSERT_TRUE(m_items.LoadRawDataInfo((GIX_SOURCE_DIR + "/gamedata/scripts/table/iteminfo").c_str(), false));
+        ASSERT_TRUE(m_items.LoadRawDataInfo((testsupport::SampleTables() + "iteminfo").c_str(), false));
         m_form = new GUI::CForm("frmItem");
         m_form->SetSize(400, 300);
         m_bag = new GUI::CGoodsGrid(*m_form);

@@ -24,7 +24,7 @@ void WorldMessagesFixture::SetUp()
     logging.bEnableAll = true;
     m_App.Vexlor::VLGameApp::LG_Config(logging);
     m_pNet = std::make_unique<NetIF>();
-    const std::string tables = std::filesystem::path(GIX_SOURCE_DIR) / "gamedata/scripts/table/";
+    const std::string tables = testsupport::SampleTables();
     ASSERT_TRUE(m_World.LoadTables(tables));
     ClearChatLines();
     m_pSavedItemForm = g_stEquipMgr.GetItemForm();

@@ -11,6 +11,12 @@ namespace testsupport {
 // The project's source folder, as the build folder was configured with.
 const std::string& SourceDir();
 
+// A folder of this process with a copy of the sample game tables (their
+// text forms), ending in '/'. Loading a table from text writes its binary
+// image beside it: tests load from this copy, so the source folder, which
+// other test processes copy at the same time, never gets one.
+const std::string& SampleTables();
+
 }  // namespace testsupport
 
 #define GIX_SOURCE_DIR (::testsupport::SourceDir())
