@@ -20,7 +20,9 @@
 #include "net/GameRequests.h"
 #include "net/NetCommands.h"
 #include "net/NetIF.h"
+#include "scene/CShipFactory.h"
 #include "scene/CWorldScene.h"
+#include "scene/ShipBuildForm.h"
 #include "tables/CItemRecordSet.h"
 #include "tables/LookRecord.h"
 #include "tables/WordFilter.h"
@@ -44,7 +46,9 @@
 #include "support/WaitFor.h"
 #include "support/Xvfb.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -343,6 +347,74 @@ TEST_F(TradeBoothTest, OffersTakeBacksMoneyAndCancelCarryTheirBytes)
         {CMD_CS_TRADE_CANCEL, with({0}, {})},
     };
     EXPECT_EQ(Sent(), expected) << "a typed amount past one byte is capped; money past the gold too";
+}
+
+// The gate opens a trade of the main boat with a player's ship: the ship
+// form shows the boat's cargo room in its trade view, and cargo goes on
+// offer from there. The gate's partner sends the pieces it would send.
+TEST_F(TradeBoothTest, ABoatTradeOffersCargoFromTheShipForm)
+{
+    constexpr uint32_t kOwnBoat = 1002;
+    constexpr uint32_t kOtherShip = 2005;
+    CGameScene& world = *CGameApp::GetCurScene();
+    auto sloop = [&](uint32_t worldId, const char* name, int mainType) {
+        stNetChangeChaPart look{};
+        look.sTypeID = 301;
+        const int16_t parts[] = {301, 1, 2, 0, 3, 0, 0};
+        std::memcpy(&look.SLink[0], parts, sizeof(parts));
+        CCharacter* boat = world.AddShip(look);
+        if (boat) {
+            boat->SetWorldID(worldId);
+            boat->SetCommID(worldId);
+            boat->SetName(name);
+            boat->SetCommName(name);
+            boat->SetMainType(mainType);
+        }
+        return boat;
+    };
+    CCharacter* own = sloop(kOwnBoat, "Gull", 1);
+    ASSERT_NE(own, nullptr) << ReadLog("error");
+    ASSERT_NE(sloop(kOtherShip, "Tern", 0), nullptr);
+    ASSERT_TRUE(own->IsBoat());
+    world.SetMainCha(own->GetID());
+    ASSERT_TRUE(g_stBoatMgr.AddBoat(own));
+    CGoodsGrid* cargo = g_stBoatMgr.FindShipRoom(kOwnBoat)->GetGoodsGrid();
+    ASSERT_TRUE(cargo->SetContent(8, std::max(cargo->GetCol(), 1)));
+    cargo->Init();
+    CItemCommand* sword = Put(cargo, 2, kSword);
+
+    const auto trade = [](uint16_t sub) { return gixgate::GateMessage(CMD_SC_TRADE).Short(sub); };
+    ASSERT_TRUE(m_gate.Send(trade(CMD_SC_TRADE_START).Byte(CTradeMgr::kTradeBoats).Long(kOwnBoat).Long(kOtherShip)));
+    ASSERT_TRUE(PumpUntil([] { return g_stTradeMgr.IsTradeShow(); })) << ReadLog("Trade");
+    ShipBuildForm& ship = dynamic_cast<CWorldScene&>(world).GetShipFactory()->GetBuildForm();
+    EXPECT_EQ(ship.GetType(), ShipBuildForm::kTradeView);
+    EXPECT_EQ(ship.GetBoatID(), static_cast<int32_t>(kOwnBoat));
+    EXPECT_TRUE(ship.IsShown());
+    EXPECT_EQ(ship.GetForm()->GetLeft(), 0);
+    EXPECT_EQ(ship.GetForm()->GetTop(), 100);
+    EXPECT_EQ(g_stTradeMgr.GetForm()->GetLeft(), ship.GetForm()->GetWidth());
+    EXPECT_EQ(g_stTradeMgr.GetBagGrid(), cargo);
+    EXPECT_EQ(g_stTradeMgr.GetOwnID(), kOwnBoat);
+    EXPECT_EQ(g_stTradeMgr.GetPartnerID(), kOtherShip);
+    EXPECT_FALSE(TradeControl<GUI::CTextButton>("btnGold")->GetIsEnabled()) << "no money between boats";
+
+    g_stTradeMgr._OfferItem(g_stTradeMgr.GetBagGrid(), g_stTradeMgr.GetSaleGrid(), 3, sword);
+    stItemInstance offered{};
+    offered.sID = kSword;
+    offered.sNum = 1;
+    g_stTradeMgr.DragItemToTrade(kOwnBoat, kSword, 3, 1, 2, &offered, nullptr);
+    EXPECT_FALSE(sword->GetIsValid()) << "the offered cargo";
+    ASSERT_NE(ItemIn(g_stTradeMgr.GetSaleGrid(), 3), nullptr);
+    PressTrade("btnYes");
+    EXPECT_EQ(Sent(), (std::vector<std::pair<uint16_t, Bytes>>{
+                          {CMD_CS_TRADE_ITEM, {1, 0, 0, 0x07, 0xD5, 4, 3, 2, 1}},
+                          {CMD_CS_TRADE_VALIDATE, {1, 0, 0, 0x07, 0xD5}},
+                      }));
+
+    ASSERT_TRUE(m_gate.Send(trade(CMD_SC_TRADE_CANCEL).Long(kOtherShip)));
+    ASSERT_TRUE(PumpUntil([] { return !g_stTradeMgr.IsTradeShow(); }));
+    EXPECT_FALSE(ship.IsShown());
+    EXPECT_TRUE(sword->GetIsValid()) << "the cargo comes back";
 }
 
 TEST_F(TradeBoothTest, AnItemForAFilledCellIsRefusedAndTheOldOneKept)
