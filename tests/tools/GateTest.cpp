@@ -297,6 +297,10 @@ TEST(GateChat, ALocalSayComesBackAndATriggerFollowsWithItsLines)
         {"gate = { chat_triggers = 'go' }", false},
         {"gate = { chat_triggers = { go = { { cmd = 521, value = 2 } } } }", true},
         {"gate = { chat_triggers = { go = { { cmd = 521, value = 'two' } } } }", false},
+        {"gate = { chat_triggers = { go = { { cmd = 526, values = { 12, 35, 3 } } } } }", true},
+        {"gate = { chat_triggers = { go = { { cmd = 526, values = { 12, 'x' } } } } }", false},
+        {"gate = { chat_triggers = { go = { { cmd = 526, values = { 1.5 } } } } }", false},
+        {"gate = { chat_triggers = { go = { { cmd = 526, values = 12 } } } }", false},
         {"gate = { accounts = { a = { characters = { { name = 'Bo', gm = 300 } } } } }", false},
     };
     for (const auto& c : kCases) {
@@ -381,4 +385,59 @@ TEST(GateChat, TheServersTextsAndBroadcastsFollowTheirTriggers)
     std::vector<GatePacket> message = said("message", 2);
     ASSERT_EQ(message[1].Cmd(), 503);
     EXPECT_EQ(message[1].String(), "The harbour master wants a word");
+
+    // The notices and state broadcasts of GateBroadcast.h, after the echo.
+    const auto cmds = [](const std::vector<GatePacket>& lines) {
+        std::vector<uint16_t> read;
+        for (size_t i = 1; i < lines.size(); ++i)
+            read.push_back(lines[i].Cmd());
+        return read;
+    };
+    const uint32_t player = options.map.playerWorldId;
+
+    std::vector<GatePacket> fall = said("fall", 5);
+    ASSERT_EQ(cmds(fall), (std::vector<uint16_t>{509, 526, 534, 535}));
+    EXPECT_EQ(fall[1].Long(), player);
+    fall[2].Long();
+    EXPECT_EQ(fall[2].String(), "Forest Wolf");
+    EXPECT_EQ(fall[2].String(), "Anna");
+    EXPECT_EQ((std::vector<uint32_t>{fall[2].Long(), fall[2].Long(), fall[2].Long()}), (std::vector<uint32_t>{12, 35, 3}));
+    fall[3].Long();
+    EXPECT_EQ(fall[3].String(), "");
+    EXPECT_EQ(fall[3].String(), "Forest Wolf");
+    EXPECT_EQ(fall[3].Long(), 35u);
+    fall[4].Long();
+    EXPECT_EQ(fall[4].String(), "Rise at the harbour?");
+    EXPECT_EQ(fall[4].Byte(), 2);
+
+    std::vector<GatePacket> burn = said("burn", 3);
+    ASSERT_EQ(cmds(burn), (std::vector<uint16_t>{522, 536}));
+    EXPECT_EQ(burn[1].Short(), options.map.x / 200);
+    EXPECT_EQ(burn[1].Short(), options.map.y / 200);
+    EXPECT_EQ(burn[1].Byte(), 1);
+    EXPECT_EQ(burn[1].Byte(), 3) << "the state";
+    EXPECT_EQ(burn[2].Long(), 42u);
+    EXPECT_EQ(said("sweep", 2)[1].Cmd(), 523);
+
+    std::vector<GatePacket> colours = said("colours", 4);
+    ASSERT_EQ(cmds(colours), (std::vector<uint16_t>{541, 542, 547}));
+    EXPECT_EQ(colours[1].Long(), gixgate::WorldIdInSight(options.map, "Harbor Keeper"));
+    colours[1].Byte();
+    EXPECT_EQ(colours[1].Short(), 1);
+    EXPECT_EQ(colours[1].String(), "Harbour gate");
+    const uint32_t marco = gixgate::WorldIdInSight(options.map, "Marco");
+    EXPECT_EQ(colours[2].Long(), marco);
+    EXPECT_EQ(colours[2].Byte(), 2);
+    EXPECT_EQ(colours[3].Long(), marco);
+    EXPECT_EQ(colours[3].Short(), 3001);
+    EXPECT_EQ(colours[3].Byte(), 1) << "valid";
+    EXPECT_EQ(colours[3].Short(), 0);
+
+    EXPECT_EQ(said("barber", 2)[1].Cmd(), 539);
+    EXPECT_EQ(said("challenge", 2)[1].Cmd(), 543);
+    GatePacket question = said("question", 2)[1];
+    ASSERT_EQ(question.Cmd(), 544);
+    EXPECT_EQ(question.String(), "Harbor Keeper");
+    EXPECT_EQ(question.Long(), 300u);
+    EXPECT_EQ(said("repair", 2)[1].Cmd(), 546);
 }

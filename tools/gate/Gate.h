@@ -75,13 +75,15 @@ struct GateAccount {
 // say (501) of the named character in sight, or of the player when the name
 // is empty; a line of the mate on a channel (5401-5405, GateGroup.h); a GM
 // line (5400) under the speaker's name; a notice (517); or a server text or
-// state broadcast (GateItems.h: 503, 521, 525, 550, 860), which the value
-// completes.
+// state broadcast (GateItems.h: 503, 521, 525, 550, 860; GateBroadcast.h),
+// which the value completes.
 struct GateChatLine {
     uint16_t cmd = 0;
     std::string speaker;
     std::string text;
     int32_t value = 0;
+    // The further numbers of a broadcast that takes several (GateBroadcast.h).
+    std::vector<int32_t> values;
 };
 
 struct GateOptions {

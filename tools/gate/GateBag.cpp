@@ -1,5 +1,7 @@
 #include "tools/gate/GateBag.h"
 
+#include "tools/gate/GateBroadcast.h"
+
 #include <algorithm>
 
 namespace gixgate {
@@ -10,7 +12,6 @@ constexpr uint16_t kCmdConfirmAnswer = 24;
 constexpr uint16_t kCmdKitbagLock = 31;
 constexpr uint16_t kCmdKitbagUnlock = 32;
 constexpr uint16_t kCmdAction = 508;
-constexpr uint16_t kCmdConfirmQuestion = 544;
 constexpr uint16_t kCmdKitbagLockState = 553;
 
 constexpr uint8_t kActionLook = 5;
@@ -159,7 +160,7 @@ bool GateBag::Ask(const std::string& name, uint32_t value)
         m_questionOpen = true;
         m_answer.reset();
     }
-    return m_gate.Send(GateMessage(kCmdConfirmQuestion).String(name).Long(value));
+    return m_gate.Send(QuestionMessage(name, value));
 }
 
 std::optional<uint8_t> GateBag::Answer()

@@ -1,6 +1,7 @@
 #include "tools/gate/GateItems.h"
 
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateBroadcast.h"
 
 #include <vector>
 
@@ -72,7 +73,7 @@ std::optional<GateMessage> ServerLineMessage(const GateChatLine& line, const Gat
         if (const uint32_t worldId = WorldIdInSight(map, line.speaker))
             return GateMessage(line.cmd).Long(worldId).Short(static_cast<uint16_t>(line.value));
         return std::nullopt;
-    default: return std::nullopt;
+    default: return BroadcastLineMessage(line, map);
     }
 }
 

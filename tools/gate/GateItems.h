@@ -37,8 +37,9 @@ GateMessage MapMaskMessage();
 // broadcast: a message box (503, the text), a notice of the sample notify
 // table (521, the value its id), an expression (525, the value) or an item
 // effect (550, the value the effect's item) on the named character in sight
-// or the player, a text across the screen (860). Nothing for another
-// command, or a speaker not in sight.
+// or the player, a text across the screen (860); the notices and broadcasts
+// of GateBroadcast.h. Nothing for another command, or a speaker not in
+// sight.
 std::optional<GateMessage> ServerLineMessage(const GateChatLine& line, const GateMap& map);
 
 // The monster's drop, sent as its death is announced: the client shows it

@@ -1,5 +1,7 @@
 #include "tools/gate/GateWorld.h"
 
+#include "tools/gate/GateBroadcast.h"
+
 #include "base/Md5Text.h"
 
 extern "C" {
@@ -12,6 +14,7 @@ extern "C" {
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace gixgate {
 namespace {
@@ -67,6 +70,11 @@ bool ReadText(lua_State* L, const char* name, std::string& value)
     return ok;
 }
 
+bool IsWholeIn(lua_Number number, lua_Number low, lua_Number high)
+{
+    return number >= low && number <= high && number == static_cast<lua_Number>(static_cast<int64_t>(number));
+}
+
 template <class Int>
 bool ReadInt(lua_State* L, const char* name, Int& value, lua_Number low, lua_Number high)
 {
@@ -74,7 +82,7 @@ bool ReadInt(lua_State* L, const char* name, Int& value, lua_Number low, lua_Num
     bool ok = lua_isnil(L, -1);
     if (lua_type(L, -1) == LUA_TNUMBER) {
         const lua_Number number = lua_tonumber(L, -1);
-        ok = number >= low && number <= high && number == static_cast<lua_Number>(static_cast<int64_t>(number));
+        ok = IsWholeIn(number, low, high);
         if (ok)
             value = static_cast<Int>(number);
     }
@@ -99,9 +107,12 @@ bool ReadCharacter(lua_State* L, GateCharacter& cha)
     return true;
 }
 
-bool ReadCharacters(lua_State* L, std::vector<GateCharacter>& characters)
+// The field's list, each entry read on the top of the stack until one
+// fails; an absent field is an empty list.
+template <class ReadEntry>
+bool ReadList(lua_State* L, const char* name, ReadEntry readEntry)
 {
-    lua_getfield(L, -1, "characters");
+    lua_getfield(L, -1, name);
     bool ok = lua_isnil(L, -1) || lua_istable(L, -1);
     for (int i = 1; ok && lua_istable(L, -1); ++i) {
         lua_rawgeti(L, -1, i);
@@ -109,14 +120,22 @@ bool ReadCharacters(lua_State* L, std::vector<GateCharacter>& characters)
             lua_pop(L, 1);
             break;
         }
-        GateCharacter cha;
-        ok = ReadCharacter(L, cha);
-        if (ok)
-            characters.push_back(std::move(cha));
+        ok = readEntry();
         lua_pop(L, 1);
     }
     lua_pop(L, 1);
     return ok;
+}
+
+bool ReadCharacters(lua_State* L, std::vector<GateCharacter>& characters)
+{
+    return ReadList(L, "characters", [&] {
+        GateCharacter cha;
+        if (!ReadCharacter(L, cha))
+            return false;
+        characters.push_back(std::move(cha));
+        return true;
+    });
 }
 
 // An account: its password text, or a table { password, second_password,
@@ -168,10 +187,22 @@ bool ReadAccounts(lua_State* L, std::map<std::string, GateAccount>& accounts, st
     return ok;
 }
 
+// A list of whole 32-bit numbers, or nothing.
+bool ReadInts(lua_State* L, const char* name, std::vector<int32_t>& values)
+{
+    return ReadList(L, name, [&] {
+        if (lua_type(L, -1) != LUA_TNUMBER || !IsWholeIn(lua_tonumber(L, -1), INT32_MIN, INT32_MAX))
+            return false;
+        values.push_back(static_cast<int32_t>(lua_tonumber(L, -1)));
+        return true;
+    });
+}
+
 // One line of a chat trigger: { cmd = 501, speaker = "Marco", text = "...",
-// value = 0 }; cmd is 501, 517, one of 5400-5405, 5407 or 5409 (the mate in
-// the newest private chat session, GateSession.cpp), or a server text or
-// broadcast of GateItems.h (503, 521, 525, 550, 860).
+// value = 0, values = { ... } }; cmd is 501, 517, one of 5400-5405, 5407 or
+// 5409 (the mate in the newest private chat session, GateSession.cpp), or a
+// server text or broadcast of GateItems.h (503, 521, 525, 550, 860) or
+// GateBroadcast.h.
 bool ReadChatLine(lua_State* L, GateChatLine& line)
 {
     if (!lua_istable(L, -1))
@@ -180,11 +211,12 @@ bool ReadChatLine(lua_State* L, GateChatLine& line)
     const bool hasCmd = lua_type(L, -1) == LUA_TNUMBER;
     lua_pop(L, 1);
     if (!hasCmd || !ReadInt(L, "cmd", line.cmd, 0, 65535) || !ReadText(L, "speaker", line.speaker) ||
-        !ReadText(L, "text", line.text) || !ReadInt(L, "value", line.value, INT32_MIN, INT32_MAX))
+        !ReadText(L, "text", line.text) || !ReadInt(L, "value", line.value, INT32_MIN, INT32_MAX) ||
+        !ReadInts(L, "values", line.values))
         return false;
     return line.cmd == 501 || line.cmd == 517 || (line.cmd >= 5400 && line.cmd <= 5405) || line.cmd == 5407 ||
            line.cmd == 5409 || line.cmd == 503 || line.cmd == 521 || line.cmd == 525 || line.cmd == 550 ||
-           line.cmd == 860;
+           line.cmd == 860 || IsBroadcastLine(line.cmd);
 }
 
 // Reads gate.chat_triggers when present: a table of said texts to lists of

@@ -86,5 +86,45 @@ gate = {
     message = {
       { cmd = 503, text = "The harbour master wants a word" },
     },
+    -- The server's notices and state broadcasts (GateBroadcast.h). The
+    -- player falls (its HP to 0), the fight's notices follow (526: the
+    -- speaker beat the text at the third value, gaining the first two; 534:
+    -- the text gained the value) and the relive question of kind 2 (535).
+    fall = {
+      { cmd = 509, value = 0 },
+      { cmd = 526, speaker = "Forest Wolf", text = "Anna", values = { 12, 35, 3 } },
+      { cmd = 534, text = "Forest Wolf", value = 35 },
+      { cmd = 535, text = "Rise at the harbour?", value = 2 },
+    },
+    -- The player's cell burns (state 3) and the ping value (536) arrives;
+    -- the cell is swept clean.
+    burn = {
+      { cmd = 522, value = 3 },
+      { cmd = 536, value = 42 },
+    },
+    sweep = {
+      { cmd = 523 },
+    },
+    -- The harbour keeper's event takes a name; Marco changes side and
+    -- wears an appended look.
+    colours = {
+      { cmd = 541, speaker = "Harbor Keeper", text = "Harbour gate", value = 1 },
+      { cmd = 542, speaker = "Marco", value = 2 },
+      { cmd = 547, speaker = "Marco", value = 3001 },
+    },
+    -- The barber opens (answered by 20), the team PK challenge (answered by
+    -- 22), the yes/no question (answered by 24), the repair mode.
+    barber = {
+      { cmd = 539 },
+    },
+    challenge = {
+      { cmd = 543 },
+    },
+    question = {
+      { cmd = 544, text = "Harbor Keeper", value = 300 },
+    },
+    repair = {
+      { cmd = 546 },
+    },
   },
 }

@@ -1,0 +1,152 @@
+// The server's notices and character state broadcasts against the test
+// gate's sample world: the player's fall with its notices and relive
+// question, a burning cell and the ping value, a character's side, appended
+// look and event name, the repair mode, the barber, the team PK challenge
+// and the yes/no question with the answers that go back.
+#include "../world/WorldSamples.h"
+#include "LoginSceneFixture.h"
+
+#include "base/MessageFormat.h"
+#include "net/ActionRequests.h"
+#include "net/NetChaRecords.h"
+#include "scene/CGameScene.h"
+#include "support/ChatLines.h"
+#include "support/ShownBox.h"
+#include "tools/gate/Gate.h"
+#include "tools/gate/GateMap.h"
+#include "ui/CHaircutMgr.h"
+#include "ui/CPkDialog.h"
+#include "world/CActionState.h"
+#include "world/CActor.h"
+#include "world/CCharacter.h"
+#include "world/CEventEntity.h"
+#include "world/MoveValues.h"
+#include "world/SChaAttr.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr uint16_t kCmdDieReturn = 10;
+constexpr uint16_t kCmdUpdateHair = 20;
+constexpr uint16_t kCmdTeamPkAnswer = 22;
+constexpr uint16_t kCmdConfirmAnswer = 24;
+constexpr int kHairOkEffect = 334;
+
+class BroadcastsAtTheGateTest : public GateWorldFixture {
+protected:
+    // Logged in as Anna with the characters in sight.
+    void Enter(gixgate::Gate& gate)
+    {
+        ASSERT_TRUE(EnterWorld(gate, "captain", "captain", "Anna"));
+        ASSERT_TRUE(RunUntil([] { return Other("Marco") && Other("Harbor Keeper"); }));
+    }
+    static CCharacter* Other(const std::string& name)
+    {
+        const gixgate::GateMap map = gixgate::MakeSampleMap();
+        const uint32_t worldId = gixgate::WorldIdInSight(map, name);
+        return worldId ? CGameApp::GetCurScene()->SearchByID(worldId) : nullptr;
+    }
+    // A press of the form's button, as the mouse gives it.
+    static void Press(GUI::CForm* form, const char* button)
+    {
+        auto* control = form ? dynamic_cast<GUI::CTextButton*>(form->Find(button)) : nullptr;
+        ASSERT_NE(control, nullptr) << button;
+        control->DoClick();
+    }
+    static bool NoticeShown(const std::string& text)
+    {
+        const std::vector<std::string> lines = testsupport::ChatTexts();
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    }
+};
+
+} // namespace
+
+TEST_F(BroadcastsAtTheGateTest, ThePlayersFallBringsTheFightNoticesAndTheReliveQuestion)
+{
+    gixgate::Gate gate(SampleWorld());
+    Enter(gate);
+    CCharacter* anna = CGameScene::GetMainCha();
+
+    CS_Say("fall");
+    const std::string beaten = FormatMessageText(Text(308), "Forest Wolf", 3, "Anna", 12, 35);
+    const std::string gained = FormatMessageText(Text(309), "Forest Wolf", 35);
+    ASSERT_TRUE(RunUntil([&] { return NoticeShown(beaten) && NoticeShown(gained); }))
+        << "the notices take their arguments in their own order";
+    EXPECT_EQ(anna->GetChaAttr().Get(SChaAttr::kHP), 0);
+    ASSERT_TRUE(RunUntil([] { return testsupport::ShownSelectBox().text == "Rise at the harbour?"; }));
+
+    Press(testsupport::ShownSelectBox().form, "btnYes");
+    ASSERT_TRUE(gate.WaitForCommand(kCmdDieReturn)) << "the answer is the die-return request";
+    EXPECT_TRUE(RunUntil([&] { return anna->GetChaAttr().Get(SChaAttr::kHP) > 0; })) << "the gate revives her";
+}
+
+TEST_F(BroadcastsAtTheGateTest, ThePlayersCellBurnsUntilItIsSweptAndThePingArrives)
+{
+    gixgate::Gate gate(SampleWorld());
+    Enter(gate);
+    CGameScene* scene = CGameApp::GetCurScene();
+    const int listed = scene->GetListedEffectCnt();
+    g_nLastPing = 0;
+
+    CS_Say("burn");
+    ASSERT_TRUE(RunUntil([&] { return g_nLastPing == 42; }));
+    EXPECT_EQ(scene->GetListedEffectCnt(), listed + 1) << "the burning ground's effect on the cell";
+    CS_Say("sweep");
+    EXPECT_TRUE(RunUntil([&] { return scene->GetListedEffectCnt() == listed; }));
+}
+
+TEST_F(BroadcastsAtTheGateTest, ASidesLookAndEventNameFollowTheServerAndThePlayerRepairs)
+{
+    gixgate::Gate gate(SampleWorld());
+    Enter(gate);
+    CCharacter* marco = Other("Marco");
+    CCharacter* keeper = Other("Harbor Keeper");
+    // The keeper carries the harbour gate's event, as a record with an
+    // event brings it.
+    const stNetEvent event{keeper->GetWorldID(), 0, 1, "gate"};
+    event.BindTo(keeper);
+    ASSERT_NE(keeper->GetEvent(), nullptr);
+
+    CS_Say("colours");
+    ASSERT_TRUE(RunUntil([&] { return marco->GetAppendPart(0) == 3001; }));
+    EXPECT_EQ(marco->GetSideID(), 2);
+    EXPECT_EQ(keeper->GetEvent()->GetName(), "Harbour gate");
+
+    CS_Say("repair");
+    EXPECT_TRUE(RunUntil([] {
+        const CActionState* state = CGameScene::GetMainCha()->GetActor()->GetCurState();
+        return state && std::string(state->GetClassName()) == "CRepairState";
+    }));
+}
+
+TEST_F(BroadcastsAtTheGateTest, TheBarberChallengeAndQuestionOpenAndTheirAnswersGoBack)
+{
+    gixgate::Gate gate(SampleWorld());
+    Enter(gate);
+    CCharacter* anna = CGameScene::GetMainCha();
+
+    CS_Say("barber");
+    ASSERT_TRUE(RunUntil([] { return g_stHaircutMgr.GetForm() && g_stHaircutMgr.GetForm()->GetIsShow(); }));
+    Press(g_stHaircutMgr.GetForm(), "btnRightHair");
+    Press(g_stHaircutMgr.GetForm(), "btnYes");
+    ASSERT_TRUE(gate.WaitForCommand(kCmdUpdateHair));
+    EXPECT_TRUE(RunUntil([&] { return CountEffects(anna, kHairOkEffect) == 1; })) << "the gate's \"ok\"";
+
+    CS_Say("challenge");
+    ASSERT_TRUE(RunUntil([] { return g_stPkDialog.GetForm()->GetIsShow(); }));
+    Press(g_stPkDialog.GetForm(), "btnYes");
+    std::optional<gixgate::GatePacket> accepted = gate.WaitForCommand(kCmdTeamPkAnswer);
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(accepted->Byte(), 1);
+
+    CS_Say("question");
+    const std::string question = FormatMessageText(Text(559), "Harbor Keeper", 300);
+    ASSERT_TRUE(RunUntil([&] { return testsupport::TopModalBoxText() == question; }));
+    Press(testsupport::TopModalBox(), "btnNo");
+    std::optional<gixgate::GatePacket> answer = gate.WaitForCommand(kCmdConfirmAnswer);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Byte(), 0);
+}

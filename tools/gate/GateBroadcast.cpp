@@ -1,0 +1,181 @@
+#include "tools/gate/GateBroadcast.h"
+
+#include "tools/gate/Gate.h"
+#include "tools/gate/GateHud.h"
+#include "tools/gate/GateMapWindows.h"
+
+namespace gixgate {
+namespace {
+
+constexpr uint16_t kCmdSynAttr = 509;
+constexpr uint16_t kCmdCellStates = 522;
+constexpr uint16_t kCmdCellClear = 523;
+constexpr uint16_t kCmdFightNotice = 526;
+constexpr uint16_t kCmdGainNotice = 534;
+constexpr uint16_t kCmdReliveAsk = 535;
+constexpr uint16_t kCmdPingStat = 536;
+constexpr uint16_t kCmdOpenBarber = 539;
+constexpr uint16_t kCmdEventName = 541;
+constexpr uint16_t kCmdSide = 542;
+constexpr uint16_t kCmdTeamPkInvite = 543;
+constexpr uint16_t kCmdQuestion = 544;
+constexpr uint16_t kCmdBeginRepair = 546;
+constexpr uint16_t kCmdAppendLook = 547;
+
+constexpr int32_t kCellCm = 200;
+constexpr uint8_t kKindChange = 1;
+constexpr uint8_t kAttrHP = 1;
+constexpr uint8_t kCellStateLevel = 1;
+constexpr size_t kAppendLooks = 4;
+constexpr uint8_t kUnnamedEventType = 0;
+// The relive question's value only reaches the client's log.
+constexpr uint32_t kReliveValue = 0;
+
+struct GateCell {
+    int16_t x = 0;
+    int16_t y = 0;
+};
+
+// The cell of the named character in sight, or the player's.
+std::optional<GateCell> CellInSight(const GateMap& map, const std::string& name)
+{
+    auto cellOf = [](int32_t x, int32_t y) {
+        return GateCell{static_cast<int16_t>(x / kCellCm), static_cast<int16_t>(y / kCellCm)};
+    };
+    if (name.empty())
+        return cellOf(map.x, map.y);
+    for (const GateActor& actor : map.others)
+        if (actor.name == name)
+            return cellOf(actor.x, actor.y);
+    return std::nullopt;
+}
+
+int32_t ValueAt(const std::vector<int32_t>& values, size_t at) { return at < values.size() ? values[at] : 0; }
+
+std::optional<GateMessage> CellLineMessage(const GateChatLine& line, const GateMap& map)
+{
+    const std::optional<GateCell> cell = CellInSight(map, line.speaker);
+    if (!cell)
+        return std::nullopt;
+    if (line.cmd == kCmdCellClear)
+        return CellClearMessage(cell->x, cell->y);
+    return CellStatesMessage(cell->x, cell->y, {{static_cast<uint8_t>(line.value), kCellStateLevel}});
+}
+
+// The lines about one character in sight.
+std::optional<GateMessage> CharacterLineMessage(const GateChatLine& line, uint32_t worldId)
+{
+    switch (line.cmd) {
+    case kCmdSynAttr: return HudAttrMessage(worldId, kKindChange, {{kAttrHP, line.value}});
+    case kCmdReliveAsk: return HudReliveAskMessage(kReliveValue, static_cast<uint8_t>(line.value), line.text);
+    case kCmdEventName: return EventNameMessage(worldId, static_cast<uint16_t>(line.value), line.text);
+    case kCmdSide: return SideMessage(worldId, static_cast<uint8_t>(line.value));
+    case kCmdAppendLook: return AppendLookMessage(worldId, {static_cast<int16_t>(line.value)});
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+GateMessage CellStatesMessage(int16_t cellX, int16_t cellY, const std::vector<GateCellState>& states)
+{
+    GateMessage message(kCmdCellStates);
+    message.Short(static_cast<uint16_t>(cellX)).Short(static_cast<uint16_t>(cellY));
+    message.Byte(static_cast<uint8_t>(states.size()));
+    for (const GateCellState& state : states) {
+        message.Byte(state.id);
+        if (state.id != 0)
+            message.Byte(state.level).Long(0).Byte(0);
+    }
+    return message;
+}
+
+GateMessage CellClearMessage(int16_t cellX, int16_t cellY)
+{
+    return GateMessage(kCmdCellClear).Short(static_cast<uint16_t>(cellX)).Short(static_cast<uint16_t>(cellY));
+}
+
+GateMessage FightNoticeMessage(const std::string& a, const std::string& b, int32_t x, int32_t y, int32_t z)
+{
+    GateMessage message(kCmdFightNotice);
+    message.Long(0).String(a).String(b);
+    message.Long(static_cast<uint32_t>(x)).Long(static_cast<uint32_t>(y)).Long(static_cast<uint32_t>(z));
+    return message;
+}
+
+GateMessage GainNoticeMessage(const std::string& b, int32_t x)
+{
+    return GateMessage(kCmdGainNotice).Long(0).String("").String(b).Long(static_cast<uint32_t>(x));
+}
+
+GateMessage PingStatMessage(uint32_t ms) { return GateMessage(kCmdPingStat).Long(ms); }
+
+GateMessage EventNameMessage(uint32_t entityId, uint16_t eventId, const std::string& name)
+{
+    return GateMessage(kCmdEventName).Long(entityId).Byte(kUnnamedEventType).Short(eventId).String(name);
+}
+
+GateMessage SideMessage(uint32_t worldId, uint8_t side) { return GateMessage(kCmdSide).Long(worldId).Byte(side); }
+
+GateMessage QuestionMessage(const std::string& name, uint32_t value)
+{
+    return GateMessage(kCmdQuestion).String(name).Long(value);
+}
+
+GateMessage BeginRepairMessage() { return GateMessage(kCmdBeginRepair); }
+
+GateMessage AppendLookMessage(uint32_t worldId, const std::vector<int16_t>& looks)
+{
+    GateMessage message(kCmdAppendLook);
+    message.Long(worldId);
+    for (size_t part = 0; part < kAppendLooks; ++part) {
+        const int16_t look = part < looks.size() ? looks[part] : 0;
+        message.Short(static_cast<uint16_t>(look));
+        if (look != 0)
+            message.Byte(1);
+    }
+    return message;
+}
+
+bool IsBroadcastLine(uint16_t cmd)
+{
+    switch (cmd) {
+    case kCmdSynAttr:
+    case kCmdCellStates:
+    case kCmdCellClear:
+    case kCmdFightNotice:
+    case kCmdGainNotice:
+    case kCmdReliveAsk:
+    case kCmdPingStat:
+    case kCmdOpenBarber:
+    case kCmdEventName:
+    case kCmdSide:
+    case kCmdTeamPkInvite:
+    case kCmdQuestion:
+    case kCmdBeginRepair:
+    case kCmdAppendLook: return true;
+    default: return false;
+    }
+}
+
+std::optional<GateMessage> BroadcastLineMessage(const GateChatLine& line, const GateMap& map)
+{
+    switch (line.cmd) {
+    case kCmdCellStates:
+    case kCmdCellClear: return CellLineMessage(line, map);
+    case kCmdFightNotice:
+        return FightNoticeMessage(line.speaker, line.text, ValueAt(line.values, 0), ValueAt(line.values, 1),
+                                  ValueAt(line.values, 2));
+    case kCmdGainNotice: return GainNoticeMessage(line.text, line.value);
+    case kCmdPingStat: return PingStatMessage(static_cast<uint32_t>(line.value));
+    case kCmdOpenBarber: return OpenBarberMessage();
+    case kCmdTeamPkInvite: return SampleTeamPkInvite();
+    case kCmdQuestion: return QuestionMessage(line.text, static_cast<uint32_t>(line.value));
+    case kCmdBeginRepair: return BeginRepairMessage();
+    default: break;
+    }
+    const uint32_t worldId = WorldIdInSight(map, line.speaker);
+    return worldId ? CharacterLineMessage(line, worldId) : std::nullopt;
+}
+
+} // namespace gixgate
