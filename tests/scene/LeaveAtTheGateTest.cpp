@@ -25,6 +25,7 @@
 #include "ui/CExitCtrl.h"
 #include "ui/CSystemMgr.h"
 #include "ui/EnterMapTime.h"
+#include "world/CCharacter.h"
 
 #include "support/ChatLines.h"
 #include "support/SavedValue.h"
@@ -50,6 +51,7 @@ constexpr uint16_t kLogout = 432;
 constexpr uint16_t kEndPlay = 434;
 constexpr uint16_t kDoublePwdCreate = 346;
 constexpr uint16_t kKitbagUnlock = 32;
+constexpr uint16_t kDelCha = 436;
 // MD5 of "123456", upper case.
 constexpr const char* kDigest123456 = "E10ADC3949BA59ABBE56E057F20F883E";
 // Set for the run in a real window: where that run leaves its screenshot.
@@ -330,6 +332,84 @@ TEST_F(LeaveAtTheGateTest, TheLockedBagsPadShowsInARealWindow)
     const int x = pad->GetLeft() + 8;
     const int y = pad->GetTop() + 8;
     EXPECT_GT(window.CountOtherThan(window.At(x, y), x, y, x + 110, y + 90), 100) << "the digit buttons";
+}
+
+// Deleting a character in the selection scene: btnDel asks for the second
+// password, the pad types it, and the gate checks the digest before it
+// deletes; the list shrinks by the chosen character.
+class DeleteAtTheGateTest : public GateWorldFixture {
+protected:
+    void SetUp() override
+    {
+        GateWorldFixture::SetUp();
+        m_gate = std::make_unique<gixgate::Gate>(SampleWorld());
+        ASSERT_TRUE(SelectAtGate(m_gate->Port(), "steward", "steward"));
+    }
+    void TearDown() override
+    {
+        g_stDoublePwdMgr.CloseAllForm();
+        g_stDoublePwdMgr.SetMode(0);
+        GateWorldFixture::TearDown();
+    }
+
+    // The selection scene's button, then the digits on the pad and its OK.
+    static void DeleteWith(const char* digits)
+    {
+        ClickFormButton(Form("frmSelect"), "btnDel");
+        ASSERT_TRUE(Form("frmDoublePwdInput")->GetIsShow());
+        for (const char* digit = digits; *digit; ++digit)
+            ClickFormButton(Form("frmDoublePwdInput"), (std::string("btnNum") + *digit).c_str());
+        ClickFormButton(Form("frmDoublePwd"), "btnYes");
+        EXPECT_STREQ(Edit(Form("frmDoublePwd"), "edtDoublePwd")->GetCaption(), "") << "wiped after the request";
+    }
+
+    std::unique_ptr<gixgate::Gate> m_gate;
+};
+
+TEST_F(DeleteAtTheGateTest, ThePadsDigitsDeleteTheChosenCharacterAtTheGateAndTheListShrinks)
+{
+    CSelectChaScene* scene = CSelectChaScene::GetCurrScene();
+    ASSERT_TRUE(RunUntil([scene] { return scene->GetChaCount() == 2; }));
+    g_pGameApp->Vexlor::VLGameApp::FrameMove(platform::GetTickCount());
+    g_pGameApp->Vexlor::VLGameApp::Render();
+    int slot = 0;
+    while (slot < 2 && std::string(scene->GetSlot(slot).pCha->GetName()) != "Pascal")
+        ++slot;
+    ASSERT_LT(slot, 2);
+    const D3DXVECTOR3& feet = scene->GetSlot(slot).pCha->GetPos();
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(Vexlor::g_Render.WorldToScreen(feet.x, feet.y, feet.z + 0.9f, &x, &y));
+    g_pGameApp->SetMouseXY(x, y);
+    ASSERT_TRUE(scene->MouseDown(0));
+    ASSERT_EQ(scene->GetSelectSlot(), slot);
+
+    DeleteWith("654321");
+    std::optional<gixgate::GatePacket> wrong = m_gate->WaitForCommand(kDelCha);
+    ASSERT_TRUE(wrong);
+    EXPECT_EQ(wrong->String(), "Pascal");
+    ASSERT_TRUE(RunUntil([] { return !testsupport::ShownMsgBox().text.empty(); })) << "refused";
+    TakeMsgBox();
+    EXPECT_EQ(scene->GetChaCount(), 2);
+
+    DeleteWith("123456");
+    std::optional<gixgate::GatePacket> right = m_gate->WaitForCommand(kDelCha);
+    ASSERT_TRUE(right);
+    EXPECT_EQ(right->String(), "Pascal");
+    EXPECT_EQ(right->String(), kDigest123456);
+    ASSERT_TRUE(RunUntil([scene] { return scene->GetChaCount() == 1; }));
+    EXPECT_EQ(scene->GetSlot(slot).pCha, nullptr);
+    EXPECT_EQ(scene->GetSelectSlot(), -1);
+    EXPECT_FALSE(g_stDoublePwdMgr.IsPwdFormShown()) << "the deletion closes the forms";
+    EXPECT_FALSE(Form("frmConnect")->GetIsShow());
+    const std::optional<gixgate::GateAccount> account = m_gate->Account("steward");
+    ASSERT_TRUE(account);
+    ASSERT_EQ(account->characters.size(), 1u);
+    EXPECT_EQ(account->characters[0].name, "Odile");
+
+    const std::string logs = AllLogs();
+    EXPECT_EQ(logs.find("123456"), std::string::npos) << "the digits reach no log";
+    EXPECT_EQ(logs.find(kDigest123456), std::string::npos) << "nor does the digest";
 }
 
 } // namespace

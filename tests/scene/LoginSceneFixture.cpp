@@ -101,8 +101,7 @@ void LoginSceneFixture::ClickFormButton(GUI::CForm* form, const char* control)
     form->evtEntrustMouseEvent(sender, 0, 0, 0, 0x01);
 }
 
-bool LoginSceneFixture::EnterWorldAtGate(uint16_t gatePort, const char* account, const char* password,
-                                         const char* character)
+bool LoginSceneFixture::SelectAtGate(uint16_t gatePort, const char* account, const char* password)
 {
     g_Config.m_nGatePort = gatePort;
     if (!StartProgram() || !Scene())
@@ -111,7 +110,13 @@ bool LoginSceneFixture::EnterWorldAtGate(uint16_t gatePort, const char* account,
     Scene()->ShowAccountForm();
     LoginForms::edtID->SetCaption(account);
     LoginForms::edtPassword->SetCaption(password);
-    if (!Scene()->StartLogin() || !RunUntil([] { return CSelectChaScene::GetCurrScene() != nullptr; }))
+    return Scene()->StartLogin() && RunUntil([] { return CSelectChaScene::GetCurrScene() != nullptr; });
+}
+
+bool LoginSceneFixture::EnterWorldAtGate(uint16_t gatePort, const char* account, const char* password,
+                                         const char* character)
+{
+    if (!SelectAtGate(gatePort, account, password))
         return false;
     CS_BeginPlay(character);
     return RunUntil([] { return CGameScene::GetMainCha() != nullptr; });

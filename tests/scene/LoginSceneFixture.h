@@ -39,8 +39,10 @@ protected:
     // The received packets handled and the current scene's frame run until
     // the condition holds.
     static bool RunUntil(const std::function<bool()>& condition);
-    // Starts the program, logs the account in at the gate of that port and
-    // begins play with the character; true once it stands in the world.
+    // Starts the program and logs the account in at the gate of that port;
+    // true once the selection scene is the current scene.
+    bool SelectAtGate(uint16_t gatePort, const char* account, const char* password);
+    // Then begins play with the character; true once it stands in the world.
     bool EnterWorldAtGate(uint16_t gatePort, const char* account, const char* password, const char* character);
 
 private:

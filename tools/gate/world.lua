@@ -34,6 +34,16 @@ gate = {
         { name = "Ines", job = "Newbie", level = 11, type = 1, hair = 2000 },
       },
     },
+    -- The account that deletes a character with its second password, typed
+    -- on the digit pad.
+    steward = {
+      password = "steward",
+      second_password = "123456",
+      characters = {
+        { name = "Odile", job = "Newbie", level = 10, type = 1, hair = 2000 },
+        { name = "Pascal", job = "Newbie", level = 12, type = 2, hair = 2062 },
+      },
+    },
     admiral = {
       password = "admiral",
       characters = {
