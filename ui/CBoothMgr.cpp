@@ -78,28 +78,15 @@ bool CBoothMgr::Init()
 {
     _Forget();
     m_pForm = CFormMgr::I().FindInTemplete("frmBooth", kWorldTemplete);
-    if (!m_pForm) {
-        LG("gui", "%s", Text(kTextNoForm));
+    if (!_HookForm(m_pForm, Text(kTextNoForm), _evtButton, _evtBeforeClose))
         return false;
-    }
-    m_pForm->evtEntrustMouseEvent = _evtButton;
-    m_pForm->evtBeforeClose = _evtBeforeClose;
-    const char* form = m_pForm->GetName().c_str();
-    m_pLabOwnerName = dynamic_cast<CLabel*>(m_pForm->Find("lblOwnerName"));
-    if (!m_pLabOwnerName)
-        return Error(Text(kTextNoControl), form, "lblOwnerName");
-    m_pEdtBoothName = dynamic_cast<CEdit*>(m_pForm->Find("edtBoothName"));
-    if (!m_pEdtBoothName)
-        return Error(Text(kTextNoControl), form, "edtBoothName");
-    for (auto [button, name] :
-         {std::pair{&m_pBtnSetup, "btnSetupBooth"}, std::pair{&m_pBtnPullStakes, "btnPullStakes"}}) {
-        *button = dynamic_cast<CTextButton*>(m_pForm->Find(name));
-        if (!*button)
-            return Error(Text(kTextNoControl), form, name);
-    }
-    m_pGoodsGrid = dynamic_cast<CGoodsGrid*>(m_pForm->Find("grdBoothItem"));
-    if (!m_pGoodsGrid)
-        return Error(Text(kTextNoControl), form, "grdBoothItem");
+    const char* noControl = Text(kTextNoControl);
+    if (!_FindControl(*m_pForm, "lblOwnerName", noControl, m_pLabOwnerName) ||
+        !_FindControl(*m_pForm, "edtBoothName", noControl, m_pEdtBoothName) ||
+        !_FindControl(*m_pForm, "btnSetupBooth", noControl, m_pBtnSetup) ||
+        !_FindControl(*m_pForm, "btnPullStakes", noControl, m_pBtnPullStakes) ||
+        !_FindControl(*m_pForm, "grdBoothItem", noControl, m_pGoodsGrid))
+        return false;
     m_pGoodsGrid->evtBeforeAccept = OnGoodsGridDrop;
     m_pGoodsGrid->SetIsSaleStyle(true);
     m_pGoodsGrid->SetIsShowItemHint(true);

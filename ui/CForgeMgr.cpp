@@ -91,47 +91,32 @@ std::string SocketText(const stItemForgeInfo& info, int socket)
 bool CForgeMgr::Init()
 {
     m_pForm = CFormMgr::I().Find("frmNPCforge");
-    if (!m_pForm) {
-        LG("gui", "%s", Text(kTextNoForm));
+    if (!_HookForm(m_pForm, Text(kTextNoForm), _evtButton, _evtBeforeClose))
         return false;
-    }
-    m_pForm->evtEntrustMouseEvent = _evtButton;
-    m_pForm->evtBeforeClose = _evtBeforeClose;
-    const char* form = m_pForm->GetName().c_str();
-    m_pLabGold = dynamic_cast<CLabelEx*>(m_pForm->Find("labForgeGold"));
-    if (!m_pLabGold)
-        return Error(Text(kTextNoControl), form, "labForgeGold");
+    const char* noControl = Text(kTextNoControl);
+    if (!_FindControl(*m_pForm, "labForgeGold", noControl, m_pLabGold))
+        return false;
     m_pLabGold->SetCaption("");
     for (int slot = 0; slot < kSlots; ++slot) {
         const std::string name = "cmdForgeItem" + std::to_string(slot);
-        COneCommand* control = dynamic_cast<COneCommand*>(m_pForm->Find(name.c_str()));
-        if (!control)
-            return Error(Text(kTextNoControl), form, name.c_str());
+        COneCommand* control = nullptr;
+        if (!_FindControl(*m_pForm, name.c_str(), noControl, control))
+            return false;
         control->evtBeforeAccept = _evtSlotDrop;
         if (CDrag* drag = control->GetDrag())
             drag->evtMouseDragBegin = _evtSlotDragBegin;
         m_Slots[static_cast<size_t>(slot)] = control;
     }
-    m_pProgress = dynamic_cast<CProgressBar*>(m_pForm->Find("proNPCforge"));
-    if (!m_pProgress)
-        return Error(Text(kTextNoControl), form, "proNPCforge");
+    if (!_FindControl(*m_pForm, "proNPCforge", noControl, m_pProgress))
+        return false;
     m_pProgress->evtTimeArrive = _evtTimeUp;
-    struct ButtonName {
-        CTextButton** button;
-        const char* name;
-    };
-    for (const ButtonName& entry : {ButtonName{&m_pBtnForge, "btnForgeYes"}, ButtonName{&m_pBtnMilling, "btnMillingYes"}}) {
-        *entry.button = dynamic_cast<CTextButton*>(m_pForm->Find(entry.name));
-        if (!*entry.button)
-            return Error(Text(kTextNoControl), form, entry.name);
-    }
+    if (!_FindControl(*m_pForm, "btnForgeYes", noControl, m_pBtnForge) ||
+        !_FindControl(*m_pForm, "btnMillingYes", noControl, m_pBtnMilling))
+        return false;
     m_pBtnMilling->SetIsShow(false);
-    m_pLstState = dynamic_cast<CList*>(m_pForm->Find("lstForgeItemState"));
-    if (!m_pLstState)
-        return Error(Text(kTextNoControl), form, "lstForgeItemState");
-    m_pImgMilling = dynamic_cast<CImage*>(m_pForm->Find("imgMillingTitle"));
-    if (!m_pImgMilling)
-        return Error(Text(kTextNoControl), form, "imgMillingTitle");
+    if (!_FindControl(*m_pForm, "lstForgeItemState", noControl, m_pLstState) ||
+        !_FindControl(*m_pForm, "imgMillingTitle", noControl, m_pImgMilling))
+        return false;
     m_pBtnOk = m_pBtnForge;
     return true;
 }

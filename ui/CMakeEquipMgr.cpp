@@ -102,38 +102,25 @@ CItemCommand* ItemOf(COneCommand* slot) { return slot ? dynamic_cast<CItemComman
 bool CMakeEquipMgr::Init()
 {
     m_pForm = CFormMgr::I().Find("frmMakeEquip");
-    if (!m_pForm) {
-        LG("gui", "%s", Text(kTextNoForm));
+    if (!_HookForm(m_pForm, Text(kTextNoForm), _evtButton, _evtBeforeClose))
         return false;
-    }
-    m_pForm->evtEntrustMouseEvent = _evtButton;
-    m_pForm->evtBeforeClose = _evtBeforeClose;
-    const char* form = m_pForm->GetName().c_str();
-    m_pScroll = dynamic_cast<COneCommand*>(m_pForm->Find("cmdRouLeau"));
-    if (!m_pScroll)
-        return Error(Text(kTextNoControl), form, "cmdRouLeau");
+    const char* noControl = Text(kTextNoControl);
+    if (!_FindControl(*m_pForm, "cmdRouLeau", noControl, m_pScroll))
+        return false;
     m_pScroll->evtBeforeAccept = _evtScrollDrop;
-    m_pLastEquip = dynamic_cast<COneCommand*>(m_pForm->Find("cmdLastEquip"));
-    if (!m_pLastEquip)
-        return Error(Text(kTextNoControl), form, "cmdLastEquip");
+    if (!_FindControl(*m_pForm, "cmdLastEquip", noControl, m_pLastEquip))
+        return false;
     for (int i = 0; i < kMaterials; ++i) {
         const std::string name = "cmdItem" + std::to_string(i);
-        COneCommand* slot = dynamic_cast<COneCommand*>(m_pForm->Find(name.c_str()));
-        if (!slot)
-            return Error(Text(kTextNoControl), form, name.c_str());
+        COneCommand* slot = nullptr;
+        if (!_FindControl(*m_pForm, name.c_str(), noControl, slot))
+            return false;
         slot->evtBeforeAccept = _evtMaterialDrop;
         m_Materials[static_cast<size_t>(i)] = slot;
     }
-    m_pLabGold = dynamic_cast<CLabel*>(m_pForm->Find("labForgeGold"));
-    if (!m_pLabGold)
-        return Error(Text(kTextNoControl), form, "labForgeGold");
-    m_pMemState = dynamic_cast<CMemo*>(m_pForm->Find("memForgeItemState"));
-    if (!m_pMemState)
-        return Error(Text(kTextNoControl), form, "memForgeItemState");
-    m_pBtnOk = dynamic_cast<CTextButton*>(m_pForm->Find("btnForgeYes"));
-    if (!m_pBtnOk)
-        return Error(Text(kTextNoControl), form, "btnForgeYes");
-    return true;
+    return _FindControl(*m_pForm, "labForgeGold", noControl, m_pLabGold) &&
+           _FindControl(*m_pForm, "memForgeItemState", noControl, m_pMemState) &&
+           _FindControl(*m_pForm, "btnForgeYes", noControl, m_pBtnOk);
 }
 
 void CMakeEquipMgr::End()

@@ -44,15 +44,6 @@ CEdit* s_pEdtRight = nullptr;
 CCombo* s_pCboMap = nullptr;
 CFrameTimer s_PosTimer(CMiniMapMgr::kPosHopMs);
 
-template <class T>
-T* FindOrReport(CForm* form, const char* name, int text)
-{
-    T* control = dynamic_cast<T*>(form->Find(name));
-    if (!control)
-        CUIInterface::Error(Text(text), form->GetName().c_str(), name);
-    return control;
-}
-
 CWorldScene* WorldScene() { return dynamic_cast<CWorldScene*>(CGameApp::GetCurScene()); }
 
 // Only a web page opens: the address goes to the browser as one argument,
@@ -96,18 +87,16 @@ bool CMiniMapMgr::_InitMinimapForm()
     if (!m_pForm)
         return false;
     m_pForm->evtEntrustMouseEvent = _evtMinimapButton;
-    m_pMinimapRect = FindOrReport<CCompent>(m_pForm, "imgMinimapRect", kTextNoControl);
-    if (!m_pMinimapRect)
+    const char* noControl = Text(kTextNoControl);
+    if (!_FindControl(*m_pForm, "imgMinimapRect", noControl, m_pMinimapRect))
         return false;
     for (int i = 0; i < kPosLabels; ++i) {
         const std::string name = "labMapPos" + std::to_string(i);
-        m_PosLabels[static_cast<size_t>(i)] = FindOrReport<CLabelEx>(m_pForm, name.c_str(), kTextNoControl);
-        if (!m_PosLabels[static_cast<size_t>(i)])
+        if (!_FindControl(*m_pForm, name.c_str(), noControl, m_PosLabels[static_cast<size_t>(i)]))
             return false;
     }
     m_nPosLabel = 0;
-    m_pMapName = FindOrReport<CLabelEx>(m_pForm, "labMapName", kTextNoControl);
-    return m_pMapName != nullptr;
+    return _FindControl(*m_pForm, "labMapName", noControl, m_pMapName);
 }
 
 bool CMiniMapMgr::_InitBigmapForm()
@@ -118,8 +107,7 @@ bool CMiniMapMgr::_InitBigmapForm()
     m_pBigmapForm->Refresh();
     m_pBigmapForm->evtShow = _evtBigmapShow;
     m_pBigmapForm->evtHide = _evtBigmapHide;
-    m_pBigmap3D = FindOrReport<C3DCompent>(m_pBigmapForm, "d3dCompent", kTextNoControl);
-    if (!m_pBigmap3D)
+    if (!_FindControl(*m_pBigmapForm, "d3dCompent", Text(kTextNoControl), m_pBigmap3D))
         return false;
     m_pBigmap3D->SetRenderEvent(_evtRenderBigmap);
     return true;
@@ -132,10 +120,12 @@ bool CMiniMapMgr::_InitSearchForm()
         return false;
     s_pSearchForm->evtEntrustMouseEvent = _evtSearchButton;
     s_pSearchForm->evtBeforeShow = _evtSearchBeforeShow;
-    s_pEdtLeft = FindOrReport<CEdit>(s_pSearchForm, "edtLeft", kTextNoSearchControl);
-    s_pEdtRight = s_pEdtLeft ? FindOrReport<CEdit>(s_pSearchForm, "edtRight", kTextNoSearchControl) : nullptr;
-    s_pCboMap = s_pEdtRight ? FindOrReport<CCombo>(s_pSearchForm, "cboMap", kTextNoSearchControl) : nullptr;
-    if (!s_pCboMap)
+    const char* noControl = Text(kTextNoSearchControl);
+    s_pEdtRight = nullptr;
+    s_pCboMap = nullptr;
+    if (!_FindControl(*s_pSearchForm, "edtLeft", noControl, s_pEdtLeft) ||
+        !_FindControl(*s_pSearchForm, "edtRight", noControl, s_pEdtRight) ||
+        !_FindControl(*s_pSearchForm, "cboMap", noControl, s_pCboMap))
         return false;
     for (CEdit* edit : {s_pEdtLeft, s_pEdtRight}) {
         edit->SetIsDigit(true);

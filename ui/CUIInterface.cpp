@@ -162,6 +162,18 @@ CForm* CUIInterface::_FindForm(const char* name)
     return form;
 }
 
+bool CUIInterface::_HookForm(CForm* form, const char* missingText, FormEntrustMouseEvent button,
+                             FormBeforeCloseEvent close)
+{
+    if (!form) {
+        LG("gui", "%s", missingText);
+        return false;
+    }
+    form->evtEntrustMouseEvent = button;
+    form->evtBeforeClose = close;
+    return true;
+}
+
 bool CUIInterface::Error(const char* format, const char* formName, const char* controlName)
 {
     std::string text = format ? format : "";

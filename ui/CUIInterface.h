@@ -5,12 +5,12 @@
 // and managers 1 to 26 are built by this folder's CUIInterface.cpp in the
 // order of the walk; the chat box joins at the application's start and its
 // channel filter while the chat box initialises.
+#include "gui/core/CForm.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace GUI {
-
-class CForm;
 
 class CUIInterface {
 public:
@@ -50,6 +50,19 @@ public:
     // Logs the format (prefixed "msg" unless it starts so) with the form's
     // and the control's names on "gui"; false always, for Init to return.
     static bool Error(const char* format, const char* formName, const char* controlName);
+    // The opening of a window's Init: false, with the text logged on "gui",
+    // when the form is missing; otherwise its buttons and its close go to
+    // the two events.
+    static bool _HookForm(CForm* form, const char* missingText, FormEntrustMouseEvent button,
+                          FormBeforeCloseEvent close);
+    // The form's control of that name and kind, in `control`; false, with
+    // the format logged as Error logs it, when there is none.
+    template <class T>
+    static bool _FindControl(CForm& form, const char* name, const char* format, T*& control)
+    {
+        control = dynamic_cast<T*>(form.Find(name));
+        return control || Error(format, form.GetName().c_str(), name);
+    }
 
 private:
     static std::vector<CUIInterface*>& _Managers();

@@ -25,6 +25,17 @@ inline int Dispatch(const gixgate::GateMessage& message)
     return DispatchFuzzInput(*g_pNetIF, frame.data() + gixgate::kFrameHead, frame.size() - gixgate::kFrameHead);
 }
 
+// The gate's options with one account, "cook" (password "pot"), whose one
+// character "Anna" is of that level.
+inline gixgate::GateOptions CookWorld(int level)
+{
+    gixgate::GateAccount cook("pot");
+    cook.characters.push_back({"Anna", "Newbie", level, gixgate::MakeGateLook(1, 2000)});
+    gixgate::GateOptions options;
+    options.accounts = {{"cook", cook}};
+    return options;
+}
+
 inline bool Connect(const gixgate::Gate& gate)
 {
     return CS_Connect("127.0.0.1", gate.Port(), 3000) && testsupport::WaitFor([] {

@@ -1,5 +1,5 @@
-#include "../ui/social/ChatBoxFixture.h"
 #include "DispatcherInput.h"
+#include "GateChatFixture.h"
 #include "GateSession.h"
 
 #include "base/GameConfig.h"
@@ -38,6 +38,8 @@
 
 using gatesession::Connect;
 using gatesession::Dispatch;
+using gatesession::kBob;
+using gatesession::kMe;
 using gatesession::PumpUntil;
 using gixgate::GateMessage;
 using testsupport::ChatTexts;
@@ -45,8 +47,6 @@ using testsupport::ReadLog;
 
 namespace {
 
-constexpr uint32_t kMe = 1;
-constexpr uint32_t kBob = 2;
 constexpr uint32_t kCid = 3;
 constexpr uint32_t kDee = 4;
 
@@ -85,14 +85,11 @@ std::string Sys(int id, const Args&... args)
 // The sample program headless with the chat box, a scene whose main
 // character "Me" (CommID 1, the player's human and the own entry of the
 // group service) stands beside "Bob" (2), and the network interface.
-class GroupMessagesTest : public ChatBoxFixture {
+class GroupMessagesTest : public GateChatFixture {
 protected:
     void SetUp() override
     {
-        ChatBoxFixture::SetUp();
-        g_stBoatMgr.Reset();
-        g_stBoatMgr.SetHuman(m_pMe);
-        g_nOwnCommID = kMe;
+        GateChatFixture::SetUp();
         SetTeamLeaderID(0);
         GUI::CStartMgr::SetIsCanTeam(true);
         CloseSessionsAndInvitations();
@@ -102,12 +99,8 @@ protected:
     void TearDown() override
     {
         CloseSessionsAndInvitations();
-        g_nOwnCommID = 0;
         SetTeamLeaderID(0);
-        g_stBoatMgr.Reset();
-        if (g_pNetIF)
-            CS_Disconnect(0);
-        ChatBoxFixture::TearDown();
+        GateChatFixture::TearDown();
     }
 
     // Another test's gate may have left sessions or invitations behind.
@@ -564,11 +557,7 @@ TEST_F(GroupMessagesTest, AtTheGateLinesComeBackAndATeamWithTheMateFormsAndDisso
 TEST_F(GroupMessagesTest, TheGateSendsTheFriendListWhenPlayBegins)
 {
     using namespace gixgate;
-    GateAccount cook("pot");
-    cook.characters.push_back({"Anna", "Newbie", 9, MakeGateLook(1, 2000)});
-    GateOptions options;
-    options.accounts = {{"cook", cook}};
-    Gate gate(options);
+    Gate gate(gatesession::CookWorld(9));
     ASSERT_TRUE(gatesession::LogInAndBeginPlay(gate, "cook", "pot", "Anna"));
     ASSERT_TRUE(PumpUntil([] { return GUI::CChat::GetTeamMgr() && List(0).Find(kGroupMateID); }));
     EXPECT_TRUE(List(0).Find(kGroupMateID)->IsOnline());

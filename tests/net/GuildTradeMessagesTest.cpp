@@ -1,5 +1,5 @@
-#include "../ui/social/ChatBoxFixture.h"
 #include "DispatcherInput.h"
+#include "GateChatFixture.h"
 #include "GateSession.h"
 
 #include "base/GameConfig.h"
@@ -60,6 +60,8 @@
 
 using gatesession::Connect;
 using gatesession::Dispatch;
+using gatesession::kBob;
+using gatesession::kMe;
 using gatesession::PumpUntil;
 using gixgate::GateMessage;
 using testsupport::ChatTexts;
@@ -69,10 +71,6 @@ namespace {
 
 constexpr uint32_t kOnlineColor = 0xFFFC2F20;
 constexpr uint32_t kOfflineColor = 0xFF000000;
-// The fixture's main character and the player beside him.
-constexpr uint32_t kMe = 1;
-constexpr uint32_t kBob = 2;
-
 struct RosterEntry {
     uint32_t id;
     std::string name;
@@ -121,7 +119,7 @@ GateMessage Trade(uint16_t sub) { return GateMessage(CMD_SC_TRADE).Short(sub); }
 
 std::string Sys(int id) { return Text(id); }
 
-class GuildTradeMessagesTest : public ChatBoxFixture {
+class GuildTradeMessagesTest : public GateChatFixture {
 protected:
     // The program reads the sample tables in their text form: the copied
     // game folder holds no binary images.
@@ -129,10 +127,7 @@ protected:
 
     void SetUp() override
     {
-        ChatBoxFixture::SetUp();
-        g_stBoatMgr.Reset();
-        g_stBoatMgr.SetHuman(m_pMe);
-        g_nOwnCommID = kMe;
+        GateChatFixture::SetUp();
         m_pMe->SetMainType(1);
         // The trade window looks its two characters up among the valid ones.
         m_pBob->SetValid(true);
@@ -141,12 +136,8 @@ protected:
     void TearDown() override
     {
         ForgetGuild();
-        g_nOwnCommID = 0;
-        g_stBoatMgr.Reset();
         GUI::CBoxMgr::CloseAllBox();
-        if (g_pNetIF)
-            CS_Disconnect(0);
-        ChatBoxFixture::TearDown();
+        GateChatFixture::TearDown();
     }
     static void ForgetGuild()
     {
@@ -743,11 +734,7 @@ TEST_F(GuildTradeMessagesTest, AGuildFoundedAtTheGateAppearsInTheListAndIsManage
 TEST_F(GuildTradeMessagesTest, TheGuildRosterArrivesWhenPlayBeginsAndFollowsTheLeader)
 {
     using namespace gixgate;
-    GateAccount cook("pot");
-    cook.characters.push_back({"Anna", "Newbie", 10, MakeGateLook(1, 2000)});
-    GateOptions options;
-    options.accounts = {{"cook", cook}};
-    Gate gate(options);
+    Gate gate(gatesession::CookWorld(10));
     ASSERT_TRUE(gatesession::LogInAndBeginPlay(gate, "cook", "pot", "Anna"));
     ASSERT_TRUE(PumpUntil([] { return GetGuildMemberCount() == 7 && !g_bGuildRosterTransfer; }));
     EXPECT_EQ(GetGuildID(), kGateGuildID);

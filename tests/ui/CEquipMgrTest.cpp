@@ -3,7 +3,7 @@
 // item requests that reach the test gate, whose bag answers them.
 #include "../scene/PlaceCharacter.h"
 #include "../scene/SceneSamples.h"
-#include "GameUIFixture.h"
+#include "WorldUIFixture.h"
 
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
@@ -54,8 +54,6 @@ using testsupport::ReadLog;
 
 namespace {
 
-constexpr int kWorldTemplete = 1;
-constexpr uint32_t kHeroID = 7001;
 constexpr uint32_t kBoatID = 7002;
 constexpr int16_t kSword = 1;
 constexpr int16_t kApple = 2;
@@ -101,32 +99,13 @@ Request ReadRequest(gixgate::GatePacket packet)
     return request;
 }
 
-class CEquipMgrTest : public GameUIFixture {
+class CEquipMgrTest : public WorldUIFixture {
 protected:
     void SetUp() override
     {
         GameUIFixture::SetUp();
-        scenetest::WriteTestMap("bag");
-        ASSERT_TRUE(Start()) << ReadLog("gui");
-        GUI::CFormMgr::I().SetEnabled(true);
-        CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc("bag", 8, 4, 0, 4)));
-        ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kWorldTemplete));
-        m_hero = scenetest::PlaceCharacter(*CGameApp::GetCurScene(), 0, 125, 240, CCharacter::kCtrlPlayer);
-        m_hero->SetWorldID(kHeroID);
-        CGameApp::GetCurScene()->SetMainCha(0);
-        g_stBoatMgr.SetHuman(m_hero);
-        // Laid out as a whole bag update lays it out.
-        ASSERT_TRUE(Bag()->SetContent(6, 7));
-        Bag()->Init();
-        Bag()->Refresh();
+        ASSERT_NO_FATAL_FAILURE(StartWorld("bag"));
         ClearChatLines();
-    }
-    void TearDown() override
-    {
-        if (g_pNetIF)
-            CS_Disconnect(0);
-        g_stBoatMgr.Reset();
-        GameUIFixture::TearDown();
     }
 
     static CGoodsGrid* Bag() { return g_stEquipMgr.GetGoodsGrid(); }
@@ -135,13 +114,6 @@ protected:
     static T* Control(const char* name)
     {
         return dynamic_cast<T*>(ItemForm()->Find(name));
-    }
-    static CItemCommand* Put(CGoodsGrid* grid, int cell, int id, int count = 1)
-    {
-        auto* item = new CItemCommand(GetItemRecordInfo(id));
-        item->GetData().sNum = static_cast<int16_t>(count);
-        EXPECT_TRUE(grid->SetItem(cell, item));
-        return item;
     }
     static int EquippedID(int slot)
     {
@@ -200,11 +172,7 @@ protected:
     {
         m_bag = gixgate::GateBag::Install(m_gate);
         m_bag->SetHuman(kHeroID, 1);
-        ASSERT_TRUE(CS_Connect("127.0.0.1", m_gate.Port(), 3000));
-        ASSERT_TRUE(testsupport::WaitFor([] {
-            g_pNetIF->PeekPacket(0);
-            return g_pNetIF->IsConnected();
-        }));
+        ConnectGate();
     }
     // The item requests the gate read since the last call: a marker request
     // goes out behind them.
@@ -223,11 +191,7 @@ protected:
         }
         return requests;
     }
-    // The sample tables are texts.
-    testsupport::SavedValue<bool> m_binary{g_bBinaryTable, false};
-    CCharacter* m_hero = nullptr;
     uint32_t m_tick = 100000;
-    gixgate::Gate m_gate;
     std::shared_ptr<gixgate::GateBag> m_bag;
 };
 

@@ -4,7 +4,7 @@
 // the slots dragged back to the bag through the shared drop router.
 #include "../scene/PlaceCharacter.h"
 #include "../scene/SceneSamples.h"
-#include "GameUIFixture.h"
+#include "WorldUIFixture.h"
 
 #include "base/GameConfig.h"
 #include "engine/VLRender.h"
@@ -55,10 +55,8 @@ using GUI::CItemCommand;
 
 namespace {
 
-constexpr int kWorldTemplete = 1;
 constexpr uint32_t kPress = 0x01 | 0x08;
 constexpr uint32_t kRelease = 0x10;
-constexpr uint32_t kHeroID = 7001;
 // Sample items.
 constexpr int kSword = 1;
 constexpr int kSpyglass = 3700;
@@ -91,42 +89,24 @@ constexpr const char* kShotVariable = "GIX_FORGE_WINDOWS_SHOT";
 std::string ForgeSlot(int slot) { return "frmNPCforge.cmdForgeItem" + std::to_string(slot); }
 std::string BagCell(int cell) { return "frmItem.grdItem:" + std::to_string(cell); }
 
-class ForgeWindowsTest : public GameUIFixture {
+class ForgeWindowsTest : public WorldUIFixture {
 protected:
     void SetUp() override
     {
         GameUIFixture::SetUp();
-        scenetest::WriteTestMap("forge");
         // The forge scripts of the sample run in the built-in Lua state.
         InitGameSDK();
-        ASSERT_TRUE(Start());
-        GUI::CFormMgr::I().SetEnabled(true);
-        CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc("forge", 8, 4, 0, 4)));
-        ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kWorldTemplete));
-        m_hero = scenetest::PlaceCharacter(*CGameApp::GetCurScene(), 0, 125, 240, CCharacter::kCtrlPlayer);
-        m_hero->SetWorldID(kHeroID);
-        CGameApp::GetCurScene()->SetMainCha(0);
-        g_stBoatMgr.SetHuman(m_hero);
-        ASSERT_TRUE(Bag()->SetContent(6, 7));
-        Bag()->Init();
-        Bag()->Refresh();
+        ASSERT_NO_FATAL_FAILURE(StartWorld("forge"));
         // The gate records the windows' requests and answers none.
         for (uint16_t cmd : {CMD_CS_FORGE_ITEMS, CMD_CS_FORGE_CONFIRM})
             m_gate.OnCommand(cmd, [](gixgate::GatePacket&) { return std::vector<gixgate::GateMessage>{}; });
-        ASSERT_TRUE(CS_Connect("127.0.0.1", m_gate.Port(), 3000));
-        ASSERT_TRUE(testsupport::WaitFor([] {
-            g_pNetIF->PeekPacket(0);
-            return g_pNetIF->IsConnected();
-        }));
+        ConnectGate();
     }
     void TearDown() override
     {
         testsupport::CloseMsgBoxes();
         testsupport::CloseSelectBoxes();
-        if (g_pNetIF)
-            CS_Disconnect(0);
-        g_stBoatMgr.Reset();
-        GameUIFixture::TearDown();
+        WorldUIFixture::TearDown();
     }
 
     static GUI::CGoodsGrid* Bag() { return g_stEquipMgr.GetGoodsGrid(); }
@@ -232,10 +212,6 @@ protected:
         GUI::CItemRow* line = g_stForgeMgr.GetStateList()->GetItems()->GetItem(row);
         return line && line->GetBegin() ? line->GetBegin()->GetString() : "";
     }
-
-    testsupport::SavedValue<bool> m_binary{g_bBinaryTable, false};
-    CCharacter* m_hero = nullptr;
-    gixgate::Gate m_gate;
 };
 
 TEST_F(ForgeWindowsTest, EachForgeSlotTakesItsTypesByMode)

@@ -3,7 +3,7 @@
 // gate.
 #include "../scene/PlaceCharacter.h"
 #include "../scene/SceneSamples.h"
-#include "GameUIFixture.h"
+#include "WorldUIFixture.h"
 
 #include "base/GameConfig.h"
 #include "base/MessageFormat.h"
@@ -45,8 +45,6 @@ using testsupport::ReadLog;
 
 namespace {
 
-constexpr int kWorldTemplete = 1;
-constexpr uint32_t kHeroID = 7001;
 constexpr int16_t kSlash = 1;
 constexpr int16_t kIronSkin = 3;
 constexpr int16_t kMeteor = 4;
@@ -97,44 +95,23 @@ struct Request {
     bool operator==(const Request&) const = default;
 };
 
-class SkillListsTest : public GameUIFixture {
+class SkillListsTest : public WorldUIFixture {
 protected:
     void SetUp() override
     {
         GameUIFixture::SetUp();
-        scenetest::WriteTestMap("skills");
-        ASSERT_TRUE(Start()) << ReadLog("gui");
-        GUI::CFormMgr::I().SetEnabled(true);
-        CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc("skills", 8, 4, 0, 4)));
-        ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kWorldTemplete));
-        m_hero = scenetest::PlaceCharacter(*CGameApp::GetCurScene(), 0, 125, 240, CCharacter::kCtrlPlayer);
-        m_hero->SetWorldID(kHeroID);
-        CGameApp::GetCurScene()->SetMainCha(0);
-        g_stBoatMgr.SetHuman(m_hero);
-        ASSERT_TRUE(BagGrid()->SetContent(6, 7));
-        BagGrid()->Init();
-        BagGrid()->Refresh();
+        ASSERT_NO_FATAL_FAILURE(StartWorld("skills"));
         ClearChatLines();
     }
     void TearDown() override
     {
-        if (g_pNetIF)
-            CS_Disconnect(0);
         g_stEquipMgr.ClearLearnedSkills();
-        g_stBoatMgr.Reset();
-        GameUIFixture::TearDown();
+        WorldUIFixture::TearDown();
     }
 
     static CSkillList* List(int kind) { return g_stEquipMgr.GetSkillList(kind); }
     static GUI::CGoodsGrid* BagGrid() { return g_stEquipMgr.GetGoodsGrid(); }
     static CFastCommand* Slot(int slot) { return g_stEquipMgr.GetFastSlot(slot); }
-    static CItemCommand* Put(GUI::CGoodsGrid* grid, int cell, int id)
-    {
-        auto* item = new CItemCommand(GetItemRecordInfo(id));
-        item->GetData().sNum = 1;
-        EXPECT_TRUE(grid->SetItem(cell, item));
-        return item;
-    }
     // The sample bag: Slash and Meteor in lstSkill, Iron Skin in lstSkillW,
     // Sea Legs in lstSkillS.
     void FillLists()
@@ -156,14 +133,6 @@ protected:
         list->MouseRun(x, y, kLeftPress);
     }
 
-    void Connect()
-    {
-        ASSERT_TRUE(CS_Connect("127.0.0.1", m_gate.Port(), 3000));
-        ASSERT_TRUE(testsupport::WaitFor([] {
-            g_pNetIF->PeekPacket(0);
-            return g_pNetIF->IsConnected();
-        }));
-    }
     // The character actions the gate read since the last call: a marker
     // goes out behind them.
     std::vector<Request> Sent()
@@ -200,10 +169,6 @@ protected:
             }
         return upgrades;
     }
-
-    testsupport::SavedValue<bool> m_binary{g_bBinaryTable, false};
-    CCharacter* m_hero = nullptr;
-    gixgate::Gate m_gate;
 };
 
 Request Shortcut(int slot, int type, int gridId) { return {kActionShortcut, {slot, type, gridId}}; }
@@ -268,7 +233,7 @@ TEST_F(SkillListsTest, ABagOfAnotherCharacterOrOfAnUnknownKindChangesNothing)
 
 TEST_F(SkillListsTest, UpgradesLeaveOnlyWhileTheListsPointsAreAboveZero)
 {
-    Connect();
+    ConnectGate();
     g_stEquipMgr.UpdateSkillBag(kHeroID, Bag(0, {{kMeteor, 1}, {kIronSkin, 1}, {kSeaLegs, 1}}));
     g_stEquipMgr.GetSkillList(CEquipMgr::kListSkill)->GetForm()->Show();
     m_hero->GetChaAttr().Set(4, kJobMeteor);
@@ -299,7 +264,7 @@ TEST_F(SkillListsTest, UpgradesLeaveOnlyWhileTheListsPointsAreAboveZero)
 
 TEST_F(SkillListsTest, PageKeysWrapAndFunctionKeysUseTheShownPagesSlots)
 {
-    Connect();
+    ConnectGate();
     EXPECT_EQ(g_stEquipMgr.GetFastPage(), 0);
     ASSERT_NE(Slot(14), nullptr);
     EXPECT_TRUE(Slot(3)->GetIsShow());
@@ -334,7 +299,7 @@ TEST_F(SkillListsTest, PageKeysWrapAndFunctionKeysUseTheShownPagesSlots)
 
 TEST_F(SkillListsTest, DropsLinkAndReportTheSlotsNewEntry)
 {
-    Connect();
+    ConnectGate();
     FillLists();
     CItemCommand* apple = Put(BagGrid(), 4, kApple);
     CSkillCommand* iron = List(CEquipMgr::kListSkillW)->FindCommand(kIronSkin);
@@ -364,7 +329,7 @@ TEST_F(SkillListsTest, DropsLinkAndReportTheSlotsNewEntry)
 
 TEST_F(SkillListsTest, ANeverCastSkillAndGoodsOfOtherGridsAreRefused)
 {
-    Connect();
+    ConnectGate();
     FillLists();
     CSkillCommand* meteor = List(CEquipMgr::kListSkill)->FindCommand(kMeteor);
     const testsupport::SavedValue<int8_t> passive(meteor->GetSkillRecord()->chCol9, int8_t{2});
@@ -383,7 +348,7 @@ TEST_F(SkillListsTest, ANeverCastSkillAndGoodsOfOtherGridsAreRefused)
 
 TEST_F(SkillListsTest, TheServersTableLinksWhatItNamesAndASyncAfterItSendsNothing)
 {
-    Connect();
+    ConnectGate();
     FillLists();
     CItemCommand* apple = Put(BagGrid(), 2, kApple);
     Slot(9)->SetCommand(apple);

@@ -1,0 +1,60 @@
+#include "WorldUIFixture.h"
+
+#include "../scene/PlaceCharacter.h"
+#include "../scene/SceneSamples.h"
+
+#include "gui/controls/CGoodsGrid.h"
+#include "gui/controls/CItemCommand.h"
+#include "gui/core/CFormMgr.h"
+#include "net/ActionRequests.h"
+#include "net/NetIF.h"
+#include "scene/CGameScene.h"
+#include "tables/CItemRecordSet.h"
+#include "ui/CBoatMgr.h"
+#include "ui/CEquipMgr.h"
+#include "world/CCharacter.h"
+
+#include "support/ScopedLogDir.h"
+#include "support/WaitFor.h"
+
+void WorldUIFixture::StartWorld(const char* map)
+{
+    scenetest::WriteTestMap(map);
+    ASSERT_TRUE(Start()) << testsupport::ReadLog("gui");
+    GUI::CFormMgr::I().SetEnabled(true);
+    CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc(map, 8, 4, 0, 4)));
+    ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kWorldTemplete));
+    m_hero = scenetest::PlaceCharacter(*CGameApp::GetCurScene(), 0, 125, 240, CCharacter::kCtrlPlayer);
+    m_hero->SetWorldID(kHeroID);
+    CGameApp::GetCurScene()->SetMainCha(0);
+    g_stBoatMgr.SetHuman(m_hero);
+    GUI::CGoodsGrid* bag = g_stEquipMgr.GetGoodsGrid();
+    ASSERT_TRUE(bag->SetContent(6, 7));
+    bag->Init();
+    bag->Refresh();
+}
+
+void WorldUIFixture::TearDown()
+{
+    if (g_pNetIF)
+        CS_Disconnect(0);
+    g_stBoatMgr.Reset();
+    GameUIFixture::TearDown();
+}
+
+void WorldUIFixture::ConnectGate()
+{
+    ASSERT_TRUE(CS_Connect("127.0.0.1", m_gate.Port(), 3000));
+    ASSERT_TRUE(testsupport::WaitFor([] {
+        g_pNetIF->PeekPacket(0);
+        return g_pNetIF->IsConnected();
+    }));
+}
+
+GUI::CItemCommand* WorldUIFixture::Put(GUI::CGoodsGrid* grid, int cell, int id, int count)
+{
+    auto* item = new GUI::CItemCommand(GetItemRecordInfo(id));
+    item->GetData().sNum = static_cast<int16_t>(count);
+    EXPECT_TRUE(grid->SetItem(cell, item));
+    return item;
+}
