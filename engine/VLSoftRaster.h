@@ -20,6 +20,7 @@
 // Main thread only.
 #include "engine/VLD3DTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -72,6 +73,8 @@ public:
     void ClearViewport(uint32_t flags, uint32_t argb, float z);
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
+    // The depth kept for a pixel of the screen.
+    float GetDepth(int x, int y) const { return m_depth[std::size_t(y) * std::size_t(m_width) + std::size_t(x)]; }
 
     // CULL_CCW drops triangles whose corners run counter-clockwise on the
     // screen, CULL_CW clockwise ones.

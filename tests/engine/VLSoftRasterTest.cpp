@@ -1,0 +1,238 @@
+// The software screen's pixels and depths for a fixed set of primitives in
+// every raster state, reduced to one hash per screen format. The hashes were
+// taken from the drawing as it stands; a faster drawing must keep every
+// pixel and every depth, so any change to them fails here.
+#include "engine/VLSoftRaster.h"
+#include "engine/VLTexture.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace Vexlor;
+
+namespace {
+
+constexpr int kWidth = 97;
+constexpr int kHeight = 71;
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+SurfacePtr MakeScreen(int bitsPerPixel)
+{
+    switch (bitsPerPixel) {
+    case 16: return SurfacePtr(SDL_CreateRGBSurface(SDL_SWSURFACE, kWidth, kHeight, 16, 0xf800, 0x07e0, 0x001f, 0));
+    case 24:
+        return SurfacePtr(SDL_CreateRGBSurface(SDL_SWSURFACE, kWidth, kHeight, 24, 0xff0000, 0x00ff00, 0x0000ff, 0));
+    default:
+        return SurfacePtr(
+            SDL_CreateRGBSurface(SDL_SWSURFACE, kWidth, kHeight, 32, 0x00ff0000, 0x0000ff00, 0x000000ff, 0));
+    }
+}
+
+// An 8 x 4 picture of distinct colours, as a file in memory.
+bool LoadCheckerTexture(VLTexture& texture)
+{
+    SurfacePtr picture(SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 4, 24, 0xff0000, 0x00ff00, 0x0000ff, 0));
+    if (!picture)
+        return false;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            auto* at = static_cast<uint8_t*>(picture->pixels) + y * picture->pitch + x * 3;
+            at[0] = uint8_t(x * 31 + y * 7);
+            at[1] = uint8_t(255 - x * 17);
+            at[2] = uint8_t(y * 60 + 13);
+        }
+    std::vector<uint8_t> file(4096);
+    SDL_RWops* rw = SDL_RWFromMem(file.data(), int(file.size()));
+    if (!rw || SDL_SaveBMP_RW(picture.get(), rw, 0) != 0)
+        return false;
+    file.resize(size_t(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    return texture.LoadMemory(file.data(), file.size(), "checker.bmp");
+}
+
+// A fixed stream of numbers, the same on every run.
+class Numbers {
+public:
+    uint32_t Next()
+    {
+        m_state = m_state * 1664525u + 1013904223u;
+        return m_state >> 8;
+    }
+    float Between(float low, float high) { return low + (high - low) * float(Next() % 10001) / 10000.0f; }
+
+private:
+    uint32_t m_state = 12345u;
+};
+
+VLClipVertex RandomVertex(Numbers& numbers)
+{
+    VLClipVertex v;
+    v.w = numbers.Between(0.4f, 3.0f);
+    // Mostly on the screen, some beyond its edges and beyond the depth
+    // planes, a few behind the eye.
+    v.x = numbers.Between(-1.4f, 1.4f) * v.w;
+    v.y = numbers.Between(-1.4f, 1.4f) * v.w;
+    v.z = numbers.Between(-0.15f, 1.15f) * v.w;
+    if (numbers.Next() % 23 == 0)
+        v.w = -v.w;
+    v.colour = numbers.Next() | (numbers.Next() << 24);
+    v.u = numbers.Between(-1.5f, 2.5f);
+    v.v = numbers.Between(-1.5f, 2.5f);
+    return v;
+}
+
+// Every depth test, blend pair, fill and cull mode and texture choice.
+std::vector<VLRasterState> AllStates(const VLTexture* texture)
+{
+    std::vector<VLRasterState> states;
+    const uint32_t blends[][2] = {
+        {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA}, {D3DBLEND_ONE, D3DBLEND_ONE},
+        {D3DBLEND_SRCCOLOR, D3DBLEND_INVSRCCOLOR}, {D3DBLEND_DESTCOLOR, D3DBLEND_ZERO},
+        {D3DBLEND_INVDESTCOLOR, D3DBLEND_DESTALPHA}, {D3DBLEND_ZERO, D3DBLEND_INVDESTALPHA},
+    };
+    for (uint32_t func = D3DCMP_NEVER; func <= D3DCMP_ALWAYS; ++func)
+        for (int flags = 0; flags < 4; ++flags) {
+            VLRasterState state;
+            state.zFunc = func;
+            state.zTest = (flags & 1) != 0;
+            state.zWrite = (flags & 2) != 0;
+            states.push_back(state);
+        }
+    for (const auto& pair : blends)
+        for (bool zWrite : {false, true}) {
+            VLRasterState state;
+            state.blend = true;
+            state.srcBlend = pair[0];
+            state.destBlend = pair[1];
+            state.zWrite = zWrite;
+            states.push_back(state);
+        }
+    for (uint32_t fill : {D3DFILL_POINT, D3DFILL_WIREFRAME})
+        for (bool blend : {false, true}) {
+            VLRasterState state;
+            state.fillMode = fill;
+            state.blend = blend;
+            states.push_back(state);
+        }
+    for (uint32_t cull : {D3DCULL_CW, D3DCULL_CCW}) {
+        VLRasterState state;
+        state.cullMode = cull;
+        states.push_back(state);
+    }
+    for (int flags = 0; flags < 32; ++flags) {
+        VLRasterState state;
+        state.texture = texture;
+        state.textureColour = (flags & 1) != 0;
+        state.textureAlpha = (flags & 2) != 0;
+        state.clampU = (flags & 4) != 0;
+        state.clampV = (flags & 8) != 0;
+        state.blend = (flags & 16) != 0;
+        states.push_back(state);
+    }
+    return states;
+}
+
+class Fnv {
+public:
+    void Add(const void* data, size_t size)
+    {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < size; ++i)
+            m_hash = (m_hash ^ bytes[i]) * 1099511628211ull;
+    }
+    uint64_t Get() const { return m_hash; }
+
+private:
+    uint64_t m_hash = 14695981039346656037ull;
+};
+
+void AddScreen(Fnv& hash, const SDL_Surface& screen, const VLSoftRaster& raster)
+{
+    for (int y = 0; y < screen.h; ++y) {
+        hash.Add(static_cast<const uint8_t*>(screen.pixels) + y * screen.pitch,
+                 size_t(screen.w) * screen.format->BytesPerPixel);
+        for (int x = 0; x < screen.w; ++x) {
+            const float depth = raster.GetDepth(x, y);
+            hash.Add(&depth, sizeof depth);
+        }
+    }
+}
+
+// Each state draws triangles, lines and points from the stream over what
+// the states before it left, on the whole screen and in a viewport; the
+// hash takes the screen and the depths after each state.
+uint64_t DrawEverything(int bitsPerPixel)
+{
+    SurfacePtr screen = MakeScreen(bitsPerPixel);
+    VLTexture texture;
+    if (!screen || !LoadCheckerTexture(texture))
+        return 0;
+    VLSoftRaster raster;
+    raster.SetTarget(screen.get());
+    raster.ClearViewport(D3DCLEAR_TARGET, 0xff204060u, 1.0f);
+    D3DVIEWPORT8 inner;
+    inner.X = 9;
+    inner.Y = 5;
+    inner.Width = 61;
+    inner.Height = 43;
+    inner.MinZ = 0.25f;
+    inner.MaxZ = 0.75f;
+    const D3DVIEWPORT8 whole = raster.GetViewport();
+    Numbers numbers;
+    Fnv hash;
+    int round = 0;
+    for (const VLRasterState& state : AllStates(&texture)) {
+        raster.SetViewport(++round % 3 == 0 ? inner : whole);
+        if (round % 7 == 0)
+            raster.ClearViewport(D3DCLEAR_ZBUFFER | D3DCLEAR_TARGET, numbers.Next(), numbers.Between(0.3f, 1.0f));
+        for (int i = 0; i < 12; ++i) {
+            const VLClipVertex a = RandomVertex(numbers);
+            const VLClipVertex b = RandomVertex(numbers);
+            const VLClipVertex c = RandomVertex(numbers);
+            raster.DrawTriangle(a, b, c, state);
+        }
+        // Two triangles sharing an edge, and a thin sliver.
+        VLClipVertex quad[4];
+        for (VLClipVertex& v : quad)
+            v = RandomVertex(numbers);
+        raster.DrawTriangle(quad[0], quad[1], quad[2], state);
+        raster.DrawTriangle(quad[0], quad[2], quad[3], state);
+        quad[0].colour = numbers.Next();
+        raster.DrawTriangle(quad[0], quad[1], quad[2], state);
+        VLClipVertex sliver = quad[1];
+        sliver.x += 0.01f;
+        raster.DrawTriangle(quad[0], quad[1], sliver, state);
+        for (int i = 0; i < 8; ++i)
+            raster.DrawLine(RandomVertex(numbers), RandomVertex(numbers), state);
+        for (int i = 0; i < 8; ++i)
+            raster.DrawPoint(RandomVertex(numbers), state);
+        AddScreen(hash, *screen, raster);
+    }
+    return hash.Get();
+}
+
+// The hashes of the drawing as it was recorded before its spans and lines
+// were made faster.
+TEST(VLSoftRaster, DrawsTheRecordedPixelsAndDepthsOnEveryScreenFormat)
+{
+    const struct {
+        int bitsPerPixel;
+        uint64_t hash;
+    } cases[] = {
+        {32, 0xaac33f4ebf741e4full},
+        {24, 0x3fb25e227a060afdull},
+        {16, 0xe9b27ca29bffb1a1ull},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DrawEverything(c.bitsPerPixel), c.hash) << "screen of " << c.bitsPerPixel << " bits";
+}
+
+} // namespace
