@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 namespace Vexlor {
 namespace {
@@ -146,29 +148,167 @@ int EndBefore(double t, bool inclusive, int limit)
     return int(std::clamp(x, -1.0, double(limit) + 1.0));
 }
 
-// One row of an opaque span with the depth test "less or equal"; each
-// test and choice is made once for the span, not once a pixel.
-void FillOpaqueSpan(float* depth, uint32_t* pixels, int count, float z, float stepZ, bool zTest, bool zWrite,
-                    uint32_t colour)
-{
-    if (!zTest) {
-        std::fill_n(pixels, count, colour);
-        if (zWrite)
-            for (int i = 0; i < count; ++i, z += stepZ)
-                depth[i] = z;
-        return;
+// One row of an opaque span: its pixels and depths from the first covered
+// one, how many, and the depth at the first.
+struct OpaqueRow {
+    float* depth;
+    uint32_t* pixels;
+    int count;
+    float z;
+};
+
+// The rows of one triangle, a few at a time. Along a row each depth is the
+// one before plus the step, rounded to a float after every addition; the
+// additions of the rows of a batch are made side by side, each exactly as
+// one row alone makes them, and the depth tests then run over whole runs.
+class OpaqueRows {
+public:
+    static constexpr int kBatch = 4;
+
+    OpaqueRows(float stepZ, bool zTest, bool zWrite, uint32_t colour)
+        : m_stepZ(stepZ), m_zTest(zTest), m_zWrite(zWrite), m_colour(colour)
+    {
     }
-    if (zWrite) {
-        for (int i = 0; i < count; ++i, z += stepZ)
-            if (z <= depth[i]) {
-                depth[i] = z;
+    ~OpaqueRows() { Flush(); }
+    OpaqueRows(const OpaqueRows&) = delete;
+    OpaqueRows& operator=(const OpaqueRows&) = delete;
+
+    void Add(const OpaqueRow& row)
+    {
+        m_rows[m_count++] = row;
+        if (m_count == kBatch)
+            Flush();
+    }
+
+    void Flush()
+    {
+        if (m_count == 0)
+            return;
+        if (!m_zTest && !m_zWrite) {
+            for (int r = 0; r < m_count; ++r)
+                std::fill_n(m_rows[r].pixels, m_rows[r].count, m_colour);
+            m_count = 0;
+            return;
+        }
+        int longest = 0;
+        for (int r = 0; r < m_count; ++r)
+            longest = std::max(longest, m_rows[r].count);
+        Lanes z = {};
+        for (int r = 0; r < m_count; ++r)
+            z[r] = m_rows[r].z;
+        const Lanes step = {m_stepZ, m_stepZ, m_stepZ, m_stepZ};
+        for (int from = 0; from < longest; from += kChunk) {
+            const int length = std::min(kChunk, longest - from);
+            for (int i = 0; i < length; ++i, z += step)
+                for (int r = 0; r < kBatch; ++r)
+                    m_depths[r][i] = z[r];
+            for (int r = 0; r < m_count; ++r) {
+                const OpaqueRow& row = m_rows[r];
+                const int count = std::min(length, row.count - from);
+                if (count > 0)
+                    _Fill(m_depths[r], row.depth + from, row.pixels + from, count);
+            }
+        }
+        m_count = 0;
+    }
+
+private:
+    using Lanes = float __attribute__((vector_size(kBatch * sizeof(float))));
+    using Words = uint32_t __attribute__((vector_size(kBatch * sizeof(uint32_t))));
+    static constexpr int kChunk = 256;
+
+    // Four pixels at a time without a branch, then the rest one by one:
+    // each pixel passes or keeps what it had, as the test alone decides.
+    void _Fill(const float* z, float* depth, uint32_t* pixels, int count) const
+    {
+        const uint32_t colour = m_colour;
+        if (!m_zTest) {
+            std::fill_n(pixels, count, colour);
+            std::copy_n(z, count, depth);
+            return;
+        }
+        const Words colours = {colour, colour, colour, colour};
+        int i = 0;
+        for (; i + kBatch <= count; i += kBatch) {
+            const Lanes near = Load<Lanes>(z + i);
+            const Lanes stored = Load<Lanes>(depth + i);
+            const Words passes = reinterpret_cast<Words>(near <= stored);
+            Store(pixels + i, (colours & passes) | (Load<Words>(pixels + i) & ~passes));
+            if (m_zWrite)
+                Store(depth + i, reinterpret_cast<Lanes>((reinterpret_cast<Words>(near) & passes) |
+                                                         (reinterpret_cast<Words>(stored) & ~passes)));
+        }
+        for (; i < count; ++i)
+            if (z[i] <= depth[i]) {
+                if (m_zWrite)
+                    depth[i] = z[i];
                 pixels[i] = colour;
             }
+    }
+
+    template <typename Vector, typename Value>
+    static Vector Load(const Value* at)
+    {
+        Vector v;
+        std::memcpy(&v, at, sizeof v);
+        return v;
+    }
+    template <typename Vector, typename Value>
+    static void Store(Value* at, const Vector& v)
+    {
+        std::memcpy(at, &v, sizeof v);
+    }
+
+    float m_stepZ;
+    bool m_zTest;
+    bool m_zWrite;
+    uint32_t m_colour;
+    OpaqueRow m_rows[kBatch] = {};
+    int m_count = 0;
+    float m_depths[kBatch][kChunk];
+};
+
+// A line on the screen from its first end, stepped along its longer axis.
+struct LineSteps {
+    double x0, y0, z0;
+    double dx, dy, dz;
+    int steps;
+};
+
+// A 4-byte screen with its depths and the viewport's bounds.
+struct LineTarget {
+    uint8_t* pixels;
+    int pitch;
+    float* depth;
+    int width;
+    int left, top, right, bottom;
+};
+
+// Each pixel of the line inside the viewport with its depth, in order from
+// the first end; the pixel is the one a single point there takes.
+template <typename Visit>
+void StepLine(const LineSteps& line, const LineTarget& target, Visit visit)
+{
+    // The bounds are whole numbers, so a point lies on a pixel inside them
+    // when it lies inside them itself; there its pixel is its whole part.
+    const double left = target.left, top = target.top, right = target.right, bottom = target.bottom;
+    const auto step = [&](double s) {
+        const double px = line.x0 + s * line.dx;
+        const double py = line.y0 + s * line.dy;
+        if (!(px >= left && py >= top && px < right && py < bottom))
+            return;
+        const int x = int(px);
+        const int y = int(py);
+        visit(float(line.z0 + s * line.dz), target.depth[size_t(y) * size_t(target.width) + size_t(x)],
+              reinterpret_cast<uint32_t*>(target.pixels + ptrdiff_t(y) * target.pitch)[x]);
+    };
+    if (line.steps <= 0) {
+        step(0.0);
         return;
     }
-    for (int i = 0; i < count; ++i, z += stepZ)
-        if (z <= depth[i])
-            pixels[i] = colour;
+    const double steps = line.steps;
+    for (int i = 0; i <= line.steps; ++i)
+        step(double(i) / steps);
 }
 
 } // namespace
@@ -178,6 +318,10 @@ void VLSoftRaster::SetTarget(SDL_Surface* screen)
     m_screen = screen;
     m_width = screen ? screen->w : 0;
     m_height = screen ? screen->h : 0;
+    const SDL_PixelFormat* format = screen ? screen->format : nullptr;
+    m_byteChannels = format && !format->palette && format->BytesPerPixel == 4 && format->Rloss == 0 &&
+                     format->Gloss == 0 && format->Bloss == 0;
+    m_black = format ? SDL_MapRGB(screen->format, 0, 0, 0) : 0;
     D3DVIEWPORT8 whole;
     whole.Width = uint32_t(m_width);
     whole.Height = uint32_t(m_height);
@@ -352,6 +496,7 @@ void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex 
 
     const bool fast = !state.texture && !state.blend && m_screen->format->BytesPerPixel == 4 &&
                       state.zFunc == D3DCMP_LESSEQUAL;
+    OpaqueRows opaque(float(dzdx), state.zTest, state.zWrite, ink.mapped);
     const bool blendSpans = !state.texture && state.blend && m_screen->format->BytesPerPixel == 4;
 
     for (int y = rowFirst; y < rowEnd; ++y) {
@@ -374,13 +519,17 @@ void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex 
         float* depth = m_depth.data() + size_t(y) * size_t(m_width);
         uint8_t* row = static_cast<uint8_t*>(m_screen->pixels) + y * m_screen->pitch;
         if (fast) {
-            FillOpaqueSpan(depth + first, reinterpret_cast<uint32_t*>(row) + first, end - first, z, stepZ,
-                           state.zTest, state.zWrite, ink.mapped);
+            opaque.Add({depth + first, reinterpret_cast<uint32_t*>(row) + first, end - first, z});
             continue;
         }
         if (blendSpans) {
             // The same pixels as _Plot, without its per-pixel look-ups.
             uint32_t* pixels = reinterpret_cast<uint32_t*>(row);
+            if (!state.zTest && !state.zWrite) {
+                for (int x = first; x < end; ++x)
+                    pixels[x] = _BlendPixel(pixels[x], ink, state);
+                continue;
+            }
             for (int x = first; x < end; ++x, z += stepZ) {
                 if (state.zTest && !DepthPasses(state.zFunc, z, depth[x]))
                     continue;
@@ -492,24 +641,28 @@ void VLSoftRaster::_DrawScreenLine(ScreenVertex a, ScreenVertex b, Ink& ink, con
         return;
     }
     // A 4-byte screen: the same pixels as _Plot, reached without its
-    // per-pixel look-ups.
-    auto* pixels = static_cast<uint8_t*>(m_screen->pixels);
-    const int pitch = m_screen->pitch;
-    for (int i = 0; i <= steps; ++i) {
-        const double s = steps > 0 ? double(i) / steps : 0.0;
-        const int x = int(std::floor(x0 + s * dx));
-        const int y = int(std::floor(y0 + s * dy));
-        if (x < m_left || y < m_top || x >= m_right || y >= m_bottom)
-            continue;
-        const float z = float(z0 + s * dz);
-        float& stored = m_depth[size_t(y) * size_t(m_width) + size_t(x)];
+    // per-pixel look-ups; the common opaque "less or equal" line has a loop
+    // of its own.
+    const LineSteps line{x0, y0, z0, dx, dy, dz, steps};
+    const LineTarget target{static_cast<uint8_t*>(m_screen->pixels), m_screen->pitch, m_depth.data(), m_width,
+                            m_left, m_top, m_right, m_bottom};
+    if (!state.blend && state.zTest && state.zFunc == D3DCMP_LESSEQUAL) {
+        StepLine(line, target, [&](float z, float& stored, uint32_t& pixel) {
+            if (z <= stored) {
+                if (state.zWrite)
+                    stored = z;
+                pixel = ink.mapped;
+            }
+        });
+        return;
+    }
+    StepLine(line, target, [&](float z, float& stored, uint32_t& pixel) {
         if (state.zTest && !DepthPasses(state.zFunc, z, stored))
-            continue;
+            return;
         if (state.zWrite)
             stored = z;
-        uint32_t& pixel = reinterpret_cast<uint32_t*>(pixels + ptrdiff_t(y) * pitch)[x];
         pixel = state.blend ? _BlendPixel(pixel, ink, state) : ink.mapped;
-    }
+    });
 }
 
 void VLSoftRaster::_Plot(int x, int y, float z, Ink& ink, const VLRasterState& state)
@@ -526,18 +679,52 @@ void VLSoftRaster::_Plot(int x, int y, float z, Ink& ink, const VLRasterState& s
     WritePixel(at, bytes, state.blend ? _BlendPixel(ReadPixel(at, bytes), ink, state) : ink.mapped);
 }
 
-uint32_t VLSoftRaster::_BlendPixel(uint32_t below, Ink& ink, const VLRasterState& state) const
+uint32_t VLSoftRaster::_BlendPixel(uint32_t below, Ink& ink, const VLRasterState& state)
 {
     if (ink.remembered && below == ink.lastBelow)
         return ink.lastResult;
     const SDL_PixelFormat* format = m_screen->format;
+    ink.remembered = true;
+    ink.lastBelow = below;
+    if (m_byteChannels) {
+        ink.lastResult = _BlendByTable(below, ink.colour, state);
+        return ink.lastResult;
+    }
     uint8_t r, g, b;
     SDL_GetRGB(below, m_screen->format, &r, &g, &b);
     const uint32_t colour = _Blend(0xff000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b, ink.colour, state);
-    ink.remembered = true;
-    ink.lastBelow = below;
     ink.lastResult = SDL_MapRGB(format, uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour));
     return ink.lastResult;
+}
+
+// The same result as reading the pixel's channels, blending them and mapping
+// the blend back, on a screen of 8-bit channels.
+uint32_t VLSoftRaster::_BlendByTable(uint32_t below, uint32_t colour, const VLRasterState& state)
+{
+    BlendTable& table = m_blendTable;
+    if (!table.valid || table.colour != colour || table.srcBlend != state.srcBlend ||
+        table.destBlend != state.destBlend) {
+        table.valid = true;
+        table.colour = colour;
+        table.srcBlend = state.srcBlend;
+        table.destBlend = state.destBlend;
+        std::fill(std::begin(table.known), std::end(table.known), false);
+    }
+    const SDL_PixelFormat& format = *m_screen->format;
+    const uint32_t channels[3] = {below >> format.Rshift & 0xff, below >> format.Gshift & 0xff,
+                                  below >> format.Bshift & 0xff};
+    const int shifts[3] = {16, 8, 0};
+    const uint8_t outShifts[3] = {format.Rshift, format.Gshift, format.Bshift};
+    uint32_t mapped = m_black;
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t byte = channels[i];
+        if (!table.known[byte]) {
+            table.known[byte] = true;
+            table.result[byte] = _Blend(0xff000000u | byte << 16 | byte << 8 | byte, colour, state);
+        }
+        mapped |= (table.result[byte] >> shifts[i] & 0xff) << outShifts[i];
+    }
+    return mapped;
 }
 
 uint32_t VLSoftRaster::_Blend(uint32_t below, uint32_t colour, const VLRasterState& state) const

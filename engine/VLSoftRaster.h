@@ -103,6 +103,20 @@ private:
         uint32_t lastResult = 0;
     };
 
+    // What one blend makes of every screen byte below it, for one colour
+    // and blend pair: each channel of the result depends only on the same
+    // channel below, so one blend of a grey fills the entry of that byte for
+    // all three channels. Filled as bytes are met; kept while primitives of
+    // the same colour and blend follow each other.
+    struct BlendTable {
+        uint32_t colour = 0;
+        uint32_t srcBlend = 0;
+        uint32_t destBlend = 0;
+        bool valid = false;
+        bool known[256] = {};
+        uint32_t result[256] = {};
+    };
+
     bool _Begin();
     void _End();
     bool _Project(const VLClipVertex& v, ScreenVertex* out) const;
@@ -112,14 +126,20 @@ private:
     void _DrawScreenLine(ScreenVertex a, ScreenVertex b, Ink& ink, const VLRasterState& state);
     void _Plot(int x, int y, float z, Ink& ink, const VLRasterState& state);
     void _PlotTexel(int x, int y, float z, float u, float v, const Ink& ink, const VLRasterState& state);
-    uint32_t _BlendPixel(uint32_t below, Ink& ink, const VLRasterState& state) const;
+    uint32_t _BlendPixel(uint32_t below, Ink& ink, const VLRasterState& state);
     uint32_t _Blend(uint32_t below, uint32_t colour, const VLRasterState& state) const;
+    uint32_t _BlendByTable(uint32_t below, uint32_t colour, const VLRasterState& state);
 
     SDL_Surface* m_screen = nullptr;
     int m_width = 0;
     int m_height = 0;
     std::vector<float> m_depth;
     bool m_locked = false;
+    // The screen keeps 8 bits a channel without a palette: its channels are
+    // read and written by shifts, and blends go through m_blendTable.
+    bool m_byteChannels = false;
+    uint32_t m_black = 0;
+    BlendTable m_blendTable;
     D3DVIEWPORT8 m_viewport;
     // The viewport's pixel bounds, right and bottom exclusive.
     int m_left = 0;

@@ -16,23 +16,21 @@ using namespace Vexlor;
 
 namespace {
 
-constexpr int kWidth = 97;
-constexpr int kHeight = 71;
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-SurfacePtr MakeScreen(int bitsPerPixel)
+SurfacePtr MakeScreen(int bitsPerPixel, int width, int height)
 {
     switch (bitsPerPixel) {
-    case 16: return SurfacePtr(SDL_CreateRGBSurface(SDL_SWSURFACE, kWidth, kHeight, 16, 0xf800, 0x07e0, 0x001f, 0));
+    case 16: return SurfacePtr(SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 16, 0xf800, 0x07e0, 0x001f, 0));
     case 24:
-        return SurfacePtr(SDL_CreateRGBSurface(SDL_SWSURFACE, kWidth, kHeight, 24, 0xff0000, 0x00ff00, 0x0000ff, 0));
+        return SurfacePtr(SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 24, 0xff0000, 0x00ff00, 0x0000ff, 0));
     default:
         return SurfacePtr(
-            SDL_CreateRGBSurface(SDL_SWSURFACE, kWidth, kHeight, 32, 0x00ff0000, 0x0000ff00, 0x000000ff, 0));
+            SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x00ff0000, 0x0000ff00, 0x000000ff, 0));
     }
 }
 
@@ -169,22 +167,16 @@ void AddScreen(Fnv& hash, const SDL_Surface& screen, const VLSoftRaster& raster)
 // Each state draws triangles, lines and points from the stream over what
 // the states before it left, on the whole screen and in a viewport; the
 // hash takes the screen and the depths after each state.
-uint64_t DrawEverything(int bitsPerPixel)
+uint64_t DrawEverything(int bitsPerPixel, int width, int height)
 {
-    SurfacePtr screen = MakeScreen(bitsPerPixel);
+    SurfacePtr screen = MakeScreen(bitsPerPixel, width, height);
     VLTexture texture;
     if (!screen || !LoadCheckerTexture(texture))
         return 0;
     VLSoftRaster raster;
     raster.SetTarget(screen.get());
     raster.ClearViewport(D3DCLEAR_TARGET, 0xff204060u, 1.0f);
-    D3DVIEWPORT8 inner;
-    inner.X = 9;
-    inner.Y = 5;
-    inner.Width = 61;
-    inner.Height = 43;
-    inner.MinZ = 0.25f;
-    inner.MaxZ = 0.75f;
+    const D3DVIEWPORT8 inner{9, 5, 61, 43, 0.25f, 0.75f};
     const D3DVIEWPORT8 whole = raster.GetViewport();
     Numbers numbers;
     Fnv hash;
@@ -223,16 +215,21 @@ uint64_t DrawEverything(int bitsPerPixel)
 // were made faster.
 TEST(VLSoftRaster, DrawsTheRecordedPixelsAndDepthsOnEveryScreenFormat)
 {
+    // The wide screen has rows longer than the spans' runs of 256 pixels.
     const struct {
         int bitsPerPixel;
+        int width;
+        int height;
         uint64_t hash;
     } cases[] = {
-        {32, 0xaac33f4ebf741e4full},
-        {24, 0x3fb25e227a060afdull},
-        {16, 0xe9b27ca29bffb1a1ull},
+        {32, 97, 71, 0xaac33f4ebf741e4full},
+        {24, 97, 71, 0x3fb25e227a060afdull},
+        {16, 97, 71, 0xe9b27ca29bffb1a1ull},
+        {32, 601, 67, 0x4841bf497c348b8full},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DrawEverything(c.bitsPerPixel), c.hash) << "screen of " << c.bitsPerPixel << " bits";
+        EXPECT_EQ(DrawEverything(c.bitsPerPixel, c.width, c.height), c.hash)
+            << "screen of " << c.bitsPerPixel << " bits, " << c.width << " wide";
 }
 
 } // namespace
