@@ -128,8 +128,9 @@ quit
 
 // In the world with the sample account's character: "Bye" on the welcome
 // page, then the say line: the trigger of the gate's message box, whose "OK"
-// closes it, and the trigger of the sailor's expression; then the mouse on
-// the sailor shows his name line with his motto and his guild line.
+// closes it, and the trigger of the sailor's expression; the sailor's booth
+// frame shows all along; then the mouse on the sailor shows his name line
+// with his title and motto, and his guild line.
 const std::string kServerTexts = kLogin + R"(wait 20
 click 200 420
 wait 10
@@ -170,6 +171,21 @@ int PixelsApartIn(const testsupport::BmpImage& a, const testsupport::BmpImage& b
         for (int x = left; x < right; ++x)
             apart += a.At(x, y) != b.At(x, y) ? 1 : 0;
     return apart;
+}
+
+// The near-black pixels inside the rectangle, right and bottom edges
+// excluded: the black text on a light frame.
+int DarkPixelsIn(const testsupport::BmpImage& image, int left, int top, int right, int bottom)
+{
+    constexpr uint32_t kDarkBelow = 0x40;
+    int dark = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const uint32_t rgb = image.At(x, y);
+            dark += (rgb >> 16 & 0xFF) < kDarkBelow && (rgb >> 8 & 0xFF) < kDarkBelow && (rgb & 0xFF) < kDarkBelow;
+        }
+    }
+    return dark;
 }
 
 int PixelsApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b)
@@ -289,13 +305,20 @@ protected:
     static constexpr int kBoxRight = 500;
     static constexpr int kBoxTop = 260;
     static constexpr int kBoxBottom = 340;
-    // Where the sailor's name and guild lines stand over his head, and the
-    // pixels their texts change at least.
+    // Where the sailor's name and guild lines stand over his head, above
+    // his booth frame, and the pixels their texts change at least.
     static constexpr int kSailorLinesLeft = 440;
     static constexpr int kSailorLinesRight = 600;
-    static constexpr int kSailorLinesTop = 245;
-    static constexpr int kSailorLinesBottom = 278;
+    static constexpr int kSailorLinesTop = 225;
+    static constexpr int kSailorLinesBottom = 256;
     static constexpr int kTextPixels = 200;
+    // The sailor's booth frame with his stall name, and the pixels of its
+    // black text at least.
+    static constexpr int kBoothLeft = 476;
+    static constexpr int kBoothRight = 570;
+    static constexpr int kBoothTop = 256;
+    static constexpr int kBoothBottom = 276;
+    static constexpr int kBoothTextPixels = 100;
     static constexpr uint16_t kLocalSay = 1;
     static constexpr uint16_t kWorldSay = 6402;
     static constexpr uint16_t kLoginCommand = 431;
@@ -366,6 +389,9 @@ TEST_F(LoginRoadProgram, ShowsTheServersMessageBoxAndAnExpressionInARealWindow)
     EXPECT_TRUE(Holds(RunLog("marco+2001"), "\xb1\xed\xc7\xe9 3")) << "the sailor's expression";
     EXPECT_EQ(RunLog("error"), "");
     ExpectShots({"heads.bmp", "box.bmp", "closed.bmp", "smile.bmp"});
+    const testsupport::BmpImage heads("heads.bmp");
+    EXPECT_GT(DarkPixelsIn(heads, kBoothLeft, kBoothTop, kBoothRight, kBoothBottom), kBoothTextPixels)
+        << "the sailor's booth frame with his stall name";
     // The box stands in the middle of the screen until its "OK".
     const testsupport::BmpImage box("box.bmp");
     const testsupport::BmpImage closed("closed.bmp");

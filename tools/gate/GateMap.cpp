@@ -25,6 +25,7 @@ constexpr size_t kLookBytes = 1626;
 constexpr size_t kLookTypeAt = 2;
 constexpr size_t kLookHairAt = 1624;
 constexpr int kEquipSlots = 10;
+constexpr int kTitleSlot = 5;
 constexpr int kAppendParts = 4;
 constexpr uint16_t kEndOfBag = 0xFFFF;
 
@@ -35,6 +36,8 @@ constexpr uint16_t kSlash = 1;
 constexpr uint16_t kShortSword = 1;
 constexpr uint16_t kApple = 2;
 constexpr int16_t kBagCells = 24;
+constexpr uint8_t kStallState = 99;
+constexpr int16_t kSailorTitle = 3936;
 
 // Attribute ids of a character.
 constexpr uint8_t kAttrLevel = 0;
@@ -50,6 +53,14 @@ int16_t Little16(const Bytes& bytes, size_t at)
     return static_cast<int16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
 
+// A slot of a full look holding one item: id, count, durability and
+// energy pairs, forge level, valid, no parameters.
+void PutTitleItem(GateMessage& message, int16_t item)
+{
+    message.Short(static_cast<uint16_t>(item)).Short(1).Short(0).Short(0).Short(0).Short(0);
+    message.Byte(0).Byte(1).Byte(0);
+}
+
 // The look block: a full look (sync kind 0) of a body by its type and
 // hair with empty slots, or a ship by its parts.
 void PutLook(GateMessage& message, const GateActor& actor)
@@ -63,8 +74,12 @@ void PutLook(GateMessage& message, const GateActor& actor)
     }
     message.Short(static_cast<uint16_t>(Little16(actor.look, kLookTypeAt))).Byte(0);
     message.Short(static_cast<uint16_t>(Little16(actor.look, kLookHairAt)));
-    for (int slot = 0; slot < kEquipSlots; ++slot)
-        message.Short(0);
+    for (int slot = 0; slot < kEquipSlots; ++slot) {
+        if (slot == kTitleSlot && actor.titleItem != 0)
+            PutTitleItem(message, actor.titleItem);
+        else
+            message.Short(0);
+    }
 }
 
 
@@ -130,7 +145,7 @@ GateMessage& WriteActor(GateMessage& message, const GateActor& actor)
 {
     message.Long(static_cast<uint32_t>(actor.chaId)).Long(actor.worldId).Long(actor.worldId).String(actor.name);
     message.Byte(actor.gmLevel).Long(0).Byte(actor.ctrlType).String(actor.name).String(actor.motto).Short(0);
-    message.Long(actor.guildId).String(actor.guildName).String(actor.guildMotto).String("");
+    message.Long(actor.guildId).String(actor.guildName).String(actor.guildMotto).String(actor.stallName);
     message.Short(actor.state).Long(static_cast<uint32_t>(actor.x)).Long(static_cast<uint32_t>(actor.y)).Long(0);
     message.Short(static_cast<uint16_t>(actor.angle)).Long(0);
     message.Byte(0);
@@ -152,6 +167,10 @@ GateMap MakeSampleMap()
     sailor.guildId = 7;
     sailor.guildName = "Gulls";
     sailor.guildMotto = "Stay together";
+    // The sailor keeps a stall (state 99, model 1) and wears a title.
+    sailor.stallName = "Marco's Wares";
+    sailor.states = {{kStallState, 1}};
+    sailor.titleItem = kSailorTitle;
     // Far above the player's level: its name line hides the level.
     GateActor serpent{2004, 103, "Sea Serpent", 5, map.x + 900, map.y + 700, 200, 1, MakeGateLook(103), {}};
     serpent.level = 40;
@@ -206,7 +225,9 @@ GateMessage ActorCreateMessage(const GateActor& actor, uint8_t seeType)
     WriteActor(message, actor);
     message.Byte(0).Byte(0).Short(0);
     PutAttributes(message, actor.level, 120, 0);
-    message.Byte(0);
+    message.Byte(static_cast<uint8_t>(actor.states.size()));
+    for (const auto& [state, level] : actor.states)
+        message.Byte(state).Byte(level);
     return message;
 }
 

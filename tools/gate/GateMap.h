@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gixgate {
@@ -45,6 +46,13 @@ struct GateActor {
     uint32_t guildId = 0;
     std::string guildName{};
     std::string guildMotto{};
+    // A booth keeper: the stall name over its head and the skill states it
+    // comes with as (state id, level) pairs; state 99 is a running stall,
+    // its level the stall model.
+    std::string stallName{};
+    std::vector<std::pair<uint8_t, uint8_t>> states{};
+    // The title item in look slot 5 (0 = no title).
+    int16_t titleItem = 0;
 };
 
 struct GateMap {
@@ -63,7 +71,8 @@ struct GateMap {
     std::array<GateShortcut, kGateShortcuts> shortcuts = SampleShortcuts();
 };
 
-// The sample harbour: a sailor of a guild, the harbour keeper, a forest wolf,
+// The sample harbour: a sailor of a guild with a title who runs a stall, the
+// harbour keeper, a forest wolf,
 // a sea serpent far above the player's level and another player's ship
 // near the player.
 GateMap MakeSampleMap();

@@ -1,0 +1,130 @@
+// The display above heads for the characters the test gate's sample world
+// sends into sight: the sailor's booth frame with his stall name, his title,
+// name, motto and guild lines, the wolf's level and the serpent's hidden
+// level, and the other player's ship; drawn by the program's own frame
+// through the draw recorder.
+#include "LoginSceneFixture.h"
+
+#include "engine/VLRender.h"
+#include "platform/Tick.h"
+#include "scene/CGameScene.h"
+#include "tools/gate/Gate.h"
+#include "tools/gate/GateMap.h"
+#include "ui/CHeadSay.h"
+#include "world/CCharacter.h"
+#include "world/CSkillStateMgr.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using Vexlor::g_Render;
+using Vexlor::VLDrawCall;
+using Vexlor::VLDrawKind;
+
+namespace {
+
+constexpr int kSailorTitleText = 7;
+constexpr uint32_t kSailorTitleColour = 0xFFC0C0C0;
+constexpr int kBoothFrameAtLeast = 40;
+
+class HeadsAtTheGateTest : public GateWorldFixture {
+protected:
+    void TearDown() override
+    {
+        g_Render.GetRecorder().Enable(false);
+        GateWorldFixture::TearDown();
+    }
+
+    // One frame of the program with every character's name block on, as
+    // Shift shows them; the texts it drew, shadows left out.
+    static std::vector<VLDrawCall> FrameTexts()
+    {
+        g_pGameApp->Vexlor::VLGameApp::FrameMove(platform::GetTickCount());
+        CGameScene* scene = CGameApp::GetCurScene();
+        for (int i = 0; i < scene->GetChaCnt(); ++i)
+            scene->GetCha(i)->GetHeadSay()->SetIsShowName(true);
+        g_Render.GetRecorder().Enable(true);
+        g_pGameApp->Vexlor::VLGameApp::Render();
+        std::vector<VLDrawCall> texts;
+        for (const VLDrawCall& call : g_Render.GetRecorder().GetCalls()) {
+            if (call.kind != VLDrawKind::Text)
+                continue;
+            if (IsShadowOf(texts, call))
+                texts.back() = call;
+            else
+                texts.push_back(call);
+        }
+        return texts;
+    }
+    // A shadowed text draws its shadow one pixel right and down first.
+    static bool IsShadowOf(const std::vector<VLDrawCall>& texts, const VLDrawCall& call)
+    {
+        return !texts.empty() && texts.back().text == call.text && texts.back().x1 == call.x1 + 1 &&
+               texts.back().y1 == call.y1 + 1;
+    }
+    // The draw of that text nearest to the point; null when none drew it.
+    static const VLDrawCall* Nearest(const std::vector<VLDrawCall>& texts, const std::string& text, int x, int y)
+    {
+        const VLDrawCall* nearest = nullptr;
+        for (const VLDrawCall& call : texts)
+            if (call.text == text && (!nearest || std::abs(call.x1 - x) + std::abs(call.y1 - y) <
+                                                      std::abs(nearest->x1 - x) + std::abs(nearest->y1 - y)))
+                nearest = &call;
+        return nearest;
+    }
+};
+
+} // namespace
+
+TEST_F(HeadsAtTheGateTest, TheGatesCharactersShowBoothTitleGuildLevelsAndShip)
+{
+    gixgate::Gate gate(SampleWorld());
+    ASSERT_TRUE(EnterWorld(gate, "captain", "captain", "Anna"));
+    const gixgate::GateMap map = gixgate::MakeSampleMap();
+    ASSERT_TRUE(RunUntil([&] { return CGameApp::GetCurScene()->SearchByID(map.others.back().worldId) != nullptr; }));
+    CCharacter* marco = CGameApp::GetCurScene()->SearchByID(map.others.front().worldId);
+    ASSERT_NE(marco, nullptr);
+    EXPECT_TRUE(marco->IsShop()) << "the stall state came with the sailor";
+    EXPECT_EQ(CSkillStateMgr::GetStallModel(), 1);
+    EXPECT_STREQ(marco->GetShopName(), "Marco's Wares");
+    EXPECT_STREQ(marco->GetTitleName(), Text(kSailorTitleText));
+    EXPECT_EQ(marco->GetTitleColor(), kSailorTitleColour);
+
+    const std::vector<VLDrawCall> texts = FrameTexts();
+    for (const char* text : {"Marco's Wares", "Marco", "Old salt", "Gulls", "Stay together", "Lv5 Forest Wolf",
+                             "??? Sea Serpent", "[", "Tern", "]", "Anna"})
+        EXPECT_NE(Nearest(texts, text, 0, 0), nullptr) << text;
+
+    // Over the sailor from the bottom: the booth frame, the guild line, the
+    // name line with the title, in its colour, before the name.
+    const VLDrawCall* booth = Nearest(texts, "Marco's Wares", 0, 0);
+    ASSERT_NE(booth, nullptr);
+    const VLDrawCall* guild = Nearest(texts, "Gulls", booth->x1, booth->y1);
+    ASSERT_NE(guild, nullptr);
+    const VLDrawCall* name = Nearest(texts, "Marco", guild->x1, guild->y1);
+    ASSERT_NE(name, nullptr);
+    const VLDrawCall* title = Nearest(texts, Text(kSailorTitleText), name->x1, name->y1);
+    ASSERT_NE(title, nullptr) << "the sailor's title";
+    EXPECT_EQ(title->colour, kSailorTitleColour);
+    EXPECT_LT(guild->y1, booth->y1) << "the guild line over the booth frame";
+    EXPECT_LT(name->y1, guild->y1) << "the name line over the guild line";
+    EXPECT_EQ(title->y1, name->y1);
+    EXPECT_LT(title->x1, name->x1) << "the title before the name";
+
+    // The booth frame is at least 40 pixels wide, and a click on its
+    // middle visits the booth.
+    const GUI::CHeadSay* head = marco->GetHeadSay();
+    const int middleX = booth->x1 + (booth->x2 - booth->x1) / 2;
+    const int middleY = booth->y1 + (booth->y2 - booth->y1) / 2;
+    EXPECT_TRUE(head->InShopName(middleX, middleY));
+    EXPECT_FALSE(head->InShopName(middleX, booth->y1 - 30));
+    int frameLeft = middleX;
+    int frameRight = middleX;
+    while (head->InShopName(frameLeft - 1, middleY))
+        --frameLeft;
+    while (head->InShopName(frameRight + 1, middleY))
+        ++frameRight;
+    EXPECT_GE(frameRight - frameLeft, kBoothFrameAtLeast);
+}
