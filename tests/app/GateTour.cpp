@@ -1,12 +1,28 @@
 #include "GateTour.h"
 
 #include "support/Pictures.h"
+#include "support/WaitFor.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 namespace gamerun {
+
+bool WaitForShot(const char* file)
+{
+    return testsupport::WaitFor([file] { return std::filesystem::exists(file); }, kStepLimit);
+}
+
+int PixelsApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b, int left, int top, int right,
+                int bottom)
+{
+    int apart = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            apart += a.At(x, y) != b.At(x, y) ? 1 : 0;
+    return apart;
+}
 
 void GateTourProgram::PrepareTour(const std::string& steps)
 {

@@ -5,11 +5,13 @@
 // tour leaves.
 #include "GameFolderRun.h"
 
+#include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
 #include "tools/gate/Gate.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <span>
 #include <string>
@@ -17,24 +19,40 @@
 
 namespace gamerun {
 
-// From the region form through the sample account's login, its character
-// and "Play" into the harbour, with a minute for the world to settle.
-inline constexpr const char* kLoginRoad = R"(click 200 152
+// The positions are those of the sample forms at 800 x 600. The region and
+// server lists, and the sample account typed into the account form.
+inline constexpr const char* kAccountTyped = R"(click 200 152
 wait 2
 click 310 152
 wait 2
 type sailor
 click 400 260
 type sailor
-click 428 367
+)";
+// The account form's "OK", up to the login's answer.
+inline constexpr const char* kAccountSent = R"(click 428 367
 waitlog connect 30000 OnConnect
 waitlog select 30000 NetLoginSuccess - CharNum:
-wait 20
+)";
+
+// From the region form through the sample account's login, its character
+// and "Play" into the harbour, with a minute for the world to settle.
+inline const std::string kLoginRoad = std::string(kAccountTyped) + kAccountSent + R"(wait 20
 click 200 380
 wait 10
 click 204 550
 wait 60
 )";
+
+// How long the gate's side of a tour waits for each step of the program's.
+inline constexpr std::chrono::milliseconds kStepLimit(90000);
+// Waits, within the step limit, for the program's screenshot of that name.
+bool WaitForShot(const char* file);
+
+// The pixels that differ between two screenshots inside the rectangle, its
+// right and bottom edges excluded.
+int PixelsApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b, int left, int top, int right,
+                int bottom);
 
 class GateTourProgram : public ::testing::Test {
 protected:

@@ -8,10 +8,8 @@
 #include "GateTour.h"
 
 #include "support/Pictures.h"
-#include "support/WaitFor.h"
 #include "tools/gate/Gate.h"
 
-#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -21,7 +19,6 @@ constexpr uint16_t kGuildCreate = 401;
 constexpr uint16_t kGuildInfo = 404;
 constexpr uint16_t kGuildApprove = 405;
 constexpr uint16_t kGuildChallenge = 412;
-constexpr std::chrono::milliseconds kStepLimit(90000);
 
 // After the login road (the gate's answers awaited by their arrival): the
 // bottom bar's "Guild"; in
@@ -40,7 +37,8 @@ click 260 326
 wait 5
 shot guild-applicants.bmp
 click 245 495
-wait 20
+waitlog FromGateServer 60000 ]5030
+wait 10
 shot guild-accepted.bmp
 click 531 541
 waitlog FromGateServer 60000 ]901
@@ -53,7 +51,8 @@ type reef
 click 450 260
 type reef
 click 355 304
-wait 30
+waitlog FromGateServer 60000 ]913
+wait 10
 shot guild-founded.bmp
 waitlog FromGateServer 60000 ]902
 waitlog FromGateServer 60000 ]902
@@ -68,12 +67,11 @@ wait 10
 click 360 342
 wait 10
 click 360 332
-wait 30
+waitlog FromGateServer 60000 ]905
+wait 10
 shot guild-bid.bmp
 quit
 )";
-
-bool Exists(const char* file) { return std::filesystem::exists(file); }
 
 class GuildTourProgram : public gamerun::GateTourProgram {
 protected:
@@ -83,13 +81,13 @@ protected:
     // the guild list once the guild was founded, then the board.
     void DriveGate()
     {
-        if (!testsupport::WaitFor([] { return Exists("guild-accepted.bmp"); }, kStepLimit))
+        if (!gamerun::WaitForShot("guild-accepted.bmp"))
             return;
         m_gate->GuildOffersFounding(true);
-        if (!testsupport::WaitFor([] { return Exists("guild-founded.bmp"); }, kStepLimit))
+        if (!gamerun::WaitForShot("guild-founded.bmp"))
             return;
         m_gate->SendGuildList();
-        if (!testsupport::WaitFor([] { return Exists("guild-list.bmp"); }, kStepLimit))
+        if (!gamerun::WaitForShot("guild-list.bmp"))
             return;
         m_gate->SendGuildChallengeBoard();
     }

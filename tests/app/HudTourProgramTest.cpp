@@ -11,7 +11,6 @@
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateHud.h"
 
-#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -19,7 +18,6 @@ namespace {
 
 constexpr uint32_t kPlayer = 1001;
 constexpr uint16_t kDieReturn = 10;
-constexpr std::chrono::milliseconds kStepLimit(90000);
 
 // After the login road: the relive form's button where the HUD centres the
 // form, and the yes/no box's "OK".
@@ -34,12 +32,12 @@ waitlog Marin+1001 60000 4242
 wait 10
 shot ask.bmp
 click 360 332
+waitlog FromGateServer 60000 ]535
+waitlog FromGateServer 60000 ]509
 wait 10
 shot answered.bmp
 quit
 )";
-
-bool Exists(const char* file) { return std::filesystem::exists(file); }
 
 // The first die-return request after those already seen, with its way.
 std::optional<int> NextWay(gixgate::Gate& gate, size_t& seen)
@@ -56,7 +54,7 @@ std::optional<int> NextWay(gixgate::Gate& gate, size_t& seen)
                 }
             return false;
         },
-        kStepLimit);
+        gamerun::kStepLimit);
     return way;
 }
 
@@ -67,10 +65,10 @@ protected:
     // The gate's side of the tour, step by step behind the program's.
     void DriveGate()
     {
-        if (!testsupport::WaitFor([] { return Exists("world.bmp"); }, kStepLimit))
+        if (!gamerun::WaitForShot("world.bmp"))
             return;
         m_gate->Send(gixgate::HudBarsMessage(kPlayer, 40, 100, 5, 20, 1234, 11));
-        if (!testsupport::WaitFor([] { return Exists("bars.bmp"); }, kStepLimit))
+        if (!gamerun::WaitForShot("bars.bmp"))
             return;
         m_gate->Send(gixgate::HudKillMessage(kPlayer));
         m_firstWay = NextWay(*m_gate, m_seen);
@@ -103,10 +101,6 @@ TEST_F(HudTourProgram, TheBarsMoveThePlayerDiesAndIsAskedBackInARealWindow)
     ASSERT_TRUE(world.IsLoaded() && bars.IsLoaded() && relive.IsLoaded());
     // The HP bar of the status panel, 146 pixels from x 78 at y 28..38,
     // shortens to 40 percent.
-    int changed = 0;
-    for (int y = 28; y < 38; ++y)
-        for (int x = 78; x < 224; ++x)
-            changed += world.At(x, y) != bars.At(x, y) ? 1 : 0;
-    EXPECT_GT(changed, 500) << "the HP bar moved";
+    EXPECT_GT(gamerun::PixelsApart(world, bars, 78, 28, 224, 38), 500) << "the HP bar moved";
     EXPECT_NE(relive.At(400, 220), bars.At(400, 220)) << "the relive form stands in the middle";
 }

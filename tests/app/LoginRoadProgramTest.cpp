@@ -6,6 +6,7 @@
 // gate is the one ./run.sh starts, with the gixgate program's walks. In the
 // world, the say line and the chat box against the gate's lines.
 #include "GameFolderRun.h"
+#include "GateTour.h"
 
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
@@ -26,19 +27,16 @@ using gamerun::RunLog;
 
 namespace {
 
-// The positions are those of the sample forms at 800 x 600. The login: the
-// region and server lists, the account form.
-const std::string kLogin = R"(click 200 152
-wait 2
-click 310 152
-wait 2
-type sailor
-click 400 260
-type sailor
-shot login.bmp
-click 428 367
-waitlog connect 30000 OnConnect
-waitlog select 30000 NetLoginSuccess - CharNum:
+// The login, with a screenshot of the account form.
+const std::string kLogin = std::string(gamerun::kAccountTyped) + "shot login.bmp\n" + gamerun::kAccountSent;
+
+// Into the world with the sample account's character, awaited by its map.
+const std::string kInHarbour = kLogin + R"(wait 20
+click 200 420
+wait 10
+click 204 550
+waitlog entermap 30000 harbor
+wait 60
 )";
 
 // After the login: the selection scene's "Create", a body of the creation
@@ -91,13 +89,7 @@ quit
 // waits a minute after entry), the local text that makes the gate send a
 // line of every channel, and the chat filter's "Local" switched off. Then
 // Esc closes the filter, opens the system menu and closes it again.
-const std::string kChat = kLogin + R"(wait 20
-click 200 420
-wait 10
-click 204 550
-waitlog entermap 30000 harbor
-wait 60
-click 548 397
+const std::string kChat = kInHarbour + R"(click 548 397
 wait 10
 click 140 579
 wait 2
@@ -131,13 +123,7 @@ quit
 // closes it, and the trigger of the sailor's expression; the sailor's booth
 // frame shows all along; then the mouse on the sailor shows his name line
 // with his title and motto, and his guild line.
-const std::string kServerTexts = kLogin + R"(wait 20
-click 200 420
-wait 10
-click 204 550
-waitlog entermap 30000 harbor
-wait 60
-click 548 474
+const std::string kServerTexts = kInHarbour + R"(click 548 474
 wait 10
 shot heads.bmp
 click 140 579
@@ -161,18 +147,6 @@ shot names.bmp
 quit
 )";
 
-// The pixels that differ between two shots inside the rectangle, right and
-// bottom edges excluded.
-int PixelsApartIn(const testsupport::BmpImage& a, const testsupport::BmpImage& b, int left, int top, int right,
-                  int bottom)
-{
-    int apart = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            apart += a.At(x, y) != b.At(x, y) ? 1 : 0;
-    return apart;
-}
-
 // The near-black pixels inside the rectangle, right and bottom edges
 // excluded: the black text on a light frame.
 int DarkPixelsIn(const testsupport::BmpImage& image, int left, int top, int right, int bottom)
@@ -188,9 +162,10 @@ int DarkPixelsIn(const testsupport::BmpImage& image, int left, int top, int righ
     return dark;
 }
 
+// The pixels that differ between two whole shots.
 int PixelsApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b)
 {
-    return PixelsApartIn(a, b, 0, 0, a.Width(), a.Height());
+    return gamerun::PixelsApart(a, b, 0, 0, a.Width(), a.Height());
 }
 
 class LoginRoadProgram : public ::testing::Test {
@@ -395,12 +370,12 @@ TEST_F(LoginRoadProgram, ShowsTheServersMessageBoxAndAnExpressionInARealWindow)
     // The box stands in the middle of the screen until its "OK".
     const testsupport::BmpImage box("box.bmp");
     const testsupport::BmpImage closed("closed.bmp");
-    EXPECT_GT(PixelsApartIn(box, closed, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom),
+    EXPECT_GT(gamerun::PixelsApart(box, closed, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom),
               (kBoxRight - kBoxLeft) * (kBoxBottom - kBoxTop) / 2)
         << "OK closed the box";
     const testsupport::BmpImage smile("smile.bmp");
     const testsupport::BmpImage names("names.bmp");
-    EXPECT_GT(PixelsApartIn(smile, names, kSailorLinesLeft, kSailorLinesTop, kSailorLinesRight, kSailorLinesBottom),
+    EXPECT_GT(gamerun::PixelsApart(smile, names, kSailorLinesLeft, kSailorLinesTop, kSailorLinesRight, kSailorLinesBottom),
               kTextPixels)
         << "the sailor's name and guild lines";
 }

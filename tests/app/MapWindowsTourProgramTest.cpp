@@ -7,11 +7,9 @@
 #include "GateTour.h"
 
 #include "support/Pictures.h"
-#include "support/WaitFor.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateMapWindows.h"
 
-#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -20,7 +18,6 @@ namespace {
 constexpr uint16_t kUpdateHair = 20;
 constexpr uint16_t kMapMask = 18;
 constexpr uint16_t kTeamPkAnswer = 22;
-constexpr std::chrono::milliseconds kStepLimit(90000);
 
 // After the login road (the gate's messages awaited by their arrival):
 // frmHead at (240, 140) with its
@@ -34,9 +31,10 @@ click 528 184
 wait 10
 shot maps-style.bmp
 click 335 398
-wait 20
+waitlog FromGateServer 60000 ]540
 click 669 186
-wait 30
+waitlog FromGateServer 60000 ]538
+wait 10
 shot maps-bigmap.bmp
 waitlog FromGateServer 60000 ]543
 wait 10
@@ -46,8 +44,6 @@ wait 20
 quit
 )";
 
-bool Exists(const char* file) { return std::filesystem::exists(file); }
-
 class MapWindowsTourProgram : public gamerun::GateTourProgram {
 protected:
     void SetUp() override { PrepareTour(kTour); }
@@ -56,10 +52,10 @@ protected:
     // once the big map was seen.
     void DriveGate()
     {
-        if (!testsupport::WaitFor([] { return Exists("maps-world.bmp"); }, kStepLimit))
+        if (!gamerun::WaitForShot("maps-world.bmp"))
             return;
         m_gate->Send(gixgate::OpenBarberMessage());
-        if (!testsupport::WaitFor([] { return Exists("maps-bigmap.bmp"); }, kStepLimit))
+        if (!gamerun::WaitForShot("maps-bigmap.bmp"))
             return;
         m_gate->Send(gixgate::SampleTeamPkInvite());
     }

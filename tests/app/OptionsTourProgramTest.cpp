@@ -7,24 +7,22 @@
 #include "GateTour.h"
 
 #include "support/Pictures.h"
-#include "support/WaitFor.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateOptions.h"
 #include "ui/SystemSetting.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <thread>
 
 using gamerun::Holds;
+using gamerun::PixelsApart;
 
 namespace {
 
 constexpr uint32_t kPlayer = 1001;
 constexpr uint16_t kSynAttr = 8;
-constexpr std::chrono::milliseconds kStepLimit(90000);
 
 // The positions are those of the sample forms at 800 x 600: after the login
 // road, the start menu's "State" button, the
@@ -52,18 +50,6 @@ shot video.bmp
 quit
 )";
 
-bool Exists(const char* file) { return std::filesystem::exists(file); }
-
-// Pixels of the rectangle that differ between the two shots.
-int Changed(const testsupport::BmpImage& a, const testsupport::BmpImage& b, int left, int top, int right, int bottom)
-{
-    int changed = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            changed += a.At(x, y) != b.At(x, y) ? 1 : 0;
-    return changed;
-}
-
 class OptionsTourProgram : public gamerun::GateTourProgram {
 protected:
     void SetUp() override { PrepareTour(kTour); }
@@ -72,10 +58,10 @@ protected:
     // waits for the plus button's request.
     void DriveGate()
     {
-        if (!testsupport::WaitFor([] { return Exists("world.bmp"); }, kStepLimit))
+        if (!gamerun::WaitForShot("world.bmp"))
             return;
         m_gate->Send(gixgate::AttrPointsMessage(kPlayer, gixgate::GateAttrPoints{}));
-        m_request = m_gate->WaitForCommand(kSynAttr, static_cast<int>(kStepLimit.count())).has_value();
+        m_request = m_gate->WaitForCommand(kSynAttr, static_cast<int>(gamerun::kStepLimit.count())).has_value();
     }
 
     bool m_request = false;
@@ -102,15 +88,15 @@ TEST_F(OptionsTourProgram, ThePlusButtonReachesTheGateAndTheVideoWindowOpensInAR
     const testsupport::BmpImage video("video.bmp");
     ASSERT_TRUE(world.IsLoaded() && state.IsLoaded() && raised.IsLoaded() && closed.IsLoaded() && menu.IsLoaded() &&
                 video.IsLoaded());
-    EXPECT_GT(Changed(world, state, 20, 90, 280, 510), 5000) << "the attribute window opened";
+    EXPECT_GT(PixelsApart(world, state, 20, 90, 280, 510), 5000) << "the attribute window opened";
     // The Str value (at 90..140, 286..302) and the free points (110..150,
     // 258..274) follow the gate's answer.
-    EXPECT_GT(Changed(state, raised, 90, 286, 140, 302), 10) << "Str went up";
-    EXPECT_GT(Changed(state, raised, 110, 258, 150, 274), 10) << "a point was spent";
+    EXPECT_GT(PixelsApart(state, raised, 90, 286, 140, 302), 10) << "Str went up";
+    EXPECT_GT(PixelsApart(state, raised, 110, 258, 150, 274), 10) << "a point was spent";
     // The system menu stands at 310..490, 160..410, the video window at
     // 260..540, 150..400.
-    EXPECT_GT(Changed(closed, menu, 310, 160, 490, 410), 5000) << "Esc opened the system menu";
-    EXPECT_GT(Changed(menu, video, 260, 150, 310, 400), 2000) << "the video window opened";
+    EXPECT_GT(PixelsApart(closed, menu, 310, 160, 490, 410), 5000) << "Esc opened the system menu";
+    EXPECT_GT(PixelsApart(menu, video, 260, 150, 310, 400), 2000) << "the video window opened";
 
     SystemSetting written;
     EXPECT_EQ(written.Load("user/system.ini"), 0) << testsupport::ReadFile("user/system.ini");

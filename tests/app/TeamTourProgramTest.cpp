@@ -11,18 +11,23 @@
 
 #include <vector>
 
+using gamerun::PixelsApart;
+
 namespace {
 
 constexpr uint16_t kTeamAccept = 6002;
 
-// After the login road: the say line of frmMain800
-// (x 60..226, y 572..588), the deckhand's popup (the later one, at y 120)
-// and the mate's (at y 110) with their "Accept" buttons 66 pixels down.
+// After the login road (the invitations awaited by their arrival): the
+// say line of frmMain800 (x 60..226, y 572..588), the deckhand's popup (the
+// later one, at y 120) and the mate's (at y 110) with their "Accept" buttons
+// 66 pixels down.
 const char kTour[] = R"(shot team-world.bmp
 click 140 580
 type team up
 key Return
-wait 30
+waitlog FromGateServer 60000 ]5001
+waitlog FromGateServer 60000 ]5001
+wait 10
 shot team-invites.bmp
 click 64 196
 wait 20
@@ -45,16 +50,6 @@ wait 30
 shot team-left.bmp
 quit
 )";
-
-// Pixels that differ between the two screenshots inside the rectangle.
-int Changed(const testsupport::BmpImage& a, const testsupport::BmpImage& b, int left, int top, int right, int bottom)
-{
-    int changed = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            changed += a.At(x, y) != b.At(x, y) ? 1 : 0;
-    return changed;
-}
 
 class TeamTourProgram : public gamerun::GateTourProgram {
 protected:
@@ -89,13 +84,13 @@ TEST_F(TeamTourProgram, TheTeamFramesShowTheGatesPlayersInARealWindow)
     const testsupport::BmpImage hp("team-hp.bmp");
     const testsupport::BmpImage left("team-left.bmp");
     ASSERT_TRUE(world.IsLoaded() && invites.IsLoaded() && frames.IsLoaded() && hp.IsLoaded() && left.IsLoaded());
-    EXPECT_GT(Changed(world, invites, 10, 110, 240, 220), 2000) << "the popups stand at x 10";
+    EXPECT_GT(PixelsApart(world, invites, 10, 110, 240, 220), 2000) << "the popups stand at x 10";
     // Frame 1 at (0, 250), frame 2 at (0, 310), 170 x 56 each; their HP
     // bars 58 pixels in, 26 down, 106 x 8.
-    EXPECT_GT(Changed(world, frames, 0, 250, 170, 306), 1000) << "frame 1";
-    EXPECT_GT(Changed(world, frames, 0, 310, 170, 366), 1000) << "frame 2";
-    EXPECT_GT(Changed(frames, hp, 58, 276, 164, 284), 10) << "frame 1's HP bar fell";
-    EXPECT_GT(Changed(frames, hp, 58, 336, 164, 344), 10) << "frame 2's HP bar fell";
-    EXPECT_GT(Changed(hp, left, 0, 310, 170, 366), 1000) << "the second frame is gone";
-    EXPECT_GT(Changed(world, left, 0, 250, 170, 306), 1000) << "the mate's stays";
+    EXPECT_GT(PixelsApart(world, frames, 0, 250, 170, 306), 1000) << "frame 1";
+    EXPECT_GT(PixelsApart(world, frames, 0, 310, 170, 366), 1000) << "frame 2";
+    EXPECT_GT(PixelsApart(frames, hp, 58, 276, 164, 284), 10) << "frame 1's HP bar fell";
+    EXPECT_GT(PixelsApart(frames, hp, 58, 336, 164, 344), 10) << "frame 2's HP bar fell";
+    EXPECT_GT(PixelsApart(hp, left, 0, 310, 170, 366), 1000) << "the second frame is gone";
+    EXPECT_GT(PixelsApart(world, left, 0, 250, 170, 306), 1000) << "the mate's stays";
 }
