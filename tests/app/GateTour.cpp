@@ -8,6 +8,16 @@
 
 namespace gamerun {
 
+int ChangedPixels(const testsupport::BmpImage& a, const testsupport::BmpImage& b, int left, int top, int right,
+                  int bottom)
+{
+    int changed = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            changed += a.At(x, y) != b.At(x, y) ? 1 : 0;
+    return changed;
+}
+
 void GateTourProgram::PrepareTour(const std::string& steps)
 {
     CopyGameFolder();

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace testsupport {
+class BmpImage;
+}
+
 namespace gamerun {
 
 // From the region form through the sample account's login, its character
@@ -35,6 +39,11 @@ wait 10
 click 204 550
 wait 60
 )";
+
+// Pixels that differ between the two screenshots inside the rectangle (its
+// right and bottom edges outside).
+int ChangedPixels(const testsupport::BmpImage& a, const testsupport::BmpImage& b, int left, int top, int right,
+                  int bottom);
 
 class GateTourProgram : public ::testing::Test {
 protected:
