@@ -126,6 +126,14 @@ protected:
         EXPECT_TRUE(grid->SetItem(cell, item));
         return item;
     }
+    // The server's word that the character offers the item from its bag cell.
+    static void ServerOffers(uint32_t chaId, int16_t itemId, uint8_t tradeCell, uint8_t count, uint8_t bagCell)
+    {
+        stItemInstance offered{};
+        offered.sID = itemId;
+        offered.sNum = count;
+        g_stTradeMgr.DragItemToTrade(chaId, itemId, tradeCell, count, bagCell, &offered, nullptr);
+    }
     static CItemCommand* ItemIn(CGoodsGrid* grid, int cell) { return dynamic_cast<CItemCommand*>(grid->GetItem(cell)); }
     template <class T>
     static T* TradeControl(const char* name)
@@ -313,10 +321,7 @@ TEST_F(TradeBoothTest, OffersTakeBacksMoneyAndCancelCarryTheirBytes)
     ASSERT_NE(TopBox(), nullptr);
     Press("btnYes", "300");
 
-    stItemInstance offered{};
-    offered.sID = kSword;
-    offered.sNum = 1;
-    g_stTradeMgr.DragItemToTrade(kHero, kSword, 3, 1, 2, &offered, nullptr);
+    ServerOffers(kHero, kSword, 3, 1, 2);
     EXPECT_FALSE(sword->GetIsValid()) << "an offered bag item";
     ASSERT_NE(ItemIn(g_stTradeMgr.GetSaleGrid(), 3), nullptr);
     g_stTradeMgr._TakeBackItem(g_stTradeMgr.GetSaleGrid(), Bag(), 7, ItemIn(g_stTradeMgr.GetSaleGrid(), 3));
@@ -399,12 +404,10 @@ TEST_F(TradeBoothTest, ABoatTradeOffersCargoFromTheShipForm)
     EXPECT_FALSE(TradeControl<GUI::CTextButton>("btnGold")->GetIsEnabled()) << "no money between boats";
 
     g_stTradeMgr._OfferItem(g_stTradeMgr.GetBagGrid(), g_stTradeMgr.GetSaleGrid(), 3, sword);
-    stItemInstance offered{};
-    offered.sID = kSword;
-    offered.sNum = 1;
-    g_stTradeMgr.DragItemToTrade(kOwnBoat, kSword, 3, 1, 2, &offered, nullptr);
+    ServerOffers(kOwnBoat, kSword, 3, 1, 2);
     EXPECT_FALSE(sword->GetIsValid()) << "the offered cargo";
     ASSERT_NE(ItemIn(g_stTradeMgr.GetSaleGrid(), 3), nullptr);
+    Frame("boat-trade.bmp");
     PressTrade("btnYes");
     EXPECT_EQ(Sent(), (std::vector<std::pair<uint16_t, Bytes>>{
                           {CMD_CS_TRADE_ITEM, {1, 0, 0, 0x07, 0xD5, 4, 3, 2, 1}},
@@ -638,11 +641,13 @@ TEST_F(TradeBoothTest, TheTradeAndTheBoothShowInARealWindow)
 {
     const std::string folder = std::filesystem::current_path().string();
     int code = -1;
-    RunTestInRealWindow("TradeBoothTest.TheGatesPartnerTradesAndItsBoothOpens", kShotVariable, folder, code);
+    RunTestInRealWindow("TradeBoothTest.TheGatesPartnerTradesAndItsBoothOpens:"
+                        "TradeBoothTest.ABoatTradeOffersCargoFromTheShipForm",
+                        kShotVariable, folder, code);
     if (IsSkipped() || HasFailure())
         return;
     ASSERT_EQ(code, 0);
-    for (const char* shot : {"trade-request.bmp", "trade-window.bmp", "booth.bmp"})
+    for (const char* shot : {"trade-request.bmp", "trade-window.bmp", "booth.bmp", "boat-trade.bmp"})
         EXPECT_TRUE(std::filesystem::exists(folder + "/" + shot)) << shot;
 }
 

@@ -1,0 +1,118 @@
+// Leaving the world in the whole program, in a real window, against the test
+// gate's sample world: the gate's leave countdown (937) and its cancellation
+// (938) show their lines; Esc opens the system menu, whose "Change character"
+// and "Log in again" ask their questions and "No" keeps the player in the
+// world; "Quit the game" asks the exit question, and its "Yes" logs out at
+// the gate (432) and ends the program with exit status 0 before the tour's
+// further steps. Each question leaves a screenshot.
+#include "GateTour.h"
+
+#include "support/Pictures.h"
+#include "tools/gate/GateShip.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <thread>
+
+using gamerun::PixelsApart;
+using gamerun::Holds;
+
+namespace {
+
+constexpr uint16_t kLogout = 432;
+constexpr uint16_t kEndPlay = 434;
+constexpr uint32_t kCountdownMs = 15000;
+
+// After the login road, at 800 x 600: "Bye" of the newcomer's talk window
+// (548, 478) closes it; the gate's countdown and its cancellation come in
+// behind the shots before them; the system menu (310, 160) has its
+// buttons 30 pixels apart from y 190 ("Change character" at 202, "Log in
+// again" at 232, "Quit the game" at 352); each question (275, 240) has "Yes"
+// at (360, 324) and "No" at (440, 324). The steps after the last "Yes" are
+// never reached.
+const char kTour[] = R"(shot world.bmp
+click 548 478
+waitlog FromGateServer 60000 ]937
+wait 5
+shot countdown.bmp
+waitlog FromGateServer 60000 ]938
+wait 5
+shot cancelled.bmp
+key Escape
+wait 10
+shot menu.bmp
+click 400 202
+wait 10
+shot ask-change.bmp
+click 440 324
+wait 10
+key Escape
+wait 10
+click 400 232
+wait 10
+shot ask-relogin.bmp
+click 440 324
+wait 10
+key Escape
+wait 10
+click 400 352
+wait 10
+shot ask-exit.bmp
+click 360 324
+wait 60
+shot still-running.bmp
+quit
+)";
+
+class ExitTourProgram : public gamerun::GateTourProgram {
+protected:
+    void SetUp() override { PrepareTour(kTour); }
+
+    // The gate's side: the countdown once the world is shown, its
+    // cancellation once the countdown's line was taken.
+    void DriveGate()
+    {
+        if (!gamerun::WaitForShot("world.bmp"))
+            return;
+        m_gate->Send(gixgate::ExitCountdown(kCountdownMs));
+        if (!gamerun::WaitForShot("countdown.bmp"))
+            return;
+        m_gate->Send(gixgate::ExitCancelled());
+    }
+};
+
+} // namespace
+
+TEST_F(ExitTourProgram, TheQuestionsShowAndYesToTheExitQuestionEndsTheProgramInARealWindow)
+{
+    std::thread gate([this] { DriveGate(); });
+    const int code = gamerun::RunInWindow({"startgame", "input:tour.txt"});
+    gate.join();
+    if (code == gamerun::kNoXvfb)
+        GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_NE(code, gamerun::kNoDisplay);
+    const char* const shots[] = {"world.bmp",      "countdown.bmp",   "cancelled.bmp", "menu.bmp",
+                                 "ask-change.bmp", "ask-relogin.bmp", "ask-exit.bmp"};
+    KeepShots("GIX_EXIT_SHOTS", shots);
+    EXPECT_EQ(code, 0) << testsupport::ReadFile("window-run.log");
+    EXPECT_FALSE(Received(kLogout).empty()) << "the exit question's yes logged out";
+    EXPECT_TRUE(Received(kEndPlay).empty()) << "no to the character change sent nothing";
+    EXPECT_FALSE(Holds(gamerun::RunLog("input"), ": quit")) << "the program ended with the yes";
+    EXPECT_FALSE(std::filesystem::exists("still-running.bmp")) << "the program ended with the yes";
+
+    // The system lines stand at the left, from y 396 down.
+    const testsupport::BmpImage world("world.bmp");
+    const testsupport::BmpImage countdown("countdown.bmp");
+    const testsupport::BmpImage cancelled("cancelled.bmp");
+    const testsupport::BmpImage menu("menu.bmp");
+    ASSERT_TRUE(world.IsLoaded() && countdown.IsLoaded() && cancelled.IsLoaded() && menu.IsLoaded());
+    EXPECT_GT(PixelsApart(world, countdown, 8, 396, 200, 460), 50) << "the countdown's line";
+    EXPECT_GT(PixelsApart(countdown, cancelled, 8, 396, 200, 460), 50) << "the cancellation's line";
+    for (const char* shot : {"ask-change.bmp", "ask-relogin.bmp", "ask-exit.bmp"}) {
+        const testsupport::BmpImage ask(shot);
+        ASSERT_TRUE(ask.IsLoaded()) << shot;
+        EXPECT_GT(PixelsApart(menu, ask, 275, 240, 525, 350), 2000) << shot << ": the question stands in the middle";
+    }
+}
