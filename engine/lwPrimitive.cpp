@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace Vexlor {
@@ -21,6 +23,19 @@ struct BoxVertex {
     uint32_t colour;
 };
 static_assert(sizeof(BoxVertex) == 28, "position, normal and colour");
+
+// A box's name on the screen (its model file or skeleton) is a developer's
+// view of which box is which model; the player sees the boxes alone. The
+// names show with GIX_MODEL_LABELS set to anything but "0", and the draw
+// record carries them always.
+bool ShowsModelLabels()
+{
+    static const bool show = [] {
+        const char* setting = std::getenv("GIX_MODEL_LABELS");
+        return setting && *setting && std::strcmp(setting, "0") != 0;
+    }();
+    return show;
+}
 
 } // namespace
 
@@ -189,7 +204,7 @@ void DrawBoxNow(const D3DXMATRIX& world, const VLPartFile& part, const D3DCOLORV
         g_Render.GetRecorder().Add(std::move(call));
     }
     CVLFont* font = g_Render.GetSystemFont();
-    if (font && !label.empty())
+    if (font && !label.empty() && ShowsModelLabels())
         font->DrawText(label.c_str(), box[0], box[1] - kLabelGap, 0xffffffff);
 }
 

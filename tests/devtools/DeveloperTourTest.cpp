@@ -117,10 +117,10 @@ wait 2
 shot start.bmp
 key Tab
 wait 5
-click 702 103
+click 122 133
 wait 2
 shot panel.bmp
-drag 150 450 400 450
+drag 300 450 550 450
 wait 3
 shot painted.bmp
 quit
@@ -153,15 +153,22 @@ TEST_F(DeveloperTour, TabShowsTheMapEditorPanelAndAColourDragPaintsTiles)
     ASSERT_TRUE(start.IsLoaded());
     ASSERT_TRUE(panel.IsLoaded());
     ASSERT_TRUE(painted.IsLoaded());
-    // The panel's title bar across the top right corner, and its catalogue.
+    // The panel's title bar at the left, below the statistics line.
     int changed = 0;
-    for (int y = 0; y < 24; ++y)
-        for (int x = 580; x < 800; ++x)
+    for (int y = 30; y < 54; ++y)
+        for (int x = 0; x < 220; ++x)
             changed += start.At(x, y) != panel.At(x, y) ? 1 : 0;
-    EXPECT_GT(changed, 1000) << "the panel's title bar over the minimap's corner";
-    // The painted tiles cover several thousand pixels of the harbour left of
+    EXPECT_GT(changed, 1000) << "the panel's title bar";
+    // The painted tiles cover several thousand pixels of the harbour right of
     // the panel; the cursor and the brush mark alone stay far below that.
-    EXPECT_GT(NewColourPixels(panel, painted, 0, 300, 560, 600), 3000) << "the painted tiles";
+    EXPECT_GT(NewColourPixels(panel, painted, 240, 300, 800, 600), 3000) << "the painted tiles";
+    // The census lines on the right stay as they were: the panel draws
+    // nothing over them.
+    int overCensus = 0;
+    for (int y = 300; y < 340; ++y)
+        for (int x = 600; x < 800; ++x)
+            overCensus += start.At(x, y) != panel.At(x, y) ? 1 : 0;
+    EXPECT_LT(overCensus, 100) << "the census stays in view";
 }
 
 // The spawn scripts and the model test from the console: the harbour's
@@ -242,41 +249,41 @@ click 725 461
 wait 2
 key Tab
 wait 5
-move 690 300
+move 110 330
 wait 2
-wheel 690 300 -120
-wheel 690 300 -120
-wheel 690 300 -120
-wheel 690 300 -120
-wheel 690 300 -120
+wheel 110 330 -120
+wheel 110 330 -120
+wheel 110 330 -120
+wheel 110 330 -120
+wheel 110 330 -120
 wait 2
 shot scrolled.bmp
-click 618 331
+click 38 361
 wait 2
-click 676 355
+click 96 385
 wait 2
-drag 150 450 400 450
+drag 300 450 550 450
 wait 3
-move 690 300
+move 110 330
 wait 2
-wheel 690 300 -120
-wheel 690 300 -120
-wheel 690 300 -120
+wheel 110 330 -120
+wheel 110 330 -120
+wheel 110 330 -120
 wait 2
-click 618 372
+click 38 402
 wait 2
-wheel 690 300 -120
-wheel 690 300 -120
-wheel 690 300 -120
+wheel 110 330 -120
+wheel 110 330 -120
+wheel 110 330 -120
 wait 2
-click 644 368
+click 64 398
 wait 2
 move 300 300
 wait 3
 shot chosen.bmp
 click 300 300
 wait 3
-move 200 200
+move 450 200
 wait 3
 shot placed.bmp
 move 300 300
@@ -314,10 +321,10 @@ TEST_F(DeveloperTour, ATreeChosenObjectIsPlacedSampledAndItsBlockedCellsShown)
         ASSERT_TRUE(shot->IsLoaded());
     // The last rows of the catalogue drawn inside the tree: the captions of
     // the texture and scene-object kinds and of their sets.
-    EXPECT_GT(NewColourPixels(chosen, scrolled, 590, 300, 700, 390), 100) << "the last rows of the tree";
+    EXPECT_GT(NewColourPixels(chosen, scrolled, 10, 330, 120, 420), 100) << "the last rows of the tree";
     // The jetty stands where the click put it while its copy follows the
     // mouse away.
-    EXPECT_GT(NewColourPixels(chosen, placed, 0, 100, 560, 600), 500) << "the placed jetty";
+    EXPECT_GT(NewColourPixels(chosen, placed, 240, 100, 800, 600), 500) << "the placed jetty";
     const std::string heights = testsupport::ReadFile("height.txt");
     EXPECT_TRUE(Holds(heights, " 1.20 ")) << heights;
     EXPECT_TRUE(Holds(heights, "\n\n")) << heights;

@@ -273,6 +273,11 @@ TEST_F(ModelDrawing, ALabelledBoxIsDrawnAndRecordedAndSeeThroughWaits)
     EXPECT_GT(model->x2, kWidth / 2);
     const int cx = (model->x1 + model->x2) / 2, cy = (model->y1 + model->y2) / 2;
     EXPECT_NE(ScreenPixel(cx, cy), kBackground & 0xffffff);
+    int lit = 0;
+    for (int y = std::max(model->y1 - 16, 0); y < model->y1; ++y)
+        for (int x = std::max(model->x1, 0); x < std::min(model->x1 + 48, int(kWidth)); ++x)
+            lit += ScreenPixel(x, y) != (kBackground & 0xffffff);
+    EXPECT_EQ(lit, 0) << "the name stays in the record, off the screen";
 
     g_Render.BeginFrame();
     character.SetOpacity(0.5f);
