@@ -22,6 +22,9 @@ namespace testsupport {
 namespace {
 
 constexpr std::chrono::milliseconds kDeadline(60000);
+// A whole program's run in the window: a tour of many steps in the
+// sanitizer build, on cores that other tests keep busy.
+constexpr std::chrono::milliseconds kRunLimit(300000);
 constexpr int kStartAttempts = 3;
 
 // The server is still running and its display's socket takes a connection.
@@ -135,7 +138,7 @@ int Xvfb::Run(const std::string& program, const std::vector<std::string>& argume
         env.push_back("GIX_HEADLESS_MSGBOX=1");
     env.insert(env.end(), environment.begin(), environment.end());
     const pid_t pid = StartChild(program, arguments, env, "window-run.log");
-    return pid > 0 ? WaitChild(pid, kDeadline) : -1;
+    return pid > 0 ? WaitChild(pid, kRunLimit) : -1;
 }
 
 } // namespace testsupport
