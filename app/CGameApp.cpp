@@ -103,6 +103,9 @@ bool CGameApp::_Init()
         LG("init", "engine terrain or resource set not loaded\n");
         return false;
     }
+    // The texture set comes with the engine's resources: the scene scripts
+    // started below name their pictures (the chat faces) before the tables.
+    CreateTextureSet();
 
     m_bInit = false;
     Vexlor::VLInterfaceMgr* engine = Vexlor::g_Render.GetInterfaceMgr();

@@ -145,14 +145,19 @@ std::vector<SetPtr>& Owners()
 
 } // namespace
 
+void CreateTextureSet()
+{
+    if (!TextureSet())
+        TextureSet() = std::make_unique<VLTexSet>();
+    SetTextureIdProvider(&VLTexSet::GetTextureIDOf);
+}
+
 bool LoadGameTables()
 {
     std::vector<SetPtr>& owners = Owners();
     const char* form = g_bBinaryTable ? "bin" : "txt";
     bool all = true;
-    TextureSet().reset();
-    TextureSet() = std::make_unique<VLTexSet>();
-    SetTextureIdProvider(&VLTexSet::GetTextureIDOf);
+    CreateTextureSet();
     for (size_t i = 0; i < std::size(kTableSteps); ++i) {
         const CTableStep& step = kTableSteps[i];
         owners[i].reset();

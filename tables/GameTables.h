@@ -23,7 +23,12 @@
 // set is constructed. A set loaded in a way of its own names a load function
 // as a sixth field (the server tables do).
 
-// Creates and loads every table; true when every table loaded.
+// Makes the engine's texture set when there is none yet, so texture names
+// get their ids from the engine's start on (the start-up scripts name their
+// pictures before the tables load); the set and its ids stay to the end.
+void CreateTextureSet();
+// Creates and loads every table (in the texture set of CreateTextureSet);
+// true when every table loaded.
 bool LoadGameTables();
 // Deletes the released sets in the release order; the kept sets stay usable.
 void ReleaseGameTables();

@@ -6,7 +6,9 @@
 #include "base/StringSet.h"
 #include "devtools/CTerrainEditor.h"
 #include "engine/VLRender.h"
+#include "gui/controls/CGraph.h"
 #include "gui/draw/CGuiFont.h"
+#include "gui/draw/CTextParse.h"
 #include "jzr/Buffers.h"
 #include "net/NetIF.h"
 #include "platform/MessageQueue.h"
@@ -75,9 +77,20 @@ TEST_F(CGameAppTest, ScriptLayerStartsBeforeTheGuiAndTheLoginSceneScriptRuns)
     testsupport::WriteGameWindowForms("LoadingAtGuiStart = TEMPLETE_LOADING\n"
                                       "function GuiStartedWith() return LoadingAtGuiStart or 0 end\n");
     g_Config.m_nCreateScene = 0;  // as every start without "editor"
+    // The chat faces as this start's scripts register them.
+    struct FreshFaces {
+        FreshFaces() : saved(GUI::g_TextParse) { GUI::g_TextParse = GUI::CTextParse{}; }
+        ~FreshFaces() { GUI::g_TextParse = saved; }
+        GUI::CTextParse saved;
+    } fresh;
     CGameApp app;
     g_pGameApp = &app;
     ASSERT_TRUE(app.Init(nullptr, "Gix", 320, 240, 32, 0));
+    GUI::CGraph* face = GUI::g_TextParse.GetFace(5);
+    ASSERT_NE(face, nullptr) << "face.tlu registered the chat faces";
+    const CRawDataInfo* picture = VLTexSet::I()->GetRawDataInfo(face->GetImage()->GetImage(0)->nTexture);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_STREQ(picture->szDataName, "texture/ui/face.tga") << "the texture set existed when the scripts ran";
     void* record = TLU_CallScriptFunction("GuiStartedWith", "int", "");
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(*static_cast<int*>(record), 4) << "the start-up scripts ran before the GUI";
