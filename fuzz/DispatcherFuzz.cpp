@@ -16,6 +16,7 @@
 #include "tables/CPoseSet.h"
 #include "tables/CSkillStateRecord.h"
 #include "tulua/TuLua.h"
+#include "ui/social/ChatSessions.h"
 #include "world/CharacterActionTable.h"
 #include "world/LitTable.h"
 
@@ -73,6 +74,10 @@ public:
     {
         Require(m_World.Make(), "making the world");
         DispatchFuzzInput(m_Net, data, size);
+        // The private chats an input opened end with it: the program ends
+        // them with the GUI, which this world never starts, and left to the
+        // process's end they would release timers the GUI no longer holds.
+        ClearChatSessions();
     }
 
 private:
