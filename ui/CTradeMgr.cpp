@@ -442,8 +442,7 @@ void CTradeMgr::ValidateTrade(uint32_t chaId)
     if (!m_pForm)
         return;
     if (chaId == m_dwOwnID) {
-        SetEnabled(m_pBtnYes, false);
-        SetEnabled(m_pBtnGold, false);
+        _LockOwnOffer();
         return;
     }
     m_pLabOtherGold->SetIsShow(true);
@@ -453,13 +452,19 @@ void CTradeMgr::ValidateTrade(uint32_t chaId)
         SetEnabled(m_pBtnTrade, true);
 }
 
+// The player's own step is taken: the offer and the money stay as they are.
+void CTradeMgr::_LockOwnOffer()
+{
+    SetEnabled(m_pBtnYes, false);
+    SetEnabled(m_pBtnGold, false);
+}
+
 void CTradeMgr::ConfirmTrade(uint32_t chaId)
 {
     if (!m_pForm)
         return;
     if (chaId == m_dwOwnID) {
-        SetEnabled(m_pBtnYes, false);
-        SetEnabled(m_pBtnGold, false);
+        _LockOwnOffer();
         return;
     }
     m_pChkTrade->SetIsChecked(true);

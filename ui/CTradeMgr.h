@@ -93,6 +93,7 @@ private:
     bool _BindControls();
     bool _OpenBoatSide(uint32_t firstId, uint32_t secondId);
     void _ShowSides();
+    void _LockOwnOffer();
     void _ResetWindow(const char* firstName, const char* secondName);
     void _PutItem(CGoodsGrid* grid, int16_t itemId, uint8_t tradeCell, uint8_t count,
                   const stItemInstance* instance, const stNetTradeBoat* boat);

@@ -12,6 +12,7 @@
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateMessage.h"
 
+#include "support/GateLink.h"
 #include "support/ScopedLogDir.h"
 #include "support/WaitFor.h"
 
@@ -27,7 +28,7 @@ inline int Dispatch(const gixgate::GateMessage& message)
 
 // The gate's options with one account, "cook" (password "pot"), whose one
 // character "Anna" is of that level.
-inline gixgate::GateOptions CookWorld(int level)
+inline gixgate::GateOptions CookWorld(uint16_t level)
 {
     gixgate::GateAccount cook("pot");
     cook.characters.push_back({"Anna", "Newbie", level, gixgate::MakeGateLook(1, 2000)});
@@ -36,13 +37,7 @@ inline gixgate::GateOptions CookWorld(int level)
     return options;
 }
 
-inline bool Connect(const gixgate::Gate& gate)
-{
-    return CS_Connect("127.0.0.1", gate.Port(), 3000) && testsupport::WaitFor([] {
-               g_pNetIF->PeekPacket(0);
-               return g_pNetIF->IsConnected();
-           });
-}
+inline bool Connect(const gixgate::Gate& gate) { return testsupport::ConnectToGate(gate.Port()); }
 
 // Takes the gate's answers until the condition holds.
 template <typename Pred>

@@ -19,6 +19,7 @@
 #include "scene/CTargetMark.h"
 #include "scene/CWorldScene.h"
 #include "support/ChatLines.h"
+#include "support/GateLink.h"
 #include "support/SavedValue.h"
 #include "support/WaitFor.h"
 #include "tables/CChaRecordSet.h"
@@ -155,11 +156,7 @@ protected:
     // at once inside the program.
     void Connect()
     {
-        ASSERT_TRUE(CS_Connect("127.0.0.1", m_gate.Port(), 5000));
-        ASSERT_TRUE(testsupport::WaitFor([] {
-            g_pNetIF->PeekPacket(0);
-            return g_pNetIF->IsConnected();
-        }));
+        ASSERT_TRUE(testsupport::ConnectToGate(m_gate.Port(), 5000));
     }
 
     CCharacter* Cha(int poolId, const char* name, int ctrlType, int x, int y)

@@ -39,6 +39,7 @@
 #include "world/CCharacter.h"
 #include "world/CNavArrow.h"
 
+#include "support/GateLink.h"
 #include "support/SavedValue.h"
 #include "support/ScopedLogDir.h"
 #include "support/WaitFor.h"
@@ -74,11 +75,7 @@ protected:
         ASSERT_TRUE(Bag()->SetContent(6, 7));
         Bag()->Init();
         Bag()->Refresh();
-        ASSERT_TRUE(CS_Connect("127.0.0.1", m_gate.Port(), 3000));
-        ASSERT_TRUE(testsupport::WaitFor([] {
-            g_pNetIF->PeekPacket(0);
-            return g_pNetIF->IsConnected();
-        }));
+        ASSERT_TRUE(testsupport::ConnectToGate(m_gate.Port()));
     }
     void TearDown() override
     {

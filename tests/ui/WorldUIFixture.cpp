@@ -14,6 +14,7 @@
 #include "ui/CEquipMgr.h"
 #include "world/CCharacter.h"
 
+#include "support/GateLink.h"
 #include "support/ScopedLogDir.h"
 #include "support/WaitFor.h"
 
@@ -44,11 +45,7 @@ void WorldUIFixture::TearDown()
 
 void WorldUIFixture::ConnectGate()
 {
-    ASSERT_TRUE(CS_Connect("127.0.0.1", m_gate.Port(), 3000));
-    ASSERT_TRUE(testsupport::WaitFor([] {
-        g_pNetIF->PeekPacket(0);
-        return g_pNetIF->IsConnected();
-    }));
+    ASSERT_TRUE(testsupport::ConnectToGate(m_gate.Port()));
 }
 
 GUI::CItemCommand* WorldUIFixture::Put(GUI::CGoodsGrid* grid, int cell, int id, int count)

@@ -25,6 +25,7 @@
 #include "ui/social/UIChat.h"
 #include "world/CCharacter.h"
 
+#include "support/GateLink.h"
 #include "support/WaitFor.h"
 
 #include <set>
@@ -59,11 +60,7 @@ protected:
         ChatBoxFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(CS_Connect("127.0.0.1", m_gate.Port(), 3000));
-        ASSERT_TRUE(testsupport::WaitFor([] {
-            g_pNetIF->PeekPacket(0);
-            return g_pNetIF->IsConnected();
-        }));
+        ASSERT_TRUE(testsupport::ConnectToGate(m_gate.Port()));
         g_stBoatMgr.SetHuman(m_pMe);
         SetLevel(10);
         m_pMe->SetGMLevel(0);

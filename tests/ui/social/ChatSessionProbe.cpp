@@ -75,7 +75,7 @@ bool PointOf(const GUI::CItemObj* item, int& x, int& y)
 gixgate::GateOptions Options()
 {
     gixgate::GateOptions options;
-    options.chatTriggers[kTrigger] = {{5407, "", kMateLine}};
+    options.chatTriggers[kTrigger] = {{5407, "", kMateLine, 0, {}}};
     return options;
 }
 

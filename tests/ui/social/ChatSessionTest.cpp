@@ -42,6 +42,7 @@
 #include "ui/social/UIChat.h"
 #include "world/CCharacter.h"
 
+#include "support/GateLink.h"
 #include "support/SavedValue.h"
 #include "support/ScopedWorkDir.h"
 #include "support/WaitFor.h"
@@ -96,11 +97,7 @@ protected:
         ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kWorldForms));
         ASSERT_NE(CChat::GetTreeView(), nullptr);
         g_nOwnCommID = 1;
-        ASSERT_TRUE(CS_Connect("127.0.0.1", m_gate.Port(), 3000));
-        ASSERT_TRUE(testsupport::WaitFor([] {
-            g_pNetIF->PeekPacket(0);
-            return g_pNetIF->IsConnected();
-        }));
+        ASSERT_TRUE(testsupport::ConnectToGate(m_gate.Port()));
     }
     void TearDown() override
     {

@@ -24,6 +24,7 @@
 #include "ui/social/GuildData.h"
 #include "world/CCharacter.h"
 
+#include "support/GateLink.h"
 #include "support/ShownBox.h"
 #include "support/WaitFor.h"
 
@@ -49,11 +50,7 @@ protected:
             return;
         ASSERT_NE(Mgr().GetForm(), nullptr) << "the sample forms bind the management window";
         ASSERT_NE(g_stUIGuildApply.GetForm(), nullptr);
-        ASSERT_TRUE(CS_Connect("127.0.0.1", m_gate.Port(), 3000));
-        ASSERT_TRUE(testsupport::WaitFor([] {
-            g_pNetIF->PeekPacket(0);
-            return g_pNetIF->IsConnected();
-        }));
+        ASSERT_TRUE(testsupport::ConnectToGate(m_gate.Port()));
     }
     void TearDown() override
     {

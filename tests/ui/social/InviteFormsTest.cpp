@@ -15,6 +15,7 @@
 #include "tools/gate/Gate.h"
 #include "ui/social/InviteForms.h"
 
+#include "support/GateLink.h"
 #include "support/WaitFor.h"
 
 #include <algorithm>
@@ -34,11 +35,7 @@ protected:
         // Invitations come in the world, whose template holds the popups'.
         ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(1));
         CloseAll();
-        ASSERT_TRUE(CS_Connect("127.0.0.1", m_gate.Port(), 3000));
-        ASSERT_TRUE(testsupport::WaitFor([] {
-            g_pNetIF->PeekPacket(0);
-            return g_pNetIF->IsConnected();
-        }));
+        ASSERT_TRUE(testsupport::ConnectToGate(m_gate.Port()));
     }
     void TearDown() override
     {

@@ -29,6 +29,7 @@
 #include "ui/social/CChatSession.h"
 #include "ui/social/UIChat.h"
 
+#include "support/GateLink.h"
 #include "support/SavedValue.h"
 #include "support/WaitFor.h"
 
@@ -70,11 +71,7 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_NE(CChat::GetTreeView(), nullptr) << "the sample forms bind the friends window";
-        ASSERT_TRUE(CS_Connect("127.0.0.1", m_gate.Port(), 3000));
-        ASSERT_TRUE(testsupport::WaitFor([] {
-            g_pNetIF->PeekPacket(0);
-            return g_pNetIF->IsConnected();
-        }));
+        ASSERT_TRUE(testsupport::ConnectToGate(m_gate.Port()));
         QQ()->Show();
         QQ()->Refresh();
     }
