@@ -21,6 +21,11 @@ import subprocess
 import sys
 import tempfile
 
+# The shared command line is imported without leaving compiled files in the
+# source tree.
+sys.dont_write_bytecode = True
+import script_check  # noqa: E402
+
 FOUNDATION = ["platform", "engine", "tulua", "krv", "base", "tables", "libjzr"]
 GAME = ["app", "gui", "world", "scene", "net", "ui", "devtools"]
 # Include prefixes that name a folder other than their own.
@@ -97,29 +102,9 @@ def self_test(root):
             f.write('#include "tables/GameTables.h"\n#include "app/CGameApp.h"\n')
         with open(os.path.join(tmp, "platform", "Planted.h"), "w") as f:
             f.write('#include "base/LG.h"\n')
-        faults = check(tmp)
-        expected = ["tables/Planted.cpp:2:", "platform/Planted.h:1:"]
-        if len(faults) != 2 or not all(any(f.startswith(e) for f in faults) for e in expected):
-            print("check_layers self-test: planted includes not reported as expected:")
-            print("\n".join(faults))
-            return 1
-    print("check_layers self-test: planted includes caught")
-    return 0
-
-
-def main(argv):
-    here = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    if len(argv) > 1 and argv[1] == "--self-test":
-        return self_test(here)
-    root = argv[1] if len(argv) > 1 else here
-    faults = check(root)
-    for fault in faults:
-        print(fault)
-    if faults:
-        return 1
-    print("check_layers: the layering holds")
-    return 0
+        return script_check.planted_result("check_layers", check(tmp),
+                                           ["tables/Planted.cpp:2:", "platform/Planted.h:1:"])
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(script_check.run(sys.argv, check, self_test, "check_layers: the layering holds"))
