@@ -1,6 +1,12 @@
 # Compiler settings shared by every target of the project.
 
 add_compile_options(-Wall -Wextra)
+# In a unity batch a test's class derives from a fixture of another
+# source's anonymous namespace; GCC takes that source for a header and
+# warns, though each name stays private to its batch.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
 
 # Our sources are UTF-8; the program's texts are GBK bytes, as the game's data files are.
 # GB18030 gives every GBK character the same bytes as GBK, and unlike GBK it can

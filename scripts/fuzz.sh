@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and libFuzzer (with AddressSanitizer and
 # UndefinedBehaviorSanitizer), replays the saved corpus of each target, then
-# fuzzes each target for a bounded time. New inputs go to build/fuzz, never
-# into the saved corpus.
+# fuzzes each target for the given number of seconds (10 by default). The
+# replay guards against old findings coming back; the short run only checks
+# that fuzzing still finds nothing at once. scripts/fuzz-long.sh fuzzes for
+# hours. New inputs go to build/fuzz, never into the saved corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+seconds=${1:-10}
 
 targets=(packet_reader receiver_stream pack_reader map_reader dispatcher cha_readers login_answer scene_obj_file)
 
@@ -27,19 +30,18 @@ fuzz_target() {
   local binary=$root/build/fuzz/fuzz/fuzz_$target
   local saved=$root/fuzz/corpus/$target
   local found=$root/build/fuzz/corpus/$target
-  mkdir -p "$found"
-  # The transport log goes to the working folder.
-  (cd "$root/build/fuzz" &&
+  local work=$root/build/fuzz/work/$target
+  mkdir -p "$found" "$work"
+  # Each target works in a folder of its own (its log, its copy of the
+  # sample data), so the targets fuzz side by side.
+  (cd "$work" &&
     "$binary" -runs=0 "$saved" &&
-    "$binary" -max_total_time="$seconds" -print_final_stats=1 "$found" "$saved")
+    "$binary" -max_total_time="$seconds" -print_final_stats=1 "$found" "$saved") >"$work/fuzz.log" 2>&1 ||
+    { tail -n 60 "$work/fuzz.log" >&2; echo "fuzz.sh: $target has a finding (output in $work/fuzz.log)" >&2; return 1; }
+  echo "fuzz.sh: $target: $(grep -a -m1 -o 'stat::number_of_executed_units: [0-9]*' "$work/fuzz.log" || true)"
 }
-
-fuzz_target packet_reader 30
-fuzz_target receiver_stream 30
-fuzz_target pack_reader 30
-fuzz_target map_reader 30
-fuzz_target dispatcher 60
-fuzz_target cha_readers 60
-fuzz_target login_answer 20
-fuzz_target scene_obj_file 30
+export -f fuzz_target
+export root
+printf '%s\n' "${targets[@]}" | xargs -P "$(nproc)" -I{} bash -c "fuzz_target {} $seconds" ||
+  { echo "fuzz.sh: fuzzing found a fault" >&2; exit 1; }
 echo "fuzz.sh: no findings"
