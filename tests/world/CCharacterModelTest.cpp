@@ -56,7 +56,8 @@ TEST_F(CharacterModelTest, LoadChaByTypeReadsTheFilesOfEachModelKind)
     }
     CCharacterModel model;
     EXPECT_FALSE(model.LoadChaByType(999));
-    EXPECT_NE(ReadLogText("error").find("999 的模型载入失败"), std::string::npos) << "the failure names the type";
+    EXPECT_NE(ReadLogText("error").find("character type 999 failed to load"), std::string::npos)
+        << "the failure names the type";
 }
 
 TEST_F(CharacterModelTest, LoadPartLoadsAFileOnceAndRefusesAModelColumnOfZero)
