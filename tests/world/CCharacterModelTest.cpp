@@ -60,6 +60,17 @@ TEST_F(CharacterModelTest, LoadChaByTypeReadsTheFilesOfEachModelKind)
         << "the failure names the type";
 }
 
+TEST_F(CharacterModelTest, TypesSharingASkeletonAreLabelledWithTheirOwnNames)
+{
+    for (int typeId : {1, 2, 3, 4}) {
+        SCOPED_TRACE(typeId);
+        CCharacterModel model;
+        ASSERT_TRUE(model.LoadChaByType(typeId));
+        EXPECT_EQ(TakeModelLoads().front(), "0000.lab");
+        EXPECT_EQ(model.GetName(), m_pChaSet->GetRecord(typeId)->szName);
+    }
+}
+
 TEST_F(CharacterModelTest, LoadPartLoadsAFileOnceAndRefusesAModelColumnOfZero)
 {
     CCharacterModel model;
