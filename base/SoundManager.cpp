@@ -6,6 +6,8 @@
 #include "platform/Tick.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -20,6 +22,17 @@ constexpr auto kRequestWait = std::chrono::milliseconds(10000);
 constexpr auto kExitWait = std::chrono::milliseconds(3000);
 
 bool IsEnvironmentSlot(int slot) { return slot >= kEnvSlotFirst && slot <= kEnvSlotLast; }
+
+// With no driver named, SDL tries its audio drivers in turn, and on a machine
+// without a sound card its ALSA driver makes the ALSA library print its
+// errors on the terminal. There only PulseAudio is tried, which fails quietly
+// when no server runs; a driver the player names is kept.
+void ChooseQuietAudioDriver()
+{
+    std::error_code error;
+    if (!std::getenv("SDL_AUDIODRIVER") && !std::filesystem::exists("/dev/snd", error))
+        ::setenv("SDL_AUDIODRIVER", "pulse", 0);
+}
 
 // Sets a slot up for its kind, as free.
 void ResetSlot(Slot& s, int index)
@@ -119,6 +132,7 @@ bool mus_mgr_init(bool on)
         return false;
     }
     if (!st.audioStarted) {
+        ChooseQuietAudioDriver();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             LG("mus_err", "Couldn't initialize SDL: %s\n", SDL_GetError());
             return false;

@@ -17,6 +17,17 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=GB18030>)
 endif()
 
+# GCC 12's optimiser reports false -Wrestrict warnings inside std::string when
+# a short text is put in front of a string or assigned to one ("[" + name,
+# name = "/"); the files that do so are spared that warning with this
+# compiler only.
+function(gix_no_false_restrict_warning)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -Wno-restrict)
+  endif()
+endfunction()
+
 # The sanitizer builds are test builds: optimised lightly, with line tables
 # only, which keeps every report's files and lines and roughly halves the
 # time to compile.

@@ -36,6 +36,9 @@ public:
     void Destroy();
     bool HasBone() const { return m_hasBone; }
     const std::string& GetName() const { return m_bone.name; }
+    // The name the box is labelled with, until the next skeleton loads: types
+    // that share one skeleton each show their own.
+    void SetName(const std::string& name) { m_bone.name = name; }
     // Null when the part is not loaded.
     lwPrimitive* GetPrimitive(int part);
 

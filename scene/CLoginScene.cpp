@@ -295,6 +295,7 @@ bool CLoginScene::_InitKeyboardForm()
     if (!chkShift)
         return false;
     frmKeyboard->evtEntrustMouseEvent = OnKeyboardEvent;
+    frmKeyboard->evtKeyChar = OnKeyboardKeyChar;
     edtID->evtActive = OnLoginEditActive;
     if (edtPassword)
         edtPassword->evtActive = OnLoginEditActive;

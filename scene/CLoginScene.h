@@ -75,6 +75,10 @@ public:
     static void OnLoginEditEnter(GUI::CGuiData* sender);
     static void OnLoginEditActive(GUI::CCompent* sender);
     static void OnKeyboardEvent(GUI::CCompent* sender, int msgType, int x, int y, uint32_t key);
+    // The soft keyboard, shown after the account form, is then the active
+    // form, which has no field to Tab to: Tab there moves between the
+    // account form's fields.
+    static bool OnKeyboardKeyChar(GUI::CForm* form, char& ch);
     static void OnUpdateBoxAnswer(GUI::CCompent* sender, int msgType, int x, int y, uint32_t key);
 
 private:

@@ -180,6 +180,11 @@ void CLoginScene::OnLoginEditActive(CCompent* sender)
         keyboardTarget = edit;
 }
 
+bool CLoginScene::OnKeyboardKeyChar(CForm*, char& ch)
+{
+    return ch == '\t' && _Current() && frmAccount && frmAccount->GetIsShow() && frmAccount->OnChar(ch);
+}
+
 void CLoginScene::OnKeyboardEvent(CCompent* sender, int, int, int, uint32_t)
 {
     if (!_Current() || !keyboardTarget || !sender || sender->GetName().empty())

@@ -681,6 +681,34 @@ PICTURES.update({"texture/bigmap/%d%d.bmp" % (row, column + 1): bigmap_part(row,
                  for row in range(3) for column in range(4)})
 
 
+# --- Scene object photos -----------------------------------------------------
+# The map editor's picture of each scene object type, named by the display
+# name in the scene object table: a round badge in a tint of its own on the
+# editor's dark ground.
+
+SCENE_OBJECT_TABLE = os.path.join(ROOT, "scripts", "table", "sceneobjinfo.txt")
+PHOTO_SIZE = 32
+
+
+def scene_object_names():
+    with open(SCENE_OBJECT_TABLE, encoding="gbk") as table:
+        rows = [line.rstrip("\r\n").split("\t") for line in table if not line.startswith("//")]
+    return [row[2] for row in rows if len(row) > 2 and row[2]]
+
+
+def scene_object_photo(name):
+    tint = 0x404040 | (sum(name.encode("gbk")) * 2654435761 & 0xBFBFBF)
+
+    def texel(x, y):
+        if inside_ellipse(x, y, PHOTO_SIZE / 2, PHOTO_SIZE / 2, PHOTO_SIZE * 0.4, PHOTO_SIZE * 0.4):
+            return tint
+        return 0x202830
+    return lambda: bmp(PHOTO_SIZE, PHOTO_SIZE, texel)
+
+
+PICTURES.update({"texture/photo/sceneobj/%s.bmp" % name: scene_object_photo(name) for name in scene_object_names()})
+
+
 # --- NPC talk -----------------------------------------------------------------
 # The mission state icons of the talk page, 7 x 15 each on row 119 of a
 # button sheet: a yellow "!" (170) for a mission on offer, a grey "?" (177)

@@ -73,6 +73,8 @@ bool CCharacterModel::LoadChaByType(int typeId)
         LG("error", "%s\n", FormatMessageText(Text(kTextChaLoadFailed), typeId).c_str());
         return false;
     }
+    if (HasBone())
+        SetName(record->szName);
     m_nPoseLoadedFor = -1;
     if (!LoadPose(typeId)) {
         LG("error", "%s\n", FormatMessageText(Text(kTextPoseLoadFailed), typeId).c_str());

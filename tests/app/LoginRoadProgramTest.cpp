@@ -147,6 +147,21 @@ shot names.bmp
 quit
 )";
 
+// The login with the keys alone: the account typed into the focused field,
+// Tab to the password field, the password, and Return.
+const std::string kKeysLogin = R"(click 200 152
+wait 2
+click 310 152
+wait 2
+type sailor
+key Tab
+type sailor
+key Return
+waitlog connect 30000 OnConnect
+waitlog select 30000 NetLoginSuccess - CharNum:
+quit
+)";
+
 // The near-black pixels inside the rectangle, right and bottom edges
 // excluded: the black text on a light frame.
 int DarkPixelsIn(const testsupport::BmpImage& image, int left, int top, int right, int bottom)
@@ -315,6 +330,14 @@ TEST_F(LoginRoadProgram, LogsInCreatesAndPlaysACharacterHeadless)
 {
     EXPECT_EQ(gamerun::RunToTheEnd({"startgame", "input:road.txt"}), 0) << testsupport::ReadFile("gix.out");
     ExpectTheRoad();
+}
+
+TEST_F(LoginRoadProgram, TabMovesToThePasswordAndReturnLogsIn)
+{
+    std::ofstream("keys.txt") << kKeysLogin;
+    EXPECT_EQ(gamerun::RunToTheEnd({"startgame", "input:keys.txt"}), 0) << testsupport::ReadFile("gix.out");
+    EXPECT_TRUE(Holds(RunLog("select"), "NetLoginSuccess - CharNum:1")) << RunLog("input");
+    EXPECT_TRUE(Holds(RunLog("input"), ": quit")) << RunLog("input");
 }
 
 TEST_F(LoginRoadProgram, ShowsEveryStepInARealWindow)

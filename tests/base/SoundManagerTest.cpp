@@ -13,6 +13,8 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 using testsupport::MakeWave;
@@ -247,6 +249,29 @@ TEST_F(SoundManagerTest, OffStartsSdlAudioButNoWorker)
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     ASSERT_TRUE(mus_mgr_init(true)) << "the manager starts again after an end";
     EXPECT_FALSE(mus_mgr_init(true)) << "but not twice";
+}
+
+// The ALSA library prints its errors on the terminal when SDL probes it on a
+// machine without a sound card: there the start logs its failure and the
+// terminal stays quiet.
+TEST_F(SoundManagerTest, WithoutASoundCardTheStartPrintsNothingOnTheTerminal)
+{
+    std::error_code error;
+    if (std::filesystem::exists("/dev/snd", error))
+        GTEST_SKIP() << "this machine has a sound card";
+    mus_mgr_exit();
+    const char* named = std::getenv("SDL_AUDIODRIVER");
+    const std::string driver = named ? named : "dummy";
+    ::unsetenv("SDL_AUDIODRIVER");
+    testing::internal::CaptureStderr();
+    const bool started = mus_mgr_init(true);
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    mus_mgr_exit();
+    ::setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    EXPECT_EQ(terminal.find("ALSA"), std::string::npos) << terminal;
+    if (!started)
+        EXPECT_TRUE(LogHas("mus_err", "Couldn't open audio"));
+    ASSERT_TRUE(mus_mgr_init(true)) << "the named driver starts again";
 }
 
 // The cache is the main thread's: these calls stand for the effect requests.

@@ -129,28 +129,28 @@ TEST_F(CIsSkillUseTest, TargetRulesGiveTheirKindsAndTexts)
         const char* text;
     } kCases[] = {
         {"self only, on self", 1, false, m_pSelf, 0, nullptr},
-        {"self only, on another", 1, false, m_pStranger, 1, "Spark 只能对自己使用"},
+        {"self only, on another", 1, false, m_pStranger, 1, "Spark can only be used on yourself"},
         {"heal on a team mate", 2, false, m_pMate, 0, nullptr},
-        {"heal on a stranger", 2, false, m_pStranger, 4, "Spark 只能对自己或队友使用"},
+        {"heal on a stranger", 2, false, m_pStranger, 4, "Spark can only be used on yourself or a team mate"},
         {"revive a dead player", 6, false, m_pDead, 0, nullptr},
-        {"revive the living", 6, false, m_pStranger, 7, "Spark 只能对死亡的玩家使用"},
-        {"any skill on the dead", 0, false, m_pDead, 12, "Spark 不能对死亡的目标使用"},
+        {"revive the living", 6, false, m_pStranger, 7, "Spark can only be used on a dead player"},
+        {"any skill on the dead", 0, false, m_pDead, 12, "Spark cannot be used on a dead target"},
         {"kind 17 on type 17", 17, false, beast, 0, nullptr},
-        {"kind 17 on a monster", 17, false, m_pMonster, 8, "Spark 只能对第17类目标使用"},
+        {"kind 17 on a monster", 17, false, m_pMonster, 8, "Spark can only be used on targets of kind 17"},
         {"kind 18 on type 6", 18, false, herb, 0, nullptr},
-        {"kind 18 elsewhere", 18, false, m_pMonster, 5, "Spark 只能对第6类目标使用"},
-        {"kind 19 elsewhere", 19, false, herb, 6, "Spark 只能对第7类目标使用"},
+        {"kind 18 elsewhere", 18, false, m_pMonster, 5, "Spark can only be used on targets of kind 6"},
+        {"kind 19 elsewhere", 19, false, herb, 6, "Spark can only be used on targets of kind 7"},
         {"kind 28 on type 8", 28, false, quarry, 0, nullptr},
-        {"kind 28 elsewhere", 28, false, herb, 2, "Spark 只能对第8类目标使用"},
-        {"kind 29 elsewhere", 29, false, quarry, 3, "Spark 只能对第9类目标使用"},
-        {"ordinary on control type 8", 0, false, quarry, 13, "Spark 不能对该目标使用"},
+        {"kind 28 elsewhere", 28, false, herb, 2, "Spark can only be used on targets of kind 8"},
+        {"kind 29 elsewhere", 29, false, quarry, 3, "Spark can only be used on targets of kind 9"},
+        {"ordinary on control type 8", 0, false, quarry, 13, "Spark cannot be used on this target"},
         {"friendly on a player", 0, true, m_pStranger, 0, nullptr},
-        {"friendly on a monster", 0, true, m_pMonster, 11, "Spark 不能对怪物使用"},
-        {"attack on the main character", 0, false, m_pSelf, 9, "Spark 不能对自己使用"},
+        {"friendly on a monster", 0, true, m_pMonster, 11, "Spark cannot be used on monsters"},
+        {"attack on the main character", 0, false, m_pSelf, 9, "Spark cannot be used on yourself"},
         {"attack on a team mate", 0, false, m_pMate, 10,
-         "Spark 不能对队友或同公会成员使用"},
+         "Spark cannot be used on team mates or guild members"},
         {"attack on another player", 0, false, m_pStranger, 14,
-         "Spark 只能在PK状态下对玩家使用"},
+         "Spark can only be used on players in PK mode"},
         {"attack on a monster", 0, false, m_pMonster, 0, nullptr},
     };
     for (const auto& c : kCases) {
@@ -209,29 +209,29 @@ TEST_F(CIsSkillUseTest, LearningEnergyPermissionsAndSpComeBeforeTheTarget)
     SetBagValues(skill, 40, 46);
     EXPECT_FALSE(g_SkillUse.IsUse(skill, m_pSelf, m_pMonster));
     EXPECT_EQ(g_SkillUse.GetErrorKind(), CIsSkillUse::kErrorEnergy);
-    EXPECT_STREQ(g_SkillUse.GetError(), "Spark 需要装备更多的能量");
+    EXPECT_STREQ(g_SkillUse.GetError(), "Spark needs more energy equipped");
     SetBagValues(skill, 40, 45);
     EXPECT_TRUE(g_SkillUse.IsUse(skill, m_pSelf, m_pMonster)) << "30 + 15 is enough";
 
     m_pSelf->GetPermission().Reset(CCharacter::kPermitUseSkill);
     EXPECT_FALSE(g_SkillUse.CheckSkill(skill, m_pSelf));
     EXPECT_EQ(g_SkillUse.GetErrorKind(), CIsSkillUse::kErrorNoSkill);
-    EXPECT_STREQ(g_SkillUse.GetError(), "现在不能使用技能");
+    EXPECT_STREQ(g_SkillUse.GetError(), "You cannot use skills now");
     CCharacter::SetDefaultSkill(skill);
     EXPECT_TRUE(g_SkillUse.CheckSkill(skill, m_pSelf)) << "the default attack asks for bit 2 only";
     m_pSelf->GetPermission().Reset(2);
     EXPECT_FALSE(g_SkillUse.CheckSkill(skill, m_pSelf));
     EXPECT_EQ(g_SkillUse.GetErrorKind(), CIsSkillUse::kErrorNoAttack);
-    EXPECT_STREQ(g_SkillUse.GetError(), "现在不能进行普通攻击");
+    EXPECT_STREQ(g_SkillUse.GetError(), "You cannot attack now");
     m_pSelf->GetPermission().SetAll();
 
     SetBagValues(skill, 51, 0);
     EXPECT_FALSE(g_SkillUse.CheckSkill(skill, m_pSelf));
     EXPECT_EQ(g_SkillUse.GetErrorKind(), CIsSkillUse::kErrorSp);
-    EXPECT_STREQ(g_SkillUse.GetError(), "Spark 需要更多的SP");
+    EXPECT_STREQ(g_SkillUse.GetError(), "Spark needs more SP");
 
     g_stEquipMgr.ClearLearnedSkills();
     EXPECT_FALSE(g_SkillUse.CheckSkill(skill, m_pSelf));
     EXPECT_EQ(g_SkillUse.GetErrorKind(), CIsSkillUse::kErrorNotLearned);
-    EXPECT_STREQ(g_SkillUse.GetError(), "Spark 尚未学会");
+    EXPECT_STREQ(g_SkillUse.GetError(), "Spark is not learnt yet");
 }

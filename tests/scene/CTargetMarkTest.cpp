@@ -127,8 +127,8 @@ TEST_F(CTargetMarkTest, AMissingModelOrShadeIsLoggedAndLeavesTheOtherOperationsH
         bool fillShades;
         const char* log;
     } kCases[] = {{"character marker", "model/targeta.lgo", false, "(377)"},
-                  {"circle", nullptr, true, "目标光圈无法显示"},
-                  {"ground marker", "model/target.lgo", false, "找不到地面目标标记模型"}};
+                  {"circle", nullptr, true, "the target circle cannot be shown"},
+                  {"ground marker", "model/target.lgo", false, "Ground target mark model not found"}};
     const fs::path sample = fs::path(GIX_SOURCE_DIR) / "gamedata/model";
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);

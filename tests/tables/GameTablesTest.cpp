@@ -89,7 +89,7 @@ TEST_F(GameTablesTest, TableBinConvertsEveryTextTableThenANormalStartReadsThem)
     const std::string boxes = ReadLog("msgbox");
     EXPECT_NE(boxes.find(std::string("[Info] ") + g_StringSet.GetString(193)), std::string::npos);
     EXPECT_STRNE(g_StringSet.GetString(193), "");
-    EXPECT_NE(ReadLog("region").find("[Local]，[servers on this machine]"), std::string::npos);
+    EXPECT_NE(ReadLog("region").find("Reading region [Local], [servers on this machine]"), std::string::npos);
     ReleaseGameTables();
 
     g_bBinaryTable = true;

@@ -56,7 +56,19 @@ TEST_F(CharacterModelTest, LoadChaByTypeReadsTheFilesOfEachModelKind)
     }
     CCharacterModel model;
     EXPECT_FALSE(model.LoadChaByType(999));
-    EXPECT_NE(ReadLogText("error").find("999 的模型载入失败"), std::string::npos) << "the failure names the type";
+    EXPECT_NE(ReadLogText("error").find("character type 999 failed to load"), std::string::npos)
+        << "the failure names the type";
+}
+
+TEST_F(CharacterModelTest, TypesSharingASkeletonAreLabelledWithTheirOwnNames)
+{
+    for (int typeId : {1, 2, 3, 4}) {
+        SCOPED_TRACE(typeId);
+        CCharacterModel model;
+        ASSERT_TRUE(model.LoadChaByType(typeId));
+        EXPECT_EQ(TakeModelLoads().front(), "0000.lab");
+        EXPECT_EQ(model.GetName(), m_pChaSet->GetRecord(typeId)->szName);
+    }
 }
 
 TEST_F(CharacterModelTest, LoadPartLoadsAFileOnceAndRefusesAModelColumnOfZero)
