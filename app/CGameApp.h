@@ -127,9 +127,10 @@ public:
     // effect files, reported through AutoTestInfo as it goes.
     void AutoTest();
     // Ends the process at once with the exit code, without a logout: the
-    // network, script-print and sound threads are stopped and joined and
-    // the logs closed and the scene released first, so the static objects
-    // the normal exit destroys meet no running thread and no live scene.
+    // network, script-print and sound threads are stopped and joined, the
+    // GUI ended, the scene released and the logs closed first, so the
+    // static objects the normal exit destroys meet no running thread, no
+    // live GUI and no live scene.
     [[noreturn]] void QuitAtOnce(int code);
     // The broadcast notice: the text in lines of at most 72 characters in a
     // box at the top of the screen, shown for kNoticeMs. A new notice
@@ -271,6 +272,8 @@ private:
     void _RenderNotice();
     void _FrameMoveCamera(uint32_t tick);
     void _ReleaseScene();
+    // The game windows' managers and the GUI's forms, fonts and IME box.
+    void _ReleaseGui();
     static bool _IsGroundUnder(const CGameScene& scene, const CCharacter& cha);
 
     bool _IsConsoleOpen() const;
