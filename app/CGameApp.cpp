@@ -193,9 +193,7 @@ void CGameApp::SetIsRun(bool run)
 
 void CGameApp::Release()
 {
-    ClearGameUI();
-    GUI::CFormMgr::I().SetEnabled(false);
-    GUI::CFormMgr::I().Clear();
+    _ReleaseGui();
     _ReleaseScene();
     LG("end", "NetIF release start\n");
     m_pNetIF.reset();
@@ -206,6 +204,13 @@ void CGameApp::Release()
 }
 
 void CGameApp::_ReleaseScene() { s_pCurScene.reset(); }
+
+void CGameApp::_ReleaseGui()
+{
+    ClearGameUI();
+    GUI::CFormMgr::I().SetEnabled(false);
+    GUI::CFormMgr::I().Clear();
+}
 
 void CGameApp::End()
 {

@@ -127,9 +127,10 @@ public:
     // effect files, reported through AutoTestInfo as it goes.
     void AutoTest();
     // Ends the process at once with the exit code, without a logout: the
-    // network, script-print and sound threads are stopped and joined and
-    // the logs closed and the scene released first, so the static objects
-    // the normal exit destroys meet no running thread and no live scene.
+    // network, script-print and sound threads are stopped and joined, the
+    // GUI ended, the scene released and the logs closed first, so the
+    // static objects the normal exit destroys meet no running thread, no
+    // live GUI and no live scene.
     [[noreturn]] void QuitAtOnce(int code);
     // The broadcast notice: the text in lines of at most 72 characters in a
     // box at the top of the screen, shown for kNoticeMs. A new notice
@@ -203,6 +204,10 @@ public:
     void SetLoadingCount(int frames) { m_nLoadingCount = frames; }
     bool IsInputReady() const { return m_bInputReady; }
     void SetInputReady(bool ready) { m_bInputReady = ready; }
+    // Whether the console took the last character (the backquote that
+    // opens or closes it among them), so the shared text field must not
+    // insert it. Answers once: the next call says false.
+    bool TakeConsoleChar() { return std::exchange(m_bConsoleChar, false); }
 
     // Runs the scene script of a scene kind (0 login, 1 world, 2 character
     // selection, 3 character creation), which builds the scene and makes it
@@ -271,6 +276,8 @@ private:
     void _RenderNotice();
     void _FrameMoveCamera(uint32_t tick);
     void _ReleaseScene();
+    // The game windows' managers and the GUI's forms, fonts and IME box.
+    void _ReleaseGui();
     static bool _IsGroundUnder(const CGameScene& scene, const CCharacter& cha);
 
     bool _IsConsoleOpen() const;
@@ -312,6 +319,7 @@ private:
     bool m_bShowTipList = false;
     bool m_bInit = false;
     bool m_bInputReady = true;
+    bool m_bConsoleChar = false;
     std::unique_ptr<CCameraCtrl> m_pMainCam = std::make_unique<CCameraCtrl>();
     CMarkerList m_MarkerList;
     std::unique_ptr<CRenderStateSet> m_pRenderStateSet;

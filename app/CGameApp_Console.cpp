@@ -10,10 +10,12 @@
 void CGameApp::QuitAtOnce(int code)
 {
     StopLuaPrintPipe();
+    // The GUI's parts and the scene's tables are static objects ended in no
+    // fixed order: the GUI and the scene end here, while all still exist,
+    // the GUI first, as at the normal end.
+    _ReleaseGui();
     m_pNetIF.reset();
     mus_mgr_exit();
-    // The scene's nodes unregister from tables that are static objects
-    // themselves: it goes first, while they still exist.
     _ReleaseScene();
     LG_CloseAll();
     std::exit(code);

@@ -2,13 +2,10 @@
 
 #include "base/FramePacer.h"
 #include "base/LG.h"
-#include "base/SoundManager.h"
 #include "engine/VLRender.h"
 #include "net/NetIF.h"
 #include "platform/MessageQueue.h"
 #include "platform/Tick.h"
-
-#include <cstdlib>
 
 namespace {
 
@@ -120,11 +117,7 @@ void CGameApp::RefreshFrames()
         return;
     if (!m_bIsRun) {
         LG("end", "RefreshFrames after the main loop ended; the process ends\n");
-        // The scene and the sound workers must be gone before the process
-        // ends: the exit handlers tear down the script table the scene is in.
-        _ReleaseScene();
-        mus_mgr_exit();
-        std::exit(-1);
+        QuitAtOnce(-1);
     }
     for (int i = 0; i < kRefreshPasses; ++i) {
         _DispatchPendingMessages();

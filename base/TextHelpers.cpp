@@ -60,7 +60,8 @@ std::string CutTextLine(std::string& text, int width)
         line = text.substr(0, cut - 1);
     if (!line.empty() && line.back() == '#')
         line.pop_back();
-    else if (line.size() >= 2 && line[line.size() - 2] == '#')
+    else if (line.size() >= 2 && line[line.size() - 2] == '#' &&
+             std::isdigit(static_cast<unsigned char>(line.back())))
         line.resize(line.size() - 2);
     if (line.empty())
         line = text.substr(0, FirstUnitLength(text));

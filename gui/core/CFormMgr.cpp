@@ -56,15 +56,9 @@ void RunUiScript(const char* path) { (void)TLU_LoadScript(path); }
 
 CFormMgr& CFormMgr::I()
 {
-    // The manager's destructor deletes the GUI objects through their
-    // registry; built first, the registry outlives it at the process's end.
-    static const size_t s_guiBefore = CGuiData::GetGuiCount();
-    (void)s_guiBefore;
     static CFormMgr s_mgr;
     return s_mgr;
 }
-
-CFormMgr::~CFormMgr() { Clear(); }
 
 bool CFormMgr::Init()
 {

@@ -8,6 +8,11 @@
 // wheel come from the application and go to the hooks first, then the
 // active form, then the focused control. It draws the forms and, for the
 // developer, an overlay that lists them all. Main thread only.
+//
+// The GUI ends only through Clear, which the application calls before the
+// process ends (its normal end and every early exit): the fonts, the IME
+// box and the text layout it releases are objects of their own whose end
+// comes in no fixed order, so the manager's destructor reaches none of them.
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +34,6 @@ public:
     using FormList = std::vector<CForm*>;
 
     static CFormMgr& I();
-    ~CFormMgr();
 
     // Fonts, screen, forms, cursors, control lists, form Init, init hooks;
     // once. Leaves the GUI disabled; returns whether it is initialised.

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,6 +75,21 @@ TEST(GixProgram, WithoutStartGameEndsAtOnceWithCodeZero)
     ASSERT_TRUE(texts.LoadTxt(StringSet::kTxtPath));
     EXPECT_TRUE(Holds(RunLog("error"), texts.GetString(190)));
     EXPECT_TRUE(Holds(RunLog("exit"), "[MSG]CExitTest"));
+}
+
+// The console's "exit 3" in the running program, which built its GUI in its
+// own start order: the process ends with that code and without a crash
+// report or a sanitizer's finding.
+TEST(GixProgram, TheConsolesExitEndsTheProgramWithItsCode)
+{
+    const testsupport::ScopedWorkDir dir;
+    CopyGameFolder();
+    std::ofstream("scripts/gix.cfg", std::ios::app) << "\nconsole = 1\n";
+    std::ofstream("exit.txt") << "waitlog init 60000 init use time\nkey Backquote\ntype exit 3\nkey Return\n"
+                                 "wait 100\nquit\n";
+    EXPECT_EQ(RunToTheEnd({"startgame", "input:exit.txt"}), 3) << testsupport::ReadFile("gix.out");
+    EXPECT_FALSE(std::filesystem::exists("log/exception2.txt"));
+    EXPECT_FALSE(Holds(testsupport::ReadFile("gix.out"), "Sanitizer")) << testsupport::ReadFile("gix.out");
 }
 
 // A game window that misses a control ends the start-up: the manager's

@@ -42,6 +42,11 @@ TEST(CutTextLine, PrefersLateSpacesAndKeepsCharactersWhole)
         {"abcd\xb0\xa1xyz", 5, "abcd", "\xb0\xa1xyz"},
         {"abc#12def", 4, "abc", "#12def"},
         {"abcd#12ef", 6, "abcd", "#12ef"},
+        // Only "#" and one digit move; "#" and another byte stay on the row.
+        {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx#abyyyyyyyyyy", 44,
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx#a", "byyyyyyyyyy"},
+        {"abcd#1ef", 6, "abcd", "#1ef"},
+        {"abcde#fg", 6, "abcde", "#fg"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.text);
