@@ -172,16 +172,18 @@ void CVLPartCtrl::Render() const
         return;
     const uint32_t textColour = VLScaleAlpha(m_textColour, m_alpha);
     for (const std::string& text : m_texts) {
-        VLDrawCall call(VLDrawKind::FloatText, x, y, x, y, textColour, text);
-        call.world.from[0] = at.x;
-        call.world.from[1] = at.y;
-        call.world.from[2] = at.z;
-        call.world.to[0] = m_textDir.x;
-        call.world.to[1] = m_textDir.y;
-        call.world.to[2] = m_textDir.z;
-        call.world.textKind = m_textKind;
-        call.world.textStyle = m_textStyle ? 1 : 0;
-        g_Render.GetRecorder().Add(std::move(call));
+        if (g_Render.GetRecorder().IsEnabled()) {
+            VLDrawCall call(VLDrawKind::FloatText, x, y, x, y, textColour, text);
+            call.world.from[0] = at.x;
+            call.world.from[1] = at.y;
+            call.world.from[2] = at.z;
+            call.world.to[0] = m_textDir.x;
+            call.world.to[1] = m_textDir.y;
+            call.world.to[2] = m_textDir.z;
+            call.world.textKind = m_textKind;
+            call.world.textStyle = m_textStyle ? 1 : 0;
+            g_Render.GetRecorder().Add(std::move(call));
+        }
         if (font && (textColour >> 24) != 0)
             font->DrawText(text.c_str(), x, y, textColour);
         y += kTextLineGap;

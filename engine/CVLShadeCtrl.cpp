@@ -77,19 +77,21 @@ void CVLShadeCtrl::Render()
 {
     if (!m_texture || (m_colour >> 24) == 0)
         return;
-    VLDrawCall call(VLDrawKind::Decal, 0, 0, 0, 0, m_colour, m_textureName);
-    call.world.file = m_textureName;
-    call.world.from[0] = m_pos.x;
-    call.world.from[1] = m_pos.y;
-    call.world.from[2] = GetGroundHeight();
-    call.world.size = m_size;
-    call.world.angle = m_angle;
-    call.world.srcBlend = m_srcBlend;
-    call.world.destBlend = m_destBlend;
-    g_Render.WorldToScreen(m_pos.x, m_pos.y, call.world.from[2], &call.x1, &call.y1);
-    call.x2 = call.x1;
-    call.y2 = call.y1;
-    g_Render.GetRecorder().Add(std::move(call));
+    if (g_Render.GetRecorder().IsEnabled()) {
+        VLDrawCall call(VLDrawKind::Decal, 0, 0, 0, 0, m_colour, m_textureName);
+        call.world.file = m_textureName;
+        call.world.from[0] = m_pos.x;
+        call.world.from[1] = m_pos.y;
+        call.world.from[2] = GetGroundHeight();
+        call.world.size = m_size;
+        call.world.angle = m_angle;
+        call.world.srcBlend = m_srcBlend;
+        call.world.destBlend = m_destBlend;
+        g_Render.WorldToScreen(m_pos.x, m_pos.y, call.world.from[2], &call.x1, &call.y1);
+        call.x2 = call.x1;
+        call.y2 = call.y1;
+        g_Render.GetRecorder().Add(std::move(call));
+    }
 
     VLRasterState state = VLEffectRasterState(true);
     state.srcBlend = m_srcBlend;

@@ -61,8 +61,9 @@ void DrawCursor(VLRender& render, int x, int y)
     if (!cursor)
         return;
     const VLPicture& picture = cursor->GetPicture();
-    render.GetRecorder().Add(VLDrawCall{VLDrawKind::Cursor, x, y, x + picture.GetWidth(), y + picture.GetHeight(),
-                                        0xffffffff, cursor->GetFile()});
+    if (render.GetRecorder().IsEnabled())
+        render.GetRecorder().Add(VLDrawCall{VLDrawKind::Cursor, x, y, x + picture.GetWidth(),
+                                            y + picture.GetHeight(), 0xffffffff, cursor->GetFile()});
     render.BlitSurface(picture.GetSurface(), x, y);
 }
 

@@ -65,17 +65,19 @@ void VLDrawEffectSprite(const D3DXVECTOR3& centre, float width, float height, ui
         box[2] = std::max(box[2], sx + 1);
         box[3] = std::max(box[3], sy + 1);
     }
-    VLDrawCall call(VLDrawKind::EffectSprite, box[0], box[1], box[2], box[3], argb, record.file);
-    call.world.file = record.file;
-    call.world.magicId = record.magicId;
-    call.world.from[0] = centre.x;
-    call.world.from[1] = centre.y;
-    call.world.from[2] = centre.z;
-    call.world.opacity = record.alpha;
-    call.world.scale[0] = record.scale.x;
-    call.world.scale[1] = record.scale.y;
-    call.world.scale[2] = record.scale.z;
-    g_Render.GetRecorder().Add(std::move(call));
+    if (g_Render.GetRecorder().IsEnabled()) {
+        VLDrawCall call(VLDrawKind::EffectSprite, box[0], box[1], box[2], box[3], argb, record.file);
+        call.world.file = record.file;
+        call.world.magicId = record.magicId;
+        call.world.from[0] = centre.x;
+        call.world.from[1] = centre.y;
+        call.world.from[2] = centre.z;
+        call.world.opacity = record.alpha;
+        call.world.scale[0] = record.scale.x;
+        call.world.scale[1] = record.scale.y;
+        call.world.scale[2] = record.scale.z;
+        g_Render.GetRecorder().Add(std::move(call));
+    }
     if ((argb >> 24) == 0)
         return;
     const VLRasterState state = VLEffectRasterState(useZ);

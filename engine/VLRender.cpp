@@ -1,6 +1,7 @@
 #include "engine/VLRender.h"
 
 #include "engine/CVLFont.h"
+#include "engine/VLBandWorkers.h"
 #include "engine/VLDepthFormat.h"
 #include "engine/VLFileRW.h"
 #include "engine/VLPixel.h"
@@ -87,6 +88,8 @@ VLRender::~VLRender() = default;
 
 bool VLRender::OpenScreen(int width, int height, int depth, bool fullScreen)
 {
+    // A new mode frees the old screen.
+    m_raster.Flush();
     const uint32_t flags = SDL_SWSURFACE | (fullScreen ? SDL_FULLSCREEN : 0);
     SDL_Surface* screen = SDL_SetVideoMode(width, height, depth, flags);
     if (!screen) {
@@ -101,6 +104,11 @@ bool VLRender::OpenScreen(int width, int height, int depth, bool fullScreen)
     m_fullScreen = fullScreen;
     m_scratch.reset();
     m_raster.SetTarget(screen);
+    // The world is drawn on every core the process may use.
+    if (!m_workersChosen) {
+        m_raster.SetWorkers(VLBandWorkers::AvailableCores());
+        m_workersChosen = true;
+    }
     if (!m_systemFont) {
         m_systemFont = std::make_unique<CVLFont>();
         if (!m_systemFont->CreateFont(this, "", kSystemFontSize, 3, 0))
@@ -168,6 +176,7 @@ bool VLRender::_SaveBmp(const std::string& file)
         platform::LogLine("engine", "screenshot [%s] cannot be created\n", file.c_str());
         return false;
     }
+    m_raster.Flush();
     if (SDL_SaveBMP_RW(m_screen, rw, 1) != 0) {
         platform::LogLine("engine", "screenshot [%s] cannot be written: %s\n", file.c_str(), SDL_GetError());
         return false;
@@ -222,6 +231,7 @@ void VLRender::DrawLine(int x1, int y1, int x2, int y2, uint32_t argb)
     m_recorder.Add(VLDrawCall{VLDrawKind::Line, x1, y1, x2, y2, argb, {}});
     if (!m_screen || (argb >> 24) == 0 || !ClipLine(m_width, m_height, x1, y1, x2, y2))
         return;
+    m_raster.Flush();
     if (SDL_MUSTLOCK(m_screen) && SDL_LockSurface(m_screen) != 0)
         return;
     const uint32_t pixel = MapColour(m_screen, argb);
@@ -250,8 +260,10 @@ void VLRender::DrawLine(int x1, int y1, int x2, int y2, uint32_t argb)
 
 void VLRender::DrawPicture(const VLPicture& picture, int x, int y)
 {
-    m_recorder.Add(VLDrawCall{VLDrawKind::Picture, x, y, x + picture.GetWidth(), y + picture.GetHeight(), 0xffffffff,
-                              picture.GetFile()});
+    // The record copies the file name: only while recording.
+    if (m_recorder.IsEnabled())
+        m_recorder.Add(VLDrawCall{VLDrawKind::Picture, x, y, x + picture.GetWidth(), y + picture.GetHeight(),
+                                  0xffffffff, picture.GetFile()});
     if (picture.IsLoaded())
         BlitSurface(picture.GetSurface(), x, y);
 }
@@ -263,6 +275,7 @@ void VLRender::BlitSurface(SDL_Surface* surface, int x, int y)
     const ui::UIClipRect area = GetDrawArea();
     if (area.right <= area.left || area.bottom <= area.top)
         return;
+    m_raster.Flush();
     SDL_Rect clip = {int16_t(area.left), int16_t(area.top), uint16_t(area.right - area.left),
                      uint16_t(area.bottom - area.top)};
     SDL_SetClipRect(m_screen, &clip);
@@ -298,6 +311,7 @@ void VLRender::Present()
 {
     if (!m_screen)
         return;
+    m_raster.Flush();
     SDL_Flip(m_screen);
     _CountFrame();
 }
@@ -323,6 +337,7 @@ void VLRender::_Fill(int x1, int y1, int x2, int y2, uint32_t argb)
     const int bottom = std::min(y2, m_height);
     if (right <= left || bottom <= top)
         return;
+    m_raster.Flush();
     SDL_Rect area = {int16_t(left), int16_t(top), uint16_t(right - left), uint16_t(bottom - top)};
     if (alpha == 0xff) {
         SDL_FillRect(m_screen, &area, MapColour(m_screen, argb));

@@ -48,7 +48,12 @@ public:
     // Frees what the renderer made; the screen itself belongs to SDL.
     void CloseScreen();
     bool HasScreen() const { return m_screen != nullptr; }
-    SDL_Surface* GetScreen() const { return m_screen; }
+    // The screen with every 3D primitive given so far drawn on it.
+    SDL_Surface* GetScreen()
+    {
+        m_raster.Flush();
+        return m_screen;
+    }
 
     void SetD3DCreateParamAdjustInfo(const VLD3DCreateParamAdjustInfo& info) { m_adjust = info; }
     const VLD3DCreateParamAdjustInfo& GetD3DCreateParamAdjustInfo() const { return m_adjust; }
@@ -227,6 +232,7 @@ private:
     bool m_captureAvi = false;
     uint32_t m_shotCount = 0;
     uint32_t m_lastFrameDraws = 0;
+    bool m_workersChosen = false;
 
     bool m_printEnabled[kPrintStyles] = {true, true};
     std::vector<PrintLine> m_prints;

@@ -315,6 +315,7 @@ void StepLine(const LineSteps& line, const LineTarget& target, Visit visit)
 
 void VLSoftRaster::SetTarget(SDL_Surface* screen)
 {
+    Flush();
     m_screen = screen;
     m_width = screen ? screen->w : 0;
     m_height = screen ? screen->h : 0;
@@ -339,29 +340,47 @@ bool VLSoftRaster::SetViewport(const D3DVIEWPORT8& viewport)
     m_top = int(viewport.Y);
     m_right = m_left + int(viewport.Width);
     m_bottom = m_top + int(viewport.Height);
+    m_clipTop = m_top;
+    m_clipBottom = m_bottom;
     return true;
 }
 
 void VLSoftRaster::ClearViewport(uint32_t flags, uint32_t argb, float z)
 {
-    if (flags & D3DCLEAR_ZBUFFER) {
-        for (int y = m_top; y < m_bottom; ++y)
-            std::fill_n(m_depth.begin() + ptrdiff_t(y) * m_width + m_left, m_right - m_left, z);
+    if (!(flags & D3DCLEAR_TARGET) || !_Begin())
+        flags &= ~uint32_t(D3DCLEAR_TARGET);
+    const Ink ink{argb, flags & D3DCLEAR_TARGET ? _MakeInk(argb).mapped : 0};
+    if (m_workers && m_screen) {
+        const ScreenVertex depth{0.0f, 0.0f, z, 0.0f, 0.0f};
+        _Queue(QueuedKind::Clear, &depth, 1, ink, VLRasterState());
+        m_queue.back().clearFlags = flags;
+    } else {
+        _ClearRows(flags, ink, z);
     }
-    if ((flags & D3DCLEAR_TARGET) && _Begin()) {
-        const Ink ink = _MakeInk(argb);
+    if (flags & D3DCLEAR_TARGET)
+        _End();
+}
+
+void VLSoftRaster::_ClearRows(uint32_t flags, const Ink& ink, float z)
+{
+    if (flags & D3DCLEAR_ZBUFFER) {
+        for (int y = m_clipTop; y < m_clipBottom; ++y)
+            std::fill_n(m_depthData + ptrdiff_t(y) * m_width + m_left, m_right - m_left, z);
+    }
+    if (flags & D3DCLEAR_TARGET) {
         const int bytes = m_screen->format->BytesPerPixel;
-        for (int y = m_top; y < m_bottom; ++y)
+        for (int y = m_clipTop; y < m_clipBottom; ++y)
             for (int x = m_left; x < m_right; ++x)
                 WritePixel(static_cast<uint8_t*>(m_screen->pixels) + y * m_screen->pitch + x * bytes, bytes,
                            ink.mapped);
-        _End();
     }
 }
 
 void VLSoftRaster::ClearDepth()
 {
+    Flush();
     m_depth.assign(size_t(m_width) * size_t(m_height), 1.0f);
+    m_depthData = m_depth.data();
 }
 
 bool VLSoftRaster::_Begin()
@@ -413,12 +432,16 @@ void VLSoftRaster::DrawTriangle(const VLClipVertex& a, const VLClipVertex& b, co
     for (int i = 0; i < count; ++i)
         if (!_Project(kept[i], &points[i]))
             return;
+    const bool queues = _Queues(state);
     if (!_Begin())
         return;
     Ink ink = _MakeInk(a.colour);
     for (int i = 1; i + 1 < count; ++i) {
         const ScreenVertex fan[3] = {points[0], points[i], points[i + 1]};
-        _DrawScreenTriangle(fan, ink, state);
+        if (queues)
+            _Queue(QueuedKind::Triangle, fan, 3, ink, state);
+        else
+            _DrawScreenTriangle(fan, ink, state);
     }
     _End();
 }
@@ -459,8 +482,8 @@ void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex 
 {
     const double minY = std::min({p0.y, p1.y, p2.y});
     const double maxY = std::max({p0.y, p1.y, p2.y});
-    const int rowFirst = std::max(FirstAtOrAfter(minY, true, m_height), m_top);
-    const int rowEnd = std::min(EndBefore(maxY, true, m_height), m_bottom);
+    const int rowFirst = std::max(FirstAtOrAfter(minY, true, m_height), m_clipTop);
+    const int rowEnd = std::min(EndBefore(maxY, true, m_height), m_clipBottom);
     // Every covered pixel's centre lies inside the triangle's bounds.
     const double minX = std::min({p0.x, p1.x, p2.x});
     const double maxX = std::max({p0.x, p1.x, p2.x});
@@ -516,7 +539,7 @@ void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex 
             continue;
         float z = float(p0.z + dzdx * (first + 0.5 - p0.x) + dzdy * (py - p0.y));
         const float stepZ = float(dzdx);
-        float* depth = m_depth.data() + size_t(y) * size_t(m_width);
+        float* depth = m_depthData + size_t(y) * size_t(m_width);
         uint8_t* row = static_cast<uint8_t*>(m_screen->pixels) + y * m_screen->pitch;
         if (fast) {
             opaque.Add({depth + first, reinterpret_cast<uint32_t*>(row) + first, end - first, z});
@@ -584,20 +607,34 @@ void VLSoftRaster::DrawLine(const VLClipVertex& a, const VLClipVertex& b, const 
         return;
     const VLClipVertex* kept = whole ? ends : clipped;
     ScreenVertex from, to;
-    if (!_Project(kept[0], &from) || !_Project(kept[1], &to) || !_Begin())
+    if (!_Project(kept[0], &from) || !_Project(kept[1], &to))
+        return;
+    const bool queues = _Queues(state);
+    if (!_Begin())
         return;
     Ink ink = _MakeInk(a.colour);
-    _DrawScreenLine(from, to, ink, state);
+    if (queues) {
+        const ScreenVertex ends[2] = {from, to};
+        _Queue(QueuedKind::Line, ends, 2, ink, state);
+    } else {
+        _DrawScreenLine(from, to, ink, state);
+    }
     _End();
 }
 
 void VLSoftRaster::DrawPoint(const VLClipVertex& a, const VLRasterState& state)
 {
     ScreenVertex p;
-    if (!IsFinite(a) || a.z < 0.0f || a.z > a.w || !_Project(a, &p) || !_Begin())
+    if (!IsFinite(a) || a.z < 0.0f || a.z > a.w || !_Project(a, &p))
+        return;
+    const bool queues = _Queues(state);
+    if (!_Begin())
         return;
     Ink ink = _MakeInk(a.colour);
-    _Plot(int(std::floor(p.x)), int(std::floor(p.y)), p.z, ink, state);
+    if (queues)
+        _Queue(QueuedKind::Point, &p, 1, ink, state);
+    else
+        _Plot(int(std::floor(p.x)), int(std::floor(p.y)), p.z, ink, state);
     _End();
 }
 
@@ -644,8 +681,8 @@ void VLSoftRaster::_DrawScreenLine(ScreenVertex a, ScreenVertex b, Ink& ink, con
     // per-pixel look-ups; the common opaque "less or equal" line has a loop
     // of its own.
     const LineSteps line{x0, y0, z0, dx, dy, dz, steps};
-    const LineTarget target{static_cast<uint8_t*>(m_screen->pixels), m_screen->pitch, m_depth.data(), m_width,
-                            m_left, m_top, m_right, m_bottom};
+    const LineTarget target{static_cast<uint8_t*>(m_screen->pixels), m_screen->pitch, m_depthData, m_width,
+                            m_left, m_clipTop, m_right, m_clipBottom};
     if (!state.blend && state.zTest && state.zFunc == D3DCMP_LESSEQUAL) {
         StepLine(line, target, [&](float z, float& stored, uint32_t& pixel) {
             if (z <= stored) {
@@ -667,9 +704,9 @@ void VLSoftRaster::_DrawScreenLine(ScreenVertex a, ScreenVertex b, Ink& ink, con
 
 void VLSoftRaster::_Plot(int x, int y, float z, Ink& ink, const VLRasterState& state)
 {
-    if (x < m_left || y < m_top || x >= m_right || y >= m_bottom)
+    if (x < m_left || y < m_clipTop || x >= m_right || y >= m_clipBottom)
         return;
-    float& stored = m_depth[size_t(y) * size_t(m_width) + size_t(x)];
+    float& stored = m_depthData[size_t(y) * size_t(m_width) + size_t(x)];
     if (state.zTest && !DepthPasses(state.zFunc, z, stored))
         return;
     if (state.zWrite)

@@ -17,17 +17,28 @@
 // coordinates interpolated across the screen (point sampling, wrapped or
 // clamped), and multiplies the triangle's colour by it.
 //
-// Main thread only.
+// With more than one worker the primitives are projected as they come and
+// queued; Flush draws the queue on the workers, the screen cut into bands of
+// rows and each band drawn by one worker in the order the primitives came.
+// A pixel only ever meets the primitives covering it, in that order, so the
+// pixels and depths are those one worker draws. A textured primitive, a new
+// target and a depth clear flush first and draw at once, since the texture
+// or the buffers may go; whoever reads the screen's pixels or depths calls
+// Flush before.
+//
+// Called from the main thread only; the workers are its own.
 #include "engine/VLD3DTypes.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct SDL_Surface;
 
 namespace Vexlor {
 
+class VLBandWorkers;
 class VLTexture;
 
 // Visible where 0 <= z <= w and -w <= x, y <= w.
@@ -61,6 +72,18 @@ struct VLRasterState {
 
 class VLSoftRaster {
 public:
+    VLSoftRaster();
+    ~VLSoftRaster();
+    VLSoftRaster(const VLSoftRaster&) = delete;
+    VLSoftRaster& operator=(const VLSoftRaster&) = delete;
+
+    // How many threads draw (1 from the start: each primitive is drawn as it
+    // is given). Waiting primitives are drawn first.
+    void SetWorkers(int count);
+    int GetWorkers() const;
+    // Draws the queued primitives; nothing when none wait.
+    void Flush();
+
     // Null detaches the screen; nothing draws until one is set again.
     void SetTarget(SDL_Surface* screen);
     // Sizes the depth buffer to the screen and sets it to the far plane.
@@ -73,7 +96,7 @@ public:
     void ClearViewport(uint32_t flags, uint32_t argb, float z);
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
-    // The depth kept for a pixel of the screen.
+    // The depth kept for a pixel of the screen (after Flush).
     float GetDepth(int x, int y) const { return m_depth[std::size_t(y) * std::size_t(m_width) + std::size_t(x)]; }
 
     // CULL_CCW drops triangles whose corners run counter-clockwise on the
@@ -117,6 +140,24 @@ private:
         uint32_t result[256] = {};
     };
 
+    // A primitive waiting for Flush, projected onto the screen, with the
+    // viewport it was given in and the rows it may touch.
+    enum class QueuedKind : uint8_t { Triangle, Line, Point, Clear };
+    struct Queued {
+        QueuedKind kind;
+        ScreenVertex p[3];
+        uint32_t colour;
+        uint32_t mapped;
+        VLRasterState state;
+        int left, top, right, bottom;
+        int rowFirst, rowEnd;
+        uint32_t clearFlags;
+    };
+
+    bool _Queues(const VLRasterState& state);
+    void _Queue(QueuedKind kind, const ScreenVertex* p, int count, const Ink& ink, const VLRasterState& state);
+    void _DrawBand(int top, int bottom);
+    void _ClearRows(uint32_t flags, const Ink& ink, float z);
     bool _Begin();
     void _End();
     bool _Project(const VLClipVertex& v, ScreenVertex* out) const;
@@ -134,6 +175,9 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::vector<float> m_depth;
+    // The depth buffer drawn into: m_depth's, or the queue owner's for a
+    // band's raster.
+    float* m_depthData = nullptr;
     bool m_locked = false;
     // The screen keeps 8 bits a channel without a palette: its channels are
     // read and written by shifts, and blends go through m_blendTable.
@@ -146,6 +190,17 @@ private:
     int m_top = 0;
     int m_right = 0;
     int m_bottom = 0;
+    // The rows drawing may touch: the viewport's, or their part inside a
+    // band.
+    int m_clipTop = 0;
+    int m_clipBottom = 0;
+
+    std::vector<Queued> m_queue;
+    std::unique_ptr<VLBandWorkers> m_workers;
+    // One raster per worker, drawing bands into this raster's screen and
+    // depths; it never locks the screen (Flush does) and queues nothing.
+    std::vector<std::unique_ptr<VLSoftRaster>> m_bands;
+    const VLSoftRaster* m_owner = nullptr;
 };
 
 } // namespace Vexlor

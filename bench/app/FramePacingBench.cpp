@@ -7,8 +7,10 @@
 #include "base/FramePacer.h"
 #include "base/GameConfig.h"
 #include "base/LG.h"
+#include "base/StringSet.h"
 #include "platform/MessageQueue.h"
 #include "scene/CGameScene.h"
+#include "ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,8 +18,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -49,15 +49,6 @@ private:
     std::chrono::steady_clock::time_point m_last;
 };
 
-void PrepareFolder()
-{
-    namespace fs = std::filesystem;
-    fs::create_directories("pacing/scripts/table");
-    std::ofstream("pacing/scripts/table/TerrainInfo.txt") << "1\tsand\t\t200,180,120\n";
-    std::ofstream("pacing/scripts/table/ResourceInfo.txt") << "1\tnone.bmp\t0\n";
-    fs::current_path("pacing");
-}
-
 constexpr double kRunSeconds = 10.0;
 
 // The share of one core the process used while the loop ran.
@@ -78,11 +69,15 @@ private:
 
 bool StartApp(benchmark::State& state, CGameApp& app)
 {
-    // Both runs share one working folder with the engine's two tables.
+    // Both runs share one copy of the sample folder, without a first
+    // scene.
     static const bool prepared = [] {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
-        PrepareFolder();
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         LG_Enable(false);
+        g_Config.SetDefaults();
+        g_Config.m_nCreateScene = 0;
+        (void)g_StringSet.LoadTxt("scripts/table/StringSet.txt");
         return RegisterWndClass("Gix");
     }();
     (void)prepared;
@@ -135,6 +130,8 @@ void BM_IdleLoopWithoutAScene(benchmark::State& state)
         CGameApp app;
         if (!StartApp(state, app))
             break;
+        // The sample's scene script may have made its first scene already.
+        CGameApp::SetCurScene(nullptr);
         std::thread closer([] {
             std::this_thread::sleep_for(std::chrono::duration<double>(kRunSeconds));
             platform::PostQuitMessage(0);
@@ -151,3 +148,12 @@ void BM_IdleLoopWithoutAScene(benchmark::State& state)
 BENCHMARK(BM_IdleLoopWithoutAScene)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    const benchsupport::ScratchFolder folder("FramePacingBench", {"."});
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,6 +3,7 @@
 // over it, against the plain harbour frame in the same run. Goal: the editor
 // frame costs at most twice the plain one ("editor_over_plain").
 #include "BenchSupport.h"
+#include "ScratchFolder.h"
 
 #include "app/CGameApp.h"
 #include "base/GameConfig.h"
@@ -18,7 +19,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <unistd.h>
 
 using Vexlor::g_Render;
 using enginebench::TimeEach;
@@ -87,7 +87,7 @@ BENCHMARK(BM_EditorHarbourFrame)->Unit(benchmark::kMicrosecond);
 bool OpenHarbour(CGameApp& app)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (chdir(GIX_SOURCE_DIR "/gamedata") != 0 || SDL_Init(SDL_INIT_VIDEO) != 0 ||
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 ||
         !g_Render.OpenScreen(800, 600, 32, false))
         return false;
     SceneDesc desc;
@@ -124,6 +124,7 @@ bool OpenHarbour(CGameApp& app)
 
 int main(int argc, char** argv)
 {
+    const benchsupport::ScratchFolder folder("CTerrainEditorBench", {"."});
     auto app = std::make_unique<CGameApp>();
     if (!OpenHarbour(*app))
         return 1;

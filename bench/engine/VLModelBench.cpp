@@ -3,6 +3,7 @@
 // with the characters costs at most 3 harbour frames ("harbour_frames").
 #include "engine/VLCharacter.h"
 #include "BenchSupport.h"
+#include "ScratchFolder.h"
 
 #include "engine/VLGameApp.h"
 #include "engine/VLMap.h"
@@ -103,10 +104,10 @@ bool PlaceCharacters(HarbourApp& app)
 
 int main(int argc, char** argv)
 {
+    const benchsupport::ScratchFolder folder("VLModelBench", {"."});
     HarbourApp app;
     if (!enginebench::OpenHarbour(app, app.map, "GixModelBench"))
         return 1;
-    std::filesystem::current_path(std::string(GIX_SOURCE_DIR) + "/gamedata");
     if (!PlaceCharacters(app))
         return 1;
     g_Render.LightEnable(0, true);

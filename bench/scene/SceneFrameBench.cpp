@@ -1,12 +1,15 @@
 // One frame step and drawing of a scene of 650 scene objects, 300
 // characters, 300 items and 1000 effects over the sample harbour, with the
 // recorder off, against a plain loop that steps and draws the same nodes
-// and the terrain. Goal: within 1.3x, and no memory allocated per frame
-// (both loops count the allocations of one frame after the timed ones and
-// fail when there is any).
+// and the terrain. Goals: within 1.3x, at most 10 ms a frame with every
+// drawing worker, and no memory allocated per frame (both loops count the
+// allocations of one frame after the timed ones and fail when there is
+// any). Both run with one drawing worker and with one per core the process
+// may use ("workers"); a frame ends when its drawing is on the screen.
 #include "../engine/AllocationCount.h"
 #include "../world/HarbourEffects.h"
 
+#include "engine/VLBandWorkers.h"
 #include "engine/VLRender.h"
 #include "scene/CGameScene.h"
 #include "world/CCharacter.h"
@@ -93,8 +96,9 @@ struct SceneWorld {
 
 SceneWorld* g_pWorld = nullptr;
 
-// With the world loaded, runs the frame in the timed loop, then counts the
-// allocations of one more frame, which must be none.
+// With the world loaded and the drawing workers set, runs the frame in the
+// timed loop, then counts the allocations of one more frame, which must be
+// none.
 template <typename Frame>
 void RunFrames(benchmark::State& state, Frame frame)
 {
@@ -102,10 +106,16 @@ void RunFrames(benchmark::State& state, Frame frame)
         state.SkipWithError("the harbour or the nodes did not load");
         return;
     }
-    for (auto _ : state)
+    Vexlor::VLSoftRaster& raster = Vexlor::g_Render.GetRaster();
+    raster.SetWorkers(int(state.range(0)));
+    const auto drawn = [&] {
         frame();
+        raster.Flush();
+    };
+    for (auto _ : state)
+        drawn();
     const long before = benchsupport::AllocationCount();
-    frame();
+    drawn();
     const long allocations = benchsupport::AllocationCount() - before;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations);
     if (allocations != 0)
@@ -124,7 +134,11 @@ void SceneFrame(benchmark::State& state)
     if (scene.GetSceneObjDrawCnt() != kObjects || scene.GetChaDrawCnt() != kCharacters)
         state.SkipWithError("the frame drew another number of objects or characters than the scene holds");
 }
-BENCHMARK(SceneFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(SceneFrame)
+    ->ArgName("workers")
+    ->Arg(1)
+    ->Arg(Vexlor::VLBandWorkers::AvailableCores())
+    ->Unit(benchmark::kMillisecond);
 
 void PlainLoop(benchmark::State& state)
 {
@@ -152,7 +166,11 @@ void PlainLoop(benchmark::State& state)
         scene.GetTerrain()->RenderSea();
     });
 }
-BENCHMARK(PlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainLoop)
+    ->ArgName("workers")
+    ->Arg(1)
+    ->Arg(Vexlor::VLBandWorkers::AvailableCores())
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

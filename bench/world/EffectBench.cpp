@@ -84,6 +84,7 @@ void EffectsFrame(benchmark::State& state)
             effect->FrameMove(tick);
             effect->Render();
         }
+        Vexlor::g_Render.GetRaster().Flush();
     };
     for (auto _ : state)
         frame();
@@ -102,6 +103,7 @@ void PlainSprites(benchmark::State& state)
     const auto frame = [&] {
         for (int i = 0; i < kEffects; ++i)
             Vexlor::VLDrawEffectSprite(PointOf(i), 1.0f, 1.0f, 0xffffffff, true, record);
+        Vexlor::g_Render.GetRaster().Flush();
     };
     for (auto _ : state)
         frame();

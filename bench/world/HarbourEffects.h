@@ -3,6 +3,7 @@
 // folder of sample data they run in, the one sample splash effect in the
 // effect table, and a looping splash started at a point.
 #include "../engine/BenchSupport.h"
+#include "../engine/ScratchFolder.h"
 
 #include "base/GameConfig.h"
 #include "base/LG.h"
@@ -23,32 +24,23 @@ namespace worldbench {
 
 constexpr int kSplash = 3000;
 
-// A folder of its own under the system's temporary folder with the named
-// sample folders copied in and the script tables open; the harbour is
-// opened on the app, then the folder becomes the working folder. All of it
-// is undone when it goes.
+// A scratch folder (the working folder) with the named sample folders
+// copied in and the script tables open, and the harbour opened on the app.
+// All of it is undone when it goes.
 class HarbourFolder {
 public:
-    HarbourFolder(const char* name, std::initializer_list<const char*> samples)
-        : m_folder(std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(::getpid())))
+    HarbourFolder(const char* name, std::initializer_list<const char*> samples) : m_folder(name, samples)
     {
-        namespace fs = std::filesystem;
-        fs::create_directories(m_folder / "scripts/table");
-        const fs::path data = fs::path(GIX_SOURCE_DIR) / "gamedata";
-        for (const char* sample : samples)
-            fs::copy(data / sample, m_folder / sample, fs::copy_options::recursive);
+        std::filesystem::create_directories("scripts/table");
         LG_Enable(false);
         CScript::InitTable();
         m_ok = enginebench::OpenHarbour(m_app, m_map, name);
-        fs::current_path(m_folder);
     }
     ~HarbourFolder()
     {
         Vexlor::ResMgr.ClearEffects();
         CScript::ClearTable();
         LG_Enable(true);
-        std::filesystem::current_path(std::filesystem::temp_directory_path());
-        std::filesystem::remove_all(m_folder);
     }
     HarbourFolder(const HarbourFolder&) = delete;
     HarbourFolder& operator=(const HarbourFolder&) = delete;
@@ -57,7 +49,7 @@ public:
     Vexlor::VLGameApp& App() { return m_app; }
 
 private:
-    std::filesystem::path m_folder;
+    benchsupport::ScratchFolder m_folder;
     Vexlor::VLGameApp m_app;
     Vexlor::VLMap m_map;
     bool m_ok = false;

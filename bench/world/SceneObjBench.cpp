@@ -91,6 +91,7 @@ void HarbourAlone()
 {
     g_pWorld->scene->GetTerrain()->Render();
     g_pWorld->scene->GetTerrain()->RenderSea();
+    Vexlor::g_Render.GetRaster().Flush();
 }
 
 void LitObjects()
@@ -103,6 +104,7 @@ void LitObjects()
     g_pWorld->scene->GetTerrain()->RenderSea();
     for (CSceneObj* lamp : g_pWorld->lights)
         lamp->ClearTileColor();
+    Vexlor::g_Render.GetRaster().Flush();
 }
 
 // The draw calls of one more frame, recorded.

@@ -166,14 +166,16 @@ void AddScreen(Fnv& hash, const SDL_Surface& screen, const VLSoftRaster& raster)
 
 // Each state draws triangles, lines and points from the stream over what
 // the states before it left, on the whole screen and in a viewport; the
-// hash takes the screen and the depths after each state.
-uint64_t DrawEverything(int bitsPerPixel, int width, int height)
+// hash takes the screen and the depths after each state. With several
+// workers the screen is drawn in bands of rows.
+uint64_t DrawEverything(int bitsPerPixel, int width, int height, int workers)
 {
     SurfacePtr screen = MakeScreen(bitsPerPixel, width, height);
     VLTexture texture;
     if (!screen || !LoadCheckerTexture(texture))
         return 0;
     VLSoftRaster raster;
+    raster.SetWorkers(workers);
     raster.SetTarget(screen.get());
     raster.ClearViewport(D3DCLEAR_TARGET, 0xff204060u, 1.0f);
     const D3DVIEWPORT8 inner{9, 5, 61, 43, 0.25f, 0.75f};
@@ -206,6 +208,7 @@ uint64_t DrawEverything(int bitsPerPixel, int width, int height)
             raster.DrawLine(RandomVertex(numbers), RandomVertex(numbers), state);
         for (int i = 0; i < 8; ++i)
             raster.DrawPoint(RandomVertex(numbers), state);
+        raster.Flush();
         AddScreen(hash, *screen, raster);
     }
     return hash.Get();
@@ -227,9 +230,10 @@ TEST(VLSoftRaster, DrawsTheRecordedPixelsAndDepthsOnEveryScreenFormat)
         {16, 97, 71, 0xe9b27ca29bffb1a1ull},
         {32, 601, 67, 0x4841bf497c348b8full},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(DrawEverything(c.bitsPerPixel, c.width, c.height), c.hash)
-            << "screen of " << c.bitsPerPixel << " bits, " << c.width << " wide";
+    for (const int workers : {1, 3})
+        for (const auto& c : cases)
+            EXPECT_EQ(DrawEverything(c.bitsPerPixel, c.width, c.height, workers), c.hash)
+                << "screen of " << c.bitsPerPixel << " bits, " << c.width << " wide, " << workers << " workers";
 }
 
 } // namespace
