@@ -32,8 +32,8 @@ struct InviteSet {
     GUI::FormEntrustMouseEvent answer;
 
     bool looked = false;
-    GUI::CFormCopyPool pool;
-    std::vector<TeamInvite> invites;
+    GUI::CFormCopyPool pool{};
+    std::vector<TeamInvite> invites{};
     int y = kFirstY;
 };
 
