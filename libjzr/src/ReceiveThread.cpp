@@ -5,13 +5,14 @@
 #include "jzr/Receiver.h"
 #include "jzr/TcpCommApp.h"
 
+#include <chrono>
 #include <system_error>
 
 namespace jzr {
 namespace {
 
-// Only without an event descriptor: the thread then looks at new
-// connections and closes after at most this wait.
+// Without an event descriptor the thread looks at new connections and
+// closes after at most this wait; after a failed pass it waits as long.
 constexpr int kWaitWithoutWakeMs = 2;
 
 } // namespace
@@ -47,8 +48,17 @@ void ReceiveThread::Stop()
 
 void ReceiveThread::_Run()
 {
-    while (!m_stop.load())
-        _Pass();
+    while (!m_stop.load()) {
+        try {
+            _Pass();
+        } catch (...) {
+            // Out of memory for the list: the connections go back, and the
+            // next pass, a short wait later, tries again.
+            _ReleaseAll();
+            LogLine(g_commLog) << LogBegin << "ReceiveThread: 本轮接收发生异常,下一轮继续" << LogEnd;
+            std::this_thread::sleep_for(std::chrono::milliseconds(kWaitWithoutWakeMs));
+        }
+    }
 }
 
 // Wakes from here on end the wait below; the connections and closes that
@@ -74,7 +84,8 @@ void ReceiveThread::_Pass()
 }
 
 // A connection whose close the loop is finishing, or whose receiving flag
-// someone else holds, stays out.
+// someone else holds, stays out. A flag is claimed only once the list has
+// room for it, so a failed allocation leaves no claim behind.
 void ReceiveThread::_ClaimReadable()
 {
     m_claimed.clear();
@@ -82,9 +93,13 @@ void ReceiveThread::_ClaimReadable()
     RunChain::ReadGuard walk(m_app->m_sockets);
     while (ChainNode* node = m_app->m_sockets.Next()) {
         auto* datasock = static_cast<DataSocket*>(node);
-        if (datasock->IsClosing() || !datasock->ClaimReceive())
+        if (datasock->IsClosing())
             continue;
         m_claimed.push_back(datasock);
+        if (!datasock->ClaimReceive()) {
+            m_claimed.pop_back();
+            continue;
+        }
         m_fds.push_back({datasock->GetSocket(), POLLIN, 0});
     }
 }
