@@ -45,6 +45,7 @@ bool Connection::Connect(const char* host, uint16_t port, uint32_t timeOutMs)
     std::memcpy(m_szHost, host, hostLength + 1);
     m_wPort = port;
 
+    m_pending.Reset();
     m_bBusy.store(true);
     m_pOwner->TaskStarted();
     jzr::ThreadPool* pool = m_pOwner->GetProcessPool() ? m_pOwner->GetProcessPool() : m_pOwner->GetCommPool();
@@ -55,10 +56,9 @@ bool Connection::Connect(const char* host, uint16_t port, uint32_t timeOutMs)
 int32_t Connection::Process()
 {
     LG("connect", "%s", FormatMessageText(Text(kTextConnecting), static_cast<const char*>(m_szHost)).c_str());
-    jzr::DataSocket* datasock = m_pOwner->jzr::TcpCommApp::Connect(m_szHost, m_wPort, &m_rawSocket);
+    jzr::DataSocket* datasock = m_pOwner->jzr::TcpCommApp::Connect(m_szHost, m_wPort, &m_pending);
 
     jzr::MutexGuard hold(m_lock);
-    m_rawSocket.store(-1);
     if (datasock) {
         if (m_state.Get() == kTimedOut) {
             _CloseSocket(datasock);
@@ -118,8 +118,8 @@ int Connection::CheckTimeout()
     LG("connect", "connect to %s:%d timed out after %u ms\n", m_szHost, m_wPort, m_dwTimeOut);
     if (jzr::DataSocket* datasock = m_pDataSocket.exchange(nullptr))
         _CloseSocket(datasock);
-    else if (const int raw = m_rawSocket.load(); raw >= 0)
-        jzr::TcpCommApp::AbortConnect(raw);
+    else
+        m_pending.Abort();
     return m_state.Get();
 }
 
@@ -142,9 +142,7 @@ bool Connection::Reset(jzr::DataSocket* datasock)
 
 void Connection::AbortPending()
 {
-    jzr::MutexGuard hold(m_lock);
-    if (const int raw = m_rawSocket.load(); raw >= 0)
-        jzr::TcpCommApp::AbortConnect(raw);
+    m_pending.Abort();
 }
 
 void Connection::_CloseSocket(jzr::DataSocket* datasock)

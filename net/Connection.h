@@ -6,6 +6,7 @@
 // thread). Each exchanges the state under the connection's lock and puts
 // back the value that must win: a challenge beats a late time-out, a
 // time-out beats a late socket or a late challenge.
+#include "jzr/PendingConnect.h"
 #include "jzr/Sync.h"
 #include "jzr/Task.h"
 
@@ -73,7 +74,7 @@ private:
     std::atomic<jzr::DataSocket*> m_pDataSocket{nullptr};
     uint32_t m_dwTimeOut = 0;
     uint32_t m_dwStartTick = 0;
-    std::atomic<int> m_rawSocket{-1};
+    jzr::PendingConnect m_pending;
     // From the post of the task until its Finish: the task object is queued
     // or running and must not be posted again.
     std::atomic<bool> m_bBusy{false};

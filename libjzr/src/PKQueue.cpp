@@ -89,11 +89,8 @@ WPacket PKQueue::AddRequest(DataSocket* datasock, RPacket& packet, uint32_t time
 
 PKQueueItem* PKQueue::PopItem(uint32_t deadline)
 {
-    if (!m_polling) {
-        const int32_t ahead = static_cast<int32_t>(deadline - platform::GetTickCount());
-        if (m_items.Wait(ahead > 0 ? static_cast<uint32_t>(ahead) : 0) != Semaphore::kWaitObject0)
-            return nullptr;
-    }
+    if (!m_polling && !_WaitForItem(deadline))
+        return nullptr;
     MutexGuard hold(m_lock);
     PKQueueItem* item = m_head;
     if (m_closed.load() || !item)
@@ -111,19 +108,103 @@ void PKQueue::PeekPacket(uint32_t milliseconds)
     if (m_closed.load())
         return;
     const uint32_t deadline = platform::GetTickCount() + milliseconds;
-    while (PKQueueItem* item = PopItem(deadline)) {
-        if (item->kind == PKQueueItem::kRequest) {
-            _Serve(item);
-            continue;
-        }
-        if (item->kind == PKQueueItem::kPacket) {
+    while (PKQueueItem* items = _TakeAll(deadline)) {
+        while (PKQueueItem* item = items) {
+            items = item->next;
+            item->next = nullptr;
             try {
-                ProcessPacket(item->datasock, item->packet);
+                _Handle(item);
             } catch (...) {
-                item->Free();
+                _PutBack(items);
                 throw;
             }
         }
+    }
+}
+
+// Every queued item at once, in order: the owning thread takes the lock once
+// per batch rather than once per packet.
+PKQueueItem* PKQueue::_TakeAll(uint32_t deadline)
+{
+    if (!m_polling && !_WaitForItem(deadline))
+        return nullptr;
+    MutexGuard hold(m_lock);
+    PKQueueItem* items = m_head;
+    if (m_closed.load() || !items)
+        return nullptr;
+    // The wait took the first item's count; the others' go with them.
+    for (int32_t i = 1; !m_polling && i < m_count; ++i)
+        m_items.TryWait();
+    m_head = nullptr;
+    m_tail = nullptr;
+    m_count = 0;
+    return items;
+}
+
+bool PKQueue::_WaitForItem(uint32_t deadline)
+{
+    const int32_t ahead = static_cast<int32_t>(deadline - platform::GetTickCount());
+    return m_items.Wait(ahead > 0 ? static_cast<uint32_t>(ahead) : 0) == Semaphore::kWaitObject0;
+}
+
+void PKQueue::_Handle(PKQueueItem* item)
+{
+    // A queue closed while the batch was under way drops the rest of it.
+    if (m_closed.load()) {
+        MutexGuard hold(m_lock);
+        _Drop(item);
+        return;
+    }
+    if (item->kind == PKQueueItem::kRequest) {
+        _Serve(item);
+        return;
+    }
+    if (item->kind == PKQueueItem::kPacket) {
+        try {
+            ProcessPacket(item->datasock, item->packet);
+        } catch (...) {
+            item->Free();
+            throw;
+        }
+    }
+    item->Free();
+}
+
+// The items a failing handler left untouched go back to the front of the
+// queue, for the next PeekPacket.
+void PKQueue::_PutBack(PKQueueItem* items)
+{
+    if (!items)
+        return;
+    MutexGuard hold(m_lock);
+    if (m_closed.load()) {
+        while (PKQueueItem* item = items) {
+            items = item->next;
+            _Drop(item);
+        }
+        return;
+    }
+    PKQueueItem* last = items;
+    int32_t count = 1;
+    for (; last->next; last = last->next)
+        ++count;
+    last->next = m_head;
+    if (!m_head)
+        m_tail = last;
+    m_head = items;
+    m_count += count;
+    if (!m_polling)
+        m_items.Release(count);
+}
+
+// Under the lock: a packet is freed, a waiting requester gets an empty answer.
+void PKQueue::_Drop(PKQueueItem* item)
+{
+    item->next = nullptr;
+    if (item->kind == PKQueueItem::kRequest) {
+        item->kind = PKQueueItem::kAnswered;
+        item->done.Release(1);
+    } else {
         item->Free();
     }
 }
@@ -161,13 +242,7 @@ void PKQueue::Close()
     m_closed.store(true);
     while (PKQueueItem* item = m_head) {
         m_head = item->next;
-        item->next = nullptr;
-        if (item->kind == PKQueueItem::kRequest) {
-            item->kind = PKQueueItem::kAnswered;
-            item->done.Release(1);
-        } else {
-            item->Free();
-        }
+        _Drop(item);
     }
     m_tail = nullptr;
     m_count = 0;

@@ -188,12 +188,7 @@ int32_t Receiver::_End(int32_t reason)
 Task* Receiver::Finish()
 {
     TcpCommApp* app = m_app;
-    const bool open = !m_datasock->IsClosing();
     m_datasock->m_recvFlag.Decrement();
-    // The loop's wait left this socket out while the task ran: the next
-    // packet is seen at once instead of after the wait.
-    if (open)
-        app->WakeLoop();
     app->TaskEnded();
     return nullptr;
 }

@@ -2,7 +2,7 @@
 
 #include "jzr/DataSocket.h"
 #include "jzr/LogStream.h"
-#include "jzr/Receiver.h"
+#include "jzr/ReceiveThread.h"
 #include "jzr/Sender.h"
 #include "jzr/TcpCommApp.h"
 #include "jzr/ThreadPool.h"
@@ -67,33 +67,24 @@ void SocketSets::Clear()
 {
     entries.clear();
     fds.clear();
-    hasRead = false;
     hasWrite = false;
     hasException = false;
     readyCount = 0;
 }
 
-void SocketSets::Add(DataSocket* datasock, bool read, bool write)
+void SocketSets::Add(DataSocket* datasock, bool write)
 {
-    entries.push_back({datasock, read, write});
+    entries.push_back({datasock, write});
     short events = POLLPRI;
-    if (read)
-        events |= POLLIN;
     if (write)
         events |= POLLOUT;
     fds.push_back({datasock->GetSocket(), events, 0});
     hasException = true;
-    hasRead = hasRead || read;
     hasWrite = hasWrite || write;
 }
 
 // An error or a hang-up is left to the receive or send call, which reports
 // it as the reason the connection closes (a reset, the peer's close).
-bool SocketSets::IsReadable(size_t i) const
-{
-    return entries[i].read && (fds[i].revents & (POLLIN | POLLERR | POLLHUP)) != 0;
-}
-
 bool SocketSets::IsWritable(size_t i) const
 {
     return entries[i].write && (fds[i].revents & (POLLOUT | POLLERR | POLLHUP)) != 0;
@@ -134,6 +125,7 @@ int TcpClientApp::Run(RunTask* task)
 {
     LoopThreadMark mark(this);
     SocketSets sets;
+    m_receiving->Start();
     while (!task->IsPoolStopping() && m_stop.Get() == 0) {
         try {
             _RunPass(sets);
@@ -146,6 +138,7 @@ int TcpClientApp::Run(RunTask* task)
         if (GetSleepMs() != 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(GetSleepMs()));
     }
+    m_receiving->Stop();
     m_stop.Set(0);
     _LoopEnded();
     return 0;
@@ -156,6 +149,8 @@ void TcpClientApp::_RunPass(SocketSets& sets)
     // Data queued from here on wakes the wait below; data queued earlier is
     // seen by this pass's bookkeeping.
     _ResetWake();
+    if (!m_receiving->IsRunning())
+        m_receiving->Start();
     sets.Clear();
     CheckSockets(sets);
     if (sets.IsEmpty()) {
@@ -258,8 +253,11 @@ bool TcpCommApp::_FinishClose(DataSocket* datasock, uint32_t now)
         return false;
     if (datasock->m_closing.Get() == 0)
         datasock->m_closing.Set(1);
-    if (!datasock->m_recvFlag.Claim())
+    if (!datasock->m_recvFlag.Claim()) {
+        // The receiving thread lets go of the connection once it sees it closing.
+        m_receiving->Wake();
         return true;
+    }
     if (!datasock->m_sendFlag.Claim()) {
         datasock->m_recvFlag.Decrement();
         return true;
@@ -294,9 +292,8 @@ DisconnectTask* TcpCommApp::_NewCloseTask()
 
 void TcpCommApp::_PutIntoSets(DataSocket* datasock, SocketSets& sets)
 {
-    const bool read = datasock->m_recvFlag.Get() == 0;
     const bool write = datasock->m_sendFlag.Get() == 0 && datasock->GetSender().HasData();
-    sets.Add(datasock, read, write);
+    sets.Add(datasock, write);
 }
 
 void TcpCommApp::ServeReadySockets(SocketSets& sets)
@@ -312,10 +309,6 @@ void TcpCommApp::ServeReadySockets(SocketSets& sets)
             DisconnectSocket(datasock, 0, kReasonSocketException);
             continue;
         }
-        // The receive runs on another thread of the pool: the hooks it calls
-        // may take their time or wait for room to send, which the loop never does.
-        if (datasock->m_recvFlag.Get() == 0 && sets.IsReadable(i) && datasock->ClaimReceive())
-            m_commPool->AddTask(&datasock->GetReceiver());
         if (datasock->m_sendFlag.Get() == 0 && datasock->GetSender().HasData() && sets.IsWritable(i) &&
             datasock->ClaimSend())
             m_commPool->AddTask(&datasock->GetSender());

@@ -402,6 +402,8 @@ int32_t Sender::Process()
 // every other report goes to a pool, one queued report at a time.
 void Sender::_ReportQueueEmpty()
 {
+    if (!m_app->WantsSendQueueEmpty())
+        return;
     ThreadPool* pool = m_app->GetProcessPool();
     if (!pool && !m_direct) {
         SendDoneTask* done = SendDoneTaskPool().Get();

@@ -4,6 +4,8 @@
 #include "jzr/DataSocket.h"
 #include "jzr/Excp.h"
 #include "jzr/LogStream.h"
+#include "jzr/PendingConnect.h"
+#include "jzr/ReceiveThread.h"
 #include "jzr/RpcMgr.h"
 #include "jzr/SelectLoop.h"
 #include "jzr/Sender.h"
@@ -19,7 +21,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <sys/eventfd.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -66,9 +68,18 @@ bool ResolveHost(const char* host, in_addr& address)
     return true;
 }
 
-bool ConnectBlocking(int socket, const sockaddr_in& address)
+// Waits without limit, as a blocking connect does: the system gives up on
+// an unanswered peer by itself, and an abort ends the wait at once.
+bool WaitForConnected(int socket)
 {
-    return ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    pollfd entry{socket, POLLOUT, 0};
+    int ready;
+    do {
+        ready = ::poll(&entry, 1, -1);
+    } while (ready < 0 && errno == EINTR);
+    int error = 0;
+    socklen_t size = sizeof(error);
+    return ready == 1 && ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
 }
 
 bool MakeNonBlockingWithKeepAlive(int socket)
@@ -92,9 +103,7 @@ TcpCommApp::TcpCommApp(RPCMGR* rpc, ThreadPool* processPool, ThreadPool* commPoo
     : m_packetsAsTasks(packetsAsTasks), m_rpc(rpc), m_commPool(commPool), m_processPool(processPool)
 {
     m_tick.Set(static_cast<int32_t>(platform::GetTickCount()));
-    // Without it the loop still runs, only small packets wait for the end
-    // of its 2 ms wait.
-    m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    m_receiving = std::make_unique<ReceiveThread>(this);
     if (!m_commPool) {
         m_commPool = ThreadPool::CreatePool(kCommWorkers, kCommWorkers, kCommQueueLength, kPriorityAboveNormal);
         if (!m_commPool)
@@ -110,33 +119,18 @@ TcpCommApp::~TcpCommApp()
         m_commPool->DestroyPool();
     }
     m_sockets.Empty();
-    if (m_wakeFd >= 0)
-        ::close(m_wakeFd);
 }
 
-void TcpCommApp::WakeLoop()
-{
-    if (m_wakeFd < 0 || m_wakePending.Exchange(1) != 0)
-        return;
-    const uint64_t one = 1;
-    ssize_t written;
-    do {
-        written = ::write(m_wakeFd, &one, sizeof(one));
-    } while (written < 0 && errno == EINTR);
-}
-
-void TcpCommApp::_DrainWake()
-{
-    uint64_t count;
-    while (::read(m_wakeFd, &count, sizeof(count)) < 0 && errno == EINTR) {
-    }
-}
+void TcpCommApp::WakeLoop() { m_wake.Signal(); }
 
 bool TcpCommApp::OnConnect(DataSocket* /*datasock*/) { return true; }
 
 void TcpCommApp::OnDisconnect(DataSocket* /*datasock*/, int32_t /*reason*/) {}
 
-void TcpCommApp::OnSendQueueEmpty(DataSocket* /*datasock*/) {}
+void TcpCommApp::OnSendQueueEmpty(DataSocket* /*datasock*/)
+{
+    m_wantsSendQueueEmpty.store(false, std::memory_order_relaxed);
+}
 
 bool TcpCommApp::OnSendBlock(DataSocket* /*datasock*/) { return false; }
 
@@ -181,7 +175,7 @@ void TcpCommApp::BeginWork(uint32_t recvTimeoutSec, uint32_t sleepMs)
     m_commPool->AddTask(new RunTask(this));
 }
 
-DataSocket* TcpCommApp::Connect(const char* host, uint16_t port, std::atomic<int>* socketOut)
+DataSocket* TcpCommApp::Connect(const char* host, uint16_t port, PendingConnect* pending)
 {
     if (m_closing.Get() != 0)
         return nullptr;
@@ -199,9 +193,7 @@ DataSocket* TcpCommApp::Connect(const char* host, uint16_t port, std::atomic<int
     const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket < 0)
         return nullptr;
-    if (socketOut)
-        socketOut->store(socket);
-    if (!ConnectBlocking(socket, address) || !MakeNonBlockingWithKeepAlive(socket)) {
+    if (!MakeNonBlockingWithKeepAlive(socket) || !_ConnectAbortable(socket, address, pending)) {
         ::close(socket);
         return nullptr;
     }
@@ -221,7 +213,19 @@ DataSocket* TcpCommApp::Connect(const char* host, uint16_t port, std::atomic<int
     return nullptr;
 }
 
-void TcpCommApp::AbortConnect(int socket) { ::shutdown(socket, SHUT_RDWR); }
+// The socket is in the reach of an abort only from before the connect starts
+// until it has ended, and never once this thread may close it.
+bool TcpCommApp::_ConnectAbortable(int socket, const sockaddr_in& address, PendingConnect* pending)
+{
+    if (pending && !pending->_Register(socket))
+        return false;
+    bool connected = ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    // An abort that came before the connect started found no attempt to end.
+    if (!connected && errno == EINPROGRESS && !(pending && pending->IsAborted()))
+        connected = WaitForConnected(socket);
+    const bool aborted = pending && pending->_Unregister();
+    return connected && !aborted;
+}
 
 bool TcpCommApp::AddSocket(DataSocket* datasock)
 {
@@ -229,7 +233,10 @@ bool TcpCommApp::AddSocket(DataSocket* datasock)
         return false;
     datasock->m_lastRecvTick.Set(m_tick.Get());
     datasock->m_lastSendTick.Set(m_tick.Get());
-    return m_sockets.Add(datasock) != 0;
+    if (m_sockets.Add(datasock) == 0)
+        return false;
+    m_receiving->Wake();
+    return true;
 }
 
 bool TcpCommApp::RemoveSocket(DataSocket* datasock) { return datasock && m_sockets.Remove(datasock) != 0; }

@@ -1,5 +1,6 @@
 #include "jzr/DataSocket.h"
 #include "jzr/Excp.h"
+#include "jzr/PendingConnect.h"
 #include "jzr/TcpCommApp.h"
 
 #include "RecordingApp.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <filesystem>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -27,7 +29,11 @@ using jzrtest::WaitFor;
 
 namespace {
 
-bool IsOpenDescriptor(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+size_t OpenDescriptorCount()
+{
+    const std::filesystem::directory_iterator entries("/proc/self/fd");
+    return static_cast<size_t>(std::distance(begin(entries), end(entries)));
+}
 
 } // namespace
 
@@ -69,20 +75,20 @@ TEST(TcpCommApp, ConnectRegistersTheConnection)
     EXPECT_NE(flags & O_NONBLOCK, 0);
 }
 
-TEST(TcpCommApp, ConnectFailuresReturnNull)
+TEST(TcpCommApp, ConnectFailuresReturnNullAndLeaveNoSocketOpen)
 {
     RecordingApp app;
-    std::atomic<int> socket{-1};
-    EXPECT_EQ(app.Connect("not a host name", 1, &socket), nullptr);
-    EXPECT_EQ(socket, -1); // no socket is made for a name that does not resolve
+    jzr::PendingConnect pending;
     uint16_t freePort;
     {
         LoopbackPeer gone;
         freePort = gone.Port();
     }
-    EXPECT_EQ(app.Connect("127.0.0.1", freePort, &socket), nullptr);
-    EXPECT_NE(socket, -1);
-    EXPECT_FALSE(IsOpenDescriptor(socket));
+    const size_t before = OpenDescriptorCount();
+    EXPECT_EQ(app.Connect("not a host name", 1, &pending), nullptr);
+    EXPECT_EQ(app.Connect("127.0.0.1", freePort, &pending), nullptr);
+    EXPECT_EQ(OpenDescriptorCount(), before);
+    EXPECT_EQ(pending.GetSocket(), -1);
     EXPECT_EQ(app.connects, 0);
     EXPECT_EQ(app.GetSocketCount(), 0u);
 }
@@ -96,22 +102,66 @@ TEST(TcpCommApp, AConnectThatHangsCanBeAbortedFromAnotherThread)
     ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
 
     RecordingApp app;
-    std::atomic<int> socket{-1};
+    jzr::PendingConnect pending;
+    const size_t before = OpenDescriptorCount();
     std::atomic<bool> done{false};
     jzr::DataSocket* result = reinterpret_cast<jzr::DataSocket*>(1);
     std::thread connecting([&] {
-        result = app.Connect("127.0.0.1", ntohs(address.sin_port), &socket);
+        result = app.Connect("127.0.0.1", ntohs(address.sin_port), &pending);
         done = true;
     });
-    ASSERT_TRUE(WaitFor([&] { return socket.load() != -1; }));
+    ASSERT_TRUE(WaitFor([&] { return pending.GetSocket() != -1; }));
     EXPECT_FALSE(WaitFor([&] { return done.load(); }, std::chrono::milliseconds(50)));
-    jzr::TcpCommApp::AbortConnect(socket);
+    pending.Abort();
     EXPECT_TRUE(WaitFor([&] { return done.load(); }));
     connecting.join();
     EXPECT_EQ(result, nullptr);
-    EXPECT_FALSE(IsOpenDescriptor(socket));
+    EXPECT_EQ(pending.GetSocket(), -1);
+
+    // An abort that comes before the connect starts is not lost: the next
+    // connect gives up at once instead of waiting for the listener.
+    EXPECT_EQ(app.Connect("127.0.0.1", ntohs(address.sin_port), &pending), nullptr);
+    pending.Reset();
+    EXPECT_FALSE(pending.IsAborted());
+    EXPECT_EQ(OpenDescriptorCount(), before);
     ::close(filler);
     ::close(listener);
+}
+
+TEST(TcpCommApp, AnAbortNeverReachesASocketTheConnectHasClosed)
+{
+    // Each refused connect closes its socket, whose number the other
+    // thread's next link is likely to get; aborts race both all along.
+    RecordingApp app;
+    const uint16_t closedPort = jzrtest::ClosedPort();
+    jzr::PendingConnect pending;
+    std::atomic<bool> stop{false};
+    std::atomic<int> brokenLinks{0};
+    std::thread aborting([&] {
+        while (!stop.load()) {
+            pending.Abort();
+            std::this_thread::yield();
+        }
+    });
+    std::thread linking([&] {
+        while (!stop.load()) {
+            int ends[2];
+            ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+            char byte = 1;
+            if (::send(ends[0], &byte, 1, MSG_NOSIGNAL) != 1 || ::recv(ends[1], &byte, 1, 0) != 1)
+                ++brokenLinks;
+            ::close(ends[0]);
+            ::close(ends[1]);
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        pending.Reset();
+        EXPECT_EQ(app.Connect("127.0.0.1", closedPort, &pending), nullptr);
+    }
+    stop = true;
+    aborting.join();
+    linking.join();
+    EXPECT_EQ(brokenLinks.load(), 0);
 }
 
 TEST(TcpCommApp, RefusedConnectionLeavesTheChainAndClosesTheSocket)

@@ -77,6 +77,11 @@ public:
 
 private:
     PKQueueItem* _Append(DataSocket* datasock, RPacket& packet, uint8_t kind);
+    PKQueueItem* _TakeAll(uint32_t deadline);
+    bool _WaitForItem(uint32_t deadline);
+    void _Handle(PKQueueItem* item);
+    void _PutBack(PKQueueItem* items);
+    void _Drop(PKQueueItem* item);
     void _Serve(PKQueueItem* item);
     void _Answer(PKQueueItem* item, const WPacket& answer);
 

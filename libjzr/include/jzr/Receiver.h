@@ -1,7 +1,6 @@
 #pragma once
-// The incoming side of one connection: a task, started by the select loop on
-// another thread of its pool whenever the socket is readable, that reads into
-// a large pooled buffer,
+// The incoming side of one connection: run by the application's receiving
+// thread whenever the socket is readable, it reads into a large pooled buffer,
 // cuts complete packets out of it by their length field, drops keep-alive
 // packets, runs the decryption hook, offers each packet to the RPC manager
 // and hands every other one to OnProcessData. Packets are never copied: each
@@ -32,7 +31,7 @@ class Receiver : public Task {
 public:
     explicit Receiver(DataSocket* datasock) : m_datasock(datasock) {}
 
-    // Started only by the select loop after it claimed the receiving flag
+    // Run only by whoever claimed the receiving flag
     // (DataSocket::ClaimReceive). Reads until the socket has nothing more or
     // the connection is closing; a failed buffer allocation closes the
     // connection with kReasonNoMemory. Returns 0 or the last error.

@@ -4,8 +4,8 @@
 // sets, and the task that finishes a connection's close.
 //
 // The sets are kept as a poll list, so socket numbers above FD_SETSIZE are
-// fine; the loop still builds a read, a write and an exception set per pass
-// and waits at most 2 ms.
+// fine; the loop builds a write and an exception set per pass and waits at
+// most 2 ms. Reading is the receiving thread's.
 #include "jzr/PreAllocTask.h"
 #include "jzr/Task.h"
 
@@ -34,21 +34,18 @@ private:
 struct SocketSets {
     struct Entry {
         DataSocket* datasock;
-        bool read;
         bool write;
     };
 
     void Clear();
-    // Every connection is in the exception set; read and write as asked.
-    void Add(DataSocket* datasock, bool read, bool write);
+    // Every connection is in the exception set; write as asked.
+    void Add(DataSocket* datasock, bool write);
     bool IsEmpty() const { return entries.empty(); }
-    bool IsReadable(size_t i) const;
     bool IsWritable(size_t i) const;
     bool IsException(size_t i) const;
 
     std::vector<Entry> entries;
     std::vector<pollfd> fds;
-    bool hasRead = false;
     bool hasWrite = false;
     bool hasException = false;
     int32_t readyCount = 0;

@@ -12,20 +12,26 @@
 //
 // The select loop itself never runs a hook that may wait and never waits
 // for room in a send queue: receiving, the packet hooks and the answers to
-// calls run on the pool's other threads, so closes, keep-alives and
-// time-outs keep their pace however fast a peer sends or however slowly it
-// reads.
+// calls run on the receiving thread, sending on the pool's other threads,
+// so closes, keep-alives and time-outs keep their pace however fast a peer
+// sends or however slowly it reads.
 #include "jzr/Packet.h"
 #include "jzr/RunChain.h"
 #include "jzr/Sync.h"
+#include "jzr/WakeEvent.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+
+struct sockaddr_in;
 
 namespace jzr {
 
 class DataSocket;
 class DisconnectTask;
+class PendingConnect;
+class ReceiveThread;
 class RPCMGR;
 class RunTask;
 class ThreadPool;
@@ -69,6 +75,9 @@ public:
     virtual void OnDisconnect(DataSocket* datasock, int32_t reason);
     // The receiving thread, or the process pool; once per received packet.
     virtual void OnProcessData(DataSocket* datasock, RPacket& packet) = 0;
+    // The base only notes that the application has no use for the report,
+    // which then costs nothing from the next emptying on; an override
+    // therefore does not call it.
     virtual void OnSendQueueEmpty(DataSocket* datasock);
     // The sending thread while the connection's send queue is full; false
     // drops the packet and closes the connection with kReasonSendBlocked.
@@ -97,6 +106,7 @@ public:
     uint32_t GetSendQueueLimit() const { return m_sendQueueLimit; }
     RPCMGR* GetRpc() const { return m_rpc; }
     bool PacketsAsTasks() const { return m_packetsAsTasks; }
+    bool WantsSendQueueEmpty() const { return m_wantsSendQueueEmpty.load(std::memory_order_relaxed); }
 
     // A writer bound to this application with a fresh 1024-byte buffer.
     WPacket GetWPacket();
@@ -105,12 +115,11 @@ public:
     // nor keep-alive. Starts the run loop.
     void BeginWork(uint32_t recvTimeoutSec, uint32_t sleepMs);
 
-    // Blocking connect on the caller's thread; null on any failure. The new
-    // socket is stored in `socketOut` before connecting: another thread may
-    // abort a connect that takes too long with AbortConnect on it (never by
-    // closing it, which would let the number be reused under the connect).
-    DataSocket* Connect(const char* host, uint16_t port, std::atomic<int>* socketOut = nullptr);
-    static void AbortConnect(int socket);
+    // Blocking connect on the caller's thread; null on any failure. Another
+    // thread may end a connect that takes too long through `pending`; the
+    // socket itself is closed by this call or by the connection, never by
+    // the aborting thread.
+    DataSocket* Connect(const char* host, uint16_t port, PendingConnect* pending = nullptr);
 
     bool AddSocket(DataSocket* datasock);
     bool RemoveSocket(DataSocket* datasock);
@@ -158,6 +167,7 @@ public:
 protected:
     friend class TcpClientApp;
     friend class RunTask;
+    friend class ReceiveThread;
 
     // Stop flag of the run loop: set by Disconnect, cleared by the loop when it ends.
     InterLockedLong m_stop{0};
@@ -165,14 +175,15 @@ protected:
 
     // For the run loop: forgets earlier wakes at the start of a pass, and
     // the descriptor to wait on beside the sockets.
-    void _ResetWake() { m_wakePending.Set(0); }
-    int _WakeFd() const { return m_wakeFd; }
-    void _DrainWake();
+    void _ResetWake() { m_wake.Rearm(); }
+    int _WakeFd() const { return m_wake.Fd(); }
+    void _DrainWake() { m_wake.Drain(); }
     // The loop's last touch of the application.
     void _LoopEnded() { m_loopRunning.store(false, std::memory_order_release); }
 
 private:
     uint32_t _AdvanceTick();
+    static bool _ConnectAbortable(int socket, const sockaddr_in& address, PendingConnect* pending);
 
     template <class Done>
     void _WaitWithoutLimit(Done done, uint32_t reportAfterMs, const char* what);
@@ -204,9 +215,11 @@ private:
     InterLockedLong m_connecting{0};
     InterLockedLong m_pendingCloses{0};
     InterLockedLong m_busyTasks{0};
-    // An eventfd in the loop's wait, and whether a wake is on its way.
-    int m_wakeFd = -1;
-    InterLockedLong m_wakePending{0};
+    // In the loop's wait beside the sockets. Without it the loop still
+    // runs, only small packets wait for the end of its 2 ms wait.
+    WakeEvent m_wake;
+    std::unique_ptr<ReceiveThread> m_receiving;
+    std::atomic<bool> m_wantsSendQueueEmpty{true};
 };
 
 // The client form: its run loop is the select loop.
