@@ -157,6 +157,9 @@ TEST_F(CharacterLooksTest, HeadMarksFollowTheGMLevelThenTheMissionFlags)
 
 TEST_F(CharacterLooksTest, TitlesKeepWholeCharactersAndOtherItemsClearTheText)
 {
+    // Titles of two-byte characters, the last one longer than a title holds.
+    for (const char* line : {"[7]\t\"银牌水手\"", "[14]\t\"海上勇者\"", "[13]\t\"紫晶传奇大航海家\""})
+        ASSERT_EQ(g_StringSet.ParseLine(line), StringSet::LineKind::kEntry);
     const struct {
         int item;
         int text;
