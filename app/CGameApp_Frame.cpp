@@ -1,7 +1,6 @@
 #include "app/CGameApp.h"
 
 #include "app/CCameraCtrl.h"
-#include "app/GameModules.h"
 #include "base/CStopWatch.h"
 #include "base/GameConfig.h"
 #include "devtools/CTerrainEditor.h"
@@ -52,7 +51,6 @@ void RenderMinimap(const CCameraCtrl* camera)
 
 void CGameApp::FrameMove(uint32_t tick)
 {
-    GameModules& m = g_GameModules;
     _FrameMoveCamera(tick);
     Vexlor::ResMgr.FrameMove(tick);
     GUI::CUIInterface::FrameMoveAll(tick);
@@ -61,7 +59,6 @@ void CGameApp::FrameMove(uint32_t tick)
     _FrameMoveMusic();
     if (!GetConsole()->IsVisible())
         PollCameraKeys();
-    CallHook(m.frameMoveAfterScene, tick);
     if (CMinimap* minimap = ShownMinimap())
         minimap->FrameMove(tick);
     if (g_Config.m_bEditor)

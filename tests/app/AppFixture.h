@@ -5,7 +5,6 @@
 // the message table, the hooks and the game tables a test changes are put
 // back when it ends.
 #include "app/CGameApp.h"
-#include "app/GameModules.h"
 #include "base/GameConfig.h"
 #include "base/StringSet.h"
 #include "scene/CGameScene.h"
@@ -38,7 +37,6 @@ private:
     testsupport::ScopedLogDir m_logDir;
     testsupport::SavedValue<GameConfig> m_config{g_Config};
     testsupport::SavedValue<StringSet> m_strings{g_StringSet};
-    testsupport::SavedValue<GameModules> m_modules{g_GameModules, GameModules{}};
 };
 
 // A scene that counts its frames and can end the loop after some.

@@ -12,6 +12,7 @@
 #include "jzr/Buffers.h"
 #include "net/NetIF.h"
 #include "platform/MessageQueue.h"
+#include "platform/Window.h"
 #include "platform/Tick.h"
 #include "scene/CGameScene.h"
 #include "support/GameForms.h"
@@ -50,7 +51,6 @@ TEST_F(CGameAppTest, EachFailingStepEndsInitWithItsText)
     ASSERT_NE(*Text(68), '\0');
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.step);
-        g_GameModules = GameModules{};
         DeclareFont();
         c.fail();
         CGameApp app;

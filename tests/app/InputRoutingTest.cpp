@@ -5,6 +5,7 @@
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiRender.h"
+#include "platform/MessageQueue.h"
 #include "platform/Tick.h"
 #include "platform/WinMsg.h"
 #include "platform/Window.h"

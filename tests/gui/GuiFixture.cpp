@@ -1,7 +1,6 @@
 #include "GuiFixture.h"
 
 #include "scene/CGameScene.h"
-#include "app/GameModules.h"
 #include "app/WinWindow.h"
 #include "base/GameConfig.h"
 #include "base/LG.h"
@@ -60,7 +59,6 @@ void GuiFixture::Start(int width, int height)
         testsupport::WriteGameWindowForms();
     testsupport::CopyLitTables();
     g_Config.SetDefaults();
-    g_GameModules = GameModules{};
     // Channels another test left open would keep writing into its folder.
     LG_CloseAll();
     LG_SetDir("log");
@@ -100,7 +98,6 @@ void GuiFixture::Stop()
 void GuiFixture::TearDown()
 {
     Stop();
-    g_GameModules = GameModules{};
     LG_CloseAll();
 }
 

@@ -1,3 +1,0 @@
-#include "app/GameModules.h"
-
-GameModules g_GameModules;
