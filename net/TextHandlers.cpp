@@ -15,6 +15,8 @@
 #include "ui/CMiniMapMgr.h"
 #include "ui/CStartMgr.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -41,16 +43,28 @@ uint32_t LittleEndianWord(const uint8_t* bytes)
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
 
-void StoreMask(CMapMask& mask, const uint8_t* block, size_t length)
+// The mask takes the block's size and bytes; false, with the mask left as it
+// was, when the block announces more cells than its bytes hold bits.
+bool StoreMask(CMapMask& mask, const uint8_t* block, size_t length)
 {
-    mask.m_nWidth = static_cast<int32_t>(LittleEndianWord(block + kMaskWidthAt));
-    mask.m_nHeight = static_cast<int32_t>(LittleEndianWord(block + kMaskHeightAt));
+    const uint32_t width = LittleEndianWord(block + kMaskWidthAt);
+    const uint32_t height = LittleEndianWord(block + kMaskHeightAt);
     const uint32_t count = LittleEndianWord(block + kMaskCountAt);
     if (count > length)
         LG("protocol", "map mask: %u bytes announced, %zu sent; only those are kept\n", count, length);
     const size_t kept = std::min<size_t>(count, length);
+    const uint64_t cells = uint64_t(width) * height;
+    const uint64_t bits = kept > CMapMask::kBitsOffset ? uint64_t(kept - CMapMask::kBitsOffset) * 8 : 0;
+    if (width > INT32_MAX || height > INT32_MAX || cells > bits) {
+        LG("protocol", "map mask of %u x %u cells in %llu bits; refused\n", width, height,
+           static_cast<unsigned long long>(bits));
+        return false;
+    }
+    mask.m_nWidth = static_cast<int32_t>(width);
+    mask.m_nHeight = static_cast<int32_t>(height);
     mask.m_nDataCount = static_cast<uint32_t>(kept);
     mask.m_Data.assign(block, block + kept);
+    return true;
 }
 
 } // namespace
@@ -97,11 +111,9 @@ void NetMapMask(const uint8_t* block, size_t length)
         LG("protocol", "map mask of %zu bytes, shorter than its %u-byte header; refused\n", length,
            CMapMask::kBitsOffset);
     } else if (block) {
-        if (g_pMapMask)
-            StoreMask(*g_pMapMask, block, length);
-        else
+        if (!g_pMapMask)
             LG("protocol", "map mask arrived without a map to take it; dropped\n");
-        if (CLargerMap* larger = CGameScene::GetLargerMap())
+        else if (CLargerMap* larger = StoreMask(*g_pMapMask, block, length) ? CGameScene::GetLargerMap() : nullptr)
             larger->Show(true);
     } else {
         if (GUI::CForm* bigmap = g_stMiniMapMgr.GetBigmapForm())

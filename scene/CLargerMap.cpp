@@ -156,13 +156,8 @@ void CLargerMap::LoadTiles(int x, int y)
     m_fExplored = 0.0f;
     const CMapMask* mask = g_pMapMask.get();
     // A mask without cells explores nothing.
-    if (mask && mask->m_nWidth > 0 && mask->m_nHeight > 0) {
-        int explored = 0;
-        for (int my = 0; my < mask->m_nHeight; ++my)
-            for (int mx = 0; mx < mask->m_nWidth; ++mx)
-                explored += mask->IsExplored(mx, my);
-        m_fExplored = static_cast<float>(explored) / static_cast<float>(mask->m_nWidth * mask->m_nHeight) * 100.0f;
-    }
+    if (const uint64_t cells = mask ? mask->GetCellCount() : 0)
+        m_fExplored = static_cast<float>(mask->CountExplored()) / static_cast<float>(cells) * 100.0f;
 }
 
 void CLargerMap::_LoadCell(Cell& cell, int tileX, int tileY)

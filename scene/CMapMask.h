@@ -16,6 +16,11 @@ public:
     // Cell (x, y) is bit (y x width + x) of the bits, least significant
     // first. False outside the mask and for a bit past the data.
     bool IsExplored(int x, int y) const;
+    // Width x height, 0 for a mask without cells.
+    uint64_t GetCellCount() const;
+    // The explored cells: the set cell bits the data holds, in as many steps
+    // as it has bytes, whatever the size announces.
+    uint64_t CountExplored() const;
 
     uint32_t m_nDataCount = 0;
     int32_t m_nWidth = 0;

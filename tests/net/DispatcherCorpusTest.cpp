@@ -2,12 +2,14 @@
 
 #include "DispatcherInput.h"
 #include "net/NetCommands.h"
+#include "scene/CMapMask.h"
 
 #include "support/DamagedCopies.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -33,6 +35,8 @@ using DispatcherCorpusTest = NetFixture;
 TEST_F(DispatcherCorpusTest, EverySavedFuzzInputIsDispatchedSafely)
 {
     const fs::path corpus = fs::path(GIX_SOURCE_DIR) / "fuzz/corpus/dispatcher";
+    // A loaded map's explored-area mask takes the mask messages.
+    g_pMapMask = std::make_unique<CMapMask>();
     int inputs = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
         SCOPED_TRACE(entry.path().filename().string());
@@ -42,6 +46,7 @@ TEST_F(DispatcherCorpusTest, EverySavedFuzzInputIsDispatchedSafely)
         ++inputs;
     }
     EXPECT_GT(inputs, 0) << "the corpus is where the fuzz script keeps it";
+    g_pMapMask.reset();
 }
 
 TEST_F(DispatcherCorpusTest, AChallengeCutAtEveryLengthOrWithAFlippedBitIsSafe)

@@ -143,6 +143,25 @@ TEST_F(TextMessagesTest, TheMaskTakesTheBlockAndNeverReadsPastIt)
     ASSERT_EQ(Dispatch(GateMessage(CMD_SC_MAP_MASK).Long(0).Byte(1).Sequence(shortBlock.data(), shortBlock.size())), 1);
     EXPECT_EQ(g_pMapMask->m_nWidth, 8) << "a block under its header is refused";
     EXPECT_TRUE(LogHas("protocol", "map mask of 47 bytes"));
+
+    // More cells than the bytes after the header hold bits, or a size that is
+    // no count: refused, the mask stays as it was.
+    const struct {
+        uint32_t width;
+        uint32_t height;
+        const char* logged;
+    } kRefused[] = {{5, 4, "map mask of 5 x 4 cells in 16 bits; refused"},
+                    {0x7FFFFFFF, 0x7FFFFFFF, "map mask of 2147483647 x 2147483647 cells in 16 bits"},
+                    {0xFFFFFFFF, 0, "map mask of 4294967295 x 0 cells"}};
+    for (const auto& c : kRefused) {
+        SCOPED_TRACE(c.logged);
+        const std::string refused = MaskBlock(c.width, c.height, 50, 50);
+        const GateMessage message = GateMessage(CMD_SC_MAP_MASK).Long(0).Byte(1).Sequence(refused.data(), refused.size());
+        ASSERT_EQ(Dispatch(message), 1);
+        EXPECT_TRUE(LogHas("protocol", c.logged));
+        EXPECT_EQ(g_pMapMask->m_nWidth, 8);
+        EXPECT_EQ(g_pMapMask->m_nHeight, 2);
+    }
     g_pMapMask.reset();
 }
 

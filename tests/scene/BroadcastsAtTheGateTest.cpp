@@ -9,7 +9,10 @@
 #include "base/MessageFormat.h"
 #include "net/ActionRequests.h"
 #include "net/NetChaRecords.h"
+#include "net/NetCommands.h"
 #include "scene/CGameScene.h"
+#include "scene/CLargerMap.h"
+#include "scene/CMapMask.h"
 #include "support/ChatLines.h"
 #include "support/ShownBox.h"
 #include "tools/gate/Gate.h"
@@ -24,6 +27,7 @@
 #include "world/SChaAttr.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -96,6 +100,46 @@ TEST_F(BroadcastsAtTheGateTest, ThePlayersCellBurnsUntilItIsSweptAndThePingArriv
     EXPECT_EQ(scene->GetListedEffectCnt(), listed + 1) << "the burning ground's effect on the cell";
     CS_Say("sweep");
     EXPECT_TRUE(RunUntil([&] { return scene->GetListedEffectCnt() == listed; }));
+}
+
+// Map masks announcing more cells than their bytes hold bits are refused,
+// and the client goes on: the ping sent after them is answered and its value
+// taken, and the larger map keeps the mask it had.
+TEST_F(BroadcastsAtTheGateTest, AMaskOfMoreCellsThanItsBitsIsRefusedAndTheClientGoesOn)
+{
+    gixgate::Gate gate(SampleWorld());
+    Enter(gate);
+    ASSERT_NE(g_pMapMask, nullptr);
+    ASSERT_NE(CGameScene::GetLargerMap(), nullptr);
+    const int32_t width = g_pMapMask->m_nWidth;
+    g_nLastPing = 0;
+    const struct {
+        uint32_t width;
+        uint32_t height;
+        size_t size;
+    } kMasks[] = {{0x7FFFFFFF, 0x7FFFFFFF, 48}, {65535, 65535, 96}};
+    for (const auto& m : kMasks) {
+        std::string block(m.size, '\0');
+        for (int i = 0; i < 4; ++i) {
+            block[32 + i] = static_cast<char>(m.width >> (8 * i));
+            block[36 + i] = static_cast<char>(m.height >> (8 * i));
+            block[44 + i] = static_cast<char>(m.size >> (8 * i));
+        }
+        const gixgate::GateMessage message =
+            gixgate::GateMessage(CMD_SC_MAP_MASK).Long(0).Byte(1).Sequence(block.data(), block.size());
+        ASSERT_TRUE(gate.Send(message));
+    }
+    ASSERT_TRUE(gate.Send(gixgate::GateMessage(CMD_SC_PING).Long(77)));
+    ASSERT_TRUE(gate.Send(gixgate::GateMessage(CMD_SC_PING_STAT).Long(43)));
+    const std::optional<gixgate::GatePacket> answer = gate.WaitForCommand(CMD_CS_PING);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(gixgate::GatePacket(*answer).Long(), 77u);
+    ASSERT_TRUE(RunUntil([] { return g_nLastPing == 43; }));
+    const std::string protocol = ReadLog("protocol");
+    EXPECT_NE(protocol.find("map mask of 2147483647 x 2147483647 cells in 0 bits; refused"), std::string::npos)
+        << protocol;
+    EXPECT_NE(protocol.find("map mask of 65535 x 65535 cells in 384 bits; refused"), std::string::npos);
+    EXPECT_EQ(g_pMapMask->m_nWidth, width);
 }
 
 TEST_F(BroadcastsAtTheGateTest, ASidesLookAndEventNameFollowTheServerAndThePlayerRepairs)

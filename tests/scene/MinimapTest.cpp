@@ -412,6 +412,26 @@ TEST_F(MinimapTest, AnExploredCellLightsItsCornersAndTheNextOnesRightAndBelow)
     EXPECT_FLOAT_EQ(larger.GetExplored(), 100.0f / 16.0f);
 }
 
+// The explored share counts the cells the data holds, whatever size the mask
+// announces, and a size past what an int holds does not overflow.
+TEST_F(MinimapTest, TheExploredShareCountsOnlyTheCellsTheDataHolds)
+{
+    CLargerMap larger;
+    larger.Create(g_Render.GetDevice(), 10, 10, 266, 266, m_scene, CLargerMap::kPictureSize);
+    g_pMapMask = MakeMask({0xFF, 0x01});
+    g_pMapMask->m_nWidth = 0x7FFFFFFF;
+    g_pMapMask->m_nHeight = 0x7FFFFFFF;
+    larger.LoadTiles(6000, 6000);
+    EXPECT_GT(larger.GetExplored(), 0.0f);
+    EXPECT_LT(larger.GetExplored(), 1e-9f);
+
+    g_pMapMask = MakeMask({0xFF, 0xFF, 0xFF});
+    g_pMapMask->m_nWidth = 3;
+    g_pMapMask->m_nHeight = 3;
+    larger.LoadTiles(6000, 6000);
+    EXPECT_FLOAT_EQ(larger.GetExplored(), 100.0f) << "the bits past the nine cells count for nothing";
+}
+
 TEST_F(MinimapTest, TheLargerMapShowsOnlyWithAMaskAndKeepsAnUnknownTitle)
 {
     CLargerMap larger;
