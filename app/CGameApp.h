@@ -204,6 +204,10 @@ public:
     void SetLoadingCount(int frames) { m_nLoadingCount = frames; }
     bool IsInputReady() const { return m_bInputReady; }
     void SetInputReady(bool ready) { m_bInputReady = ready; }
+    // Whether the console took the last character (the backquote that
+    // opens or closes it among them), so the shared text field must not
+    // insert it. Answers once: the next call says false.
+    bool TakeConsoleChar() { return std::exchange(m_bConsoleChar, false); }
 
     // Runs the scene script of a scene kind (0 login, 1 world, 2 character
     // selection, 3 character creation), which builds the scene and makes it
@@ -315,6 +319,7 @@ private:
     bool m_bShowTipList = false;
     bool m_bInit = false;
     bool m_bInputReady = true;
+    bool m_bConsoleChar = false;
     std::unique_ptr<CCameraCtrl> m_pMainCam = std::make_unique<CCameraCtrl>();
     CMarkerList m_MarkerList;
     std::unique_ptr<CRenderStateSet> m_pRenderStateSet;

@@ -132,8 +132,10 @@ void CGameApp::_OnKeyDownMsg(platform::WPARAM key, platform::LPARAM lparam)
 
 void CGameApp::_OnCharMsg(platform::WPARAM ch, platform::LPARAM lparam)
 {
-    if (_IsConsoleOpen() && GetConsole()->OnCharEvent(static_cast<char>(ch), lparam))
+    if (_IsConsoleOpen() && GetConsole()->OnCharEvent(static_cast<char>(ch), lparam)) {
+        m_bConsoleChar = true;
         return;
+    }
     GUI::CFormMgr::I().OnChar(static_cast<char>(ch));
 }
 

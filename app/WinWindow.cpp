@@ -126,13 +126,16 @@ platform::LRESULT EditWndProc(platform::HWND hwnd, uint32_t message, platform::W
         if (wparam == platform::VK_UP || wparam == platform::VK_DOWN)
             return 0;
         break;
-    case platform::WM_CHAR:
+    case platform::WM_CHAR: {
         WndProc(hwnd, message, wparam, lparam);
-        // A character the focused edit box refused (a letter in a digits
-        // box, or one its handler swallowed) never reaches the field.
-        if (GUI::CEdit::TakeRefusedChar())
+        // A character the console took, or the focused edit box refused (a
+        // letter in a digits box, or one its handler swallowed), never
+        // reaches the field.
+        const bool consoleTook = g_pGameApp && g_pGameApp->TakeConsoleChar();
+        if (GUI::CEdit::TakeRefusedChar() || consoleTook)
             return 0;
         break;
+    }
     case platform::WM_SYSKEYDOWN:
         WndProc(hwnd, message, wparam, lparam);
         break;

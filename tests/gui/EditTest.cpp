@@ -4,6 +4,7 @@
 #include "GuiFixture.h"
 
 #include "app/WinWindow.h"
+#include "base/GameConfig.h"
 #include "scene/CGameScene.h"
 #include "gui/controls/CEdit.h"
 #include "gui/controls/CEditWnd.h"
@@ -13,6 +14,8 @@
 #include "platform/Clipboard.h"
 #include "platform/EditControl.h"
 #include "platform/Window.h"
+
+#include "support/SavedValue.h"
 
 #include <memory>
 #include <string>
@@ -138,6 +141,31 @@ TEST_F(EditTest, RefusedCharactersReachNeitherTheEditNorTheField)
     Draw(edit);
     EXPECT_TRUE(g_events.empty()) << "no Enter handling, no evtChange";
     EXPECT_STREQ(edit->GetCaption(), "75");
+}
+
+// The backquote that opens or closes the console comes to the focused edit's
+// field as a key and a character: the console takes both, the edit and the
+// field get nothing.
+TEST_F(EditTest, TheConsolesBackquoteLeavesTheFocusedEditUnchanged)
+{
+    const testsupport::SavedValue<GameConfig> config{g_Config};
+    g_Config.m_btConsole = 1;
+    CEdit* edit = MakeEdit("edtSay", 10);
+    CCompent::SetActive(edit);
+    Type("hi");
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        platform::SendMessage(GetEditWindow(), platform::WM_KEYDOWN, platform::VK_OEM_3, 0);
+        Type("`");
+        EXPECT_EQ(m_app->GetConsole()->IsVisible(), shown);
+        Draw(edit);
+        EXPECT_STREQ(edit->GetCaption(), "hi");
+        EXPECT_EQ(platform::GetEditBuffer(GetEditWindow())->GetText(), "hi");
+        EXPECT_EQ(m_app->GetConsole()->GetEditLine(), "");
+    }
+    Type("!");
+    Draw(edit);
+    EXPECT_STREQ(edit->GetCaption(), "hi!") << "the next character reaches the edit again";
 }
 
 TEST_F(EditTest, FocusMovingBetweenEditsKeepsEachTextAndCaret)
