@@ -5,6 +5,9 @@
 #include "gui/controls/CListItems.h"
 #include "gui/core/CContainer.h"
 
+#include <typeinfo>
+#include <vector>
+
 namespace GUI {
 namespace {
 
@@ -24,11 +27,19 @@ std::unique_ptr<CListView::CListTitle> CListView::CListTitle::Clone(CListView& v
     return std::make_unique<CListTitle>(view);
 }
 
+bool CListView::CListTitle::CopyFrom(const CListTitle& src) { return typeid(src) == typeid(*this); }
+
 CListView::CImageTitle::CImageTitle(CListView& view) : CListTitle(view), m_pImage(new CImage(*view.GetForm())) {}
 
 std::unique_ptr<CListView::CListTitle> CListView::CImageTitle::Clone(CListView& view) const
 {
     return std::make_unique<CImageTitle>(view, static_cast<CImage*>(m_pImage->Clone()));
+}
+
+bool CListView::CImageTitle::CopyFrom(const CListTitle& src)
+{
+    const auto* title = dynamic_cast<const CImageTitle*>(&src);
+    return title && m_pImage->CopyFrom(title->m_pImage);
 }
 
 void CListView::CImageTitle::Init()
@@ -57,6 +68,21 @@ CListView::CWindowsTitle::CWindowsTitle(CListView& view, int nColumns)
 std::unique_ptr<CListView::CListTitle> CListView::CWindowsTitle::Clone(CListView& view) const
 {
     return std::make_unique<CWindowsTitle>(view, static_cast<CContainer*>(m_pContainer->Clone()));
+}
+
+bool CListView::CWindowsTitle::CopyFrom(const CListTitle& src)
+{
+    const auto* title = dynamic_cast<const CWindowsTitle*>(&src);
+    if (!title || title->m_pContainer->GetCount() != m_pContainer->GetCount())
+        return false;
+    // The container's own copy would clone its pictures: only its place and
+    // size are taken, then each picture's looks.
+    m_pContainer->CCompent::CopyFrom(title->m_pContainer);
+    std::vector<const CCompent*> pictures;
+    title->m_pContainer->ForEachCompent([&](CCompent* child, int) { pictures.push_back(child); });
+    m_pContainer->ForEachCompent(
+        [&](CCompent* child, int index) { child->CopyFrom(pictures[static_cast<size_t>(index)]); });
+    return true;
 }
 
 void CListView::CWindowsTitle::Init()
@@ -154,7 +180,8 @@ bool CListView::CopyFrom(const CGuiData* pSrc)
     const auto& src = static_cast<const CListView&>(*pSrc);
     m_pList->CopyFrom(src.m_pList);
     m_pList->SetParent(this);
-    m_pTitle = src.m_pTitle->Clone(*this);
+    if (!m_pTitle->CopyFrom(*src.m_pTitle))
+        m_pTitle = src.m_pTitle->Clone(*this);
     m_pTitle->SetParent(this);
     m_nStyle = src.m_nStyle;
     m_nTitleHeight = src.m_nTitleHeight;

@@ -43,6 +43,9 @@ public:
         virtual void SetAlpha(uint8_t /*alpha*/) {}
         // A title of the same kind for another view, with copies of the pictures.
         virtual std::unique_ptr<CListTitle> Clone(CListView& view) const;
+        // The source's pictures copied onto this title's own, which stay the
+        // ones registered; false when the titles differ in kind or columns.
+        virtual bool CopyFrom(const CListTitle& src);
 
     protected:
         CListView* m_pView;
@@ -61,6 +64,7 @@ public:
         CImage* GetImage(int /*column*/) override { return m_pImage; }
         void SetAlpha(uint8_t alpha) override;
         std::unique_ptr<CListTitle> Clone(CListView& view) const override;
+        bool CopyFrom(const CListTitle& src) override;
 
     private:
         CImage* m_pImage;
@@ -80,6 +84,7 @@ public:
         CImage* GetImage(int column) override;
         void SetAlpha(uint8_t alpha) override;
         std::unique_ptr<CListTitle> Clone(CListView& view) const override;
+        bool CopyFrom(const CListTitle& src) override;
 
         // Each picture starts where the one before it ends.
         static void PlaceColumn(CImage* pImage, int index);

@@ -45,6 +45,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace GUI;
 using Vexlor::VLDrawKind;
@@ -525,3 +526,28 @@ function PalmNode() return palms end
 }
 
 } // namespace
+
+// A script may copy onto one list view many times: each copy takes the
+// source's title pictures into the view's own, and the form the GUI's start
+// fills holds as many controls after a hundred copies as after one.
+TEST_F(GuiScriptControlsTest, CopiesOntoAListViewReuseItsTitlePictures)
+{
+    for (const int style : {int(CListView::styleImage), int(CListView::styleWindows)}) {
+        SCOPED_TRACE(style);
+        std::vector<CForm*> forms;
+        for (const int copies : {1, 100}) {
+            const std::string name = "frmCopies" + std::to_string(style) + "x" + std::to_string(copies);
+            const int form = UI_CreateForm(name.c_str(), 0, 400, 300, 20, 20, 1, 0);
+            ASSERT_GT(form, 0);
+            const int source = UI_CreateListView(form, "lvSource", 200, 120, 0, 0, 2, style);
+            const int target = UI_CreateListView(form, "lvTarget", 200, 120, 0, 0, 2, style);
+            Of<CListView>(source)->GetTitleImage(0)->SetSize(77, 16);
+            for (int i = 0; i < copies; ++i)
+                ASSERT_EQ(UI_CopyCompent(target, source), 1);
+            EXPECT_EQ(Of<CListView>(target)->GetTitleImage(0)->GetWidth(), 77);
+            forms.push_back(Of<CForm>(form));
+        }
+        CGuiData::AllAddToForm();
+        EXPECT_EQ(forms[1]->GetAllCompents().size(), forms[0]->GetAllCompents().size());
+    }
+}
