@@ -27,14 +27,18 @@ constexpr uint16_t kSynAttr = 8;
 // The positions are those of the sample forms at 800 x 600: after the login
 // road, the start menu's "State" button, the
 // attribute window's "+" of Str, "State" again to close it, "Bye" of the
-// newcomer's talk window, Esc and the system menu's "Video".
+// newcomer's talk window, Esc and the system menu's "Video". The gate's
+// attribute messages (509) are awaited by their arrival; a few frames after
+// an arrival let the main thread take the message and draw it.
 const char kTour[] = R"(shot world.bmp
-wait 60
+waitlog FromGateServer 60000 ]509
+wait 5
 click 375 543
 wait 20
 shot state.bmp
 click 156 294
-wait 60
+waitlog FromGateServer 60000 ]509
+wait 5
 shot raised.bmp
 click 375 543
 wait 10

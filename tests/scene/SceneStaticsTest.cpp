@@ -124,7 +124,8 @@ TEST_F(SceneMapSwitchTest, ASceneWithoutAMapIsRebuiltSilentlyAndOneWithAMapTells
     ASSERT_NE(scene->GetTerrain(), nullptr);
     EXPECT_EQ(scene->GetChaCnt(), 2) << "the nodes come back with the old capacities";
 
-    const CCharacter* cha = scene->GetCha(0);
+    // A mark on the old node; the allocator may give its address to the new one.
+    scene->GetCha(0)->SetName("old node");
     ASSERT_TRUE(scene->SwitchMap(2));
     ASSERT_TRUE(TakeSwitchMessage(msg));
     EXPECT_EQ(msg.wParam, 2u);
@@ -132,7 +133,8 @@ TEST_F(SceneMapSwitchTest, ASceneWithoutAMapIsRebuiltSilentlyAndOneWithAMapTells
     EXPECT_EQ(scene->GetTerrainName(), "garner");
     EXPECT_FLOAT_EQ(Grey(*scene), 0.6f);
     EXPECT_EQ(scene->GetScriptID(), handle) << "the scene and its handle stay";
-    EXPECT_NE(scene->GetCha(0), cha) << "every node is new";
+    ASSERT_NE(scene->GetCha(0), nullptr);
+    EXPECT_STRNE(scene->GetCha(0)->GetName(), "old node") << "every node is new";
     EXPECT_NE(ReadLogText("scene init").find("CGameScene::_Clear\nCreatememory garner\n"), std::string::npos);
 }
 
