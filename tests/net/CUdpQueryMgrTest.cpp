@@ -2,6 +2,7 @@
 #include "app/CGameApp.h"
 #include "base/FramePacer.h"
 #include "net/CUdpQueryMgr.h"
+#include "platform/MessageQueue.h"
 
 #include "support/DamagedCopies.h"
 #include "support/LoopbackUdp.h"
