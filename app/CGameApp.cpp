@@ -12,6 +12,7 @@
 #include "base/SoundManager.h"
 #include "base/StringSet.h"
 #include "engine/CVLResManger.h"
+#include "engine/VLMessageBox.h"
 #include "engine/VLRender.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiRender.h"
@@ -65,8 +66,18 @@ CGameApp::CGameApp()
 
 CGameApp::~CGameApp()
 {
+    Vexlor::SetBoxAnswerer({});
     m_smallFont.ReleaseFont();
     m_largeFont.ReleaseFont();
+}
+
+void CGameApp::SetInputScript(std::unique_ptr<CInputScript> script)
+{
+    m_pInputScript = std::move(script);
+    Vexlor::SetBoxAnswerer({});
+    if (CInputScript* answering = m_pInputScript.get())
+        Vexlor::SetBoxAnswerer(
+            [answering](const char* text, const char* caption) { return answering->AnswerBox(text, caption); });
 }
 
 bool CGameApp::_InitFail(int textId)

@@ -65,8 +65,11 @@ public:
     bool IsInit() const { return m_bInit; }
 
     int MainLoop();
-    // The steps of the run option "input:" fed between the main loop's frames.
-    void SetInputScript(std::unique_ptr<CInputScript> script) { m_pInputScript = std::move(script); }
+    // The steps of the run option "input:" fed between the main loop's
+    // frames; the script also answers the boxes on the screen.
+    void SetInputScript(std::unique_ptr<CInputScript> script);
+    // The script ended the program on a step that did not come true.
+    bool InputScriptFailed() const { return m_pInputScript && m_pInputScript->HasFailed(); }
     void StepFrame();
     void RefreshFrames();
     void SetFrameRate(int rate);

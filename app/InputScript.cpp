@@ -5,16 +5,24 @@
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "engine/VLInjectInput.h"
+#include "engine/VLMessageBox.h"
 #include "engine/VLRender.h"
+#include "platform/MessageBox.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <utility>
 
 namespace {
+
+// Every box writes its caption and text on this channel, shown or not.
+constexpr const char* kBoxChannel = "msgbox";
 
 // The rest of a line after its first `words` blank-separated words.
 std::string RestAfterWords(const std::string& line, int words)
@@ -41,8 +49,37 @@ constexpr StepWord kStepWords[] = {
     {"drag", CInputScript::Kind::Drag},         {"wait", CInputScript::Kind::Wait},
     {"waitlog", CInputScript::Kind::WaitLog},   {"shot", CInputScript::Kind::Shot},
     {"quit", CInputScript::Kind::Quit},         {"wheel", CInputScript::Kind::Wheel},
-    {"dragcell", CInputScript::Kind::DragCell},
+    {"dragcell", CInputScript::Kind::DragCell}, {"box", CInputScript::Kind::Box},
 };
+
+struct BoxAnswer {
+    const char* word;
+    int answer;
+};
+
+constexpr BoxAnswer kBoxAnswers[] = {
+    {"ok", platform::IDOK}, {"yes", platform::IDYES}, {"no", platform::IDNO}, {"cancel", platform::IDCANCEL}};
+
+bool ReadBoxAnswer(std::istringstream& words, int32_t& answer)
+{
+    std::string word;
+    if (!(words >> word))
+        return false;
+    for (const BoxAnswer& known : kBoxAnswers)
+        if (word == known.word) {
+            answer = known.answer;
+            return true;
+        }
+    return false;
+}
+
+const char* BoxAnswerWord(int answer)
+{
+    for (const BoxAnswer& known : kBoxAnswers)
+        if (answer == known.answer)
+            return known.word;
+    return "?";
+}
 
 // A decimal word from lowest to 1000000.
 bool ReadInt(std::istringstream& words, int32_t& value, long lowest = 0)
@@ -173,10 +210,16 @@ bool CInputScript::_ParseLine(const std::string& line, int32_t number, Step& ste
     case Kind::Type:
         step.text = RestAfterWords(line, 1);
         return !step.text.empty();
-    case Kind::Move:
     case Kind::Click:
     case Kind::RightClick:
     case Kind::DoubleClick:
+        if (const std::string first = RestAfterWords(line, 1); first.find('.') != std::string::npos) {
+            ControlName name;
+            step.text = first;
+            return ParseControlName(first, name);
+        }
+        return ReadInt(words, step.x) && ReadInt(words, step.y);
+    case Kind::Move:
         return ReadInt(words, step.x) && ReadInt(words, step.y);
     case Kind::Drag:
         return ReadInt(words, step.x) && ReadInt(words, step.y) && ReadInt(words, step.x2) && ReadInt(words, step.y2);
@@ -193,6 +236,10 @@ bool CInputScript::_ParseLine(const std::string& line, int32_t number, Step& ste
     case Kind::WaitLog:
         step.pattern = RestAfterWords(line, 3);
         return words >> step.text && ReadInt(words, step.count) && !step.pattern.empty();
+    case Kind::Box:
+        step.text = kBoxChannel;
+        step.pattern = RestAfterWords(line, 3);
+        return ReadBoxAnswer(words, step.answer) && ReadInt(words, step.count) && !step.pattern.empty();
     case Kind::Shot:
         return static_cast<bool>(words >> step.text);
     case Kind::Quit:
@@ -214,7 +261,7 @@ bool CInputScript::Frame(uint32_t tick)
         m_nPhase = 0;
         ++m_nNext;
         // Input waits for the frame that takes it; the next step runs after it.
-        if (step.kind != Kind::Wait && step.kind != Kind::WaitLog)
+        if (step.kind != Kind::Wait && step.kind != Kind::WaitLog && step.kind != Kind::Box)
             break;
     }
     if (IsDone() && !m_bQuit && !m_bDoneLogged) {
@@ -251,6 +298,7 @@ bool CInputScript::_RunStep(const Step& step, uint32_t tick)
     case Kind::Wait:
         return ++m_nPhase > step.count;
     case Kind::WaitLog:
+    case Kind::Box:
         return _RunWaitLog(step, tick);
     case Kind::Shot:
         if (!Vexlor::g_Render.CaptureScreen(step.text.c_str()))
@@ -269,9 +317,15 @@ bool CInputScript::_RunStep(const Step& step, uint32_t tick)
 bool CInputScript::_RunClick(const Step& step)
 {
     const int32_t presses = step.kind == Kind::DoubleClick ? 2 : 1;
-    if (m_nPhase == 0)
-        Vexlor::InjectMouseMove(step.x, step.y);
-    Vexlor::InjectMouseButton(step.x, step.y, step.kind == Kind::RightClick, m_nPhase % 2 == 0);
+    if (m_nPhase == 0) {
+        m_clickAt = step;
+        if (!step.text.empty() && !ControlPoint(step.text, m_clickAt.x, m_clickAt.y)) {
+            _Fail("line %d: no control at [%s]; the script ends the program\n", step.line, step.text.c_str());
+            return false;
+        }
+        Vexlor::InjectMouseMove(m_clickAt.x, m_clickAt.y);
+    }
+    Vexlor::InjectMouseButton(m_clickAt.x, m_clickAt.y, step.kind == Kind::RightClick, m_nPhase % 2 == 0);
     return ++m_nPhase >= 2 * presses;
 }
 
@@ -301,10 +355,8 @@ bool CInputScript::_RunDragCell(const Step& step)
         m_cellDrag.kind = Kind::Drag;
         if (!ControlPoint(step.text, m_cellDrag.x, m_cellDrag.y) ||
             !ControlPoint(step.pattern, m_cellDrag.x2, m_cellDrag.y2)) {
-            LG("input", "line %d: no control at [%s] or [%s]; the script ends the program\n", step.line,
-               step.text.c_str(), step.pattern.c_str());
-            m_bFailed = true;
-            m_bQuit = true;
+            _Fail("line %d: no control at [%s] or [%s]; the script ends the program\n", step.line,
+                  step.text.c_str(), step.pattern.c_str());
             return false;
         }
     }
@@ -318,11 +370,43 @@ bool CInputScript::_RunWaitLog(const Step& step, uint32_t tick)
         return true;
     if (tick - m_dwStepStart < static_cast<uint32_t>(step.count))
         return false;
-    LG("input", "line %d: [%s] did not reach log [%s] within %d ms; the script ends the program\n", step.line,
-       step.pattern.c_str(), step.text.c_str(), step.count);
+    _Fail("line %d: [%s] did not reach log [%s] within %d ms; the script ends the program\n", step.line,
+          step.pattern.c_str(), step.text.c_str(), step.count);
+    return false;
+}
+
+int CInputScript::AnswerBox(const char* text, const char* caption)
+{
+    size_t next = m_nNext;
+    while (next < m_steps.size() && (m_steps[next].kind == Kind::Wait || m_steps[next].kind == Kind::WaitLog))
+        ++next;
+    const int line = next < m_steps.size() ? m_steps[next].line : 0;
+    if (m_bQuit || next >= m_steps.size() || m_steps[next].kind != Kind::Box ||
+        (std::strstr(text, m_steps[next].pattern.c_str()) == nullptr &&
+         std::strstr(caption, m_steps[next].pattern.c_str()) == nullptr)) {
+        _Fail("line %d: unexpected box [%s] %s; the script ends the program\n", line, caption, text);
+        return Vexlor::kBoxRefused;
+    }
+    const Step& step = m_steps[next];
+    LG("input", "line %d: box [%s] answered %s\n", step.line, step.pattern.c_str(), BoxAnswerWord(step.answer));
+    // The box's log line is taken, so the step is not met again by it.
+    (void)_LogHolds(kBoxChannel, step.pattern);
+    m_nNext = next + 1;
+    m_nPhase = 0;
+    return step.answer;
+}
+
+void CInputScript::_Fail(const char* format, ...)
+{
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    LG("input", "%s", text);
+    std::fprintf(stderr, "input script: %s", text);
     m_bFailed = true;
     m_bQuit = true;
-    return false;
 }
 
 bool CInputScript::_LogHolds(const std::string& channel, const std::string& pattern)

@@ -14,6 +14,10 @@
 //   move <x> <y>           the mouse to a screen position
 //   click <x> <y>          left press and release there (rclick: right,
 //                          dclick: two left clicks, a double click)
+//   click <form>.<control>[:<cell>]
+//                          the same in the middle of the control or cell,
+//                          looked up when the step starts; a name that finds
+//                          nothing logs it and ends the program
 //   drag <x1> <y1> <x2> <y2>
 //                          left press at the first position, moves along the
 //                          line to the second (one a frame, at most 8 pixels
@@ -33,7 +37,18 @@
 //                          matched on that channel); on expiry the script
 //                          logs it and ends the program
 //   shot <file>            screenshot to the file
+//   box <answer> <ms> <text>
+//                          a message box holding the text (in its text or
+//                          caption) comes within the time and is answered:
+//                          ok, yes, no or cancel. In a window the box is
+//                          answered by a click on that button as soon as it
+//                          shows, also while wait or waitlog steps lie
+//                          before this step; headless boxes take their
+//                          default answer and only their log line counts.
+//                          On expiry the script ends the program
 //   quit                   end the program
+// A box in the window that no box step expects ends the program with the
+// box's text on the "input" channel and on standard error.
 // The script logs each step and its end on the "input" channel; a bad line
 // stops the load with the line's number and nothing of the script runs.
 #include <cstdint>
@@ -44,7 +59,7 @@
 class CInputScript {
 public:
     enum class Kind : uint8_t {
-        Key, Type, Move, Click, RightClick, DoubleClick, Drag, Wait, WaitLog, Shot, Quit, Wheel, DragCell };
+        Key, Type, Move, Click, RightClick, DoubleClick, Drag, Wait, WaitLog, Shot, Quit, Wheel, DragCell, Box };
     struct Step {
         Kind kind = Kind::Wait;
         std::string text;     // key name, typed text, channel, file, where a cell drag starts
@@ -53,7 +68,8 @@ public:
         int32_t y = 0;
         int32_t x2 = 0;  // where a drag ends
         int32_t y2 = 0;
-        int32_t count = 0;  // frames to wait, the waitlog's deadline in ms, or a wheel's delta
+        int32_t count = 0;  // frames to wait, a deadline in ms, or a wheel's delta
+        int32_t answer = 0; // a box step's answer (platform IDOK, IDYES, ...)
         int32_t line = 0;
     };
 
@@ -66,6 +82,10 @@ public:
     // millisecond clock. Returns false once the script wants the program to
     // end (quit, a missed waitlog deadline).
     bool Frame(uint32_t tick);
+
+    // A box on the screen: the answer of the box step that expects it, or
+    // Vexlor::kBoxRefused (logged; the script then ends the program).
+    int AnswerBox(const char* text, const char* caption);
 
     bool IsDone() const { return m_nNext >= m_steps.size() && m_nPhase == 0; }
     bool HasFailed() const { return m_bFailed; }
@@ -80,6 +100,8 @@ private:
     // Looks the two controls up at the step's start, then drags between them.
     bool _RunDragCell(const Step& step);
     bool _RunWaitLog(const Step& step, uint32_t tick);
+    // Ends the program from a step that did not come true.
+    void _Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
     bool _LogHolds(const std::string& channel, const std::string& pattern);
 
     std::vector<Step> m_steps;
@@ -87,6 +109,7 @@ private:
     int32_t m_nPhase = 0;  // progress inside a step that spans frames
     uint32_t m_dwStepStart = 0;
     Step m_cellDrag;  // the points of the running cell drag
+    Step m_clickAt;   // the point of the running click
     bool m_bFailed = false;
     bool m_bQuit = false;
     bool m_bDoneLogged = false;

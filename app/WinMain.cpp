@@ -38,6 +38,8 @@ constexpr const char* kWindowClass = "Gix";
 constexpr uint32_t kMinDeviceVersion = 0x80100;
 constexpr uint32_t kBackgroundColor = 0xff0a0a7d;
 constexpr int kNetPing = 40;
+// The exit status of a run that could not start or whose input script failed.
+constexpr int kExitFailed = 1;
 
 enum EntryText {
     kTextErrorCaption = 185,
@@ -197,9 +199,12 @@ int RunGame(const CommandLine& cl, InstanceCounter& counter, const LGInfo& lgInf
 
     if (!app->Init(nullptr, kWindowClass, width, height, depth, g_Config.m_bFullScreen)) {
         LG("init", "%s\n", Text(kTextEngineInitFailed));
+        // Whoever started the program sees why it ended at once.
+        std::fprintf(stderr, "gix: the game did not start: its window or its start failed; see %s/init.log\n",
+                     LG_GetDir().c_str());
         app->End();
         g_pGameApp = nullptr;
-        return 0;
+        return kExitFailed;
     }
     const WorkerThreadsStopper workerThreadsStopper;
     if (g_Config.m_bEditor)
@@ -214,6 +219,7 @@ int RunGame(const CommandLine& cl, InstanceCounter& counter, const LGInfo& lgInf
     }
 
     app->MainLoop();
+    const int code = app->InputScriptFailed() ? kExitFailed : 0;
     StopLuaPrintPipe();
     app->End();
     g_pGameApp = nullptr;
@@ -222,7 +228,7 @@ int RunGame(const CommandLine& cl, InstanceCounter& counter, const LGInfo& lgInf
     CUdpQueryMgr::Instance().Clear();
     if (g_RunLauncherOnExit && !platform::StartProgram("gix.exe"))
         LG("end", "restart of the program failed\n");
-    return 0;
+    return code;
 }
 
 } // namespace

@@ -15,6 +15,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
 namespace Vexlor {
 namespace {
 
@@ -43,6 +46,29 @@ void ReadDesktopSize()
     desktop.height = info ? info->current_h : 0;
 }
 
+// SDL's X11 driver opens a display connection to see whether X is there,
+// closes it and opens the real one at once. When it is the server's only
+// client, that close makes the server reset, and the second open can come
+// while the reset is under way and be refused. A display that refuses is
+// asked again a few times, a little later.
+constexpr int kVideoAttempts = 5;
+constexpr std::chrono::milliseconds kVideoRetryWait(200);
+
+bool StartVideo(const char* purpose)
+{
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return true;
+        if (attempt == kVideoAttempts) {
+            platform::LogLine("engine", "%s: video cannot start: %s\n", purpose, SDL_GetError());
+            return false;
+        }
+        platform::LogLine("engine", "%s: video did not start (%s); attempt %d of %d follows in %d ms\n", purpose,
+                          SDL_GetError(), attempt + 1, kVideoAttempts, static_cast<int>(kVideoRetryWait.count()));
+        std::this_thread::sleep_for(kVideoRetryWait);
+    }
+}
+
 void QuitVideo()
 {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -59,8 +85,8 @@ VLGameApp::~VLGameApp() { _Shutdown(); }
 bool VLGameApp::GetDesktopSize(int* width, int* height)
 {
     const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    if (!wasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        platform::LogLine("engine", "desktop size unknown: video cannot start: %s\n", SDL_GetError());
+    if (!wasUp && !StartVideo("desktop size")) {
+        platform::LogLine("engine", "desktop size unknown\n");
     } else {
         ReadDesktopSize();
         if (!wasUp)
@@ -235,10 +261,8 @@ bool VLGameApp::OnMouseHold(int) { return false; }
 
 bool VLGameApp::_OpenVideo(const char* caption, int width, int height, int depth, bool fullScreen)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        platform::LogLine("engine", "Init: video cannot start: %s\n", SDL_GetError());
+    if (!StartVideo("Init"))
         return false;
-    }
     m_videoOpen = true;
     ReadDesktopSize();
     if (!g_Render.OpenScreen(width, height, depth, fullScreen)) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Vexlor {
@@ -21,6 +22,12 @@ using namespace platform;
 
 std::thread::id g_mainThread;
 bool g_installed = false;
+
+BoxAnswerer& Answerer()
+{
+    static BoxAnswerer s_answerer;
+    return s_answerer;
+}
 
 struct Button {
     const char* label;
@@ -117,6 +124,26 @@ int ButtonAt(const Layout& l, int x, int y)
     return -1;
 }
 
+// The answerer's button is clicked as the player would click it: the release
+// of the left button in its middle, taken by the box's own wait.
+bool ClickAnswer(const Layout& l, const std::vector<Button>& buttons, int answer)
+{
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        if (buttons[i].answer != answer)
+            continue;
+        SDL_Event click{};
+        click.type = SDL_MOUSEBUTTONUP;
+        click.button.type = SDL_MOUSEBUTTONUP;
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.state = SDL_RELEASED;
+        click.button.x = static_cast<uint16_t>(l.buttons[i].x + l.buttons[i].w / 2);
+        click.button.y = static_cast<uint16_t>(l.buttons[i].y + l.buttons[i].h / 2);
+        return SDL_PushEvent(&click) == 0;
+    }
+    LogLine("msgbox", "the box has no button of answer %d\n", answer);
+    return false;
+}
+
 // Waits for the answer. A quit request answers with the default and is put
 // back, so that the game still sees it.
 int RunBox(const Layout& l, const std::vector<Button>& buttons, uint32_t style)
@@ -179,8 +206,15 @@ int ShowWindowMessageBox(const char* text, const char* caption, uint32_t style)
     const std::vector<std::string> lines = SplitLines(text);
     const Layout layout = LayOut(*font, lines, caption, buttons.size());
     Draw(*font, layout, caption, lines, buttons);
+    if (Answerer()) {
+        const int answer = Answerer()(text, caption);
+        if (answer == kBoxRefused || !ClickAnswer(layout, buttons, answer))
+            return DefaultMessageBoxAnswer(style);
+    }
     return RunBox(layout, buttons, style);
 }
+
+void SetBoxAnswerer(BoxAnswerer answerer) { Answerer() = std::move(answerer); }
 
 VLScreenKeeper::VLScreenKeeper()
 {

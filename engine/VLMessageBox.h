@@ -9,8 +9,18 @@
 #include "engine/VLPicture.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace Vexlor {
+
+// A scripted run answers the boxes on the screen itself: the answerer gets
+// each box's text and caption once it is drawn and returns the answer
+// (platform IDOK, IDYES, ...) of the button it clicks, or kBoxRefused, which
+// ends the box at once with its default answer. Without one, the player
+// answers.
+constexpr int kBoxRefused = -1;
+using BoxAnswerer = std::function<int(const char* text, const char* caption)>;
+void SetBoxAnswerer(BoxAnswerer answerer);
 
 // Called by the engine when the screen opens and closes.
 void InstallWindowMessageBox();

@@ -73,7 +73,7 @@ int SC_Login(RPacket& packet)
     const uint16_t code = packet.ReadShort();
     if (code != 0) {
         (void)packet.ReadString();
-        g_pNetIF->WipeLoginSecrets();
+        g_pNetIF->WipeLoginDigest();
         NetLoginFailure(code);
         return 1;
     }

@@ -243,9 +243,11 @@ void NetIF::SetLoginAccount(const char* account, const char* digest)
     std::strncpy(m_szDigest, digest ? digest : "", sizeof(m_szDigest) - 1);
 }
 
+void NetIF::WipeLoginDigest() { explicit_bzero(m_szDigest, sizeof(m_szDigest)); }
+
 void NetIF::WipeLoginSecrets()
 {
-    explicit_bzero(m_szDigest, sizeof(m_szDigest));
+    WipeLoginDigest();
     explicit_bzero(m_szChallenge, sizeof(m_szChallenge));
 }
 

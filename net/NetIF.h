@@ -74,12 +74,14 @@ public:
     void SetLoginCipher(int32_t level, const uint8_t (&key)[PacketScrambler::kLoginKeyBytes]);
 
     // Main thread: the login material. NetIF keeps the account and the
-    // password's 32-character digest, never the password. The digest and
-    // the challenge are wiped after any login reply and on a disconnect,
-    // the login key on a disconnect.
+    // password's 32-character digest, never the password. The digest is
+    // wiped after any login reply; the challenge only after a successful one
+    // and on a disconnect, since a refused login may be tried again on the
+    // same link with the same challenge. The login key goes on a disconnect.
     void SetLoginAccount(const char* account, const char* digest);
     const char* GetAccount() const { return m_szAccount; }
     const char* GetLoginDigest() const { return m_szDigest; }
+    void WipeLoginDigest();
     void WipeLoginSecrets();
     // Main thread, once a successful login reply has been handled (the
     // scrambler on, or the link given up): the receiver reads on.

@@ -588,7 +588,8 @@ void CLoginScene::_PollConnection()
     case Connection::kTimedOut:
         m_nConnectState = kIdle;
         if (g_pGameApp)
-            (void)g_pGameApp->PostAppMessage(kAppMsgDisconnect, kReasonTimedOut, 0);
+            // The box shows the close reason of the link given up.
+            (void)g_pGameApp->PostAppMessage(kAppMsgDisconnect, kReasonTimedOut, Connection::kReasonGivenUp);
         break;
     case Connection::kIdle:
     case Connection::kFailed: _OnConnectFailed(); break;

@@ -23,7 +23,7 @@ if [ $# -gt 0 ] && [[ "$1" =~ ^[0-9]+$ ]]; then
   port="$1"
   shift
 fi
-game="${GIX_GAME_DIR:-$root/gamedata}"
+game="$(cd "${GIX_GAME_DIR:-$root/gamedata}" && pwd)"
 gate="$build/tools/gate/gixgate"
 client="$build/app/gix"
 for program in "$gate" "$client"; do
@@ -35,7 +35,9 @@ done
 
 mkdir -p "$game/log"
 gate_out="$game/log/gixgate.txt"
-"$gate" "$port" "$root/tools/gate/world.lua" >"$gate_out" 2>&1 &
+# The gate runs in the game folder: it reads the packet scrambler's scripts
+# and settings there, as the client does.
+(cd "$game" && exec "$gate" "$port" "$root/tools/gate/world.lua") >"$gate_out" 2>&1 &
 gate_pid=$!
 stop_gate() {
   kill "$gate_pid" 2>/dev/null || true

@@ -35,6 +35,9 @@ constexpr int kSideShade = 2;
 constexpr uint32_t kFriendSideColour = 0xFF00FF00;
 constexpr uint32_t kOtherSideColour = 0xFFFF0000;
 
+// The item id of the body part the character's record gives the slot.
+int DefaultPart(const CChaRecord* record, int slot) { return record ? record->sPart[slot] : 0; }
+
 int HandItemType(const CSceneItem* item)
 {
     return item && item->GetItemInfo() ? item->GetItemInfo()->sType : 0;
@@ -71,7 +74,10 @@ bool CCharacter::ChangePart(int itemId, int slot)
     if (m_nChaType != 1)
         return false;
     if (slot >= 0 && slot < kBodySlots) {
-        if (LoadPart(slot, itemId))
+        // An empty slot shows the body's own part of the character's record;
+        // a record without one leaves the slot as it is.
+        const int partId = itemId != 0 ? itemId : DefaultPart(GetDefaultChaInfo(), slot);
+        if (partId == 0 || LoadPart(slot, partId))
             return true;
         LG(GetLogName(), "msgChangePart Error, Item[%d], Link[%d]\n\n", itemId, slot);
         return false;

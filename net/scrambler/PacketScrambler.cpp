@@ -142,15 +142,19 @@ PacketScrambler::PacketScrambler(const std::string& scriptFolder, const Scramble
     : m_settings(settings), m_a(std::make_unique<ScriptState>(*this, "A")),
       m_b(std::make_unique<ScriptState>(*this, "B"))
 {
+    bool loaded = true;
     for (const char* file : kScriptFiles) {
         const std::string path = scriptFolder + "/" + file;
-        LoadLucFile(m_a->L, path.c_str());
-        LoadLucFile(m_b->L, path.c_str());
+        loaded = LoadLucFile(m_a->L, path.c_str()) && loaded;
+        loaded = LoadLucFile(m_b->L, path.c_str()) && loaded;
     }
     for (ScriptState* state : {m_a.get(), m_b.get()})
         for (const char* function : kScriptFunctions)
-            if (!state->HasFunction(function))
+            if (!state->HasFunction(function)) {
                 platform::LogLine("dec", "script state %s lacks %s\n", state->name, function);
+                loaded = false;
+            }
+    m_bLoaded = loaded;
 }
 
 PacketScrambler::~PacketScrambler() { m_bOn.store(false); }

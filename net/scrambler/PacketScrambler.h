@@ -42,6 +42,9 @@ public:
     // Level and login key of a successful login: the scripts of both states
     // take the key, then the cipher goes on.
     void SetLoginKey(int32_t level, const uint8_t (&key)[kLoginKeyBytes]);
+    // Both script files loaded into both states with the functions the
+    // cipher calls; without them no level above 0 can be served.
+    bool IsLoaded() const { return m_bLoaded; }
     void SetOn(bool on) { m_bOn.store(on); }
     bool IsOn() const { return m_bOn.load(); }
     int32_t GetLevel() const { return m_nLevel.load(); }
@@ -67,6 +70,7 @@ private:
     // Both keys are used under state B's lock only.
     NoiseKey m_sendKey = {};
     NoiseKey m_recvKey = {};
+    bool m_bLoaded = false;
     std::atomic<bool> m_bOn{false};
     std::atomic<int32_t> m_nLevel{0};
     DispatchHook m_dispatch;

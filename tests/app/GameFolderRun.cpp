@@ -40,7 +40,7 @@ bool PrepareSampleWorldRun(uint16_t gatePort)
     if (RunToTheEnd({"startgame", "table_bin"}) != 0)
         return false;
     RemoveRunLogs();
-    std::ofstream("scripts/gix.cfg", std::ios::app) << "\ngate_port = " << gatePort << "\nenable_lg_msg = 0\n";
+    std::ofstream("scripts/gix.cfg", std::ios::app) << "\ngate_port = " << gatePort << "\n";
     return true;
 }
 

@@ -21,8 +21,8 @@ void RemoveRunLogs();
 void CopyGameFolder();
 // The copied game folder made ready to play against the test gate's sample
 // world: the binary tables converted, the logs of that run removed, and the
-// configuration pointed at a gate on that port, whose log boxes would wait
-// for a player's click switched off. False when the conversion failed.
+// configuration pointed at a gate on that port; its log boxes stay on, as a
+// player has them. False when the conversion failed.
 bool PrepareSampleWorldRun(uint16_t gatePort);
 // Runs the program headless with the arguments until it ends; its exit code.
 int RunToTheEnd(const std::vector<std::string>& args);

@@ -44,6 +44,33 @@ click 204 550
 wait 60
 )";
 
+// On the creation stage, after "Create" of the selection: a body, its class
+// form's "Next", the name field and "OK" of the choice form, the first city
+// and "OK" of its question, up to the gate's answer.
+inline constexpr const char* kCreateSkipper = R"(click 540 382
+wait 10
+click 200 315
+wait 10
+click 450 432
+wait 10
+click 690 486
+type Skipper
+wait 2
+shot found.bmp
+click 620 518
+wait 10
+shot city.bmp
+move 250 200
+wait 5
+move 266 232
+wait 5
+click 266 232
+wait 10
+shot question.bmp
+click 357 331
+waitlog select 60000 NetNewCha - Errno:0
+)";
+
 // How long the gate's side of a tour waits for each step of the program's.
 inline constexpr std::chrono::milliseconds kStepLimit(90000);
 // Waits, within the step limit, for the program's screenshot of that name.

@@ -2,6 +2,8 @@
 // driven by one from the region form through the account form to the gate,
 // headless and in a real window with screenshots.
 #include "app/InputScript.h"
+#include "engine/VLMessageBox.h"
+#include "platform/MessageBox.h"
 
 #include "GameFolderRun.h"
 
@@ -65,7 +67,8 @@ TEST(InputScript, ABadLineLeavesNoStepAndSaysWhichLine)
     for (const char* bad : {"jump 1 2", "key", "key nosuchkey", "key ctrl+", "type", "click 10", "click -1 5",
                             "move 1 x", "drag 1 2 3", "drag 1 2 3 -4", "wait", "wait 2x", "waitlog connect 100", "waitlog connect", "shot", "wheel 1 2", "wheel 1 2 x", "wheel -1 2 120",
                             "dragcell frmItem.grdItem:1", "dragcell frmItem grdItem", "dragcell frmItem.grdItem:x frmA.b",
-                            "dragcell .grdItem frmA.b", "dragcell frmItem. frmA.b", "dragcell frmA.b:-1 frmA.c"}) {
+                            "dragcell .grdItem frmA.b", "dragcell frmItem. frmA.b", "dragcell frmA.b:-1 frmA.c",
+                            "click frmA.", "click .btnYes", "box ok 100", "box maybe 100 text", "box ok x text"}) {
         CInputScript script;
         EXPECT_FALSE(script.LoadText(std::string("wait 1\n") + bad + "\n")) << bad;
         EXPECT_TRUE(script.GetSteps().empty()) << bad;
@@ -104,6 +107,51 @@ TEST(InputScript, WaitsFramesAndGivesUpOnALogLineThatNeverComes)
     EXPECT_FALSE(script.Frame(1120));
     EXPECT_TRUE(script.HasFailed());
     EXPECT_TRUE(Holds(testsupport::ReadLog("input"), "[never] did not reach log [nothing] within 100 ms"));
+}
+
+// A box that the next box step (past waits) expects gets that step's
+// answer; any other box ends the script with its text.
+TEST(InputScript, ABoxIsAnsweredOnlyWhenABoxStepExpectsIt)
+{
+    const testsupport::ScopedWorkDir dir;
+    const testsupport::ScopedLogDir logs;
+    CInputScript script;
+    ASSERT_TRUE(script.LoadText("wait 5\nbox yes 1000 Quit the game?\nwait 1\nquit\n"));
+    EXPECT_EQ(script.GetSteps()[1].kind, Kind::Box);
+    EXPECT_EQ(script.AnswerBox("Quit the game?", "Info"), platform::IDYES);
+    EXPECT_FALSE(script.HasFailed());
+    EXPECT_EQ(script.AnswerBox("ChangePart Error", "LOG"), Vexlor::kBoxRefused) << "only one box was expected";
+    EXPECT_TRUE(script.HasFailed());
+    EXPECT_FALSE(script.Frame(1000));
+    EXPECT_TRUE(Holds(testsupport::ReadLog("input"), "line 4: unexpected box [LOG] ChangePart Error"));
+}
+
+// Headless, a box only logs and takes its default: the step counts its log
+// line, and gives up like a waitlog when none comes.
+TEST(InputScript, AHeadlessBoxStepWaitsForTheBoxesLogLine)
+{
+    const testsupport::ScopedWorkDir dir;
+    const testsupport::ScopedLogDir logs;
+    CInputScript script;
+    ASSERT_TRUE(script.LoadText("box ok 100 first\nbox ok 100 second\nquit\n"));
+    EXPECT_TRUE(script.Frame(1000));
+    platform::MessageBox("the first box", "Info", platform::MB_OK);
+    EXPECT_TRUE(script.Frame(1010));
+    EXPECT_TRUE(script.Frame(1050));
+    EXPECT_FALSE(script.Frame(1111));
+    EXPECT_TRUE(script.HasFailed());
+    EXPECT_TRUE(Holds(testsupport::ReadLog("input"), "[second] did not reach log [msgbox]"));
+}
+
+TEST(InputScript, AClickByNameEndsTheScriptWhenTheControlIsMissing)
+{
+    const testsupport::ScopedWorkDir dir;
+    const testsupport::ScopedLogDir logs;
+    CInputScript script;
+    ASSERT_TRUE(script.LoadText("click frmNowhere.btnYes\nquit\n"));
+    EXPECT_EQ(script.GetSteps()[0].text, "frmNowhere.btnYes");
+    EXPECT_FALSE(script.Frame(1000));
+    EXPECT_TRUE(Holds(testsupport::ReadLog("input"), "line 1: no control at [frmNowhere.btnYes]"));
 }
 
 namespace {

@@ -194,7 +194,7 @@ TEST_F(LoginRoadTest, ListsDropWrongLooksAndACountOf128OrMoreReadsAsNone)
     }
 }
 
-TEST_F(LoginRoadTest, ARefusalOrUnreadableLoginDataWipesTheSecretsAndKeepsTheCipherOff)
+TEST_F(LoginRoadTest, ARefusalOrUnreadableLoginDataWipesTheDigestAndKeepsTheCipherOff)
 {
     const std::string digest = Digest("secret");
     Net().SetChallenge("Ab3dEf9h");
@@ -203,7 +203,7 @@ TEST_F(LoginRoadTest, ARefusalOrUnreadableLoginDataWipesTheSecretsAndKeepsTheCip
     EXPECT_EQ(Net().DispatchPacket(nullptr, refused), 1);
     EXPECT_NE(ReadLog("select").find("NetLoginFailure - Errno:1001"), std::string::npos);
     EXPECT_STREQ(Net().GetLoginDigest(), "");
-    EXPECT_STREQ(Net().GetChallenge(), "");
+    EXPECT_STREQ(Net().GetChallenge(), "Ab3dEf9h") << "a later login on the link answers the same challenge";
 
     Net().SetLoginAccount("sailor", digest.c_str());
     const uint8_t twelve[12] = {};
@@ -253,6 +253,18 @@ protected:
 };
 
 } // namespace
+
+TEST_F(GateAccountTest, AWrongPasswordThenTheRightOneLogsInOnTheSameLink)
+{
+    gixgate::Gate gate(CookWorld());
+    ASSERT_TRUE(CS_Connect("127.0.0.1", gate.Port(), 5000) && WaitForState(Connection::kConnected));
+    g_Config.m_szMD5Pass[0] = '\0';
+    CS_Login("cook", "pan", "");
+    ASSERT_TRUE(Logged("select", "NetLoginFailure - Errno:1002"));
+    CS_Login("cook", "pot", "");
+    EXPECT_TRUE(Logged("select", "NetLoginSuccess - CharNum:1\n"));
+    EXPECT_TRUE(Net().IsConnected());
+}
 
 TEST_F(GateAccountTest, TheGateAnswersTheAccountRequestsFromTheLoggedInAccount)
 {

@@ -177,6 +177,21 @@ TEST_F(NetScramblerTest, ALoginReplyNeverTakenClosesTheLinkWhenTheHoldRunsOut)
     EXPECT_FALSE(gate.WaitForCommand(15, 200)) << "the held ping is dropped, not answered";
 }
 
+// After the gate drops a scrambled link, the next login connects anew and
+// gets the gate's challenge.
+TEST_F(NetScramblerTest, AfterTheGateDropsTheLinkTheNextConnectGetsAFreshChallenge)
+{
+    Gate gate(ScramblingGate(1));
+    ASSERT_TRUE(RealLogin(gate));
+    DrainAppMessages();
+    gate.CloseSession();
+    ASSERT_TRUE(WaitForAppMessage(APP_MSG_DISCONNECT).has_value()) << "the gate drops the link";
+    const std::string first = gate.Challenge();
+    ASSERT_TRUE(CS_Connect("127.0.0.1", gate.Port(), 5000));
+    EXPECT_TRUE(WaitForState(Connection::kConnected)) << ReadLog("connect");
+    EXPECT_NE(gate.Challenge(), first);
+}
+
 TEST_F(NetScramblerTest, AtLevelZeroTheWireCarriesPlainBytes)
 {
     Gate gate(ScramblingGate());

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -129,13 +128,6 @@ int Xvfb::Run(const std::string& program, const std::vector<std::string>& argume
     std::vector<std::string> env = {"DISPLAY=" + m_display, "SDL_VIDEODRIVER=x11",
                                     // The X client libraries keep memory until exit; not ours to report.
                                     "ASAN_OPTIONS=detect_leaks=0"};
-    // Nobody answers a box in the test's window: unless the run asks for
-    // real boxes, they log and take their default.
-    const bool namesBoxes = std::any_of(environment.begin(), environment.end(), [](const std::string& setting) {
-        return setting.rfind("GIX_HEADLESS_MSGBOX=", 0) == 0;
-    });
-    if (!namesBoxes)
-        env.push_back("GIX_HEADLESS_MSGBOX=1");
     env.insert(env.end(), environment.begin(), environment.end());
     const pid_t pid = StartChild(program, arguments, env, "window-run.log");
     return pid > 0 ? WaitChild(pid, kRunLimit) : -1;
@@ -153,6 +145,8 @@ void RunTestInRealWindow(const char* filter, const char* variable, const std::st
         GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window run cannot take place";
     const testsupport::Xvfb server(program);
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not report a display";
+    // A test's own window has no input script to answer a box: its boxes
+    // log and take their default, as headless.
     code = server.Run(std::filesystem::read_symlink("/proc/self/exe").string(), {std::string("--gtest_filter=") + filter},
-                      {std::string(variable) + "=" + value});
+                      {std::string(variable) + "=" + value, "GIX_HEADLESS_MSGBOX=1"});
 }

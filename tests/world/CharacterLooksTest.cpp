@@ -78,6 +78,22 @@ TEST_F(CharacterLooksTest, AnEmptyOrFailingHeadSlotFallsBackToTheHair)
     EXPECT_TRUE(m_pHero->ChangePart(kShirt, 7)) << "slot 7 shows nothing and reports success";
 }
 
+// The selection, creation and world scenes all send looks whose body slots
+// are empty: each must show the record's own part, without an error box.
+TEST_F(CharacterLooksTest, EmptyBodySlotsShowTheRecordsDefaultParts)
+{
+    const CChaRecord* record = m_pHero->GetDefaultChaInfo();
+    ASSERT_NE(record, nullptr);
+    m_pHero->UpdateLook(Look(0, 0));
+    for (int slot = 1; slot < 5; ++slot) {
+        SCOPED_TRACE(slot);
+        ASSERT_NE(record->sPart[slot], 0);
+        EXPECT_EQ(m_pHero->GetPartID(slot), record->sPart[slot]);
+        EXPECT_TRUE(m_pHero->ChangePart(0, slot));
+    }
+    EXPECT_EQ(ReadLogText(m_pHero->GetLogName()).find("ChangePart Error"), std::string::npos);
+}
+
 TEST_F(CharacterLooksTest, TheSwordIsInHandOnAFightTileAndOnTheBackElsewhere)
 {
     m_pHero->SetPos(550, 550);

@@ -124,6 +124,9 @@ public:
     Gate& operator=(const Gate&) = delete;
 
     uint16_t Port() const { return m_port; }
+    // The packet scrambler's scripts loaded from the script folder; without
+    // them no account of a cipher level above 0 can be served.
+    bool ScramblerLoaded() const { return m_scrambler->IsLoaded(); }
     // The second port, of the login service and the account web service.
     uint16_t WebPort() const { return m_web->Port(); }
     GateWeb& Web() { return *m_web; }

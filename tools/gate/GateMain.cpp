@@ -1,7 +1,10 @@
 // gixgate [port [world script]]: serves the game protocol on 127.0.0.1 until
 // it is interrupted. Port 0 (the default) takes a free port; the first line
 // on stdout is "port <number>", the second "web <number>", the port of the
-// world's web services.
+// world's web services. It runs in the game folder it serves, whose packet
+// scrambler scripts (scripts/lua/apple.luc, pear.luc) and settings
+// (scripts/gix.cfg) it shares with the client; without the scripts it
+// refuses to start.
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateFight.h"
 #include "tools/gate/GateWorld.h"
@@ -50,6 +53,12 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     try {
         gixgate::Gate gate(options);
+        if (!gate.ScramblerLoaded()) {
+            std::fprintf(stderr, "gixgate: the packet scrambler's scripts %s/apple.luc and pear.luc do not load; "
+                                 "start the gate in the game folder it serves\n",
+                         options.scriptFolder.c_str());
+            return 2;
+        }
         // The player's bag, shop, walks, fights and pick-ups.
         gixgate::InstallPlay(gate, options.map);
         std::printf("port %u\nweb %u\n", gate.Port(), gate.WebPort());

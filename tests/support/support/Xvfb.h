@@ -25,10 +25,10 @@ public:
     const std::string& Display() const { return m_display; }
 
     // Runs the program on this display (real SDL video, no leak report from
-    // the X libraries, message boxes that log and take their default unless
-    // the settings name GIX_HEADLESS_MSGBOX) with the arguments and the
-    // extra "NAME=value" settings, in the current folder; its exit code, or -1 when it did not
-    // end within the deadline (it is then killed).
+    // the X libraries, message boxes on the screen as a player sees them
+    // unless the settings give GIX_HEADLESS_MSGBOX=1) with the arguments and
+    // the extra "NAME=value" settings, in the current folder; its exit code,
+    // or -1 when it did not end within the deadline (it is then killed).
     int Run(const std::string& program, const std::vector<std::string>& arguments,
             const std::vector<std::string>& environment = {}) const;
 
