@@ -44,6 +44,44 @@ click 204 550
 wait 60
 )";
 
+// After the login: the selection scene's "Create", a body of the creation
+// stage, its class form's "Next", the name field and "OK" of the choice
+// form, the first city and "OK" of its question, then "Play" of the new
+// character "Skipper" into the harbour, with a screenshot of each step.
+inline constexpr const char* kCreationRoad = R"(wait 20
+shot select.bmp
+click 302 550
+wait 40
+shot create.bmp
+click 540 382
+wait 10
+click 200 315
+wait 10
+click 450 432
+wait 10
+click 690 486
+type Skipper
+wait 2
+shot found.bmp
+click 620 518
+wait 10
+shot city.bmp
+move 250 200
+wait 5
+move 266 232
+wait 5
+click 266 232
+wait 10
+shot question.bmp
+click 357 331
+waitlog select 30000 NetNewCha - Errno:0
+wait 40
+shot created.bmp
+click 204 550
+waitlog entermap 30000 harbor
+wait 60
+)";
+
 // How long the gate's side of a tour waits for each step of the program's.
 inline constexpr std::chrono::milliseconds kStepLimit(90000);
 // Waits, within the step limit, for the program's screenshot of that name.
@@ -59,6 +97,8 @@ protected:
     // The sample world's gate and "tour.txt" with the login road and then
     // the tour's own steps.
     void PrepareTour(const std::string& steps);
+    // The same with the whole script as given.
+    void PrepareRun(const std::string& script);
     // The requests of that command the gate received, in order.
     std::vector<gixgate::GatePacket> Received(uint16_t cmd);
     // Copies the screenshots to the folder the variable names, when set,

@@ -39,42 +39,8 @@ waitlog entermap 30000 harbor
 wait 60
 )";
 
-// After the login: the selection scene's "Create", a body of the creation
-// stage, its class form's "Next", the name field and "OK" of the choice
-// form, the first city and "OK" of its question, then "Play".
-const std::string kRoad = kLogin + R"(wait 20
-shot select.bmp
-click 302 550
-wait 40
-shot create.bmp
-click 540 382
-wait 10
-click 200 315
-wait 10
-click 450 432
-wait 10
-click 690 486
-type Skipper
-wait 2
-shot found.bmp
-click 620 518
-wait 10
-shot city.bmp
-move 250 200
-wait 5
-move 266 232
-wait 5
-click 266 232
-wait 10
-shot question.bmp
-click 357 331
-waitlog select 30000 NetNewCha - Errno:0
-wait 40
-shot created.bmp
-click 204 550
-waitlog entermap 30000 harbor
-wait 60
-shot world.bmp
+// After the login: the creation road, then a walk in the harbour.
+const std::string kRoad = kLogin + gamerun::kCreationRoad + R"(shot world.bmp
 click 548 474
 wait 10
 click 280 300
