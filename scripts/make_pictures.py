@@ -361,17 +361,25 @@ PICTURES["texture/effect/sel1.tga"] = selection_cursor
 # --- Form controls ---------------------------------------------------------
 # A button's four states side by side (normal, mouse over, pressed,
 # disabled), 16 x 16 each, stretched to the button; a check box's two
-# states (clear, ticked).
+# states (clear, ticked). The button's face fills its picture to the edges,
+# with only a slightly lighter top and left and a darker bottom and right,
+# so the caption, which stands at the button's top left, lies on the face
+# however far the picture is stretched.
 
 
 def button_states():
-    fills = [0xFF506C90, 0xFF6A88B0, 0xFF3C5270, 0xFF808080]
+    # Face, lighter edge and darker edge of each state.
+    shades = [(0xFF506C90, 0xFF5E7CA2, 0xFF445C7C), (0xFF6A88B0, 0xFF7896BE, 0xFF5C7898),
+              (0xFF3C5270, 0xFF34485F, 0xFF465E7E), (0xFF707070, 0xFF7C7C7C, 0xFF626262)]
 
     def texel(x, y):
         bx = x % 16
-        if bx in (0, 15) or y in (0, 15):
-            return 0xFF202830
-        return fills[x // 16]
+        face, light, dark = shades[x // 16]
+        if bx == 15 or y == 15:
+            return dark
+        if bx == 0 or y == 0:
+            return light
+        return face
     return tga(64, 16, texel)
 
 
@@ -401,10 +409,17 @@ def panel():
     return tga(12, 12, texel)
 
 
+def paper():
+    # The light ground under the pages whose texts are dark: plain, so it
+    # stretches to any size.
+    return tga(4, 4, lambda x, y: 0xFFEEE6D2)
+
+
 PICTURES.update({
     "texture/ui/button.tga": button_states,
     "texture/ui/check.tga": check_states,
     "texture/ui/panel.tga": panel,
+    "texture/ui/paper.tga": paper,
 })
 
 

@@ -14,6 +14,16 @@ namespace {
 
 constexpr int kMouseGap = 40;
 constexpr int kScreenMargin = 10;
+
+// Pushed left by the overflow alone, a box would lie over the item and the
+// pointer; it stands as far left of the mouse as it would have stood right
+// of it, and is only pushed in when it fits on neither side.
+int LeftOfMouse(int mouseX, int boxX, int width, int overflow)
+{
+    const int mirrored = mouseX - kMouseGap - width;
+    return mirrored >= kScreenMargin ? mirrored : boxX + overflow;
+}
+
 constexpr const char* kSeparator = "\n======================================\n";
 
 const CHintBox::Line& EmptyLine()
@@ -102,7 +112,7 @@ void CHintBox::ReadyForHint(int x, int y)
             line.x = (m_nWidth - line.width) / 2;
     const int right = CGuiRender::I().GetScreenWidth() - (m_nX + m_nWidth + kScreenMargin);
     if (right < 0)
-        m_nX += right;
+        m_nX = LeftOfMouse(x, m_nX, m_nWidth, right);
     const int bottom = CGuiRender::I().GetScreenHeight() - (m_nY + m_nTotalHeight + kScreenMargin);
     if (bottom < 0)
         m_nY += bottom;

@@ -24,12 +24,14 @@ int PixelsApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b, 
     return apart;
 }
 
-void GateTourProgram::PrepareTour(const std::string& steps)
+void GateTourProgram::PrepareTour(const std::string& steps) { PrepareRun(kLoginRoad + steps); }
+
+void GateTourProgram::PrepareRun(const std::string& script)
 {
     CopyGameFolder();
     m_gate = std::make_unique<gixgate::Gate>(SampleWorld());
     ASSERT_TRUE(PrepareSampleWorldRun(m_gate->Port())) << testsupport::ReadFile("gix.out");
-    std::ofstream("tour.txt") << kLoginRoad << steps;
+    std::ofstream("tour.txt") << script;
 }
 
 std::vector<gixgate::GatePacket> GateTourProgram::Received(uint16_t cmd)

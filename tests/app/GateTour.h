@@ -71,6 +71,21 @@ click 357 331
 waitlog select 60000 NetNewCha - Errno:0
 )";
 
+// After the login: the selection scene's "Create", the new character on the
+// creation stage, then "Play" of the new character "Skipper" into the
+// harbour, with a screenshot of each step.
+inline const std::string kCreationRoad = std::string(R"(wait 20
+shot select.bmp
+click 302 550
+wait 40
+shot create.bmp
+)") + kCreateSkipper + R"(wait 40
+shot created.bmp
+click 204 550
+waitlog entermap 60000 harbor
+wait 60
+)";
+
 // How long the gate's side of a tour waits for each step of the program's.
 inline constexpr std::chrono::milliseconds kStepLimit(90000);
 // Waits, within the step limit, for the program's screenshot of that name.
@@ -86,6 +101,8 @@ protected:
     // The sample world's gate and "tour.txt" with the login road and then
     // the tour's own steps.
     void PrepareTour(const std::string& steps);
+    // The same with the whole script as given.
+    void PrepareRun(const std::string& script);
     // The requests of that command the gate received, in order.
     std::vector<gixgate::GatePacket> Received(uint16_t cmd);
     // Copies the screenshots to the folder the variable names, when set,

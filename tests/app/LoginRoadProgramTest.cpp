@@ -39,19 +39,8 @@ waitlog entermap 30000 harbor
 wait 60
 )";
 
-// After the login: the selection scene's "Create", the new character on
-// the creation stage, then "Play".
-const std::string kRoad = kLogin + R"(wait 20
-shot select.bmp
-click 302 550
-wait 40
-shot create.bmp
-)" + gamerun::kCreateSkipper + R"(wait 40
-shot created.bmp
-click 204 550
-waitlog entermap 30000 harbor
-wait 60
-shot world.bmp
+// After the login: the creation road, then a walk in the harbour.
+const std::string kRoad = kLogin + gamerun::kCreationRoad + R"(shot world.bmp
 click 548 474
 wait 10
 click 280 300

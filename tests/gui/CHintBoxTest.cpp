@@ -51,7 +51,9 @@ TEST_F(HintBoxTest, LinesAreMeasuredBesideTheMouseAndCentredOnlyWhenThereAreSeve
     EXPECT_EQ(m_box.GetLine(1).x, 0);
 }
 
-TEST_F(HintBoxTest, NearTheRightAndBottomEdgesTheBoxMovesLeftAndUpButNeverRightOrDown)
+// Near the right edge the box goes to the mouse's left, clear of the item
+// and the pointer; only a box too wide for either side is pushed in.
+TEST_F(HintBoxTest, NearTheRightEdgeTheBoxGoesLeftOfTheMouseAndNearTheBottomUpButNeverRightOrDown)
 {
     const int screenW = CGuiRender::I().GetScreenWidth();
     const int screenH = CGuiRender::I().GetScreenHeight();
@@ -63,7 +65,8 @@ TEST_F(HintBoxTest, NearTheRightAndBottomEdgesTheBoxMovesLeftAndUpButNeverRightO
     const struct {
         int mouseX, mouseY, x, y;
     } kCases[] = {
-        {1000, 760, screenW - 10 - w, screenH - 10 - total},
+        {1000, 760, 1000 - 40 - w, screenH - 10 - total},
+        {screenW - 49 - w, 100, screenW - 89 - 2 * w, 100},
         {screenW - 50 - w, screenH - 10 - total, screenW - 10 - w, screenH - 10 - total},
         {-200, -100, -160, -100},
         {10, 10, 50, 10},
@@ -77,6 +80,11 @@ TEST_F(HintBoxTest, NearTheRightAndBottomEdgesTheBoxMovesLeftAndUpButNeverRightO
         EXPECT_EQ(box.GetX(), c.x);
         EXPECT_EQ(box.GetY(), c.y);
     }
+
+    // Too wide for the mouse's left as well: pushed in from the right edge.
+    m_box.SetFixWidth(screenW - 40);
+    m_box.ReadyForHint(100, 100);
+    EXPECT_EQ(m_box.GetX(), 30);
 }
 
 TEST_F(HintBoxTest, EmptyTextsAddNoLineAndAnEmptyBoxNeitherPlacesNorDraws)

@@ -49,6 +49,7 @@ using namespace GUI;
 
 namespace {
 
+constexpr int kLogin = 0;
 constexpr int kWorld = 1;
 constexpr int kSelect = 2;
 constexpr int kEmpty = 3;
@@ -637,6 +638,53 @@ TEST_F(SampleGameFormsTest, ListViewsHaveTheColumnsTheirWindowsFillAndAudioBarsR
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->GetRange().GetMin(), 0.0f);
         EXPECT_EQ(bar->GetRange().GetMax(), 10.0f);
+    }
+}
+
+// Every key of the soft keyboard shows what it types, and none lies over
+// another, so each can be seen and clicked.
+TEST_F(SampleGameFormsTest, EverySoftKeyboardKeyShowsItsCaptionClearOfTheOthers)
+{
+    CForm* keyboard = CFormMgr::I().FindInTemplete("frmKeyboard", kLogin);
+    ASSERT_NE(keyboard, nullptr);
+    // A control may stand in the form's list more than once.
+    std::set<CTextButton*> found;
+    for (CCompent* control : keyboard->GetCompents())
+        if (auto* key = dynamic_cast<CTextButton*>(control))
+            found.insert(key);
+    const std::vector<CTextButton*> keys(found.begin(), found.end());
+    ASSERT_EQ(keys.size(), 10u + 26u + 32u + 3u) << "digits, letters, signs, Del, Close and OK";
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const CTextButton& a = *keys[i];
+        SCOPED_TRACE(a.GetName());
+        EXPECT_FALSE(a.GetCaption().empty());
+        EXPECT_LE(a.GetLeft() + a.GetWidth(), keyboard->GetWidth());
+        EXPECT_LE(a.GetTop() + a.GetHeight(), keyboard->GetHeight());
+        for (size_t k = i + 1; k < keys.size(); ++k) {
+            const CTextButton& b = *keys[k];
+            const bool apart = a.GetLeft() + a.GetWidth() <= b.GetLeft() || b.GetLeft() + b.GetWidth() <= a.GetLeft() ||
+                               a.GetTop() + a.GetHeight() <= b.GetTop() || b.GetTop() + b.GetHeight() <= a.GetTop();
+            EXPECT_TRUE(apart) << "over " << b.GetName();
+        }
+    }
+}
+
+// The login scene's region and server rows are light on the dark forms.
+TEST_F(SampleGameFormsTest, RegionAndServerRowsAreLightOnTheDarkForms)
+{
+    constexpr uint32_t kLightAbove = 0xC0;
+    const auto light = [&](uint32_t argb) {
+        return (argb >> 16 & 0xFF) > kLightAbove && (argb >> 8 & 0xFF) > kLightAbove && (argb & 0xFF) > kLightAbove;
+    };
+    for (const char* name : {"lstRegion0", "lstRegion1"}) {
+        auto* list = Control<CList>("frmArea", kLogin, name);
+        ASSERT_NE(list, nullptr) << name;
+        EXPECT_TRUE(light(list->GetFontColor())) << name;
+    }
+    for (const char* name : {"lvServer0", "lvServer1"}) {
+        auto* view = Control<CListView>("frmServer", kLogin, name);
+        ASSERT_NE(view, nullptr) << name;
+        EXPECT_TRUE(light(view->GetList()->GetFontColor())) << name;
     }
 }
 

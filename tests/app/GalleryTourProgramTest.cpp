@@ -1,0 +1,157 @@
+// The gallery: one tour of the whole program in a real window, against the
+// test gate's sample world, that leaves a screenshot of each scene (the
+// login forms with the soft keyboard, the selection, the creation, the world
+// with its HUD) and of the game windows the window tours open, and puts them
+// with an index page into the build's "gallery" folder, for a person to look
+// through at once.
+#include "GateTour.h"
+
+#include "support/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Picture {
+    const char* file;
+    const char* window;
+};
+
+// Every screenshot of the tour, in its order, with what it shows.
+const Picture kPictures[] = {
+    {"region.bmp", "Login: frmArea, the region lists, with frmPathLogo"},
+    {"server.bmp", "Login: frmServer, the server lists"},
+    {"keyboard.bmp", "Login: frmAccount with frmKeyboard, the soft keyboard"},
+    {"account.bmp", "Login: frmAccount, the account typed, the keyboard closed"},
+    {"select.bmp", "Selection scene: frmSelect"},
+    {"create.bmp", "Creation scene: the bodies on the stage"},
+    {"found.bmp", "Creation scene: frmRoleInfo and frmFound, the name typed"},
+    {"city.bmp", "Creation scene: frmCity, the cities"},
+    {"question.bmp", "Creation scene: the city's question"},
+    {"created.bmp", "Selection scene: the new character"},
+    {"world.bmp", "World: the HUD and the newcomer's talk window"},
+    {"attributes.bmp", "World: frmState, the attribute window"},
+    {"chat.bmp", "World: the chat lines of every channel"},
+    {"channels.bmp", "World: the chat channel menu"},
+    {"system.bmp", "World: frmSystem, the system menu"},
+    {"video.bmp", "World: frmVideo"},
+    {"bigmap.bmp", "World: frmBigmap, the big map"},
+    {"invites.bmp", "World: the team invitation popups"},
+    {"team.bmp", "World: frmTeamMenber1 and 2, the team frames"},
+};
+
+// From the first form to the world by the creation road, then the windows.
+// At 800 x 600: the account form's "Keys", which closes the soft keyboard;
+// in the world the start menu's "State" (twice), "Bye" of the newcomer's
+// talk window, the say line, the channel button, Esc and the system menu's
+// "Video" (Esc closes both again); the minimap's "Map" and the two
+// invitation popups' "Accept". The gate answers the requests; it sends
+// nothing unasked.
+const std::string kTour = std::string(R"(wait 20
+shot region.bmp
+click 200 152
+wait 5
+shot server.bmp
+click 310 152
+wait 2
+type sailor
+click 400 260
+type sailor
+wait 2
+shot keyboard.bmp
+click 340 368
+wait 5
+shot account.bmp
+)") + gamerun::kAccountSent +
+                          gamerun::kCreationRoad + R"(shot world.bmp
+wait 20
+click 375 543
+wait 20
+shot attributes.bmp
+click 375 543
+wait 10
+click 548 474
+wait 10
+click 140 579
+wait 2
+type lines
+key Return
+wait 60
+shot chat.bmp
+click 28 580
+wait 10
+shot channels.bmp
+key Escape
+wait 10
+key Escape
+wait 10
+shot system.bmp
+click 400 292
+wait 10
+shot video.bmp
+key Escape
+wait 10
+key Escape
+wait 10
+click 669 186
+waitlog FromGateServer 60000 ]538
+wait 10
+shot bigmap.bmp
+key Escape
+wait 10
+click 140 580
+type team up
+key Return
+waitlog FromGateServer 60000 ]5001
+waitlog FromGateServer 60000 ]5001
+wait 10
+shot invites.bmp
+click 64 196
+wait 20
+click 64 186
+wait 30
+shot team.bmp
+quit
+)";
+
+// The index page: every picture under its window's name.
+void WriteIndex(const fs::path& folder)
+{
+    std::ofstream page(folder / "index.html");
+    page << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>gix gallery</title></head><body>\n"
+         << "<h1>gix gallery</h1>\n";
+    for (const Picture& picture : kPictures)
+        page << "<h2>" << picture.window << "</h2>\n<p><img src=\"" << picture.file << "\" alt=\"" << picture.window
+             << "\" width=\"800\" height=\"600\"></p>\n";
+    page << "</body></html>\n";
+}
+
+class GalleryTourProgram : public gamerun::GateTourProgram {
+protected:
+    void SetUp() override { PrepareRun(kTour); }
+};
+
+} // namespace
+
+TEST_F(GalleryTourProgram, EachSceneAndGameWindowLeavesAPictureInTheBuildsGallery)
+{
+    RunTour();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+
+    const fs::path gallery(GIX_GALLERY_DIR);
+    fs::remove_all(gallery);
+    fs::create_directories(gallery);
+    for (const Picture& picture : kPictures) {
+        EXPECT_TRUE(testsupport::BmpImage(picture.file).IsLoaded()) << picture.file;
+        if (fs::exists(picture.file))
+            fs::copy_file(picture.file, gallery / picture.file);
+    }
+    WriteIndex(gallery);
+}
