@@ -12,11 +12,6 @@ namespace {
 
 constexpr int kTextConnect = 294;
 
-CProCirculate* CurSender()
-{
-    return g_pNetIF ? g_pNetIF->GetCurSender() : nullptr;
-}
-
 } // namespace
 
 bool CS_Connect(const char* host, uint16_t port, uint32_t timeOutMs)

@@ -23,8 +23,6 @@ constexpr size_t kProofCapacity = 1024;
 constexpr uint32_t kLogoutWaitMs = 3000;
 constexpr const char* kNoTicket = "gknjhk";
 
-CProCirculate* CurSender() { return g_pNetIF ? g_pNetIF->GetCurSender() : nullptr; }
-
 } // namespace
 
 void CProCirculate::Login(const char* account, const char* password, const char* ticket)

@@ -15,6 +15,11 @@
 
 NetIF* g_pNetIF = nullptr;
 
+CProCirculate* CurSender()
+{
+    return g_pNetIF ? g_pNetIF->GetCurSender() : nullptr;
+}
+
 namespace {
 
 constexpr int kPingValues = 5;

@@ -139,3 +139,6 @@ private:
 };
 
 extern NetIF* g_pNetIF;
+
+// The sender of the current connection; none before the network starts.
+CProCirculate* CurSender();
