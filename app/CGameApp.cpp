@@ -204,7 +204,7 @@ void CGameApp::SetIsRun(bool run)
 
 void CGameApp::Release()
 {
-    _ReleaseGui();
+    ReleaseGui();
     _ReleaseScene();
     LG("end", "NetIF release start\n");
     m_pNetIF.reset();
@@ -216,7 +216,7 @@ void CGameApp::Release()
 
 void CGameApp::_ReleaseScene() { s_pCurScene.reset(); }
 
-void CGameApp::_ReleaseGui()
+void CGameApp::ReleaseGui()
 {
     ClearGameUI();
     GUI::CFormMgr::I().SetEnabled(false);

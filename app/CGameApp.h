@@ -135,6 +135,9 @@ public:
     // static objects the normal exit destroys meet no running thread, no
     // live GUI and no live scene.
     [[noreturn]] void QuitAtOnce(int code);
+    // Ends the game windows' managers and the GUI's forms, fonts and IME box;
+    // every way out of the program calls it before the static objects go.
+    static void ReleaseGui();
     // The broadcast notice: the text in lines of at most 72 characters in a
     // box at the top of the screen, shown for kNoticeMs. A new notice
     // replaces the one showing.
@@ -279,8 +282,6 @@ private:
     void _RenderNotice();
     void _FrameMoveCamera(uint32_t tick);
     void _ReleaseScene();
-    // The game windows' managers and the GUI's forms, fonts and IME box.
-    void _ReleaseGui();
     static bool _IsGroundUnder(const CGameScene& scene, const CCharacter& cha);
 
     bool _IsConsoleOpen() const;

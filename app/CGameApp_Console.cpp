@@ -13,7 +13,7 @@ void CGameApp::QuitAtOnce(int code)
     // The GUI's parts and the scene's tables are static objects ended in no
     // fixed order: the GUI and the scene end here, while all still exist,
     // the GUI first, as at the normal end.
-    _ReleaseGui();
+    ReleaseGui();
     m_pNetIF.reset();
     mus_mgr_exit();
     _ReleaseScene();

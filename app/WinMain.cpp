@@ -273,6 +273,7 @@ int WinMain(int argc, char** argv, const WinMainOptions& options)
         LG("error", "WinMain: unknown exception; the program ends\n");
         platform::MessageBox(Text(kTextUnknownError), Text(kTextErrorCaption), platform::MB_OK);
     }
+    CGameApp::ReleaseGui();
     g_pGameApp = nullptr;
     return -1;
 }

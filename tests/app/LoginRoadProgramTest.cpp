@@ -350,7 +350,7 @@ TEST_F(LoginRoadProgram, ShowsTheServersMessageBoxAndAnExpressionInARealWindow)
     if (code == gamerun::kNoXvfb)
         GTEST_SKIP() << "Xvfb is not installed";
     ExpectAWholeRun(code);
-    EXPECT_TRUE(Holds(RunLog("marco+2001"), "\xb1\xed\xc7\xe9 3")) << "the sailor's expression";
+    EXPECT_TRUE(Holds(RunLog("marco+2001"), "Emote 3")) << "the sailor's expression";
     EXPECT_EQ(RunLog("error"), "");
     ExpectShots({"heads.bmp", "box.bmp", "closed.bmp", "smile.bmp"});
     const testsupport::BmpImage heads("heads.bmp");

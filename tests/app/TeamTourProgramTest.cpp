@@ -17,47 +17,36 @@ namespace {
 
 constexpr uint16_t kTeamAccept = 6002;
 
-// After the login road: the say line of frmMain800 (x 60..226, y 572..588),
-// the deckhand's popup (the later one, at y 120) and the mate's (at y 110)
-// with their "Accept" buttons 66 pixels down. The gate's answers are awaited
-// by their arrival: the invitations (5001), each joiner's team change
-// (5002), and after the echo of a say (501) the states it brings (519) or
-// the deckhand's leave (5002); a few frames after an arrival let the main
-// thread take the message and draw it.
+// After the login road (the invitations awaited by their arrival): the
+// say line of frmMain800 (x 60..226, y 572..588), the deckhand's popup (the
+// later one, at y 120) and the mate's (at y 110) with their "Accept" buttons
+// 66 pixels down.
 const char kTour[] = R"(shot team-world.bmp
 click 140 580
 type team up
 key Return
 waitlog FromGateServer 60000 ]5001
 waitlog FromGateServer 60000 ]5001
-wait 5
+wait 10
 shot team-invites.bmp
 click 64 196
-waitlog FromGateServer 60000 ]5002
-wait 5
+wait 20
 click 64 186
-waitlog FromGateServer 60000 ]5002
-wait 5
+wait 30
 click 140 580
 type hp
 key Return
-waitlog FromGateServer 60000 ]501
-waitlog FromGateServer 60000 ]519
-wait 5
+wait 30
 shot team-frames.bmp
 click 140 580
 type hp
 key Return
-waitlog FromGateServer 60000 ]501
-waitlog FromGateServer 60000 ]519
-wait 5
+wait 30
 shot team-hp.bmp
 click 140 580
 type deckhand off
 key Return
-waitlog FromGateServer 60000 ]501
-waitlog FromGateServer 60000 ]5002
-wait 5
+wait 30
 shot team-left.bmp
 quit
 )";

@@ -144,7 +144,7 @@ TEST_F(CommandObjTest, TheFKeyLabelShowsFromTheLinkingQuickSlotOnly)
     EXPECT_EQ(box.GetLine(0).text, "Apple");
     EXPECT_EQ(box.GetLine(0).font, 1);
     EXPECT_EQ(box.GetLine(0).height, titleHeight + 6) << "6 pixels more under the title";
-    EXPECT_EQ(box.GetLine(1).text, "\xbf\xec\xbd\xdd\xbc\xfc: F3");
+    EXPECT_EQ(box.GetLine(1).text, "Shortcut: F3");
     EXPECT_EQ(box.GetLine(1).color, 0xffffffffu);
     EXPECT_EQ(box.GetLine(1).font, 0);
 

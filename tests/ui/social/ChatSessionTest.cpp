@@ -756,7 +756,7 @@ TEST_F(ChatSessionTest, TheTitlesAndTheMemberList)
         return std::string(dynamic_cast<GUI::CLabelEx*>(form->Find(name))->GetCaption());
     };
     EXPECT_EQ(label(session->GetChatForm(), "labName1"), std::string(Text(415)) + "Bob(rum)" + Text(416));
-    EXPECT_EQ(label(session->GetChatForm(), "labParty"), "\xb9\xb2 1 \xc8\xcb");
+    EXPECT_EQ(label(session->GetChatForm(), "labParty"), "1 in all");
     GUI::CList* list = dynamic_cast<GUI::CList*>(session->GetChatForm()->Find("lstChat"));
     ASSERT_EQ(list->GetItems()->GetCount(), 1);
     auto* row = dynamic_cast<CTextGraph*>(list->GetItems()->GetItem(0)->GetBegin());
@@ -766,10 +766,10 @@ TEST_F(ChatSessionTest, TheTitlesAndTheMemberList)
 
     NetPCChatSessionInvite(170, {kCid, "Cidoniaaaaaaaaa", "", 1});
     session->SetState(CChatSession::kMinimised);
-    EXPECT_EQ(label(session->GetMinForm(), "labName"), "2 \xc8\xcb\xbb\xe1\xbb\xb0");
+    EXPECT_EQ(label(session->GetMinForm(), "labName"), "Talk of 2");
     session->SetState(CChatSession::kOpen);
     EXPECT_EQ(label(session->GetChatForm(), "labName1"),
-              ClipTextWithDots("2 \xc8\xcb\xbb\xe1\xbb\xb0\xa3\xba" "Bob Cidoniaaaaaaaaa ", 36));
+              ClipTextWithDots("Talk of 2:Bob Cidoniaaaaaaaaa ", 36));
     ASSERT_EQ(list->GetItems()->GetCount(), 2);
     EXPECT_STREQ(dynamic_cast<CTextGraph*>(list->GetItems()->GetItem(1)->GetBegin())->GetString(), "Cidoniaaa..");
 }
