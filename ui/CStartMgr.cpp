@@ -232,7 +232,7 @@ bool CStartMgr::_InitHelp()
     s_pHelpList->evtSelectChange = _HelpListEvent;
     for (int page = 0; page < kHelpPages; ++page)
         for (int k = 0; k < kHelpPictures; ++k) {
-            char name[32];
+            char name[48];
             std::snprintf(name, sizeof(name), "imgHelpShow%d_%d", page + 1, k + 1);
             CImage* picture = FindIn<CImage>(s_pHelpForm, name);
             if (!picture)
