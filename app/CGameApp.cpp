@@ -66,15 +66,19 @@ CGameApp::CGameApp()
 
 CGameApp::~CGameApp()
 {
-    Vexlor::SetBoxAnswerer({});
+    if (m_pInputScript)
+        Vexlor::SetBoxAnswerer({});
     m_smallFont.ReleaseFont();
     m_largeFont.ReleaseFont();
 }
 
 void CGameApp::SetInputScript(std::unique_ptr<CInputScript> script)
 {
+    // Boxes are the script's to answer while it runs; without one, whoever
+    // answered before (the player) answers again.
+    if (m_pInputScript)
+        Vexlor::SetBoxAnswerer({});
     m_pInputScript = std::move(script);
-    Vexlor::SetBoxAnswerer({});
     if (CInputScript* answering = m_pInputScript.get())
         Vexlor::SetBoxAnswerer(
             [answering](const char* text, const char* caption) { return answering->AnswerBox(text, caption); });

@@ -10,7 +10,11 @@ endif()
 function(gix_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support_main test_support GTest::gtest GTest::gmock)
+  set(entry test_support_main)
+  if("test_support_game" IN_LIST ARG_LIBS)
+    set(entry test_support_game_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${entry} test_support GTest::gtest GTest::gmock)
   # Test objects hold no path of the checkout, so the compiler cache serves
   # them to every clone of the project (a precompiled header would keep
   # them out of the cache).

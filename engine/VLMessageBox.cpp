@@ -8,7 +8,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -172,10 +171,7 @@ int RunBox(const Layout& l, const std::vector<Button>& buttons, uint32_t style)
 bool WantsHeadlessDialogs()
 {
     char driver[32] = {};
-    if (!SDL_VideoDriverName(driver, sizeof(driver)) || std::strcmp(driver, "dummy") == 0)
-        return true;
-    const char* setting = std::getenv("GIX_HEADLESS_MSGBOX");
-    return setting && *setting && std::strcmp(setting, "0") != 0;
+    return !SDL_VideoDriverName(driver, sizeof(driver)) || std::strcmp(driver, "dummy") == 0;
 }
 
 void InstallWindowMessageBox()

@@ -2,8 +2,7 @@
 // Message boxes in the engine's window. While the screen is open on a real
 // display, platform::MessageBox shows a modal box drawn on the screen (Enter
 // answers with the first button, Escape with the last, a click with the
-// button clicked). Headless (the dummy video driver), when the environment
-// variable GIX_HEADLESS_MSGBOX is set to anything but "0", and for calls from
+// button clicked). Headless (the dummy video driver) and for calls from
 // other threads, boxes keep platform's behaviour: they log the text and
 // answer with the default, never blocking.
 #include "engine/VLPicture.h"
@@ -41,8 +40,8 @@ private:
     VLSurfacePtr m_saved;
 };
 
-// True when modal windows must not be shown: the dummy video driver, no
-// video at all, or GIX_HEADLESS_MSGBOX set to anything but "0".
+// True when modal windows cannot be shown: the dummy video driver or no
+// video at all.
 bool WantsHeadlessDialogs();
 
 } // namespace Vexlor

@@ -19,7 +19,7 @@ TEST(VLWindow, OpensARealWindowUnderXvfbAndSavesItsScreenshot)
     const testsupport::Xvfb server(program);
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not report a display";
     unlink("window.bmp");
-    ASSERT_EQ(server.Run(GIX_WINDOW_PROBE, {"window.bmp"}, {"GIX_HEADLESS_MSGBOX=0"}), 0);
+    ASSERT_EQ(server.Run(GIX_WINDOW_PROBE, {"window.bmp"}), 0);
 
     const testsupport::BmpImage shot("window.bmp");
     ASSERT_TRUE(shot.IsLoaded());

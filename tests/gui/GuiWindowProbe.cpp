@@ -31,7 +31,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -179,9 +178,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    // The colour chooser is answered by the keys the probe pushes, so its
-    // window shows even though the test's other boxes take their default.
-    setenv("GIX_HEADLESS_MSGBOX", "0", 1);
     return guitest::ProbeMain(argc, argv, "GixGuiProbe", DeclareForms,
                               [] { CGameApp::SetCurScene(std::make_unique<ShowcaseScene>()); });
 }

@@ -12,6 +12,7 @@
 
 #include "app/CCameraCtrl.h"
 #include "app/CGameApp.h"
+#include "base/GameConfig.h"
 #include "engine/VLRender.h"
 #include "gui/core/CCompent.h"
 #include "gui/core/CForm.h"
@@ -19,7 +20,6 @@
 #include "ui/CMiniMapMgr.h"
 #include "world/CCharacter.h"
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -94,10 +94,8 @@ private:
 
 int main(int argc, char** argv)
 {
-    // A box about a map section's objects must not wait for an answer
-    // nobody gives in the test's window: boxes log and take their default.
-    setenv("GIX_HEADLESS_MSGBOX", "1", 1);
-    return guitest::ProbeMain(argc, argv, "GixMinimapProbe", [] {}, [] {
+    // The harbour's scene objects find their records in the tables' text form.
+    return guitest::ProbeMain(argc, argv, "GixMinimapProbe", [] { g_bBinaryTable = false; }, [] {
         auto scene = std::make_unique<MinimapProbeScene>();
         CGameScene* current = scene.get();
         guitest::StartMainChaScene(std::move(scene));

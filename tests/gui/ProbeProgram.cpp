@@ -4,6 +4,7 @@
 #include "app/StartUp.h"
 #include "app/WinMain.h"
 #include "base/GameConfig.h"
+#include "engine/VLMessageBox.h"
 #include "engine/VLRender.h"
 #include "gui/core/CForm.h"
 #include "gui/draw/CGuiFont.h"
@@ -13,6 +14,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -25,6 +27,17 @@ namespace {
 std::string g_shot;
 int g_code = 4;
 bool g_ended = false;
+bool g_unexpectedBox = false;
+
+// A probe expects no message box: one that shows is named on the error
+// output and closed at once with its default answer, and the probe ends
+// with kUnexpectedBox.
+int RefuseUnexpectedBox(const char* text, const char* caption)
+{
+    std::fprintf(stderr, "unexpected message box [%s] %s\n", caption, text);
+    g_unexpectedBox = true;
+    return Vexlor::kBoxRefused;
+}
 
 } // namespace
 
@@ -32,14 +45,16 @@ namespace {
 
 void (*g_makeScene)() = nullptr;
 
-// The two forms the login scene opens with go with it.
+// The two forms the login scene opens with go with it. The new scene's
+// forms replace the modal list; its loading screen ends at the next frame,
+// as after any scene change.
 int ProbeStart()
 {
     for (const char* name : {"frmArea", "frmPathLogo"})
         if (GUI::CForm* form = GUI::CFormMgr::I().FindInTemplete(name, 0))
             form->SetIsShow(false);
     g_makeScene();
-    g_pGameApp->SetLoadingCount(1);
+    g_pGameApp->Loading(1);
     return 0;
 }
 
@@ -107,7 +122,9 @@ int ProbeMain(int argc, char** argv, const char* counterName, void (*declare)(),
     char name[] = "gix";
     char start[] = "startgame";
     char* args[] = {name, start};
-    return WinMain(2, args, options) == 0 ? g_code : 4;
+    Vexlor::SetBoxAnswerer(&RefuseUnexpectedBox);
+    const int code = WinMain(2, args, options) == 0 ? g_code : 4;
+    return g_unexpectedBox ? kUnexpectedBox : code;
 }
 
 int ProbeFormMain(int argc, char** argv, const char* counterName, GUI::CFormMgr::FormInitEvent buildForm,

@@ -5,7 +5,8 @@
 //
 // Exit codes the probes share: 0 all well, 2 no screenshot argument, 3 only
 // the dummy video driver was there, 4 the start path failed or never showed
-// the scene, 6 the screenshot failed; each probe adds its own.
+// the scene, 6 the screenshot failed, 40 a message box showed (its text is
+// on the error output); each probe adds its own.
 #include "gui/core/CFormMgr.h"
 #include "scene/CGameScene.h"
 
@@ -15,6 +16,8 @@
 #include <string>
 
 namespace guitest {
+
+constexpr int kUnexpectedBox = 40;
 
 // The probe's entry: the first argument is the screenshot's path. After the
 // static start-up and the font script's share (the GUI starts only with a

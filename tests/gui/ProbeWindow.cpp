@@ -43,12 +43,10 @@ void RunProbeInWindow(const char* probe, const char* shotName, testsupport::BmpI
         prepare();
     const testsupport::Xvfb server(program, "1024x768x24");
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not report a display";
-    // A probe has no input script to answer a box: its boxes log and take
-    // their default.
-    const int code = server.Run(probe, {shot}, {"GIX_HEADLESS_MSGBOX=1"});
+    const int code = server.Run(probe, {shot});
     if (inspect)
         inspect();
-    ASSERT_EQ(code, 0) << "see the probe's exit codes";
+    ASSERT_EQ(code, 0) << "see the probe's exit codes; its output ends:\n" << testsupport::Xvfb::RunOutputTail();
     ASSERT_TRUE(image.Load(shot));
 }
 

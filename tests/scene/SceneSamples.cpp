@@ -1,7 +1,10 @@
 #include "SceneSamples.h"
 
+#include "base/GameConfig.h"
 #include "engine/VLMapFile.h"
+#include "support/SavedValue.h"
 #include "support/ScopedWorkDir.h"
+#include "world/CSceneObjFile.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +41,12 @@ void WriteTestMap(const std::string& name)
     at(6, 1).height = 2.0f;
     std::filesystem::create_directories("map");
     ASSERT_TRUE(Vexlor::WriteMapFile(("map/" + name + ".map").c_str(), map));
+    // An empty object file beside it, as the map editor leaves one: the game
+    // only reads object files, and a map without one is reported to the player.
+    constexpr int kSections = kSide / 8;
+    const testsupport::SavedValue editor(g_Config.m_bEditor, decltype(g_Config.m_bEditor)(1));
+    ASSERT_TRUE(CSceneObjFile::CreateFile(("map/" + name + ".obj").c_str(), kSections, kSections, 8, 8,
+                                          CSceneObjFile::kMaxSectionObjs));
 }
 
 void WriteModels()

@@ -7,7 +7,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <fstream>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -25,6 +27,7 @@ constexpr std::chrono::milliseconds kDeadline(60000);
 // sanitizer build, on cores that other tests keep busy.
 constexpr std::chrono::milliseconds kRunLimit(300000);
 constexpr int kStartAttempts = 3;
+constexpr const char* kRunOutput = "window-run.log";
 
 // The server is still running and its display's socket takes a connection.
 bool ServesDisplay(pid_t server, const std::string& number)
@@ -129,8 +132,23 @@ int Xvfb::Run(const std::string& program, const std::vector<std::string>& argume
                                     // The X client libraries keep memory until exit; not ours to report.
                                     "ASAN_OPTIONS=detect_leaks=0"};
     env.insert(env.end(), environment.begin(), environment.end());
-    const pid_t pid = StartChild(program, arguments, env, "window-run.log");
+    const pid_t pid = StartChild(program, arguments, env, kRunOutput);
     return pid > 0 ? WaitChild(pid, kRunLimit) : -1;
+}
+
+std::string Xvfb::RunOutputTail(size_t lines)
+{
+    std::ifstream output(kRunOutput);
+    std::deque<std::string> tail;
+    for (std::string line; std::getline(output, line);) {
+        tail.push_back(line);
+        if (tail.size() > lines)
+            tail.pop_front();
+    }
+    std::string text;
+    for (const std::string& line : tail)
+        text += line + "\n";
+    return text;
 }
 
 } // namespace testsupport
@@ -145,8 +163,9 @@ void RunTestInRealWindow(const char* filter, const char* variable, const std::st
         GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window run cannot take place";
     const testsupport::Xvfb server(program);
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not report a display";
-    // A test's own window has no input script to answer a box: its boxes
-    // log and take their default, as headless.
     code = server.Run(std::filesystem::read_symlink("/proc/self/exe").string(), {std::string("--gtest_filter=") + filter},
-                      {std::string(variable) + "=" + value, "GIX_HEADLESS_MSGBOX=1"});
+                      {std::string(variable) + "=" + value});
+    if (code != 0)
+        ADD_FAILURE() << "the run in the real window ended with " << code << "; its output ends:\n"
+                      << testsupport::Xvfb::RunOutputTail();
 }

@@ -81,11 +81,7 @@ size_t GameUIFixture::ColoursInRealWindow(const char* filter, const char* variab
 {
     const std::string shot = (fs::current_path() / "window.bmp").string();
     int code = -1;
-    // The test map has no object file; the box saying so must not wait for
-    // an answer nobody gives in the test's window.
-    setenv("GIX_HEADLESS_MSGBOX", "1", 1);
     RunTestInRealWindow(filter, variable, shot, code);
-    unsetenv("GIX_HEADLESS_MSGBOX");
     if (IsSkipped() || HasFailure())
         return 0;
     EXPECT_EQ(code, 0);

@@ -25,12 +25,16 @@ public:
     const std::string& Display() const { return m_display; }
 
     // Runs the program on this display (real SDL video, no leak report from
-    // the X libraries, message boxes on the screen as a player sees them
-    // unless the settings give GIX_HEADLESS_MSGBOX=1) with the arguments and
-    // the extra "NAME=value" settings, in the current folder; its exit code,
-    // or -1 when it did not end within the deadline (it is then killed).
+    // the X libraries, message boxes on the screen as a player sees them)
+    // with the arguments and the extra "NAME=value" settings, in the current
+    // folder; its exit code, or -1 when it did not end within the deadline
+    // (it is then killed).
     int Run(const std::string& program, const std::vector<std::string>& arguments,
             const std::vector<std::string>& environment = {}) const;
+
+    // The last lines of the output of the newest Run in the current folder,
+    // for a failure message.
+    static std::string RunOutputTail(size_t lines = 30);
 
 private:
     // The display number the new server reports, or empty.
@@ -46,6 +50,8 @@ private:
 // Runs one test of this test binary again on a private X server, with the
 // setting variable=value in its environment, and gives that run's exit code.
 // The calling test is skipped inside that run (the variable is set) and
-// when Xvfb is not installed; it fails when the server gives no display.
+// when Xvfb is not installed; it fails when the server gives no display or
+// the run does not end with 0 (a message box the test did not expect fails
+// that run), quoting the run's output.
 // Callers return when the test is skipped or failed afterwards.
 void RunTestInRealWindow(const char* filter, const char* variable, const std::string& value, int& code);

@@ -14,6 +14,7 @@
 // transcript's notice and the leave request included), 10 the reminder or
 // the friends button never blinked.
 #include "../../gui/ProbeProgram.h"
+#include "app/CGameApp.h"
 
 #include "base/GameConfig.h"
 #include "base/StringSet.h"
@@ -134,7 +135,9 @@ private:
         CChatSession* session = _Session();
         switch (m_step) {
         case 0:
-            _Start();
+            // The world's forms come in once the loading screen has gone.
+            if (g_pGameApp->IsInputReady())
+                _Start();
             break;
         case 1:
             if (g_pNetIF->IsConnected() && m_gate.WaitForSession(0) && m_gate.SendFriendList("Anna"))
