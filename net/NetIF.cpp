@@ -166,6 +166,10 @@ void NetIF::SetChallenge(const char* challenge)
 bool NetIF::OnConnect(jzr::DataSocket* datasock)
 {
     LG("connect", "\tOnConnect\n");
+    // A link starts plain until its own login reply, whatever the last one
+    // left: a reply handled after its link was lost turns the scrambler on
+    // again behind the close's switch-off.
+    m_scrambler.SetOn(false);
     _SetReceiveHold(kHoldNone);
     datasock->SetSendBufSize(kSocketBufferBytes);
     datasock->SetRecvBufSize(kSocketBufferBytes);

@@ -5,8 +5,8 @@
 // through the region, server and account forms (two letters of the password
 // from the soft keyboard), a wrong password and then the right one on the
 // same link (its last letter mended on the soft keyboard), the character
-// list, a new character, the harbour, a walk, a say line, Esc and the way
-// back to the selection, the harbour again and the quit. Any box the script
+// list, a new character, the harbour, a walk, a say line, the bag opened and
+// closed by the start menu's button, Esc and the way back to the selection, the harbour again and the quit. Any box the script
 // does not expect, any message-box line or unexpected error line in the
 // client's or the gate's logs, and any link the gate drops fail the road.
 // A screenshot of each stage is kept in the build folder ("road-shots").
@@ -89,6 +89,12 @@ type ahoy
 key Return
 wait 20
 shot road-said.bmp
+click frmMainFun.btnItem
+wait 20
+shot road-bag.bmp
+click frmMainFun.btnItem
+wait 20
+shot road-bag-closed.bmp
 key Escape
 wait 10
 shot road-menu.bmp
@@ -107,10 +113,16 @@ shot road-again.bmp
 quit
 )";
 
-const char* const kShots[] = {"road-keyboard.bmp", "road-refused.bmp", "road-select.bmp", "road-create.bmp",
-                              "road-created.bmp",  "road-world.bmp",   "road-walked.bmp", "road-said.bmp",
-                              "road-menu.bmp", "road-reselect.bmp",
+const char* const kShots[] = {"road-keyboard.bmp", "road-refused.bmp",    "road-select.bmp", "road-create.bmp",
+                              "road-created.bmp",  "road-world.bmp",      "road-walked.bmp", "road-said.bmp",
+                              "road-bag.bmp",      "road-bag-closed.bmp", "road-menu.bmp",   "road-reselect.bmp",
                               "road-again.bmp"};
+
+// Where the sample's bag (frmItem) lies on the screen.
+constexpr int kBagLeft = 500;
+constexpr int kBagTop = 202;
+constexpr int kBagRight = 790;
+constexpr int kBagBottom = 522;
 
 // A port on 127.0.0.1 that nothing listens on now.
 uint16_t FreePort()
@@ -253,4 +265,14 @@ TEST_F(RoadProgram, PlayShFromTheCheckoutRootCarriesANewUserThroughTheGameInARea
         }
         previous = image;
     }
+    // The bag's panel covers its place on the screen only between its two
+    // clicks: the world shows there before and after.
+    const testsupport::BmpImage said("road-said.bmp");
+    const testsupport::BmpImage bag("road-bag.bmp");
+    const testsupport::BmpImage closed("road-bag-closed.bmp");
+    const int area = (kBagRight - kBagLeft) * (kBagBottom - kBagTop);
+    EXPECT_GT(gamerun::PixelsApart(bag, said, kBagLeft, kBagTop, kBagRight, kBagBottom), area / 2)
+        << "the bag did not open";
+    EXPECT_GT(gamerun::PixelsApart(bag, closed, kBagLeft, kBagTop, kBagRight, kBagBottom), area / 2)
+        << "the bag did not close";
 }

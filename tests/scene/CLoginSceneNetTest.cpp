@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "base/CChallengeAuth.h"
+#include "base/MessageFormat.h"
 #include "base/Md5Text.h"
 #include "gui/controls/CEdit.h"
 #include "gui/core/CForm.h"
@@ -16,6 +17,7 @@
 #include "platform/Tick.h"
 #include "scene/CSelectChaScene.h"
 #include "support/SavedValue.h"
+#include "support/ShownBox.h"
 #include "support/WaitFor.h"
 #include "tools/gate/Gate.h"
 
@@ -127,27 +129,44 @@ TEST_F(LoginSceneNetTest, ARefusedConnectionShowsTheFailureAndTheServerForm)
     EXPECT_FALSE(frmAccount->GetIsShow());
 }
 
-TEST_F(LoginSceneNetTest, AGateThatNeverAnswersEndsInTheTimeOutMessage)
+// A gate that sends no challenge, silent or sending bytes that are none,
+// is given up at the time-out; the box names the given-up link's reason.
+TEST_F(LoginSceneNetTest, AGateWithoutAChallengeEndsInTheTimeOutBoxWithTheLinksReason)
 {
-    gixgate::GateOptions options;
-    options.sendChallenge = false;
-    gixgate::Gate gate(options);
-    g_Config.m_nGatePort = gate.Port();
-    ASSERT_TRUE(StartProgram());
-    ASSERT_NE(Scene(), nullptr);
-    platform::ScopedManualTick tick(1000);
-    FillAccountForm();
-    ASSERT_TRUE(Scene()->StartLogin());
-    Scene()->FrameMove(platform::GetTickCount());
-    EXPECT_EQ(Scene()->GetConnectState(), CLoginScene::kConnecting);
-    tick.Advance(static_cast<uint32_t>(g_Config.m_nConnectTimeOut) + 60000);
-    ASSERT_TRUE(RunUntilState(CLoginScene::kIdle));
-    // The link's own notices of the dropped socket may come first.
-    platform::MSG msg;
-    EXPECT_TRUE(testsupport::WaitFor([&] {
-        return platform::PeekMessage(&msg, nullptr, 1027, 1027, platform::PM_REMOVE) && msg.wParam == 1000u;
-    }));
-    EXPECT_FALSE(gate.WaitForCommand(431, 0)) << "no login without a challenge";
+    const struct {
+        const char* name;
+        gixgate::Bytes sent;
+    } kGates[] = {{"silent", {}}, {"garbage", {0x00, 0x08, 0xde, 0xad, 0xbe, 0xef, 0x13, 0x37}}};
+    for (const auto& g : kGates) {
+        SCOPED_TRACE(g.name);
+        gixgate::GateOptions options;
+        options.sendChallenge = false;
+        options.keepAliveMs = 0;
+        gixgate::Gate gate(options);
+        g_Config.m_nGatePort = gate.Port();
+        ASSERT_TRUE(StartProgram());
+        ASSERT_NE(Scene(), nullptr);
+        platform::ScopedManualTick tick(1000);
+        FillAccountForm();
+        ASSERT_TRUE(Scene()->StartLogin());
+        ASSERT_TRUE(gate.WaitForSession());
+        if (!g.sent.empty()) {
+            ASSERT_TRUE(gate.SendRaw(g.sent));
+        }
+        Scene()->FrameMove(platform::GetTickCount());
+        EXPECT_EQ(Scene()->GetConnectState(), CLoginScene::kConnecting);
+        tick.Advance(static_cast<uint32_t>(g_Config.m_nConnectTimeOut) + 60000);
+        ASSERT_TRUE(RunUntilState(CLoginScene::kIdle));
+        // The link's own notices of the dropped socket may come first.
+        platform::MSG msg;
+        ASSERT_TRUE(testsupport::WaitFor([&] {
+            return platform::PeekMessage(&msg, nullptr, 1027, 1027, platform::PM_REMOVE) && msg.wParam == 1000u;
+        }));
+        g_pGameApp->OnUserMsg(msg.message, msg.wParam, msg.lParam);
+        EXPECT_EQ(TakeMsgBox(), FormatMessageText(Text(135), Connection::kReasonGivenUp));
+        EXPECT_FALSE(gate.WaitForCommand(431, 0)) << "no login without a challenge";
+        StopProgram();
+    }
 }
 
 TEST_F(LoginSceneNetTest, TheDirectLoginConnectsOnlyOnTheFirstEntry)
@@ -220,6 +239,48 @@ TEST_F(LoginSceneNetTest, TheGatesAnswerRunsTheSelectionSceneOrShowsTheRefusal)
             EXPECT_EQ(Scene()->GetLoginFailed(), 1);
             EXPECT_NE(ReadLog("select").find("NetLoginFailure - Errno:1002"), std::string::npos);
         }
+        StopProgram();
+    }
+}
+
+// The gate drops the link of an account it has let in: the lost link's box
+// leads back to the login, and the next login connects anew and gets in
+// again, also when the main thread handled the login reply (which turns the
+// scrambler on) only after the link had gone.
+TEST_F(LoginSceneNetTest, AfterTheGateDropsTheLinkTheNextLoginConnectsAnew)
+{
+    for (const bool replyAfterTheDrop : {false, true}) {
+        SCOPED_TRACE(replyAfterTheDrop ? "the login reply handled after the drop" : "dropped at the selection");
+        gixgate::GateOptions options;
+        gixgate::GateAccount account("secret");
+        account.cipherLevel = 1;
+        options.accounts = {{"sailor", account}};
+        gixgate::Gate gate(options);
+        ASSERT_TRUE(gate.ScramblerLoaded());
+        ASSERT_TRUE(SelectAtGate(gate.Port(), "sailor", "secret"));
+
+        gate.CloseSession();
+        platform::MSG msg;
+        ASSERT_TRUE(testsupport::WaitFor(
+            [&] { return platform::PeekMessage(&msg, nullptr, 1027, 1027, platform::PM_REMOVE); }));
+        if (replyAfterTheDrop) {
+            const uint8_t key[PacketScrambler::kLoginKeyBytes] = {0x5a, 0x17};
+            g_pNetIF->SetLoginCipher(1, key);
+        }
+        g_pGameApp->OnUserMsg(msg.message, msg.wParam, msg.lParam);
+        // The player closes the lost link's box.
+        const testsupport::ShownBox lost = testsupport::ShownMsgBox();
+        EXPECT_EQ(lost.text, Text(138));
+        ASSERT_NE(lost.evt, nullptr);
+        lost.form->Dismiss();
+        lost.evt(dynamic_cast<GUI::CCompent*>(lost.form->Find("btnYes")), 0, 0, 0, 0x01);
+        ASSERT_NE(Scene(), nullptr);
+
+        FillAccountForm();
+        ASSERT_TRUE(Scene()->StartLogin());
+        EXPECT_TRUE(RunUntil([] { return CSelectChaScene::GetCurrScene() != nullptr; })) << TakeMsgBox();
+        EXPECT_EQ(TakeMsgBox(), "");
+        EXPECT_EQ(gate.SessionCount(), 1);
         StopProgram();
     }
 }
