@@ -81,8 +81,10 @@ public:
 
     // The window message handler the window procedure calls first: keys,
     // characters and Alt combinations go to the console, the GUI and the
-    // scene; the application's own messages become notices. Always false:
-    // the window procedure goes on as usual.
+    // scene; the application's own messages become notices. True for a
+    // character the console took (the backquote that opens or closes it
+    // among them), which the shared text field must then not insert; false
+    // otherwise, and the window procedure goes on as usual.
     bool MsgProc(platform::HWND hwnd, uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam);
     // The application's own window messages; true when the message was one.
     bool OnUserMsg(uint32_t message, platform::WPARAM wparam, platform::LPARAM lparam);
@@ -210,10 +212,6 @@ public:
     void SetLoadingCount(int frames) { m_nLoadingCount = frames; }
     bool IsInputReady() const { return m_bInputReady; }
     void SetInputReady(bool ready) { m_bInputReady = ready; }
-    // Whether the console took the last character (the backquote that
-    // opens or closes it among them), so the shared text field must not
-    // insert it. Answers once: the next call says false.
-    bool TakeConsoleChar() { return std::exchange(m_bConsoleChar, false); }
 
     // Runs the scene script of a scene kind (0 login, 1 world, 2 character
     // selection, 3 character creation), which builds the scene and makes it
@@ -287,7 +285,8 @@ private:
     bool _IsConsoleOpen() const;
     bool _IsGuiHoldingMouse() const;
     void _OnKeyDownMsg(platform::WPARAM key, platform::LPARAM lparam);
-    void _OnCharMsg(platform::WPARAM ch, platform::LPARAM lparam);
+    // True when the console took the character.
+    bool _OnCharMsg(platform::WPARAM ch, platform::LPARAM lparam);
     void _OnSysKeyDownMsg(platform::WPARAM key, platform::LPARAM lparam);
     void _FocusKeyboard();
     bool HandleDebugKey();
@@ -323,7 +322,6 @@ private:
     bool m_bShowTipList = false;
     bool m_bInit = false;
     bool m_bInputReady = true;
-    bool m_bConsoleChar = false;
     std::unique_ptr<CCameraCtrl> m_pMainCam = std::make_unique<CCameraCtrl>();
     CMarkerList m_MarkerList;
     std::unique_ptr<CRenderStateSet> m_pRenderStateSet;

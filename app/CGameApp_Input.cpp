@@ -94,9 +94,7 @@ bool CGameApp::MsgProc(platform::HWND, uint32_t message, platform::WPARAM wparam
         break;
     case platform::WM_KEYUP: break;
     case platform::WM_CHAR:
-        if (m_bInputReady)
-            _OnCharMsg(wparam, lparam);
-        break;
+        return m_bInputReady && _OnCharMsg(wparam, lparam);
     case platform::WM_SYSKEYDOWN:
         if (m_bInputReady)
             _OnSysKeyDownMsg(wparam, lparam);
@@ -130,13 +128,12 @@ void CGameApp::_OnKeyDownMsg(platform::WPARAM key, platform::LPARAM lparam)
     GetCurScene()->OnKeyDown(static_cast<int>(key));
 }
 
-void CGameApp::_OnCharMsg(platform::WPARAM ch, platform::LPARAM lparam)
+bool CGameApp::_OnCharMsg(platform::WPARAM ch, platform::LPARAM lparam)
 {
-    if (_IsConsoleOpen() && GetConsole()->OnCharEvent(static_cast<char>(ch), lparam)) {
-        m_bConsoleChar = true;
-        return;
-    }
+    if (_IsConsoleOpen() && GetConsole()->OnCharEvent(static_cast<char>(ch), lparam))
+        return true;
     GUI::CFormMgr::I().OnChar(static_cast<char>(ch));
+    return false;
 }
 
 void CGameApp::_OnSysKeyDownMsg(platform::WPARAM key, platform::LPARAM lparam)

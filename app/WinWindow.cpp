@@ -127,11 +127,11 @@ platform::LRESULT EditWndProc(platform::HWND hwnd, uint32_t message, platform::W
             return 0;
         break;
     case platform::WM_CHAR: {
-        WndProc(hwnd, message, wparam, lparam);
         // A character the console took, or the focused edit box refused (a
         // letter in a digits box, or one its handler swallowed), never
-        // reaches the field.
-        const bool consoleTook = g_pGameApp && g_pGameApp->TakeConsoleChar();
+        // reaches the field. The main procedure does nothing more with a
+        // character than the game's handler does.
+        const bool consoleTook = g_pGameApp && g_pGameApp->MsgProc(hwnd, message, wparam, lparam);
         if (GUI::CEdit::TakeRefusedChar() || consoleTook)
             return 0;
         break;

@@ -6,7 +6,6 @@
 #include "gui/core/CContainer.h"
 
 #include <typeinfo>
-#include <vector>
 
 namespace GUI {
 namespace {
@@ -72,17 +71,10 @@ std::unique_ptr<CListView::CListTitle> CListView::CWindowsTitle::Clone(CListView
 
 bool CListView::CWindowsTitle::CopyFrom(const CListTitle& src)
 {
+    // Containers of as many pictures copy onto the view's own pictures.
     const auto* title = dynamic_cast<const CWindowsTitle*>(&src);
-    if (!title || title->m_pContainer->GetCount() != m_pContainer->GetCount())
-        return false;
-    // The container's own copy would clone its pictures: only its place and
-    // size are taken, then each picture's looks.
-    m_pContainer->CCompent::CopyFrom(title->m_pContainer);
-    std::vector<const CCompent*> pictures;
-    title->m_pContainer->ForEachCompent([&](CCompent* child, int) { pictures.push_back(child); });
-    m_pContainer->ForEachCompent(
-        [&](CCompent* child, int index) { child->CopyFrom(pictures[static_cast<size_t>(index)]); });
-    return true;
+    return title && title->m_pContainer->GetCount() == m_pContainer->GetCount() &&
+           m_pContainer->CopyFrom(title->m_pContainer);
 }
 
 void CListView::CWindowsTitle::Init()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 namespace GUI {
 
@@ -11,9 +12,24 @@ bool CContainer::CopyFrom(const CGuiData* pSrc)
 {
     if (!CCompent::CopyFrom(pSrc))
         return false;
+    const auto& src = *static_cast<const CContainer*>(pSrc);
+    if (_CopyOntoChildren(src))
+        return true;
     m_Compents.clear();
     m_MouseCompents.clear();
-    _CloneChildren(*static_cast<const CContainer*>(pSrc));
+    _CloneChildren(src);
+    return true;
+}
+
+bool CContainer::_CopyOntoChildren(const CContainer& src)
+{
+    if (src.m_Compents.size() != m_Compents.size())
+        return false;
+    for (size_t i = 0; i < m_Compents.size(); ++i)
+        if (typeid(*m_Compents[i]) != typeid(*src.m_Compents[i]))
+            return false;
+    for (size_t i = 0; i < m_Compents.size(); ++i)
+        m_Compents[i]->CopyFrom(src.m_Compents[i]);
     return true;
 }
 

@@ -16,6 +16,11 @@ public:
     // copy; its mouse list starts empty.
     CContainer(const CContainer& rhs);
 
+    // Children that match the source's one to one in class take the source
+    // children's settings and stay the registered ones, so a container copied
+    // onto again and again holds no more controls than after the first copy.
+    // Otherwise the container holds clones of the source's children, as a
+    // copy does.
     bool CopyFrom(const CGuiData* pSrc) override;
     CGuiData* Clone() override { return new CContainer(*this); }
     void Init() override;
@@ -38,6 +43,8 @@ public:
 
 private:
     void _CloneChildren(const CContainer& src);
+    // False, with nothing copied, when the children differ in count or class.
+    bool _CopyOntoChildren(const CContainer& src);
 
     std::vector<CCompent*> m_Compents;
     std::vector<CCompent*> m_MouseCompents;

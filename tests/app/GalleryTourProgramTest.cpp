@@ -50,8 +50,8 @@ const Picture kPictures[] = {
 // At 800 x 600: the account form's "Keys", which closes the soft keyboard;
 // in the world the start menu's "State" (twice), "Bye" of the newcomer's
 // talk window, the say line, the channel button, Esc and the system menu's
-// "Video" (Esc closes both again); the minimap's "Map" and the two
-// invitation popups' "Accept". The gate answers the requests; it sends
+// "Video" (Esc closes both again); the minimap's "Map", then the team's
+// invitations accepted. The gate answers the requests; it sends
 // nothing unasked.
 const std::string kTour = std::string(R"(wait 20
 shot region.bmp
@@ -105,18 +105,7 @@ wait 10
 shot bigmap.bmp
 key Escape
 wait 10
-click 140 580
-type team up
-key Return
-waitlog FromGateServer 60000 ]5001
-waitlog FromGateServer 60000 ]5001
-wait 10
-shot invites.bmp
-click 64 196
-wait 20
-click 64 186
-wait 30
-shot team.bmp
+)" + gamerun::kTeamUp + R"(shot team.bmp
 quit
 )";
 

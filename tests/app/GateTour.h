@@ -36,11 +36,13 @@ waitlog select 30000 NetLoginSuccess - CharNum:
 )";
 
 // From the region form through the sample account's login, its character
-// and "Play" into the harbour, with a minute for the world to settle.
+// and "Play" into the harbour, up to the map's entry and a few frames for
+// the world to settle.
 inline const std::string kLoginRoad = std::string(kAccountTyped) + kAccountSent + R"(wait 20
 click 200 380
 wait 10
 click 204 550
+waitlog entermap 60000 harbor
 wait 60
 )";
 
@@ -84,6 +86,23 @@ shot created.bmp
 click 204 550
 waitlog entermap 60000 harbor
 wait 60
+)";
+
+// In the world: "team up" on the say line of frmMain800 (x 60..226, y
+// 572..588), the two invitation popups of the gate's players, awaited by
+// their arrival and shot, and both "Accept" buttons, 66 pixels below the
+// popups' tops: the deckhand's (the later popup, at y 120), then the
+// mate's (at y 110), each up to the joiner's state at full HP.
+inline constexpr const char* kTeamUp = R"(click 140 580
+type team up
+key Return
+waitlog test_group 60000 Team invitation from Marlin
+waitlog test_group 60000 Team invitation from Coral
+shot invites.bmp
+click 64 196
+waitlog Team 60000 Refresh, ID[9003], HP[100]
+click 64 186
+waitlog Team 60000 Refresh, ID[9002], HP[100]
 )";
 
 // How long the gate's side of a tour waits for each step of the program's.

@@ -79,34 +79,69 @@ TEST(InputScript, ABadLineLeavesNoStepAndSaysWhichLine)
     EXPECT_TRUE(missing.GetSteps().empty());
 }
 
-TEST(InputScript, ACellDragNamesItsControlsAndEndsTheScriptWhenOneIsMissing)
+// A step that names a control looks it up when it starts: one that finds
+// nothing ends the script and logs the name.
+TEST(InputScript, AStepNamingAMissingControlEndsTheScript)
 {
-    const testsupport::ScopedWorkDir dir;
-    const testsupport::ScopedLogDir logs;
-    CInputScript script;
-    ASSERT_TRUE(script.LoadText("dragcell frmItem.grdItem:3 frmNPCforge.cmdForgeItem0\nquit\n"));
-    ASSERT_EQ(script.GetSteps()[0].kind, Kind::DragCell);
-    EXPECT_EQ(script.GetSteps()[0].text, "frmItem.grdItem:3");
-    EXPECT_EQ(script.GetSteps()[0].pattern, "frmNPCforge.cmdForgeItem0");
-    // No form of that name exists here.
-    EXPECT_FALSE(script.Frame(1000));
-    EXPECT_TRUE(script.HasFailed());
-    EXPECT_TRUE(Holds(testsupport::ReadLog("input"), "line 1: no control at [frmItem.grdItem:3]"));
+    const struct {
+        const char* script;
+        Kind kind;
+        const char* from;
+        const char* to;
+    } kCases[] = {
+        {"dragcell frmItem.grdItem:3 frmNPCforge.cmdForgeItem0\nquit\n", Kind::DragCell, "frmItem.grdItem:3",
+         "frmNPCforge.cmdForgeItem0"},
+        {"click frmNowhere.btnYes\nquit\n", Kind::Click, "frmNowhere.btnYes", ""},
+        {"dclick frmNowhere.btnNo:2\nquit\n", Kind::DoubleClick, "frmNowhere.btnNo:2", ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.script);
+        const testsupport::ScopedWorkDir dir;
+        const testsupport::ScopedLogDir logs;
+        CInputScript script;
+        ASSERT_TRUE(script.LoadText(c.script));
+        EXPECT_EQ(script.GetSteps()[0].kind, c.kind);
+        EXPECT_EQ(script.GetSteps()[0].text, c.from);
+        EXPECT_EQ(script.GetSteps()[0].pattern, c.to);
+        // No form of that name exists here.
+        EXPECT_FALSE(script.Frame(1000));
+        EXPECT_TRUE(script.HasFailed());
+        EXPECT_TRUE(Holds(testsupport::ReadLog("input"), std::string("line 1: no control at [") + c.from + "]"));
+    }
 }
 
-TEST(InputScript, WaitsFramesAndGivesUpOnALogLineThatNeverComes)
+// A step waiting for a log line gives up at its deadline and ends the
+// script with what it waited for: a waitlog once the frames waited before it
+// passed, a headless box step after the box before it counted its line.
+TEST(InputScript, AWaitingStepGivesUpOnALogLineThatNeverComes)
 {
-    const testsupport::ScopedWorkDir dir;
-    const testsupport::ScopedLogDir logs;
-    CInputScript script;
-    ASSERT_TRUE(script.LoadText("wait 2\nwaitlog nothing 100 never\nquit\n"));
-    EXPECT_TRUE(script.Frame(1000));
-    EXPECT_TRUE(script.Frame(1010));
-    EXPECT_TRUE(script.Frame(1020));  // the wait is over; the waitlog starts
-    EXPECT_TRUE(script.Frame(1119));
-    EXPECT_FALSE(script.Frame(1120));
-    EXPECT_TRUE(script.HasFailed());
-    EXPECT_TRUE(Holds(testsupport::ReadLog("input"), "[never] did not reach log [nothing] within 100 ms"));
+    const struct {
+        const char* script;
+        const char* boxAfterFirstFrame;  // the text of a headless box shown then, if any
+        std::vector<uint32_t> goingOn;   // the frames' ticks that keep the script running
+        uint32_t givingUp;
+        const char* logged;
+    } kCases[] = {
+        {"wait 2\nwaitlog nothing 100 never\nquit\n", nullptr, {1000, 1010, 1020, 1119}, 1120,
+         "[never] did not reach log [nothing] within 100 ms"},
+        {"box ok 100 first\nbox ok 100 second\nquit\n", "the first box", {1000, 1010, 1050}, 1111,
+         "[second] did not reach log [msgbox] within 100 ms"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.script);
+        const testsupport::ScopedWorkDir dir;
+        const testsupport::ScopedLogDir logs;
+        CInputScript script;
+        ASSERT_TRUE(script.LoadText(c.script));
+        for (const uint32_t tick : c.goingOn) {
+            EXPECT_TRUE(script.Frame(tick)) << tick;
+            if (c.boxAfterFirstFrame && tick == c.goingOn.front())
+                platform::MessageBox(c.boxAfterFirstFrame, "Info", platform::MB_OK);
+        }
+        EXPECT_FALSE(script.Frame(c.givingUp));
+        EXPECT_TRUE(script.HasFailed());
+        EXPECT_TRUE(Holds(testsupport::ReadLog("input"), c.logged));
+    }
 }
 
 // A box that the next box step (past waits) expects gets that step's
@@ -124,34 +159,6 @@ TEST(InputScript, ABoxIsAnsweredOnlyWhenABoxStepExpectsIt)
     EXPECT_TRUE(script.HasFailed());
     EXPECT_FALSE(script.Frame(1000));
     EXPECT_TRUE(Holds(testsupport::ReadLog("input"), "line 4: unexpected box [LOG] ChangePart Error"));
-}
-
-// Headless, a box only logs and takes its default: the step counts its log
-// line, and gives up like a waitlog when none comes.
-TEST(InputScript, AHeadlessBoxStepWaitsForTheBoxesLogLine)
-{
-    const testsupport::ScopedWorkDir dir;
-    const testsupport::ScopedLogDir logs;
-    CInputScript script;
-    ASSERT_TRUE(script.LoadText("box ok 100 first\nbox ok 100 second\nquit\n"));
-    EXPECT_TRUE(script.Frame(1000));
-    platform::MessageBox("the first box", "Info", platform::MB_OK);
-    EXPECT_TRUE(script.Frame(1010));
-    EXPECT_TRUE(script.Frame(1050));
-    EXPECT_FALSE(script.Frame(1111));
-    EXPECT_TRUE(script.HasFailed());
-    EXPECT_TRUE(Holds(testsupport::ReadLog("input"), "[second] did not reach log [msgbox]"));
-}
-
-TEST(InputScript, AClickByNameEndsTheScriptWhenTheControlIsMissing)
-{
-    const testsupport::ScopedWorkDir dir;
-    const testsupport::ScopedLogDir logs;
-    CInputScript script;
-    ASSERT_TRUE(script.LoadText("click frmNowhere.btnYes\nquit\n"));
-    EXPECT_EQ(script.GetSteps()[0].text, "frmNowhere.btnYes");
-    EXPECT_FALSE(script.Frame(1000));
-    EXPECT_TRUE(Holds(testsupport::ReadLog("input"), "line 1: no control at [frmNowhere.btnYes]"));
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateInvite.h"
 
+#include <string>
 #include <vector>
 
 using gamerun::PixelsApart;
@@ -17,36 +18,28 @@ namespace {
 
 constexpr uint16_t kTeamAccept = 6002;
 
-// After the login road (the invitations awaited by their arrival): the
-// say line of frmMain800 (x 60..226, y 572..588), the deckhand's popup (the
-// later one, at y 120) and the mate's (at y 110) with their "Accept" buttons
-// 66 pixels down.
-const char kTour[] = R"(shot team-world.bmp
-click 140 580
-type team up
-key Return
-waitlog FromGateServer 60000 ]5001
-waitlog FromGateServer 60000 ]5001
-wait 10
-shot team-invites.bmp
-click 64 196
-wait 20
-click 64 186
-wait 30
-click 140 580
+// After the login road and the team's invitations accepted, "hp" twice and
+// "deckhand off" on the say line (as the team up), each awaited by the
+// client's log of the gate's answer: the teammates' states (the mate's
+// comes last) and the deckhand's leave. The chat refuses a local line said
+// again within a second, so another line comes between the two "hp".
+const std::string kTour = std::string("shot team-world.bmp\n") + gamerun::kTeamUp + R"(click 140 580
 type hp
 key Return
-wait 30
+waitlog Team 60000 Refresh, ID[9002], HP[85]
 shot team-frames.bmp
 click 140 580
+type steady as she goes
+key Return
+click 140 580
 type hp
 key Return
-wait 30
+waitlog Team 60000 Refresh, ID[9002], HP[70]
 shot team-hp.bmp
 click 140 580
 type deckhand off
 key Return
-wait 30
+waitlog Team 60000 Kind:[2], Count[3]
 shot team-left.bmp
 quit
 )";
@@ -75,11 +68,11 @@ TEST_F(TeamTourProgram, TheTeamFramesShowTheGatesPlayersInARealWindow)
         << "both popups' Accept";
 
     // A developer who sets the variable keeps the screenshots there.
-    const char* const shots[] = {"team-world.bmp", "team-invites.bmp", "team-frames.bmp", "team-hp.bmp",
+    const char* const shots[] = {"team-world.bmp", "invites.bmp", "team-frames.bmp", "team-hp.bmp",
                                  "team-left.bmp"};
     KeepShots("GIX_TEAM_SHOTS", shots);
     const testsupport::BmpImage world("team-world.bmp");
-    const testsupport::BmpImage invites("team-invites.bmp");
+    const testsupport::BmpImage invites("invites.bmp");
     const testsupport::BmpImage frames("team-frames.bmp");
     const testsupport::BmpImage hp("team-hp.bmp");
     const testsupport::BmpImage left("team-left.bmp");

@@ -143,29 +143,35 @@ TEST_F(EditTest, RefusedCharactersReachNeitherTheEditNorTheField)
     EXPECT_STREQ(edit->GetCaption(), "75");
 }
 
-// The backquote that opens or closes the console comes to the focused edit's
-// field as a key and a character: the console takes both, the edit and the
-// field get nothing.
+// The backquote that opens or closes the console comes as a key and a
+// character to the focused edit's field, or to the main window when the
+// field lacks the focus: the console takes both, the edit and the field get
+// nothing, and the next character typed into the field reaches the edit.
 TEST_F(EditTest, TheConsolesBackquoteLeavesTheFocusedEditUnchanged)
 {
     const testsupport::SavedValue<GameConfig> config{g_Config};
     g_Config.m_btConsole = 1;
     CEdit* edit = MakeEdit("edtSay", 10);
     CCompent::SetActive(edit);
-    Type("hi");
-    for (const bool shown : {true, false}) {
-        SCOPED_TRACE(shown);
-        platform::SendMessage(GetEditWindow(), platform::WM_KEYDOWN, platform::VK_OEM_3, 0);
-        Type("`");
-        EXPECT_EQ(m_app->GetConsole()->IsVisible(), shown);
+    std::string typed = "hi";
+    Type(typed);
+    for (const platform::HWND window : {GetEditWindow(), m_app->GetHWND()}) {
+        SCOPED_TRACE(window == GetEditWindow() ? "the field" : "the main window");
+        for (const bool shown : {true, false}) {
+            SCOPED_TRACE(shown);
+            platform::SendMessage(window, platform::WM_KEYDOWN, platform::VK_OEM_3, 0);
+            platform::SendMessage(window, platform::WM_CHAR, '`', 0);
+            EXPECT_EQ(m_app->GetConsole()->IsVisible(), shown);
+            Draw(edit);
+            EXPECT_EQ(edit->GetCaption(), typed);
+            EXPECT_EQ(platform::GetEditBuffer(GetEditWindow())->GetText(), typed);
+            EXPECT_EQ(m_app->GetConsole()->GetEditLine(), "");
+        }
+        Type("!");
+        typed += "!";
         Draw(edit);
-        EXPECT_STREQ(edit->GetCaption(), "hi");
-        EXPECT_EQ(platform::GetEditBuffer(GetEditWindow())->GetText(), "hi");
-        EXPECT_EQ(m_app->GetConsole()->GetEditLine(), "");
+        EXPECT_EQ(edit->GetCaption(), typed) << "the next character reaches the edit again";
     }
-    Type("!");
-    Draw(edit);
-    EXPECT_STREQ(edit->GetCaption(), "hi!") << "the next character reaches the edit again";
 }
 
 TEST_F(EditTest, FocusMovingBetweenEditsKeepsEachTextAndCaret)

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace GUI;
 
@@ -437,4 +439,30 @@ TEST_F(FormsTest, ControlsWithViewAndListMouseModesReportTheirModeAndLeaveTheEve
         EXPECT_EQ(mgr.MouseRun(c.x, 10, kPress), c.mode == 1);
         EXPECT_EQ(CFormMgr::GetMouseState(), c.mode);
     }
+}
+
+// A script may copy onto one container many times: each copy takes the
+// source's children's settings into the container's own children, and the
+// form holds as many controls after a hundred copies as after one.
+TEST_F(FormsTest, CopiesOntoAContainerReuseItsChildren)
+{
+    std::vector<CForm*> forms;
+    for (const int copies : {1, 100}) {
+        SCOPED_TRACE(copies);
+        CForm* form = MakeForm(("frmCopies" + std::to_string(copies)).c_str(), 0, 0, 200, 100);
+        auto* source = MakeControl<CContainer>(form, "source", 0, 0, 100, 100, false);
+        auto* target = MakeControl<CContainer>(form, "target", 100, 0, 100, 100, false);
+        for (const char* name : {"a", "b"})
+            source->AddCompent(MakeControl(form, name, 0, 0, 20, 20, false));
+        for (int i = 0; i < copies; ++i) {
+            source->Find("b")->SetSize(30 + i, 20);
+            ASSERT_TRUE(target->CopyFrom(source));
+        }
+        EXPECT_EQ(target->GetCount(), 2);
+        ASSERT_NE(target->Find("b"), nullptr);
+        EXPECT_EQ(target->Find("b")->GetWidth(), 30 + copies - 1) << "the last copy's settings";
+        forms.push_back(form);
+    }
+    CGuiData::AllAddToForm();
+    EXPECT_EQ(forms[1]->GetAllCompents().size(), forms[0]->GetAllCompents().size());
 }

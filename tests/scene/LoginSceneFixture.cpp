@@ -23,6 +23,7 @@
 #include "ui/social/ChatChannels.h"
 #include "world/CCharacter.h"
 
+#include <chrono>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -149,13 +150,19 @@ NetChaListEntry ListEntry(const char* name, int type, uint16_t level, const char
 
 bool LoginSceneFixture::RunUntil(const std::function<bool()>& condition)
 {
-    return testsupport::WaitFor([&] {
-        if (g_pNetIF)
-            g_pNetIF->PeekPacket(0);
-        if (CGameScene* scene = CGameApp::GetCurScene())
-            scene->FrameMove(platform::GetTickCount());
-        return condition();
-    });
+    // Entering the world loads the map, its objects and characters, which
+    // under the sanitizers on two busy cores can take longer than the usual
+    // deadline; the deadline only bounds a test that would hang.
+    constexpr std::chrono::seconds kWorldLimit(60);
+    return testsupport::WaitFor(
+        [&] {
+            if (g_pNetIF)
+                g_pNetIF->PeekPacket(0);
+            if (CGameScene* scene = CGameApp::GetCurScene())
+                scene->FrameMove(platform::GetTickCount());
+            return condition();
+        },
+        kWorldLimit);
 }
 
 void GateWorldFixture::TearDown()

@@ -37,7 +37,7 @@ protected:
     // A left click on a control of a form, as the form hands it on.
     static void ClickFormButton(GUI::CForm* form, const char* control);
     // The received packets handled and the current scene's frame run until
-    // the condition holds.
+    // the condition holds, within a minute.
     static bool RunUntil(const std::function<bool()>& condition);
     // Starts the program and logs the account in at the gate of that port;
     // true once the selection scene is the current scene.
