@@ -70,7 +70,8 @@ Xvfb::Xvfb(const std::string& program, const char* screen)
     // Servers that start at the same moment can pick the same free display,
     // and the loser may report one it does not serve: starts go one at a
     // time, and a start counts only when its display takes a connection.
-    const int lock = open("/tmp/gix-xvfb-start.lock", O_RDWR | O_CREAT, 0666);
+    // The server must not inherit the lock, or it would hold it for its life.
+    const int lock = open("/tmp/gix-xvfb-start.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (lock >= 0)
         flock(lock, LOCK_EX);
     for (int attempt = 0; attempt < kStartAttempts && m_display.empty(); ++attempt) {
