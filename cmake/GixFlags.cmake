@@ -30,12 +30,12 @@ endfunction()
 
 # GCC 12's optimiser also takes a byte vector that grows by insert after a
 # few fixed bytes for one of those few bytes only, and reports false
-# -Warray-bounds and -Wstringop-overflow warnings; the files that build
-# packets so are spared them with this compiler only.
+# -Warray-bounds, -Wstringop-overflow and -Wstringop-overread warnings; the
+# files that build packets so are spared them with this compiler only.
 function(gix_no_false_bounds_warning)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
      AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-Wno-array-bounds;-Wno-stringop-overflow")
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-Wno-array-bounds;-Wno-stringop-overflow;-Wno-stringop-overread")
   endif()
 endfunction()
 

@@ -80,7 +80,7 @@ wait 20
 shot attributes.bmp
 click 375 543
 wait 10
-click 749 470
+click 287 360
 wait 10
 click 140 579
 wait 2

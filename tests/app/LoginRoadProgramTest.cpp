@@ -41,7 +41,7 @@ wait 60
 
 // After the login: the creation road, then a walk in the harbour.
 const std::string kRoad = kLogin + gamerun::kCreationRoad + R"(shot world.bmp
-click 749 470
+click 287 360
 wait 10
 click 280 300
 waitlog Skipper+1001 30000 ===Recieve(Move)
@@ -89,7 +89,7 @@ quit
 // closes it, and the trigger of the sailor's expression; the sailor's booth
 // frame shows all along; then the mouse on the sailor shows his name line
 // with his title and motto, and his guild line.
-const std::string kServerTexts = kInHarbour + R"(click 749 470
+const std::string kServerTexts = kInHarbour + R"(click 287 360
 wait 10
 shot heads.bmp
 click 140 579
