@@ -28,6 +28,17 @@ function(gix_no_false_restrict_warning)
   endif()
 endfunction()
 
+# GCC 12's optimiser also takes a byte vector that grows by insert after a
+# few fixed bytes for one of those few bytes only, and reports false
+# -Warray-bounds, -Wstringop-overflow and -Wstringop-overread warnings; the
+# files that build packets so are spared them with this compiler only.
+function(gix_no_false_bounds_warning)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-Wno-array-bounds;-Wno-stringop-overflow;-Wno-stringop-overread")
+  endif()
+endfunction()
+
 # The sanitizer builds are test builds: optimised lightly, with line tables
 # only, which keeps every report's files and lines and roughly halves the
 # time to compile.

@@ -26,14 +26,14 @@ constexpr uint16_t kEndPlay = 434;
 constexpr uint32_t kCountdownMs = 15000;
 
 // After the login road, at 800 x 600: "Bye" of the newcomer's talk window
-// (548, 478) closes it; the gate's countdown and its cancellation come in
+// (287, 360) closes it; the gate's countdown and its cancellation come in
 // behind the shots before them; the system menu (310, 160) has its
 // buttons 30 pixels apart from y 190 ("Change character" at 202, "Log in
 // again" at 232, "Quit the game" at 352); each question (275, 240) has "Yes"
 // at (360, 324) and "No" at (440, 324). The steps after the last "Yes" are
 // never reached.
 const char kTour[] = R"(shot world.bmp
-click 548 478
+click 287 360
 waitlog FromGateServer 60000 ]937
 wait 5
 shot countdown.bmp

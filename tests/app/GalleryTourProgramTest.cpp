@@ -41,6 +41,8 @@ const Picture kPictures[] = {
     {"channels.bmp", "World: the chat channel menu"},
     {"system.bmp", "World: frmSystem, the system menu"},
     {"video.bmp", "World: frmVideo"},
+    {"barber.bmp", "World: frmHead, the barber"},
+    {"challenge.bmp", "World: frmTeamPK, the team fight challenge"},
     {"bigmap.bmp", "World: frmBigmap, the big map"},
     {"invites.bmp", "World: the team invitation popups"},
     {"team.bmp", "World: frmTeamMenber1 and 2, the team frames"},
@@ -49,10 +51,12 @@ const Picture kPictures[] = {
 // From the first form to the world by the creation road, then the windows.
 // At 800 x 600: the account form's "Keys", which closes the soft keyboard;
 // in the world the start menu's "State" (twice), "Bye" of the newcomer's
-// talk window, the say line, the channel button, Esc and the system menu's
-// "Video" (Esc closes both again); the minimap's "Map", then the team's
-// invitations accepted. The gate answers the requests; it sends
-// nothing unasked.
+// talk window, the say line, the channel button (twice), Esc and the system
+// menu's "Video" (Esc closes it); the gate's chat triggers
+// "barber" and "challenge" with the barber's "Cancel" and the challenge's
+// "Refuse"; the minimap's "Map" and the two invitation popups' "Accept".
+// The gate answers the requests and the chat triggers; it sends nothing
+// unasked.
 const std::string kTour = std::string(R"(wait 20
 shot region.bmp
 click 200 152
@@ -76,7 +80,7 @@ wait 20
 shot attributes.bmp
 click 375 543
 wait 10
-click 548 474
+click 287 360
 wait 10
 click 140 579
 wait 2
@@ -87,7 +91,7 @@ shot chat.bmp
 click 28 580
 wait 10
 shot channels.bmp
-key Escape
+click 28 580
 wait 10
 key Escape
 wait 10
@@ -97,7 +101,21 @@ wait 10
 shot video.bmp
 key Escape
 wait 10
-key Escape
+click 140 579
+type barber
+key Return
+waitlog FromGateServer 60000 ]539
+wait 10
+shot barber.bmp
+click 455 398
+wait 10
+click 140 579
+type challenge
+key Return
+waitlog FromGateServer 60000 ]543
+wait 10
+shot challenge.bmp
+click 450 346
 wait 10
 click 669 186
 waitlog FromGateServer 60000 ]538
@@ -131,7 +149,9 @@ protected:
 TEST_F(GalleryTourProgram, EachSceneAndGameWindowLeavesAPictureInTheBuildsGallery)
 {
     RunTour();
-    if (IsSkipped() || HasFatalFailure())
+    // A tour cut short still leaves the pictures it took, for a person to
+    // see where it stopped.
+    if (IsSkipped())
         return;
 
     const fs::path gallery(GIX_GALLERY_DIR);

@@ -41,7 +41,7 @@ wait 60
 
 // After the login: the creation road, then a walk in the harbour.
 const std::string kRoad = kLogin + gamerun::kCreationRoad + R"(shot world.bmp
-click 548 474
+click 287 360
 wait 10
 click 280 300
 waitlog Skipper+1001 30000 ===Recieve(Move)
@@ -50,12 +50,12 @@ shot walked.bmp
 quit
 )";
 
-// In the world with the sample account's character: "Bye" on the welcome
-// page, then the say line: a world line at once (refused: the world channel
+// In the world with the sample account's character: a click on the welcome
+// page's text, which stays open, then the say line: a world line at once (refused: the world channel
 // waits a minute after entry), the local text that makes the gate send a
 // line of every channel, and the chat filter's "Local" switched off. Then
 // Esc closes the filter, opens the system menu and closes it again.
-const std::string kChat = kInHarbour + R"(click 548 397
+const std::string kChat = kInHarbour + R"(click 200 300
 wait 10
 click 140 579
 wait 2
@@ -84,12 +84,12 @@ shot closed.bmp
 quit
 )";
 
-// In the world with the sample account's character: "Bye" on the welcome
-// page, then the say line: the trigger of the gate's message box, whose "OK"
+// In the world with the sample account's character: a click on the welcome
+// page's text, which stays open, then the say line: the trigger of the gate's message box, whose "OK"
 // closes it, and the trigger of the sailor's expression; the sailor's booth
 // frame shows all along; then the mouse on the sailor shows his name line
 // with his title and motto, and his guild line.
-const std::string kServerTexts = kInHarbour + R"(click 548 474
+const std::string kServerTexts = kInHarbour + R"(click 287 360
 wait 10
 shot heads.bmp
 click 140 579

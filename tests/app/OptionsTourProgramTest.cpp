@@ -36,13 +36,13 @@ wait 5
 click 375 543
 wait 20
 shot state.bmp
-click 156 294
+click 564 336
 waitlog FromGateServer 60000 ]509
 wait 5
 shot raised.bmp
 click 375 543
 wait 10
-click 548 478
+click 287 360
 wait 10
 shot closed.bmp
 key Escape
@@ -92,11 +92,11 @@ TEST_F(OptionsTourProgram, ThePlusButtonReachesTheGateAndTheVideoWindowOpensInAR
     const testsupport::BmpImage video("video.bmp");
     ASSERT_TRUE(world.IsLoaded() && state.IsLoaded() && raised.IsLoaded() && closed.IsLoaded() && menu.IsLoaded() &&
                 video.IsLoaded());
-    EXPECT_GT(PixelsApart(world, state, 20, 90, 280, 510), 5000) << "the attribute window opened";
-    // The Str value (at 90..140, 286..302) and the free points (110..150,
-    // 258..274) follow the gate's answer.
-    EXPECT_GT(PixelsApart(state, raised, 90, 286, 140, 302), 10) << "Str went up";
-    EXPECT_GT(PixelsApart(state, raised, 110, 258, 150, 274), 10) << "a point was spent";
+    EXPECT_GT(PixelsApart(world, state, 466, 198, 796, 490), 5000) << "the attribute window opened";
+    // The Str value (at 512..552, 328..344) and the free points (526..576,
+    // 298..314) follow the gate's answer.
+    EXPECT_GT(PixelsApart(state, raised, 512, 328, 552, 344), 10) << "Str went up";
+    EXPECT_GT(PixelsApart(state, raised, 526, 298, 576, 314), 10) << "a point was spent";
     // The system menu stands at 310..490, 160..410, the video window at
     // 260..540, 150..400.
     EXPECT_GT(PixelsApart(closed, menu, 310, 160, 490, 410), 5000) << "Esc opened the system menu";

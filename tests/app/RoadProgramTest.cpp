@@ -77,7 +77,7 @@ click 204 550
 waitlog entermap 60000 harbor
 wait 60
 shot road-world.bmp
-click 548 474
+click 287 360
 wait 10
 click 280 300
 waitlog Skipper+1001 60000 ===Recieve(Move)

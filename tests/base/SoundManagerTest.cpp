@@ -269,8 +269,9 @@ TEST_F(SoundManagerTest, WithoutASoundCardTheStartPrintsNothingOnTheTerminal)
     mus_mgr_exit();
     ::setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
     EXPECT_EQ(terminal.find("ALSA"), std::string::npos) << terminal;
-    if (!started)
+    if (!started) {
         EXPECT_TRUE(LogHas("mus_err", "Couldn't open audio"));
+    }
     ASSERT_TRUE(mus_mgr_init(true)) << "the named driver starts again";
 }
 

@@ -159,10 +159,12 @@ TEST_F(AutoTestTest, ItemsAreCheckedForModelsIconsAndEffectRecords)
     // The test folder's items have no model the scene could show: each
     // ends with its creation report and gives no other.
     for (const std::string& line : AutoTestLog()) {
-        if (line.find("Charm") != std::string::npos)
+        if (line.find("Charm") != std::string::npos) {
             EXPECT_EQ(line, Report(95, 10, "Charm")) << "a model among the character models is found";
-        if (line.find("Plain") != std::string::npos)
+        }
+        if (line.find("Plain") != std::string::npos) {
             EXPECT_EQ(line, Report(95, 12, "Plain")) << "names of \"0\" are no files";
+        }
     }
     EXPECT_FALSE(Logged(Report(92, 11, "Broken", 150)));
     EXPECT_FALSE(Logged(Report(94, 11, "Broken", 1)));

@@ -109,8 +109,9 @@ TEST_F(ConsoleEffectTest, TheCheckLooksUpEachIdRangeInItsOwnTable)
         CheckSkillEffectFile(&skill, c.effectId);
         const std::string added = ReadLogText("skillinfoerror").substr(before.size());
         EXPECT_EQ(added.empty(), c.found) << added;
-        if (!c.found)
+        if (!c.found) {
             EXPECT_NE(added.find(std::to_string(c.effectId)), std::string::npos);
+        }
     }
     CheckSkillEffectFile(&skill, 0);
     CheckSkillEffectFile(nullptr, 998);

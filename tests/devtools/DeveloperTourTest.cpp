@@ -177,7 +177,7 @@ TEST_F(DeveloperTour, TabShowsTheMapEditorPanelAndAColourDragPaintsTiles)
 // automatic model test runs to its end. The welcome box is closed first.
 const char kSpawnTour[] = R"(# monster spawn scripts and the model test
 wait 40
-click 583 115
+click 319 103
 wait 2
 key Backquote
 wait 2

@@ -349,6 +349,7 @@ TEST_F(LoginSceneFixture, TheBackgroundFillsTheScreenUnderTheRegionForm)
     }
     ASSERT_GE(background, 0);
     EXPECT_GT(area, background) << "the region form draws over the background";
-    if (const char* shot = std::getenv("GIX_LOGIN_SHOT"))
+    if (const char* shot = std::getenv("GIX_LOGIN_SHOT")) {
         EXPECT_TRUE(Vexlor::g_Render.CaptureScreen(shot));
+    }
 }

@@ -159,8 +159,9 @@ TEST(HudInit, AMissingControlIsLoggedSkippedOrFatalAsTheHudNeedsIt)
         const std::string name = std::string(c.from).substr(1, std::string(c.from).find('"', 1) - 1);
         const std::string missing = FormatMessageText(Text(473), "frmDetail", name.c_str());
         EXPECT_EQ(ReadLog("gui").find(missing) != std::string::npos, c.logged) << ReadLog("gui");
-        if (!c.logged)
+        if (!c.logged) {
             EXPECT_EQ(ReadLog("gui").find(name), std::string::npos);
+        }
         run.TearDown();
     }
 }

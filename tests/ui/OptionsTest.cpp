@@ -382,8 +382,9 @@ TEST_F(OptionWindowsTest, APressOnTheBarSetsTheVolumeAtOnceAndCancelReturns)
     EXPECT_TRUE(Mgr().GetAudioForm()->GetIsShow());
     PressBar(music, 0.5f);
     EXPECT_EQ(music->GetPosition(), 5.0f);
-    if (CGameApp::IsSoundValid())
+    if (CGameApp::IsSoundValid()) {
         EXPECT_EQ(CGameApp::GetMaxMusicLevel(), 64) << "volume 0.5";
+    }
     PressBar(effects, 0.5f);
     EXPECT_EQ(CGameApp::GetSoundVolume(), 64.0f);
     Click(Mgr().GetAudioForm(), "btnNo");

@@ -70,8 +70,8 @@ constexpr uint32_t kCid = 8;
 gixgate::GateOptions SessionTriggers()
 {
     gixgate::GateOptions options;
-    options.chatTriggers["psst"] = {{5407, "", "Are you there?"}};
-    options.chatTriggers["farewell"] = {{5409, "", ""}};
+    options.chatTriggers["psst"] = {{5407, "", "Are you there?", 0, {}}};
+    options.chatTriggers["farewell"] = {{5409, "", "", 0, {}}};
     return options;
 }
 
@@ -547,8 +547,9 @@ TEST_F(ChatSessionTest, EveryWindowTransitionGoesThroughItsButton)
         session->SetUnread(true);
         Click(row.form, row.button);
         EXPECT_EQ(session->GetState(), row.to);
-        if (row.to != CChatSession::kMinimised)
+        if (row.to != CChatSession::kMinimised) {
             EXPECT_FALSE(session->GetUnread());
+        }
         for (GUI::CForm* form : {session->GetRemindForm(), session->GetChatForm(), session->GetMinForm()})
             EXPECT_EQ(form->GetIsShow(), form == session->GetCurForm()) << form->GetName();
     }
