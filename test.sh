@@ -98,4 +98,36 @@ if [ -x scripts/fuzz.sh ]; then
   bash scripts/fuzz.sh
   stage "fuzzing"
 fi
+
+# Every benchmark runs once, briefly, so none stops building or running
+# unnoticed; the figures mean nothing here (see bench/README.md). Each runs
+# from a scratch folder of its own, and the source tree must be as it was.
+run_bench() {
+  local binary=$1 scratch log
+  scratch=$(mktemp -d)
+  log="$root/build/asan/bench-$(basename "$binary").log"
+  if ! (cd "$scratch" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        timeout 600 "$binary" --benchmark_min_time=0.01) >"$log" 2>&1 ||
+     grep -a -q -E 'ERROR OCCURRED|runtime error' "$log"; then
+    grep -a -E 'ERROR OCCURRED|runtime error|ERROR: AddressSanitizer' "$log" >&2 || true
+    echo "test.sh: benchmark $binary failed (output in $log)" >&2
+    rm -rf "$scratch"
+    return 1
+  fi
+  rm -rf "$scratch"
+  echo "benchmark: $(basename "$binary") ran"
+}
+export -f run_bench
+tree_before=$(git status --porcelain 2>/dev/null || true)
+find "$root/build/asan/bench" -type f -executable -name '*_bench' | sort |
+  xargs -P "$jobs" -I{} bash -c 'run_bench {}' ||
+  { echo "test.sh: a benchmark failed" >&2; exit 1; }
+if [ "$(git status --porcelain 2>/dev/null || true)" != "$tree_before" ]; then
+  git status --porcelain >&2
+  echo "test.sh: the benchmarks left files in the source tree" >&2
+  exit 1
+fi
+stage "benchmarks"
+
 echo "test.sh: all tests passed"

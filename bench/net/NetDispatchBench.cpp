@@ -5,7 +5,9 @@
 // returns at once) and with the logs off; against it a plain loop that reads
 // the same fields from the same bytes. Goal: the time per packet through the
 // queue is at most 4x the plain loop's. The queue is also measured with the
-// logs on, as the protocol logs then cost.
+// logs on, as the protocol logs then cost; that run counts the log lines a
+// packet writes (`lines_per_packet`), so that its time per packet can be
+// set against as many lines alone (base_bench's BM_LG).
 #include "FuzzPacket.h"
 
 #include "base/LG.h"
@@ -14,8 +16,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -92,6 +96,19 @@ const std::vector<Bytes>& Packets()
     return packets;
 }
 
+// The lines of every log file in the folder.
+size_t CountLines(const std::filesystem::path& folder)
+{
+    size_t lines = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        lines += size_t(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+    }
+    return lines;
+}
+
 void RunThroughQueue(benchmark::State& state, bool logs)
 {
     const std::filesystem::path logDir =
@@ -116,6 +133,8 @@ void RunThroughQueue(benchmark::State& state, bool logs)
     state.SetItemsProcessed(state.iterations() * kPackets);
     LG_Enable(false);
     LG_CloseAll();
+    state.counters["lines_per_packet"] =
+        double(CountLines(logDir)) / double(state.iterations() * kPackets);
     std::filesystem::remove_all(logDir);
 }
 
