@@ -258,9 +258,9 @@ wheel 110 330 -120
 wheel 110 330 -120
 wait 2
 shot scrolled.bmp
-click 38 361
+click 40 410
 wait 2
-click 96 385
+click 96 434
 wait 2
 drag 300 450 550 450
 wait 3
@@ -269,14 +269,15 @@ wait 2
 wheel 110 330 -120
 wheel 110 330 -120
 wheel 110 330 -120
+wheel 110 330 -120
 wait 2
-click 38 402
+click 40 456
 wait 2
 wheel 110 330 -120
 wheel 110 330 -120
 wheel 110 330 -120
 wait 2
-click 64 398
+click 64 446
 wait 2
 move 300 300
 wait 3
