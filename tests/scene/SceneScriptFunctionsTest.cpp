@@ -1,6 +1,7 @@
 #include "SceneTestDir.h"
 
 #include "app/CGameApp.h"
+#include "gui/core/CFormMgr.h"
 #include "scene/CGameScene.h"
 #include "scene/SceneScriptFunctions.h"
 #include "support/SavedValue.h"
@@ -8,11 +9,14 @@
 namespace {
 
 // An application object that scenes are built by and switched in; the
-// current scene is dropped before the handle table goes.
+// current scene is dropped before the handle table goes. A switch turns the
+// GUI on and to the scene's template, so the GUI is cleared as the
+// application's end clears it, back on the default list.
 class SceneScriptFunctionsTest : public SceneTestDir {
 protected:
     void TearDown() override
     {
+        GUI::CFormMgr::I().Clear();
         CGameApp::SetCurScene(nullptr);
         SceneTestDir::TearDown();
     }
