@@ -1,6 +1,7 @@
 #include "engine/VLInput.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace Vexlor {
 
@@ -35,9 +36,10 @@ void VLInput::OnButton(int button, bool down, bool doubleClick, int x, int y)
         return;
     OnMove(x, y);
     if (!down) {
-        if (m_buttonHeld[button])
-            m_pending.buttonUp[button] = true;
-        m_buttonHeld[button] = false;
+        if (m_pending.buttonDown[button] || m_pending.doubleClick[button])
+            m_releaseNextFrame[button] = true;
+        else
+            _ReleaseButton(button);
         return;
     }
     if (doubleClick)
@@ -74,10 +76,20 @@ void VLInput::SetMouseXY(int x, int y)
     m_mouseY = y;
 }
 
+void VLInput::_ReleaseButton(int button)
+{
+    if (m_buttonHeld[button])
+        m_pending.buttonUp[button] = true;
+    m_buttonHeld[button] = false;
+}
+
 void VLInput::BeginFrame()
 {
     m_frame = m_pending;
     m_pending = Edges{};
+    for (int b = 0; b < kButtons; ++b)
+        if (std::exchange(m_releaseNextFrame[b], false))
+            _ReleaseButton(b);
 }
 
 bool VLInput::IsButtonHeld(int button) const
@@ -125,6 +137,7 @@ void VLInput::_Clear()
 {
     m_held = {};
     m_buttonHeld = {};
+    m_releaseNextFrame = {};
     m_pending = Edges{};
     m_frame = Edges{};
     m_haveLastMove = false;

@@ -3,6 +3,8 @@
 // gathered as they arrive; BeginFrame turns what arrived since the last frame
 // into this frame's edges (keys and buttons that went down or up, double
 // clicks, movement and wheel), which stay readable until the next frame.
+// A button released before the frame that sees its press is released in the
+// frame after, so that a quick click reads as a press and then a release.
 // While input is inactive nothing is gathered and nothing reads as held.
 #include <array>
 #include <cstdint>
@@ -60,10 +62,12 @@ private:
     };
 
     void _Clear();
+    void _ReleaseButton(int button);
 
     bool m_active = true;
     std::array<bool, 256> m_held{};
     std::array<bool, kButtons> m_buttonHeld{};
+    std::array<bool, kButtons> m_releaseNextFrame{};
     Edges m_pending;
     Edges m_frame;
     int m_mouseX = 0;

@@ -161,6 +161,27 @@ TEST_F(VLGameAppInput, MouseMovesAndClicksArriveAsMessagesNoticesAndKeyBits)
     EXPECT_EQ(MessagesOf(WM_RBUTTONDOWN).size(), 1u);
 }
 
+TEST_F(VLGameAppInput, QuickClickWithinOneFrameIsAPressAndThenARelease)
+{
+    PushButton(SDL_BUTTON_LEFT, true, 30, 40);
+    PushButton(SDL_BUTTON_LEFT, false, 30, 40);
+    Step();
+    EXPECT_EQ(m_app.lastMouseKeyBits & (VL_MOUSE_LDOWN | VL_MOUSE_LUP), uint32_t(VL_MOUSE_LDOWN));
+    EXPECT_EQ(MessagesOf(WM_LBUTTONDOWN).size(), 1u);
+    EXPECT_EQ(MessagesOf(WM_LBUTTONUP).size(), 1u);
+
+    m_app.notices.clear();
+    Step();
+    EXPECT_EQ(m_app.lastMouseKeyBits, uint32_t(VL_MOUSE_LUP));
+    EXPECT_EQ(m_app.notices, std::vector<std::string>{"up 0"});
+    EXPECT_FALSE(m_app.IsMouseButtonPress(0));
+
+    m_app.notices.clear();
+    Step();
+    EXPECT_EQ(m_app.lastMouseKeyBits, 0u);
+    EXPECT_TRUE(m_app.notices.empty());
+}
+
 TEST_F(VLGameAppInput, SecondQuickPressIsADoubleClickButASlowOneIsNot)
 {
     PushButton(SDL_BUTTON_LEFT, true, 50, 50);
