@@ -65,14 +65,21 @@ T* FindIn(CForm* form, const char* name)
     return form ? dynamic_cast<T*>(form->Find(name)) : nullptr;
 }
 
+// A control the HUD cannot work without; a missing one is logged.
+template <class T>
+T* FindNeeded(CForm* form, const char* formName, const char* name, int text = kTextNoControl)
+{
+    T* control = FindIn<T>(form, name);
+    if (!control)
+        CUIInterface::Error(Text(text), formName, name);
+    return control;
+}
+
 // A control of frmDetail; a missing one is logged with text 473.
 template <class T>
 T* FindDetail(CForm* form, const char* name)
 {
-    T* control = FindIn<T>(form, name);
-    if (!control)
-        CUIInterface::Error(Text(kTextNoDetailControl), kDetail, name);
-    return control;
+    return FindNeeded<T>(form, kDetail, name, kTextNoDetailControl);
 }
 
 void SetBar(CProgressBar* bar, float max, float value)
@@ -160,11 +167,11 @@ bool CStartMgr::_InitMainFun()
     if (!s_pMainFun)
         return false;
     s_pMainFun->evtEntrustMouseEvent = _MainFunEvent;
-    s_pBtnQQ = FindIn<CTextButton>(s_pMainFun, "btnQQ");
+    s_pBtnQQ = FindNeeded<CTextButton>(s_pMainFun, kMainFun, "btnQQ");
     if (!s_pBtnQQ)
         return false;
     s_pBtnQQ->GetImage()->LoadImage(kQQPicture, 32, 32, kQQFrame, 136, 201, 0.0f, 0.0f);
-    s_pBtnLevelUpHelp = FindIn<CTextButton>(s_pMainFun, "btnLevelUpHelp");
+    s_pBtnLevelUpHelp = FindNeeded<CTextButton>(s_pMainFun, kMainFun, "btnLevelUpHelp");
     if (!s_pBtnLevelUpHelp)
         return false;
     s_pBtnLevelUpHelp->SetFlashCycle(kLevelHelpFlashMs);
@@ -192,7 +199,7 @@ bool CStartMgr::_InitPanels()
     s_pLabShipExp = FindIn<CLabel>(s_pShipSail, "labExpship");
     s_pProSailor = FindIn<CProgressBar>(s_pShipSail, "proSailor");
     s_pProCanon = FindIn<CProgressBar>(s_pShipSail, "proCanon");
-    auto* btnShip = FindIn<CTextButton>(s_pShipSail, "btnShip");
+    auto* btnShip = FindNeeded<CTextButton>(s_pShipSail, kShipSail, "btnShip");
     if (!btnShip)
         return false;
     btnShip->evtMouseClick = _ShipButtonEvent;

@@ -132,17 +132,18 @@ protected:
 
 } // namespace
 
-TEST(HudInit, AMissingControlIsLoggedSkippedOrFatalAsTheHudNeedsIt)
+TEST(HudInit, AMissingControlIsLoggedAndSkippedOrFatalAsTheHudNeedsIt)
 {
     const struct {
         const char* from;
         const char* to;
         bool starts;
-        bool logged;
+        int text;
+        const char* form;
     } kCases[] = {
-        {"\"proMainEXP\"", "\"proMainEXPx\"", true, true},
-        {"\"proMainHP1\"", "\"proMainHP1x\"", false, true},
-        {"\"btnQQ\", \"Friend\"", "\"btnQQx\", \"Friend\"", false, false},
+        {"\"proMainEXP\"", "\"proMainEXPx\"", true, 473, "frmDetail"},
+        {"\"proMainHP1\"", "\"proMainHP1x\"", false, 473, "frmDetail"},
+        {"\"btnQQ\", \"Friend\"", "\"btnQQx\", \"Friend\"", false, 45, "frmMainFun"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.from);
@@ -157,11 +158,8 @@ TEST(HudInit, AMissingControlIsLoggedSkippedOrFatalAsTheHudNeedsIt)
         run.EditSample("scripts/lua/forms/main.tlu", c.from, c.to);
         EXPECT_EQ(run.Start(), c.starts);
         const std::string name = std::string(c.from).substr(1, std::string(c.from).find('"', 1) - 1);
-        const std::string missing = FormatMessageText(Text(473), "frmDetail", name.c_str());
-        EXPECT_EQ(ReadLog("gui").find(missing) != std::string::npos, c.logged) << ReadLog("gui");
-        if (!c.logged) {
-            EXPECT_EQ(ReadLog("gui").find(name), std::string::npos);
-        }
+        const std::string missing = FormatMessageText(Text(c.text), c.form, name.c_str());
+        EXPECT_NE(ReadLog("gui").find(missing), std::string::npos) << ReadLog("gui");
         run.TearDown();
     }
 }
