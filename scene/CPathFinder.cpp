@@ -215,7 +215,7 @@ bool CPathFinder::_Search(CGameScene* scene, CCharacter* cha, int a, int b, int 
         return _StraightList(exactStart, centre, _WalkFromCentre(centre, target));
 
     const int range = 2 * map->GetShowWidth();
-    const int steps = _SearchGrid(m_nWidth, range, centre.y * kWindow + centre.x, target.y * kWindow + target.x);
+    const int steps = _SearchGrid(range, centre.y * kWindow + centre.x, target.y * kWindow + target.x);
     if (steps == 0) {
         LG("debug", "Path Not Found!\n");
         _FillBlockWindow(map, cha, m_nStartCellX, m_nStartCellY);
@@ -371,11 +371,16 @@ CPathFinder::Cell CPathFinder::_WalkFromCentre(Cell centre, Cell target) const
     return reached;
 }
 
-int CPathFinder::_SearchGrid(int width, int range, int start, int target)
+int CPathFinder::_SearchGrid(int range, int start, int target)
 {
     if (m_bBusy)
         return 0;
-    const int offsets[8] = {-width, width, -1, 1, 1 - width, width + 1, width - 1, -(width + 1)};
+    constexpr int w = kWindow;
+    static_assert((w & (w - 1)) == 0, "the column is the low bits of the cell");
+    constexpr int offsets[8] = {-w, w, -1, 1, 1 - w, w + 1, w - 1, -(w + 1)};
+    // The column step of each neighbour: a step never wraps from one edge of
+    // the window onto the next row.
+    constexpr int columnSteps[8] = {0, 0, -1, 1, 1, 1, -1, -1};
     const int limit = std::min((range - 1) * (range - 1), kMaxNodes);
     int head = 0;
     int tail = 0;
@@ -383,14 +388,15 @@ int CPathFinder::_SearchGrid(int width, int range, int start, int target)
     m_Queue[static_cast<size_t>(tail++)] = Node{static_cast<int16_t>(start), -1, -1};
     while (pushed < limit && head < tail) {
         const int cell = m_Queue[static_cast<size_t>(head)].nCell;
-        const int column = cell % width;
+        const int column = cell & (w - 1);
+        // Unrolled, each neighbour's offset and column step become constants.
+#pragma GCC unroll 8
         for (int n = 0; n < 8; ++n) {
             const int next = cell + offsets[n];
             if (next < 0 || next >= kWindowCells)
                 return 0;
-            // A step never wraps from one edge of the window onto the next row.
-            const int nextColumn = next % width;
-            if (std::abs(nextColumn - column) > 1)
+            const int nextColumn = column + columnSteps[n];
+            if (nextColumn < 0 || nextColumn >= w)
                 continue;
             uint8_t& mark = m_btBlock[static_cast<size_t>(next)];
             if (mark != 0)
@@ -400,24 +406,26 @@ int CPathFinder::_SearchGrid(int width, int range, int start, int target)
                 Node{static_cast<int16_t>(next), static_cast<int8_t>(n), static_cast<int16_t>(head)};
             ++tail;
             ++pushed;
-            if (next == target) {
-                int steps = 0;
-                for (int e = tail - 1; m_Queue[static_cast<size_t>(e)].nParent >= 0;
-                     e = m_Queue[static_cast<size_t>(e)].nParent)
-                    ++steps;
-                int i = steps;
-                for (int e = tail - 1; m_Queue[static_cast<size_t>(e)].nParent >= 0;
-                     e = m_Queue[static_cast<size_t>(e)].nParent)
-                    m_btResult[static_cast<size_t>(--i)] =
-                        static_cast<uint8_t>(kNeighbourCodes[m_Queue[static_cast<size_t>(e)].chNeighbour]);
-                return steps;
-            }
+            if (next == target)
+                return _TracePath(tail - 1);
             if (pushed >= limit)
                 return 0;
         }
         ++head;
     }
     return 0;
+}
+
+int CPathFinder::_TracePath(int entry)
+{
+    int steps = 0;
+    for (int e = entry; m_Queue[static_cast<size_t>(e)].nParent >= 0; e = m_Queue[static_cast<size_t>(e)].nParent)
+        ++steps;
+    int i = steps;
+    for (int e = entry; m_Queue[static_cast<size_t>(e)].nParent >= 0; e = m_Queue[static_cast<size_t>(e)].nParent)
+        m_btResult[static_cast<size_t>(--i)] =
+            static_cast<uint8_t>(kNeighbourCodes[m_Queue[static_cast<size_t>(e)].chNeighbour]);
+    return steps;
 }
 
 bool CPathFinder::_BuildList(int steps, const D3DXVECTOR3& exactStart, const D3DXVECTOR3& target)

@@ -102,7 +102,10 @@ private:
     Cell _WalkFromTarget(Cell centre, Cell target) const;
     Cell _WalkFromCentre(Cell centre, Cell target) const;
     // Steps found (0 for no path), their codes in m_btResult.
-    int _SearchGrid(int width, int range, int start, int target);
+    int _SearchGrid(int range, int start, int target);
+    // Puts the step codes from the start to the queue entry into m_btResult;
+    // their count.
+    int _TracePath(int entry);
     bool _BuildList(int steps, const D3DXVECTOR3& exactStart, const D3DXVECTOR3& target);
     bool _StraightList(const D3DXVECTOR3& exactStart, Cell centre, Cell reached);
     D3DXVECTOR3 _CellCentre(Cell local) const;
@@ -116,7 +119,6 @@ private:
     std::array<uint8_t, kMaxSteps> m_btDirB{};
     int m_nDirCount = 0;
     PointList m_Points;
-    int m_nWidth = kWindow;
     bool m_bBusy = true;
     std::array<uint8_t, kWindowCells> m_btBlock{};
     int m_nLength = 0;

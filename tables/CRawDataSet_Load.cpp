@@ -206,14 +206,15 @@ bool CRawDataSet::_LoadRawDataInfo_Bin(const char* pszPath)
     // Reading in slices that stay in the cache costs less than one buffer of
     // the whole file, which is written once by the read and again by the copy.
     const size_t slice = std::max<size_t>(kReadSliceBytes / m_nRecordSize, 1);
-    std::vector<char> buffer(std::min(slice, count) * m_nRecordSize);
+    // Left uncleared: only the images a read filled are taken from it.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(std::min(slice, count) * m_nRecordSize);
     m_PendingNames.reserve(m_PendingNames.size() + count);
     size_t done = 0;
     while (done < count) {
         const size_t wanted = std::min(slice, count - done);
-        const size_t got = std::fread(buffer.data(), m_nRecordSize, wanted, file.get());
+        const size_t got = std::fread(buffer.get(), m_nRecordSize, wanted, file.get());
         for (size_t i = 0; i < got; ++i)
-            _TakeImage(buffer.data() + i * m_nRecordSize);
+            _TakeImage(buffer.get() + i * m_nRecordSize);
         done += got;
         if (got < wanted) {
             LG("error", "%s: read %zu of %zu records; the rest is not loaded\n", pszPath, done, count);

@@ -16,31 +16,28 @@ bool IsTickReached(uint32_t tick, uint32_t due) { return static_cast<int32_t>(ti
 // The characters whose earlier results still wait in this pass. An open
 // hash of pointers whose entries count only when stamped with the pass, so
 // a lookup costs the same however long the queue is and a new pass clears
-// nothing.
+// nothing. A held-back character is only noted in a list at first, and the
+// list enters the hash when a due result asks: a pass in which every result
+// still waits hashes nothing.
 class CSynchroManage::BlockedSet {
 public:
     void NewPass()
     {
+        m_nNoted = 0;
         if (++m_dwPass == 0) {
             m_Stamps.fill(0);
             m_dwPass = 1;
         }
     }
-    // True when the character was already in the set.
-    bool Insert(const CCharacter* cha)
+    void Note(const CCharacter* cha)
     {
-        for (uint32_t i = _Hash(cha);; i = (i + 1) & kMask) {
-            if (m_Stamps[i] != m_dwPass) {
-                m_Stamps[i] = m_dwPass;
-                m_Keys[i] = cha;
-                return false;
-            }
-            if (m_Keys[i] == cha)
-                return true;
-        }
+        if (m_nNoted == m_Noted.size())
+            _EnterNoted();
+        m_Noted[m_nNoted++] = cha;
     }
-    bool Contains(const CCharacter* cha) const
+    bool Contains(const CCharacter* cha)
     {
+        _EnterNoted();
         for (uint32_t i = _Hash(cha); m_Stamps[i] == m_dwPass; i = (i + 1) & kMask)
             if (m_Keys[i] == cha)
                 return true;
@@ -58,9 +55,30 @@ private:
         return static_cast<uint32_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 40) & kMask;
     }
 
+    void _EnterNoted()
+    {
+        for (uint32_t k = 0; k < m_nNoted; ++k)
+            _Insert(m_Noted[k]);
+        m_nNoted = 0;
+    }
+    void _Insert(const CCharacter* cha)
+    {
+        for (uint32_t i = _Hash(cha);; i = (i + 1) & kMask) {
+            if (m_Stamps[i] != m_dwPass) {
+                m_Stamps[i] = m_dwPass;
+                m_Keys[i] = cha;
+                return;
+            }
+            if (m_Keys[i] == cha)
+                return;
+        }
+    }
+
     std::array<const CCharacter*, kSize> m_Keys{};
     std::array<uint32_t, kSize> m_Stamps{};
     uint32_t m_dwPass = 0;
+    std::array<const CCharacter*, kSlots> m_Noted{};
+    uint32_t m_nNoted = 0;
 };
 
 CSynchroManage::CSynchroManage() : m_pBlocked(std::make_unique<BlockedSet>()) {}
@@ -130,7 +148,7 @@ void CSynchroManage::FrameMove(uint32_t tick)
                 headSet = true;
             }
             if (cha)
-                m_pBlocked->Insert(cha);
+                m_pBlocked->Note(cha);
             continue;
         }
         if (cha && m_pBlocked->Contains(cha))

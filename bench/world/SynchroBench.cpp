@@ -1,7 +1,10 @@
 // One replay pass over 4096 waiting results of 200 characters, against a
 // plain loop that asks each of 4096 results for its character. Goal: within
 // 4x, since the pass's lookup of the characters held back must not grow
-// with the queue. Each benchmark checks that it went over every result.
+// with the queue. A second pass finds all but each character's first
+// result due and held back behind it, so 3896 results ask whether their
+// character is held back. Each benchmark checks that it went over every
+// result.
 #include "base/LG.h"
 #include "scene/CScript.h"
 #include "world/CCharacter.h"
@@ -51,16 +54,31 @@ struct WaitingQueue {
     std::vector<CStateSynchro*> results;
 };
 
-void ReplayPass(benchmark::State& state)
+// Runs the pass in the timed loop; every result must still wait afterwards.
+void RunPasses(benchmark::State& state)
 {
-    WaitingQueue queue;
     CSynchroManage& manage = GetSynchroManage();
     for (auto _ : state)
         manage.FrameMove(0);
     if (manage.GetCount() != kResults || manage.GetHead() != 0 || manage.GetTail() != kResults)
         state.SkipWithError("the pass did not keep every waiting result");
 }
+
+void ReplayPass(benchmark::State& state)
+{
+    WaitingQueue queue;
+    RunPasses(state);
+}
 BENCHMARK(ReplayPass);
+
+void ReplayPassHeldBack(benchmark::State& state)
+{
+    WaitingQueue queue;
+    for (size_t i = kCharacters; i < queue.results.size(); ++i)
+        queue.results[i]->SetReady();
+    RunPasses(state);
+}
+BENCHMARK(ReplayPassHeldBack);
 
 void PlainLoop(benchmark::State& state)
 {

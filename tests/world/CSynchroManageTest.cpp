@@ -107,6 +107,20 @@ TEST_F(SynchroManageTest, HeldResultHoldsBackLaterResultsOfItsCharacterOnly)
     EXPECT_EQ(TakeApplied(), (Applied{"hero 3", "hero 4"}));
 }
 
+// A character whose result waits after a due result of another character
+// asked about the held-back ones still holds back its own later results.
+TEST_F(SynchroManageTest, CharacterHeldAfterAnEarlierCheckHoldsBackItsLaterResults)
+{
+    Add(m_pHero.get(), "hero 1", true);
+    Add(m_pHero.get(), "hero 2");
+    Add(m_pFoe.get(), "foe 1", true);
+    Add(m_pFoe.get(), "foe 2");
+    Add(nullptr, "nobody");
+    m_Manage.FrameMove(kStart + 10);
+    EXPECT_EQ(TakeApplied(), Applied{"nobody"});
+    EXPECT_EQ(m_Manage.GetCount(), 4u);
+}
+
 TEST_F(SynchroManageTest, FullArrayCompactsAndAFullQueueRefusesWithoutLosingTheResult)
 {
     for (uint32_t i = 0; i < CSynchroManage::kSlots; ++i)
