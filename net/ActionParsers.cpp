@@ -188,10 +188,28 @@ void ParseMove(RPacket& packet, uint32_t worldId, const char* log)
     if (move.sState != 0)
         move.sStopState = ReadSigned(packet);
     ReadPoints(packet, move.SMove, worldId);
-    LogMove(log, move);
+    if (LG_IsOn())
+        LogMove(log, move);
     if (IsMainId(worldId))
         MarkServerPath(move);
     NetActorMove(worldId, move);
+}
+
+void LogSkillRep(const char* log, const stNetSkillRep& rep)
+{
+    LG(log, "===Recieve(Skill Represent):\tTick:[%u]\n", platform::GetTickCount());
+    LG(log, "Angle:\t%d\tFightID:%d\n", rep.sAngle, rep.byFightID);
+    LG(log, "SkillID:\t%u\tSkillSpeed:%d\n", static_cast<uint32_t>(rep.lSkillID), rep.lSkillSpeed);
+    LG(log, "TargetInfo(ID, PosX, PosY):\t%d\n", static_cast<int>(rep.lTargetID));
+    LG(log, "Effect:[ID, Value]\n");
+    LogAttrs(log, rep.SEffect);
+    if (!rep.SState.IsEmpty()) {
+        LG(log, "Skill State:[ID, LV]\n");
+        LogStates(log, rep.SState);
+    }
+    if (rep.sState != 0)
+        LG(log, "@@@End Skill\tState:0x%x\n", rep.sState);
+    LG(log, "\n");
 }
 
 void ParseSkillRep(RPacket& packet, uint32_t worldId, const char* log)
@@ -214,20 +232,8 @@ void ParseSkillRep(RPacket& packet, uint32_t worldId, const char* log)
     rep.sExecTime = ReadSigned(packet);
     ReadAttrList(packet, rep.SEffect);
     ReadStateList(packet, rep.SState);
-
-    LG(log, "===Recieve(Skill Represent):\tTick:[%u]\n", platform::GetTickCount());
-    LG(log, "Angle:\t%d\tFightID:%d\n", rep.sAngle, rep.byFightID);
-    LG(log, "SkillID:\t%u\tSkillSpeed:%d\n", static_cast<uint32_t>(rep.lSkillID), rep.lSkillSpeed);
-    LG(log, "TargetInfo(ID, PosX, PosY):\t%d\n", static_cast<int>(rep.lTargetID));
-    LG(log, "Effect:[ID, Value]\n");
-    LogAttrs(log, rep.SEffect);
-    if (!rep.SState.IsEmpty()) {
-        LG(log, "Skill State:[ID, LV]\n");
-        LogStates(log, rep.SState);
-    }
-    if (rep.sState != 0)
-        LG(log, "@@@End Skill\tState:0x%x\n", rep.sState);
-    LG(log, "\n");
+    if (LG_IsOn())
+        LogSkillRep(log, rep);
     NetActorSkillRep(worldId, rep);
 }
 
@@ -290,7 +296,8 @@ void ParseSkillEffect(RPacket& packet, uint32_t worldId, const char* log)
 {
     stNetSkillEffect effect;
     ReadSkillEffect(packet, effect);
-    LogSkillEffect(log, effect);
+    if (LG_IsOn())
+        LogSkillEffect(log, effect);
     NetActorSkillEff(worldId, effect);
 }
 

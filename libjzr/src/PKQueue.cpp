@@ -20,7 +20,8 @@ void PKQueueItem::OnFree()
         done.TryWait();
     kind = kPacket;
     packet.Attach(nullptr);
-    answer = WPacket();
+    if (answer.HasBuffer())
+        answer = WPacket();
     next = nullptr;
     datasock = nullptr;
 }
@@ -37,7 +38,9 @@ PKQueue::~PKQueue() { Close(); }
 
 WPacket PKQueue::ServeRequest(DataSocket* /*datasock*/, RPacket& /*packet*/) { return WPacket(); }
 
-// Under the lock; null when the queue is closed.
+// Null when the queue is closed. A Close that comes while the item is
+// pushed either sees it on the stack or is seen here, and the item is
+// dropped either way.
 PKQueueItem* PKQueue::_Append(DataSocket* datasock, RPacket& packet, uint8_t kind)
 {
     if (m_closed.load())
@@ -46,32 +49,57 @@ PKQueueItem* PKQueue::_Append(DataSocket* datasock, RPacket& packet, uint8_t kin
     item->kind = kind;
     item->datasock = datasock;
     item->packet = packet;
-    item->enqueueTick = platform::GetTickCount();
-    item->next = nullptr;
-    if (m_tail)
-        m_tail->next = item;
-    else
-        m_head = item;
-    m_tail = item;
-    ++m_count;
+    // The receiver reads the clock once per pass over the socket.
+    const uint32_t received = packet.GetRecvTick();
+    item->enqueueTick = received ? received : platform::GetTickCount();
+    item->next = m_incoming.load(std::memory_order_relaxed);
+    while (!m_incoming.compare_exchange_weak(item->next, item))
+        ;
+    if (m_closed.load()) {
+        MutexGuard hold(m_lock);
+        _DropIncoming();
+    }
     if (!m_polling)
         m_items.Release(1);
     return item;
 }
 
-void PKQueue::AddPacket(DataSocket* datasock, RPacket& packet)
+void PKQueue::_TakeIncoming()
 {
-    MutexGuard hold(m_lock);
-    _Append(datasock, packet, PKQueueItem::kPacket);
+    PKQueueItem* newest = m_incoming.exchange(nullptr);
+    if (!newest)
+        return;
+    PKQueueItem* oldest = newest;
+    PKQueueItem* ordered = nullptr;
+    int32_t count = 0;
+    while (PKQueueItem* item = newest) {
+        newest = item->next;
+        item->next = ordered;
+        ordered = item;
+        ++count;
+    }
+    if (m_tail)
+        m_tail->next = ordered;
+    else
+        m_head = ordered;
+    m_tail = oldest;
+    m_count += count;
 }
+
+void PKQueue::_DropIncoming()
+{
+    PKQueueItem* items = m_incoming.exchange(nullptr);
+    while (PKQueueItem* item = items) {
+        items = item->next;
+        _Drop(item);
+    }
+}
+
+void PKQueue::AddPacket(DataSocket* datasock, RPacket& packet) { _Append(datasock, packet, PKQueueItem::kPacket); }
 
 WPacket PKQueue::AddRequest(DataSocket* datasock, RPacket& packet, uint32_t timeoutMs)
 {
-    PKQueueItem* item;
-    {
-        MutexGuard hold(m_lock);
-        item = _Append(datasock, packet, PKQueueItem::kRequest);
-    }
+    PKQueueItem* item = _Append(datasock, packet, PKQueueItem::kRequest);
     if (!item)
         return WPacket();
     item->done.Wait(timeoutMs);
@@ -92,6 +120,7 @@ PKQueueItem* PKQueue::PopItem(uint32_t deadline)
     if (!m_polling && !_WaitForItem(deadline))
         return nullptr;
     MutexGuard hold(m_lock);
+    _TakeIncoming();
     PKQueueItem* item = m_head;
     if (m_closed.load() || !item)
         return nullptr;
@@ -129,6 +158,7 @@ PKQueueItem* PKQueue::_TakeAll(uint32_t deadline)
     if (!m_polling && !_WaitForItem(deadline))
         return nullptr;
     MutexGuard hold(m_lock);
+    _TakeIncoming();
     PKQueueItem* items = m_head;
     if (m_closed.load() || !items)
         return nullptr;
@@ -163,11 +193,11 @@ void PKQueue::_Handle(PKQueueItem* item)
         try {
             ProcessPacket(item->datasock, item->packet);
         } catch (...) {
-            item->Free();
+            item->FreeOwned();
             throw;
         }
     }
-    item->Free();
+    item->FreeOwned();
 }
 
 // The items a failing handler left untouched go back to the front of the
@@ -240,6 +270,7 @@ void PKQueue::Close()
 {
     MutexGuard hold(m_lock);
     m_closed.store(true);
+    _DropIncoming();
     while (PKQueueItem* item = m_head) {
         m_head = item->next;
         _Drop(item);
@@ -251,6 +282,7 @@ void PKQueue::Close()
 int32_t PKQueue::GetCount()
 {
     MutexGuard hold(m_lock);
+    _TakeIncoming();
     return m_count;
 }
 
