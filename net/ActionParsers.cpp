@@ -183,10 +183,12 @@ void LogMove(const char* log, const stNetMoveResult& move)
 
 void ParseMove(RPacket& packet, uint32_t worldId, const char* log)
 {
-    stNetMoveResult move;
+    // One record serves every move of the thread: of its 32 points only the
+    // first nCount are read, so the rest is not cleared for each packet.
+    thread_local stNetMoveResult move;
     move.sState = ReadSigned(packet);
-    if (move.sState != 0)
-        move.sStopState = ReadSigned(packet);
+    move.sStopState = move.sState != 0 ? ReadSigned(packet) : 0;
+    move.SMove.nPing = 0;
     ReadPoints(packet, move.SMove, worldId);
     if (LG_IsOn())
         LogMove(log, move);

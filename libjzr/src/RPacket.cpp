@@ -70,8 +70,6 @@ void RPacket::_Place()
     m_payloadHeld = whole ? held - m_headSize - 2 : 0;
 }
 
-bool RPacket::_HasHeader() const { return _HeldLength() >= m_headSize + 2; }
-
 uint32_t RPacket::GetBodyLength() const
 {
     const uint32_t length = _HeldLength();
@@ -105,15 +103,6 @@ void RPacket::SetRpcId(uint32_t value)
 {
     if (HasBuffer() && m_app->GetRpc() && _HeldLength() >= m_headSize)
         WriteBigEndian(reinterpret_cast<uint8_t*>(GetCmdAddr() - 4), value, 4);
-}
-
-uint16_t RPacket::ReadCmd()
-{
-    if (!_HasHeader()) {
-        m_bad = true;
-        return 0;
-    }
-    return static_cast<uint16_t>(LoadBigEndian<2>(GetCmdAddr()));
 }
 
 uint32_t RPacket::RemainLength() const

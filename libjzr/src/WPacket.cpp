@@ -87,14 +87,6 @@ void WPacket::_PutBytes(const void* data, uint32_t count)
     m_payloadLength += static_cast<int32_t>(count);
 }
 
-bool WPacket::WriteCmd(uint16_t cmd)
-{
-    if (!HasBuffer() || m_start + m_headSize + 2 > GetCapacity())
-        return false;
-    StoreBigEndian<2>(GetCmdAddr(), cmd);
-    return true;
-}
-
 bool WPacket::WriteSequence(const void* data, uint16_t count)
 {
     // The whole sequence must fit before its count is written.

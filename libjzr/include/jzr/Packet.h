@@ -92,7 +92,13 @@ public:
     // Writers return false without a buffer, and refuse (with a line on the
     // transport log) a field that would make the packet longer than its
     // length field or the application's maximum packet length can carry.
-    bool WriteCmd(uint16_t cmd);
+    bool WriteCmd(uint16_t cmd)
+    {
+        if (!m_payload || uint64_t(m_start) + m_headSize + 2 > m_capacity)
+            return false;
+        StoreBigEndian<2>(m_payload - 2, cmd);
+        return true;
+    }
     bool WriteChar(uint8_t value) { return _WriteNumber<1>(value); }
     bool WriteShort(uint16_t value) { return _WriteNumber<2>(value); }
     bool WriteLong(uint32_t value) { return _WriteNumber<4>(value); }
@@ -199,7 +205,14 @@ public:
 
     // Every read past the end of the packet returns 0 (a null pointer, the
     // empty text), consumes nothing and marks the packet bad.
-    uint16_t ReadCmd();
+    uint16_t ReadCmd()
+    {
+        if (!m_payload) {
+            m_bad = true;
+            return 0;
+        }
+        return static_cast<uint16_t>(LoadBigEndian<2>(m_payload - 2));
+    }
     uint32_t RemainLength() const;
     uint8_t ReadChar() { return static_cast<uint8_t>(_ReadNumber<1>()); }
     uint16_t ReadShort() { return static_cast<uint16_t>(_ReadNumber<2>()); }
@@ -224,7 +237,6 @@ private:
             return 0;
         return std::min(m_length, m_capacity - m_start);
     }
-    bool _HasHeader() const;
     // Where the payload starts and how much of it the buffer holds; no
     // payload while header and command are not held whole.
     void _Place();
