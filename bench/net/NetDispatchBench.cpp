@@ -1,9 +1,9 @@
 // 100,000 received packets (moves of eight points, 508 kind 1, with
 // attribute updates, 509, and local says, 501, mixed in), cut as the
 // receiver cuts them (64 packets sharing one receive buffer and its receive
-// tick), through the packet
-// queue (PKQueue::AddPacket, PeekPacket), NetIF::DispatchPacket and the
-// parsers on the main thread, without a current scene (so every handler
+// tick), through the packet queue (PKQueue::AddPacket, PeekPacket),
+// NetIF::DispatchPacket and the parsers on the main thread, without a
+// current scene (so every handler
 // returns at once) and with the logs off; against it a plain loop that reads
 // the same fields from the same bytes. Goal: the time per packet through the
 // queue is at most 4x the plain loop's. The queue is also measured with the
