@@ -115,15 +115,20 @@ WPacket PKQueue::AddRequest(DataSocket* datasock, RPacket& packet, uint32_t time
     return answer;
 }
 
+// The item semaphore only lets the owning thread sleep: a producer counts
+// its item just after pushing it, so the list itself tells what is queued,
+// and an item taken before its count came leaves that count for a later
+// wait, which then finds nothing.
 PKQueueItem* PKQueue::PopItem(uint32_t deadline)
 {
-    if (!m_polling && !_WaitForItem(deadline))
-        return nullptr;
+    const bool counted = m_polling || _WaitForItem(deadline);
     MutexGuard hold(m_lock);
     _TakeIncoming();
     PKQueueItem* item = m_head;
     if (m_closed.load() || !item)
         return nullptr;
+    if (!counted)
+        m_items.TryWait();
     m_head = item->next;
     if (!m_head)
         m_tail = nullptr;
@@ -155,15 +160,14 @@ void PKQueue::PeekPacket(uint32_t milliseconds)
 // per batch rather than once per packet.
 PKQueueItem* PKQueue::_TakeAll(uint32_t deadline)
 {
-    if (!m_polling && !_WaitForItem(deadline))
-        return nullptr;
+    const bool counted = m_polling || _WaitForItem(deadline);
     MutexGuard hold(m_lock);
     _TakeIncoming();
     PKQueueItem* items = m_head;
     if (m_closed.load() || !items)
         return nullptr;
-    // The wait took the first item's count; the others' go with them.
-    for (int32_t i = 1; !m_polling && i < m_count; ++i)
+    // A wait that succeeded took one item's count; the others' go with them.
+    for (int32_t i = counted ? 1 : 0; !m_polling && i < m_count; ++i)
         m_items.TryWait();
     m_head = nullptr;
     m_tail = nullptr;
