@@ -25,7 +25,6 @@ std::atomic<bool> g_managerGone{false};
 // folder name is guarded because a channel may open while another thread
 // moves the folder.
 struct Settings {
-    std::atomic<bool> enabled{true};
     std::atomic<bool> msgBox{true};
     std::atomic<bool> eraseMode{false};
     std::mutex dirLock;
@@ -275,10 +274,14 @@ void CLog2Mgr::Log(const char* format, ...)
 
 // ---- facade ----
 
+std::atomic<bool> g_bLGEnabled{true};
+
 void LG(const char* name, const char* format, ...)
 {
+    if (!LG_IsOn() || !name)
+        return;
     CLog2Mgr* mgr = CLog2Mgr::Inst();
-    if (!mgr || !TheSettings().enabled || !name)
+    if (!mgr)
         return;
     CLog2* channel = mgr->Add(name, "log");
     if (!channel)
@@ -298,7 +301,7 @@ void LG(const char* name, const char* format, ...)
 void LG_Enable(bool enable)
 {
     if (CLog2Mgr::Inst())
-        TheSettings().enabled = enable;
+        g_bLGEnabled = enable;
 }
 
 void LG_EnableMsgBox(bool enable)

@@ -10,6 +10,7 @@
 // "error.log", whichever spelling comes first.
 #include "engine/LGInfo.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -18,6 +19,13 @@
 #include <string>
 
 void LG(const char* name, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// The switch of LG_Enable, read inline.
+extern std::atomic<bool> g_bLGEnabled;
+// Whether LG writes at all: a caller checks it before working out the
+// values of lines that are written only when logging is on.
+inline bool LG_IsOn() { return g_bLGEnabled.load(std::memory_order_relaxed); }
+
 void LG_Enable(bool enable);
 void LG_EnableMsgBox(bool enable);
 void LG_SetDir(const char* dir);

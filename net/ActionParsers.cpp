@@ -183,15 +183,35 @@ void LogMove(const char* log, const stNetMoveResult& move)
 
 void ParseMove(RPacket& packet, uint32_t worldId, const char* log)
 {
-    stNetMoveResult move;
+    // One record serves every move of the thread: of its 32 points only the
+    // first nCount are read, so the rest is not cleared for each packet.
+    thread_local stNetMoveResult move;
     move.sState = ReadSigned(packet);
-    if (move.sState != 0)
-        move.sStopState = ReadSigned(packet);
+    move.sStopState = move.sState != 0 ? ReadSigned(packet) : 0;
+    move.SMove.nPing = 0;
     ReadPoints(packet, move.SMove, worldId);
-    LogMove(log, move);
+    if (LG_IsOn())
+        LogMove(log, move);
     if (IsMainId(worldId))
         MarkServerPath(move);
     NetActorMove(worldId, move);
+}
+
+void LogSkillRep(const char* log, const stNetSkillRep& rep)
+{
+    LG(log, "===Recieve(Skill Represent):\tTick:[%u]\n", platform::GetTickCount());
+    LG(log, "Angle:\t%d\tFightID:%d\n", rep.sAngle, rep.byFightID);
+    LG(log, "SkillID:\t%u\tSkillSpeed:%d\n", static_cast<uint32_t>(rep.lSkillID), rep.lSkillSpeed);
+    LG(log, "TargetInfo(ID, PosX, PosY):\t%d\n", static_cast<int>(rep.lTargetID));
+    LG(log, "Effect:[ID, Value]\n");
+    LogAttrs(log, rep.SEffect);
+    if (!rep.SState.IsEmpty()) {
+        LG(log, "Skill State:[ID, LV]\n");
+        LogStates(log, rep.SState);
+    }
+    if (rep.sState != 0)
+        LG(log, "@@@End Skill\tState:0x%x\n", rep.sState);
+    LG(log, "\n");
 }
 
 void ParseSkillRep(RPacket& packet, uint32_t worldId, const char* log)
@@ -214,20 +234,8 @@ void ParseSkillRep(RPacket& packet, uint32_t worldId, const char* log)
     rep.sExecTime = ReadSigned(packet);
     ReadAttrList(packet, rep.SEffect);
     ReadStateList(packet, rep.SState);
-
-    LG(log, "===Recieve(Skill Represent):\tTick:[%u]\n", platform::GetTickCount());
-    LG(log, "Angle:\t%d\tFightID:%d\n", rep.sAngle, rep.byFightID);
-    LG(log, "SkillID:\t%u\tSkillSpeed:%d\n", static_cast<uint32_t>(rep.lSkillID), rep.lSkillSpeed);
-    LG(log, "TargetInfo(ID, PosX, PosY):\t%d\n", static_cast<int>(rep.lTargetID));
-    LG(log, "Effect:[ID, Value]\n");
-    LogAttrs(log, rep.SEffect);
-    if (!rep.SState.IsEmpty()) {
-        LG(log, "Skill State:[ID, LV]\n");
-        LogStates(log, rep.SState);
-    }
-    if (rep.sState != 0)
-        LG(log, "@@@End Skill\tState:0x%x\n", rep.sState);
-    LG(log, "\n");
+    if (LG_IsOn())
+        LogSkillRep(log, rep);
     NetActorSkillRep(worldId, rep);
 }
 
@@ -290,7 +298,8 @@ void ParseSkillEffect(RPacket& packet, uint32_t worldId, const char* log)
 {
     stNetSkillEffect effect;
     ReadSkillEffect(packet, effect);
-    LogSkillEffect(log, effect);
+    if (LG_IsOn())
+        LogSkillEffect(log, effect);
     NetActorSkillEff(worldId, effect);
 }
 
@@ -367,7 +376,8 @@ int SC_CharacterAction(RPacket& packet)
     const uint32_t worldId = packet.ReadLong();
     const uint32_t packetId = packet.ReadLong();
     const char* log = g_ChaLogTable.Get(worldId);
-    LG(log, "$$$PacketID:\t%u\n", packetId);
+    if (LG_IsOn())
+        LG(log, "$$$PacketID:\t%u\n", packetId);
     const uint8_t kind = packet.ReadChar();
     switch (kind) {
     case kResultMove: ParseMove(packet, worldId, log); break;

@@ -21,14 +21,20 @@ enum FriendKind : uint8_t { kWholeList = 1, kAdded = 2, kRemoved = 3, kOnline = 
 constexpr int kTeamLogText = 299;
 constexpr uint16_t kMaxSessionMembers = 100;
 
-// A sequence's bytes as a text, up to its first zero.
-std::string ReadSequenceText(RPacket& packet)
+// A sequence's bytes as a text, up to its first zero: read where they lie
+// when the sequence holds its zero (as the server sends it), else copied
+// into `spare` and terminated there.
+const char* ReadSequenceText(RPacket& packet, std::string& spare)
 {
     uint16_t count = 0;
     const char* bytes = packet.ReadSequence(count);
     if (!bytes)
-        return {};
-    return std::string(bytes, strnlen(bytes, count));
+        return "";
+    const size_t length = strnlen(bytes, count);
+    if (length < count)
+        return bytes;
+    spare.assign(bytes, length);
+    return spare.c_str();
 }
 
 // The text in a field of kTextBytes and its zero, cut before a two-byte
@@ -110,14 +116,15 @@ int ReadInvitation(RPacket& packet)
 int SC_Say(RPacket& packet)
 {
     const uint32_t worldId = packet.ReadLong();
-    const std::string text = ReadSequenceText(packet);
-    NetSay(worldId, text.c_str());
+    std::string spare;
+    NetSay(worldId, ReadSequenceText(packet, spare));
     return 1;
 }
 
 int SC_SystemText(RPacket& packet)
 {
-    NetSysInfo(ReadSequenceText(packet).c_str());
+    std::string spare;
+    NetSysInfo(ReadSequenceText(packet, spare));
     return 1;
 }
 

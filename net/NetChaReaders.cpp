@@ -172,6 +172,19 @@ void ReadChaEquipEnergy(RPacket& packet, stNetEquipEnergy& energy, const char* /
         value = ReadSigned(packet);
 }
 
+namespace {
+
+void LogChaAttr(const char* log, const stNetChaAttr& attr)
+{
+    LG(log, "Syn Character Attr: Count=%d\t, Type:%d\tTick:[%u]\n", attr.sNum, attr.chType, platform::GetTickCount());
+    LG(log, "%s", Text(kAttrHeaderText));
+    for (int i = 0; i < attr.sNum; ++i)
+        LG(log, "\t%d\t%d\n", attr.SEff[i].btAttr, attr.SEff[i].lValue);
+    LG(log, "\n");
+}
+
+} // namespace
+
 void ReadChaAttr(RPacket& packet, stNetChaAttr& attr, const char* log)
 {
     attr.chType = packet.ReadChar();
@@ -186,11 +199,8 @@ void ReadChaAttr(RPacket& packet, stNetChaAttr& attr, const char* log)
     if (count > stNetChaAttr::kMaxAttr)
         LG("protocol", "attribute list of %d pairs: the %d beyond %d are dropped\n", count,
            count - stNetChaAttr::kMaxAttr, stNetChaAttr::kMaxAttr);
-    LG(log, "Syn Character Attr: Count=%d\t, Type:%d\tTick:[%u]\n", attr.sNum, attr.chType, platform::GetTickCount());
-    LG(log, "%s", Text(kAttrHeaderText));
-    for (int i = 0; i < attr.sNum; ++i)
-        LG(log, "\t%d\t%d\n", attr.SEff[i].btAttr, attr.SEff[i].lValue);
-    LG(log, "\n");
+    if (LG_IsOn())
+        LogChaAttr(log, attr);
 }
 
 namespace {

@@ -227,13 +227,13 @@ void NetIF::_SendEmpty(uint16_t cmd)
 
 void NetIF::ProcessPacket(jzr::DataSocket* datasock, RPacket& packet)
 {
-    const unsigned cmd = RPacket(packet).ReadCmd();
+    // A parser reads on from the command; the command's bytes stay as they are.
     try {
         DispatchPacket(datasock, packet);
     } catch (const std::exception& e) {
-        LG("net_error", "packet %u: %s; the next packet goes on\n", cmd, e.what());
+        LG("net_error", "packet %u: %s; the next packet goes on\n", unsigned{packet.ReadCmd()}, e.what());
     } catch (...) {
-        LG("net_error", "packet %u: unknown exception; the next packet goes on\n", cmd);
+        LG("net_error", "packet %u: unknown exception; the next packet goes on\n", unsigned{packet.ReadCmd()});
     }
 }
 

@@ -2,7 +2,7 @@
 #include "net/NetIF.h"
 #include "net/NetParsers.h"
 
-#include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace {
@@ -12,9 +12,9 @@ struct ParserEntry {
     int (*parse)(RPacket& packet);
 };
 
-// Sorted by id. The keep-alive and ping commands never get here: the
-// transport's threads answer them. Sub-command words have no entry, so a
-// packet that starts with one is dropped like any unknown id.
+// The keep-alive and ping commands never get here: the transport's threads
+// answer them. Sub-command words have no entry, so a packet that starts with
+// one is dropped like any unknown id.
 constexpr ParserEntry kParsers[] = {
     {CMD_SC_SAY, SC_Say},
     {CMD_SC_MESSAGE, SC_Message},
@@ -134,8 +134,19 @@ constexpr ParserEntry kParsers[] = {
     {CMD_PC_CHAT_SESSION_LEAVE, PC_ChatSessionLeave},
 };
 
-static_assert(std::is_sorted(std::begin(kParsers), std::end(kParsers),
-                             [](const ParserEntry& a, const ParserEntry& b) { return a.cmd < b.cmd; }));
+static_assert(std::size(kParsers) < 0xFF);
+
+// The entry of every id: its place in kParsers plus one, 0 for none. An id
+// listed twice stops the build.
+constexpr auto kParserSlots = [] {
+    std::array<uint8_t, 0x10000> slots{};
+    for (size_t i = 0; i < std::size(kParsers); ++i) {
+        if (slots[kParsers[i].cmd] != 0)
+            throw "a command id has two parsers";
+        slots[kParsers[i].cmd] = static_cast<uint8_t>(i + 1);
+    }
+    return slots;
+}();
 
 } // namespace
 
@@ -143,10 +154,6 @@ int NetIF::DispatchPacket(jzr::DataSocket* /*datasock*/, RPacket& packet)
 {
     if (!packet.HasBuffer())
         return 0;
-    const uint16_t cmd = packet.ReadCmd();
-    const auto* entry = std::lower_bound(std::begin(kParsers), std::end(kParsers), cmd,
-                                         [](const ParserEntry& e, uint16_t id) { return e.cmd < id; });
-    if (entry == std::end(kParsers) || entry->cmd != cmd)
-        return 0;
-    return entry->parse(packet);
+    const uint8_t slot = kParserSlots[packet.ReadCmd()];
+    return slot ? kParsers[slot - 1].parse(packet) : 0;
 }

@@ -46,7 +46,9 @@ void BM_PacketWriteRead(benchmark::State& state)
             sum += r.ReadLong() + r.ReadShort() + r.ReadChar();
         for (int i = 0; i < 4; ++i)
             sum += r.ReadLong();
-        sum += static_cast<uint32_t>(std::strlen(r.ReadString()));
+        uint16_t length = 0;
+        r.ReadString(&length);
+        sum += length;
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations());

@@ -1,23 +1,27 @@
 // 100,000 received packets (moves of eight points, 508 kind 1, with
-// attribute updates, 509, and local says, 501, mixed in) through the packet
-// queue (PKQueue::AddPacket, PeekPacket), NetIF::DispatchPacket and the
-// parsers on the main thread, without a current scene (so every handler
+// attribute updates, 509, and local says, 501, mixed in), cut as the
+// receiver cuts them (64 packets sharing one receive buffer and its receive
+// tick), through the packet queue (PKQueue::AddPacket, PeekPacket),
+// NetIF::DispatchPacket and the parsers on the main thread, without a
+// current scene (so every handler
 // returns at once) and with the logs off; against it a plain loop that reads
 // the same fields from the same bytes. Goal: the time per packet through the
 // queue is at most 4x the plain loop's. The queue is also measured with the
 // logs on, as the protocol logs then cost; that run counts the log lines a
 // packet writes (`lines_per_packet`), so that its time per packet can be
 // set against as many lines alone (base_bench's BM_LG).
-#include "FuzzPacket.h"
-
 #include "base/LG.h"
+#include "jzr/Buffers.h"
+#include "jzr/RpcMgr.h"
 #include "net/NetCommands.h"
 #include "net/NetIF.h"
+#include "platform/Tick.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -96,6 +100,41 @@ const std::vector<Bytes>& Packets()
     return packets;
 }
 
+// The packets as the receiver hands them on: each batch shares one buffer,
+// each packet its length field, RPC value and bytes, and the batch's receive
+// tick.
+std::vector<RPacket> ReceivedPackets(NetIF& net)
+{
+    const std::vector<Bytes>& packets = Packets();
+    const uint32_t head = net.GetHeadSize();
+    std::vector<RPacket> received;
+    received.reserve(packets.size());
+    for (size_t first = 0; first < packets.size(); first += kBatch) {
+        const size_t end = std::min(packets.size(), first + kBatch);
+        size_t total = 0;
+        for (size_t i = first; i < end; ++i)
+            total += head + packets[i].size();
+        RPacket buffer(&net);
+        buffer.SetBuffer(jzr::PacketBufferHeap().Get(total));
+        auto* at = reinterpret_cast<uint8_t*>(buffer.GetPacketAddr());
+        const uint32_t tick = platform::GetTickCount();
+        uint32_t offset = 0;
+        for (size_t i = first; i < end; ++i) {
+            const uint32_t length = static_cast<uint32_t>(head + packets[i].size());
+            jzr::WriteBigEndian(at + offset, length, 2);
+            jzr::WriteBigEndian(at + offset + 2, jzr::kRpcPlain, 4);
+            std::memcpy(at + offset + head, packets[i].data(), packets[i].size());
+            RPacket packet(buffer);
+            packet.SetStartOffset(offset);
+            packet.ReadLength();
+            packet.SetRecvTick(tick);
+            received.push_back(packet);
+            offset += length;
+        }
+    }
+    return received;
+}
+
 // The lines of every log file in the folder.
 size_t CountLines(const std::filesystem::path& folder)
 {
@@ -117,11 +156,10 @@ void RunThroughQueue(benchmark::State& state, bool logs)
     LG_SetDir(logDir.string().c_str());
     LG_Enable(logs);
     NetIF net;
-    const std::vector<Bytes>& packets = Packets();
+    std::vector<RPacket> packets = ReceivedPackets(net);
     for (auto _ : state) {
         int queued = 0;
-        for (const Bytes& bytes : packets) {
-            RPacket packet = ExactPacket(net, bytes.data(), bytes.size());
+        for (RPacket& packet : packets) {
             net.AddPacket(nullptr, packet);
             if (++queued == kBatch) {
                 net.PeekPacket(0);

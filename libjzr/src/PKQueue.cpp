@@ -20,7 +20,8 @@ void PKQueueItem::OnFree()
         done.TryWait();
     kind = kPacket;
     packet.Attach(nullptr);
-    answer = WPacket();
+    if (answer.HasBuffer())
+        answer = WPacket();
     next = nullptr;
     datasock = nullptr;
 }
@@ -37,7 +38,9 @@ PKQueue::~PKQueue() { Close(); }
 
 WPacket PKQueue::ServeRequest(DataSocket* /*datasock*/, RPacket& /*packet*/) { return WPacket(); }
 
-// Under the lock; null when the queue is closed.
+// Null when the queue is closed. A Close that comes while the item is
+// pushed either sees it on the stack or is seen here, and the item is
+// dropped either way.
 PKQueueItem* PKQueue::_Append(DataSocket* datasock, RPacket& packet, uint8_t kind)
 {
     if (m_closed.load())
@@ -46,32 +49,57 @@ PKQueueItem* PKQueue::_Append(DataSocket* datasock, RPacket& packet, uint8_t kin
     item->kind = kind;
     item->datasock = datasock;
     item->packet = packet;
-    item->enqueueTick = platform::GetTickCount();
-    item->next = nullptr;
-    if (m_tail)
-        m_tail->next = item;
-    else
-        m_head = item;
-    m_tail = item;
-    ++m_count;
+    // The receiver reads the clock once per pass over the socket.
+    const uint32_t received = packet.GetRecvTick();
+    item->enqueueTick = received ? received : platform::GetTickCount();
+    item->next = m_incoming.load(std::memory_order_relaxed);
+    while (!m_incoming.compare_exchange_weak(item->next, item))
+        ;
+    if (m_closed.load()) {
+        MutexGuard hold(m_lock);
+        _DropIncoming();
+    }
     if (!m_polling)
         m_items.Release(1);
     return item;
 }
 
-void PKQueue::AddPacket(DataSocket* datasock, RPacket& packet)
+void PKQueue::_TakeIncoming()
 {
-    MutexGuard hold(m_lock);
-    _Append(datasock, packet, PKQueueItem::kPacket);
+    PKQueueItem* newest = m_incoming.exchange(nullptr);
+    if (!newest)
+        return;
+    PKQueueItem* oldest = newest;
+    PKQueueItem* ordered = nullptr;
+    int32_t count = 0;
+    while (PKQueueItem* item = newest) {
+        newest = item->next;
+        item->next = ordered;
+        ordered = item;
+        ++count;
+    }
+    if (m_tail)
+        m_tail->next = ordered;
+    else
+        m_head = ordered;
+    m_tail = oldest;
+    m_count += count;
 }
+
+void PKQueue::_DropIncoming()
+{
+    PKQueueItem* items = m_incoming.exchange(nullptr);
+    while (PKQueueItem* item = items) {
+        items = item->next;
+        _Drop(item);
+    }
+}
+
+void PKQueue::AddPacket(DataSocket* datasock, RPacket& packet) { _Append(datasock, packet, PKQueueItem::kPacket); }
 
 WPacket PKQueue::AddRequest(DataSocket* datasock, RPacket& packet, uint32_t timeoutMs)
 {
-    PKQueueItem* item;
-    {
-        MutexGuard hold(m_lock);
-        item = _Append(datasock, packet, PKQueueItem::kRequest);
-    }
+    PKQueueItem* item = _Append(datasock, packet, PKQueueItem::kRequest);
     if (!item)
         return WPacket();
     item->done.Wait(timeoutMs);
@@ -87,14 +115,20 @@ WPacket PKQueue::AddRequest(DataSocket* datasock, RPacket& packet, uint32_t time
     return answer;
 }
 
+// The item semaphore only lets the owning thread sleep: a producer counts
+// its item just after pushing it, so the list itself tells what is queued,
+// and an item taken before its count came leaves that count for a later
+// wait, which then finds nothing.
 PKQueueItem* PKQueue::PopItem(uint32_t deadline)
 {
-    if (!m_polling && !_WaitForItem(deadline))
-        return nullptr;
+    const bool counted = m_polling || _WaitForItem(deadline);
     MutexGuard hold(m_lock);
+    _TakeIncoming();
     PKQueueItem* item = m_head;
     if (m_closed.load() || !item)
         return nullptr;
+    if (!counted)
+        m_items.TryWait();
     m_head = item->next;
     if (!m_head)
         m_tail = nullptr;
@@ -126,14 +160,14 @@ void PKQueue::PeekPacket(uint32_t milliseconds)
 // per batch rather than once per packet.
 PKQueueItem* PKQueue::_TakeAll(uint32_t deadline)
 {
-    if (!m_polling && !_WaitForItem(deadline))
-        return nullptr;
+    const bool counted = m_polling || _WaitForItem(deadline);
     MutexGuard hold(m_lock);
+    _TakeIncoming();
     PKQueueItem* items = m_head;
     if (m_closed.load() || !items)
         return nullptr;
-    // The wait took the first item's count; the others' go with them.
-    for (int32_t i = 1; !m_polling && i < m_count; ++i)
+    // A wait that succeeded took one item's count; the others' go with them.
+    for (int32_t i = counted ? 1 : 0; !m_polling && i < m_count; ++i)
         m_items.TryWait();
     m_head = nullptr;
     m_tail = nullptr;
@@ -163,11 +197,11 @@ void PKQueue::_Handle(PKQueueItem* item)
         try {
             ProcessPacket(item->datasock, item->packet);
         } catch (...) {
-            item->Free();
+            item->FreeOwned();
             throw;
         }
     }
-    item->Free();
+    item->FreeOwned();
 }
 
 // The items a failing handler left untouched go back to the front of the
@@ -240,6 +274,7 @@ void PKQueue::Close()
 {
     MutexGuard hold(m_lock);
     m_closed.store(true);
+    _DropIncoming();
     while (PKQueueItem* item = m_head) {
         m_head = item->next;
         _Drop(item);
@@ -251,6 +286,7 @@ void PKQueue::Close()
 int32_t PKQueue::GetCount()
 {
     MutexGuard hold(m_lock);
+    _TakeIncoming();
     return m_count;
 }
 

@@ -61,6 +61,14 @@ void PreAllocStru::Free()
         heap->_FreeObject(this);
 }
 
+void PreAllocStru::FreeOwned()
+{
+    if (m_holder)
+        m_holder->_FreeOwnedObject(this);
+    else if (PreAllocPool* heap = m_heap.load(std::memory_order_relaxed))
+        heap->_FreeOwnedObject(this);
+}
+
 size_t PreAllocStru::Size() const
 {
     if (m_holder)

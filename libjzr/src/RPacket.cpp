@@ -18,7 +18,9 @@ RPacket::RPacket(const RPacket& other)
       m_read(other.m_read),
       m_length(other.m_length),
       m_recvTick(other.m_recvTick),
-      m_bad(other.m_bad)
+      m_bad(other.m_bad),
+      m_payload(other.m_payload),
+      m_payloadHeld(other.m_payloadHeld)
 {
 }
 
@@ -36,6 +38,8 @@ RPacket& RPacket::operator=(const RPacket& other)
     m_tail = 0;
     m_recvTick = other.m_recvTick;
     m_bad = other.m_bad;
+    m_payload = other.m_payload;
+    m_payloadHeld = other.m_payloadHeld;
     return *this;
 }
 
@@ -43,16 +47,28 @@ void RPacket::SetBuffer(rbuf* buffer)
 {
     if (!m_app)
         return;
-    Attach(buffer);
-    m_capacity = buffer ? static_cast<uint32_t>(buffer->Size()) : 0;
     m_start = 0;
     m_read = 0;
     m_length = 0;
     m_tail = 0;
     m_bad = false;
+    Attach(buffer);
 }
 
-bool RPacket::_HasHeader() const { return _HeldLength() >= m_headSize + 2; }
+void RPacket::Attach(rbuf* buffer)
+{
+    RefBuf::Attach(buffer);
+    m_capacity = buffer ? static_cast<uint32_t>(buffer->Size()) : 0;
+    _Place();
+}
+
+void RPacket::_Place()
+{
+    const uint32_t held = _HeldLength();
+    const bool whole = held >= uint64_t(m_headSize) + 2;
+    m_payload = whole ? GetCmdAddr() + 2 : nullptr;
+    m_payloadHeld = whole ? held - m_headSize - 2 : 0;
+}
 
 uint32_t RPacket::GetBodyLength() const
 {
@@ -73,6 +89,7 @@ void RPacket::ReadLength()
         return;
     }
     m_length = ReadBigEndian(reinterpret_cast<const uint8_t*>(GetPacketAddr() + offset), width);
+    _Place();
 }
 
 uint32_t RPacket::GetRpcId() const
@@ -88,15 +105,6 @@ void RPacket::SetRpcId(uint32_t value)
         WriteBigEndian(reinterpret_cast<uint8_t*>(GetCmdAddr() - 4), value, 4);
 }
 
-uint16_t RPacket::ReadCmd()
-{
-    if (!_HasHeader()) {
-        m_bad = true;
-        return 0;
-    }
-    return static_cast<uint16_t>(ReadBigEndian(reinterpret_cast<const uint8_t*>(GetCmdAddr()), 2));
-}
-
 uint32_t RPacket::RemainLength() const
 {
     const uint64_t used = uint64_t(m_headSize) + 2 + m_read;
@@ -107,17 +115,17 @@ uint32_t RPacket::RemainLength() const
 const char* RPacket::ReadSequence(uint16_t& count)
 {
     count = ReadShort();
-    return reinterpret_cast<const char*>(_Take(count));
+    return _Take(count);
 }
 
 const char* RPacket::ReadString(uint16_t* length)
 {
-    uint16_t count = 0;
-    const char* text = ReadSequence(count);
+    uint16_t count = ReadShort();
+    char* text = _Take(count);
     if (!text || count == 0)
         return "";
     // The bytes lie in this packet's own buffer, which the reader may write.
-    const_cast<char*>(text)[count - 1] = '\0';
+    text[count - 1] = '\0';
     if (length)
         *length = static_cast<uint16_t>(count - 1);
     return text;
@@ -157,6 +165,7 @@ bool RPacket::DiscardTail(uint32_t count)
     if (count > m_length || m_length - count < m_headSize)
         return false;
     m_length -= count;
+    _Place();
     return true;
 }
 

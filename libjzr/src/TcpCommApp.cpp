@@ -153,8 +153,6 @@ void TcpCommApp::SetPktSize(uint32_t offset, uint8_t width, uint32_t maxPacketLe
         JZR_THROW(excp, "包尺寸域得长度指定错误！");
 }
 
-uint32_t TcpCommApp::GetHeadSize() const { return m_lengthOffset + m_lengthWidth + (m_rpc ? 4 : 0); }
-
 WPacket TcpCommApp::GetWPacket()
 {
     WPacket packet(this);

@@ -11,8 +11,6 @@ namespace jzr {
 namespace {
 
 constexpr uint32_t kGrowthBlocks = 32;
-// A sequence's count field is two bytes wide.
-constexpr size_t kMaxSequenceCount = 0xFFFF;
 
 // The longest packet the application's length field and its maximum packet
 // length allow.
@@ -34,10 +32,24 @@ void WPacket::SetBuffer(rbuf* buffer)
 {
     if (!m_app)
         return;
+    m_payloadLength = 0;
     Attach(buffer);
+}
+
+void WPacket::Attach(rbuf* buffer)
+{
+    RefBuf::Attach(buffer);
     m_capacity = buffer ? static_cast<uint32_t>(buffer->Size()) : 0;
     m_start = 0;
-    m_payloadLength = 0;
+    _Place();
+}
+
+void WPacket::_Place()
+{
+    const uint64_t end = std::min<uint64_t>(m_limit, m_capacity - m_start);
+    const uint32_t head = m_headSize + 2;
+    m_payload = HasBuffer() ? GetCmdAddr() + 2 : nullptr;
+    m_room = HasBuffer() && end > head ? static_cast<uint32_t>(end - head) : 0;
 }
 
 bool WPacket::_CanWrite(uint32_t extra)
@@ -66,23 +78,13 @@ void WPacket::_Grow(uint32_t extra)
     rbuf* bigger = PacketBufferHeap().Get(blocks * block);
     std::memcpy(bigger->GetBytes(), GetPacketAddr(), std::min(GetPacketLength(), GetCapacity() - m_start));
     Attach(bigger);
-    m_capacity = static_cast<uint32_t>(bigger->Size());
-    m_start = 0;
 }
 
 void WPacket::_PutBytes(const void* data, uint32_t count)
 {
     if (count)
-        std::memcpy(GetCmdAddr() + 2 + m_payloadLength, data, count);
+        std::memcpy(m_payload + m_payloadLength, data, count);
     m_payloadLength += static_cast<int32_t>(count);
-}
-
-bool WPacket::WriteCmd(uint16_t cmd)
-{
-    if (!HasBuffer() || m_start + m_headSize + 2 > GetCapacity())
-        return false;
-    WriteBigEndian(reinterpret_cast<uint8_t*>(GetCmdAddr()), cmd, 2);
-    return true;
 }
 
 bool WPacket::WriteSequence(const void* data, uint16_t count)
@@ -94,17 +96,11 @@ bool WPacket::WriteSequence(const void* data, uint16_t count)
     return true;
 }
 
-bool WPacket::WriteString(const char* text)
+bool WPacket::_RefuseString(size_t count)
 {
-    if (!text)
-        text = "";
-    const size_t count = std::strlen(text) + 1;
-    if (count > kMaxSequenceCount) {
-        LogLine(g_commLog) << LogBegin << "WPacket::WriteString: 字符串长度" << count - 1 << "超出计数域所能表示的"
-                           << kMaxSequenceCount - 1 << ",字段被拒绝" << LogEnd;
-        return false;
-    }
-    return WriteSequence(text, static_cast<uint16_t>(count));
+    LogLine(g_commLog) << LogBegin << "WPacket::WriteString: 字符串长度" << count - 1 << "超出计数域所能表示的"
+                       << kMaxSequenceCount - 1 << ",字段被拒绝" << LogEnd;
+    return false;
 }
 
 void WPacket::WriteLength()

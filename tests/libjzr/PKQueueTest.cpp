@@ -10,6 +10,7 @@
 #include <sched.h>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 using jzrtest::Bytes;
 using jzrtest::GameApp;
@@ -101,6 +102,86 @@ TEST(PKQueue, PeekWithZeroBudgetHandlesEverythingQueued)
     queue.PeekPacket(0);
     EXPECT_EQ(queue.processed, 3);
     EXPECT_EQ(queue.lastCmd, 3);
+    EXPECT_EQ(queue.GetCount(), 0);
+}
+
+namespace {
+
+// Keeps the command of every packet it handles.
+class RecordingQueue : public jzr::PKQueue {
+public:
+    RecordingQueue() : PKQueue(true) {}
+    void ProcessPacket(jzr::DataSocket*, RPacket& packet) override { commands.push_back(packet.ReadCmd()); }
+    std::vector<uint16_t> commands;
+};
+
+constexpr int kProducers = 4;
+constexpr uint16_t kPacketsEach = 400;
+
+// Enough free items for every packet the producers queue, so that the
+// pool's free count is the same again once all are back.
+void PrefillItems() { jzr::PKQueueItemPool().Heap().Prefill(kProducers * kPacketsEach); }
+
+// kProducers threads; producer p queues the commands p * 0x1000 + 1, + 2,
+// ... in that order.
+struct Producers {
+    Producers(GameApp& app, jzr::PKQueue& queue)
+    {
+        for (int p = 0; p < kProducers; ++p)
+            threads.emplace_back([&app, &queue, p] {
+                for (uint16_t i = 1; i <= kPacketsEach; ++i) {
+                    RPacket packet = ReaderOf(app, Packet(static_cast<uint16_t>(p * 0x1000 + i)));
+                    queue.AddPacket(nullptr, packet);
+                }
+            });
+    }
+    void Join()
+    {
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    std::vector<std::thread> threads;
+};
+
+} // namespace
+
+TEST(PKQueue, PacketsOfSeveralProducersArriveWholeAndEachInItsOrder)
+{
+    GameApp app;
+    PrefillItems();
+    AllItemsReturn itemsReturn;
+    RecordingQueue queue;
+    Producers producers(app, queue);
+    const bool all = jzrtest::WaitFor([&] {
+        queue.PeekPacket(0);
+        return queue.commands.size() == size_t(kProducers) * kPacketsEach;
+    });
+    producers.Join();
+    ASSERT_TRUE(all) << queue.commands.size() << " packets handled";
+    uint16_t last[kProducers] = {};
+    for (uint16_t cmd : queue.commands) {
+        const int producer = cmd >> 12;
+        ASSERT_LT(producer, kProducers);
+        EXPECT_EQ(cmd & 0x0FFF, last[producer] + 1) << "producer " << producer;
+        last[producer] = cmd & 0x0FFF;
+    }
+}
+
+// A close that comes while producers queue drops what they queued, before
+// and after it, and every item goes back to its pool.
+TEST(PKQueue, CloseWhileProducersQueueLosesNoItem)
+{
+    GameApp app;
+    PrefillItems();
+    AllItemsReturn itemsReturn;
+    RecordingQueue queue;
+    Producers producers(app, queue);
+    queue.PeekPacket(0);
+    queue.Close();
+    producers.Join();
+    const size_t handled = queue.commands.size();
+    queue.PeekPacket(0);
+    EXPECT_EQ(queue.commands.size(), handled);
     EXPECT_EQ(queue.GetCount(), 0);
 }
 

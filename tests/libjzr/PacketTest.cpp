@@ -259,6 +259,40 @@ TEST(RPacket, CopySharesBytesButNotTheTailCount)
     EXPECT_EQ(copy.ReverseReadChar(), 0x20);
 }
 
+// Packets cut from one receive buffer as the receiver cuts them: each reads
+// its own fields and stops at its own end, and one that is shortened or
+// loses its buffer reads nothing beyond.
+TEST(RPacket, ReadsFollowTheStartLengthAndBufferHeldNow)
+{
+    GameApp app;
+    ExactReader r(app, {0x00, 0x0C, 0x80, 0, 0, 0, 0x00, 0x01, 0x11, 0x22, 0x33, 0x44, //
+                        0x00, 0x09, 0x80, 0, 0, 0, 0x00, 0x02, 0x55});
+    RPacket second(r.packet);
+    second.SetStartOffset(r.packet.GetPacketLength());
+    second.ReadLength();
+    EXPECT_EQ(second.ReadCmd(), 0x0002);
+    EXPECT_EQ(second.ReadChar(), 0x55);
+    EXPECT_EQ(second.ReadChar(), 0);
+    EXPECT_TRUE(second.IsBad());
+
+    RPacket first(r.packet);
+    EXPECT_EQ(first.ReadLong(), 0x11223344u);
+    EXPECT_EQ(first.ReadChar(), 0) << "the next packet's bytes are not this one's";
+
+    RPacket shortened(r.packet);
+    ASSERT_TRUE(shortened.DiscardTail(2));
+    EXPECT_EQ(shortened.ReadLong(), 0u);
+    EXPECT_EQ(shortened.ReadShort(), 0x1122);
+    shortened.SetPacketLength(8);
+    EXPECT_EQ(shortened.ReadChar(), 0);
+
+    RPacket released(r.packet);
+    released.Attach(nullptr);
+    EXPECT_EQ(released.ReadChar(), 0);
+    EXPECT_STREQ(released.ReadString(), "");
+    EXPECT_TRUE(released.IsBad());
+}
+
 TEST(RPacket, HeaderTooShortForACommandReadsNothing)
 {
     GameApp app;

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 using jzr::PreAllocHeap;
 using jzr::PreAllocHolder;
@@ -127,4 +131,54 @@ TEST(dstrbuf, HandedOutBufferReadsAsEmptyText)
     buffer = heap.Get(128);
     EXPECT_STREQ(buffer->GetBytes(), "");
     buffer->Free();
+}
+
+// The receiver takes buffers on its thread, the main thread frees them: the
+// caches of both threads pass objects back and forth through the shared
+// list, and none is lost or handed out twice.
+namespace {
+
+// Counts the objects its heaps have made.
+struct Made : Counted {
+    explicit Made(size_t size) : Counted(size) { ++made; }
+    static inline std::atomic<uint32_t> made{0};
+};
+
+} // namespace
+
+TEST(PreAllocHeap, ObjectsTakenOnOneThreadAndFreedOnAnotherAllComeBack)
+{
+    constexpr int kRounds = 20;
+    constexpr int kPerRound = 3 * jzr::kThreadCacheLimit + 5;
+    const uint32_t madeBefore = Made::made;
+    PreAllocHeap<Made> heap(1, 1);
+    heap.Prefill(kPerRound);
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<Made*> taken;
+        std::thread taker([&] {
+            for (int i = 0; i < kPerRound; ++i)
+                taken.push_back(heap.Get(1));
+        });
+        taker.join();
+        std::sort(taken.begin(), taken.end());
+        ASSERT_EQ(std::adjacent_find(taken.begin(), taken.end()), taken.end()) << "an object handed out twice";
+        for (Made* object : taken)
+            object->Free();
+    }
+    // Objects a thread's cache keeps are not another thread's to take, so
+    // the heap may have made more; every one of them is free again.
+    EXPECT_EQ(heap.CountFree(1), Made::made - madeBefore);
+}
+
+// The last holder of a buffer returns it without the guard against a second
+// Free; a buffer already back in its pool is not returned again.
+TEST(PreAllocHeap, AnOwnedFreeReturnsTheObjectOnce)
+{
+    PreAllocHeap<Counted> heap(1, 1);
+    Counted* object = heap.Get(1);
+    object->FreeOwned();
+    object->FreeOwned();
+    object->Free();
+    EXPECT_EQ(object->frees, 1);
+    EXPECT_EQ(heap.CountFree(1), 1u);
 }

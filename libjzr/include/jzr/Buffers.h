@@ -38,7 +38,7 @@ public:
     void OnFree() override { SetCount(1); }
 
 protected:
-    void OnLastRelease() override { PreAllocStru::Free(); }
+    void OnLastRelease() override { PreAllocStru::FreeOwned(); }
 };
 
 inline constexpr uint32_t kPacketBlockSize = 1024;

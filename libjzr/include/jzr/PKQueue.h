@@ -7,6 +7,10 @@
 //
 // A request (AddRequest) travels the same way, but its sender waits until
 // the owning thread has built the answer with ServeRequest.
+//
+// Producers push their items onto an incoming stack without a lock; the
+// owning thread moves the whole stack, in arrival order, to the queue's
+// list under the lock once per batch.
 #include "jzr/Packet.h"
 #include "jzr/PreAlloc.h"
 #include "jzr/Sync.h"
@@ -77,6 +81,10 @@ public:
 
 private:
     PKQueueItem* _Append(DataSocket* datasock, RPacket& packet, uint8_t kind);
+    // Under the lock: the incoming items join the list's tail in order.
+    void _TakeIncoming();
+    // Under the lock, once closed: every incoming item is dropped.
+    void _DropIncoming();
     PKQueueItem* _TakeAll(uint32_t deadline);
     bool _WaitForItem(uint32_t deadline);
     void _Handle(PKQueueItem* item);
@@ -92,6 +100,8 @@ private:
     Semaphore m_items;
     PKQueueItem* m_head = nullptr;
     PKQueueItem* m_tail = nullptr;
+    // Pushed by producers, newest first.
+    std::atomic<PKQueueItem*> m_incoming{nullptr};
 };
 
 PreAllocHolder<PKQueueItem>& PKQueueItemPool();

@@ -51,6 +51,8 @@ protected:
     friend ThreadCacheSlot* ThreadCacheFor(PreAllocPool* heap);
     friend struct ThreadCaches;
     virtual void _FreeObject(PreAllocStru* object) = 0;
+    // The caller holds the object alone: no second Free can race with it.
+    virtual void _FreeOwnedObject(PreAllocStru* object) { _FreeObject(object); }
     // Under ThreadCacheLock.
     virtual void _AddSlot(ThreadCacheSlot*) {}
     virtual void _ReturnSlot(ThreadCacheSlot*) {}
@@ -66,6 +68,9 @@ public:
 
     // Back to the holder it was taken through, else to its heap, else nothing.
     virtual void Free();
+    // As Free, for the object's only holder (its last reference just went),
+    // which needs no guard against a second Free on another thread.
+    void FreeOwned();
     // Capacity in bytes: the pool's block size for plain objects.
     virtual size_t Size() const;
     virtual void OnGet() {}
@@ -117,17 +122,13 @@ public:
         if (size >= m_refuseFrom.load(std::memory_order_relaxed))
             JZR_THROW(excpMem, kHeapMemoryText);
         const size_t k = _ClassOf(size);
-        T* object = k == 1 ? _TakeCached() : nullptr;
+        ThreadCacheSlot* slot = k == 1 ? ThreadCacheFor(this) : nullptr;
+        T* object = slot ? _TakeCached(slot) : nullptr;
         if (!object) {
             std::lock_guard<Mutex> hold(m_lock);
-            if (k <= m_classes.size() && m_classes[k - 1].count > 0) {
-                SizeClass& c = m_classes[k - 1];
-                object = static_cast<T*>(c.head);
-                c.head = _Stru(object)->m_next;
-                if (!c.head)
-                    c.tail = nullptr;
-                --c.count;
-            }
+            object = _Unlink(k);
+            if (object && slot)
+                _Refill(slot);
         }
         if (!object)
             object = _Allocate(k * m_blockSize);
@@ -147,18 +148,25 @@ public:
         PreAllocPool* expected = this;
         if (!_Stru(object)->m_heap.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel))
             return;
-        try {
-            object->OnFree();
-        } catch (...) {
-            PutBack(object, size);
-            throw;
-        }
-        PutBack(object, size);
+        _Recycle(object, size);
+    }
+
+    // As Free, for the object's only holder: no second Free can race with it.
+    void FreeOwned(T* object)
+    {
+        const size_t size = object->Size();
+        if (_Stru(object)->m_heap.load(std::memory_order_relaxed) != this)
+            return;
+        _Stru(object)->m_heap.store(nullptr, std::memory_order_relaxed);
+        _Recycle(object, size);
     }
 
     void PutBack(T* object, size_t size)
     {
-        if (_ClassOf(size) == 1 && m_liveBlockSize.load(std::memory_order_relaxed) != 0 && _PutCached(object))
+        ThreadCacheSlot* slot = _ClassOf(size) == 1 && m_liveBlockSize.load(std::memory_order_relaxed) != 0
+                                    ? ThreadCacheFor(this)
+                                    : nullptr;
+        if (slot && _PutCached(slot, object))
             return;
         std::unique_lock<Mutex> hold(m_lock);
         if (m_liveBlockSize.load() == 0) {
@@ -167,6 +175,8 @@ public:
             return;
         }
         _Link(object, size);
+        if (slot)
+            _Spill(slot);
     }
 
     // Fixed-size heap: `count` objects of one block.
@@ -239,10 +249,25 @@ private:
 
     void _FreeObject(PreAllocStru* object) override { Free(static_cast<T*>(object)); }
 
-    T* _TakeCached()
+    void _FreeOwnedObject(PreAllocStru* object) override { FreeOwned(static_cast<T*>(object)); }
+
+    // The object has left its holder: its free step, then its free list.
+    void _Recycle(T* object, size_t size)
     {
-        ThreadCacheSlot* slot = ThreadCacheFor(this);
-        if (!slot || !slot->head)
+        try {
+            object->OnFree();
+        } catch (...) {
+            PutBack(object, size);
+            throw;
+        }
+        PutBack(object, size);
+    }
+
+    // The cache's objects stay with their thread; only its count is read
+    // elsewhere.
+    T* _TakeCached(ThreadCacheSlot* slot)
+    {
+        if (!slot->head)
             return nullptr;
         T* object = static_cast<T*>(slot->head);
         slot->head = _Stru(object)->m_next;
@@ -250,16 +275,47 @@ private:
         return object;
     }
 
-    bool _PutCached(T* object)
+    bool _PutCached(ThreadCacheSlot* slot, T* object)
     {
-        ThreadCacheSlot* slot = ThreadCacheFor(this);
-        const uint32_t count = slot ? slot->count.load(std::memory_order_relaxed) : kThreadCacheLimit;
+        const uint32_t count = slot->count.load(std::memory_order_relaxed);
         if (count >= kThreadCacheLimit)
             return false;
         _Stru(object)->m_next = slot->head;
         slot->head = _Stru(object);
         slot->count.store(count + 1, std::memory_order_relaxed);
         return true;
+    }
+
+    // Under the lock: the first free object of k blocks, or null.
+    T* _Unlink(size_t k)
+    {
+        if (k > m_classes.size() || m_classes[k - 1].count == 0)
+            return nullptr;
+        SizeClass& c = m_classes[k - 1];
+        T* object = static_cast<T*>(c.head);
+        c.head = _Stru(object)->m_next;
+        if (!c.head)
+            c.tail = nullptr;
+        --c.count;
+        return object;
+    }
+
+    // Under the lock: an empty cache takes half its room from the shared
+    // list at once, and a full one gives half back, so that a thread that
+    // only takes (or only frees) pays the lock once per many objects.
+    void _Refill(ThreadCacheSlot* slot)
+    {
+        while (slot->count.load(std::memory_order_relaxed) < kThreadCacheLimit / 2) {
+            T* object = _Unlink(1);
+            if (!object || !_PutCached(slot, object))
+                return;
+        }
+    }
+
+    void _Spill(ThreadCacheSlot* slot)
+    {
+        while (slot->count.load(std::memory_order_relaxed) > kThreadCacheLimit / 2)
+            _Link(_TakeCached(slot), m_blockSize);
     }
 
     void _AddSlot(ThreadCacheSlot* slot) override
@@ -424,6 +480,18 @@ public:
 
 private:
     void _FreeObject(PreAllocStru* object) override { Free(static_cast<T*>(object)); }
+
+    void _FreeOwnedObject(PreAllocStru* stru) override
+    {
+        T* object = static_cast<T*>(stru);
+        PreAllocHeap<T>* heap = m_heap.load(std::memory_order_acquire);
+        if (_Stru(object)->m_holder != this || !heap) {
+            Free(object);
+            return;
+        }
+        _Stru(object)->m_holder = nullptr;
+        heap->FreeOwned(object);
+    }
 
     PreAllocHeap<T>* _BuildHeap()
     {

@@ -99,7 +99,7 @@ public:
     // Framing. A width other than 1, 2 or 4 throws jzr::excp (the settings
     // stay stored); a send queue limit of 10 or less becomes 10.
     void SetPktSize(uint32_t offset, uint8_t width, uint32_t maxPacketLength, int32_t sendQueueLimit);
-    uint32_t GetHeadSize() const;
+    uint32_t GetHeadSize() const { return m_lengthOffset + m_lengthWidth + (m_rpc ? 4 : 0); }
     uint32_t GetLengthOffset() const { return m_lengthOffset; }
     uint8_t GetLengthWidth() const { return m_lengthWidth; }
     uint32_t GetMaxPacketLength() const { return m_maxPacketLength; }
