@@ -138,7 +138,14 @@ bool CLog2::Open()
     if (!f)
         f = platform::OpenFile(path, "w");
     m_file.reset(f);
+    m_openPath = path;
     return m_file != nullptr;
+}
+
+std::string CLog2::GetPath()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return m_file ? m_openPath : _Path();
 }
 
 void CLog2::Close()
@@ -205,6 +212,13 @@ void CLog2Mgr::ReopenOwnChannel()
 {
     m_own.Close();
     m_own.Open();
+}
+
+CLog2* CLog2Mgr::Find(const std::string& name)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_channels.find(ChannelFileName(name));
+    return it == m_channels.end() ? nullptr : it->second.get();
 }
 
 CLog2* CLog2Mgr::Add(const std::string& name, const std::string& extension)
@@ -323,7 +337,11 @@ std::string LG_GetDir() { return CurrentDir(); }
 
 std::string LG_GetChannelPath(const char* name)
 {
-    return CurrentDir() + "/" + ChannelFileName(name ? name : "") + ".log";
+    const std::string channel = name ? name : "";
+    CLog2Mgr* mgr = CLog2Mgr::Inst();
+    if (CLog2* known = mgr ? mgr->Find(channel) : nullptr)
+        return known->GetPath();
+    return CurrentDir() + "/" + ChannelFileName(channel) + ".log";
 }
 
 void LG_CloseAll()

@@ -30,7 +30,8 @@ void LG_Enable(bool enable);
 void LG_EnableMsgBox(bool enable);
 void LG_SetDir(const char* dir);
 std::string LG_GetDir();
-// The file a channel writes: "<log folder>/<channel file name>.log".
+// The file a channel writes: the file it has open, which stays in the folder
+// it was opened in, else "<log folder>/<channel file name>.log".
 std::string LG_GetChannelPath(const char* name);
 void LG_CloseAll();
 void LG_SetEraseMode(bool erase);
@@ -54,6 +55,8 @@ public:
     void WriteText(const char* text);
 
     const std::string& GetName() const { return m_name; }
+    // The open file's path, else the path the next opening takes.
+    std::string GetPath();
 
 private:
     struct FileCloser {
@@ -65,6 +68,7 @@ private:
     std::string m_name;
     std::string m_extension;
     std::unique_ptr<FILE, FileCloser> m_file;
+    std::string m_openPath;
     std::recursive_mutex m_lock;
 };
 
@@ -74,6 +78,8 @@ public:
     static CLog2Mgr* Inst();
 
     CLog2* Add(const std::string& name, const std::string& extension);
+    // The file of a known channel (CLog2::GetPath); null when none is known.
+    CLog2* Find(const std::string& name);
     void CloseAll();
     void SetDir(const std::string& dir);
     std::string GetDir();

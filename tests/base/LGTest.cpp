@@ -225,3 +225,17 @@ TEST_F(LGTest, EmptyExtensionGivesANameWithoutDot)
     EXPECT_TRUE(fs::exists(m_dir + "/plain"));
     EXPECT_EQ(CLogMgr::I().GetDir(), m_dir);
 }
+
+TEST_F(LGTest, AChannelOpenBeforeTheFolderMovesIsFoundInItsOldFolderUntilClosed)
+{
+    LG("early", "first\n");
+    const std::string moved = m_dir + "/moved";
+    LG_SetDir(moved.c_str());
+    LG("early", "second\n");
+    EXPECT_EQ(LG_GetChannelPath("Early"), m_dir + "/early.log");
+    EXPECT_EQ(Lines(testsupport::ReadFile(LG_GetChannelPath("early"))).size(), 2u);
+    EXPECT_EQ(LG_GetChannelPath("later"), moved + "/later.log");
+    LG_CloseAll();
+    EXPECT_EQ(LG_GetChannelPath("early"), moved + "/early.log");
+    LG_SetDir(m_dir.c_str());
+}
