@@ -1,9 +1,9 @@
 // The gallery: one tour of the whole program in a real window, against the
 // test gate's sample world, that leaves a screenshot of each scene (the
 // login forms with the soft keyboard, the selection, the creation, the world
-// with its HUD) and of the game windows the window tours open, and puts them
-// with an index page into the build's "gallery" folder, for a person to look
-// through at once.
+// with its HUD) and of the game windows the window tours open, the guild's
+// among them, and puts them with an index page into the build's "gallery"
+// folder, for a person to look through at once.
 #include "GateTour.h"
 
 #include "support/Pictures.h"
@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -46,6 +48,16 @@ const Picture kPictures[] = {
     {"bigmap.bmp", "World: frmBigmap, the big map"},
     {"invites.bmp", "World: the team invitation popups"},
     {"team.bmp", "World: frmTeamMenber1 and 2, the team frames"},
+    {"reselect.bmp", "Selection scene: back from the world by frmSystem's \"Change character\""},
+    {"guild-world.bmp", "World: Marin, leader of the guild Gulls"},
+    {"guild-manage.bmp", "World: frmManage, the guild's members"},
+    {"guild-applicants.bmp", "World: frmManage, the applicants"},
+    {"guild-accepted.bmp", "World: frmManage, an applicant accepted"},
+    {"guild-found.bmp", "World: frmName, a new guild's name and password typed"},
+    {"guild-founded.bmp", "World: the new guild founded"},
+    {"guild-list.bmp", "World: frmConAsk, the guild list"},
+    {"guild-board.bmp", "World: frmGuildPK, the challenge board"},
+    {"guild-bid.bmp", "World: frmGuildPK, a bid on the second slot"},
 };
 
 // From the first form to the world by the creation road, then the windows.
@@ -54,9 +66,11 @@ const Picture kPictures[] = {
 // talk window, the say line, the channel button (twice), Esc and the system
 // menu's "Video" (Esc closes it); the gate's chat triggers
 // "barber" and "challenge" with the barber's "Cancel" and the challenge's
-// "Refuse"; the minimap's "Map" and the two invitation popups' "Accept".
-// The gate answers the requests and the chat triggers; it sends nothing
-// unasked.
+// "Refuse"; the minimap's "Map" and the two invitation popups' "Accept";
+// then Esc and the way back to the selection, where the sample account's
+// own character Marin, leader of the gate's guild, plays on into the guild
+// windows. The gate answers the requests and the chat triggers; it sends
+// nothing unasked but the guild windows' offer, list and board.
 const std::string kTour = std::string(R"(wait 20
 shot region.bmp
 click 200 152
@@ -124,8 +138,10 @@ shot bigmap.bmp
 key Escape
 wait 10
 )" + gamerun::kTeamUp + R"(shot team.bmp
-quit
-)";
+key Escape
+wait 10
+)" + gamerun::kChangeCharacter + "shot reselect.bmp\n" +
+                          gamerun::kPlayMarin + "shot guild-world.bmp\n" + gamerun::kGuildWindows + "quit\n";
 
 // The index page: every picture under its window's name.
 void WriteIndex(const fs::path& folder)
@@ -142,13 +158,28 @@ void WriteIndex(const fs::path& folder)
 class GalleryTourProgram : public gamerun::GateTourProgram {
 protected:
     void SetUp() override { PrepareRun(kTour); }
+
+    // The gate's side: the guild windows' once the tour has taken every
+    // picture before them.
+    void DriveGate()
+    {
+        for (const Picture& picture : kPictures) {
+            if (std::string_view(picture.file).starts_with("guild-"))
+                break;
+            if (!gamerun::WaitForShot(picture.file))
+                return;
+        }
+        DriveGuildWindows();
+    }
 };
 
 } // namespace
 
 TEST_F(GalleryTourProgram, EachSceneAndGameWindowLeavesAPictureInTheBuildsGallery)
 {
+    std::thread gate([this] { DriveGate(); });
     RunTour();
+    gate.join();
     // A tour cut short still leaves the pictures it took, for a person to
     // see where it stopped.
     if (IsSkipped())

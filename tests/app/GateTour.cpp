@@ -64,4 +64,17 @@ void GateTourProgram::RunTour()
     EXPECT_TRUE(Holds(RunLog("input"), ": quit")) << RunLog("input");
 }
 
+void GateTourProgram::DriveGuildWindows()
+{
+    if (!WaitForShot("guild-accepted.bmp"))
+        return;
+    m_gate->GuildOffersFounding(true);
+    if (!WaitForShot("guild-founded.bmp"))
+        return;
+    m_gate->SendGuildList();
+    if (!WaitForShot("guild-list.bmp"))
+        return;
+    m_gate->SendGuildChallengeBoard();
+}
+
 } // namespace gamerun

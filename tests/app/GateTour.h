@@ -35,15 +35,28 @@ waitlog connect 30000 OnConnect
 waitlog select 30000 NetLoginSuccess - CharNum:
 )";
 
-// From the region form through the sample account's login, its character
-// and "Play" into the harbour, up to the map's entry and a few frames for
-// the world to settle.
-inline const std::string kLoginRoad = std::string(kAccountTyped) + kAccountSent + R"(wait 20
-click 200 380
+// On the selection stage: the first slot, the sample account's own
+// character Marin, and "Play" into the harbour, up to the map's entry and a
+// few frames for the world to settle.
+inline constexpr const char* kPlayMarin = R"(click 200 380
 wait 10
 click 204 550
 waitlog entermap 60000 harbor
 wait 60
+)";
+
+// From the region form through the sample account's login and Marin into
+// the harbour.
+inline const std::string kLoginRoad = std::string(kAccountTyped) + kAccountSent + "wait 20\n" + kPlayMarin;
+
+// With the system menu open in the world: "Change character" and "Yes" of
+// its question, up to the character list the gate's answer brings and a
+// few frames for the selection stage to settle.
+inline constexpr const char* kChangeCharacter = R"(click frmSystem.btnChange
+wait 10
+click frmAskChange.btnYes
+waitlog select 60000 NetEndPlay - CharNum:
+wait 40
 )";
 
 // On the creation stage, after "Create" of the selection: a body, its class
@@ -91,18 +104,72 @@ wait 60
 // In the world: "team up" on the say line of frmMain800 (x 60..226, y
 // 572..588), the two invitation popups of the gate's players, awaited by
 // their arrival and shot, and both "Accept" buttons, 66 pixels below the
-// popups' tops: the deckhand's (the later popup, at y 120), then the
-// mate's (at y 110), each up to the joiner's state at full HP.
+// popups' tops: the deckhand's (the later popup, at y 214 below the
+// first), then the mate's (at y 110), each up to the joiner's state at
+// full HP.
 inline constexpr const char* kTeamUp = R"(click 140 580
 type team up
 key Return
 waitlog test_group 60000 Team invitation from Marlin
 waitlog test_group 60000 Team invitation from Coral
 shot invites.bmp
-click 64 196
+click 64 292
 waitlog Team 60000 Refresh, ID[9003], HP[100]
 click 64 186
 waitlog Team 60000 Refresh, ID[9002], HP[100]
+)";
+
+// In the world as Marin, leader of the gate's guild, each step awaited by
+// the gate's answer and shot: the bottom bar's "Guild"; in frmManage
+// (190, 34) the "Applicants" tab, the first row and "Accept"; the bottom
+// bar's "Guild" again, which the gate answers with the founding form while
+// it offers one; in frmName (250, 180) the three edits and "Found"; the
+// guild list and the challenge board the gate sends; on frmGuildPK
+// (190, 200) the second slot's "Bid", then "OK" of the centred number box
+// and of the centred question. The gate's side is DriveGuildWindows.
+inline constexpr const char* kGuildWindows = R"(click 531 541
+waitlog FromGateServer 60000 ]904
+wait 10
+shot guild-manage.bmp
+click 350 309
+wait 5
+click 260 340
+wait 5
+shot guild-applicants.bmp
+click 245 509
+waitlog FromGateServer 60000 ]5030
+wait 10
+shot guild-accepted.bmp
+click 531 541
+waitlog FromGateServer 60000 ]901
+wait 10
+shot guild-found.bmp
+click 450 204
+type Kraken
+click 450 232
+type reef
+click 450 260
+type reef
+click 355 304
+waitlog FromGateServer 60000 ]913
+wait 10
+shot guild-founded.bmp
+waitlog FromGateServer 60000 ]902
+waitlog FromGateServer 60000 ]902
+waitlog FromGateServer 60000 ]902
+wait 10
+shot guild-list.bmp
+waitlog FromGateServer 60000 ]905
+wait 10
+shot guild-board.bmp
+click 576 274
+wait 10
+click 360 342
+wait 10
+click 360 332
+waitlog FromGateServer 60000 ]905
+wait 10
+shot guild-bid.bmp
 )";
 
 // How long the gate's side of a tour waits for each step of the program's.
@@ -130,6 +197,11 @@ protected:
     // Runs the tour in a real window: skipped without Xvfb, failed when the
     // run did not reach its end.
     void RunTour();
+    // The gate's side of kGuildWindows, from its first picture on: the
+    // founding offer once the applicant was accepted, the guild list once
+    // the guild was founded, then the board. Gives up when the program's
+    // picture of a step does not come.
+    void DriveGuildWindows();
 
     const testsupport::ScopedWorkDir m_dir;
     std::unique_ptr<gixgate::Gate> m_gate;

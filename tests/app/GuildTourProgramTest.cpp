@@ -20,84 +20,19 @@ constexpr uint16_t kGuildInfo = 404;
 constexpr uint16_t kGuildApprove = 405;
 constexpr uint16_t kGuildChallenge = 412;
 
-// After the login road (the gate's answers awaited by their arrival): the
-// bottom bar's "Guild"; in
-// frmManage (190, 20) the "Applicants" tab, the first row and "Accept";
-// in frmName (250, 180) the three edits and "Found"; on frmGuildPK
-// (190, 200) the second slot's "Bid", then "OK" of the centred number box
-// and of the centred question.
-const char kTour[] = R"(shot guild-world.bmp
-click 531 541
-waitlog FromGateServer 60000 ]904
-wait 10
-shot guild-manage.bmp
-click 350 295
-wait 5
-click 260 326
-wait 5
-shot guild-applicants.bmp
-click 245 495
-waitlog FromGateServer 60000 ]5030
-wait 10
-shot guild-accepted.bmp
-click 531 541
-waitlog FromGateServer 60000 ]901
-wait 10
-shot guild-found.bmp
-click 450 204
-type Kraken
-click 450 232
-type reef
-click 450 260
-type reef
-click 355 304
-waitlog FromGateServer 60000 ]913
-wait 10
-shot guild-founded.bmp
-waitlog FromGateServer 60000 ]902
-waitlog FromGateServer 60000 ]902
-waitlog FromGateServer 60000 ]902
-wait 10
-shot guild-list.bmp
-waitlog FromGateServer 60000 ]905
-wait 10
-shot guild-board.bmp
-click 576 274
-wait 10
-click 360 342
-wait 10
-click 360 332
-waitlog FromGateServer 60000 ]905
-wait 10
-shot guild-bid.bmp
-quit
-)";
+// After the login road, Marin in the harbour and then the guild windows.
+const std::string kTour = std::string("shot guild-world.bmp\n") + gamerun::kGuildWindows + "quit\n";
 
 class GuildTourProgram : public gamerun::GateTourProgram {
 protected:
     void SetUp() override { PrepareTour(kTour); }
-
-    // The gate's side: the founding offer once the applicant was accepted,
-    // the guild list once the guild was founded, then the board.
-    void DriveGate()
-    {
-        if (!gamerun::WaitForShot("guild-accepted.bmp"))
-            return;
-        m_gate->GuildOffersFounding(true);
-        if (!gamerun::WaitForShot("guild-founded.bmp"))
-            return;
-        m_gate->SendGuildList();
-        if (!gamerun::WaitForShot("guild-list.bmp"))
-            return;
-        m_gate->SendGuildChallengeBoard();
-    }
 };
 
 } // namespace
 
 TEST_F(GuildTourProgram, TheGuildWindowsShowAndAnswerInARealWindow)
 {
-    std::thread gate([this] { DriveGate(); });
+    std::thread gate([this] { DriveGuildWindows(); });
     RunTour();
     gate.join();
     if (IsSkipped() || HasFatalFailure())

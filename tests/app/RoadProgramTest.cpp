@@ -98,18 +98,7 @@ shot road-bag-closed.bmp
 key Escape
 wait 10
 shot road-menu.bmp
-click frmSystem.btnChange
-wait 10
-click frmAskChange.btnYes
-waitlog select 60000 NetEndPlay - CharNum:
-wait 40
-shot road-reselect.bmp
-click 200 380
-wait 10
-click 204 550
-waitlog entermap 60000 harbor
-wait 60
-shot road-again.bmp
+)" + gamerun::kChangeCharacter + "shot road-reselect.bmp\n" + gamerun::kPlayMarin + R"(shot road-again.bmp
 quit
 )";
 
