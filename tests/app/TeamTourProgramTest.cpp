@@ -77,8 +77,7 @@ TEST_F(TeamTourProgram, TheTeamFramesShowTheGatesPlayersInARealWindow)
     const testsupport::BmpImage hp("team-hp.bmp");
     const testsupport::BmpImage left("team-left.bmp");
     ASSERT_TRUE(world.IsLoaded() && invites.IsLoaded() && frames.IsLoaded() && hp.IsLoaded() && left.IsLoaded());
-    EXPECT_GT(PixelsApart(world, invites, 10, 110, 240, 210), 2000) << "the popups stand at x 10";
-    EXPECT_GT(PixelsApart(world, invites, 10, 214, 240, 314), 2000) << "the second below the first";
+    EXPECT_GT(PixelsApart(world, invites, 10, 110, 240, 220), 2000) << "the popups stand at x 10";
     // Frame 1 at (0, 250), frame 2 at (0, 310), 170 x 56 each; their HP
     // bars 58 pixels in, 26 down, 106 x 8.
     EXPECT_GT(PixelsApart(world, frames, 0, 250, 170, 306), 1000) << "frame 1";

@@ -6,7 +6,6 @@
 #include "gui/core/CForm.h"
 #include "gui/core/CFormCopyPool.h"
 #include "gui/core/CFormMgr.h"
-#include "gui/draw/CGuiRender.h"
 #include "net/GroupRequests.h"
 
 #include <algorithm>
@@ -21,8 +20,6 @@ constexpr int kFirstY = 100;
 constexpr int kStepY = 10;
 constexpr int kLastY = 150;
 constexpr int kPopupX = 10;
-// The room left between a popup and the open one it was moved below.
-constexpr int kGapY = 4;
 
 struct InviteSet {
     const char* templete;
@@ -60,23 +57,6 @@ void SetLabel(GUI::CForm& form, const char* name, const std::string& text)
         label->SetCaption(text.c_str());
 }
 
-// The counter's place, moved below each open popup of the set the new one
-// would cover, so that every open invitation keeps its name and buttons in
-// view; the counter's place when the screen has no room below.
-int ClearOfOpenPopups(const InviteSet& set, const GUI::CForm& form, int y)
-{
-    int top = y;
-    for (size_t moves = 0; moves < set.invites.size(); ++moves) {
-        const auto covered = std::find_if(set.invites.begin(), set.invites.end(), [&](const TeamInvite& open) {
-            return open.form != &form && top < open.form->GetBottom() && open.form->GetTop() < top + form.GetHeight();
-        });
-        if (covered == set.invites.end())
-            break;
-        top = covered->form->GetBottom() + kGapY;
-    }
-    return top + form.GetHeight() <= GUI::CGuiRender::I().GetScreenHeight() ? top : y;
-}
-
 bool Show(InviteSet& set, uint32_t commId, const char* name)
 {
     if (Find(set, commId) != set.invites.end())
@@ -100,7 +80,7 @@ bool Show(InviteSet& set, uint32_t commId, const char* name)
     set.y += kStepY;
     if (set.y > kLastY)
         set.y = kFirstY;
-    form->SetPos(kPopupX, ClearOfOpenPopups(set, *form, set.y));
+    form->SetPos(kPopupX, set.y);
     form->Refresh();
     form->Show();
     return true;
