@@ -74,6 +74,20 @@ int ClipToDepthRange(const VLClipVertex* in, int count, VLClipVertex* out)
     return ClipPolygon(nearCut, nearCount, out, FarDistance);
 }
 
+// The next pixel from x on that passes the "less or equal" depth test, or
+// end; z holds the depth of pixel x and comes back as the one of the pixel
+// found, stepped once a pixel as the rows step it.
+inline int SkipHidden(const float* depth, int x, int end, float& z, float stepZ)
+{
+    float at = z;
+    while (x < end && !(at <= depth[x])) {
+        ++x;
+        at += stepZ;
+    }
+    z = at;
+    return x;
+}
+
 bool DepthPasses(uint32_t func, float z, float stored)
 {
     switch (func) {
@@ -553,6 +567,10 @@ void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex 
                     pixels[x] = _BlendPixel(pixels[x], ink, state);
                 continue;
             }
+            if (state.zTest && state.zFunc == D3DCMP_LESSEQUAL) {
+                _BlendRowLessEqual(pixels, depth, first, end, z, stepZ, ink, state);
+                continue;
+            }
             for (int x = first; x < end; ++x, z += stepZ) {
                 if (state.zTest && !DepthPasses(state.zFunc, z, depth[x]))
                     continue;
@@ -714,6 +732,19 @@ void VLSoftRaster::_Plot(int x, int y, float z, Ink& ink, const VLRasterState& s
     const int bytes = m_screen->format->BytesPerPixel;
     uint8_t* at = static_cast<uint8_t*>(m_screen->pixels) + y * m_screen->pitch + x * bytes;
     WritePixel(at, bytes, state.blend ? _BlendPixel(ReadPixel(at, bytes), ink, state) : ink.mapped);
+}
+
+void VLSoftRaster::_BlendRowLessEqual(uint32_t* __restrict pixels, float* __restrict depth, int first, int end,
+                                      float z, float stepZ, Ink& ink, const VLRasterState& state)
+{
+    for (int x = SkipHidden(depth, first, end, z, stepZ); x < end; x = SkipHidden(depth, x, end, z, stepZ)) {
+        if (state.zWrite)
+            depth[x] = z;
+        const uint32_t below = pixels[x];
+        pixels[x] = ink.remembered && below == ink.lastBelow ? ink.lastResult : _BlendPixel(below, ink, state);
+        ++x;
+        z += stepZ;
+    }
 }
 
 uint32_t VLSoftRaster::_BlendPixel(uint32_t below, Ink& ink, const VLRasterState& state)

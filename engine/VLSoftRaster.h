@@ -168,6 +168,10 @@ private:
     void _Plot(int x, int y, float z, Ink& ink, const VLRasterState& state);
     void _PlotTexel(int x, int y, float z, float u, float v, const Ink& ink, const VLRasterState& state);
     uint32_t _BlendPixel(uint32_t below, Ink& ink, const VLRasterState& state);
+    // One row of a blended primitive under the common depth test ("less or
+    // equal"): the pixels of the general loop, with the last blend at hand.
+    void _BlendRowLessEqual(uint32_t* __restrict pixels, float* __restrict depth, int first, int end, float z,
+                            float stepZ, Ink& ink, const VLRasterState& state);
     uint32_t _Blend(uint32_t below, uint32_t colour, const VLRasterState& state) const;
     uint32_t _BlendByTable(uint32_t below, uint32_t colour, const VLRasterState& state);
 

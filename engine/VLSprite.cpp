@@ -30,6 +30,8 @@ uint32_t BlendWeight(uint32_t alpha) { return alpha + (alpha >> 7); }
 struct Xrgb8888 {
     using Pixel = uint32_t;
     Pixel Pack(uint32_t rgb) const { return rgb; }
+    // What a blend of weight 0 leaves of a pixel: its channels.
+    Pixel Keep(Pixel dst) const { return dst & 0xffffffu; }
     Pixel Blend(Pixel dst, uint32_t rgb, uint32_t weight) const
     {
         const uint32_t keep = 256 - weight;
@@ -48,6 +50,7 @@ struct AnyFormat {
         return Pixel(((rgb >> 16 & 0xff) >> f.Rloss) << f.Rshift | ((rgb >> 8 & 0xff) >> f.Gloss) << f.Gshift |
                      ((rgb & 0xff) >> f.Bloss) << f.Bshift);
     }
+    Pixel Keep(Pixel dst) const { return Pixel(dst & (f.Rmask | f.Gmask | f.Bmask)); }
     Pixel Blend(Pixel dst, uint32_t rgb, uint32_t weight) const
     {
         const uint32_t keep = 256 - weight;
@@ -126,15 +129,22 @@ constexpr int kSpan = 512;
 
 // One row of a span. Everything arrives by value or through restricted
 // pointers: the screen's stores cannot alias the tint, the texels or the
-// column table, so nothing is read again after each store.
+// column table, so nothing is read again after each store. A full weight
+// gives the colour itself and a zero weight the pixel's own channels, the
+// same bits the blend makes of them, without its multiplications.
 template <TintKind kKind, typename Format>
 void FillRow(typename Format::Pixel* __restrict dst, const uint32_t* __restrict texels,
              const int* __restrict columns, int count, const Format format, const Tint tint)
 {
     for (int i = 0; i < count; ++i) {
         const uint32_t texel = texels[columns[i]];
-        const uint32_t a = TintedAlpha<kKind>(texel, tint);
-        dst[i] = format.Blend(dst[i], TintedColour<kKind>(texel, tint), BlendWeight(a));
+        const uint32_t weight = BlendWeight(TintedAlpha<kKind>(texel, tint));
+        if (weight == 256)
+            dst[i] = format.Pack(TintedColour<kKind>(texel, tint));
+        else if (weight == 0)
+            dst[i] = format.Keep(dst[i]);
+        else
+            dst[i] = format.Blend(dst[i], TintedColour<kKind>(texel, tint), weight);
     }
 }
 
