@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -217,6 +218,22 @@ TEST_F(CCameraCtrlTest, TimedTurnDecaysAndTurnsTheDirection)
     Frames(1);
     EXPECT_FALSE(m_cam.IsTimedTurn());
     EXPECT_NEAR(m_cam.GetAngle() - before, 0.003f * (0.5f + 0.38f + 0.26f + 0.14f + 0.02f), 1e-5f);
+}
+
+// The sample game folder's configuration must give the turn a time: at the
+// defaults of 0 neither the dragged right button nor Shift+Left/Right turns
+// the camera at all.
+TEST_F(CCameraCtrlTest, TheSampleConfigurationLetsTheCameraTurn)
+{
+    g_Config.SetDefaults();
+    g_Config.Load((std::string(GIX_SOURCE_DIR) + "/gamedata/scripts/gix.cfg").c_str());
+    m_cam.EnableRotate(true);
+    m_cam.InitType(kCameraLandRotate, nullptr);
+    Frames(100);
+    const float before = m_cam.GetAngle();
+    m_cam.StartTimedTurn(0.03f);
+    Frames(1);
+    EXPECT_GT(m_cam.GetAngle() - before, 0.01f);
 }
 
 TEST_F(CCameraCtrlTest, AlignmentBlendsBackToTheTargetAngleAndZoomsOut)

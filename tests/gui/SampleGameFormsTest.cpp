@@ -641,6 +641,24 @@ TEST_F(SampleGameFormsTest, ListViewsHaveTheColumnsTheirWindowsFillAndAudioBarsR
     }
 }
 
+// The server's bag, storage and stall messages keep a grid's columns and
+// only add rows; a grid the sample leaves without content would stack the
+// items in one column, and a good dropped right of that column would land
+// on no cell.
+TEST_F(SampleGameFormsTest, GridsTheServerFillsHaveSeveralColumnsAcrossTheirWidth)
+{
+    const struct {
+        const char* form;
+        const char* grid;
+    } grids[] = {{"frmItem", "grdItem"}, {"frmNPCstorage", "grdNPCstorage"}, {"frmBooth", "grdBoothItem"}};
+    for (const auto& g : grids) {
+        SCOPED_TRACE(std::string(g.form) + "/" + g.grid);
+        auto* grid = Control<CGoodsGrid>(g.form, kWorld, g.grid);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_GE(grid->GetCol(), 6);
+    }
+}
+
 // Every key of the soft keyboard shows what it types, and none lies over
 // another, so each can be seen and clicked.
 TEST_F(SampleGameFormsTest, EverySoftKeyboardKeyShowsItsCaptionClearOfTheOthers)

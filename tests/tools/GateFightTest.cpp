@@ -3,10 +3,14 @@
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateFight.h"
 
+#include "engine/VLMap.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 using gixgate::Bytes;
@@ -112,9 +116,29 @@ TEST_F(GateFightTest, AWalkComesBackAlongItsPointsEndedAtTheLast)
     EXPECT_EQ(replies[0].Byte(), GateFight::kRefusedNoPath);
 }
 
+// The player walks up to the monster to fight it: it must stand on land of
+// the sample map, not in the sea round the island.
+TEST_F(GateFightTest, TheMonsterStandsOnLandOfTheSampleMap)
+{
+    Vexlor::VLMap harbor;
+    ASSERT_TRUE(harbor.Load((std::string(GIX_SOURCE_DIR) + "/gamedata/map/" + m_map.name + ".map").c_str(), 0));
+    for (const gixgate::GateActor& actor : m_map.others) {
+        if (actor.worldId != m_fight->MonsterID())
+            continue;
+        const int tileX = actor.x / 100;
+        const int tileY = actor.y / 100;
+        ASSERT_NE(harbor.GetTile(tileX, tileY), nullptr);
+        EXPECT_TRUE(harbor.GetTile(tileX, tileY)->IsLand());
+        EXPECT_FALSE(harbor.IsGridBlock(actor.x / 50, actor.y / 50));
+    }
+}
+
 TEST_F(GateFightTest, ThePlayerApproachesHitsAndTheMonsterStrikesBackUntilItDies)
 {
-    const GatePoint monster = {m_map.x + 600, m_map.y - 400};
+    const auto wolf = std::find_if(m_map.others.begin(), m_map.others.end(),
+                                   [this](const gixgate::GateActor& a) { return a.worldId == m_fight->MonsterID(); });
+    ASSERT_NE(wolf, m_map.others.end());
+    const GatePoint monster = {wolf->x, wolf->y};
     std::vector<GatePacket> replies = Request(Attack(1, {{m_map.x, m_map.y}, monster}));
     ASSERT_EQ(replies.size(), 5u);
     EXPECT_EQ(Head(replies[0]).second, 1);

@@ -162,7 +162,8 @@ GateMap MakeSampleMap()
     GateMap map;
     GateActor sailor{2001, 2, "Marco", 1, map.x + 400, map.y + 200, 180, 1, MakeGateLook(2, 2062), {}};
     GateActor keeper{2002, 201, "Harbor Keeper", 2, map.x - 300, map.y + 300, 90, 1, MakeGateLook(201), {}};
-    GateActor wolf{2003, 103, "Forest Wolf", 5, map.x + 600, map.y - 400, 270, 1, MakeGateLook(103), {}};
+    // On the town's grass, where the player can walk up to it.
+    GateActor wolf{2003, 103, "Forest Wolf", 5, map.x - 200, map.y - 400, 270, 1, MakeGateLook(103), {}};
     sailor.motto = "Old salt";
     sailor.guildId = 7;
     sailor.guildName = "Gulls";
