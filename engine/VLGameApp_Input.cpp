@@ -102,7 +102,11 @@ void VLGameApp::_OnKeyEvent(const SDL_Event& event)
         _PostToFocus(message, codes.vk, lparam);
     }
     // A typed character follows its key-down, one message per GBK byte.
-    if (down && key.unicode != 0 && !alt)
+    // With Ctrl held only control characters come (Ctrl+L is 0x0C): Ctrl
+    // with a digit or a sign is a command, never text.
+    const bool ctrl = (key.mod & KMOD_CTRL) != 0 || GetKeyState(VK_CONTROL) < 0;
+    const bool typed = key.unicode != 0 && !alt && !(ctrl && key.unicode >= 0x20);
+    if (down && typed)
         for (char byte : CodePointToGbk(key.unicode))
             _PostToFocus(WM_CHAR, static_cast<unsigned char>(byte), lparam);
 }

@@ -114,6 +114,18 @@ TEST_F(VLGameAppInput, AltCombinationsAndF10AreSystemKeysWithoutCharacters)
     EXPECT_NE(MessagesOf(WM_SYSKEYDOWN)[1].lParam & KF_ALTDOWN_BIT, 0);
 }
 
+TEST_F(VLGameAppInput, CtrlCombinationsTypeOnlyControlCharacters)
+{
+    PushKey(SDLK_LCTRL, true);
+    PushKey(SDLK_l, true, 0x0C, KMOD_LCTRL);
+    PushKey(SDLK_1, true, '1', KMOD_LCTRL);
+    PushKey(SDLK_LCTRL, false);
+    PushKey(SDLK_1, true, '1');
+    DispatchAll();
+    EXPECT_EQ(WParams(WM_KEYDOWN), (std::vector<WPARAM>{VK_CONTROL, 'L', '1', '1'}));
+    EXPECT_EQ(WParams(WM_CHAR), (std::vector<WPARAM>{0x0C, '1'}));
+}
+
 TEST_F(VLGameAppInput, ChineseCharacterReachesTheFocusedEditChildAsTwoGbkBytes)
 {
     const HWND edit = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_app.GetHWND(), 1000, nullptr);
