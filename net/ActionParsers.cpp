@@ -376,8 +376,7 @@ int SC_CharacterAction(RPacket& packet)
     const uint32_t worldId = packet.ReadLong();
     const uint32_t packetId = packet.ReadLong();
     const char* log = g_ChaLogTable.Get(worldId);
-    if (LG_IsOn())
-        LG(log, "$$$PacketID:\t%u\n", packetId);
+    LG(log, "$$$PacketID:\t%u\n", packetId);
     const uint8_t kind = packet.ReadChar();
     switch (kind) {
     case kResultMove: ParseMove(packet, worldId, log); break;
