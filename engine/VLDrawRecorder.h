@@ -19,6 +19,9 @@ enum class VLDrawKind {
     // the colour; the clear flags in world.primitiveType, the depth in
     // world.from[2]).
     Viewport, Clear,
+    // The layers kept from the last frame put back (the whole screen in
+    // x1..y2) instead of their primitives drawn again.
+    KeptLayers,
 };
 
 // What a 3D draw records beyond the common fields.

@@ -302,9 +302,16 @@ void VLRender::BeginFrame()
 {
     m_lastFrameDraws = m_device.TakeDrawCount();
     m_recorder.Clear();
-    m_raster.ClearDepth();
     if (m_screen && m_clearTarget)
-        SDL_FillRect(m_screen, nullptr, MapColour(m_screen, m_background));
+        m_raster.BeginKeptLayers(m_background);
+    else
+        m_raster.ClearDepth();
+}
+
+void VLRender::EndKeptLayers()
+{
+    if (m_raster.EndKeptLayers())
+        m_recorder.Add(VLDrawCall{VLDrawKind::KeptLayers, 0, 0, m_width, m_height, 0xffffffff, {}});
 }
 
 void VLRender::Present()

@@ -198,6 +198,14 @@ public:
     // still cleared). On from the start.
     void EnableClearTarget(int on) { m_clearTarget = on != 0; }
     bool IsClearTarget() const { return m_clearTarget; }
+    // The end of the layers a cleared frame draws first that mostly stay
+    // the same from frame to frame (the terrain and the opaque scene
+    // objects): when the 3D primitives given since BeginFrame are those of
+    // the last frame, their pixels and depths are put back instead of drawn
+    // again (VLSoftRaster::BeginKeptLayers), and that is recorded
+    // (VLDrawKind::KeptLayers). Nothing when it comes a second time in a
+    // frame.
+    void EndKeptLayers();
     void DrawPrints();
     void Present();
     // The device's draw calls of the last whole frame, taken as the next

@@ -330,6 +330,7 @@ void StepLine(const LineSteps& line, const LineTarget& target, Visit visit)
 void VLSoftRaster::SetTarget(SDL_Surface* screen)
 {
     Flush();
+    m_keptValid = false;
     m_screen = screen;
     m_width = screen ? screen->w : 0;
     m_height = screen ? screen->h : 0;
@@ -364,7 +365,7 @@ void VLSoftRaster::ClearViewport(uint32_t flags, uint32_t argb, float z)
     if (!(flags & D3DCLEAR_TARGET) || !_Begin())
         flags &= ~uint32_t(D3DCLEAR_TARGET);
     const Ink ink{argb, flags & D3DCLEAR_TARGET ? _MakeInk(argb).mapped : 0};
-    if (m_workers && m_screen) {
+    if (_Queuing()) {
         const ScreenVertex depth{0.0f, 0.0f, z, 0.0f, 0.0f};
         _Queue(QueuedKind::Clear, &depth, 1, ink, VLRasterState());
         m_queue.back().clearFlags = flags;

@@ -26,6 +26,17 @@
 // or the buffers may go; whoever reads the screen's pixels or depths calls
 // Flush before.
 //
+// The layers a frame draws first (the terrain and the opaque scene objects)
+// mostly get the very same primitives frame after frame. A frame therefore
+// begins with BeginKeptLayers, and the primitives up to EndKeptLayers are
+// only written down. When they are exactly those of the last such stretch,
+// on a screen of the same size, format and clear colour, EndKeptLayers puts
+// back the pixels and depths that stretch left instead of drawing them
+// again; otherwise it draws them and keeps what they left for the next
+// frame. Whoever reads or writes the screen in between (Flush, a textured
+// primitive, a new target) has the stretch drawn at once, and it is not
+// kept. Either way the pixels and depths are those of the plain drawing.
+//
 // Called from the main thread only; the workers are its own.
 #include "engine/VLD3DTypes.h"
 
@@ -68,6 +79,8 @@ struct VLRasterState {
     bool textureAlpha = true;
     bool clampU = false;
     bool clampV = false;
+
+    bool operator==(const VLRasterState&) const = default;
 };
 
 class VLSoftRaster {
@@ -83,6 +96,14 @@ public:
     int GetWorkers() const;
     // Draws the queued primitives; nothing when none wait.
     void Flush();
+
+    // A frame's start: the whole screen cleared to argb and the depths to
+    // the far plane, then the stretch of the layers kept from frame to frame
+    // (see above). EndKeptLayers is true when it put the last frame's pixels
+    // and depths back; false when it drew them, and when no stretch was
+    // open.
+    void BeginKeptLayers(uint32_t argb);
+    bool EndKeptLayers();
 
     // Null detaches the screen; nothing draws until one is set again.
     void SetTarget(SDL_Surface* screen);
@@ -114,6 +135,8 @@ private:
         float z;
         float u;
         float v;
+
+        bool operator==(const ScreenVertex&) const = default;
     };
     // What one primitive writes: its colour mapped to the screen once and,
     // when it blends, the last pixel it covered with what that became, since
@@ -152,11 +175,32 @@ private:
         int left, top, right, bottom;
         int rowFirst, rowEnd;
         uint32_t clearFlags;
+
+        bool operator==(const Queued&) const = default;
     };
 
+    // What the kept layers were drawn on: a screen of this size and format,
+    // cleared to this colour.
+    struct KeptScreen {
+        int width = 0;
+        int height = 0;
+        int pitch = 0;
+        uint32_t bytesPerPixel = 0;
+        uint32_t masks[3] = {};
+        uint32_t clear = 0;
+
+        bool operator==(const KeptScreen&) const = default;
+    };
+
+    bool _Queuing() const { return m_screen && (m_workers || m_keptOpen); }
     bool _Queues(const VLRasterState& state);
+    void _DrawQueue();
+    void _DrawQueued(const std::vector<Queued>& queue, int top, int bottom);
+    void _ClearFrame();
+    KeptScreen _KeptScreenNow() const;
+    void _KeepLayers();
+    bool _PutBackLayers();
     void _Queue(QueuedKind kind, const ScreenVertex* p, int count, const Ink& ink, const VLRasterState& state);
-    void _DrawBand(int top, int bottom);
     void _ClearRows(uint32_t flags, const Ink& ink, float z);
     bool _Begin();
     void _End();
@@ -200,11 +244,20 @@ private:
     int m_clipBottom = 0;
 
     std::vector<Queued> m_queue;
+    // The stretch of the kept layers: open since BeginKeptLayers, with the
+    // frame's clear still to do; what the last drawn stretch was given and
+    // what it left.
+    bool m_keptOpen = false;
+    uint32_t m_frameClear = 0;
+    bool m_keptValid = false;
+    KeptScreen m_keptScreen;
+    std::vector<Queued> m_keptQueue;
+    std::vector<uint8_t> m_keptPixels;
+    std::vector<float> m_keptDepth;
     std::unique_ptr<VLBandWorkers> m_workers;
     // One raster per worker, drawing bands into this raster's screen and
     // depths; it never locks the screen (Flush does) and queues nothing.
     std::vector<std::unique_ptr<VLSoftRaster>> m_bands;
-    const VLSoftRaster* m_owner = nullptr;
 };
 
 } // namespace Vexlor

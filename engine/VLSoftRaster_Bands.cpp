@@ -3,6 +3,8 @@
 #include "engine/VLBandWorkers.h"
 #include "engine/VLSoftRaster.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,7 +36,6 @@ void VLSoftRaster::SetWorkers(int count)
     m_workers = std::make_unique<VLBandWorkers>(count);
     for (int i = 0; i < count; ++i) {
         m_bands.push_back(std::make_unique<VLSoftRaster>());
-        m_bands.back()->m_owner = this;
     }
 }
 
@@ -44,11 +45,11 @@ int VLSoftRaster::GetWorkers() const { return m_workers ? m_workers->GetCount() 
 // Flush. A full queue is drawn before it takes more.
 bool VLSoftRaster::_Queues(const VLRasterState& state)
 {
-    if (!m_workers || !m_screen)
+    if (!_Queuing())
         return false;
     if (state.texture || m_queue.size() >= kMaxQueued) {
         Flush();
-        return !state.texture;
+        return !state.texture && _Queuing();
     }
     return true;
 }
@@ -85,9 +86,20 @@ void VLSoftRaster::_Queue(QueuedKind kind, const ScreenVertex* p, int count, con
 
 void VLSoftRaster::Flush()
 {
-    if (m_queue.empty())
+    if (m_keptOpen) {
+        m_keptOpen = false;
+        _ClearFrame();
+    }
+    _DrawQueue();
+    m_queue.clear();
+}
+
+// Several workers draw the queue band by band; one draws it here whole.
+void VLSoftRaster::_DrawQueue()
+{
+    if (m_queue.empty() || !_Begin())
         return;
-    if (m_workers && _Begin()) {
+    if (m_workers) {
         for (const std::unique_ptr<VLSoftRaster>& band : m_bands) {
             band->m_screen = m_screen;
             band->m_width = m_width;
@@ -98,19 +110,89 @@ void VLSoftRaster::Flush()
         }
         auto job = [this](int worker, int band) {
             const int top = band * kBandRows;
-            m_bands[size_t(worker)]->_DrawBand(top, std::min(top + kBandRows, m_height));
+            m_bands[size_t(worker)]->_DrawQueued(m_queue, top, std::min(top + kBandRows, m_height));
         };
         m_workers->Run((m_height + kBandRows - 1) / kBandRows, job);
-        _End();
+    } else {
+        _DrawQueued(m_queue, 0, m_height);
+        SetViewport(m_viewport);
     }
+    _End();
+}
+
+void VLSoftRaster::BeginKeptLayers(uint32_t argb)
+{
+    Flush();
+    if (!m_screen) {
+        ClearDepth();
+        return;
+    }
+    m_frameClear = _MakeInk(argb).mapped;
+    m_keptOpen = true;
+}
+
+bool VLSoftRaster::EndKeptLayers()
+{
+    if (!m_keptOpen)
+        return false;
+    m_keptOpen = false;
+    const KeptScreen screen = _KeptScreenNow();
+    if (m_keptValid && screen == m_keptScreen && m_queue == m_keptQueue && _PutBackLayers()) {
+        m_queue.clear();
+        return true;
+    }
+    _ClearFrame();
+    _DrawQueue();
+    m_keptScreen = screen;
+    _KeepLayers();
+    m_keptQueue.swap(m_queue);
     m_queue.clear();
+    return false;
+}
+
+// The clear BeginFrame asked for: the whole screen, as SDL fills it, and
+// every depth.
+void VLSoftRaster::_ClearFrame()
+{
+    m_depth.assign(size_t(m_width) * size_t(m_height), 1.0f);
+    m_depthData = m_depth.data();
+    SDL_FillRect(m_screen, nullptr, m_frameClear);
+}
+
+VLSoftRaster::KeptScreen VLSoftRaster::_KeptScreenNow() const
+{
+    const SDL_PixelFormat& format = *m_screen->format;
+    return {m_width, m_height, m_screen->pitch, format.BytesPerPixel, {format.Rmask, format.Gmask, format.Bmask},
+            m_frameClear};
+}
+
+void VLSoftRaster::_KeepLayers()
+{
+    m_keptValid = _Begin();
+    if (!m_keptValid)
+        return;
+    const auto* pixels = static_cast<const uint8_t*>(m_screen->pixels);
+    m_keptPixels.assign(pixels, pixels + size_t(m_screen->pitch) * size_t(m_height));
+    m_keptDepth = m_depth;
+    _End();
+}
+
+bool VLSoftRaster::_PutBackLayers()
+{
+    if (!_Begin())
+        return false;
+    std::copy(m_keptPixels.begin(), m_keptPixels.end(), static_cast<uint8_t*>(m_screen->pixels));
+    m_depth = m_keptDepth;
+    m_depthData = m_depth.data();
+    _End();
+    return true;
 }
 
 // Every queued primitive that may touch the rows top .. bottom - 1, drawn
 // there in its viewport as it would have been drawn when given.
-void VLSoftRaster::_DrawBand(int top, int bottom)
+void VLSoftRaster::_DrawQueued(const std::vector<Queued>& queue, int top, int bottom)
 {
-    for (const Queued& queued : m_owner->m_queue) {
+    for (const Queued& queued : queue) {
         if (queued.rowEnd <= top || queued.rowFirst >= bottom)
             continue;
         m_left = queued.left;

@@ -155,6 +155,9 @@ void CGameScene::Render()
         if (m_nShowTypeLists)
             _RenderKindLists();
     }
+    // What follows moves or blends from frame to frame; the terrain and the
+    // opaque objects drawn so far are kept while they stay the same.
+    Vexlor::g_Render.EndKeptLayers();
     SetFrameStat(CGameApp::kStatSceneObj, watch.End());
     SetState(D3DRS_AMBIENT, savedAmbient);
 

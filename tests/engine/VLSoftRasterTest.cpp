@@ -236,4 +236,127 @@ TEST(VLSoftRaster, DrawsTheRecordedPixelsAndDepthsOnEveryScreenFormat)
                 << "screen of " << c.bitsPerPixel << " bits, " << c.width << " wide, " << workers << " workers";
 }
 
+// One primitive of a frame: a triangle, or a line from a to b.
+struct Primitive {
+    VLClipVertex a, b, c;
+    VLRasterState state;
+    bool line = false;
+};
+
+std::vector<Primitive> RandomPrimitives(Numbers& numbers, const std::vector<VLRasterState>& states, int count)
+{
+    std::vector<Primitive> primitives;
+    for (int i = 0; i < count; ++i) {
+        Primitive p{RandomVertex(numbers), RandomVertex(numbers), RandomVertex(numbers),
+                    states[numbers.Next() % states.size()], numbers.Next() % 9 == 0};
+        primitives.push_back(p);
+    }
+    return primitives;
+}
+
+void Draw(VLSoftRaster& raster, const std::vector<Primitive>& primitives)
+{
+    for (const Primitive& p : primitives) {
+        if (p.line)
+            raster.DrawLine(p.a, p.b, p.state);
+        else
+            raster.DrawTriangle(p.a, p.b, p.c, p.state);
+    }
+}
+
+// The screen's pixels followed by the bytes of its depths.
+std::vector<uint8_t> PixelsAndDepths(const SDL_Surface& screen, const VLSoftRaster& raster)
+{
+    std::vector<uint8_t> bytes;
+    for (int y = 0; y < screen.h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(screen.pixels) + y * screen.pitch;
+        bytes.insert(bytes.end(), row, row + size_t(screen.w) * screen.format->BytesPerPixel);
+        for (int x = 0; x < screen.w; ++x) {
+            const float depth = raster.GetDepth(x, y);
+            const auto* at = reinterpret_cast<const uint8_t*>(&depth);
+            bytes.insert(bytes.end(), at, at + sizeof depth);
+        }
+    }
+    return bytes;
+}
+
+// Frame after frame, the layers drawn first are put back while they are
+// given the same primitives on the same screen, and drawn again otherwise;
+// what each frame then draws over them moves. Every frame's pixels and
+// depths are those of the plain drawing: the screen cleared, everything
+// drawn in order.
+TEST(VLSoftRaster, KeptLayersLeaveThePixelsAndDepthsOfThePlainDrawing)
+{
+    enum Event { kNone, kRecolour, kRead, kTextured, kNewTarget };
+    const struct {
+        const char* what;
+        Event event;
+        bool putBack;
+    } steps[] = {
+        {"the first frame", kNone, false},
+        {"the same layers", kNone, true},
+        {"the same layers again", kNone, true},
+        {"a kept triangle takes another colour", kRecolour, false},
+        {"the layers after the new colour", kNone, true},
+        {"the screen read while the layers draw", kRead, false},
+        {"the layers after the read", kNone, true},
+        {"a textured primitive among the layers", kTextured, false},
+        {"a new target", kNewTarget, false},
+        {"the layers on the new target", kNone, true},
+    };
+    constexpr uint32_t kClear = 0xff305070u;
+    VLTexture texture;
+    ASSERT_TRUE(LoadCheckerTexture(texture));
+    std::vector<VLRasterState> opaque, any;
+    for (const VLRasterState& state : AllStates(&texture)) {
+        any.push_back(state);
+        if (!state.texture)
+            opaque.push_back(state);
+    }
+    VLRasterState textured;
+    textured.texture = &texture;
+    for (const int bits : {32, 16})
+        for (const int workers : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << bits << " bits, " << workers << " workers");
+            SurfacePtr screen = MakeScreen(bits, 83, 61);
+            SurfacePtr plainScreen = MakeScreen(bits, 83, 61);
+            ASSERT_TRUE(screen && plainScreen);
+            VLSoftRaster raster, plain;
+            raster.SetWorkers(workers);
+            plain.SetWorkers(workers);
+            raster.SetTarget(screen.get());
+            plain.SetTarget(plainScreen.get());
+            Numbers numbers;
+            std::vector<Primitive> layers = RandomPrimitives(numbers, opaque, 40);
+            for (const auto& step : steps) {
+                SCOPED_TRACE(step.what);
+                std::vector<Primitive> kept = layers;
+                if (step.event == kRecolour)
+                    layers[3].a.colour = kept[3].a.colour ^= 0x00ffffffu;
+                if (step.event == kTextured)
+                    kept.push_back(Primitive{RandomVertex(numbers), RandomVertex(numbers), RandomVertex(numbers),
+                                             textured});
+                if (step.event == kNewTarget)
+                    raster.SetTarget(screen.get());
+                const std::vector<Primitive> moving = RandomPrimitives(numbers, any, 12);
+
+                plain.ClearDepth();
+                SDL_FillRect(plainScreen.get(), nullptr, SDL_MapRGB(plainScreen->format, 0x30, 0x50, 0x70));
+                Draw(plain, kept);
+                Draw(plain, moving);
+                plain.Flush();
+
+                raster.BeginKeptLayers(kClear);
+                Draw(raster, std::vector<Primitive>(kept.begin(), kept.begin() + 20));
+                if (step.event == kRead)
+                    raster.Flush();
+                Draw(raster, std::vector<Primitive>(kept.begin() + 20, kept.end()));
+                EXPECT_EQ(raster.EndKeptLayers(), step.putBack);
+                Draw(raster, moving);
+                raster.Flush();
+                EXPECT_TRUE(PixelsAndDepths(*screen, raster) == PixelsAndDepths(*plainScreen, plain));
+            }
+        }
+}
+
 } // namespace

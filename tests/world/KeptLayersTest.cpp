@@ -1,0 +1,173 @@
+// The sample harbour drawn frame after frame with the terrain and the opaque
+// objects kept from one frame to the next while they stay the same, against
+// the same frames drawn whole, pixel for pixel.
+#include "../scene/SceneSamples.h"
+#include "WorldSamples.h"
+
+#include "engine/VLRender.h"
+#include "tables/CSceneObjSet.h"
+#include "world/CCharacter.h"
+#include "world/CSceneObj.h"
+
+#include <SDL/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using Vexlor::g_Render;
+
+namespace {
+
+constexpr int kPalmType = 1;
+constexpr int kLampType = 3;
+constexpr int kFrames = 36;
+// What happens before a frame.
+constexpr int kTurnFirst = 6, kTurnEnd = 9;
+constexpr int kUnderThePalm = 14;
+constexpr int kSectionLoad = 26;
+constexpr int kResize = 31;
+
+struct Frame {
+    std::vector<uint8_t> pixels;
+    bool keptLayersPutBack = false;
+};
+
+class KeptLayersTest : public WorldSampleTest {
+protected:
+    void SetUp() override
+    {
+        WorldSampleTest::SetUp();
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+        m_pObjects = std::make_unique<CSceneObjSet>(0, 1000);
+        ASSERT_TRUE(m_pObjects->LoadRawDataInfo("scripts/table/sceneobjinfo", false));
+        // The palm's roof fades a few frames only, and then stands still.
+        GetSceneObjInfo(kPalmType)->fFadeMin = 0.9f;
+        m_nSavedView = g_Render.GetCurrentView();
+        g_Render.SetCurrentView(1, 0);
+        m_vSavedEye = g_Render.GetEye();
+        m_vSavedTarget = g_Render.GetLookTarget();
+        g_Render.GetRecorder().Enable(true);
+    }
+    void TearDown() override
+    {
+        g_Render.GetRecorder().Enable(false);
+        g_Render.GetRecorder().Clear();
+        g_Render.LookAt(m_vSavedEye, m_vSavedTarget, 1);
+        g_Render.SetCurrentView(m_nSavedView, 0);
+        g_Render.CloseScreen();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_pObjects.reset();
+        WorldSampleTest::TearDown();
+    }
+
+    // The harbour town with a palm, a lamp and the player walking past,
+    // drawn frame by frame as the program draws it: the camera turns, the
+    // player stands under the palm, a map section comes into sight and the
+    // window grows. Drawn whole, the screen is set anew before every frame,
+    // so nothing is left of the last one.
+    static std::vector<Frame> Play(bool whole)
+    {
+        std::unique_ptr<CGameScene> scene = scenetest::MakeScene(scenetest::MakeDesc("harbor", 4, 32, 0, 4));
+        Vexlor::VLMap* map = scene ? scene->GetTerrain() : nullptr;
+        CCharacter* hero = map ? scene->AddCharacter(1) : nullptr;
+        CSceneObj* palm = hero ? scene->AddSceneObj(kPalmType) : nullptr;
+        CSceneObj* lamp = palm ? scene->AddSceneObj(kLampType) : nullptr;
+        if (!lamp) {
+            ADD_FAILURE() << "the harbour, its player, palm and lamp";
+            return {};
+        }
+        scene->SetMainCha(hero->GetID());
+        palm->SetPos(21000, 18000);
+        lamp->SetPos(20500, 18200);
+        map->SetShowCenter(210.0f, 180.0f);
+        map->DynamicLoading(0);
+        const D3DXVECTOR3 target(210.0f, 180.0f, 0.0f);
+        int width = 320, height = 240;
+        float turn = 0.0f;
+        std::vector<Frame> frames;
+        for (int f = 0; f < kFrames; ++f) {
+            if (f >= kTurnFirst && f < kTurnEnd)
+                turn += 0.1f;
+            if (f == kSectionLoad) {
+                map->SetShowCenter(226.0f, 180.0f);
+                map->DynamicLoading(uint32_t(f));
+            }
+            if (f == kResize) {
+                width = 400;
+                height = 300;
+            }
+            if ((f == 0 || f == kResize || whole) && !g_Render.OpenScreen(width, height, 32, false)) {
+                ADD_FAILURE() << "no screen of " << width << " x " << height;
+                return {};
+            }
+            const D3DXVECTOR3 eye(210.0f - 15.0f * std::sin(turn), 180.0f - 15.0f * std::cos(turn), 25.0f);
+            g_Render.LookAt(eye, target, 1);
+            const int x = f < kUnderThePalm ? 20600 + 7 * f : 21000 + 3 * (f - kUnderThePalm);
+            hero->SetPos(x, 18000);
+
+            g_Render.BeginFrame();
+            scene->Render();
+            g_Render.FillRect(8, 8, 120, 40, 0x80203040);
+            frames.push_back(_Take());
+        }
+        EXPECT_LT(palm->GetFadeOpacity(), 0.95f) << "the roof over the player faded";
+        return frames;
+    }
+
+    static Frame _Take()
+    {
+        Frame frame;
+        const SDL_Surface* screen = g_Render.GetScreen();
+        for (int y = 0; y < screen->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(screen->pixels) + y * screen->pitch;
+            frame.pixels.insert(frame.pixels.end(), row, row + size_t(screen->w) * screen->format->BytesPerPixel);
+        }
+        const auto& calls = g_Render.GetRecorder().GetCalls();
+        frame.keptLayersPutBack = std::any_of(calls.begin(), calls.end(), [](const Vexlor::VLDrawCall& call) {
+            return call.kind == Vexlor::VLDrawKind::KeptLayers;
+        });
+        return frame;
+    }
+
+    std::unique_ptr<CSceneObjSet> m_pObjects;
+    int m_nSavedView = 1;
+    D3DXVECTOR3 m_vSavedEye;
+    D3DXVECTOR3 m_vSavedTarget;
+};
+
+TEST_F(KeptLayersTest, EveryFrameHasThePixelsOfTheFrameDrawnWhole)
+{
+    const std::vector<Frame> kept = Play(false);
+    const std::vector<Frame> whole = Play(true);
+    ASSERT_EQ(kept.size(), size_t(kFrames));
+    ASSERT_EQ(whole.size(), size_t(kFrames));
+    for (int f = 0; f < kFrames; ++f) {
+        SCOPED_TRACE(testing::Message() << "frame " << f);
+        const std::vector<uint8_t>& a = kept[size_t(f)].pixels;
+        const std::vector<uint8_t>& b = whole[size_t(f)].pixels;
+        ASSERT_EQ(a.size(), b.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < a.size(); i += 4)
+            differing += std::memcmp(&a[i], &b[i], 4) != 0;
+        EXPECT_EQ(differing, 0u) << "pixels differ";
+        EXPECT_FALSE(whole[size_t(f)].keptLayersPutBack);
+    }
+    // The layers are drawn anew in the frame that changes them and kept in
+    // the next one that does not. A fading roof leaves the kept layers for
+    // the see-through pass, which draws over them every frame.
+    const struct {
+        int frame;
+        bool putBack;
+    } expected[] = {
+        {0, false}, {1, true}, {kTurnFirst - 1, true}, {kTurnFirst, false}, {kTurnEnd - 1, false},
+        {kTurnEnd + 1, true}, {kUnderThePalm, false}, {kUnderThePalm + 1, true}, {kSectionLoad - 1, true},
+        {kSectionLoad, false}, {kSectionLoad + 2, true}, {kResize, false}, {kResize + 2, true},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(kept[size_t(e.frame)].keptLayersPutBack, e.putBack) << "frame " << e.frame;
+}
+
+} // namespace
