@@ -148,7 +148,9 @@ void CVLPartCtrl::FrameMove(uint32_t)
         return;
     m_time += _FrameTime() * m_rate;
     if (m_time >= m_look.length) {
-        if (m_loop)
+        // Floating texts (a hit's numbers) rise once and are gone, whatever
+        // the play type: a loop would show them again and again.
+        if (m_loop && m_texts.empty())
             m_time = std::fmod(m_time, m_look.length);
         else
             m_playing = false;

@@ -362,8 +362,11 @@ void CGameScene::_OnChaCreated(int poolId, int typeId)
                 return;
         }
     }
-    if (record->sShadeID > 0)
+    if (record->sShadeID > 0) {
         _LinkNewShade(cha, record->sShadeID, false);
+        // The shadow follows the player's option from the start.
+        cha->RefreshShadow();
+    }
 }
 
 void CGameScene::_EndLinks(CSceneNode* node)

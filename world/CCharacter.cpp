@@ -215,6 +215,8 @@ void CCharacter::SetHide(bool hide)
             item->SetHide(hide);
     if (m_pHPEffect)
         m_pHPEffect->SetHide(hide);
+    // Shown again, the shadow still follows the player's option.
+    RefreshShadow();
 }
 
 void CCharacter::RefreshShadow()

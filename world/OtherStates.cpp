@@ -2,6 +2,7 @@
 
 #include "app/CGameApp.h"
 #include "base/FramePacer.h"
+#include "base/StringSet.h"
 #include "engine/lwPoseCtrl.h"
 #include "gui/core/CCursor.h"
 #include "gui/core/CForm.h"
@@ -21,6 +22,8 @@ static_assert(sizeof(stNetItemUnfix) == 12);
 namespace {
 
 constexpr int kStandPose = 1;
+// "Click an item to repair it; Esc or a quick right click leaves".
+constexpr int kTextRepairHint = 826;
 
 int PacerRate() { return GetFramePacer().GetFPS(); }
 
@@ -103,6 +106,15 @@ void CChoiceCursorState::End()
     if (form && !m_btFormShown)
         form->Close();
     GUI::CCursor::I().SetCursorIndex(GUI::CCursor::kNormal);
+}
+
+bool CRepairState::_Start()
+{
+    if (!CChoiceCursorState::_Start())
+        return false;
+    if (g_pGameApp)
+        g_pGameApp->SysInfo("%s", Text(kTextRepairHint));
+    return true;
 }
 
 // ---- CPoseState ----

@@ -113,6 +113,11 @@ public:
 
     explicit CRepairState(CActor* actor) : CChoiceCursorState(actor, kCursor) {}
     const char* GetClassName() const override { return "CRepairState"; }
+
+protected:
+    // Besides the window and the cursor, a system line tells the player how
+    // to repair and how to leave.
+    bool _Start() override;
 };
 
 // The main character drops what it does and waits for the item to repair;

@@ -271,10 +271,12 @@ bool CItemCommand::_RepairClick()
         if (cell < 0)
             return false;
         CS_ItemRepair(main->GetWorldID(), main->GetServerHandle(), kRepairBag, static_cast<uint8_t>(cell));
+        main->GetActor()->GetCurState()->Finish();
         return true;
     }
     if (auto* slot = dynamic_cast<COneCommand*>(GetParent())) {
         CS_ItemRepair(main->GetWorldID(), main->GetServerHandle(), kRepairSlot, static_cast<uint8_t>(slot->nTag));
+        main->GetActor()->GetCurState()->Finish();
         return true;
     }
     return false;

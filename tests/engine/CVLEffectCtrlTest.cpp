@@ -109,6 +109,27 @@ TEST(CVLEffectCtrl, PlayOnceEndsAfterItsLengthScaledByTheRateAndLoopsPlayUntilEn
     EXPECT_FALSE(effect.GetPartCtrl()->IsPlaying()) << "Reset ends a loop";
 }
 
+// A hit's numbers rise once: a looping part that carries floating texts ends
+// after one length, as a played-once part does.
+TEST(CVLEffectCtrl, FloatingTextsPlayOnceEvenInALoop)
+{
+    CVLResManger res;
+    const CVLPartCtrl spark = Spark();
+    CVLEffectCtrl effect;
+    effect.CopyPartCtrl(&spark);
+    effect.BindingRes(&res);
+    const char* texts[] = {"-35"};
+    const D3DXVECTOR3 up(0.0f, 0.0f, 1.0f);
+    effect.GetPartCtrl()->setFontEffectCom(texts, 1, &res, &up, 0, D3DXCOLOR(1.0f, 1.0f, 1.0f, 1.0f), false, false);
+    FrameClock clock(res);
+    effect.GetPartCtrl()->Play(CVLPartCtrl::kPlayLoop);
+    effect.GetPartCtrl()->SetPlayType(CVLPartCtrl::kPlayLoop);
+    clock.Step(effect, 7);
+    EXPECT_TRUE(effect.GetPartCtrl()->IsPlaying());
+    clock.Step(effect, 1);
+    EXPECT_FALSE(effect.GetPartCtrl()->IsPlaying()) << "the numbers are gone after one length";
+}
+
 TEST(CVLEffectCtrl, RatesAndCopiesKeepWhatTheEffectWasGiven)
 {
     CVLEffectCtrl effect;

@@ -17,6 +17,7 @@
 #include "ui/CBoatMgr.h"
 #include "ui/CEquipMgr.h"
 #include "support/ChatLines.h"
+#include "world/CActionState.h"
 #include "world/CCharacter.h"
 #include "world/OtherStates.h"
 
@@ -492,8 +493,10 @@ TEST_F(ItemCommandTest, RepairStateRefusesPotionsByNameAndTakesEquipment)
     scene.Enter(std::make_unique<CRepairState>(scene.Main()->GetActor()));
     CItemCommand* potion = Put(bag, 0, m_apple);
     EXPECT_FALSE(potion->MouseDown());
-    EXPECT_EQ(SysInfo(), std::vector<std::string>{FormatMessageText(Text(675), m_apple->szName)});
+    const std::vector<std::string> lines = {Text(826), FormatMessageText(Text(675), m_apple->szName)};
+    EXPECT_EQ(SysInfo(), lines) << "the mode's hint, then the refusal";
     EXPECT_TRUE(Put(bag, 1, m_sword)->MouseDown());
+    EXPECT_TRUE(scene.Main()->GetActor()->GetCurState()->IsFinish()) << "the sent repair ends the mode";
     EXPECT_FALSE(Put(MakeBag("grdOther"), 0, m_sword)->MouseDown()) << "only the bag and the slots repair";
     EXPECT_TRUE(Sent().empty());
 }

@@ -17,6 +17,10 @@
 #include "support/ShownBox.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateMap.h"
+#include "gui/controls/CGoodsGrid.h"
+#include "gui/core/CForm.h"
+#include "gui/core/CFormMgr.h"
+#include "ui/CEquipMgr.h"
 #include "ui/CHaircutMgr.h"
 #include "ui/CPkDialog.h"
 #include "world/CActionState.h"
@@ -36,6 +40,8 @@ constexpr uint16_t kCmdDieReturn = 10;
 constexpr uint16_t kCmdUpdateHair = 20;
 constexpr uint16_t kCmdTeamPkAnswer = 22;
 constexpr uint16_t kCmdConfirmAnswer = 24;
+constexpr uint16_t kCmdItemRepair = 23;
+constexpr int kTextRepairHint = 826;
 constexpr int kHairOkEffect = 334;
 
 class BroadcastsAtTheGateTest : public GateWorldFixture {
@@ -193,4 +199,46 @@ TEST_F(BroadcastsAtTheGateTest, TheBarberChallengeAndQuestionOpenAndTheirAnswers
     std::optional<gixgate::GatePacket> answer = gate.WaitForCommand(kCmdConfirmAnswer);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->Byte(), 0);
+}
+
+// The repair mode tells the player how to repair and how to leave; Esc
+// leaves it and closes the bag it opened, and a click on an item sends the
+// repair and ends it.
+TEST_F(BroadcastsAtTheGateTest, TheRepairModeShowsHowToLeaveAndEndsByEscOrTheItem)
+{
+    gixgate::Gate gate(SampleWorld());
+    Enter(gate);
+    const auto repairing = [] {
+        const CActionState* state = CGameScene::GetMainCha()->GetActor()->GetCurState();
+        return state && std::string(state->GetClassName()) == "CRepairState";
+    };
+    // The loading screen ends, and with it the wait for the player's keys.
+    g_pGameApp->SetLoadingCount(1);
+    g_pGameApp->CountLoading();
+    ASSERT_TRUE(g_pGameApp->IsInputReady());
+    GUI::CForm* bag = g_stEquipMgr.GetItemForm();
+    ASSERT_NE(bag, nullptr);
+    ASSERT_FALSE(bag->GetIsShow());
+
+    CS_Say("repair");
+    ASSERT_TRUE(RunUntil(repairing));
+    EXPECT_TRUE(bag->GetIsShow());
+    EXPECT_TRUE(NoticeShown(Text(kTextRepairHint)));
+    PressKey("escape");
+    EXPECT_TRUE(RunUntil([&] { return !repairing() && !bag->GetIsShow(); })) << "the mode closes the bag it opened";
+
+    CS_Say("repair");
+    ASSERT_TRUE(RunUntil(repairing));
+    GUI::CGoodsGrid* grid = g_stEquipMgr.GetGoodsGrid();
+    int cell = 0;
+    while (cell < grid->GetMaxNum() && !grid->GetItem(cell))
+        ++cell;
+    ASSERT_LT(cell, grid->GetMaxNum()) << "the sample bag holds an item";
+    int x = 0, y = 0;
+    ASSERT_TRUE(grid->GetCellCentre(cell, x, y));
+    GUI::CFormMgr::I().MouseRun(x, y, 0x01 | 0x08);
+    GUI::CFormMgr::I().MouseRun(x, y, 0x10);
+    std::optional<gixgate::GatePacket> request = gate.WaitForCommand(kCmdItemRepair);
+    ASSERT_TRUE(request);
+    EXPECT_TRUE(RunUntil([&] { return !repairing(); })) << "the item's click ends the mode";
 }

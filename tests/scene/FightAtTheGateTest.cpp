@@ -19,6 +19,7 @@
 #include "ui/CEquipMgr.h"
 #include "world/CActor.h"
 #include "world/CCharacter.h"
+#include "world/CEffectObj.h"
 #include "world/CSceneItem.h"
 #include "world/SChaAttr.h"
 
@@ -109,4 +110,19 @@ TEST_F(FightAtTheGateTest, ThePlayerWalksFightsTheMonsterUntilItDiesAndPicksUpIt
         auto* item = dynamic_cast<GUI::CItemCommand*>(bag->GetItem(0));
         return item && item->GetItemInfo() && item->GetItemInfo()->nID == fight->Drop().itemId;
     })) << "the drop fills the bag's first free cell";
+
+    // The fight's numbers rise once and are gone: none replays at its spot.
+    constexpr int kFlyTextEffect = 99;
+    const auto floatingTexts = [] {
+        int count = 0;
+        for (int i = 0; i < World()->GetEffectCnt(); ++i)
+            if (CEffectObj* effect = World()->GetEffect(i); effect && effect->IsValid() && effect->GetTag() == kFlyTextEffect)
+                ++count;
+        return count;
+    };
+    // An effect that has played out leaves when it is drawn.
+    EXPECT_TRUE(RunFramesUntil([&] {
+        g_pGameApp->Vexlor::VLGameApp::Render();
+        return floatingTexts() == 0;
+    })) << floatingTexts() << " numbers still float";
 }

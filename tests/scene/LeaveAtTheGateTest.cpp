@@ -15,6 +15,7 @@
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "net/GameRequests.h"
+#include "net/LoginRequests.h"
 #include "net/NetIF.h"
 #include "platform/Tick.h"
 #include "scene/CSelectChaScene.h"
@@ -26,6 +27,8 @@
 #include "ui/CSystemMgr.h"
 #include "ui/EnterMapTime.h"
 #include "world/CCharacter.h"
+#include "world/CShadeEff.h"
+#include "world/ShadowOption.h"
 
 #include "support/ChatLines.h"
 #include "support/SavedValue.h"
@@ -413,3 +416,38 @@ TEST_F(DeleteAtTheGateTest, ThePadsDigitsDeleteTheChosenCharacterAtTheGateAndThe
 }
 
 } // namespace
+
+// "Shadows" set to Off in the video options holds for every character made
+// afterwards: after "Change character" and after a restart of the program.
+TEST_F(LeaveAtTheGateTest, ShadowsSetOffStayOffAfterChangingCharacterAndARestart)
+{
+    const auto shadowShown = [] {
+        CCharacter* self = CGameScene::GetMainCha();
+        CShadeEff* shade = self ? CGameApp::GetCurScene()->GetShadeEff(self->GetShadeID(0)) : nullptr;
+        return shade && shade->IsValid() && !shade->IsHide();
+    };
+    ASSERT_TRUE(shadowShown()) << "the sample options start with shadows";
+    GUI::CForm* video = Form("frmVideo");
+    ASSERT_NE(video, nullptr);
+    video->Show();
+    auto* off = dynamic_cast<GUI::CCompent*>(video->Find("cbxTrail2"));
+    ASSERT_NE(off, nullptr);
+    const int x = (off->GetX() + off->GetX2()) / 2;
+    const int y = (off->GetY() + off->GetY2()) / 2;
+    GUI::CFormMgr::I().MouseRun(x, y, 0x01 | 0x08);
+    GUI::CFormMgr::I().MouseRun(x, y, 0x10);
+    ClickFormButton(video, "btnYes");
+    ASSERT_FALSE(GetShadowOption());
+    EXPECT_FALSE(shadowShown());
+
+    Answer(g_stSystemMgr.GetAskChangeForm());
+    ASSERT_TRUE(RunUntil([] { return CSelectChaScene::GetCurrScene() != nullptr; }));
+    CS_BeginPlay("Ines");
+    ASSERT_TRUE(RunUntil([] { return CGameScene::GetMainCha() != nullptr; }));
+    EXPECT_FALSE(shadowShown()) << "after changing character";
+
+    StopProgram();
+    ASSERT_TRUE(EnterWorld(*m_gate, "purser", "purser", "Ines"));
+    EXPECT_FALSE(shadowShown()) << "after a restart";
+    SetShadowOption(true);
+}

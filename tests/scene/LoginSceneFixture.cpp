@@ -1,6 +1,7 @@
 #include "LoginSceneFixture.h"
 
 #include "app/WinWindow.h"
+#include "engine/VLInjectInput.h"
 #include "gui/controls/CEdit.h"
 #include "gui/core/CDrag.h"
 #include "gui/core/CForm.h"
@@ -100,6 +101,15 @@ void LoginSceneFixture::ClickFormButton(GUI::CForm* form, const char* control)
     ASSERT_NE(sender, nullptr) << control;
     ASSERT_NE(form->evtEntrustMouseEvent, nullptr);
     form->evtEntrustMouseEvent(sender, 0, 0, 0, 0x01);
+}
+
+void LoginSceneFixture::PressKey(const char* name)
+{
+    ASSERT_TRUE(Vexlor::InjectKey(name)) << name;
+    g_pGameApp->Vexlor::VLGameApp::FrameMove(CGameApp::GetCurTick());
+    platform::MSG msg{};
+    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+        platform::DispatchMessage(&msg);
 }
 
 bool LoginSceneFixture::SelectAtGate(uint16_t gatePort, const char* account, const char* password)

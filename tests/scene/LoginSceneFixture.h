@@ -36,6 +36,9 @@ protected:
     std::string ReadLog(const char* channel) const;
     // A left click on a control of a form, as the form hands it on.
     static void ClickFormButton(GUI::CForm* form, const char* control);
+    // A key as the keyboard gives it (a name of Vexlor::InjectKey): fed to
+    // the window, taken by a frame of the program and its window messages.
+    static void PressKey(const char* name);
     // The received packets handled and the current scene's frame run until
     // the condition holds, within a minute.
     static bool RunUntil(const std::function<bool()>& condition);
