@@ -70,13 +70,14 @@ const struct {
 // their managers wire (the invitations, the private chat's windows).
 const char* const kCopiedOnly[] = {"frmAcceptFrnd", "frmAcceptGroup", "frmRemind", "frmChat", "frmChatMd", "frmChatMin"};
 
-// Forms a button opens with the answer to their buttons; the walk opens
-// them by those clicks, the last one showing the form.
+// Forms a button opens with the answer to their buttons, or by asking the
+// server for their data; the walk opens them by those clicks.
 const struct {
     const char* form;
     std::vector<std::pair<const char*, const char*>> clicks;
 } kOpenedBy[] = {
     {"frmStartHelp", {{"frmMainFun", "btnHelp"}}},
+    {"frmManage", {{"frmMainFun", "btnGuild"}}},
     {"frmVHelp", {{"frmMainFun", "btnHelp"}, {"frmStartHelp", "btnOpenHelp"}}},
 };
 
@@ -202,9 +203,12 @@ protected:
                                        [&](const auto& row) { return form->GetName() == row.form; });
         if (road == std::end(kOpenedBy))
             form->Show();
-        else
+        else {
             for (const auto& [opener, control] : road->clicks)
                 ClickButton(CFormMgr::I().Find(opener), control);
+            EXPECT_TRUE(RunUntil([&] { return form->GetIsShow(); })) << "the road opens the form";
+        }
+        EXPECT_TRUE(form->GetIsShow()) << "the form shows";
         if (!form->GetIsShow() || !button->GetIsShow())
             return false;
         m_clicked.push_back(form->GetName() + "." + button->GetName());
