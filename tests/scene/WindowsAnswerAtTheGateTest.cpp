@@ -1,13 +1,19 @@
-// Every form of the sample GUI scripts answers its closing buttons: the
-// program logs in at the test gate, walks the login, selection, creation and
-// world scenes, shows each form of the scene's template in turn and clicks
-// every closing button it shows (named btnClose, btnNo or btnCancel, or
-// captioned "x", "Close", "Cancel", "Back" or "No") with the mouse, as a
-// player does; the form must be hidden afterwards.
+// The sample windows answer the mouse at the test gate. Every form of the
+// sample GUI scripts answers its closing buttons: the program logs in, walks
+// the login, selection, creation and world scenes, shows each form of the
+// scene's template in turn and clicks every closing button it shows (named
+// btnClose, btnNo or btnCancel, or captioned "x", "Close", "Cancel", "Back"
+// or "No") with the mouse, as a player does; the form must be hidden
+// afterwards. A list longer than its box shows its scroll bar, whose arrow
+// brings the rows below into view.
 #include "LoginSceneFixture.h"
 
 #include "engine/VLGameApp.h"
 #include "engine/VLInjectInput.h"
+#include "gui/controls/CList.h"
+#include "gui/controls/CListItems.h"
+#include "gui/controls/CListView.h"
+#include "gui/controls/CScroll.h"
 #include "gui/controls/CTextButton.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
@@ -161,7 +167,7 @@ void ClickButton(CForm* form, const char* name)
     ClickControl(*button);
 }
 
-class CloseButtonsAtTheGateTest : public GateWorldFixture {
+class WindowsAnswerAtTheGateTest : public GateWorldFixture {
 protected:
     void SetUp() override
     {
@@ -281,7 +287,7 @@ protected:
 
 } // namespace
 
-TEST_F(CloseButtonsAtTheGateTest, EveryFormOfTheSampleScriptsHidesByItsClosingButtons)
+TEST_F(WindowsAnswerAtTheGateTest, EveryFormOfTheSampleScriptsHidesByItsClosingButtons)
 {
     ASSERT_TRUE(StartProgram());
     FocusWindow();
@@ -310,4 +316,28 @@ TEST_F(CloseButtonsAtTheGateTest, EveryFormOfTheSampleScriptsHidesByItsClosingBu
     for (const std::string& name : m_clicked)
         clicked += name + " ";
     EXPECT_GT(m_clicked.size(), 40u) << clicked;
+}
+
+// The guild window's member list: the sample guild's seven members in a
+// list six rows high.
+TEST_F(WindowsAnswerAtTheGateTest, AListLongerThanItsBoxShowsAScrollBarWhoseArrowScrollsIt)
+{
+    ASSERT_TRUE(EnterWorld(*m_gate, "sailor", "sailor", "Marin"));
+    FocusWindow();
+    ClickButton(CFormMgr::I().Find("frmMainFun"), "btnGuild");
+    CForm* form = CFormMgr::I().Find("frmManage");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return form->GetIsShow(); }));
+    auto* view = dynamic_cast<GUI::CListView*>(form->Find("lstNum"));
+    ASSERT_NE(view, nullptr);
+    GUI::CList* list = view->GetList();
+    GUI::CListItems* rows = list->GetItems();
+    ASSERT_GT(rows->GetCount(), rows->GetShowCount()) << "more rows than the box holds";
+    GUI::CScroll* bar = list->GetScroll();
+    EXPECT_TRUE(bar->GetIsShow());
+    EXPECT_GT(bar->GetWidth(), 0);
+    EXPECT_EQ(bar->GetX2(), list->GetX2()) << "at the list's right edge";
+    EXPECT_EQ(rows->GetFirstShowRow(), 0u);
+    ClickControl(*bar->GetForwardButton());
+    EXPECT_EQ(rows->GetFirstShowRow(), 1u) << "the arrow brings the seventh member into view";
 }
