@@ -63,9 +63,11 @@ void CStartMgr::_MainFunEvent(CCompent* pSender, int /*nMsgType*/, int /*x*/, in
             _ToggleForm(toggle.form);
             return;
         }
-    // Which window the ship button stands for is not settled; it opens the
-    // start help as the help button does.
-    if (name == "btnHelp" || name == "btnShip") {
+    // The start menu's ship button is the ship panel's: it opens the ship
+    // form, or closes the building form when that is open.
+    if (name == "btnShip") {
+        _ShipButtonEvent(pSender, 0, 0, 0);
+    } else if (name == "btnHelp") {
         if (CForm* help = CFormMgr::I().Find("frmStartHelp")) {
             help->evtEntrustMouseEvent = _StartHelpEvent;
             help->SetIsShow(!help->GetIsShow());

@@ -59,10 +59,11 @@ waitlog select 60000 NetEndPlay - CharNum:
 wait 40
 )";
 
-// On the creation stage, after "Create" of the selection: a body, its class
-// form's "Next", the name field and "OK" of the choice form, the first city
-// and "OK" of its question, up to the gate's answer.
-inline constexpr const char* kCreateSkipper = R"(click 540 382
+// On the creation stage, after "Create" of the selection: the intro page's
+// "Next", a body, its class form's "Next", the name field and "OK" of the
+// choice form, the first city and "OK" of its question, up to the gate's
+// answer.
+inline constexpr const char* kCreateSkipper = R"(click 540 102
 wait 10
 click 200 315
 wait 10

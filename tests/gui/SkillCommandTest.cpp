@@ -31,6 +31,7 @@ namespace {
 
 constexpr int kSlash = 1;
 constexpr int kArrow = 2;
+constexpr int kIronSkin = 3;
 
 // The skill bag's entry for the skill: usable, at that level, with that SP
 // cost and cooldown.
@@ -271,6 +272,37 @@ TEST_F(SkillCommandTest, TooltipColoursTheKindLineForLandAndSea)
         EXPECT_EQ(box.GetLine(2 + kindLines).text, "A long description that\nwraps");
     }
     Main()->SetChaType(1);
+}
+
+// The sample table's skills name their own kind: Slash is a land skill
+// that is used, Iron Skin a land skill cast on oneself, which its own
+// character accepts.
+TEST_F(SkillCommandTest, TheSampleSkillsHintTheirKindAndIronSkinCastsOnOneself)
+{
+    cmdtest::MainChaScene scene;
+    Main();
+    const struct {
+        int id;
+        int text;
+    } kCases[] = {{kSlash, 752}, {kIronSkin, 751}};
+    for (const auto& c : kCases) {
+        CSkillRecord* skill = GetSkillRecordInfo(c.id);
+        ASSERT_NE(skill, nullptr);
+        SCOPED_TRACE(skill->szName);
+        CSkillCommand command(skill);
+        GetHintBox().Clear();
+        command.AddHint(0, 0);
+        ASSERT_GT(GetHintBox().GetLineCount(), 1);
+        EXPECT_EQ(GetHintBox().GetLine(1).text, Text(c.text));
+    }
+    CSkillRecord* ironSkin = GetSkillRecordInfo(kIronSkin);
+    SetBag(ironSkin, 1, 5, 0);
+    g_stEquipMgr.AddLearnedSkill(ironSkin);
+    CSkillCommand command(ironSkin);
+    ASSERT_TRUE(command.StartCommand());
+    const auto* attack = dynamic_cast<const CAttackState*>(Main()->GetActor()->GetCurState());
+    ASSERT_TRUE(attack) << "cast at once";
+    EXPECT_EQ(attack->GetTarget(), Main());
 }
 
 TEST_F(SkillCommandTest, ListTextShowsSpOnlyForSkillsThatCostIt)

@@ -283,6 +283,23 @@ TEST(GateSocial, AnswersFriendRequestsForShorePlayers)
     EXPECT_EQ(GatePacket(client.NextFrame()).Cmd(), 5013) << "the group service refuses a stranger";
 }
 
+// A player's menu asks another player for a team fight or a duel (21): the
+// fight brings the sample challenge, the duel a message box declining it.
+TEST(GateMapWindows, AnswersTheTeamFightAndTheDuelOfAPlayersMenu)
+{
+    Gate gate;
+    RawClient client(gate.Port());
+    ASSERT_TRUE(client.IsConnected());
+    ASSERT_EQ(GatePacket(client.NextFrame()).Cmd(), 940);
+
+    client.Send(GateMessage(21).Byte(1).Long(7002).Long(0).Frame());
+    EXPECT_EQ(GatePacket(client.NextFrame()).Cmd(), 543);
+    client.Send(GateMessage(21).Byte(2).Long(7002).Long(0).Frame());
+    GatePacket duel(client.NextFrame());
+    EXPECT_EQ(duel.Cmd(), 503);
+    EXPECT_FALSE(duel.String().empty());
+}
+
 TEST(GateChat, ALocalSayComesBackAndATriggerFollowsWithItsLines)
 {
     testsupport::ScopedWorkDir dir;

@@ -222,7 +222,7 @@ TEST_F(HudTest, TheBottomBarSelectsSkillsAboveTagTenAndTheStartMenuTogglesWindow
         const char* button;
         const char* form;
     } kToggles[] = {{"btnItem", "frmItem"}, {"btnSystem", "frmSystem"}, {"btnQQ", "frmQQ"},
-                    {"btnHelp", "frmStartHelp"}, {"btnShip", "frmStartHelp"}, {"btnInfoCenter", "frmHelpSystem"}};
+                    {"btnHelp", "frmStartHelp"}, {"btnInfoCenter", "frmHelpSystem"}};
     for (const auto& t : kToggles) {
         SCOPED_TRACE(t.button);
         GUI::CForm* form = Form(t.form);
@@ -233,6 +233,13 @@ TEST_F(HudTest, TheBottomBarSelectsSkillsAboveTagTenAndTheStartMenuTogglesWindow
         Click("frmMainFun", t.button);
         EXPECT_EQ(form->GetIsShow(), before);
     }
+}
+
+TEST_F(HudTest, TheStartMenusShipButtonAsksForTheShipFormAsTheShipPanelsButtonDoes)
+{
+    Click("frmMainFun", "btnShip");
+    EXPECT_TRUE(m_gate->WaitForCommand(CMD_CS_SHIP_FORM_REQUEST)) << "the ship form is asked for";
+    EXPECT_FALSE(Form("frmStartHelp")->GetIsShow()) << "not the start help";
 }
 
 TEST_F(HudTest, TheLevelHelpOpensItsPageOnlyWhenTheListHasIt)

@@ -9,6 +9,10 @@ constexpr uint16_t kCmdUpdateHair = 20;
 constexpr uint16_t kCmdOpenBarber = 539;
 constexpr uint16_t kCmdHairResult = 540;
 constexpr uint16_t kCmdTeamPkInvite = 543;
+constexpr uint16_t kCmdPlayerMenuAction = 21;
+constexpr uint16_t kCmdDeclineBox = 503;
+constexpr uint8_t kActionTeamFight = 1;
+constexpr uint8_t kActionDuel = 2;
 
 } // namespace
 
@@ -44,6 +48,16 @@ void InstallMapWindowHandlers(Gate& gate, uint32_t playerWorldId)
         if (packet.IsShort() || style == 0)
             return std::vector<GateMessage>{};
         return std::vector<GateMessage>{HairResultMessage(playerWorldId, "ok")};
+    });
+    // A team fight asked of another player brings the sample challenge; a
+    // duel is declined with a message box.
+    gate.OnCommand(kCmdPlayerMenuAction, [](GatePacket& packet) {
+        const uint8_t action = packet.Byte();
+        if (action == kActionTeamFight)
+            return std::vector<GateMessage>{SampleTeamPkInvite()};
+        if (action == kActionDuel)
+            return std::vector<GateMessage>{GateMessage(kCmdDeclineBox).String("The duel is declined: not today.")};
+        return std::vector<GateMessage>{};
     });
 }
 

@@ -28,7 +28,8 @@ GateMessage TeamPkInviteMessage(const std::vector<GatePkMember>& teamA, const st
 // The sample challenge: three of the harbour against two.
 GateMessage SampleTeamPkInvite();
 
-// The answer to 20 for the player of that world id.
+// The answer to 20 for the player of that world id, and to the team fight
+// and the duel of a player's menu (21).
 void InstallMapWindowHandlers(Gate& gate, uint32_t playerWorldId);
 
 } // namespace gixgate

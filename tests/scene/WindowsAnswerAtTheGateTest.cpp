@@ -1,0 +1,343 @@
+// The sample windows answer the mouse at the test gate. Every form of the
+// sample GUI scripts answers its closing buttons: the program logs in, walks
+// the login, selection, creation and world scenes, shows each form of the
+// scene's template in turn and clicks every closing button it shows (named
+// btnClose, btnNo or btnCancel, or captioned "x", "Close", "Cancel", "Back"
+// or "No") with the mouse, as a player does; the form must be hidden
+// afterwards. A list longer than its box shows its scroll bar, whose arrow
+// brings the rows below into view.
+#include "LoginSceneFixture.h"
+
+#include "engine/VLGameApp.h"
+#include "engine/VLInjectInput.h"
+#include "gui/controls/CList.h"
+#include "gui/controls/CListItems.h"
+#include "gui/controls/CListView.h"
+#include "gui/controls/CScroll.h"
+#include "gui/controls/CTextButton.h"
+#include "gui/core/CForm.h"
+#include "gui/core/CFormMgr.h"
+#include "gui/draw/CGuiRender.h"
+#include "net/LoginRequests.h"
+#include "platform/MessageQueue.h"
+#include "platform/Tick.h"
+#include "scene/CCreateChaScene.h"
+#include "scene/CGameScene.h"
+#include "scene/CSelectChaScene.h"
+#include "ui/CBoxMgr.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using GUI::CForm;
+using GUI::CFormMgr;
+using GUI::CTextButton;
+
+constexpr int kLoginTemplete = 0;
+constexpr int kWorldTemplete = 1;
+constexpr int kSelectTemplete = 2;
+constexpr int kBoxTemplete = 4;
+constexpr int kCreateTemplete = 5;
+
+// Buttons that close their form by leaving its scene (or the program);
+// each scene's walk clicks them last, since the road on needs them.
+const struct {
+    const char* form;
+    const char* button;
+} kLeaveScene[] = {
+    {"frmArea", "btnNo"},             // quits the program
+    {"frmSelect", "btnNo"},           // back to the login
+    {"frmDoublePwdCreate", "btnNo"},  // gives up the account: back to the login
+    {"frmQuit", "btnNo"},             // back to the character selection
+};
+
+// Buttons that legitimately keep their form open.
+const struct {
+    const char* form;
+    const char* button;
+    const char* why;
+} kKeptOpen[] = {
+    {"frmKeyboard", "btnX", "the soft keyboard's letter X"},
+    {"frmManage", "btnNo", "refuses the chosen applicant; the guild window stays"},
+    {"frmPlayertrade", "btnNo", "asks the server to cancel the trade; its answer closes the window"},
+    {"frmPlayertrade", "btnClose", "asks the server to cancel the trade; its answer closes the window"},
+};
+
+// Templates that never show: the game shows copies of them, whose buttons
+// their managers wire (the invitations, the private chat's windows).
+const char* const kCopiedOnly[] = {"frmAcceptFrnd", "frmAcceptGroup", "frmRemind", "frmChat", "frmChatMd", "frmChatMin"};
+
+// Forms a button opens with the answer to their buttons, or by asking the
+// server for their data; the walk opens them by those clicks.
+const struct {
+    const char* form;
+    std::vector<std::pair<const char*, const char*>> clicks;
+} kOpenedBy[] = {
+    {"frmStartHelp", {{"frmMainFun", "btnHelp"}}},
+    {"frmManage", {{"frmMainFun", "btnGuild"}}},
+    {"frmVHelp", {{"frmMainFun", "btnHelp"}, {"frmStartHelp", "btnOpenHelp"}}},
+};
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+bool IsClosing(const CTextButton& button)
+{
+    static const std::set<std::string> kNames = {"btnclose", "btnno", "btncancel"};
+    static const std::set<std::string> kCaptions = {"x", "close", "cancel", "back", "no"};
+    return kNames.count(Lower(button.GetName())) || kCaptions.count(Lower(button.GetCaption()));
+}
+
+template <class Table>
+bool Listed(const Table& table, const std::string& form, const std::string& button)
+{
+    return std::any_of(std::begin(table), std::end(table),
+                       [&](const auto& row) { return form == row.form && button == row.button; });
+}
+
+// Input and posted messages taken as the main loop takes them, one frame,
+// which also ends a loading screen as the loop ends it.
+void Frame()
+{
+    static_cast<Vexlor::VLGameApp*>(g_pGameApp)->VLGameApp::FrameMove(platform::GetTickCount());
+    if (g_pGameApp->GetLoadingCount() > 0)
+        g_pGameApp->CountLoading();
+    platform::MSG msg;
+    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
+        platform::TranslateMessage(&msg);
+        platform::DispatchMessage(&msg);
+    }
+}
+
+// The window takes the keyboard and the mouse, as when the player brings it
+// to the front, and the scene's loading screen ends.
+void FocusWindow()
+{
+    SDL_Event event{};
+    event.type = SDL_ACTIVEEVENT;
+    event.active.type = SDL_ACTIVEEVENT;
+    event.active.gain = 1;
+    event.active.state = SDL_APPINPUTFOCUS | SDL_APPACTIVE;
+    SDL_PushEvent(&event);
+    Frame();
+    for (int frame = 0; frame < 200 && g_pGameApp->GetLoadingCount() > 0; ++frame)
+        Frame();
+}
+
+// A left click at the point of the GUI: the press in one frame, the release
+// in the next, where the window shows that point.
+void ClickAt(int guiX, int guiY)
+{
+    const GUI::CGuiRender& render = GUI::CGuiRender::I();
+    const int x = static_cast<int>(render.ToDrawX(static_cast<float>(guiX)));
+    const int y = static_cast<int>(render.ToDrawY(static_cast<float>(guiY)));
+    Vexlor::InjectMouseMove(x, y);
+    Vexlor::InjectMouseButton(x, y, false, true);
+    Frame();
+    Vexlor::InjectMouseButton(x, y, false, false);
+    Frame();
+}
+
+// A click inside the control, alternately left and right of its middle, so
+// that two windows' buttons at one place never make a double click.
+void ClickControl(const GUI::CGuiData& control)
+{
+    static int side = 1;
+    side = -side;
+    ClickAt(control.GetX() + control.GetWidth() / 2 + side * 3, control.GetY() + control.GetHeight() / 2);
+}
+
+void ClickButton(CForm* form, const char* name)
+{
+    ASSERT_NE(form, nullptr);
+    auto* button = dynamic_cast<CTextButton*>(form->Find(name));
+    ASSERT_NE(button, nullptr) << name;
+    ClickControl(*button);
+}
+
+class WindowsAnswerAtTheGateTest : public GateWorldFixture {
+protected:
+    void SetUp() override
+    {
+        GateWorldFixture::SetUp();
+        m_gate = std::make_unique<gixgate::Gate>(SampleWorld());
+    }
+
+    // The forms of the template that no earlier walk showed.
+    std::vector<CForm*> FormsOf(int templete)
+    {
+        std::vector<CForm*> forms;
+        for (CForm* form : CFormMgr::I().GetAllForms())
+            if (CFormMgr::I().FindInTemplete(form->GetName().c_str(), templete) == form && !m_walked.count(form))
+                forms.push_back(form);
+        return forms;
+    }
+
+    // Closes what a click opened besides the forms shown when the walk began.
+    static void CloseAllBut(const std::set<CForm*>& kept)
+    {
+        GUI::CBoxMgr::CloseAllBox();
+        for (int round = 0; round < 8; ++round) {
+            std::vector<CForm*> extra(CFormMgr::I().GetModals());
+            for (CForm* form : CFormMgr::I().GetAllForms())
+                if (form->GetIsShow() && !kept.count(form))
+                    extra.push_back(form);
+            if (extra.empty())
+                return;
+            for (CForm* form : extra)
+                form->Dismiss();
+        }
+    }
+
+    // Shows the form and clicks the button; false when either stays hidden.
+    bool ShowAndClick(CForm* form, CTextButton* button)
+    {
+        form->Close();
+        const auto road = std::find_if(std::begin(kOpenedBy), std::end(kOpenedBy),
+                                       [&](const auto& row) { return form->GetName() == row.form; });
+        if (road == std::end(kOpenedBy))
+            form->Show();
+        else {
+            for (const auto& [opener, control] : road->clicks)
+                ClickButton(CFormMgr::I().Find(opener), control);
+            EXPECT_TRUE(RunUntil([&] { return form->GetIsShow(); })) << "the road opens the form";
+        }
+        EXPECT_TRUE(form->GetIsShow()) << "the form shows";
+        if (!form->GetIsShow() || !button->GetIsShow())
+            return false;
+        m_clicked.push_back(form->GetName() + "." + button->GetName());
+        ClickControl(*button);
+        EXPECT_FALSE(form->GetIsShow()) << "the click left the form shown";
+        return true;
+    }
+
+    // Every closing button of the template's forms that stays in the scene.
+    void WalkTemplete(int templete)
+    {
+        std::set<CForm*> kept;
+        for (CForm* form : CFormMgr::I().GetAllForms())
+            if (form->GetIsShow())
+                kept.insert(form);
+        for (CForm* form : FormsOf(templete)) {
+            m_walked.insert(form);
+            if (std::any_of(std::begin(kCopiedOnly), std::end(kCopiedOnly),
+                            [&](const char* name) { return form->GetName() == name; }))
+                continue;
+            for (GUI::CCompent* control : form->GetAllCompents()) {
+                auto* button = dynamic_cast<CTextButton*>(control);
+                if (!button || !IsClosing(*button) || Listed(kKeptOpen, form->GetName(), button->GetName()) ||
+                    Listed(kLeaveScene, form->GetName(), button->GetName()))
+                    continue;
+                SCOPED_TRACE(form->GetName() + "." + button->GetName() + " \"" + button->GetCaption() + "\"");
+                CloseAllBut(kept);
+                ShowAndClick(form, button);
+            }
+        }
+        CloseAllBut(kept);
+    }
+
+    // The first button of the template that leaves the scene and was not
+    // clicked yet; false when none is left.
+    bool LeaveScene(int templete)
+    {
+        for (const auto& row : kLeaveScene) {
+            CForm* form = CFormMgr::I().FindInTemplete(row.form, templete);
+            auto* button = form ? dynamic_cast<CTextButton*>(form->Find(row.button)) : nullptr;
+            if (!button || !m_left.insert(std::string(row.form) + "." + row.button).second)
+                continue;
+            SCOPED_TRACE(std::string(row.form) + "." + row.button);
+            CloseAllBut({});
+            return ShowAndClick(form, button);
+        }
+        return false;
+    }
+
+    // The selection scene after a login of the sample account.
+    void Select()
+    {
+        ASSERT_TRUE(SelectAtGate(m_gate->Port(), "sailor", "sailor"));
+        FocusWindow();
+    }
+
+    // The creation scene, by the selection's "Create".
+    void Create()
+    {
+        ClickButton(CFormMgr::I().FindInTemplete("frmSelect", kSelectTemplete), "btnCreate");
+        ASSERT_NE(CCreateChaScene::GetCurrScene(), nullptr);
+        FocusWindow();
+    }
+
+    std::unique_ptr<gixgate::Gate> m_gate;
+    std::set<CForm*> m_walked;
+    std::set<std::string> m_left;
+    std::vector<std::string> m_clicked;
+};
+
+} // namespace
+
+TEST_F(WindowsAnswerAtTheGateTest, EveryFormOfTheSampleScriptsHidesByItsClosingButtons)
+{
+    ASSERT_TRUE(StartProgram());
+    FocusWindow();
+    WalkTemplete(kLoginTemplete);
+    EXPECT_TRUE(LeaveScene(kLoginTemplete));
+
+    ASSERT_NO_FATAL_FAILURE(Select());
+    WalkTemplete(kSelectTemplete);
+    ASSERT_NO_FATAL_FAILURE(Create());
+    WalkTemplete(kCreateTemplete);
+    EXPECT_TRUE(LeaveScene(kCreateTemplete));
+    ASSERT_TRUE(RunUntil([] { return CSelectChaScene::GetCurrScene() != nullptr; })) << "back to the selection";
+    FocusWindow();
+
+    CS_BeginPlay("Marin");
+    ASSERT_TRUE(RunUntil([] { return CGameScene::GetMainCha() != nullptr; }));
+    FocusWindow();
+    WalkTemplete(kWorldTemplete);
+    WalkTemplete(kBoxTemplete);
+
+    do
+        ASSERT_NO_FATAL_FAILURE(Select());
+    while (LeaveScene(kSelectTemplete));
+
+    std::string clicked;
+    for (const std::string& name : m_clicked)
+        clicked += name + " ";
+    EXPECT_GT(m_clicked.size(), 40u) << clicked;
+}
+
+// The guild window's member list: the sample guild's seven members in a
+// list six rows high.
+TEST_F(WindowsAnswerAtTheGateTest, AListLongerThanItsBoxShowsAScrollBarWhoseArrowScrollsIt)
+{
+    ASSERT_TRUE(EnterWorld(*m_gate, "sailor", "sailor", "Marin"));
+    FocusWindow();
+    ClickButton(CFormMgr::I().Find("frmMainFun"), "btnGuild");
+    CForm* form = CFormMgr::I().Find("frmManage");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return form->GetIsShow(); }));
+    auto* view = dynamic_cast<GUI::CListView*>(form->Find("lstNum"));
+    ASSERT_NE(view, nullptr);
+    GUI::CList* list = view->GetList();
+    GUI::CListItems* rows = list->GetItems();
+    ASSERT_GT(rows->GetCount(), rows->GetShowCount()) << "more rows than the box holds";
+    GUI::CScroll* bar = list->GetScroll();
+    EXPECT_TRUE(bar->GetIsShow());
+    EXPECT_GT(bar->GetWidth(), 0);
+    EXPECT_EQ(bar->GetX2(), list->GetX2()) << "at the list's right edge";
+    EXPECT_EQ(rows->GetFirstShowRow(), 0u);
+    ClickControl(*bar->GetForwardButton());
+    EXPECT_EQ(rows->GetFirstShowRow(), 1u) << "the arrow brings the seventh member into view";
+}
