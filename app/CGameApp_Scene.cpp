@@ -140,6 +140,9 @@ bool CGameApp::GotoScene(CGameScene* scene, bool deleteOld, bool showLoading)
     GUI::CFormMgr& gui = GUI::CFormMgr::I();
     gui.SetEnabled(true);
     gui.HideAll();
+    // A broadcast notice belongs to the stay it came in: it leaves with the
+    // windows rather than standing over the next scene.
+    m_dwNoticeEnd = GetCurTick();
     gui.SwitchTemplete(scene->GetSceneDesc().nUITemplete);
     if (!scene->_Init()) {
         ShowSceneError(Text(kTextInitFailed), scene);

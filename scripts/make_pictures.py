@@ -361,25 +361,21 @@ PICTURES["texture/effect/sel1.tga"] = selection_cursor
 # --- Form controls ---------------------------------------------------------
 # A button's four states side by side (normal, mouse over, pressed,
 # disabled), 16 x 16 each, stretched to the button; a check box's two
-# states (clear, ticked). The button's face fills its picture to the edges,
-# with only a slightly lighter top and left and a darker bottom and right,
-# so the caption, which stands at the button's top left, lies on the face
-# however far the picture is stretched.
+# states (clear, ticked). The caption stands at the button's top left, so
+# the face runs to the top and left edges, and the button stands out by a
+# darker rim on its bottom and right only, which lie beyond the caption:
+# no bevel passes under a caption's first letter however far the picture is
+# stretched.
 
 
 def button_states():
-    # Face, lighter edge and darker edge of each state.
-    shades = [(0xFF506C90, 0xFF5E7CA2, 0xFF445C7C), (0xFF6A88B0, 0xFF7896BE, 0xFF5C7898),
-              (0xFF3C5270, 0xFF34485F, 0xFF465E7E), (0xFF707070, 0xFF7C7C7C, 0xFF626262)]
+    # Face and darker rim of each state.
+    shades = [(0xFF506C90, 0xFF2C3C54), (0xFF6A88B0, 0xFF3C5070),
+              (0xFF3C5270, 0xFF5C789C), (0xFF707070, 0xFF4A4A4A)]
 
     def texel(x, y):
-        bx = x % 16
-        face, light, dark = shades[x // 16]
-        if bx == 15 or y == 15:
-            return dark
-        if bx == 0 or y == 0:
-            return light
-        return face
+        face, rim = shades[x // 16]
+        return rim if x % 16 == 15 or y == 15 else face
     return tga(64, 16, texel)
 
 
@@ -393,11 +389,10 @@ def check_states():
     return tga(32, 16, texel)
 
 
-def panel():
-    # The forms' frame: a three-by-three atlas of 4 x 4 cells as the frame
-    # picture lays its border pieces out, each with the edge on its own
-    # sides, and the plain middle in the free cell at (2, 2).
-    edge, middle = 0xFF8090C0, 0xE0202848
+def nine_cells(edge, middle):
+    # A frame as a three-by-three atlas of 4 x 4 cells as the frame picture
+    # lays its border pieces out, each with the edge on its own sides, and
+    # the plain middle in the free cell at (2, 2).
     sides = {(0, 0): "tl", (1, 0): "bl", (2, 0): "br", (0, 1): "tr", (1, 1): "t", (2, 1): "l",
              (0, 2): "b", (1, 2): "r", (2, 2): ""}
 
@@ -407,6 +402,23 @@ def panel():
                    "l" in side and cx == 0 or "r" in side and cx == 3)
         return edge if on_edge else middle
     return tga(12, 12, texel)
+
+
+def panel():
+    # The forms' frame: a solid dark middle, so nothing behind a window
+    # shows through its texts.
+    return nine_cells(0xFF8090C0, 0xFF202848)
+
+
+def menu():
+    # The pop-up menus' frame: a light middle under their dark entries.
+    return nine_cells(0xFF404858, 0xFFEEE6D2)
+
+
+def map_frame():
+    # The minimap's frame: the panel's edge round a clear middle, through
+    # which the minimap, drawn before the windows, shows.
+    return nine_cells(0xFF8090C0, CLEAR)
 
 
 def paper():
@@ -419,6 +431,8 @@ PICTURES.update({
     "texture/ui/button.tga": button_states,
     "texture/ui/check.tga": check_states,
     "texture/ui/panel.tga": panel,
+    "texture/ui/menu.tga": menu,
+    "texture/ui/mapframe.tga": map_frame,
     "texture/ui/paper.tga": paper,
 })
 
@@ -427,8 +441,11 @@ PICTURES.update({
 # The game windows' small pieces in one atlas: three bar fills of 64 x 8
 # (life red, mana blue, experience gold) down the left, then the team
 # leader's crown (12 x 12 at (64, 0)), the bag's closed and open locks
-# (16 x 16 at (80, 0) and (96, 0)) and the sunken field behind a text line
-# (a plain dark 8 x 8 at (112, 0), stretched).
+# (16 x 16 at (80, 0) and (96, 0)), the sunken field behind a text line
+# (a plain dark 8 x 8 at (112, 0), stretched), the light blue bar under a
+# pop-up menu's chosen entry (a plain 8 x 8 at (120, 0)) and the chat lists'
+# backing (a plain 8 x 8 at (112, 8)), dark enough that every channel's
+# colour reads on it over the brightest ground, and still showing the world.
 
 
 def hud():
@@ -454,6 +471,10 @@ def hud():
             return 0xFFB0B0B8 if lock(x % 16, y, x < 96) else 0
         if 112 <= x < 120 and y < 8:
             return 0xFF0C1228
+        if 120 <= x < 128 and y < 8:
+            return 0xFFA8C4EC
+        if 112 <= x < 120 and 8 <= y < 16:
+            return 0xE6080C18
         return 0
     return tga(128, 32, texel)
 

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "base/MessageFormat.h"
+#include "engine/VLRender.h"
 #include "gui/controls/CImage.h"
 #include "gui/controls/CTextButton.h"
 #include "gui/core/CCompent.h"
@@ -10,6 +11,7 @@
 #include "scene/CGameScene.h"
 #include "ui/CBoxMgr.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -114,6 +116,27 @@ TEST_F(SceneSwitchTest, ANullSceneShowsTextSeventyOneAndSwitchesNothing)
     EXPECT_EQ(testsupport::ShownMsgBox().text, g_StringSet.GetString(71));
     EXPECT_EQ(CGameApp::GetCurScene(), current);
     EXPECT_TRUE(m_app.IsInputReady()) << "no loading screen";
+}
+
+TEST_F(SceneSwitchTest, TheBroadcastNoticeLeavesWithTheSceneItCameIn)
+{
+    Start(320);
+    ASSERT_TRUE(m_app.GotoScene(Scene(1).release(), true, false));
+    CGameApp::SetCurTick(10000);
+    m_app.ShowNotice("the harbour closes at dusk", 0xFFFF8000);
+    const auto noticeDrawn = [&] {
+        Vexlor::g_Render.GetRecorder().Enable(true);
+        Vexlor::g_Render.GetRecorder().Clear();
+        m_app.Render();
+        const auto& calls = Vexlor::g_Render.GetRecorder().GetCalls();
+        return std::any_of(calls.begin(), calls.end(), [](const Vexlor::VLDrawCall& call) {
+            return call.kind == Vexlor::VLDrawKind::Text && call.text == "the harbour closes at dusk";
+        });
+    };
+    EXPECT_TRUE(noticeDrawn());
+    ASSERT_TRUE(m_app.GotoScene(Scene(2).release(), true, false));
+    EXPECT_FALSE(noticeDrawn()) << "the selection scene shows no notice of the world";
+    Vexlor::g_Render.GetRecorder().Enable(false);
 }
 
 TEST_F(SceneSwitchTest, FirstWorldEntryCountsAHundredFramesEveryOtherSwitchForty)

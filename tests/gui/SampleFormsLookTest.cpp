@@ -1,0 +1,238 @@
+// How the sample GUI scripts' windows read on screen, pixel by pixel: a
+// window hides what lies behind it, a caption never starts on its button's
+// bevel, the pop-up menus' entries stand out from their ground and the chat
+// lines read over the brightest and the darkest ground.
+#include "GuiFixture.h"
+
+#include "engine/VLRender.h"
+#include "gui/controls/CList.h"
+#include "gui/controls/CListItems.h"
+#include "gui/controls/CTextButton.h"
+#include "gui/core/CFormMgr.h"
+#include "gui/core/CMenu.h"
+#include "gui/core/CMenuItem.h"
+#include "gui/draw/CFramePic.h"
+#include "gui/draw/CGuiFont.h"
+#include "tulua/TuLua.h"
+#include "ui/social/CCozeForm.h"
+#include "ui/social/ChatChannels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+using namespace GUI;
+
+namespace {
+
+// The least contrast of a text that must be read.
+constexpr double kReadable = 4.5;
+
+double Linear(uint32_t channel)
+{
+    const double c = channel / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(uint32_t rgb)
+{
+    return 0.2126 * Linear(rgb >> 16 & 0xFF) + 0.7152 * Linear(rgb >> 8 & 0xFF) + 0.0722 * Linear(rgb & 0xFF);
+}
+
+// The contrast ratio of two colours (0xRRGGBB, any alpha bits ignored).
+double Contrast(uint32_t a, uint32_t b)
+{
+    const double la = Luminance(a & 0xFFFFFF);
+    const double lb = Luminance(b & 0xFFFFFF);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The chat lists' rows, as the chat box makes them.
+constexpr int kRowHeight = 18;
+
+// How far the pixel of the rectangle that stands out most from `behind`
+// stands out: a text's glyphs against what lies behind them.
+double BestContrast(const testsupport::BmpImage& shot, uint32_t behind, int x1, int y1, int x2, int y2)
+{
+    double best = 1.0;
+    for (int py = y1; py < y2; ++py)
+        for (int px = x1; px < x2; ++px)
+            best = std::max(best, Contrast(shot.At(px, py), behind));
+    return best;
+}
+
+class SampleFormsLook : public GuiFixture {
+protected:
+    void SetUp() override
+    {
+        CopySampleScripts();
+        TLU_SetErrorFile("lua_err.txt");
+        Start(800, 600);
+        // The frames below draw in scenes of their own: the world scene the
+        // scene scripts made goes, with the 3D cursor laid on its map.
+        g_pGameApp->GetCursor3D()->Clear();
+        CGameApp::SetCurScene(nullptr);
+    }
+
+    // Every form the sample scripts built, each once.
+    static std::set<CForm*> Forms()
+    {
+        const auto& all = CFormMgr::I().GetAllForms();
+        return {all.begin(), all.end()};
+    }
+
+    static bool HasFrame(CForm* form)
+    {
+        const stGuiFrame* middle = form->GetFrameImage()->GetImage(CFramePic::ppCenter);
+        return middle && middle->nTexture >= 0;
+    }
+};
+
+// A label of the world (a booth's sign) drawn before a window at its place
+// leaves no pixel of itself on the window: the frames' grounds are solid.
+TEST_F(SampleFormsLook, AFormOverATextLabelLeavesNoLabelPixelVisible)
+{
+    int checked = 0;
+    for (CForm* form : Forms()) {
+        // The minimap, drawn before the windows, shows through its frame.
+        if (!HasFrame(form) || form->GetName() == "frmMinimap")
+            continue;
+        SCOPED_TRACE(form->GetName());
+        const int x = form->GetX();
+        const int y = form->GetY();
+        const auto draw = [&](bool label) {
+            return Frame([&] {
+                if (label)
+                    for (int row = y; row < form->GetY2(); row += 12)
+                        CGuiFont::I().Render("Marco's Wares Marco's Wares Marco's Wares", x, row, 0xFFFFFFFF);
+                form->Render();
+            });
+        };
+        const testsupport::BmpImage bare = draw(false);
+        const testsupport::BmpImage labelled = draw(true);
+        int shown = 0;
+        for (int py = y; py < std::min(form->GetY2(), 600); ++py)
+            for (int px = x; px < std::min(form->GetX2(), 800); ++px)
+                shown += bare.At(px, py) != labelled.At(px, py) ? 1 : 0;
+        EXPECT_EQ(shown, 0) << "label pixels seen through the window";
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+}
+
+// The caption stands at its button's top left: the button's picture has no
+// bevel there, so every pixel under the caption's first letter is the face.
+TEST_F(SampleFormsLook, NoBevelPixelLiesUnderACaptionsFirstLetter)
+{
+    int checked = 0;
+    for (CForm* form : Forms()) {
+        std::set<CTextButton*> buttons;
+        for (CCompent* control : form->GetAllCompents())
+            if (auto* button = dynamic_cast<CTextButton*>(control); button && !button->GetCaption().empty())
+                buttons.insert(button);
+        if (buttons.empty())
+            continue;
+        // A form's buttons lie apart: one frame shows the pictures of all.
+        const testsupport::BmpImage shot = Frame([&] {
+            Vexlor::g_Render.FillRect(0, 0, 800, 600, 0xFF000000);
+            for (CTextButton* button : buttons)
+                button->GetImage()->Render(button->GetX(), button->GetY());
+        });
+        for (CTextButton* button : buttons) {
+            SCOPED_TRACE(form->GetName() + "/" + button->GetName());
+            const std::string first = button->GetCaption().substr(0, 1);
+            int w = 0;
+            int h = 0;
+            CGuiFont::I().GetSize(first.c_str(), w, h);
+            const int x = button->GetX();
+            const int y = button->GetY();
+            const int x2 = std::min({x + w, button->GetX2(), 800});
+            const int y2 = std::min({y + h, button->GetY2(), 600});
+            if (x < 0 || y < 0 || x2 <= x || y2 <= y)
+                continue;
+            const uint32_t face = shot.At((x + x2) / 2, (y + y2) / 2);
+            EXPECT_EQ(shot.CountOtherThan(face, x, y, x2, y2), 0) << "a bevel under '" << first << "'";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 50);
+}
+
+// The right-click menu's entries are drawn black, the disabled ones grey:
+// both read on the menu's ground, the black ones best, and the black entry
+// under the mouse reads on the selection bar.
+TEST_F(SampleFormsLook, MenuEntriesReadOnTheirGroundAndOnTheSelectionBar)
+{
+    CMenu* menu = CMenu::FindMenu("mainMouseRight");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_GE(menu->GetItemCount(), 3);
+    CForm* owner = CFormMgr::I().FindInTemplete("frmMain800", 1);
+    ASSERT_NE(owner, nullptr);
+    owner->PopMenu(menu, 200, 200);
+    menu->GetMenuItem(1)->SetIsEnabled(false);
+    CMenuItem* chosen = menu->GetMenuItem(2);
+    const int rowHeight = chosen->GetHeight() + menu->GetSpacing();
+    const int chosenTop = menu->GetItemsTop() + 2 * rowHeight;
+    menu->MouseRun(menu->GetItemsLeft() + 2, chosenTop + 1, kMove);
+    ASSERT_EQ(menu->GetSelectItem(), chosen);
+    const testsupport::BmpImage shot = Frame([&] { menu->Render(); });
+
+    // The ground right of the entries' texts, the bar in its first row.
+    const int left = menu->GetItemsLeft();
+    const int clear = menu->GetX2() - 8;
+    const int top = menu->GetItemsTop();
+    const uint32_t ground = shot.At(clear, top + chosen->GetHeight() / 2);
+    const uint32_t bar = shot.At(left + 1, chosenTop);
+    const double enabled = BestContrast(shot, ground, left, top, clear, top + rowHeight);
+    EXPECT_GE(enabled, kReadable);
+    EXPECT_GT(enabled, BestContrast(shot, ground, left, top + rowHeight, clear, top + 2 * rowHeight))
+        << "a disabled entry stands out more";
+    EXPECT_GE(Contrast(CMenuItem::kEnabledColor, bar), kReadable);
+}
+
+// The chat lists lie over the world: over the brightest ground (white) and
+// the darkest (black) every channel's colour reads on what lies behind its
+// lines, and the lines' glyphs are drawn in it.
+TEST_F(SampleFormsLook, ChatLinesReadOverTheBrightestAndTheDarkestGround)
+{
+    ASSERT_TRUE(TLU_LoadScript("scripts/lua/scene/face.tlu"));
+    CForm* chat = CFormMgr::I().FindInTemplete("frmMain800", 1);
+    ASSERT_NE(chat, nullptr);
+    auto* said = dynamic_cast<CList*>(chat->Find("lstOnSay"));
+    auto* notices = dynamic_cast<CList*>(chat->Find("lstOnSaySystem"));
+    ASSERT_NE(said, nullptr);
+    ASSERT_NE(notices, nullptr);
+    CCozeForm& coze = *CCozeForm::GetInstance();
+    coze.OnWorldSay("Marlin", "Hello, world");
+    coze.OnTradeSay("Marlin", "Selling apples");
+    coze.OnGuildSay("Marlin", "Gulls, gather");
+    coze.AddSysInfo("You enter new waters.");
+    ASSERT_EQ(said->GetItems()->GetCount(), 3);
+    ASSERT_EQ(notices->GetItems()->GetCount(), 1);
+
+    const int channels[] = {kChannelLocal, kChannelPrivate, kChannelWorld, kChannelTrade,
+                            kChannelTeam,  kChannelGuild,   kChannelNotice, kChannelSystem};
+    for (const uint32_t ground : {0xFFFFFFFFu, 0xFF000000u}) {
+        SCOPED_TRACE(ground == 0xFFFFFFFFu ? "white ground" : "black ground");
+        const testsupport::BmpImage shot = Frame([&] {
+            Vexlor::g_Render.FillRect(0, 0, 800, 600, ground);
+            chat->Render();
+        });
+        // Behind the lines, where no line reaches: the lists' right ends.
+        for (CList* list : {said, notices}) {
+            const uint32_t behind = shot.At(list->GetX2() - 30, list->GetY2() - 8);
+            for (int channel : channels)
+                EXPECT_GE(Contrast(GetChannelColor(channel), behind), kReadable) << "channel " << channel;
+            // Each line's glyphs: the pixel of its row that stands out most.
+            for (int row = 0; row < list->GetItems()->GetCount(); ++row) {
+                const int top = list->GetY() + row * kRowHeight;
+                EXPECT_GE(BestContrast(shot, behind, list->GetX(), top, list->GetX() + 150, top + kRowHeight),
+                          kReadable)
+                    << list->GetName() << " row " << row;
+            }
+        }
+    }
+}
+
+} // namespace
