@@ -211,7 +211,8 @@ TEST_F(LoginSceneNetTest, AFailedDirectLoginEndsTheProgram)
 }
 
 // The gate checks the proof against its account: a right password runs the
-// selection scene's script, a wrong one shows the refusal's text.
+// selection scene's script, a wrong one shows the refusal's text and ends
+// the link.
 TEST_F(LoginSceneNetTest, TheGatesAnswerRunsTheSelectionSceneOrShowsTheRefusal)
 {
     for (const char* password : {"secret", "wrong!"}) {
@@ -238,36 +239,20 @@ TEST_F(LoginSceneNetTest, TheGatesAnswerRunsTheSelectionSceneOrShowsTheRefusal)
             EXPECT_NE(Scene(), nullptr);
             EXPECT_EQ(Scene()->GetLoginFailed(), 1);
             EXPECT_NE(ReadLog("select").find("NetLoginFailure - Errno:1002"), std::string::npos);
+            // The gate drops the link, whose loss brings the account form
+            // back with the password field emptied for the next try.
+            EXPECT_TRUE(testsupport::WaitFor([&] {
+                platform::MSG msg;
+                while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
+                    platform::TranslateMessage(&msg);
+                    platform::DispatchMessage(&msg);
+                }
+                return !g_pNetIF->IsConnected() && std::string(edtPassword->GetCaption()).empty();
+            })) << "password: " << edtPassword->GetCaption();
+            EXPECT_TRUE(frmAccount->GetIsShow());
         }
         StopProgram();
     }
-}
-
-// A refused password: the gate drops the link, and the lost link brings the
-// account form back with its password field emptied for the next try.
-TEST_F(LoginSceneNetTest, AWrongPasswordComesBackAsAnEmptyPasswordField)
-{
-    gixgate::GateOptions options;
-    options.accounts = {{"sailor", "secret"}};
-    gixgate::Gate gate(options);
-    g_Config.m_nGatePort = gate.Port();
-    ASSERT_TRUE(StartProgram());
-    ASSERT_NE(Scene(), nullptr);
-    FillAccountForm();
-    edtPassword->SetCaption("wrong!");
-    ASSERT_TRUE(Scene()->StartLogin());
-    EXPECT_TRUE(testsupport::WaitFor([&] {
-        g_pNetIF->PeekPacket(0);
-        if (CLoginScene* scene = Scene())
-            scene->FrameMove(platform::GetTickCount());
-        platform::MSG msg;
-        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
-            platform::TranslateMessage(&msg);
-            platform::DispatchMessage(&msg);
-        }
-        return Scene()->GetLoginFailed() && !g_pNetIF->IsConnected() && std::string(edtPassword->GetCaption()).empty();
-    })) << "password: " << edtPassword->GetCaption();
-    EXPECT_TRUE(frmAccount->GetIsShow());
 }
 
 // The gate drops the link of an account it has let in: the lost link's box
