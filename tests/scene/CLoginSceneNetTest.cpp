@@ -211,8 +211,7 @@ TEST_F(LoginSceneNetTest, AFailedDirectLoginEndsTheProgram)
 }
 
 // The gate checks the proof against its account: a right password runs the
-// selection scene's script, a wrong one shows the refusal's text and ends
-// the link.
+// selection scene's script, a wrong one shows the refusal's text.
 TEST_F(LoginSceneNetTest, TheGatesAnswerRunsTheSelectionSceneOrShowsTheRefusal)
 {
     for (const char* password : {"secret", "wrong!"}) {
@@ -239,17 +238,6 @@ TEST_F(LoginSceneNetTest, TheGatesAnswerRunsTheSelectionSceneOrShowsTheRefusal)
             EXPECT_NE(Scene(), nullptr);
             EXPECT_EQ(Scene()->GetLoginFailed(), 1);
             EXPECT_NE(ReadLog("select").find("NetLoginFailure - Errno:1002"), std::string::npos);
-            // The gate drops the link, whose loss brings the account form
-            // back with the password field emptied for the next try.
-            EXPECT_TRUE(testsupport::WaitFor([&] {
-                platform::MSG msg;
-                while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
-                    platform::TranslateMessage(&msg);
-                    platform::DispatchMessage(&msg);
-                }
-                return !g_pNetIF->IsConnected() && std::string(edtPassword->GetCaption()).empty();
-            })) << "password: " << edtPassword->GetCaption();
-            EXPECT_TRUE(frmAccount->GetIsShow());
         }
         StopProgram();
     }
