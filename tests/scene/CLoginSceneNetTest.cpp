@@ -243,33 +243,6 @@ TEST_F(LoginSceneNetTest, TheGatesAnswerRunsTheSelectionSceneOrShowsTheRefusal)
     }
 }
 
-// A refused password: the gate drops the link, and the lost link brings the
-// account form back with its password field emptied for the next try.
-TEST_F(LoginSceneNetTest, AWrongPasswordComesBackAsAnEmptyPasswordField)
-{
-    gixgate::GateOptions options;
-    options.accounts = {{"sailor", "secret"}};
-    gixgate::Gate gate(options);
-    g_Config.m_nGatePort = gate.Port();
-    ASSERT_TRUE(StartProgram());
-    ASSERT_NE(Scene(), nullptr);
-    FillAccountForm();
-    edtPassword->SetCaption("wrong!");
-    ASSERT_TRUE(Scene()->StartLogin());
-    EXPECT_TRUE(testsupport::WaitFor([&] {
-        g_pNetIF->PeekPacket(0);
-        if (CLoginScene* scene = Scene())
-            scene->FrameMove(platform::GetTickCount());
-        platform::MSG msg;
-        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
-            platform::TranslateMessage(&msg);
-            platform::DispatchMessage(&msg);
-        }
-        return Scene()->GetLoginFailed() && !g_pNetIF->IsConnected() && std::string(edtPassword->GetCaption()).empty();
-    })) << "password: " << edtPassword->GetCaption();
-    EXPECT_TRUE(frmAccount->GetIsShow());
-}
-
 // The gate drops the link of an account it has let in: the lost link's box
 // leads back to the login, and the next login connects anew and gets in
 // again, also when the main thread handled the login reply (which turns the

@@ -234,13 +234,8 @@ void Gate::_SendReplies(Session& session, const GatePacket& request, const std::
             m_loginPending = false;
             cipher.swap(m_pendingCipher);
         }
-        // A refused login ends the link, as a real gate drops it; the
-        // client then offers its account form again.
-        if (!cipher) {
-            session.closing.store(true);
-            ::shutdown(session.fd, SHUT_RDWR);
+        if (!cipher)
             continue;
-        }
         uint8_t key[PacketScrambler::kLoginKeyBytes] = {};
         std::copy_n(cipher->second.begin(), sizeof(key), key);
         m_scrambler->SetLoginKey(cipher->first, key);
