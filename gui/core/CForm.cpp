@@ -25,6 +25,15 @@ bool Contains(const std::vector<T*>& list, const T* p)
     return std::find(list.begin(), list.end(), p) != list.end();
 }
 
+// Some piece of the frame names a texture: the form draws its ground.
+bool HasFrame(CFramePic& frame)
+{
+    for (int piece = 0; piece < CFramePic::ppMax; ++piece)
+        if (frame.GetImage(piece)->nTexture >= 0)
+            return true;
+    return false;
+}
+
 template <typename T>
 void Remove(std::vector<T*>& list, const T* p)
 {
@@ -186,6 +195,12 @@ bool CForm::MouseRun(int x, int y, uint32_t dwKey)
         if (IsShowAndEnabled() && (dwKey & 0x01))
             _ActiveByMouse(dwKey);
         return true;
+    }
+    // A form without a frame draws nothing between its controls: there the
+    // mouse reaches the forms behind it, and the world.
+    if (!HasFrame(m_FrameImage)) {
+        m_bMouseIn = false;
+        return false;
     }
     if (InRect(x, y) && (dwKey & 0x01) && IsShowAndEnabled())
         _ActiveByMouse(dwKey);

@@ -20,6 +20,11 @@ using namespace GUI;
 
 namespace {
 
+// A frame as the scripts load one: the form draws its ground and so takes
+// the mouse between its controls, which a form without a frame leaves to
+// what lies behind it.
+void GiveFrame(CForm* form) { form->GetFrameImage()->SetImage(CFramePic::ppCenter, 0, 0, 0, 8, 8); }
+
 std::string g_order;
 // The character hook stays registered for the process; it swallows only while this is set.
 bool g_swallowChars = false;
@@ -225,6 +230,7 @@ TEST_F(FormsTest, AFormDraggedWholeFollowsTheMouseAndReportsItsMoves)
     CFormMgr& mgr = CFormMgr::I();
     mgr.SetEnabled(true);
     CForm* form = MakeForm("frmDrag", 100, 100, 100, 50);
+    GiveFrame(form);
     form->SetIsDrag(true);
     form->evtDragMove = [](CForm*, int, int, uint32_t) { g_order += "m"; };
     form->Show();
@@ -244,6 +250,8 @@ TEST_F(FormsTest, TheManagerRoutesRefusesTwinsShowsHintsAndTogglesHotKeys)
     mgr.SetEnabled(true);
     CForm* rear = MakeForm("frmRear", 0, 0, 200, 200);
     CForm* front = MakeForm("frmFront", 100, 100, 200, 200);
+    GiveFrame(rear);
+    GiveFrame(front);
     auto* twin = new CForm("FRMREAR");
     EXPECT_EQ(std::find(mgr.GetAllForms().begin(), mgr.GetAllForms().end(), twin), mgr.GetAllForms().end());
     EXPECT_NE(ReadLog("gui").find(FormatMessageText(g_StringSet.GetString(574), "FRMREAR")), std::string::npos);
@@ -426,6 +434,7 @@ TEST_F(FormsTest, ControlsWithViewAndListMouseModesReportTheirModeAndLeaveTheEve
     CFormMgr& mgr = CFormMgr::I();
     mgr.SetEnabled(true);
     CForm* form = MakeForm("frmModes", 0, 0, 200, 100);
+    GiveFrame(form);
     CCompent* view = MakeControl(form, "view", 0, 0, 50, 50, true);
     CCompent* list = MakeControl(form, "list", 100, 0, 50, 50, true);
     view->SetMouseMode(CCompent::mmView);

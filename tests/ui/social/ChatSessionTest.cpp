@@ -4,6 +4,7 @@
 // go to a gate on loopback.
 #include "ChatBoxFixture.h"
 
+#include "app/WinWindow.h"
 #include "base/GameConfig.h"
 
 #include "base/StringSet.h"
@@ -32,6 +33,7 @@
 #include "net/ChatRequests.h"
 #include "net/NetIF.h"
 #include "platform/Tick.h"
+#include "platform/Window.h"
 #include "scene/CGameScene.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateGroup.h"
@@ -47,6 +49,7 @@
 #include "support/ScopedWorkDir.h"
 #include "support/WaitFor.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -837,4 +840,50 @@ TEST_F(ChatSessionTest, ASessionWithoutSomeControlStillWorks)
     LeaveChatSession(session);
     EXPECT_EQ(GetChatSessionCount(), 0);
     EXPECT_EQ(SentSince(), std::vector<std::string>{"6409 200"});
+}
+
+// The focus follows the click. The say line had the keys, and the chat box's
+// form, brought to the front by that click, lies over the lower part of the
+// chat window's edit; a click on the edit there gives the keys to the edit,
+// and the typed line goes to the session alone, never out as a local say.
+TEST_F(ChatSessionTest, AClickIntoTheWindowsEditTakesTheKeysFromTheSayLine)
+{
+    // As the world scene's start leaves it: the GUI takes the keys.
+    GUI::CFormMgr::I().SetEnabled(true);
+    CChatSession* session = Made(100, {Bob()});
+    ASSERT_EQ(session->GetState(), CChatSession::kOpen);
+    GUI::CForm* box = GUI::CFormMgr::I().FindInTemplete("frmMain800", kWorldForms);
+    ASSERT_NE(box, nullptr);
+    box->Show();
+    const auto click = [](const GUI::CGuiData& target, int y) {
+        const int x = (target.GetX() + target.GetX2()) / 2;
+        GUI::CFormMgr::I().MouseRun(x, y, 0x01 | 0x08);
+        GUI::CFormMgr::I().MouseRun(x, y, 0x10);
+    };
+    auto* say = dynamic_cast<GUI::CEdit*>(box->Find("edtSay"));
+    ASSERT_NE(say, nullptr);
+    click(*say, (say->GetY() + say->GetY2()) / 2);
+    ASSERT_EQ(GUI::CCompent::GetActive(), say);
+
+    GUI::CEdit* edit = ChatEdit(session);
+    ASSERT_GT(edit->GetY2(), box->GetY()) << "the edit reaches under the chat box's form";
+    click(*edit, (std::max(edit->GetY(), box->GetY()) + edit->GetY2()) / 2);
+    EXPECT_EQ(GUI::CCompent::GetActive(), edit);
+    // The characters as the keyboard delivers them: to the shared field's
+    // window, whose text the focused edit reads back when it is drawn.
+    const auto type = [&](const std::string& text) {
+        for (char c : text)
+            platform::SendMessage(GetEditWindow(), platform::WM_CHAR, static_cast<unsigned char>(c), 0);
+        edit->Render();
+    };
+    type("Still there?");
+    EXPECT_STREQ(edit->GetCaption(), "Still there?");
+    EXPECT_STREQ(say->GetCaption(), "");
+    // Enter, as the program hands the typed character to the GUI.
+    GUI::CFormMgr::I().OnChar('\r');
+    const size_t seen = m_nSeen;
+    EXPECT_EQ(SentSince(), (std::vector<std::string>{"6407 100 Still there?"}));
+    const std::vector<gixgate::GatePacket> received = m_gate.Received();
+    for (size_t i = seen; i < received.size(); ++i)
+        EXPECT_NE(received[i].Cmd(), 1) << "a local say went out";
 }
