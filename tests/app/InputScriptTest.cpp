@@ -332,7 +332,9 @@ TEST_F(LoginRoadScript, DrivesTheLoginFormsInARealWindowWithScreenshots)
     EXPECT_GT(InkIn(refused, 330, 248, 420, 266), 5) << "the password's stars";
     const testsupport::BmpImage select("select.bmp");
     ASSERT_TRUE(select.IsLoaded());
-    EXPECT_NE(select.At(210, 330), account.At(210, 330)) << "the account form is gone";
+    // The selection scene's password boxes stand on the same solid ground
+    // as the account form, which also covered the scene below them.
+    EXPECT_NE(select.At(560, 370), account.At(560, 370)) << "the account form is gone";
 }
 
 TEST(InputScript, AWheelStepMovesTheMouseAndTurnsTheWheelANotchPer120)
