@@ -53,6 +53,14 @@ enum InitText {
     kTextCaption = 77,
 };
 
+// The configuration's run mode switch tells the player in the chat, through
+// whichever application runs.
+void ShowRunModeNotice(int textId)
+{
+    if (g_pGameApp)
+        g_pGameApp->SysInfo("%s", Text(textId));
+}
+
 } // namespace
 
 // The main thread is not pinned to a processor here: threads made later
@@ -62,6 +70,7 @@ CGameApp::CGameApp()
     // A new application starts with no mouse button held.
     std::fill(std::begin(s_nMouseHold), std::end(s_nMouseHold), 0);
     _InitNoticeBox();
+    SetRunModeNoticeHook(ShowRunModeNotice);
 }
 
 CGameApp::~CGameApp()

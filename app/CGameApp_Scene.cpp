@@ -3,6 +3,7 @@
 // next frames with the loading form while input and sound effects are off.
 #include "app/CGameApp.h"
 
+#include "base/GameConfig.h"
 #include "base/MessageFormat.h"
 #include "base/SoundManager.h"
 #include "base/StringSet.h"
@@ -41,18 +42,18 @@ constexpr int kSelectChaKind = 2;
 constexpr int kCreateChaKind = 3;
 
 // A world scene given no capacities (the enter-map message asks for one
-// with four zeros) takes those of the world's scene script; without them
-// not even the player's own character could be added.
+// with four zeros) takes the configuration's pool sizes; without them not
+// even the player's own character could be added.
 SceneDesc WithWorldCapacities(SceneDesc desc)
 {
-    const auto orDefault = [](int& capacity, int fallback) {
+    const auto orConfig = [](int& capacity, int configured) {
         if (capacity <= 0)
-            capacity = fallback;
+            capacity = configured;
     };
-    orDefault(desc.nMaxCha, 300);
-    orDefault(desc.nMaxObj, 650);
-    orDefault(desc.nMaxItem, 300);
-    orDefault(desc.nMaxEff, 1000);
+    orConfig(desc.nMaxCha, g_Config.m_nMaxChaNum);
+    orConfig(desc.nMaxObj, g_Config.m_nMaxObjNum);
+    orConfig(desc.nMaxItem, g_Config.m_nMaxItemNum);
+    orConfig(desc.nMaxEff, g_Config.m_nMaxEffNum);
     return desc;
 }
 

@@ -194,6 +194,10 @@ void GameConfig::_ApplyKey(const std::string& key, const std::string& value)
         {"render", &GameConfig::m_bRender},
         {"multithreadres", &GameConfig::m_bMThreadRes},
         {"fullscreen_antialias", &GameConfig::m_nFullScreenAntialias},
+    };
+    // The world's pools: a size below 1 would leave no room for even the
+    // player's own character, so the line is logged and the size kept.
+    static const IntKey kPoolKeys[] = {
         {"MaxChaNum", &GameConfig::m_nMaxChaNum},
         {"MaxEffNum", &GameConfig::m_nMaxEffNum},
         {"MaxItemNum", &GameConfig::m_nMaxItemNum},
@@ -221,6 +225,15 @@ void GameConfig::_ApplyKey(const std::string& key, const std::string& value)
     for (const IntKey& k : kIntKeys)
         if (key == k.name) {
             this->*k.field = Str2Int(value);
+            return;
+        }
+    for (const IntKey& k : kPoolKeys)
+        if (key == k.name) {
+            const int size = Str2Int(value);
+            if (size > 0)
+                this->*k.field = size;
+            else
+                LG("init", "gix.cfg: [%s] = %d is no pool size; %d is kept\n", k.name, size, this->*k.field);
             return;
         }
     for (const FloatKey& k : kFloatKeys)

@@ -111,7 +111,7 @@ bool VLTerrainSet::Load(const char* basePath)
 {
     return ReadTable(basePath, kCapacity, 4, [this](int id, const Columns& c) {
         const int kind = c.size() > 4 ? std::clamp(std::atoi(c[4].c_str()), 0, 255) : 0;
-        m_records[id] = VLTerrainInfo{id, c[1], c[2], ParseRgbCell(c[3]), uint8_t(kind)};
+        m_records[id] = VLTerrainInfo{id, c[1], c[2], ParseRgbCell(c[3]), uint8_t(kind), 0};
     });
 }
 
@@ -119,6 +119,19 @@ const VLTerrainInfo* VLTerrainSet::GetInfo(int id) const
 {
     auto it = m_records.find(id);
     return it == m_records.end() ? nullptr : &it->second;
+}
+
+int VLTerrainSet::GetIDStart() const { return m_records.empty() ? 0 : m_records.begin()->first; }
+
+int VLTerrainSet::GetIDCnt() const
+{
+    return m_records.empty() ? 0 : m_records.rbegin()->first - m_records.begin()->first + 1;
+}
+
+void VLTerrainSet::SetTextureLOD(int id, int level)
+{
+    if (auto it = m_records.find(id); it != m_records.end())
+        it->second.nTextureLod = level;
 }
 
 VLResourceSet::VLResourceSet(int capacity)

@@ -24,6 +24,9 @@ struct VLTerrainInfo {
     std::string szTexture;
     uint32_t dwColor = 0xff000000;
     uint8_t btKind = 0;
+    // The level of detail of the kind's texture; kept, as the stand-in
+    // draws every texture alike.
+    int nTextureLod = 0;
 };
 
 struct VLResourceInfo {
@@ -52,6 +55,12 @@ public:
     bool Load(const char* basePath);
     const VLTerrainInfo* GetInfo(int id) const;
     size_t GetCount() const { return m_records.size(); }
+    // The IDs span from the lowest to the highest record (0 and 0 when the
+    // set is empty); IDs in between may have no record.
+    int GetIDStart() const;
+    int GetIDCnt() const;
+    // The texture detail of the kind's record; nothing for an ID without one.
+    void SetTextureLOD(int id, int level);
 
 private:
     std::map<int, VLTerrainInfo> m_records;

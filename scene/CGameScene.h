@@ -246,8 +246,6 @@ public:
     CSceneItem* UpdateMouseItem(int x, int y);
     CCharacter* GetMouseCha() const { return m_pMouseCha; }
     CSceneItem* GetMouseItem() const { return m_pMouseItem; }
-    void SetShiftDown(bool down) { m_bShiftDown = down; }
-    bool IsShiftDown() const { return m_bShiftDown; }
 
     // The seat or lean point of a kind 1 object the ray meets: its position
     // in metres, its yaw in degrees and, for a seat, the object's height

@@ -4,6 +4,7 @@
 #include "scene/CGameScene.h"
 
 #include "engine/VLRender.h"
+#include "engine/VLTableSets.h"
 #include "gui/draw/CGuiRender.h"
 #include "platform/Tick.h"
 #include "ui/CBoatMgr.h"
@@ -48,8 +49,6 @@ void CGameScene::RenderMapShot()
     _RenderTransparent();
 }
 
-// FIXME: the terrain's textures keep their detail: the engine's terrain set
-// has no texture level yet.
 int CGameScene::SetTextureLOD(int level)
 {
     for (int i = 0; i < m_nChaCnt; ++i)
@@ -63,6 +62,11 @@ int CGameScene::SetTextureLOD(int level)
     for (int i = 0; i < m_nSceneItemCnt; ++i)
         if (m_pSceneItemArray[i].IsValid() && !m_pSceneItemArray[i].IsHide())
             m_pSceneItemArray[i].SetTextureLOD(level);
+    if (Vexlor::VLTerrainSet* terrains = Vexlor::VLTerrainSet::I()) {
+        const int start = terrains->GetIDStart();
+        for (int id = start; id < start + terrains->GetIDCnt(); ++id)
+            terrains->SetTextureLOD(id, level);
+    }
     return 1;
 }
 

@@ -463,7 +463,7 @@ void CGameScene::_RenderCharacters()
                 Device()->SetLight(0, &light);
             }
         }
-        cha->SetTileColor(tileColour);
+        cha->UpdateTerrainColor();
         cha->Render();
         ++m_nChaDrawCnt;
     }

@@ -172,12 +172,9 @@ public:
     void RefreshFightPose(bool recheck);
     // The fight pose read again for where the character stands now.
     void InitFightPose() { RefreshFightPose(true); }
-    // The booth model shown or not by the world's booth-model option.
-    // FIXME: booths come with their issue; until then the refreshes are
-    // only counted.
-    void RefreshShopModel() { ++m_nShopModelRefreshes; }
-    int GetShopModelRefreshes() const { return m_nShopModelRefreshes; }
-    int m_nShopModelRefreshes = 0;
+    // The booth model shown or not by the world's booth-model option, as
+    // the world scene asks every character when the option switches.
+    void RefreshShopModel() { RefreshBoothModel(); }
 
     // The skill the player picked for the next click; one for the whole
     // program, whichever character asks.
@@ -194,7 +191,8 @@ public:
     // loses the player's control.
     void StartDie(CCharacter* killer);
 
-    // The map tile's colour under the character tints the model.
+    // The map tile's colour under the character tints the model, unless a
+    // highlight was set this frame; the scene calls it before each draw.
     void UpdateTerrainColor();
 
     // The marker the developer tools show on the character under the mouse.
@@ -332,8 +330,9 @@ public:
     // the character; above, none.
     void RefreshHPEffect();
     CEffectObj* GetHPEffect() const { return m_pHPEffect; }
-    // The stall model shows while permission bit 9 is clear and the
-    // show-stall option is on; model 1 is "baitan1.lgo", others "baitan2.lgo".
+    // The stall model shows while permission bit 9 is clear and the world
+    // scene's booth-model option (Ctrl+B) is on; model 1 is "baitan1.lgo",
+    // others "baitan2.lgo".
     void RefreshBoothModel();
     CSceneItem* GetBoothModel() const { return m_pBoothModel; }
     // Item effects 0..3 stand for the item ids given; only index 0 with an
@@ -347,14 +346,10 @@ public:
     // spin, the HP effect, the stall model, the head mark and the item
     // effects.
     void HideLinkedEffects();
-    // The show-stall option, one for the whole program; on at start.
-    static void SetShowStall(bool on) { s_bShowStall = on; }
-    static bool IsShowStall() { return s_bShowStall; }
 
 private:
     std::vector<StateHitEffect> m_StateHitEffects;
     CSceneItem* m_pBoothModel = nullptr;
-    static bool s_bShowStall;
     void _OnStallChanged();
     void _OnCodeStateChanged(bool running);
     // A model file hung over the character's head (head marks, the stall).
@@ -465,14 +460,9 @@ public:
 
 public:
     // ---- scene drawing ----
-    // FIXME: the team, the editors' debug mark, the tile colour step and the
-    // model's own lighting switch come with the characters' issues; until
-    // then each only keeps what it is given.
     // The character creation scene draws its model itself.
     void SetSelfDraw(bool on) { m_bSelfDraw = on; }
     bool IsSelfDraw() const { return m_bSelfDraw; }
-    void SetTeamLeaderID(uint32_t id) { m_dwTeamLeaderID = id; }
-    uint32_t GetTeamLeaderID() const { return m_dwTeamLeaderID; }
     // The editors' mark (centimetres); off while x is 0 or below.
     void SetMarkPos(int x, int y)
     {
@@ -484,9 +474,6 @@ public:
     // The model asks to be drawn without lighting.
     void SetUnlit(bool on) { m_bUnlit = on; }
     bool IsUnlit() const { return m_bUnlit; }
-    // The colour of the tile the character stands on, taken before drawing.
-    void SetTileColor(uint32_t argb) { m_dwTileColor = argb; }
-    uint32_t GetTileColor() const { return m_dwTileColor; }
     GUI::CHeadSay* GetHeadSay() { return &m_HeadSay; }
 
     // ---- what the head display shows ----
@@ -526,21 +513,20 @@ public:
 private:
     int m_nNpcType = 0;
     bool m_bSelfDraw = false;
-    uint32_t m_dwTeamLeaderID = 0;
     int m_nMarkX = 0;
     int m_nMarkY = 0;
     bool m_bUnlit = false;
-    uint32_t m_dwTileColor = 0xffffffff;
     GUI::CHeadSay m_HeadSay{this};
 
     // ---- the team ----
 public:
-    // The id of the team the server put the character in; 0 for none.
-    void SetTeamID(uint32_t id) { m_dwTeamID = id; }
-    uint32_t GetTeamID() const { return m_dwTeamID; }
+    // The CommID of the leader of the team the server put the character
+    // in (the actor record's team id, then message 524); 0 for none.
+    void SetTeamID(uint32_t id) { m_dwTeamLeaderID = id; }
+    uint32_t GetTeamLeaderID() const { return m_dwTeamLeaderID; }
 
 private:
-    uint32_t m_dwTeamID = 0;
+    uint32_t m_dwTeamLeaderID = 0;
 
     // ---- the player's own characters and appended looks ----
 public:
@@ -552,13 +538,10 @@ public:
     // the player's own boats.
     void SetMainType(int type) { m_nMainType = type; }
     int GetMainType() const { return m_nMainType; }
-    // FIXME: the appended parts' models come with the appended looks'
-    // issue; until then the item id of each part (0 for none) is only kept.
-    void SetAppendPart(int index, int itemId)
-    {
-        if (index >= 0 && index < kAppendParts)
-            m_nAppendParts[index] = itemId;
-    }
+    // The appended look part (0..3) becomes the item's model for the body
+    // type, on the model part after the five body parts; item 0 takes the
+    // part off. A part whose item has no model is logged and stays empty.
+    void SetAppendPart(int index, int itemId);
     int GetAppendPart(int index) const { return index >= 0 && index < kAppendParts ? m_nAppendParts[index] : 0; }
     // Among characters under the mouse the higher order is taken first:
     // monsters before the other fighting kinds, NPCs and players last.

@@ -160,7 +160,15 @@ bool CCharacterModel::_LoadPartFile(int part, const char* file)
     return true;
 }
 
-bool CCharacterModel::DestroyPart(int part) { return VLCharacter::DestroyPart(part) >= 0; }
+bool CCharacterModel::DestroyPart(int part)
+{
+    // A part loaded again later must not pass for the one still there.
+    if (_IsPart(part)) {
+        m_pszPartName[part] = nullptr;
+        m_nPartID[part] = 0;
+    }
+    return VLCharacter::DestroyPart(part) >= 0;
+}
 
 bool CCharacterModel::EquipItem(int itemId)
 {

@@ -98,6 +98,22 @@ bool CCharacter::ChangePart(int itemId, int slot)
     return false;
 }
 
+void CCharacter::SetAppendPart(int index, int itemId)
+{
+    if (index < 0 || index >= kAppendParts || m_nAppendParts[index] == itemId)
+        return;
+    m_nAppendParts[index] = itemId;
+    const int part = kBodySlots + index;
+    if (itemId == 0) {
+        DestroyPart(part);
+        return;
+    }
+    if (!LoadPart(part, itemId)) {
+        DestroyPart(part);
+        LG(GetLogName(), "appended part %d: item %d has no model for this body; the part stays empty\n", index, itemId);
+    }
+}
+
 void CCharacter::_ReleaseHandItem(int slot)
 {
     CSceneItem*& held = _HandSlot(slot);

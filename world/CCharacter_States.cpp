@@ -5,6 +5,7 @@
 #include "base/LG.h"
 #include "engine/CVLEffectCtrl.h"
 #include "scene/CGameScene.h"
+#include "scene/CWorldScene.h"
 #include "tables/CItemRecordSet.h"
 #include "tables/CSkillRecord.h"
 #include "tables/CChaRecordSet.h"
@@ -51,8 +52,6 @@ void EndNode(Node*& node)
 }
 
 } // namespace
-
-bool CCharacter::s_bShowStall = true;
 
 CEffectObj* CCharacter::_NewEffect(int effectId)
 {
@@ -223,7 +222,7 @@ void CCharacter::RefreshBoothModel()
         m_pBoothModel->SetValid(false);
         m_pBoothModel = nullptr;
     }
-    if (!s_bShowStall || m_Permission.IsSet(CSkillStateMgr::kPermitNoStall))
+    if (!CWorldScene::IsBoothModel() || m_Permission.IsSet(CSkillStateMgr::kPermitNoStall))
         return;
     m_pBoothModel = _AddHeadModel(CSkillStateMgr::GetStallModel() == 1 ? "baitan1.lgo" : "baitan2.lgo");
     if (m_pBoothModel)

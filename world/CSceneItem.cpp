@@ -92,6 +92,7 @@ bool CSceneItem::Create(int itemId, int modelColumn)
         return false;
     }
     m_pItemInfo = record;
+    m_strName = record->szName;
     SetValid(true);
     _ResetState();
     if (const LitEntry* lit = GetLitTable().Find(kLitKindSceneItem, 0, file); lit && lit->nLitNum > 0)
@@ -106,6 +107,7 @@ bool CSceneItem::CreateByFile(const char* file)
 {
     _ResetState();
     m_pItemInfo = nullptr;
+    m_strName.clear();
     SetTypeID(0);
     SetHeightOff(0);
     SetOverrideHeight(0);

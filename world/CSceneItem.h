@@ -54,7 +54,6 @@ public:
     void FlyTo(const D3DXVECTOR3& from, const D3DXVECTOR3& to, float angularSpeed, float radius);
     bool IsFlying() const { return m_pFlight != nullptr; }
 
-    void SetName(const std::string& name) { m_strName = name; }
     // Shown, the name is measured with the GUI font.
     void ShowName(bool show);
     bool IsShowName() const { return m_bShowName; }
@@ -115,5 +114,6 @@ private:
     GroundCheck m_GroundCheck{this};
     int m_nForgeValue = 0;
     int m_nRefineValue = 0;
+    // The record's name, drawn on the ground; none for a model file.
     std::string m_strName;
 };

@@ -132,6 +132,15 @@ TEST(GameConfig, LargeTimeOutsDoNotOverflow)
     EXPECT_EQ(LoadConfigText("connect_time_out=99999999999\n").m_nConnectTimeOut, INT32_MAX);
 }
 
+TEST(GameConfig, APoolSizeBelowOneKeepsTheSizeBefore)
+{
+    const GameConfig c = LoadConfigText("MaxChaNum=0\nMaxEffNum=-3\nMaxItemNum=x\nMaxObjNum=7\n");
+    EXPECT_EQ(c.m_nMaxChaNum, 300);
+    EXPECT_EQ(c.m_nMaxEffNum, 500);
+    EXPECT_EQ(c.m_nMaxItemNum, 400);
+    EXPECT_EQ(c.m_nMaxObjNum, 7);
+}
+
 TEST(GameConfig, GatePortAndLoginTicketHaveTheirDefaultsUntilSet)
 {
     GameConfig config;

@@ -164,11 +164,11 @@ TEST_F(CharacterMessagesTest, ASkillBagGoesToTheEquipmentWithItsDefaultSkill)
 TEST_F(CharacterMessagesTest, ATeamIdIsSetOnACharacterInSightAndAlwaysLogged)
 {
     ASSERT_EQ(Dispatch(GateMessage(CMD_SC_CHA_VALUE).Long(kWolfID).Long(900)), 1);
-    EXPECT_EQ(m_pWolf->GetTeamID(), 900u);
+    EXPECT_EQ(m_pWolf->GetTeamLeaderID(), 900u);
 
     ASSERT_EQ(Dispatch(GateMessage(CMD_SC_CHA_VALUE).Long(kAbsentID).Long(901)), 1);
-    EXPECT_EQ(m_pHero->GetTeamID(), 0u);
-    EXPECT_EQ(m_pWolf->GetTeamID(), 900u);
+    EXPECT_EQ(m_pHero->GetTeamLeaderID(), 0u);
+    EXPECT_EQ(m_pWolf->GetTeamLeaderID(), 900u);
     const std::string line = FormatMessageText(Text(300), 901u, kAbsentID);
     EXPECT_NE(ReadLogText("nofind(g)-5").find(line), std::string::npos);
 }

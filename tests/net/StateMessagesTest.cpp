@@ -20,6 +20,7 @@
 #include "world/CCharacter.h"
 #include "world/CEffectObj.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -135,8 +136,21 @@ TEST_F(StateMessagesTest, TheRepairModeTheEventNameAndTheAppendedLookFollowTheSe
     ASSERT_NE(m_pHero->GetActor()->GetCurState(), nullptr);
     EXPECT_STREQ(m_pHero->GetActor()->GetCurState()->GetClassName(), "CRepairState");
 
-    ASSERT_EQ(Dispatch(GateMessage(CMD_SC_APPEND_LOOK).Long(kWolfID).Short(3001).Byte(1).Short(0).Byte(0).Short(0).Byte(0).Short(0).Byte(0)), 1);
+    const auto appendLook = [](uint32_t worldId, int16_t first) {
+        return GateMessage(CMD_SC_APPEND_LOOK).Long(worldId).Short(first).Byte(1).Short(0).Byte(0).Short(0).Byte(0).Short(0).Byte(0);
+    };
+    ASSERT_EQ(Dispatch(appendLook(kWolfID, 3001)), 1);
     EXPECT_EQ(m_pWolf->GetAppendPart(0), 3001);
+    EXPECT_EQ(m_pWolf->GetPartID(5), 0) << "the gem has no model for the wolf's body";
+    // A model for every body: the hero wears it on the part after its body.
+    for (char* model : GetItemRecordInfo(3001)->szModel)
+        std::snprintf(model, CItemRecord::kModelSize, "%s", "sword01");
+    ASSERT_EQ(Dispatch(appendLook(kHeroID, 3001)), 1);
+    EXPECT_EQ(m_pHero->GetPartID(5), 3001);
+    ASSERT_EQ(Dispatch(appendLook(kHeroID, 0)), 1);
+    EXPECT_EQ(m_pHero->GetPartID(5), 0) << "taken off";
+    ASSERT_EQ(Dispatch(appendLook(kHeroID, 3001)), 1);
+    EXPECT_EQ(m_pHero->GetPartID(5), 3001) << "and worn again";
     EXPECT_EQ(Dispatch(GateMessage(CMD_SC_EVENT_ENTITY).Long(4242).Byte(0).Short(1).String("chest")), 1);
 }
 

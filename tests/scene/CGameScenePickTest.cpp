@@ -155,26 +155,15 @@ TEST_F(ScenePickTest, PickEffectTakesTheFirstEffectOfType0AndShowsOnlyItsBox)
     EXPECT_EQ(second->IsShowBox(), 0);
 }
 
-TEST_F(ScenePickTest, UpdateMouseItemFollowsTheRayOrWithShiftTheNameLabels)
+TEST_F(ScenePickTest, UpdateMouseItemFollowsTheRayAndRemembersTheLastHit)
 {
-    const D3DXVECTOR3 other(6, 9, 0.5f);
     const auto [x, y] = PixelOf(kAim);
-    const auto [ox, oy] = PixelOf(other);
     CSceneItem* hit = AddItem(0, kAim);
-    CSceneItem* named = AddItem(1, other);
-    named->ShowName(true);
 
     EXPECT_EQ(m_scene->UpdateMouseItem(x, y), hit);
     EXPECT_EQ(m_scene->GetMouseItem(), hit);
     EXPECT_EQ(m_scene->UpdateMouseItem(0, 0), nullptr);
     EXPECT_EQ(m_scene->GetMouseItem(), hit) << "a miss keeps the item under the mouse";
-
-    m_scene->SetShiftDown(true);
-    EXPECT_EQ(m_scene->UpdateMouseItem(x, y), nullptr) << "its name is not shown";
-    EXPECT_EQ(m_scene->GetMouseItem(), hit);
-    EXPECT_EQ(m_scene->UpdateMouseItem(ox, oy), named);
-    named->SetHide(true);
-    EXPECT_EQ(m_scene->UpdateMouseItem(ox, oy), nullptr);
 }
 
 TEST_F(ScenePickTest, TheCharacterUnderTheMouseShowsItsHelperWhileTheTerrainEditorIsOn)

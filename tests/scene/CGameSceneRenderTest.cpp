@@ -5,7 +5,6 @@
 #include "app/CGameApp.h"
 #include "base/GameConfig.h"
 #include "engine/VLRender.h"
-#include "gui/draw/CGuiFont.h"
 #include "scene/CLightAnim.h"
 #include "scene/CPathFinder.h"
 #include "scene/CWorldScene.h"
@@ -304,8 +303,10 @@ TEST_F(SceneRenderTest, LightFactorZeroGivesTheAreaColourAndOneTheTileColour)
     record.chOpacity = 100;
     // Both on area 1 (its light shines down on the faces the eye sees), on
     // tiles of different colours.
-    AddCha(0, 3.5f, 5.5f)->SetDefaultChaInfo(&record);
-    AddCha(1, 5.5f, 5.5f)->SetDefaultChaInfo(&record);
+    CCharacter* first = AddCha(0, 3.5f, 5.5f);
+    CCharacter* second = AddCha(1, 5.5f, 5.5f);
+    first->SetDefaultChaInfo(&record);
+    second->SetDefaultChaInfo(&record);
     m_scene->GetTerrain()->GetTile(3, 5)->dwColor = 0xFF00FF00;
     m_scene->GetTerrain()->GetTile(5, 5)->dwColor = 0xFFFFFFFF;
     g_Render.GetDevice()->LightEnable(0, true);
@@ -316,12 +317,41 @@ TEST_F(SceneRenderTest, LightFactorZeroGivesTheAreaColourAndOneTheTileColour)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.factor);
         g_Config.m_fLgtFactor = c.factor;
+        // White highlights keep the tiles' tint off the models' own colour,
+        // so only the light tells the two apart.
+        first->SetColor(255, 255, 255);
+        second->SetColor(255, 255, 255);
         RenderFrame();
         const std::vector<uint32_t> colours = LitColours("walker");
         ASSERT_EQ(colours.size(), 2u);
         EXPECT_EQ(colours[0] == colours[1], c.same) << "only the tile colour differs";
-        EXPECT_EQ(m_scene->GetCha(0)->GetTileColor(), 0xFF00FF00u);
     }
+}
+
+TEST_F(SceneRenderTest, ACharacterTakesItsTilesColourEachFrameUnlessHighlightedInThatFrame)
+{
+    CCharacter* cha = AddCha(0, 3.5f, 5.5f);
+    Vexlor::VLTile* tile = m_scene->GetTerrain()->GetTile(3, 5);
+    tile->dwColor = 0xFF80A0C0;
+    const uint32_t argb = tile->getColor();
+    const auto half = [](uint32_t c) {
+        return static_cast<float>(static_cast<int>(255.0f * (c / 255.0f + 1.0f) / 2.0f)) / 255.0f;
+    };
+    RenderFrame();
+    EXPECT_FLOAT_EQ(cha->GetMaterial().Ambient.r, half(argb >> 16 & 0xFF));
+    EXPECT_FLOAT_EQ(cha->GetMaterial().Ambient.g, half(argb >> 8 & 0xFF));
+    EXPECT_FLOAT_EQ(cha->GetMaterial().Ambient.b, half(argb & 0xFF));
+
+    // The hover tints the character under the mouse every frame it stays.
+    cha->SetColor(255, 0, 0);
+    RenderFrame();
+    EXPECT_FLOAT_EQ(cha->GetMaterial().Ambient.g, 0.0f) << "the highlight of this frame is drawn";
+    RenderFrame();
+    EXPECT_FLOAT_EQ(cha->GetMaterial().Ambient.g, half(argb >> 8 & 0xFF)) << "the mouse left: the tile's colour again";
+
+    cha->SetPos(-500, -500);
+    RenderFrame();
+    EXPECT_FLOAT_EQ(cha->GetMaterial().Ambient.g, 1.0f) << "off the map: white";
 }
 
 TEST_F(SceneRenderTest, TintedObjectsModulateTheTileColourWithTheAreaAmbient)
@@ -405,8 +435,8 @@ TEST_F(SceneRenderTest, OtherPlayersShowOnlyInTheMainCharactersTeamWhileTheSwitc
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.show << " " << c.mainLeader << " " << c.otherLeader);
         CWorldScene::SetShowOtherPlayers(c.show);
-        main->SetTeamLeaderID(c.mainLeader);
-        other->SetTeamLeaderID(c.otherLeader);
+        main->SetTeamID(c.mainLeader);
+        other->SetTeamID(c.otherLeader);
         RenderFrame();
         EXPECT_EQ(m_scene->GetChaDrawCnt(), c.drawn);
     }
@@ -438,50 +468,6 @@ TEST_F(SceneRenderTest, DeferredShadesEmptyTheirListEveryFrameAndThePathDrawsWhe
     CGameScene::SetShowPath(true);
     RenderFrame();
     EXPECT_EQ(primitives() - withoutPath, 2 * perBox) << "a box at each way point";
-}
-
-TEST_F(SceneRenderTest, TheOverlayNamesEveryItemOnceWhileShiftIsHeldAndOtherwiseTheHoveredOne)
-{
-    GUI::CGuiFont::I().AddFont("font", 0, 12, 12);
-    GUI::CGuiFont::I().CreateFonts(g_Render.GetScrWidth(), g_Render.GetScrHeight());
-    CSceneItem* a = AddItem(0, 8, 8);
-    CSceneItem* b = AddItem(1, 5, 5);
-    CSceneItem* hidden = AddItem(2, 6, 6);
-    for (CSceneItem* item : {a, b, hidden}) {
-        item->SetName(item == a ? "Apple" : item == b ? "Bread" : "Hidden");
-        item->ShowName(true);
-    }
-    hidden->SetHide(true);
-    CCharacter* cha = AddCha(0, 3, 3);
-    cha->SetName("Crab");
-    cha->GetHeadSay()->SetIsShowName(true);
-    int x = -1;
-    int y = -1;
-    ASSERT_TRUE(g_Render.WorldToScreen(8.0f, 8.0f, a->GetPos().z + 0.2f, &x, &y));
-    ASSERT_EQ(m_scene->UpdateMouseItem(x, y), a);
-    const auto named = [](const char* name) {
-        int count = 0;
-        for (const VLDrawCall& call : g_Render.GetRecorder().GetCalls())
-            count += call.kind == VLDrawKind::Text && call.text == name ? 1 : 0;
-        return count;
-    };
-
-    m_scene->SetShiftDown(true);
-    g_Render.GetRecorder().Clear();
-    m_scene->RenderOverlay();
-    EXPECT_EQ(named("Apple"), 1) << "the hovered item is not named twice";
-    EXPECT_EQ(named("Bread"), 1);
-    EXPECT_EQ(named("Hidden"), 0);
-    EXPECT_EQ(named("Crab"), 2) << "the character's head display: the name and its shadow";
-    m_scene->SetShiftDown(false);
-    g_Render.GetRecorder().Clear();
-    m_scene->RenderOverlay();
-    EXPECT_EQ(named("Apple"), 1);
-    EXPECT_EQ(named("Bread"), 0);
-    a->SetValid(false);
-    m_scene->RenderOverlay();
-    EXPECT_EQ(m_scene->GetMouseItem(), nullptr) << "an item out of use is forgotten";
-    GUI::CGuiFont::I().Reset();
 }
 
 TEST(CLightAnim, InterpolatesBetweenKeysAndLeavesTheLightOutsideThem)

@@ -43,8 +43,8 @@ protected:
         m_pMonster = Cha(3, "Wolf", CCharacter::kCtrlMonster);
         m_pDead = Cha(4, "Ghost", CCharacter::kCtrlPlayer);
         m_pDead->GetActor()->SetIsDie(true);
-        m_pSelf->SetTeamLeaderID(7);
-        m_pMate->SetTeamLeaderID(7);
+        m_pSelf->SetTeamID(7);
+        m_pMate->SetTeamID(7);
         g_stBoatMgr.SetHuman(m_pSelf);
         g_stEquipMgr.ClearLearnedSkills();
     }

@@ -341,8 +341,8 @@ TEST_F(WorldMouseTest, HitTestChaTakesEachKindsCharactersAndOtherKindsByPickOrde
 
     m_main->GetPKFlags().Set(CCharacter::kPKFlagInPK);
     EXPECT_EQ(m_scene->HitTestCha(x, y, 3), player) << "in PK mode players can be attacked";
-    m_main->SetTeamLeaderID(kTeam);
-    player->SetTeamLeaderID(kTeam);
+    m_main->SetTeamID(kTeam);
+    player->SetTeamID(kTeam);
     EXPECT_EQ(m_scene->HitTestCha(x, y, 3), nullptr) << "but not team mates";
     EXPECT_EQ(m_scene->HitTestCha(x, y, 12), player);
 }
@@ -443,18 +443,18 @@ TEST_F(WorldMouseTest, NamesAndLifeBarsFollowTheFirstDisplayRuleThatApplies)
     // team mate, a guild mate and the leader of another team.
     const auto place = [&](int pool, int ctrl) { return scenetest::PlaceCharacter(*m_scene, pool, 900, 900, ctrl); };
     CCharacter* mate = place(1, CCharacter::kCtrlPlayer);
-    mate->SetTeamLeaderID(kTeam);
+    mate->SetTeamID(kTeam);
     CCharacter* npc = place(2, CCharacter::kCtrlNPC);
     CCharacter* monster = place(3, CCharacter::kCtrlMonster);
     CCharacter* dead = place(4, CCharacter::kCtrlPlayer);
-    dead->SetTeamLeaderID(kTeam);
+    dead->SetTeamID(kTeam);
     dead->GetActor()->SetIsDie(true);
     CCharacter* guildMate = place(5, CCharacter::kCtrlPlayer);
     guildMate->SetGuildID(5);
     m_main->SetGuildID(5);
     CCharacter* leader = place(6, CCharacter::kCtrlPlayer);
     leader->SetCommID(99);
-    leader->SetTeamLeaderID(99);
+    leader->SetTeamID(99);
     const std::vector<CCharacter*> chas = {m_main, mate, npc, monster, dead, guildMate, leader};
     MouseAt({8, 8, 0});
 
@@ -474,7 +474,7 @@ TEST_F(WorldMouseTest, NamesAndLifeBarsFollowTheFirstDisplayRuleThatApplies)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        m_main->SetTeamLeaderID(c.team ? kTeam : 0);
+        m_main->SetTeamID(c.team ? kTeam : 0);
         if (c.guild != m_scene->IsGuildLife()) {
             Hold(Vexlor::DIK_LCONTROL, true);
             m_scene->OnKeyDown('S');
@@ -493,7 +493,7 @@ TEST_F(WorldMouseTest, NamesAndLifeBarsFollowTheFirstDisplayRuleThatApplies)
         EXPECT_EQ(shown, c.shown);
     }
 
-    m_main->SetTeamLeaderID(0);
+    m_main->SetTeamID(0);
     CSkillRecord skill;
     auto attack = std::make_unique<CAttackState>(m_main->GetActor());
     attack->SetNoCheck(true);

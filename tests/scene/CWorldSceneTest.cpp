@@ -136,11 +136,9 @@ TEST_F(CWorldSceneTest, CtrlKeysSwitchTheGuildBarsAutoPickAndBoothModels)
     Key('A', {Vexlor::DIK_LCONTROL, Vexlor::DIK_LSHIFT});
     EXPECT_EQ(SysLines(), (std::vector<std::string>{Text(CWorldScene::kTextAutoPickOn),
                                                     Text(CWorldScene::kTextAutoPickOff)}));
-    const int refreshes = m_main->GetShopModelRefreshes();
     Key('B', {Vexlor::DIK_LCONTROL});
     EXPECT_FALSE(CWorldScene::IsBoothModel());
     EXPECT_EQ(SysLines().back(), Text(CWorldScene::kTextBoothModelOff));
-    EXPECT_EQ(m_main->GetShopModelRefreshes(), refreshes + 1);
 
     const testsupport::SavedValue<GameConfig> savedConfig(g_Config);
     const bool run = g_Config.m_btRunMode != 0;
@@ -148,6 +146,9 @@ TEST_F(CWorldSceneTest, CtrlKeysSwitchTheGuildBarsAutoPickAndBoothModels)
     EXPECT_EQ(g_Config.m_btRunMode != 0, run) << "M needs Alt";
     Key('M', {Vexlor::DIK_LCONTROL, Vexlor::DIK_LMENU});
     EXPECT_NE(g_Config.m_btRunMode != 0, run);
+    EXPECT_EQ(SysLines().back(), Text(run ? 142 : 141)) << "\"Now walking\" or \"Now running\"";
+    Key('M', {Vexlor::DIK_LCONTROL, Vexlor::DIK_LMENU});
+    EXPECT_EQ(SysLines().back(), Text(run ? 141 : 142));
 }
 
 TEST_F(CWorldSceneTest, InsertSwitchesTheInsertStateOnFootAndOtherKeysGoToTheFastBar)
@@ -200,15 +201,16 @@ TEST_F(CWorldSceneTest, ANewCharacterTurnsTheHelpModeOnAndTheOptionFileKeepsIt)
         << "level 0: the level-up help waits for level 1";
 }
 
-TEST_F(CWorldSceneTest, AWorldSceneWithoutCapacitiesTakesThoseOfTheWorldScript)
+TEST_F(CWorldSceneTest, AWorldSceneWithoutCapacitiesTakesThePoolSizesOfTheConfiguration)
 {
     SceneDesc desc = scenetest::MakeDesc("harbour", 0, 0, 0, 0);
     desc.nType = 1;
     std::unique_ptr<CGameScene> scene(m_app.CreateScene(&desc));
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->GetChaCnt(), 300);
-    EXPECT_EQ(scene->GetSceneDesc().nMaxObj, 650);
-    EXPECT_EQ(scene->GetSceneDesc().nMaxEff, 1000);
+    EXPECT_EQ(scene->GetChaCnt(), g_Config.m_nMaxChaNum);
+    EXPECT_EQ(scene->GetSceneDesc().nMaxObj, g_Config.m_nMaxObjNum);
+    EXPECT_EQ(scene->GetSceneDesc().nMaxEff, g_Config.m_nMaxEffNum);
+    EXPECT_EQ(scene->GetSceneItemCnt(), g_Config.m_nMaxItemNum);
     desc.nType = 3;
     std::unique_ptr<CGameScene> other(m_app.CreateScene(&desc));
     ASSERT_NE(other, nullptr);

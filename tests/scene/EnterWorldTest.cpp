@@ -4,6 +4,8 @@
 // where the gate put it and the gate's characters around it.
 #include "LoginSceneFixture.h"
 
+#include "base/GameConfig.h"
+
 #include "gui/controls/CEdit.h"
 #include "net/LoginRequests.h"
 #include "net/NetIF.h"
@@ -17,6 +19,7 @@
 #include "world/CCharacter.h"
 #include "world/SChaAttr.h"
 
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -65,6 +68,9 @@ protected:
 
 TEST_F(EnterWorldTest, BeginningPlayAtTheGateEndsInTheWorldWithTheCharacterWhereTheGatePutIt)
 {
+    // The world's pools are the configuration's.
+    std::ofstream("pools.cfg") << "MaxChaNum = 40\nMaxEffNum = 400\nMaxItemNum = 25\nMaxObjNum = 500\n";
+    g_Config.Load("pools.cfg");
     gixgate::Gate gate(CaptainWorld());
     ASSERT_TRUE(LogIn(gate));
     CS_BeginPlay("Anna");
@@ -73,6 +79,10 @@ TEST_F(EnterWorldTest, BeginningPlayAtTheGateEndsInTheWorldWithTheCharacterWhere
     const gixgate::GateMap map = gixgate::MakeSampleMap();
     CWorldScene* world = World();
     EXPECT_EQ(world->GetTerrainName(), map.name);
+    EXPECT_EQ(world->GetChaCnt(), 40);
+    EXPECT_EQ(world->GetEffectCnt(), 400);
+    EXPECT_EQ(world->GetSceneItemCnt(), 25);
+    EXPECT_EQ(world->GetSceneObjCnt(), 500);
     CCharacter* anna = CGameScene::GetMainCha();
     EXPECT_STREQ(anna->GetName(), "Anna");
     EXPECT_EQ(anna->GetWorldID(), map.playerWorldId);
@@ -99,7 +109,7 @@ TEST_F(EnterWorldTest, BeginningPlayAtTheGateEndsInTheWorldWithTheCharacterWhere
     gate.Send(gixgate::SkillNoticeMessage(kFireArrow));
     gate.Send(gixgate::SkillStateMessage(map.others[2].worldId, 1, 1));
     EXPECT_TRUE(RunUntil([&] {
-        return anna->GetChaAttr().Get(SChaAttr::kHP) == 150 && world->SearchByID(map.others[0].worldId)->GetTeamID() == 900 &&
+        return anna->GetChaAttr().Get(SChaAttr::kHP) == 150 && world->SearchByID(map.others[0].worldId)->GetTeamLeaderID() == 900 &&
                CCharacter::GetDefaultSkill() == GetSkillRecordInfo(kFireArrow);
     }));
 

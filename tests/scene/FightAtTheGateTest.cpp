@@ -3,11 +3,15 @@
 // main character walks there over the frames; its attacks on the map's
 // monster come back as skill results until the monster dies, and the
 // monster strikes back meanwhile. The monster's drop shows as it dies, and
-// the player picks it up into the bag.
+// the player picks it up into the bag. The item lying beside the monster
+// from the start shows its name under the mouse, and with Shift held.
 #include "LoginSceneFixture.h"
 
 #include "gui/controls/CGoodsGrid.h"
 #include "gui/controls/CItemCommand.h"
+#include "engine/VLKeys.h"
+#include "engine/VLRender.h"
+#include "gui/draw/CGuiFont.h"
 #include "platform/Tick.h"
 #include "scene/CWorldScene.h"
 #include "tables/CItemRecordSet.h"
@@ -26,6 +30,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -56,6 +61,22 @@ protected:
             g_pGameApp->FrameMove(tick);
             return condition();
         });
+    }
+
+    // One frame of the program, drawn; how often it drew the text.
+    static int FrameDraws(const std::string& text)
+    {
+        const uint32_t tick = platform::GetTickCount();
+        CGameApp::SetCurTick(tick);
+        g_pGameApp->FrameMove(tick);
+        Vexlor::g_Render.GetRecorder().Clear();
+        Vexlor::g_Render.GetRecorder().Enable(true);
+        g_pGameApp->Vexlor::VLGameApp::Render();
+        Vexlor::g_Render.GetRecorder().Enable(false);
+        int count = 0;
+        for (const Vexlor::VLDrawCall& call : Vexlor::g_Render.GetRecorder().GetCalls())
+            count += call.kind == Vexlor::VLDrawKind::Text && call.text == text ? 1 : 0;
+        return count;
     }
 
     gixgate::GateOptions m_options;
@@ -125,4 +146,47 @@ TEST_F(FightAtTheGateTest, ThePlayerWalksFightsTheMonsterUntilItDiesAndPicksUpIt
         g_pGameApp->Vexlor::VLGameApp::Render();
         return floatingTexts() == 0;
     })) << floatingTexts() << " numbers still float";
+}
+
+TEST_F(FightAtTheGateTest, TheItemBesideTheWolfIsNamedUnderTheMouseAndWithShiftHeld)
+{
+    gixgate::Gate gate(m_options);
+    const gixgate::GatePlay play = gixgate::InstallPlay(gate, m_options.map);
+    ASSERT_TRUE(EnterWorldAtGate(gate.Port(), "captain", "captain", "Anna"));
+    ASSERT_FALSE(m_options.map.groundItems.empty());
+    const gixgate::GateGroundItem& placed = m_options.map.groundItems.front();
+    CSceneItem* item = nullptr;
+    ASSERT_TRUE(RunFramesUntil([&] { return World() && (item = World()->SearchItemByID(placed.worldId)) != nullptr; }));
+    const CItemRecord* record = GetItemRecordInfo(placed.itemId);
+    ASSERT_NE(record, nullptr);
+    const std::string name = record->szName;
+    ASSERT_FALSE(name.empty());
+    int x = -1;
+    int y = -1;
+    ASSERT_TRUE(Vexlor::g_Render.WorldToScreen(item->GetPos().x, item->GetPos().y, item->GetPos().z, &x, &y))
+        << "the item lies in sight";
+
+    g_pGameApp->SetMouseXY(x > 400 ? 40 : 760, 300);
+    EXPECT_EQ(FrameDraws(name), 0) << "away from the mouse an item keeps its name to itself";
+    g_pGameApp->SetMouseXY(x, y - 1);
+    FrameDraws(name);
+    EXPECT_EQ(FrameDraws(name), 1) << "the item under the mouse shows its name";
+    EXPECT_EQ(World()->GetMouseDownCtrl().GetPickItem(), item) << "a click picks it up";
+
+    g_pGameApp->SetMouseXY(x > 400 ? 40 : 760, 300);
+    // The window has the keyboard, as when the player clicked into it.
+    g_pGameApp->SetInputActive(true);
+    g_pGameApp->GetInput().OnKey(Vexlor::DIK_LSHIFT, true);
+    EXPECT_EQ(FrameDraws(name), 1) << "Shift shows every name on the ground";
+    // The label hangs under the item: a point in it, off the item's model.
+    int width = 0;
+    int height = 0;
+    GUI::CGuiFont::I().GetSize(name.c_str(), width, height);
+    ASSERT_GT(width, 8);
+    g_pGameApp->SetMouseXY(x + width / 2 - 2, y + height - 2);
+    FrameDraws(name);
+    EXPECT_EQ(World()->GetMouseDownCtrl().GetPickItem(), item) << "with Shift the label finds the item";
+    g_pGameApp->GetInput().OnKey(Vexlor::DIK_LSHIFT, false);
+    g_pGameApp->SetMouseXY(x > 400 ? 40 : 760, 300);
+    EXPECT_EQ(FrameDraws(name), 1) << "the last item under the mouse keeps its name";
 }

@@ -2,16 +2,20 @@
 // sends into sight: the sailor's booth frame with his stall name, his title,
 // name, motto and guild lines, the wolf's level and the serpent's hidden
 // level, and the other player's ship; drawn by the program's own frame
-// through the draw recorder.
+// through the draw recorder. Ctrl+B takes the sailor's booth model away and
+// brings it back.
 #include "LoginSceneFixture.h"
 
+#include "engine/VLKeys.h"
 #include "engine/VLRender.h"
 #include "platform/Tick.h"
 #include "scene/CGameScene.h"
+#include "scene/CWorldScene.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateMap.h"
 #include "ui/CHeadSay.h"
 #include "world/CCharacter.h"
+#include "world/CSceneItem.h"
 #include "world/CSkillStateMgr.h"
 
 #include <cstdint>
@@ -127,4 +131,29 @@ TEST_F(HeadsAtTheGateTest, TheGatesCharactersShowBoothTitleGuildLevelsAndShip)
     while (head->InShopName(frameRight + 1, middleY))
         ++frameRight;
     EXPECT_GE(frameRight - frameLeft, kBoothFrameAtLeast);
+}
+
+TEST_F(HeadsAtTheGateTest, CtrlBTakesTheSailorsBoothModelAwayAndBringsItBack)
+{
+    gixgate::Gate gate(SampleWorld());
+    ASSERT_TRUE(EnterWorld(gate, "captain", "captain", "Anna"));
+    const uint32_t sailor = gixgate::MakeSampleMap().others.front().worldId;
+    CCharacter* marco = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (marco = CGameApp::GetCurScene()->SearchByID(sailor)) != nullptr; }));
+    ASSERT_NE(marco->GetBoothModel(), nullptr) << "the sailor's stall shows its model";
+    // The window has the keyboard, as when the player clicked into it.
+    g_pGameApp->SetInputActive(true);
+    const auto ctrlB = [] {
+        g_pGameApp->GetInput().OnKey(Vexlor::DIK_LCONTROL, true);
+        CGameApp::GetCurScene()->OnKeyDown('B');
+        g_pGameApp->GetInput().OnKey(Vexlor::DIK_LCONTROL, false);
+    };
+
+    ctrlB();
+    EXPECT_FALSE(CWorldScene::IsBoothModel());
+    EXPECT_EQ(marco->GetBoothModel(), nullptr) << "booth models hidden";
+    ctrlB();
+    ASSERT_NE(marco->GetBoothModel(), nullptr) << "booth models shown again";
+    EXPECT_TRUE(marco->GetBoothModel()->IsValid());
+    EXPECT_TRUE(marco->GetBoothModel()->IsHeadItem());
 }

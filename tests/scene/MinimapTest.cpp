@@ -248,10 +248,10 @@ TEST_F(MinimapTest, CharactersWithin40MetresShowInTheirSideTeamAndKindColours)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
         MainCha()->SetSideID(c.mainSide);
-        MainCha()->SetTeamLeaderID(uint32_t(c.mainLeader));
+        MainCha()->SetTeamID(uint32_t(c.mainLeader));
         CCharacter* other = AddCha(1, 1000, 5000, c.ctrl);
         other->SetSideID(c.side);
-        other->SetTeamLeaderID(uint32_t(c.leader));
+        other->SetTeamID(uint32_t(c.leader));
         const std::vector<VLDrawCall> icons = Icons(Draw(*minimap));
         ASSERT_EQ(icons.size(), 1u);
         EXPECT_EQ(icons[0].colour, c.colour);

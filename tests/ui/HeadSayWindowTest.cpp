@@ -63,7 +63,7 @@ protected:
         hero->SetGuildMotto("Onward");
         hero->SetMottoName("brave");
         hero->SetCommID(41);
-        hero->SetTeamLeaderID(41);
+        hero->SetTeamID(41);
         hero->GetHeadSay()->SetLifeNum(30, 40);
         g_stBoatMgr.SetHuman(hero);
 

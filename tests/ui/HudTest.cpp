@@ -400,8 +400,8 @@ TEST_F(HudTest, ThePlayerMenuEnablesWhatFitsAndSendsEachRequest)
         m_other->GetActor()->SetIsDie(c.otherDead);
         m_self->SetCommID(kSelfID);
         m_other->SetCommID(kOtherID);
-        m_self->SetTeamLeaderID(c.bothLead ? kSelfID : 0);
-        m_other->SetTeamLeaderID(c.bothLead ? kOtherID : 0);
+        m_self->SetTeamID(c.bothLead ? kSelfID : 0);
+        m_other->SetTeamID(c.bothLead ? kOtherID : 0);
         if (c.otherBooth)
             m_other->GetPermission().Reset(CSkillStateMgr::kPermitNoStall);
         else

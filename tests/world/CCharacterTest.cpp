@@ -358,34 +358,6 @@ TEST_F(CharacterTest, SeaCharactersFloatAtTheirRecordsHeight)
     EXPECT_FLOAT_EQ(ship->GetPos().z, m_scene->GetGridHeight(215.0f, 175.0f));
 }
 
-TEST_F(CharacterTest, TheTileUnderTheCharacterTintsItUnlessHighlighted)
-{
-    CCharacter* cha = Add(1, 21500, 17500);
-    ASSERT_NE(cha, nullptr);
-    Vexlor::VLTile* tile = m_scene->GetTerrain()->GetTile(215, 175);
-    ASSERT_NE(tile, nullptr);
-    tile->dwColor = 0xff80a0c0;  // as the terrain editor paints it
-    const uint32_t argb = tile->getColor();
-    const auto half = [](uint32_t c) { return static_cast<float>(static_cast<int>(255.0f * (c / 255.0f + 1.0f) / 2.0f)) / 255.0f; };
-    cha->UpdateTerrainColor();
-    const D3DMATERIAL8& material = cha->GetMaterial();
-    EXPECT_FLOAT_EQ(material.Ambient.r, half(argb >> 16 & 0xFF));
-    EXPECT_FLOAT_EQ(material.Ambient.g, half(argb >> 8 & 0xFF));
-    EXPECT_FLOAT_EQ(material.Ambient.b, half(argb & 0xFF));
-
-    cha->SetColor(255, 0, 0);
-    cha->UpdateTerrainColor();
-    EXPECT_FLOAT_EQ(cha->GetMaterial().Ambient.g, 0.0f) << "the highlight of this frame stays";
-
-    CCharacter* other = Add(1, 21500, 17500);
-    ASSERT_NE(other, nullptr);
-    other->UpdateTerrainColor();
-    ASSERT_LT(other->GetMaterial().Ambient.g, 1.0f) << "the sample tile is not white";
-    other->SetPos(-500, -500);
-    other->UpdateTerrainColor();
-    EXPECT_FLOAT_EQ(other->GetMaterial().Ambient.g, 1.0f) << "off the map: white";
-}
-
 TEST_F(CharacterTest, WalkAndStandSoundsAreSoundEffectsOfTheRecord)
 {
     CMusicSet music(0, 500);

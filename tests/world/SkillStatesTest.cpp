@@ -169,11 +169,6 @@ TEST_F(SkillStatesTest, AStallStateShowsItsModelWhileItLasts)
     Apply({});
     EXPECT_FALSE(stall->IsValid());
     EXPECT_EQ(m_pWolf->GetBoothModel(), nullptr);
-
-    CCharacter::SetShowStall(false);
-    Apply({{99, 1}});
-    CCharacter::SetShowStall(true);
-    EXPECT_EQ(m_pWolf->GetBoothModel(), nullptr) << "the show-stall option is off";
 }
 
 TEST_F(SkillStatesTest, VisibilitySpinAndMotionCodeStatesActOnTheCharacter)

@@ -2,11 +2,15 @@
 // team and onto the friend list on chat triggers, accept the player's
 // invitations and leave again. The team as the gate sees it is kept here in
 // the client's order, the leader first; the mate's own answers come from the
-// group service, which this wraps.
+// group service, which this wraps. As a server does, every change of the
+// team also tells each member's character its team's leader (524), 0 once
+// it is out of the team; the mate's and the deckhand's world ids are their
+// CommIDs, as the player's is.
 #include "tools/gate/GateInvite.h"
 
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateGroup.h"
+#include "tools/gate/GateMap.h"
 
 #include <algorithm>
 #include <memory>
@@ -60,6 +64,11 @@ struct InviteWorld {
     uint32_t hpDrops = 0;
 
     Member Self() const { return {kGroupSelfID, selfName, kGroupSelfMotto, kGroupSelfIcon, 0, 0, 0}; }
+    std::vector<Member> Team()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return team;
+    }
     bool InTeam(uint32_t id) const
     {
         return std::any_of(team.begin(), team.end(), [id](const Member& m) { return m.id == id; });
@@ -174,6 +183,29 @@ std::vector<GateMessage> SayTrigger(InviteWorld& world, const std::string& text)
     return {};
 }
 
+uint32_t LeaderIn(const std::vector<Member>& team, uint32_t id)
+{
+    const bool in = std::any_of(team.begin(), team.end(), [id](const Member& m) { return m.id == id; });
+    return in ? team.front().id : 0;
+}
+
+// 524 for each character whose team leader differs between the two teams.
+std::vector<GateMessage> TeamIdChanges(const std::vector<Member>& before, const std::vector<Member>& after)
+{
+    std::vector<GateMessage> changes;
+    std::vector<uint32_t> seen;
+    for (const std::vector<Member>* team : {&after, &before})
+        for (const Member& m : *team) {
+            if (std::find(seen.begin(), seen.end(), m.id) != seen.end())
+                continue;
+            seen.push_back(m.id);
+            const uint32_t leader = LeaderIn(after, m.id);
+            if (leader != LeaderIn(before, m.id))
+                changes.push_back(TeamIdMessage(m.id, leader));
+        }
+    return changes;
+}
+
 // The wrapped handler's answers followed by this one's.
 template <typename Extra>
 void Wrap(Gate& gate, uint16_t cmd, Extra extra)
@@ -269,6 +301,19 @@ void InstallInviteHandlers(Gate& gate)
         world->Remove(member);
         return Replies{removed};
     });
+
+    // Outermost, so the team is seen before and after every request that
+    // may change it.
+    for (const uint16_t cmd : {kBeginPlay, kLocalSay, kTeamInvite, kTeamAccept, kTeamLeave, kTeamKick}) {
+        Gate::Handler inner = gate.CommandHandler(cmd);
+        gate.OnCommand(cmd, [inner, world](GatePacket& packet) {
+            const std::vector<Member> before = world->Team();
+            std::vector<GateMessage> replies = inner ? inner(packet) : Replies{};
+            const Replies ids = TeamIdChanges(before, world->Team());
+            replies.insert(replies.end(), ids.begin(), ids.end());
+            return replies;
+        });
+    }
 
     Take(gate, kFriendInvite, [world](GatePacket& request) -> std::optional<Replies> {
         if (request.String() != kDeckhandName)

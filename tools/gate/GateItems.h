@@ -16,15 +16,6 @@ namespace gixgate {
 class Gate;
 struct GateChatLine;
 
-struct GateGroundItem {
-    uint32_t worldId = 0;
-    int16_t itemId = 0;
-    int32_t x = 0;
-    int32_t y = 0;
-    // The monster whose death shows the item; 0 places it at once.
-    uint32_t sourceId = 0;
-};
-
 // 506: an item of a monster's death (drop kind 0), or placed without a
 // source when the item has none.
 GateMessage ItemCreateMessage(const GateGroundItem& item);

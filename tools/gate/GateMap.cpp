@@ -3,6 +3,7 @@
 #include "tools/gate/GateMap.h"
 
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateItems.h"
 
 #include <algorithm>
 
@@ -38,6 +39,8 @@ constexpr uint16_t kApple = 2;
 constexpr int16_t kBagCells = 24;
 constexpr uint8_t kStallState = 99;
 constexpr int16_t kSailorTitle = 3936;
+constexpr int16_t kBroadSword = 3603;
+constexpr uint32_t kBroadSwordWorldId = 951;
 
 // Attribute ids of a character.
 constexpr uint8_t kAttrLevel = 0;
@@ -147,7 +150,7 @@ GateMessage& WriteActor(GateMessage& message, const GateActor& actor)
     message.Byte(actor.gmLevel).Long(0).Byte(actor.ctrlType).String(actor.name).String(actor.motto).Short(0);
     message.Long(actor.guildId).String(actor.guildName).String(actor.guildMotto).String(actor.stallName);
     message.Short(actor.state).Long(static_cast<uint32_t>(actor.x)).Long(static_cast<uint32_t>(actor.y)).Long(0);
-    message.Short(static_cast<uint16_t>(actor.angle)).Long(0);
+    message.Short(static_cast<uint16_t>(actor.angle)).Long(actor.teamLeaderId);
     message.Byte(0);
     message.Long(actor.worldId).Byte(0).Short(0).String("");
     PutLook(message, actor);
@@ -172,11 +175,15 @@ GateMap MakeSampleMap()
     sailor.stallName = "Marco's Wares";
     sailor.states = {{kStallState, 1}};
     sailor.titleItem = kSailorTitle;
+    // He leads a team of his own: the leader's flag over his head.
+    sailor.teamLeaderId = sailor.worldId;
     // Far above the player's level: its name line hides the level.
     GateActor serpent{2004, 103, "Sea Serpent", 5, map.x + 900, map.y + 700, 200, 1, MakeGateLook(103), {}};
     serpent.level = 40;
     GateActor cutter{2005, 301, "Tern", 1, map.x + 1000, map.y - 300, 90, 1, {}, {301, 1, 2, 0, 3, 0, 0}};
     map.others = {sailor, keeper, wolf, serpent, cutter};
+    // A metre from where the wolf's drop lands, so both names show there.
+    map.groundItems = {{kBroadSwordWorldId, kBroadSword, wolf.x + 100, wolf.y + 100, 0}};
     return map;
 }
 
@@ -319,6 +326,8 @@ std::vector<GateMessage> Gate::_EnterMap(const std::string& name)
     std::vector<GateMessage> messages{EnterMapMessage(m_options.map, cha->name, cha->look, cha->level, cha->gmLevel)};
     for (const GateActor& other : m_options.map.others)
         messages.push_back(ActorCreateMessage(other));
+    for (const GateGroundItem& item : m_options.map.groundItems)
+        messages.push_back(ItemCreateMessage(item));
     return messages;
 }
 

@@ -53,6 +53,18 @@ struct GateActor {
     std::vector<std::pair<uint8_t, uint8_t>> states{};
     // The title item in look slot 5 (0 = no title).
     int16_t titleItem = 0;
+    // The CommID of the leader of its team (0 = none), the record's team id.
+    uint32_t teamLeaderId = 0;
+};
+
+// An item on the ground, by its record in the item table.
+struct GateGroundItem {
+    uint32_t worldId = 0;
+    int16_t itemId = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    // The monster whose death shows the item; 0 places it at once.
+    uint32_t sourceId = 0;
 };
 
 struct GateMap {
@@ -66,13 +78,16 @@ struct GateMap {
     // The player enters with a sloop of its own.
     bool withBoat = true;
     std::vector<GateActor> others;
+    // The items lying on the ground as the player enters, sent after the
+    // characters in sight.
+    std::vector<GateGroundItem> groundItems;
     // The fast bar table of the enter-map message (GateSkills.h); action 25
     // changes it for the next entry.
     std::array<GateShortcut, kGateShortcuts> shortcuts = SampleShortcuts();
 };
 
 // The sample harbour: a sailor of a guild with a title who runs a stall, the
-// harbour keeper, a forest wolf,
+// harbour keeper, a forest wolf with a broad sword lying beside it,
 // a sea serpent far above the player's level and another player's ship
 // near the player.
 GateMap MakeSampleMap();
