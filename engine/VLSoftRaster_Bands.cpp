@@ -94,12 +94,17 @@ void VLSoftRaster::Flush()
     m_queue.clear();
 }
 
-// Several workers draw the queue band by band; one draws it here whole.
+// Several workers draw the queue band by band; a queue whose primitives
+// together cover fewer rows than the screen has is drawn here whole, since
+// waking the workers would cost more than it spares.
 void VLSoftRaster::_DrawQueue()
 {
     if (m_queue.empty() || !_Begin())
         return;
-    if (m_workers) {
+    size_t rows = 0;
+    for (const Queued& queued : m_queue)
+        rows += size_t(queued.rowEnd - queued.rowFirst);
+    if (m_workers && rows >= size_t(m_height)) {
         for (const std::unique_ptr<VLSoftRaster>& band : m_bands) {
             band->m_screen = m_screen;
             band->m_width = m_width;
