@@ -61,6 +61,17 @@ void CAttribSynchro::_ShowLevel(CCharacter* cha, bool own) const
     PlayEffect(cha, kLevelUpEffect);
 }
 
+// A character given life again stands up even when the server does not make
+// it anew: a dead flag kept past that would refuse every action, and the
+// main character's would leave the player unable to walk or click anyone.
+void CAttribSynchro::_Revive(CCharacter* cha)
+{
+    cha->GetActor()->SetIsDie(false);
+    if (cha->IsMainCha())
+        if (CGameScene* scene = cha->GetScene())
+            scene->GetControlFlag().Set(CGameScene::kFlagAlive);
+}
+
 void CAttribSynchro::_Apply(CCharacter* cha)
 {
     using namespace result_display;
@@ -86,6 +97,8 @@ void CAttribSynchro::_Apply(CCharacter* cha)
     }
     if (m_nType != kKindInitial && attr.Get(SChaAttr::kHP) < 1)
         cha->StartDie(nullptr);
+    if (m_nType != kKindInitial && changed[SChaAttr::kHP] && attr.Get(SChaAttr::kHP) > 0 && cha->GetActor()->GetIsDie())
+        _Revive(cha);
     if (changed[SChaAttr::kMoveSpeed] && cha->IsMainCha() && g_pGameApp)
         g_pGameApp->GetMainCam()->SetFollowID(attr.Get(SChaAttr::kMoveSpeed), cha->GetID());
     if (own) {

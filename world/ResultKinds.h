@@ -140,6 +140,7 @@ private:
     // Stores every item; the player's own human shows its experience gain.
     void _Store(CCharacter* cha, bool own, bool (&changed)[SChaAttr::kCount]) const;
     void _ShowLevel(CCharacter* cha, bool own) const;
+    static void _Revive(CCharacter* cha);
 
     stNetAttrList m_AttrList;
     int32_t m_nType = 0;

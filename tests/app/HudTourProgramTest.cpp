@@ -1,7 +1,8 @@
 // The HUD in the whole program, in a real window, against the test gate's
 // sample world: the login road into the harbour, the gate's attribute update
 // moving the bars, the hit that kills the player with the relive form and its
-// click, and the server's relive question answered yes. Each step leaves a
+// click, and the server's relive question answered yes, which brings the
+// character back into the map. Each step leaves a
 // screenshot; the gate drives its side from a thread of the test, each step
 // started when the program's previous screenshot or request is there.
 #include "GateTour.h"
@@ -20,7 +21,8 @@ constexpr uint32_t kPlayer = 1001;
 constexpr uint16_t kDieReturn = 10;
 
 // After the login road: the relive form's button where the HUD centres the
-// form, and the yes/no box's "OK".
+// form, the welcome page's "Bye" (it comes again as the gate makes the
+// character anew in the map), and the yes/no box's "OK".
 const char kTour[] = R"(shot world.bmp
 waitlog exp 60000 1234
 wait 10
@@ -28,12 +30,17 @@ shot bars.bmp
 wait 60
 shot relive.bmp
 click 400 249
+waitlog FromGateServer 60000 ]516
+wait 30
+click 286 358
+wait 10
+shot risen.bmp
 waitlog Marin+1001 60000 4242
 wait 10
 shot ask.bmp
 click 360 332
 waitlog FromGateServer 60000 ]535
-waitlog FromGateServer 60000 ]509
+waitlog FromGateServer 60000 ]516
 wait 10
 shot answered.bmp
 quit
@@ -72,6 +79,9 @@ protected:
             return;
         m_gate->Send(gixgate::HudKillMessage(kPlayer));
         m_firstWay = NextWay(*m_gate, m_seen);
+        // The question waits for the character made anew in the map.
+        if (!gamerun::WaitForShot("risen.bmp"))
+            return;
         m_gate->Send(gixgate::HudReliveAskMessage(4242, 2, "Rise where you fell?"));
         m_secondWay = NextWay(*m_gate, m_seen);
     }

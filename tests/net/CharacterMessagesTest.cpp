@@ -125,6 +125,25 @@ TEST_F(CharacterMessagesTest, AnInitialAttributeListAppliesAtOnceOthersWhenTheir
     EXPECT_EQ(m_pHero->GetChaAttr().Get(SChaAttr::kHP), 70);
 }
 
+// A server that gives the player's life back with only its HP must not
+// leave the character dead: it walks again, and the scene takes clicks.
+TEST_F(CharacterMessagesTest, ALifeUpdateAfterDeathLetsTheMainCharacterActAgain)
+{
+    CGameScene* scene = m_pHero->GetScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(CGameScene::GetMainCha(), m_pHero);
+    ASSERT_EQ(Dispatch(HpUpdate(kHeroID, 1, 0)), 1);
+    GetSynchroManage().FrameMove(CGameApp::GetCurTick() + CStateSynchro::kMaxWaitMs + 1);
+    ASSERT_TRUE(m_pHero->GetActor()->GetIsDie());
+    ASSERT_FALSE(scene->GetControlFlag().IsSet(CGameScene::kFlagAlive));
+
+    ASSERT_EQ(Dispatch(HpUpdate(kHeroID, 1, 100)), 1);
+    GetSynchroManage().FrameMove(CGameApp::GetCurTick() + CStateSynchro::kMaxWaitMs + 1);
+    EXPECT_FALSE(m_pHero->GetActor()->GetIsDie());
+    EXPECT_TRUE(scene->GetControlFlag().IsSet(CGameScene::kFlagAlive));
+    EXPECT_TRUE(m_pHero->GetActor()->PlayPose(1, false, false)) << "a new action is taken";
+}
+
 TEST_F(CharacterMessagesTest, UpdatesForACharacterOutOfSightAreDroppedWithTheirLines)
 {
     const std::string attrMiss = FormatMessageText(Text(279), kAbsentID);
@@ -229,7 +248,7 @@ TEST_F(CharacterMessagesTest, EnteringTheWorldMakesItsSceneWithTheOwnCharacterAn
     EXPECT_TRUE(sloop->IsBoat());
     EXPECT_TRUE(sloop->IsHide()) << "own boats wait hidden";
     EXPECT_EQ(sloop->GetMainType(), CCharacter::kMainBoat);
-    EXPECT_EQ(g_stMiniMapMgr.GetMapName(), "Harbor");
+    EXPECT_EQ(g_stMiniMapMgr.GetMapName(), "Harbour");
     EXPECT_NE(GetEnterMapTime(), 0u);
     EXPECT_NE(g_stEquipMgr.FindLearnedSkill(1), nullptr) << "the skill bag of the own human";
     EXPECT_EQ(g_stEquipMgr.GetLook().sTypeID, kDeckhand);

@@ -29,6 +29,8 @@
 #include "scene/CGameScene.h"
 #include "tables/CChatIconSet.h"
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateBag.h"
+#include "tools/gate/GateFight.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateGuild.h"
 #include "tools/gate/GateMessage.h"
@@ -761,6 +763,12 @@ TEST_F(GuildTradeMessagesTest, AWholeTradeWithTheGatesPartner)
 {
     using namespace gixgate;
     Gate gate;
+    // The gate's ledger holds what the player offers: the sample kit's
+    // apples and money of his own.
+    const GateMap map = MakeSampleMap();
+    const GatePlay play = InstallPlay(gate, map);
+    play.bag->Enter("Anna", map.boatWorldId);
+    play.bag->Earn(2500);
     ASSERT_TRUE(Connect(gate));
     GUI::CFormMgr::I().SetEnabled(true);
     m_pMe->SetCommID(kGroupSelfID);
@@ -791,6 +799,8 @@ TEST_F(GuildTradeMessagesTest, AWholeTradeWithTheGatesPartner)
     CS_TradeConfirm(0, kGateTradePartnerID);
     ASSERT_TRUE(PumpUntil([] { return !g_stTradeMgr.IsTradeShow(); }));
     EXPECT_EQ(ChatTexts().back(), Sys(784));
+    EXPECT_EQ(play.bag->Count(map.playerWorldId, 2), 2) << "three of the five apples went to the partner";
+    EXPECT_EQ(play.bag->Money(), kGateTradeMoney) << "2,500 given, 1,234,567 received";
 
     ASSERT_TRUE(gate.TradePartnerAsks());
     ASSERT_TRUE(PumpUntil([] { return testsupport::ShownSelectBox().form != nullptr; }));

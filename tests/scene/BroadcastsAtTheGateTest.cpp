@@ -50,7 +50,7 @@ protected:
     void Enter(gixgate::Gate& gate)
     {
         ASSERT_TRUE(EnterWorld(gate, "captain", "captain", "Anna"));
-        ASSERT_TRUE(RunUntil([] { return Other("Marco") && Other("Harbor Keeper"); }));
+        ASSERT_TRUE(RunUntil([] { return Other("Marco") && Other("Harbour Keeper"); }));
     }
     static CCharacter* Other(const std::string& name)
     {
@@ -90,7 +90,13 @@ TEST_F(BroadcastsAtTheGateTest, ThePlayersFallBringsTheFightNoticesAndTheReliveQ
 
     Press(testsupport::ShownSelectBox().form, "btnYes");
     ASSERT_TRUE(gate.WaitForCommand(kCmdDieReturn)) << "the answer is the die-return request";
-    EXPECT_TRUE(RunUntil([&] { return anna->GetChaAttr().Get(SChaAttr::kHP) > 0; })) << "the gate revives her";
+    // The gate makes her anew in the map, alive: she takes actions again.
+    ASSERT_TRUE(RunUntil([] {
+        CCharacter* main = CGameScene::GetMainCha();
+        return main && main->GetChaAttr().Get(SChaAttr::kHP) > 0 && !main->GetActor()->GetIsDie() &&
+               CGameApp::GetCurScene()->GetControlFlag().IsSet(CGameScene::kFlagAlive);
+    })) << "the gate revives her";
+    EXPECT_TRUE(CGameScene::GetMainCha()->GetActor()->PlayPose(1, false, false));
 }
 
 TEST_F(BroadcastsAtTheGateTest, ThePlayersCellBurnsUntilItIsSweptAndThePingArrives)
@@ -153,7 +159,7 @@ TEST_F(BroadcastsAtTheGateTest, ASidesLookAndEventNameFollowTheServerAndThePlaye
     gixgate::Gate gate(SampleWorld());
     Enter(gate);
     CCharacter* marco = Other("Marco");
-    CCharacter* keeper = Other("Harbor Keeper");
+    CCharacter* keeper = Other("Harbour Keeper");
     // The keeper carries the harbour gate's event, as a record with an
     // event brings it.
     const stNetEvent event{keeper->GetWorldID(), 0, 1, "gate"};
@@ -193,7 +199,7 @@ TEST_F(BroadcastsAtTheGateTest, TheBarberChallengeAndQuestionOpenAndTheirAnswers
     EXPECT_EQ(accepted->Byte(), 1);
 
     CS_Say("question");
-    const std::string question = FormatMessageText(Text(559), "Harbor Keeper", 300);
+    const std::string question = FormatMessageText(Text(559), "Harbour Keeper", 300);
     ASSERT_TRUE(RunUntil([&] { return testsupport::TopModalBoxText() == question; }));
     Press(testsupport::TopModalBox(), "btnNo");
     std::optional<gixgate::GatePacket> answer = gate.WaitForCommand(kCmdConfirmAnswer);

@@ -127,10 +127,12 @@ TEST_F(FightAtTheGateTest, ThePlayerWalksFightsTheMonsterUntilItDiesAndPicksUpIt
     EXPECT_FALSE(fight->IsDropOnGround());
     GUI::CGoodsGrid* bag = g_stEquipMgr.GetGoodsGrid();
     ASSERT_TRUE(bag);
+    // The entry brought the gate's sample kit in cells 0 to 2.
     EXPECT_TRUE(RunFramesUntil([&] {
-        auto* item = dynamic_cast<GUI::CItemCommand*>(bag->GetItem(0));
+        auto* item = dynamic_cast<GUI::CItemCommand*>(bag->GetItem(3));
         return item && item->GetItemInfo() && item->GetItemInfo()->nID == fight->Drop().itemId;
     })) << "the drop fills the bag's first free cell";
+    EXPECT_EQ(play.bag->Item(m_options.map.playerWorldId, 3).id, fight->Drop().itemId) << "as the gate's ledger has it";
 
     // The fight's numbers rise once and are gone: none replays at its spot.
     constexpr int kFlyTextEffect = 99;

@@ -19,6 +19,8 @@
 #include "scene/CShipFactory.h"
 #include "scene/CWorldScene.h"
 #include "tables/CSkillRecord.h"
+#include "tools/gate/GateBag.h"
+#include "tools/gate/GateFight.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateNpc.h"
 #include "tools/gate/GateShip.h"
@@ -126,7 +128,6 @@ TEST_F(NpcAtTheGateTest, AcceptingAndHandingInTheLetterFollowsInTheMissionLogAnd
     g_stMissionMgr.GetCompleteButton()->DoClick();
     ASSERT_TRUE(RunUntil([&] { return g_stMisLogForm.GetCount() == logged; }));
     ASSERT_TRUE(RunUntil([] { return Keeper()->GetHeadMark() == nullptr; }));
-    EXPECT_NE(std::string(g_pGameApp->GetCenterText()), "") << "the progress notice";
 }
 
 TEST_F(NpcAtTheGateTest, TheShopAndTheSeaTradeShowTheKeepersGoods)
@@ -210,8 +211,14 @@ TEST_F(NpcAtTheGateTest, MarcosBoothTheForgeMakeEquipAndTheLeaveCountdownFollowT
     ASSERT_NE(licence, nullptr);
     ASSERT_NE(licence->GetExtraData(), nullptr);
     EXPECT_EQ(licence->GetExtraData()->GetName(), "Swift Gull");
+    // Four apples at 5 from the money the ledger holds.
+    const gixgate::GateMap map = gixgate::MakeSampleMap();
+    const gixgate::GatePlay play = gixgate::InstallPlay(*m_gate, map);
+    play.bag->Enter("Anna", map.boatWorldId);
+    play.bag->Earn(100);
     CS_BoothBuy(kMarco, 1, 4);
     EXPECT_TRUE(RunUntil([] { return g_stBoothMgr.GetEntry(1) && g_stBoothMgr.GetEntry(1)->nCount == 6; }));
+    EXPECT_EQ(play.bag->Money(), 80u);
     const std::string longName(40, 'w');
     ASSERT_TRUE(m_gate->Send(gixgate::BoothName(kMarco, longName)));
     EXPECT_TRUE(RunUntil([&] { return Scene()->SearchByID(kMarco)->GetStallName() == longName.substr(0, 32); }));

@@ -208,7 +208,7 @@ TEST_F(GameTablesTest, ReleaseKeepsTheSetsThatLiveUntilExit)
     EXPECT_EQ(CServerSet::I(), nullptr);
     EXPECT_EQ(GetMapInfo(1), nullptr);
     ASSERT_NE(CAreaSet::I(), nullptr);
-    EXPECT_STREQ(GetAreaInfo(1)->szDataName, "Harbor town");
+    EXPECT_STREQ(GetAreaInfo(1)->szDataName, "Harbour town");
     ASSERT_NE(CItemRecordSet::I(), nullptr);
     EXPECT_NE(GetItemRecordInfo(1), nullptr);
     EXPECT_NE(GetChaRecordInfo(1), nullptr);

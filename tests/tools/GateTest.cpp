@@ -417,7 +417,7 @@ TEST(GateChat, TheServersTextsAndBroadcastsFollowTheirTriggers)
     EXPECT_EQ(fall[1].Long(), player);
     fall[2].Long();
     EXPECT_EQ(fall[2].String(), "Forest Wolf");
-    EXPECT_EQ(fall[2].String(), "Anna");
+    EXPECT_EQ(fall[2].String(), "") << "it beats the character playing, and none plays here";
     EXPECT_EQ((std::vector<uint32_t>{fall[2].Long(), fall[2].Long(), fall[2].Long()}), (std::vector<uint32_t>{12, 35, 3}));
     fall[3].Long();
     EXPECT_EQ(fall[3].String(), "");
@@ -438,7 +438,7 @@ TEST(GateChat, TheServersTextsAndBroadcastsFollowTheirTriggers)
 
     std::vector<GatePacket> colours = said("colours", 4);
     ASSERT_EQ(cmds(colours), (std::vector<uint16_t>{541, 542, 547}));
-    EXPECT_EQ(colours[1].Long(), gixgate::WorldIdInSight(options.map, "Harbor Keeper"));
+    EXPECT_EQ(colours[1].Long(), gixgate::WorldIdInSight(options.map, "Harbour Keeper"));
     colours[1].Byte();
     EXPECT_EQ(colours[1].Short(), 1);
     EXPECT_EQ(colours[1].String(), "Harbour gate");
@@ -454,7 +454,7 @@ TEST(GateChat, TheServersTextsAndBroadcastsFollowTheirTriggers)
     EXPECT_EQ(said("challenge", 2)[1].Cmd(), 543);
     GatePacket question = said("question", 2)[1];
     ASSERT_EQ(question.Cmd(), 544);
-    EXPECT_EQ(question.String(), "Harbor Keeper");
+    EXPECT_EQ(question.String(), "Harbour Keeper");
     EXPECT_EQ(question.Long(), 300u);
     EXPECT_EQ(said("repair", 2)[1].Cmd(), 546);
 }

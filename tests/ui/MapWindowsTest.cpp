@@ -296,7 +296,7 @@ TEST_F(MapWindowsTest, TheSearchChecksBothNumbersAndPointsTheArrow)
     Click("frmMinimap", "btnSearch");
     GUI::CForm* search = GUI::CFormMgr::I().Find("frmSearch");
     ASSERT_TRUE(search->GetIsShow());
-    EXPECT_STREQ(maps->GetText(), "Harbor") << "the test map is not listed: row 0";
+    EXPECT_STREQ(maps->GetText(), "Harbour") << "the test map is not listed: row 0";
 
     left->SetCaption("12a");
     right->SetCaption("34");

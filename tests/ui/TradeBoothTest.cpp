@@ -27,6 +27,8 @@
 #include "tables/LookRecord.h"
 #include "tables/WordFilter.h"
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateBag.h"
+#include "tools/gate/GateFight.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateTrade.h"
 #include "ui/CBoatMgr.h"
@@ -609,6 +611,10 @@ TEST_F(TradeBoothTest, TheGatesPartnerTradesAndItsBoothOpens)
     m_partner->SetWorldID(gixgate::kGateTradePartnerID);
     m_partner->SetCommID(gixgate::kGateTradePartnerID);
     m_partner->SetCommName(gixgate::kGateTradePartnerName);
+    // The gate's ledger takes the partner's side into the player's bag.
+    const gixgate::GateMap map = gixgate::MakeSampleMap();
+    const gixgate::GatePlay play = gixgate::InstallPlay(m_gate, map);
+    play.bag->Enter("Anna", map.boatWorldId);
 
     ASSERT_TRUE(m_gate.TradePartnerAsks());
     ASSERT_TRUE(PumpUntil([] { return testsupport::ShownSelectBox().form != nullptr; }));
@@ -625,6 +631,7 @@ TEST_F(TradeBoothTest, TheGatesPartnerTradesAndItsBoothOpens)
     PressTrade("btnTrade");
     ASSERT_TRUE(PumpUntil([] { return !g_stTradeMgr.IsTradeShow(); }));
     EXPECT_EQ(testsupport::ChatTexts().back(), Text(784));
+    EXPECT_EQ(play.bag->Money(), gixgate::kGateTradeMoney) << "the partner's money reached the ledger";
 
     CS_BoothOpen(gixgate::kGateTradePartnerID);
     ASSERT_TRUE(PumpUntil([] { return g_stBoothMgr.IsShown(); }));

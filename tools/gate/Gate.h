@@ -41,6 +41,8 @@
 
 namespace gixgate {
 
+class GateBag;
+
 // A character of an account: its list entry, and the raw look of 1626
 // bytes (type id at bytes 2-3, hair at 1624-1625, little-endian).
 struct GateCharacter {
@@ -50,6 +52,9 @@ struct GateCharacter {
     Bytes look;
     // The GM level of the actor record; 0 for an ordinary player.
     uint8_t gmLevel = 0;
+    // The world's characters play in the gate's guild (GateGuild.h); one
+    // created at the gate belongs to none.
+    bool guildMember = true;
 };
 
 // The raw look of a character of that type and hair, without equipment.
@@ -203,11 +208,24 @@ public:
     bool SendGuildChallengeBoard();
     bool GuildMemberGoesOnline(uint32_t id, bool online);
     std::vector<std::string> GuildListNames();
+    // The guild list's chunks and then the challenge board, as the harbour
+    // keeper's row of the guilds answers them.
+    std::vector<GateMessage> GuildListAndBoard();
     // The trade partner (GateTrade.h) asks the player to trade (812).
     bool TradePartnerAsks();
     // The digest is the second password of the account logged in on the
     // latest session (GateExit.cpp); false without one.
     bool IsSecondPassword(const std::string& digest);
+    // The ledger of the characters' goods and money (GateBag.h), which the
+    // entry into the map, the trade, the booth and the missions answer
+    // from; null until a bag is installed, and then the sample kit goes
+    // into the map.
+    void KeepLedger(std::shared_ptr<GateBag> ledger);
+    std::shared_ptr<GateBag> Ledger();
+    // The character playing lives again where it entered: the enter-map
+    // message and the characters in sight, as a begin play sends them;
+    // nothing before a begin play.
+    std::vector<GateMessage> EnterAgain();
 
 private:
     struct Session;
@@ -290,6 +308,7 @@ private:
     int m_nextScheduled = 0;
     uint32_t m_pingSerial = 0;
 
+    std::shared_ptr<GateBag> m_ledger;
     std::shared_ptr<GroupService> m_group;
     std::shared_ptr<SocialService> m_social;
     // The sessions the mate is in, newest last (GateSession.cpp).

@@ -184,6 +184,7 @@ std::vector<GateMessage> Gate::_NewCha(GatePacket& packet)
     const std::string city = packet.String();
     cha.look = ReadSequence(packet);
     cha.job = kNewJob;
+    cha.guildMember = false;
     std::lock_guard<std::mutex> hold(m_lock);
     GateAccount* account = _LoggedIn();
     if (!account)

@@ -24,6 +24,11 @@ constexpr uint8_t kMove = 12;
 constexpr uint8_t kDiscard = 13;
 constexpr uint8_t kInfo = 14;
 
+constexpr uint16_t kCmdSynAttr = 509;
+constexpr uint16_t kCmdNoMoneyBox = 503;
+constexpr uint8_t kAttrChange = 1;
+constexpr uint8_t kAttrGold = 8;
+
 constexpr uint8_t kBagWhole = 0;
 constexpr uint8_t kBagPlain = 1;
 constexpr uint8_t kSynFull = 0;
@@ -31,6 +36,7 @@ constexpr int16_t kUnfixAnyCell = -1;
 
 int16_t Signed(uint16_t value) { return static_cast<int16_t>(value); }
 
+// An equipment slot's item in a look.
 void PutItem(GateMessage& message, const GateItem& item)
 {
     message.Short(static_cast<uint16_t>(item.num));
@@ -41,9 +47,19 @@ void PutItem(GateMessage& message, const GateItem& item)
 
 } // namespace
 
+GateMessage NoMoneyMessage() { return GateMessage(kCmdNoMoneyBox).String("You do not have enough money"); }
+
+uint32_t SamplePrice(int16_t itemId)
+{
+    static const std::map<int16_t, uint32_t> kPrices = {{1, 120}, {2, 5}, {3, 12}, {1000, 3000}, {2554, 60}};
+    const auto found = kPrices.find(itemId);
+    return found == kPrices.end() ? 0 : found->second;
+}
+
 std::shared_ptr<GateBag> GateBag::Install(Gate& gate)
 {
     auto bag = std::make_shared<GateBag>(gate);
+    gate.KeepLedger(bag);
     Gate::Handler next = gate.CommandHandler(kCmdBeginAction);
     gate.OnCommand(kCmdBeginAction, [bag, next](GatePacket& packet) {
         GatePacket request = packet;
@@ -77,13 +93,13 @@ void GateBag::SetHuman(uint32_t worldId, int16_t typeId)
     std::lock_guard<std::mutex> hold(m_lock);
     m_human = worldId;
     m_typeId = typeId;
-    m_bags[worldId].resize(kDefaultCells);
+    m_ledger.bags[worldId].resize(kDefaultCells);
 }
 
 void GateBag::AddBoat(uint32_t worldId, int cells)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    m_bags[worldId].resize(static_cast<size_t>(std::max(cells, 0)));
+    m_ledger.bags[worldId].resize(static_cast<size_t>(std::max(cells, 0)));
 }
 
 void GateBag::SetItem(uint32_t owner, int cell, GateItem item)
@@ -98,7 +114,7 @@ void GateBag::SetEquip(int slot, int16_t itemId)
 {
     std::lock_guard<std::mutex> hold(m_lock);
     if (slot >= 0 && slot < kEquipSlots)
-        m_equip[slot] = itemId;
+        m_ledger.equip[slot] = itemId;
 }
 
 void GateBag::SetWearSlot(int16_t itemId, int slot)
@@ -118,7 +134,189 @@ GateItem GateBag::Item(uint32_t owner, int cell)
 int16_t GateBag::Equip(int slot)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    return slot >= 0 && slot < kEquipSlots ? m_equip[slot] : 0;
+    return slot >= 0 && slot < kEquipSlots ? m_ledger.equip[slot] : 0;
+}
+
+uint32_t GateBag::Money()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_ledger.money;
+}
+
+int GateBag::Count(uint32_t owner, int16_t itemId)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    int count = 0;
+    if (const Cells* cells = _CellsOf(owner))
+        for (const GateItem& item : *cells)
+            count += item.id == itemId ? item.num : 0;
+    return count;
+}
+
+GateKit GateBag::Enter(const std::string& name, uint32_t boatId)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (name != m_playing) {
+        if (!m_playing.empty())
+            m_kept[m_playing] = m_ledger;
+        auto kept = m_kept.find(name);
+        m_ledger = kept == m_kept.end() ? _Fresh() : kept->second;
+        m_playing = name;
+    }
+    GateKit kit;
+    kit.bag = m_ledger.bags[m_human];
+    if (const Cells* hold = _CellsOf(boatId))
+        kit.hold = *hold;
+    else
+        kit.hold = StartKit().hold;
+    kit.money = m_ledger.money;
+    return kit;
+}
+
+GateBag::Ledger GateBag::_Fresh() const
+{
+    const GateKit start = StartKit();
+    Ledger fresh;
+    for (const auto& [owner, cells] : m_ledger.bags)
+        fresh.bags[owner].resize(cells.size());
+    Cells& bag = fresh.bags[m_human];
+    for (size_t cell = 0; cell < start.bag.size() && cell < bag.size(); ++cell)
+        bag[cell] = start.bag[cell];
+    fresh.money = start.money;
+    return fresh;
+}
+
+std::optional<GateMessage> GateBag::Pay(uint32_t amount)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (amount > m_ledger.money)
+        return std::nullopt;
+    m_ledger.money -= amount;
+    return _Money();
+}
+
+GateMessage GateBag::Earn(uint32_t amount)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    const uint64_t sum = uint64_t{m_ledger.money} + amount;
+    m_ledger.money = static_cast<uint32_t>(std::min<uint64_t>(sum, INT32_MAX));
+    return _Money();
+}
+
+GateMessage GateBag::MoneyMessage()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return _Money();
+}
+
+std::optional<std::vector<GateMessage>> GateBag::Exchange(const std::vector<std::pair<int, int>>& given,
+                                                          uint32_t moneyGiven, const std::vector<GateItem>& received,
+                                                          uint32_t moneyReceived)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    Cells bag = m_ledger.bags[m_human];
+    if (moneyGiven > m_ledger.money)
+        return std::nullopt;
+    for (const auto& [cell, count] : given) {
+        if (cell < 0 || cell >= static_cast<int>(bag.size()) || count < 1 || bag[static_cast<size_t>(cell)].num < count)
+            return std::nullopt;
+        GateItem& item = bag[static_cast<size_t>(cell)];
+        item.num = static_cast<int16_t>(item.num - count);
+        if (item.num == 0)
+            item = {};
+    }
+    for (const GateItem& item : received) {
+        const int cell = _FreeCell(bag);
+        if (cell < 0)
+            return std::nullopt;
+        bag[static_cast<size_t>(cell)] = item;
+    }
+    m_ledger.bags[m_human] = bag;
+    const uint64_t money = uint64_t{m_ledger.money} - moneyGiven + moneyReceived;
+    m_ledger.money = static_cast<uint32_t>(std::min<uint64_t>(money, INT32_MAX));
+    std::vector<int> all;
+    for (int cell = 0; cell < static_cast<int>(bag.size()); ++cell)
+        all.push_back(cell);
+    return std::vector<GateMessage>{_BagUpdate(m_human, kBagWhole, all, kActionBag), _Money()};
+}
+
+GateBuy GateBag::Purchase(uint32_t owner, GateItem item, uint32_t cost, std::vector<GateMessage>& replies)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    Cells* cells = _CellsOf(owner);
+    const int cell = cells ? _FreeCell(*cells) : -1;
+    if (cost > m_ledger.money)
+        return GateBuy::kNoMoney;
+    if (cell < 0)
+        return GateBuy::kNoRoom;
+    m_ledger.money -= cost;
+    (*cells)[static_cast<size_t>(cell)] = item;
+    replies.push_back(_BagUpdate(owner, kBagPlain, {cell}, kActionBag));
+    replies.push_back(_Money());
+    return GateBuy::kDone;
+}
+
+std::optional<GateMessage> GateBag::TakeItems(uint32_t owner, int16_t itemId, int count)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    Cells* cells = _CellsOf(owner);
+    if (!cells || count < 1)
+        return std::nullopt;
+    int held = 0;
+    for (const GateItem& item : *cells)
+        held += item.id == itemId ? item.num : 0;
+    if (held < count)
+        return std::nullopt;
+    std::vector<int> changed;
+    for (int cell = 0; cell < static_cast<int>(cells->size()) && count > 0; ++cell) {
+        GateItem& item = (*cells)[static_cast<size_t>(cell)];
+        if (item.id != itemId)
+            continue;
+        const int taken = std::min<int>(count, item.num);
+        item.num = static_cast<int16_t>(item.num - taken);
+        if (item.num == 0)
+            item = {};
+        count -= taken;
+        changed.push_back(cell);
+    }
+    return _BagUpdate(owner, kBagPlain, changed, kActionBag);
+}
+
+GateItem GateBag::Take(uint32_t owner, int cell, int amount)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    Cells* cells = _CellsOf(owner);
+    if (!cells || cell < 0 || cell >= static_cast<int>(cells->size()))
+        return {};
+    GateItem& there = (*cells)[static_cast<size_t>(cell)];
+    GateItem taken = there;
+    taken.num = static_cast<int16_t>(std::clamp(amount, 0, static_cast<int>(there.num)));
+    there.num = static_cast<int16_t>(there.num - taken.num);
+    if (there.num == 0)
+        there = {};
+    return taken.num > 0 ? taken : GateItem{};
+}
+
+bool GateBag::Give(uint32_t owner, int cell, GateItem item)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    Cells* cells = _CellsOf(owner);
+    if (!cells || cell < 0 || cell >= static_cast<int>(cells->size()) || item.id == 0)
+        return false;
+    GateItem& there = (*cells)[static_cast<size_t>(cell)];
+    if (there.id != 0 && there.id != item.id)
+        return false;
+    if (there.id == item.id)
+        item.num = static_cast<int16_t>(item.num + there.num);
+    there = item;
+    return true;
+}
+
+GateMessage GateBag::_Money()
+{
+    GateMessage message(kCmdSynAttr);
+    message.Long(m_human).Byte(kAttrChange).Short(1).Byte(kAttrGold).Long(m_ledger.money);
+    return message;
 }
 
 bool GateBag::IsLocked()
@@ -206,11 +404,11 @@ std::vector<GateMessage> GateBag::_Unfix(GatePacket& packet)
 {
     const int slot = packet.Byte();
     int target = Signed(packet.Short());
-    Cells& bag = m_bags[m_human];
-    if (packet.IsShort() || slot >= kEquipSlots || m_equip[slot] == 0)
+    Cells& bag = m_ledger.bags[m_human];
+    if (packet.IsShort() || slot >= kEquipSlots || m_ledger.equip[slot] == 0)
         return {};
-    const int16_t id = m_equip[slot];
-    m_equip[slot] = 0;
+    const int16_t id = m_ledger.equip[slot];
+    m_ledger.equip[slot] = 0;
     if (target < 0) {
         // The ground keeps what is dropped there.
         if (target != kUnfixAnyCell)
@@ -218,7 +416,7 @@ std::vector<GateMessage> GateBag::_Unfix(GatePacket& packet)
         target = _FreeCell(bag);
     }
     if (target < 0 || target >= static_cast<int>(bag.size()) || bag[static_cast<size_t>(target)].id != 0) {
-        m_equip[slot] = id;
+        m_ledger.equip[slot] = id;
         return {};
     }
     bag[static_cast<size_t>(target)] = {id, 1, false};
@@ -228,7 +426,7 @@ std::vector<GateMessage> GateBag::_Unfix(GatePacket& packet)
 std::vector<GateMessage> GateBag::_Use(GatePacket& packet)
 {
     const int cell = Signed(packet.Short());
-    Cells& bag = m_bags[m_human];
+    Cells& bag = m_ledger.bags[m_human];
     if (packet.IsShort() || cell < 0 || cell >= static_cast<int>(bag.size()) || bag[static_cast<size_t>(cell)].id == 0)
         return {};
     GateItem& item = bag[static_cast<size_t>(cell)];
@@ -238,8 +436,8 @@ std::vector<GateMessage> GateBag::_Use(GatePacket& packet)
             item = {};
         return {_BagUpdate(m_human, kBagPlain, {cell}, kActionBag)};
     }
-    const int16_t worn = m_equip[wear->second];
-    m_equip[wear->second] = item.id;
+    const int16_t worn = m_ledger.equip[wear->second];
+    m_ledger.equip[wear->second] = item.id;
     item = worn ? GateItem{worn, 1, false} : GateItem{};
     return {_Look(), _BagUpdate(m_human, kBagPlain, {cell}, kActionBag)};
 }
@@ -278,7 +476,7 @@ std::vector<GateMessage> GateBag::_Info(GatePacket& packet)
 {
     packet.Byte();
     const int cell = Signed(packet.Short());
-    const Cells& bag = m_bags[m_human];
+    const Cells& bag = m_ledger.bags[m_human];
     if (packet.IsShort() || cell < 0 || cell >= static_cast<int>(bag.size()))
         return {};
     return {_BagUpdate(m_human, kBagPlain, {cell}, kActionBag)};
@@ -287,22 +485,13 @@ std::vector<GateMessage> GateBag::_Info(GatePacket& packet)
 GateMessage GateBag::_BagUpdate(uint32_t owner, uint8_t type, const std::vector<int>& which, uint8_t result,
                                uint32_t to)
 {
+    static const Cells kNone;
     const Cells* cells = _CellsOf(owner);
     GateMessage message(kCmdAction);
     message.Long(to ? to : owner).Long(++m_serial).Byte(result).Byte(type);
     if (type == kBagWhole)
         message.Short(static_cast<uint16_t>(cells ? cells->size() : 0));
-    for (int cell : which) {
-        const GateItem& item = (*cells)[static_cast<size_t>(cell)];
-        message.Short(static_cast<uint16_t>(cell)).Short(static_cast<uint16_t>(item.id));
-        if (item.id < 1)
-            continue;
-        PutItem(message, item);
-        message.Long(0).Long(0);
-        if (item.licence)
-            message.Long(0);
-        message.Byte(0);
-    }
+    PutBagCells(message, cells ? *cells : kNone, which);
     return message.Short(0xFFFF);
 }
 
@@ -311,7 +500,7 @@ GateMessage GateBag::_Look()
     GateMessage message(kCmdAction);
     message.Long(m_human).Long(++m_serial).Byte(kActionLook);
     message.Byte(kSynFull).Short(static_cast<uint16_t>(m_typeId)).Byte(0).Short(0);
-    for (int16_t id : m_equip) {
+    for (int16_t id : m_ledger.equip) {
         message.Short(static_cast<uint16_t>(id));
         if (id == 0)
             continue;
@@ -323,8 +512,8 @@ GateMessage GateBag::_Look()
 
 GateBag::Cells* GateBag::_CellsOf(uint32_t owner)
 {
-    auto found = m_bags.find(owner);
-    return found == m_bags.end() ? nullptr : &found->second;
+    auto found = m_ledger.bags.find(owner);
+    return found == m_ledger.bags.end() ? nullptr : &found->second;
 }
 
 std::optional<GateMessage> GateBag::Gain(uint32_t owner, GateItem item, uint8_t type)

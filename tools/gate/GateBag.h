@@ -1,6 +1,12 @@
 #pragma once
-// The test gate's bags: the player's bag and equipment, the bag lock, the
-// cargo of the player's boats and the server's yes/no question.
+// The test gate's ledger and bags: what each character owns (its bag and
+// equipment, the cargo of its boats, its storage and its money), the bag
+// lock and the server's yes/no question. Every answer of the gate that
+// shows the player's goods or money comes from here: the entry into the
+// map, bag updates, the storage, the shops, the booth, the trade, mission
+// rewards and pick-ups. A character that begins play (Enter) finds its
+// ledger as it left it; a character new to the gate starts with the
+// sample kit (StartKit).
 //
 // The gate answers the client's item requests (action kinds 9 to 14 of
 // command 6) by changing the owner's bag and sending the changed cells back
@@ -12,21 +18,25 @@
 // waits for its answer (24), which the gate keeps.
 #include "tools/gate/Gate.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace gixgate {
 
-struct GateItem {
-    int16_t id = 0;
-    int16_t num = 0;
-    // A ship licence carries three parameter words in a bag update.
-    bool licence = false;
-};
+// The message box (503) of a purchase the money does not cover.
+GateMessage NoMoneyMessage();
+// The price of the item as the sample item table gives it; 0 for an item
+// it does not price.
+uint32_t SamplePrice(int16_t itemId);
+
+enum class GateBuy { kDone, kNoMoney, kNoRoom };
 
 class GateBag {
 public:
@@ -34,7 +44,7 @@ public:
     static constexpr int kDefaultCells = 24;
 
     // Installs the gate's handlers of 6, 24, 31 and 32; they share the bag,
-    // which lives as long as the gate or the caller keeps it.
+    // which the gate keeps as its ledger (Gate::Ledger).
     static std::shared_ptr<GateBag> Install(Gate& gate);
     explicit GateBag(Gate& gate) : m_gate(gate) {}
     GateBag(const GateBag&) = delete;
@@ -53,6 +63,39 @@ public:
     GateItem Item(uint32_t owner, int cell);
     int16_t Equip(int slot);
     bool IsLocked();
+    uint32_t Money();
+    // How many of that item the owner holds in all its cells.
+    int Count(uint32_t owner, int16_t itemId);
+
+    // The character of that name begins play: the ledger it left is taken
+    // up again, or the sample kit for a character new to the gate; the one
+    // playing before is kept. What it carries into the map, the hold of
+    // that boat with it.
+    GateKit Enter(const std::string& name, uint32_t boatId);
+    // The money changes by the amount: the money's update (509) for the
+    // human; nothing, and nothing paid, when it does not cover a payment.
+    std::optional<GateMessage> Pay(uint32_t amount);
+    GateMessage Earn(uint32_t amount);
+    GateMessage MoneyMessage();
+    // A trade ends: the given (cell, count) pairs and money leave the
+    // human's bag, the received items fill free cells and the money comes
+    // in; the whole bag and the money's update. Nothing, and nothing moved,
+    // when the bag lacks what is given, the money, or the free cells.
+    std::optional<std::vector<GateMessage>> Exchange(const std::vector<std::pair<int, int>>& given,
+                                                     uint32_t moneyGiven, const std::vector<GateItem>& received,
+                                                     uint32_t moneyReceived);
+    // The item bought for the cost goes into the owner's first free cell:
+    // the bag update of that cell and the money's update join the replies.
+    // Without the money or a free cell nothing changes.
+    GateBuy Purchase(uint32_t owner, GateItem item, uint32_t cost, std::vector<GateMessage>& replies);
+    // That many of the item leave the owner's cells: the bag update of the
+    // cells changed; nothing, and nothing taken, when there are fewer.
+    std::optional<GateMessage> TakeItems(uint32_t owner, int16_t itemId, int count);
+    // Takes up to that amount from the owner's cell; what was taken.
+    GateItem Take(uint32_t owner, int cell, int amount);
+    // Adds to the cell's stack of the same item or fills it when empty;
+    // false, and nothing added, when another item is there.
+    bool Give(uint32_t owner, int cell, GateItem item);
 
     // The whole bag or hold of the owner (type 0), and the human's look.
     GateMessage BagMessage(uint32_t owner);
@@ -69,6 +112,12 @@ public:
 
 private:
     using Cells = std::vector<GateItem>;
+    // What one character owns.
+    struct Ledger {
+        std::map<uint32_t, Cells> bags;
+        std::array<int16_t, kEquipSlots> equip{};
+        uint32_t money = 0;
+    };
 
     // Nothing for a kind or an owner the bag does not answer.
     std::optional<std::vector<GateMessage>> _OnAction(GatePacket& packet);
@@ -83,15 +132,21 @@ private:
     GateMessage _BagUpdate(uint32_t owner, uint8_t type, const std::vector<int>& cells, uint8_t result,
                            uint32_t to = 0);
     GateMessage _Look();
+    GateMessage _Money();
     Cells* _CellsOf(uint32_t owner);
     int _FreeCell(const Cells& cells);
+    // The sample kit in bags of the sizes the current ledger has.
+    Ledger _Fresh() const;
 
     Gate& m_gate;
     std::mutex m_lock;
     uint32_t m_human = 0;
     int16_t m_typeId = 1;
-    std::map<uint32_t, Cells> m_bags;
-    int16_t m_equip[kEquipSlots] = {};
+    // The ledger of the character playing, and those of the characters
+    // that played before, by name.
+    Ledger m_ledger;
+    std::string m_playing;
+    std::map<std::string, Ledger> m_kept;
     std::map<int16_t, int> m_wearSlots;
     bool m_locked = false;
     bool m_questionOpen = false;

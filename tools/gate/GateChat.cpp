@@ -17,6 +17,7 @@ namespace {
 constexpr uint16_t kLocalSay = 1;
 constexpr uint16_t kLocalSayReply = 501;
 constexpr uint16_t kNotice = 517;
+constexpr uint16_t kFightNotice = 526;
 constexpr uint16_t kGmSay = 6400;
 constexpr uint16_t kGmSayReply = 5400;
 constexpr uint16_t kFirstMateChannel = 5401;
@@ -73,6 +74,10 @@ std::vector<GateMessage> Gate::_ChatTrigger(const std::string& text)
             return {};
         lines = found->second;
         map = m_options.map;
+        // A fight notice without a name names the character playing.
+        for (GateChatLine& line : lines)
+            if (line.cmd == kFightNotice && line.text.empty())
+                line.text = m_playing;
     }
     std::vector<GateMessage> messages;
     for (const GateChatLine& line : lines) {

@@ -3,12 +3,14 @@
 // as the sender's own copy, and the mate answers one addressed to him (or
 // refuses it with "{x}*"). Private chat sessions with the mate are made,
 // said in, joined and left. The mate joins a team the player invites him to
-// and invites the player himself on a test's word; leaving or removing him
+// and invites the player himself on a test's word; Marco, the trade partner
+// in sight, declines team and friend invitations; leaving or removing him
 // ends the two-person team. The friend list (with the mate) follows a
 // successful begin play; friend requests, deletions, details and the own
 // profile are answered.
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateGroup.h"
+#include "tools/gate/GateTrade.h"
 
 #include <mutex>
 #include <set>
@@ -56,6 +58,8 @@ constexpr uint8_t kFriendWholeList = 1;
 constexpr uint8_t kFriendAdded = 2;
 constexpr uint8_t kFriendRemoved = 3;
 constexpr uint8_t kFriendOnline = 4;
+// Marco, in sight, declines; anyone the gate does not know is offline.
+constexpr uint8_t kResultDeclined = 1;
 constexpr uint8_t kResultOffline = 2;
 
 constexpr const char* kRefusal = "{x}*";
@@ -231,6 +235,8 @@ void Gate::_InstallGroupHandlers()
     m_handlers[kTeamInvite] = [group](GatePacket& packet) {
         const std::string name = packet.String();
         std::lock_guard<std::mutex> hold(group->lock);
+        if (name == kGateTradePartnerName)
+            return std::vector<GateMessage>{GateMessage(kTeamCancel).Byte(kResultDeclined).Long(kGateTradePartnerID)};
         if (name != kGroupMateName)
             return std::vector<GateMessage>{GateMessage(kTeamCancel).Byte(kResultOffline).Long(0)};
         if (group->inTeam)
@@ -269,6 +275,8 @@ void Gate::_InstallGroupHandlers()
     m_handlers[kFriendInvite] = [group](GatePacket& packet) {
         const std::string name = packet.String();
         std::lock_guard<std::mutex> hold(group->lock);
+        if (name == kGateTradePartnerName)
+            return std::vector<GateMessage>{GateMessage(kFriendCancel).Byte(kResultDeclined).Long(kGateTradePartnerID)};
         if (name != kGroupMateName)
             return std::vector<GateMessage>{GateMessage(kFriendCancel).Byte(kResultOffline).Long(0)};
         if (group->mateIsFriend)

@@ -304,11 +304,17 @@ void Gate::_InstallGuildHandlers()
     GuildService* guild = m_guild.get();
 
     Handler play = m_handlers[kBeginPlay];
-    m_handlers[kBeginPlay] = [guild, play](GatePacket& packet) {
+    m_handlers[kBeginPlay] = [this, guild, play](GatePacket& packet) {
         GatePacket request = packet;
         std::vector<GateMessage> replies = play ? play(packet) : std::vector<GateMessage>{};
         if (replies.empty() || !IsSuccessfulBeginPlay(replies.front()))
             return replies;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            const GateCharacter* playing = _Playing();
+            if (playing && !playing->guildMember)
+                return replies;
+        }
         std::lock_guard<std::mutex> hold(guild->lock);
         guild->selfName = request.String();
         if (guild->ownId == 0)
@@ -366,7 +372,8 @@ void Gate::_InstallGuildHandlers()
             return std::vector<GateMessage>{};
         g.motto = packet.String();
         g.guilds[g.ownId].motto = g.motto;
-        return std::vector<GateMessage>{GateMessage(kMottoReply).String(g.motto)};
+        // The head label shows the new motto at once.
+        return std::vector<GateMessage>{GateMessage(kMottoReply).String(g.motto), g.OwnLabels()};
     });
     for (uint16_t cmd : {kGuildChallengeRaise, kGuildChallenge})
         answer(cmd, [](GuildService& g, GatePacket& packet) {
@@ -385,6 +392,14 @@ bool Gate::SendGuildList()
         chunks = m_guild->List();
     }
     return std::all_of(chunks.begin(), chunks.end(), [this](const GateMessage& chunk) { return Send(chunk); });
+}
+
+std::vector<GateMessage> Gate::GuildListAndBoard()
+{
+    std::lock_guard<std::mutex> hold(m_guild->lock);
+    std::vector<GateMessage> messages = m_guild->List();
+    messages.push_back(m_guild->Board());
+    return messages;
 }
 
 bool Gate::SendGuildChallengeBoard()

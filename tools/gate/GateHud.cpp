@@ -50,8 +50,14 @@ GateMessage HudReliveAskMessage(uint32_t value, uint8_t kind, const std::string&
 
 void InstallHudHandlers(Gate& gate, uint32_t playerWorldId)
 {
-    gate.OnCommand(kCmdDieReturn, [playerWorldId](GatePacket&) {
-        return std::vector<GateMessage>{HudAttrMessage(playerWorldId, kKindChange, {{kAttrHP, kRevivedHP}})};
+    // The character is made again where it entered, alive and with its
+    // goods, as the map's entry makes it; before a begin play only its HP
+    // comes back.
+    gate.OnCommand(kCmdDieReturn, [&gate, playerWorldId](GatePacket&) {
+        std::vector<GateMessage> again = gate.EnterAgain();
+        if (again.empty())
+            again.push_back(HudAttrMessage(playerWorldId, kKindChange, {{kAttrHP, kRevivedHP}}));
+        return again;
     });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The gate's side of the player's HUD: the attribute updates that move its
 // bars (509), the hit that kills the player, the relive question (535), and
-// the revival that answers a die-return request (10). The requests the HUD's
+// the revival that answers a die-return request (10): the character made
+// again in the map, as a server does when it lives again. The requests the HUD's
 // menus send (trade 312, player-menu action 21, team and friend
 // invitations 6001 and 6011) are only recorded, as every request is.
 #include "tools/gate/GateMessage.h"
@@ -26,7 +27,8 @@ GateMessage HudKillMessage(uint32_t worldId);
 // The relive question of that kind; the value only reaches the log.
 GateMessage HudReliveAskMessage(uint32_t value, uint8_t kind, const std::string& text);
 
-// A die-return request is answered by the player's HP back at 100.
+// A die-return request is answered by the map's entry of the character
+// playing (Gate::EnterAgain), or its HP back at 100 before a begin play.
 void InstallHudHandlers(Gate& gate, uint32_t playerWorldId);
 
 } // namespace gixgate

@@ -3,6 +3,7 @@
 #include "tools/gate/GateMap.h"
 
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateBag.h"
 #include "tools/gate/GateItems.h"
 
 #include <algorithm>
@@ -34,9 +35,11 @@ constexpr uint16_t kEndOfBag = 0xFFFF;
 constexpr int32_t kSloop = 301;
 constexpr int16_t kSloopParts[] = {301, 1, 2, 0, 3, 0, 0};
 constexpr uint16_t kSlash = 1;
-constexpr uint16_t kShortSword = 1;
-constexpr uint16_t kApple = 2;
-constexpr int16_t kBagCells = 24;
+constexpr int16_t kShortSword = 1;
+constexpr int16_t kApple = 2;
+constexpr int16_t kBagLock = 2440;
+constexpr size_t kBagCells = 24;
+constexpr int16_t kDurability = 100;
 constexpr uint8_t kStallState = 99;
 constexpr int16_t kSailorTitle = 3936;
 constexpr int16_t kBroadSword = 3603;
@@ -46,6 +49,7 @@ constexpr uint32_t kBroadSwordWorldId = 951;
 constexpr uint8_t kAttrLevel = 0;
 constexpr uint8_t kAttrHP = 1;
 constexpr uint8_t kAttrSP = 2;
+constexpr uint8_t kAttrGold = 8;
 constexpr uint8_t kAttrMaxHP = 31;
 constexpr uint8_t kAttrMaxSP = 32;
 
@@ -95,18 +99,29 @@ void PutAttributes(GateMessage& message, uint16_t level, int32_t hp, int32_t sp)
         message.Byte(attr).Long(static_cast<uint32_t>(value));
 }
 
-// A whole bag (type 0): a sword and five apples, or nothing.
-void PutBag(GateMessage& message, bool filled)
+// The player's own attributes: level, life and its money, and the values
+// the attribute window shows (the five base values, attack, defence, hit,
+// flee and the attack interval its speed comes from).
+void PutPlayerAttributes(GateMessage& message, uint16_t level, uint32_t money)
 {
-    message.Byte(0).Short(kBagCells);
-    if (filled) {
-        const std::pair<uint16_t, uint16_t> items[] = {{kShortSword, 1}, {kApple, 5}};
-        uint16_t cell = 0;
-        for (const auto& [item, count] : items) {
-            message.Short(cell++).Short(item).Short(count).Short(100).Short(100).Short(0).Short(0);
-            message.Byte(0).Byte(1).Long(0).Long(0).Byte(0);
-        }
-    }
+    const std::pair<uint8_t, int32_t> values[] = {
+        {kAttrLevel, level}, {kAttrHP, 200}, {kAttrMaxHP, 200}, {kAttrSP, 80}, {kAttrMaxSP, 80},
+        {kAttrGold, static_cast<int32_t>(money)}, {25, 5}, {26, 5}, {27, 5}, {28, 5}, {29, 5}, {33, 10},
+        {34, 14}, {35, 3}, {36, 12}, {37, 8}, {42, 1000}, {46, 2}};
+    message.Byte(0).Short(static_cast<uint16_t>(std::size(values)));
+    for (const auto& [attr, value] : values)
+        message.Byte(attr).Long(static_cast<uint32_t>(value));
+}
+
+// A whole bag (type 0) of those cells.
+void PutBag(GateMessage& message, const std::vector<GateItem>& cells)
+{
+    std::vector<int> filled;
+    for (size_t cell = 0; cell < cells.size(); ++cell)
+        if (cells[cell].id != 0)
+            filled.push_back(static_cast<int>(cell));
+    message.Byte(0).Short(static_cast<uint16_t>(cells.size()));
+    PutBagCells(message, cells, filled);
     message.Short(kEndOfBag);
 }
 
@@ -143,6 +158,32 @@ GateActor Sloop(const GateMap& map, const std::string& name)
 
 } // namespace
 
+GateKit StartKit()
+{
+    GateKit kit;
+    kit.bag.resize(kBagCells);
+    kit.bag[0] = {kShortSword, 1, false};
+    kit.bag[1] = {kApple, 5, false};
+    kit.bag[2] = {kBagLock, 1, false};
+    kit.hold.resize(kBagCells);
+    return kit;
+}
+
+void PutBagCells(GateMessage& message, const std::vector<GateItem>& cells, const std::vector<int>& which)
+{
+    for (int cell : which) {
+        const GateItem& item = cells[static_cast<size_t>(cell)];
+        message.Short(static_cast<uint16_t>(cell)).Short(static_cast<uint16_t>(item.id));
+        if (item.id < 1)
+            continue;
+        message.Short(static_cast<uint16_t>(item.num)).Short(kDurability).Short(kDurability).Short(0).Short(0);
+        message.Byte(0).Byte(1).Long(0).Long(0);
+        if (item.licence)
+            message.Long(0);
+        message.Byte(0);
+    }
+}
+
 // The actor record with its side, event, look, PK and appended-look blocks.
 GateMessage& WriteActor(GateMessage& message, const GateActor& actor)
 {
@@ -164,7 +205,7 @@ GateMap MakeSampleMap()
 {
     GateMap map;
     GateActor sailor{2001, 2, "Marco", 1, map.x + 400, map.y + 200, 180, 1, MakeGateLook(2, 2062), {}};
-    GateActor keeper{2002, 201, "Harbor Keeper", 2, map.x - 300, map.y + 300, 90, 1, MakeGateLook(201), {}};
+    GateActor keeper{2002, 201, "Harbour Keeper", 2, map.x - 300, map.y + 300, 90, 1, MakeGateLook(201), {}};
     // On the town's grass, where the player can walk up to it.
     GateActor wolf{2003, 103, "Forest Wolf", 5, map.x - 200, map.y - 400, 270, 1, MakeGateLook(103), {}};
     sailor.motto = "Old salt";
@@ -198,21 +239,21 @@ uint32_t WorldIdInSight(const GateMap& map, const std::string& name)
 }
 
 GateMessage EnterMapMessage(const GateMap& map, const std::string& name, const Bytes& look, uint16_t level,
-                            uint8_t gmLevel)
+                            uint8_t gmLevel, const GateKit& kit)
 {
     GateMessage message(kCmdEnterMap);
     message.Short(0).Byte(0).Byte(0).Byte(0).Byte(0).String(map.name).Byte(1);
     WriteActor(message, Player(map, name, look, gmLevel));
     PutSampleSkillBag(message);
     message.Byte(0);
-    PutAttributes(message, level, 200, 80);
-    PutBag(message, true);
+    PutPlayerAttributes(message, level, kit.money);
+    PutBag(message, kit.bag);
     PutShortcuts(message, map.shortcuts);
     message.Byte(map.withBoat ? 1 : 0);
     if (map.withBoat) {
         WriteActor(message, Sloop(map, name));
         PutAttributes(message, 1, 1000, 0);
-        PutBag(message, false);
+        PutBag(message, kit.hold);
         message.Byte(0);
     }
     message.Long(map.playerWorldId);
@@ -245,7 +286,7 @@ GateMessage ActorRefreshMessage(const GateActor& boat)
     message.Long(0);
     WriteActor(message, boat);
     PutAttributes(message, 1, 1000, 0);
-    PutBag(message, false);
+    PutBag(message, StartKit().hold);
     message.Byte(0);
     return message;
 }
@@ -314,21 +355,53 @@ void Gate::_InstallMapHandlers()
 
 std::vector<GateMessage> Gate::_EnterMap(const std::string& name)
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    const GateAccount* account = _LoggedIn();
-    if (!account)
-        return {};
-    const auto cha = std::find_if(account->characters.begin(), account->characters.end(),
-                                  [&](const GateCharacter& c) { return c.name == name; });
-    if (cha == account->characters.end())
-        return {};
-    m_playing = name;
-    std::vector<GateMessage> messages{EnterMapMessage(m_options.map, cha->name, cha->look, cha->level, cha->gmLevel)};
-    for (const GateActor& other : m_options.map.others)
+    GateCharacter playing;
+    std::shared_ptr<GateBag> ledger;
+    GateMap map;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        const GateAccount* account = _LoggedIn();
+        if (!account)
+            return {};
+        const auto cha = std::find_if(account->characters.begin(), account->characters.end(),
+                                      [&](const GateCharacter& c) { return c.name == name; });
+        if (cha == account->characters.end())
+            return {};
+        m_playing = name;
+        playing = *cha;
+        ledger = m_ledger;
+        map = m_options.map;
+    }
+    const GateKit kit = ledger ? ledger->Enter(playing.name, map.boatWorldId) : StartKit();
+    std::vector<GateMessage> messages{
+        EnterMapMessage(map, playing.name, playing.look, playing.level, playing.gmLevel, kit)};
+    for (const GateActor& other : map.others)
         messages.push_back(ActorCreateMessage(other));
-    for (const GateGroundItem& item : m_options.map.groundItems)
+    for (const GateGroundItem& item : map.groundItems)
         messages.push_back(ItemCreateMessage(item));
     return messages;
+}
+
+void Gate::KeepLedger(std::shared_ptr<GateBag> ledger)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_ledger = std::move(ledger);
+}
+
+std::shared_ptr<GateBag> Gate::Ledger()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_ledger;
+}
+
+std::vector<GateMessage> Gate::EnterAgain()
+{
+    std::string playing;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        playing = m_playing;
+    }
+    return playing.empty() ? std::vector<GateMessage>{} : _EnterMap(playing);
 }
 
 bool Gate::SwitchMap(const std::string& mapName)

@@ -16,6 +16,31 @@
 
 namespace gixgate {
 
+// The item in a bag cell; id 0 is an empty cell.
+struct GateItem {
+    int16_t id = 0;
+    int16_t num = 0;
+    // A ship licence carries three parameter words in a bag update.
+    bool licence = false;
+};
+
+// What a character carries into the map: its bag, its sloop's hold and its
+// money (attribute 8).
+struct GateKit {
+    std::vector<GateItem> bag;
+    std::vector<GateItem> hold;
+    uint32_t money = 0;
+};
+
+// What a new character of the sample world carries: a short sword, five
+// apples and a bag lock in a bag of 24 cells, an empty hold of 24 and no
+// money.
+GateKit StartKit();
+
+// The cells of a bag update (stNetKitbag) in the order given, each with its
+// item; the end mark is the caller's.
+void PutBagCells(GateMessage& message, const std::vector<GateItem>& cells, const std::vector<int>& which);
+
 // A character of the map as the actor record describes it. Positions are
 // centimetres.
 struct GateActor {
@@ -98,9 +123,9 @@ uint32_t WorldIdInSight(const GateMap& map, const std::string& name);
 // 516 for the character of that name and raw look (its type id at bytes
 // 2-3, its hair at 1624-1625) in the map, with a sloop of its own unless
 // the map says otherwise; the character is the main one, of that level and
-// GM level.
+// GM level, and carries the kit.
 GateMessage EnterMapMessage(const GateMap& map, const std::string& name, const Bytes& look, uint16_t level = 10,
-                            uint8_t gmLevel = 0);
+                            uint8_t gmLevel = 0, const GateKit& kit = StartKit());
 // 516 refused with that code.
 GateMessage EnterMapRefusal(uint16_t code);
 // The actor record of the character, with its five blocks.

@@ -1,12 +1,15 @@
 #include "tools/gate/GateNpc.h"
 
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateBag.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateShip.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace gixgate {
 
@@ -44,9 +47,25 @@ constexpr uint8_t kNotYet = 8;
 constexpr uint8_t kMissionSelect = 4;
 constexpr uint8_t kMarkNone = 0;
 constexpr uint8_t kMarkYellow = 2;
+// The talk page's mission rows: on offer ("!"), under way (a grey "?") and
+// ready to hand in (a gold "?").
 constexpr uint8_t kRowOffer = 1;
-constexpr uint8_t kRowHandIn = 2;
+constexpr uint8_t kRowUnderWay = 2;
+constexpr uint8_t kRowHandIn = 4;
 constexpr uint16_t kLetterMission = 1;
+constexpr uint16_t kLighthouseMission = 2;
+constexpr uint16_t kWolfMission = 3;
+constexpr uint8_t kNeedItem = 0;
+constexpr uint8_t kNeedHunt = 1;
+constexpr uint8_t kPrizeItem = 0;
+constexpr uint8_t kPrizeMoney = 1;
+constexpr uint16_t kLighthouseItem = 2;
+constexpr uint16_t kLighthousePrize = 2554;
+constexpr uint16_t kForestWolf = 103;
+constexpr uint16_t kLighthouseApples = 3;
+// A reward item comes as a plain bag update.
+constexpr uint8_t kBagChanged = 1;
+constexpr uint16_t kMissionDoneNotice = 517;
 constexpr uint8_t kBourseBuy = 2;
 constexpr uint8_t kBourseSell = 3;
 
@@ -75,9 +94,9 @@ const GateNpcPage& SampleNpcPage()
         5001,
         1,
         "Welcome to the harbour, sailor._What brings you here?",
-        {"@Harbour shop http://127.0.0.1/shop", "Open my storage", "Tell me about the sea", "Buy goods",
+        {"@Harbour shop http://127.0.0.1/shop", "Open my storage", "The guilds of the harbour", "Buy goods",
          "Trade cargo", "Build a ship", "Forge", "Make equipment"},
-        {{"A Letter for the Harbour Master", 1}, {"The Lighthouse Keeper", 2}, {"Crabs on the Pier", 4}},
+        {{"A Letter for the Harbour Master", kRowOffer}, {"The Lighthouse Keeper", kRowHandIn}, {"Wolves at the Edge of Town", kRowUnderWay}},
     };
     return page;
 }
@@ -97,12 +116,15 @@ const GateGoodsPages& SampleSeaTrade()
 const std::vector<GateMission>& SampleMissions()
 {
     static const std::vector<GateMission> missions = {
-        {1, "A Letter for the Harbour Master", "Take the <rsealed letter> to the harbour master.",
-         {{kNeedText, 0, 0, 0, "Find the harbour master"}}, 1, {{1, 200, 0}}},
-        {2, "The Lighthouse Keeper", "The keeper needs <yoil> for the lamp. Choose your reward.",
-         {{0, 1, 3, 1, ""}}, 0, {{1, 300, 0}, {2, 5, 0}, {3, 10, 0}}},
-        {3, "Crabs on the Pier", "Drive the crabs off the pier.", {{1, 1, 5, 5, ""}}, 1, {{1, 100, 0}}},
-        {4, "Salt for the North Quay", "Bring salt to the north quay.", {{0, 1, 10, 0, ""}}, 1, {{3, 20, 0}}},
+        {kLetterMission, "A Letter for the Harbour Master",
+         "Carry the <rsealed letter> to the harbour master, who keeps the harbour.",
+         {{kNeedText, 0, 0, 0, "Hand the letter to the harbour master"}}, 1, {{kPrizeMoney, 200, 0}}},
+        {kLighthouseMission, "The Lighthouse Keeper", "The lighthouse keeper is hungry: bring him <y3 apples>. Choose your "
+         "reward.",
+         {{kNeedItem, kLighthouseItem, kLighthouseApples, kLighthouseApples, ""}}, 0, {{kPrizeMoney, 300, 0}, {kPrizeItem, kLighthousePrize, 1}}},
+        {kWolfMission, "Wolves at the Edge of Town", "Drive five forest wolves away from the town.",
+         {{kNeedHunt, kForestWolf, 5, 0, ""}}, 1, {{kPrizeMoney, 100, 0}}},
+        {4, "Salt for the North Quay", "Bring salt to the north quay.", {{kNeedItem, kLighthouseItem, 10, 0, ""}}, 1, {{3, 20, 0}}},
         {5, "A Song of the Sea", "Listen to the old sailor's song.", {}, 1, {{2, 1, 0}}},
     };
     return missions;
@@ -213,10 +235,14 @@ namespace {
 
 using Replies = std::vector<GateMessage>;
 
-// What the sample NPC remembers of the player: whether the letter was
-// accepted, and the mission page shown last.
+// What the sample NPC remembers of the player: the letter offered,
+// accepted or handed in, the lighthouse keeper fed, and the missions of the
+// rows and the page shown last. The lighthouse keeper's apples are counted
+// in the player's bag, so the page, the row and the hand-in agree with it.
 class NpcTalk {
 public:
+    explicit NpcTalk(Gate& gate) : m_gate(gate) {}
+
     Replies Request(GatePacket& packet)
     {
         const uint32_t npcId = packet.Long();
@@ -244,21 +270,55 @@ public:
         return {NpcGoodsUpdate(npcId, list, 0, goods)};
     }
 
+    // The mission as the player's state has it now; null for an unknown id.
+    std::optional<GateMission> Mission(uint16_t id)
+    {
+        const GateMission* sample = FindSampleMission(id);
+        if (!sample)
+            return std::nullopt;
+        GateMission mission = *sample;
+        if (id == kLighthouseMission)
+            mission.needs.front().current = static_cast<uint8_t>(std::min<int>(_Apples(), kLighthouseApples));
+        return mission;
+    }
+
 private:
+    enum class Letter { kOffered, kAccepted, kDelivered };
+
+    int _Apples()
+    {
+        const std::shared_ptr<GateBag> ledger = m_gate.Ledger();
+        return ledger ? ledger->Count(GateMap{}.playerWorldId, static_cast<int16_t>(kLighthouseItem)) : 0;
+    }
+    bool _LighthouseReady() { return _Apples() >= kLighthouseApples; }
+
     GateNpcPage _Page(uint32_t npcId)
     {
         GateNpcPage page = SampleNpcPage();
         page.npcId = npcId;
+        page.missions.clear();
+        const bool ready = _LighthouseReady();
         std::lock_guard<std::mutex> hold(m_lock);
-        page.missions.front().second = m_bLetterAccepted ? kRowHandIn : kRowOffer;
+        m_rows.clear();
+        for (const GateMission& mission : SampleMissions()) {
+            uint8_t state = kRowUnderWay;
+            if (mission.id == kLetterMission && m_letter != Letter::kDelivered)
+                state = m_letter == Letter::kOffered ? kRowOffer : kRowHandIn;
+            else if (mission.id == kLighthouseMission && !m_bLighthouseFed)
+                state = ready ? kRowHandIn : kRowUnderWay;
+            else if (mission.id != kWolfMission)
+                continue;
+            page.missions.push_back({mission.name, state});
+            m_rows.push_back(mission.id);
+        }
         return page;
     }
 
-    static Replies _Function(uint32_t npcId, uint8_t row)
+    Replies _Function(uint32_t npcId, uint8_t row)
     {
         switch (row) {
         case 1: return {NpcTalkText(npcId, "Your hull is sound, captain.")};
-        case 2: return {NpcTalkText(npcId, "The sea is wide and the wind is kind today.")};
+        case 2: return m_gate.GuildListAndBoard();
         case 3: return {NpcGoods(kNpcGoods, npcId, kShop, 0, SampleShop())};
         case 4: return {NpcGoods(kNpcGoods, npcId, kSeaTrade, GateMap{}.boatWorldId, SampleSeaTrade())};
         case 5: return {ShipFormOpen(SampleBoatInfo())};
@@ -271,35 +331,111 @@ private:
     Replies _Mission(uint32_t npcId, GatePacket& packet)
     {
         const uint8_t operation = packet.Byte();
-        std::lock_guard<std::mutex> hold(m_lock);
+        const uint8_t choice = packet.Byte();
         if (operation == kMissionSelect)
-            return _Select(npcId, packet.Byte());
-        if (operation == kOffer && m_byShownKind == kOffer) {
-            m_bLetterAccepted = true;
+            return _Select(npcId, choice);
+        uint16_t shown = 0;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (operation != m_byShownKind)
+                return {};
             m_byShownKind = 0;
-            return {MisLogAdd(kLetterMission, 0), NpcTalkClose(npcId), NpcMark(npcId, kMarkYellow)};
+            shown = m_wShownMission;
+            if (operation == kOffer && shown == kLetterMission && m_letter == Letter::kOffered) {
+                m_letter = Letter::kAccepted;
+                return {MisLogAdd(kLetterMission, 0), NpcTalkClose(npcId), NpcMark(npcId, kMarkYellow)};
+            }
+            if (operation != kHandIn)
+                return {};
         }
-        if (operation == kHandIn && m_byShownKind == kHandIn && m_wShownMission == kLetterMission) {
-            m_bLetterAccepted = false;
-            m_byShownKind = 0;
-            return {MisLogClear(kLetterMission), MissionNotice(1, kLetterMission, 1, 1), NpcMark(npcId, kMarkNone)};
-        }
+        if (shown == kLetterMission)
+            return _DeliverLetter(npcId);
+        if (shown == kLighthouseMission)
+            return _FeedTheLighthouse(choice);
         return {};
     }
 
-    // Under the lock: the page of the mission row.
-    Replies _Select(uint32_t npcId, uint8_t row)
+    Replies _DeliverLetter(uint32_t npcId)
     {
-        static constexpr uint8_t kRowKinds[] = {kOffer, kHandIn, kNotYet};
-        if (row >= std::size(kRowKinds))
-            return {};
-        m_wShownMission = static_cast<uint16_t>(row + 1);
-        m_byShownKind = row == 0 && m_bLetterAccepted ? kHandIn : kRowKinds[row];
-        return {MissionPage(m_byShownKind, npcId, *FindSampleMission(m_wShownMission))};
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (m_letter != Letter::kAccepted)
+                return {};
+            m_letter = Letter::kDelivered;
+        }
+        Replies replies{MisLogClear(kLetterMission), NpcMark(npcId, kMarkNone)};
+        return _Reward(*FindSampleMission(kLetterMission), 0, std::move(replies));
     }
 
+    // The apples leave the bag and the chosen reward comes; nothing while
+    // the bag holds too few.
+    Replies _FeedTheLighthouse(uint8_t choice)
+    {
+        const GateMission& mission = *FindSampleMission(kLighthouseMission);
+        const std::shared_ptr<GateBag> ledger = m_gate.Ledger();
+        if (!ledger || choice >= mission.prizes.size())
+            return {};
+        std::optional<GateMessage> taken =
+            ledger->TakeItems(GateMap{}.playerWorldId, static_cast<int16_t>(kLighthouseItem), kLighthouseApples);
+        if (!taken)
+            return {};
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_bLighthouseFed = true;
+        }
+        return _Reward(mission, choice, {*taken});
+    }
+
+    // The reward of that index, or all of them when the mission gives all,
+    // joins the replies, and the mission is announced done by its name.
+    Replies _Reward(const GateMission& mission, uint8_t choice, Replies replies)
+    {
+        const std::shared_ptr<GateBag> ledger = m_gate.Ledger();
+        for (size_t i = 0; i < mission.prizes.size() && ledger; ++i) {
+            if (mission.prizeSelect != 1 && i != choice)
+                continue;
+            const GateMisPrize& prize = mission.prizes[i];
+            if (prize.kind == kPrizeMoney)
+                replies.push_back(ledger->Earn(prize.param1));
+            else if (prize.kind == kPrizeItem)
+                if (std::optional<GateMessage> gained = ledger->Gain(
+                        GateMap{}.playerWorldId,
+                        {static_cast<int16_t>(prize.param1), static_cast<int16_t>(prize.param2), false}, kBagChanged))
+                    replies.push_back(*gained);
+        }
+        replies.push_back(GateMessage(kMissionDoneNotice).String("Mission done: " + mission.name));
+        return replies;
+    }
+
+    // The page of the mission row.
+    Replies _Select(uint32_t npcId, uint8_t row)
+    {
+        const bool ready = _LighthouseReady();
+        uint16_t shown = 0;
+        uint8_t kind = kNotYet;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (row >= m_rows.size())
+                return {};
+            shown = m_rows[row];
+            if ((shown == kLetterMission && m_letter == Letter::kDelivered) ||
+                (shown == kLighthouseMission && m_bLighthouseFed))
+                return {};
+            if (shown == kLetterMission)
+                kind = m_letter == Letter::kOffered ? kOffer : kHandIn;
+            else if (shown == kLighthouseMission)
+                kind = ready ? kHandIn : kNotYet;
+            m_wShownMission = shown;
+            m_byShownKind = kind;
+        }
+        return {MissionPage(kind, npcId, *Mission(shown))};
+    }
+
+    Gate& m_gate;
     std::mutex m_lock;
-    bool m_bLetterAccepted = false;
+    Letter m_letter = Letter::kOffered;
+    bool m_bLighthouseFed = false;
+    std::vector<uint16_t> m_rows;
     uint16_t m_wShownMission = 0;
     uint8_t m_byShownKind = 0;
 };
@@ -308,11 +444,11 @@ private:
 
 void InstallNpcHandlers(Gate& gate)
 {
-    auto talk = std::make_shared<NpcTalk>();
+    auto talk = std::make_shared<NpcTalk>(gate);
     gate.OnCommand(kNpcRequest, [talk](GatePacket& packet) { return talk->Request(packet); });
     gate.OnCommand(kNpcItem, [talk](GatePacket& packet) { return talk->Item(packet); });
-    gate.OnCommand(kAskMisLogInfo, [](GatePacket& packet) {
-        const GateMission* mission = FindSampleMission(packet.Short());
+    gate.OnCommand(kAskMisLogInfo, [talk](GatePacket& packet) {
+        const std::optional<GateMission> mission = talk->Mission(packet.Short());
         return mission ? std::vector<GateMessage>{MisLogInfo(*mission)} : std::vector<GateMessage>{};
     });
     gate.OnCommand(kAskMisLogClear, [](GatePacket& packet) {

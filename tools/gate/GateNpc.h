@@ -8,18 +8,25 @@
 //
 // Talking to any NPC (301 with 302) shows the sample page under that NPC's
 // id. Its function rows (301 with 303, by row): 0 opens a web page on the
-// client and is never sent, 1 and 2 answer with a text (801) (where the
-// shop of GateShop.h is installed, 1 opens the storage), 3 opens the
+// client and is never sent, 1 answers with a text (801) (where the shop of
+// GateShop.h is installed, it opens the storage), 2 shows the guild list
+// and the challenge board (902, 905, Gate::GuildListAndBoard), 3 opens the
 // shop (805 kind 1), 4 sea trade for the player's boat (805 kind 2), 5 the
-// ship building form (838), 6 the forge (835), 7 make-equip (836). Its
-// mission rows (301 with 322, operation 4) show mission 1 to offer (827
-// kind 6) or, once accepted, to hand in (7); mission 2 to hand in; mission 3
-// not yet done (8). Accepting the offer (operation 6) adds mission 1 to the
-// log (832), closes the talk (803) and marks the NPC yellow (825); handing
-// it in (operation 7) clears it from the log (831), says the progress (826
-// kind 1) and takes the mark off. Buying or selling sea-trade goods (308,
-// operations 2 and 3) updates the entry (807); the shop's buy and sell (0
-// and 1) answer with a trade result (806).
+// ship building form (838), 6 the forge (835), 7 make-equip (836).
+//
+// Its three missions, as the talk page's rows show them (1 on offer, 2
+// under way, 4 ready to hand in): the letter, offered (827 kind 6) and,
+// once accepted, ready to hand in (7); the lighthouse keeper's, ready to
+// hand in while the player's bag holds three apples and under way (8)
+// otherwise; the wolves', under way. Accepting the letter (operation 6)
+// adds it to the log (832), closes the talk (803) and marks the NPC yellow
+// (825); handing a mission in (operation 7) takes what it asks from the
+// bag, gives its reward (the chosen one, or all) from the ledger, names it
+// done in a notice (517) and takes it off the page; the letter also leaves
+// the log (831) and takes the mark off. The log's details (829) show the
+// same counts. Buying or selling sea-trade goods (308, operations 2 and 3)
+// updates the entry (807); the shop's buy and sell (0 and 1) answer with a
+// trade result (806).
 #include "tools/gate/GateMessage.h"
 
 #include <cstdint>
@@ -78,10 +85,11 @@ struct GateMission {
     std::vector<GateMisPrize> prizes;
 };
 
-// The harbour master's function page: a web link, seven functions and three
-// mission rows in states 1, 2 and 4.
+// The harbour keeper's function page: a web link, seven functions and the
+// three missions' rows as a new player finds them.
 const GateNpcPage& SampleNpcPage();
-// The sample missions 1 to 5; 2 offers rewards to choose from.
+// The sample missions 1 to 5; 2 offers rewards to choose from: money or a
+// shirt.
 const std::vector<GateMission>& SampleMissions();
 // Null for an id the sample does not know.
 const GateMission* FindSampleMission(uint16_t id);

@@ -1,9 +1,11 @@
 #include "tools/gate/GateShip.h"
 
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateBag.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateNpc.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -94,6 +96,42 @@ GateBoatInfo PlayerBoat(const std::string& name)
     info.boatName = name;
     return info;
 }
+
+// Marco's booth as it stands: a sale lowers its stock and fills the
+// player's bag from the ledger's money.
+class Booth {
+public:
+    Replies Open()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return {BoothInfo(kBoothOwner, "Marco's Wares", m_entries)};
+    }
+
+    Replies Buy(Gate& gate, uint8_t cell, uint8_t count)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
+                                        [&](const GateBoothEntry& e) { return e.cell == cell; });
+        const std::shared_ptr<GateBag> ledger = gate.Ledger();
+        if (entry == m_entries.end() || count < 1 || count > entry->count || !ledger)
+            return {};
+        const GateItem item{static_cast<int16_t>(entry->itemId), count, entry->kind == kShipLicence};
+        Replies replies{BoothSold(kBoothOwner, cell, count)};
+        switch (ledger->Purchase(GateMap{}.playerWorldId, item, entry->price * count, replies)) {
+        case GateBuy::kNoMoney: return {NoMoneyMessage()};
+        case GateBuy::kNoRoom: return {};
+        case GateBuy::kDone: break;
+        }
+        entry->count = static_cast<uint8_t>(entry->count - count);
+        if (entry->count == 0)
+            m_entries.erase(entry);
+        return replies;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<GateBoothEntry> m_entries = SampleBooth();
+};
 
 // What the forge and make-equip windows asked last.
 class Forge {
@@ -228,15 +266,15 @@ void InstallShipHandlers(Gate& gate)
     gate.OnCommand(kShipFormRequest, [](GatePacket&) {
         return Replies{NpcShipList(SampleNpcPage().npcId, 0, {"Sloop", "Brig"})};
     });
-    gate.OnCommand(kBoothOpen, [](GatePacket& packet) {
-        const uint32_t owner = packet.Long();
-        return owner == kBoothOwner ? Replies{BoothInfo(owner, "Marco's Wares", SampleBooth())} : Replies{};
+    auto booth = std::make_shared<Booth>();
+    gate.OnCommand(kBoothOpen, [booth](GatePacket& packet) {
+        return packet.Long() == kBoothOwner ? booth->Open() : Replies{};
     });
-    gate.OnCommand(kBoothBuy, [](GatePacket& packet) {
+    gate.OnCommand(kBoothBuy, [booth, &gate](GatePacket& packet) {
         const uint32_t owner = packet.Long();
         const uint8_t cell = packet.Byte();
         const uint8_t count = packet.Byte();
-        return owner == kBoothOwner ? Replies{BoothSold(owner, cell, count)} : Replies{};
+        return owner == kBoothOwner && !packet.IsShort() ? booth->Buy(gate, cell, count) : Replies{};
     });
     auto forge = std::make_shared<Forge>();
     gate.OnCommand(kForgeItems, [forge](GatePacket& packet) { return forge->Choose(packet); });

@@ -88,10 +88,43 @@ GateShop::Replies GateShop::_BankMove(GatePacket& packet)
         return {};
     const uint32_t source = fromKind == kPlaceBank ? kStoreId : m_human;
     const uint32_t target = toKind == kPlaceBank ? kStoreId : m_human;
-    const GateItem moved = _Take(source, from, amount > 0 ? amount : m_bag->Item(source, from).num);
-    if (moved.id > 0)
-        _Give(target, to, moved);
+    const GateItem there = m_bag->Item(source, from);
+    const GateItem moved = m_bag->Take(source, from, amount > 0 ? amount : there.num);
+    // A cell holding another item refuses it: the goods go back where they
+    // were.
+    if (moved.id > 0 && !m_bag->Give(target, to, moved))
+        m_bag->Give(source, from, moved);
     return {m_bag->BagMessage(m_human), m_bag->BankMessage(kStoreId)};
+}
+
+GateShop::Replies GateShop::_Sell(uint32_t owner, int cell, int amount)
+{
+    const GateItem sold = m_bag->Take(owner, cell, amount);
+    Replies replies{m_bag->BagMessage(owner)};
+    if (sold.id > 0)
+        replies.push_back(m_bag->Earn(_PriceOf(owner, sold.id) * static_cast<uint32_t>(sold.num)));
+    return replies;
+}
+
+uint32_t GateShop::_PriceOf(uint32_t owner, int16_t itemId) const
+{
+    if (owner != m_human)
+        for (const GateGoods& goods : SampleSeaTrade().pages[1].second)
+            if (goods.itemId == static_cast<uint16_t>(itemId))
+                return goods.price;
+    return SamplePrice(itemId);
+}
+
+GateShop::Replies GateShop::_Buy(uint32_t owner, int16_t itemId, uint32_t price, int cell, int amount)
+{
+    const GateItem there = m_bag->Item(owner, cell);
+    if (itemId == 0 || amount < 1 || (there.id != 0 && there.id != itemId))
+        return {m_bag->BagMessage(owner)};
+    const std::optional<GateMessage> paid = m_bag->Pay(price * static_cast<uint32_t>(amount));
+    if (!paid)
+        return {NoMoneyMessage()};
+    m_bag->Give(owner, cell, {itemId, static_cast<int16_t>(amount)});
+    return {m_bag->BagMessage(owner), *paid};
 }
 
 GateShop::Replies GateShop::_OnNpcRequest(GatePacket& packet, const Gate::Handler& next)
@@ -115,25 +148,21 @@ GateShop::Replies GateShop::_OnNpcItem(GatePacket& packet, const Gate::Handler& 
     switch (peek.Byte()) {
     case kPlayerSells: {
         const uint8_t cell = peek.Byte();
-        _Take(m_human, cell, peek.Byte());
-        replies.push_back(m_bag->BagMessage(m_human));
+        replies = _Sell(m_human, cell, peek.Byte());
         break;
     }
     case kPlayerBuys: {
         const uint8_t list = peek.Byte();
         const uint8_t index = peek.Byte();
         const uint8_t cell = peek.Byte();
-        const uint8_t amount = peek.Byte();
-        if (const int16_t id = ShopItem(SampleShop(), list, index))
-            _Give(m_human, cell, {id, static_cast<int16_t>(amount)});
-        replies.push_back(m_bag->BagMessage(m_human));
+        const int16_t id = ShopItem(SampleShop(), list, index);
+        replies = _Buy(m_human, id, SamplePrice(id), cell, peek.Byte());
         break;
     }
     case kCargoSells: {
         const uint32_t boat = peek.Long();
         const uint8_t cell = peek.Byte();
-        _Take(boat, cell, peek.Byte());
-        replies.push_back(m_bag->BagMessage(boat));
+        replies = _Sell(boat, cell, peek.Byte());
         break;
     }
     case kCargoBuys: {
@@ -141,36 +170,14 @@ GateShop::Replies GateShop::_OnNpcItem(GatePacket& packet, const Gate::Handler& 
         peek.Byte();
         const uint8_t index = peek.Byte();
         const uint8_t cell = peek.Byte();
-        const uint8_t amount = peek.Byte();
-        if (const int16_t id = ShopItem(SampleSeaTrade(), 0, index))
-            _Give(boat, cell, {id, static_cast<int16_t>(amount)});
-        replies.push_back(m_bag->BagMessage(boat));
+        const GateGoods goods = index < SampleSeaTrade().pages[0].second.size() ? SampleSeaTrade().pages[0].second[index]
+                                                                                 : GateGoods{};
+        replies = _Buy(boat, static_cast<int16_t>(goods.itemId), goods.price, cell, peek.Byte());
         break;
     }
     default: break;
     }
     return Join(std::move(replies), next ? next(packet) : Replies{});
-}
-
-GateItem GateShop::_Take(uint32_t owner, int cell, int amount)
-{
-    GateItem item = m_bag->Item(owner, cell);
-    const int taken = std::clamp(amount, 0, static_cast<int>(item.num));
-    GateItem rest = item;
-    rest.num = static_cast<int16_t>(item.num - taken);
-    m_bag->SetItem(owner, cell, rest.num > 0 ? rest : GateItem{});
-    item.num = static_cast<int16_t>(taken);
-    return item;
-}
-
-void GateShop::_Give(uint32_t owner, int cell, GateItem item)
-{
-    const GateItem there = m_bag->Item(owner, cell);
-    if (there.id == item.id)
-        item.num = static_cast<int16_t>(item.num + there.num);
-    else if (there.id > 0)
-        return;
-    m_bag->SetItem(owner, cell, item);
 }
 
 } // namespace gixgate

@@ -5,7 +5,9 @@
 // 26) move the cells between the bag and the storage and send both back;
 // its close (action 27) is counted. The shop's buy and sell (308
 // operations 1 and 0) and the sea trade's (3 and 2) change the bag or the
-// boat's cargo and send it back before the answer the NPC gave before.
+// boat's cargo and the money at the items' prices and send them back
+// before the answer the NPC gave before; a buy the money does not cover
+// is refused with a message box and changes nothing.
 #include "tools/gate/GateBag.h"
 
 #include <cstdint>
@@ -33,10 +35,12 @@ private:
     Replies _OnNpcRequest(GatePacket& packet, const Gate::Handler& next);
     Replies _OnNpcItem(GatePacket& packet, const Gate::Handler& next);
     Replies _BankMove(GatePacket& packet);
-    // Takes up to amount from the cell; what was taken.
-    GateItem _Take(uint32_t owner, int cell, int amount);
-    // Adds to the cell's stack of the same item, or fills an empty cell.
-    void _Give(uint32_t owner, int cell, GateItem item);
+    // The owner sells from the cell, or buys into it at that price each.
+    Replies _Sell(uint32_t owner, int cell, int amount);
+    Replies _Buy(uint32_t owner, int16_t itemId, uint32_t price, int cell, int amount);
+    // A boat's cargo sells at the sea trade's buying prices, everything else
+    // at the item's own.
+    uint32_t _PriceOf(uint32_t owner, int16_t itemId) const;
 
     std::shared_ptr<GateBag> m_bag;
     uint32_t m_human = 0;

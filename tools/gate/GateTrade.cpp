@@ -1,8 +1,13 @@
 // The test gate's trade partner (GateTrade.h).
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateBag.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateTrade.h"
 
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace gixgate {
@@ -35,8 +40,7 @@ constexpr uint8_t kOperationAdd = 4;
 constexpr uint8_t kTradeSucceeded = 7;
 constexpr uint16_t kLicenceKind = 43;
 constexpr uint16_t kPlainKind = 1;
-// The sample bag of the player: a sword in cell 0, apples in cell 1.
-constexpr int16_t kSampleBag[] = {1, 2};
+constexpr uint8_t kTradeFailed = 0;
 
 GateMessage Sub(uint16_t sub) { return GateMessage(kTrade).Short(sub); }
 
@@ -79,51 +83,104 @@ bool IsPartner(GatePacket& packet)
     return packet.Long() == kGateTradePartnerID;
 }
 
+// What the player puts on his side of the open trade: bag cell and count
+// by trade cell, and money.
+struct TradeOffer {
+    std::mutex lock;
+    std::map<uint8_t, std::pair<int, int>> items;
+    uint32_t money = 0;
+
+    void Clear()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        items.clear();
+        money = 0;
+    }
+};
+
+// The trade ends: the partner's side goes into the player's bag and the
+// player's side out of it, as the ledger has them; a bag that lacks what
+// the player offered, or the room for what he gets, fails the trade.
+std::vector<GateMessage> Conclude(const std::shared_ptr<GateBag>& ledger, TradeOffer& offer)
+{
+    std::vector<std::pair<int, int>> given;
+    uint32_t money = 0;
+    {
+        std::lock_guard<std::mutex> hold(offer.lock);
+        for (const auto& [tradeCell, cellAndCount] : offer.items)
+            given.push_back(cellAndCount);
+        money = offer.money;
+    }
+    offer.Clear();
+    std::vector<GateMessage> replies{Sub(kSubConfirm).Long(kGroupSelfID), Sub(kSubConfirm).Long(kGateTradePartnerID)};
+    const std::vector<GateItem> received{{kGateTradeSword, 1, false}, {kGateTradeLicence, 1, true}};
+    std::optional<std::vector<GateMessage>> exchanged =
+        ledger ? ledger->Exchange(given, money, received, kGateTradeMoney) : std::nullopt;
+    replies.push_back(Sub(kSubResult).Byte(exchanged ? kTradeSucceeded : kTradeFailed));
+    if (exchanged)
+        replies.insert(replies.end(), exchanged->begin(), exchanged->end());
+    return replies;
+}
+
 } // namespace
 
 void Gate::_InstallTradeHandlers()
 {
-    m_handlers[kTradeRequest] = [](GatePacket& packet) {
-        return IsPartner(packet) ? Open(kGroupSelfID, kGateTradePartnerID) : std::vector<GateMessage>{};
-    };
-    m_handlers[kTradeAccept] = [](GatePacket& packet) {
-        return IsPartner(packet) ? Open(kGateTradePartnerID, kGroupSelfID) : std::vector<GateMessage>{};
-    };
-    m_handlers[kTradeCancel] = [](GatePacket& packet) {
+    auto offer = std::make_shared<TradeOffer>();
+    m_handlers[kTradeRequest] = [offer](GatePacket& packet) {
         if (!IsPartner(packet))
             return std::vector<GateMessage>{};
+        offer->Clear();
+        return Open(kGroupSelfID, kGateTradePartnerID);
+    };
+    m_handlers[kTradeAccept] = [offer](GatePacket& packet) {
+        if (!IsPartner(packet))
+            return std::vector<GateMessage>{};
+        offer->Clear();
+        return Open(kGateTradePartnerID, kGroupSelfID);
+    };
+    m_handlers[kTradeCancel] = [offer](GatePacket& packet) {
+        if (!IsPartner(packet))
+            return std::vector<GateMessage>{};
+        offer->Clear();
         return std::vector<GateMessage>{Sub(kSubCancel).Long(kGroupSelfID)};
     };
-    m_handlers[kTradeItem] = [](GatePacket& packet) {
+    m_handlers[kTradeItem] = [this, offer](GatePacket& packet) {
         if (!IsPartner(packet))
             return std::vector<GateMessage>{};
         const uint8_t operation = packet.Byte();
         const uint8_t tradeCell = packet.Byte();
         const uint8_t bagCell = packet.Byte();
         const uint8_t count = packet.Byte();
-        if (operation == kOperationRemove)
+        std::lock_guard<std::mutex> hold(offer->lock);
+        if (operation == kOperationRemove) {
+            offer->items.erase(tradeCell);
             return std::vector<GateMessage>{
                 Sub(kSubItem).Long(kGroupSelfID).Byte(kOperationRemove).Byte(bagCell).Byte(tradeCell).Byte(0)};
-        if (operation != kOperationAdd || bagCell >= std::size(kSampleBag))
+        }
+        const std::shared_ptr<GateBag> ledger = Ledger();
+        const GateItem item = ledger ? ledger->Item(m_options.map.playerWorldId, bagCell) : GateItem{};
+        if (operation != kOperationAdd || item.id == 0 || count < 1 || count > item.num)
             return std::vector<GateMessage>{};
-        return std::vector<GateMessage>{PlainItem(kGroupSelfID, kSampleBag[bagCell], bagCell, tradeCell, count)};
+        offer->items[tradeCell] = {bagCell, count};
+        return std::vector<GateMessage>{PlainItem(kGroupSelfID, item.id, bagCell, tradeCell, count)};
     };
-    m_handlers[kTradeMoney] = [](GatePacket& packet) {
+    m_handlers[kTradeMoney] = [offer](GatePacket& packet) {
         if (!IsPartner(packet))
             return std::vector<GateMessage>{};
         packet.Byte();
-        return std::vector<GateMessage>{Sub(kSubMoney).Long(kGroupSelfID).Long(packet.Long())};
+        const uint32_t money = packet.Long();
+        std::lock_guard<std::mutex> hold(offer->lock);
+        offer->money = money;
+        return std::vector<GateMessage>{Sub(kSubMoney).Long(kGroupSelfID).Long(money)};
     };
     m_handlers[kTradeValidate] = [](GatePacket& packet) {
         if (!IsPartner(packet))
             return std::vector<GateMessage>{};
         return std::vector<GateMessage>{Sub(kSubValidate).Long(kGroupSelfID)};
     };
-    m_handlers[kTradeConfirm] = [](GatePacket& packet) {
-        if (!IsPartner(packet))
-            return std::vector<GateMessage>{};
-        return std::vector<GateMessage>{Sub(kSubConfirm).Long(kGroupSelfID), Sub(kSubConfirm).Long(kGateTradePartnerID),
-                                        Sub(kSubResult).Byte(kTradeSucceeded)};
+    m_handlers[kTradeConfirm] = [this, offer](GatePacket& packet) {
+        return IsPartner(packet) ? Conclude(Ledger(), *offer) : std::vector<GateMessage>{};
     };
     // The player's own stall runs at once and comes down at once.
     m_handlers[kBoothSetup] = [](GatePacket&) {

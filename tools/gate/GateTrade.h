@@ -3,11 +3,13 @@
 // map, trades with the player (trade kind 0). He accepts the player's
 // request (312) at once and asks himself on a test's word (812, which the
 // player's acceptance, 313, answers). When the trade opens (815) he puts a
-// sword of his own and a boat licence with its boat on his side, offers
-// 1,234,567 in money and locks his offer. The player's offers come back on
-// the player's side (316 -> 814, 319 -> 819), a lock (317) as 816, a
-// confirmation (318) as 817 of both sides and the result 7 (818), a cancel
-// (315) as 813 of the player.
+// sword of his own and a ship licence with its boat on his side, offers
+// 1,234,567 in money and locks his offer. The player's offers of what his
+// bag holds come back on the player's side (316 -> 814, 319 -> 819), a lock
+// (317) as 816, a confirmation (318) as 817 of both sides and the result
+// (818): 7 when the gate's ledger (Gate::Ledger) exchanged both sides, the
+// whole bag and the money following, else 0. A cancel (315) comes back as
+// 813 of the player.
 //
 // The player's own stall: a set-up (330) runs it at once (858) and a close
 // (333) takes it down (857). Marco's stall and its sales are the ship
@@ -19,9 +21,10 @@ namespace gixgate {
 constexpr uint32_t kGateTradePartnerID = 2001;
 constexpr const char* kGateTradePartnerName = "Marco";
 constexpr uint32_t kGateTradeMoney = 1234567;
-// The partner's sword and the boat licence on his side of the trade.
+// The partner's sword and the ship licence on his side of the trade, of the
+// same record as the licences of his booth.
 constexpr int16_t kGateTradeSword = 1;
-constexpr int16_t kGateTradeLicence = 3;
+constexpr int16_t kGateTradeLicence = 1000;
 constexpr const char* kGateTradeBoatName = "Sea Swallow";
 
 } // namespace gixgate

@@ -9,9 +9,10 @@ gate = {
   accounts = {
     -- The account a new player tries: one character, and a second password
     -- already set, so the selection scene lets it create and play at once.
+    -- Second passwords are digits, as the forms that take them accept.
     sailor = {
       password = "sailor",
-      second_password = "sailor",
+      second_password = "135790",
       cipher_level = 1,
       characters = {
         { name = "Marin", job = "Newbie", level = 10, type = 1, hair = 2000 },
@@ -19,7 +20,7 @@ gate = {
     },
     captain = {
       password = "captain",
-      second_password = "harbour",
+      second_password = "246810",
       characters = {
         { name = "Anna", job = "Newbie", level = 10, type = 1, hair = 2000 },
         { name = "Bosun", job = "Newbie", level = 12, type = 2, hair = 2062 },
@@ -82,7 +83,7 @@ gate = {
     -- effect (550, the effect's item) on a character in sight; a message
     -- box (503).
     news = {
-      { cmd = 501, speaker = "Harbor Keeper", text = "Mind the nets" },
+      { cmd = 501, speaker = "Harbour Keeper", text = "Mind the nets" },
       { cmd = 521, value = 1 },
       { cmd = 521, value = 2 },
       { cmd = 521, value = 3 },
@@ -98,11 +99,13 @@ gate = {
     },
     -- The server's notices and state broadcasts (GateBroadcast.h). The
     -- player falls (its HP to 0), the fight's notices follow (526: the
-    -- speaker beat the text at the third value, gaining the first two; 534:
-    -- the text gained the value) and the relive question of kind 2 (535).
+    -- speaker beat the text, or the character playing when it has none, at
+    -- the third value, gaining the first two; 534: the text gained the
+    -- value) and the relive question of kind 2 (535). Either answer brings
+    -- the character back into the map, alive.
     fall = {
       { cmd = 509, value = 0 },
-      { cmd = 526, speaker = "Forest Wolf", text = "Anna", values = { 12, 35, 3 } },
+      { cmd = 526, speaker = "Forest Wolf", values = { 12, 35, 3 } },
       { cmd = 534, text = "Forest Wolf", value = 35 },
       { cmd = 535, text = "Rise at the harbour?", value = 2 },
     },
@@ -118,7 +121,7 @@ gate = {
     -- The harbour keeper's event takes a name; Marco changes side and
     -- wears an appended look.
     colours = {
-      { cmd = 541, speaker = "Harbor Keeper", text = "Harbour gate", value = 1 },
+      { cmd = 541, speaker = "Harbour Keeper", text = "Harbour gate", value = 1 },
       { cmd = 542, speaker = "Marco", value = 2 },
       { cmd = 547, speaker = "Marco", value = 3001 },
     },
@@ -131,7 +134,7 @@ gate = {
       { cmd = 543 },
     },
     question = {
-      { cmd = 544, text = "Harbor Keeper", value = 300 },
+      { cmd = 544, text = "Harbour Keeper", value = 300 },
     },
     repair = {
       { cmd = 546 },

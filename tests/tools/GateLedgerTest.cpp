@@ -1,0 +1,354 @@
+// The test gate's ledger of a character's goods and money, through the
+// gate's own handlers of the storage, the shop, the booth and the trade:
+// what the gate answers and what the ledger holds must agree, and nothing
+// is made or lost on the way.
+#include "tools/gate/Gate.h"
+#include "tools/gate/GateBag.h"
+#include "tools/gate/GateFight.h"
+#include "tools/gate/GateShop.h"
+#include "tools/gate/GateTrade.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using gixgate::Bytes;
+using gixgate::GateMessage;
+using gixgate::GatePacket;
+
+namespace {
+
+constexpr int16_t kSword = 1;
+constexpr int16_t kApple = 2;
+constexpr int16_t kLock = 2440;
+constexpr uint32_t kStore = gixgate::GateShop::kStoreId;
+
+class GateLedgerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_gate = std::make_unique<gixgate::Gate>(gixgate::GateOptions{});
+        m_map = gixgate::MakeSampleMap();
+        m_play = gixgate::InstallPlay(*m_gate, m_map);
+        m_kit = m_play.bag->Enter("Marin", m_map.boatWorldId);
+    }
+
+    std::vector<GatePacket> Request(const GateMessage& request)
+    {
+        const Bytes frame = request.Frame();
+        GatePacket packet(Bytes(frame.begin() + 2, frame.end()));
+        std::vector<GatePacket> replies;
+        for (const GateMessage& reply : m_gate->CommandHandler(request.Cmd())(packet)) {
+            const Bytes bytes = reply.Frame();
+            replies.emplace_back(Bytes(bytes.begin() + 2, bytes.end()));
+        }
+        return replies;
+    }
+    static std::vector<uint16_t> Commands(const std::vector<GatePacket>& replies)
+    {
+        std::vector<uint16_t> cmds;
+        for (const GatePacket& reply : replies)
+            cmds.push_back(reply.Cmd());
+        return cmds;
+    }
+    // Every item the player owns, in the bag and the storage, by id.
+    std::map<int16_t, int> Owned()
+    {
+        std::map<int16_t, int> owned;
+        for (uint32_t owner : {m_map.playerWorldId, kStore})
+            for (int cell = 0; cell < gixgate::GateBag::kDefaultCells; ++cell)
+                if (const gixgate::GateItem item = m_play.bag->Item(owner, cell); item.id != 0)
+                    owned[item.id] += item.num;
+        return owned;
+    }
+    // The cells a bag update (508 kind 6 or 26) shows, by cell.
+    static std::map<int, std::pair<int16_t, int16_t>> ShownCells(GatePacket reply)
+    {
+        reply.Long();
+        reply.Long();
+        reply.Byte();
+        const uint8_t type = reply.Byte();
+        if (type == 0)
+            reply.Short();
+        std::map<int, std::pair<int16_t, int16_t>> cells;
+        for (uint16_t cell = reply.Short(); cell != 0xFFFF && !reply.IsShort(); cell = reply.Short()) {
+            const auto id = static_cast<int16_t>(reply.Short());
+            if (id < 1)
+                continue;
+            const auto num = static_cast<int16_t>(reply.Short());
+            for (int i = 0; i < 4; ++i)
+                reply.Short();
+            reply.Byte();
+            reply.Byte();
+            reply.Long();
+            reply.Long();
+            reply.Byte();
+            cells[cell] = {id, num};
+        }
+        return cells;
+    }
+    // The money a 509 of the player sets.
+    static int32_t ShownMoney(GatePacket reply)
+    {
+        reply.Long();
+        reply.Byte();
+        reply.Short();
+        EXPECT_EQ(reply.Byte(), 8) << "the gold attribute";
+        return static_cast<int32_t>(reply.Long());
+    }
+    GateMessage StorageMove(uint8_t fromKind, int from, int amount, uint8_t toKind, int to) const
+    {
+        GateMessage move(6);
+        move.Long(m_map.playerWorldId).Long(1).Byte(26).Byte(fromKind).Short(static_cast<uint16_t>(from));
+        return move.Short(static_cast<uint16_t>(amount)).Byte(toKind).Short(static_cast<uint16_t>(to));
+    }
+    static GateMessage BoothBuy(uint8_t cell, uint8_t count)
+    {
+        return GateMessage(332).Long(gixgate::kGateTradePartnerID).Byte(cell).Byte(count);
+    }
+    static GateMessage ShopBuy(uint8_t list, uint8_t index, uint8_t cell, uint8_t amount)
+    {
+        return GateMessage(308).Long(5001).Short(309).Byte(1).Byte(list).Byte(index).Byte(cell).Byte(amount);
+    }
+    static GateMessage TradeWith(uint16_t cmd) { return GateMessage(cmd).Byte(0).Long(gixgate::kGateTradePartnerID); }
+    // A trade with Marco, with the player's offer of those (bag cell, count)
+    // pairs, up to its result.
+    std::vector<GatePacket> Trade(const std::vector<std::pair<uint8_t, uint8_t>>& offer)
+    {
+        Request(TradeWith(312));
+        uint8_t tradeCell = 0;
+        for (const auto& [cell, count] : offer)
+            Request(TradeWith(316).Byte(4).Byte(tradeCell++).Byte(cell).Byte(count));
+        Request(TradeWith(317));
+        return Request(TradeWith(318));
+    }
+
+    std::unique_ptr<gixgate::Gate> m_gate;
+    gixgate::GateMap m_map;
+    gixgate::GatePlay m_play;
+    gixgate::GateKit m_kit;
+};
+
+TEST_F(GateLedgerTest, ANewCharacterCarriesTheSampleKitAndTheEntryShowsIt)
+{
+    EXPECT_EQ(m_kit.bag[0].id, kSword);
+    EXPECT_EQ(m_kit.bag[1].id, kApple);
+    EXPECT_EQ(m_kit.bag[1].num, 5);
+    EXPECT_EQ(m_kit.money, 0u);
+    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 1}, {kApple, 5}, {kLock, 1}})) << "the ledger holds what the entry shows";
+}
+
+TEST_F(GateLedgerTest, APurchaseWithoutTheMoneyIsRefusedAndChangesNothing)
+{
+    const std::map<int16_t, int> before = Owned();
+    for (const GateMessage& buy : {BoothBuy(0, 1), ShopBuy(1, 0, 5, 1)}) {
+        SCOPED_TRACE(buy.Cmd());
+        std::vector<GatePacket> replies = Request(buy);
+        ASSERT_FALSE(replies.empty());
+        EXPECT_EQ(replies[0].Cmd(), 503);
+        EXPECT_EQ(replies[0].String(), "You do not have enough money");
+        for (uint16_t cmd : Commands(replies))
+            EXPECT_TRUE(cmd != 508 && cmd != 509 && cmd != 856) << cmd << ": nothing sold";
+        EXPECT_EQ(Owned(), before);
+        EXPECT_EQ(m_play.bag->Money(), 0u);
+    }
+    ASSERT_EQ(Commands(Request(GateMessage(331).Long(gixgate::kGateTradePartnerID))), std::vector<uint16_t>{854});
+}
+
+TEST_F(GateLedgerTest, TheTradeDeliversMarcosSideAndTakesThePlayersOffer)
+{
+    std::vector<GatePacket> replies = Trade({{1, 3}});
+    ASSERT_EQ(Commands(replies), (std::vector<uint16_t>{811, 811, 811, 508, 509}));
+    replies[2].Short();
+    EXPECT_EQ(replies[2].Byte(), 7) << "the trade succeeds";
+
+    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 2}, {kApple, 2}, {kLock, 1}, {gixgate::kGateTradeLicence, 1}}));
+    EXPECT_EQ(m_play.bag->Money(), gixgate::kGateTradeMoney);
+    std::map<int, std::pair<int16_t, int16_t>> shown = ShownCells(replies[3]);
+    EXPECT_EQ(shown[1], std::make_pair(kApple, int16_t{2})) << "the bag update shows the ledger";
+    EXPECT_EQ(shown.size(), 5u);
+    EXPECT_EQ(ShownMoney(replies[4]), static_cast<int32_t>(gixgate::kGateTradeMoney));
+}
+
+TEST_F(GateLedgerTest, AnOfferTheBagDoesNotHoldIsNotTakenAndFailsNothing)
+{
+    Request(TradeWith(312));
+    EXPECT_TRUE(Request(TradeWith(316).Byte(4).Byte(0).Byte(1).Byte(9)).empty()) << "five apples, nine offered";
+    EXPECT_TRUE(Request(TradeWith(316).Byte(4).Byte(0).Byte(7).Byte(1)).empty()) << "an empty cell";
+    Request(TradeWith(319).Byte(0).Long(50));
+    std::vector<GatePacket> replies = Request(TradeWith(318));
+    ASSERT_GE(replies.size(), 3u);
+    replies[2].Short();
+    EXPECT_NE(replies[2].Byte(), 7) << "money the player does not have fails the trade";
+    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 1}, {kApple, 5}, {kLock, 1}}));
+    EXPECT_EQ(m_play.bag->Money(), 0u);
+}
+
+TEST_F(GateLedgerTest, MoneyFromATradeBuysAtTheBoothAndTheShop)
+{
+    Trade({});
+    std::vector<GatePacket> replies = Request(BoothBuy(0, 1));
+    ASSERT_EQ(Commands(replies), (std::vector<uint16_t>{856, 508, 509}));
+    EXPECT_EQ(ShownMoney(replies[2]), static_cast<int32_t>(gixgate::kGateTradeMoney - 120));
+    replies = Request(ShopBuy(2, 0, 1, 4));
+    ASSERT_EQ(Commands(replies), (std::vector<uint16_t>{508, 509, 806}));
+    EXPECT_EQ(ShownMoney(replies[1]), static_cast<int32_t>(gixgate::kGateTradeMoney - 120 - 4 * 5));
+    EXPECT_EQ(Owned()[kSword], 3) << "two from the start and the trade, one from the booth";
+    EXPECT_EQ(Owned()[kApple], 9);
+    EXPECT_EQ(m_play.bag->Money(), gixgate::kGateTradeMoney - 140);
+
+    Request(BoothBuy(0, 1));
+    EXPECT_TRUE(Request(BoothBuy(0, 1)).empty()) << "the booth held one sword";
+    EXPECT_EQ(Owned()[kSword], 3);
+}
+
+TEST_F(GateLedgerTest, AStoreAndTakeRoundTripNeitherMakesNorLosesGoods)
+{
+    const std::map<int16_t, int> before = Owned();
+    const struct {
+        uint8_t fromKind;
+        int from;
+        int amount;
+        uint8_t toKind;
+        int to;
+    } kMoves[] = {
+        {0, 1, 2, 1, 0},  // two apples into the storage
+        {0, 1, 0, 1, 0},  // the rest onto the same stack
+        {0, 0, 0, 1, 0},  // the sword onto the apples: refused
+        {0, 0, 1, 1, 3},  // the sword into the storage
+        {1, 0, 5, 0, 6},  // the apples back, into another cell
+        {1, 3, 0, 0, 6},  // the sword onto the apples: refused
+        {1, 3, 1, 0, 0},  // the sword back
+    };
+    for (const auto& move : kMoves) {
+        SCOPED_TRACE(testing::Message() << "from " << move.from << " to " << move.to);
+        std::vector<GatePacket> replies = Request(StorageMove(move.fromKind, move.from, move.amount, move.toKind, move.to));
+        ASSERT_EQ(Commands(replies), (std::vector<uint16_t>{508, 508}));
+        EXPECT_EQ(Owned(), before);
+        std::map<int16_t, int> shown;
+        for (const GatePacket& reply : replies)
+            for (const auto& [cell, item] : ShownCells(reply))
+                shown[item.first] += item.second;
+        EXPECT_EQ(shown, before) << "the bag and the storage shown hold what the ledger holds";
+    }
+    EXPECT_EQ(m_play.bag->Item(m_map.playerWorldId, 0).id, kSword);
+    EXPECT_EQ(m_play.bag->Item(m_map.playerWorldId, 6).num, 5);
+}
+
+// The harbour keeper's missions as the player meets them: the talk page's
+// row states, the mission pages and the hand-ins agree with the bag.
+class GateMissionsTest : public GateLedgerTest {
+protected:
+    static constexpr uint32_t kKeeper = 2002;
+
+    // The mission rows of the talk page: text and state.
+    std::vector<std::pair<std::string, uint8_t>> Rows()
+    {
+        std::vector<GatePacket> replies = Request(GateMessage(301).Long(kKeeper).Short(302));
+        EXPECT_EQ(Commands(replies), std::vector<uint16_t>{802});
+        GatePacket page = replies.at(0);
+        page.Long();
+        page.Byte();
+        page.String();
+        for (uint8_t n = page.Byte(); n > 0; --n)
+            page.String();
+        std::vector<std::pair<std::string, uint8_t>> rows;
+        for (uint8_t n = page.Byte(); n > 0; --n) {
+            std::string text = page.String();
+            rows.emplace_back(text, page.Byte());
+        }
+        return rows;
+    }
+    // The page kind of the row's mission page and its first objective's
+    // current count.
+    std::pair<uint8_t, uint8_t> Select(uint8_t row)
+    {
+        std::vector<GatePacket> replies = Request(GateMessage(301).Long(kKeeper).Short(322).Byte(4).Byte(row));
+        EXPECT_EQ(Commands(replies), std::vector<uint16_t>{827});
+        GatePacket page = replies.at(0);
+        const uint8_t kind = page.Byte();
+        page.Long();
+        page.String();
+        uint8_t current = 0;
+        if (page.Byte() > 0 && page.Byte() != 5) {
+            page.Short();
+            page.Short();
+            current = page.Byte();
+        }
+        return {kind, current};
+    }
+    std::vector<GatePacket> Answer(uint8_t kind, uint8_t reward)
+    {
+        return Request(GateMessage(301).Long(kKeeper).Short(322).Byte(kind).Byte(reward).Byte(0));
+    }
+    static std::string NoticeOf(const std::vector<GatePacket>& replies)
+    {
+        for (GatePacket reply : replies)
+            if (reply.Cmd() == 517)
+                return reply.String();
+        return {};
+    }
+};
+
+TEST_F(GateMissionsTest, OneToAcceptAndHandInOneToHandInAndOneNotYetDone)
+{
+    using Shown = std::vector<std::pair<std::string, uint8_t>>;
+    EXPECT_EQ(Rows(), (Shown{{"A Letter for the Harbour Master", 1}, {"The Lighthouse Keeper", 4},
+                            {"Wolves at the Edge of Town", 2}}));
+    EXPECT_EQ(Select(2), std::make_pair(uint8_t{8}, uint8_t{0})) << "the wolves: not yet done";
+    EXPECT_TRUE(Answer(7, 0).empty()) << "a page not ready to hand in hands nothing in";
+
+    EXPECT_EQ(Select(0).first, 6) << "the letter is offered";
+    EXPECT_EQ(Commands(Answer(6, 0)), (std::vector<uint16_t>{832, 803, 825}));
+    EXPECT_EQ(Rows().at(0), std::make_pair(std::string("A Letter for the Harbour Master"), uint8_t{4}));
+    EXPECT_EQ(Select(0).first, 7);
+    std::vector<GatePacket> replies = Answer(7, 0);
+    EXPECT_EQ(Commands(replies), (std::vector<uint16_t>{831, 825, 509, 517}));
+    EXPECT_EQ(ShownMoney(replies[2]), 200);
+    EXPECT_EQ(NoticeOf(replies), "Mission done: A Letter for the Harbour Master") << "named, not numbered";
+    EXPECT_EQ(m_play.bag->Money(), 200u);
+
+    EXPECT_EQ(Rows().size(), 2u) << "the letter is done";
+    EXPECT_EQ(Select(0), std::make_pair(uint8_t{7}, uint8_t{3})) << "the lighthouse keeper: three apples of three";
+    replies = Answer(7, 1);
+    EXPECT_EQ(Commands(replies), (std::vector<uint16_t>{508, 508, 517}));
+    EXPECT_EQ(NoticeOf(replies), "Mission done: The Lighthouse Keeper");
+    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 1}, {kApple, 2}, {kLock, 1}, {2554, 1}})) << "the apples for a shirt";
+    EXPECT_EQ(m_play.bag->Money(), 200u) << "the shirt was chosen, not the money";
+    EXPECT_EQ(Rows(), (Shown{{"Wolves at the Edge of Town", 2}})) << "what is done is not offered again";
+}
+
+TEST_F(GateMissionsTest, TheLighthouseWaitsWhileTheApplesAreStoredAway)
+{
+    Request(StorageMove(0, 1, 0, 1, 0));
+    EXPECT_EQ(Rows().at(1).second, 2) << "under way";
+    EXPECT_EQ(Select(1), std::make_pair(uint8_t{8}, uint8_t{0}));
+    EXPECT_TRUE(Answer(7, 0).empty());
+    Request(StorageMove(1, 0, 0, 0, 1));
+    EXPECT_EQ(Rows().at(1).second, 4) << "ready again with the apples back";
+}
+
+TEST_F(GateMissionsTest, TheKeepersGuildRowShowsTheGuildListAndThenTheChallengeBoard)
+{
+    const std::vector<uint16_t> cmds = Commands(Request(GateMessage(301).Long(kKeeper).Short(303).Byte(1).Byte(2)));
+    ASSERT_GE(cmds.size(), 2u);
+    EXPECT_EQ(cmds.front(), 902);
+    EXPECT_EQ(cmds.back(), 905);
+}
+
+TEST_F(GateLedgerTest, EachCharacterKeepsItsOwnLedger)
+{
+    Trade({{0, 1}});
+    const std::map<int16_t, int> marin = Owned();
+    const gixgate::GateKit anna = m_play.bag->Enter("Anna", m_map.boatWorldId);
+    EXPECT_EQ(anna.money, 0u);
+    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 1}, {kApple, 5}, {kLock, 1}}));
+    const gixgate::GateKit again = m_play.bag->Enter("Marin", m_map.boatWorldId);
+    EXPECT_EQ(again.money, gixgate::kGateTradeMoney);
+    EXPECT_EQ(Owned(), marin);
+}
+
+} // namespace
