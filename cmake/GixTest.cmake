@@ -1,7 +1,8 @@
 # gix_add_test(<name> SOURCES <files...> LIBS <libraries...>)
 # One GoogleTest binary per folder. Every test runs headless, in its own
 # working folder under the build tree, so log files of one test binary
-# never mix with another's.
+# never mix with another's. Its tests carry the label "unit": test.sh runs
+# them as one shuffled process per binary.
 if(GIX_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
@@ -27,5 +28,5 @@ function(gix_add_test name)
     WORKING_DIRECTORY ${workdir}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES TIMEOUT 120 LABELS unit)
 endfunction()
