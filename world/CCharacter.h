@@ -173,8 +173,7 @@ public:
     // The fight pose read again for where the character stands now.
     void InitFightPose() { RefreshFightPose(true); }
     // The booth model shown or not by the world's booth-model option.
-    // FIXME: booths come with their issue; until then the refreshes are
-    // only counted.
+    // FIXME: no booth model is drawn yet, so the refreshes are only counted.
     void RefreshShopModel() { ++m_nShopModelRefreshes; }
     int GetShopModelRefreshes() const { return m_nShopModelRefreshes; }
     int m_nShopModelRefreshes = 0;
@@ -466,8 +465,8 @@ public:
 public:
     // ---- scene drawing ----
     // FIXME: the team, the editors' debug mark, the tile colour step and the
-    // model's own lighting switch come with the characters' issues; until
-    // then each only keeps what it is given.
+    // model's own lighting switch change nothing drawn yet; each only keeps
+    // what it is given.
     // The character creation scene draws its model itself.
     void SetSelfDraw(bool on) { m_bSelfDraw = on; }
     bool IsSelfDraw() const { return m_bSelfDraw; }
@@ -552,8 +551,8 @@ public:
     // the player's own boats.
     void SetMainType(int type) { m_nMainType = type; }
     int GetMainType() const { return m_nMainType; }
-    // FIXME: the appended parts' models come with the appended looks'
-    // issue; until then the item id of each part (0 for none) is only kept.
+    // FIXME: the appended parts have no models yet, so the item id of each
+    // part (0 for none) is only kept.
     void SetAppendPart(int index, int itemId)
     {
         if (index >= 0 && index < kAppendParts)
