@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-bash scripts/install-deps.sh
+scripts/install_deps.sh
 
 python3 scripts/check_layers.py
 python3 scripts/check_layers.py --self-test
@@ -30,8 +30,17 @@ fi
 cmake -S . -B build/asan -G Ninja -DGIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 cmake --build build/asan -j "$jobs"
 stage "sanitizer build"
+# Every registered test belongs to a stage: a test binary's tests (label
+# "unit") run in the shuffled runs below, the checks that are scripts (label
+# "script") here. A test with neither would never run.
+unstaged=$(ctest --test-dir build/asan -N -LE '^(script|unit)$' | grep -E '^ *Test +#' || true)
+if [ -n "$unstaged" ]; then
+  echo "$unstaged" >&2
+  echo "test.sh: these registered tests are run by no stage; label them \"script\" or \"unit\"" >&2
+  exit 1
+fi
 # The checks that are scripts rather than test binaries.
-ctest --test-dir build/asan -L script --output-on-failure --timeout 300
+ctest --test-dir build/asan -L '^script$' --no-tests=error --output-on-failure --timeout 300
 stage "script checks"
 
 # Each binary runs all its tests in one process, in a random order, so a test
@@ -88,16 +97,16 @@ stage "shuffled runs"
 
 cmake -S . -B build/tsan -G Ninja -DGIX_TSAN=ON -DGIX_TRANSPORT_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 cmake --build build/tsan -j "$jobs"
-if [ -n "$(ctest --test-dir build/tsan -N | grep 'Total Tests: [1-9]')" ]; then
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --test-dir build/tsan -j "$jobs" --output-on-failure --timeout 300
-fi
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  ctest --test-dir build/tsan -j "$jobs" --no-tests=error --output-on-failure --timeout 300
 stage "thread sanitizer build and tests"
 
-if [ -x scripts/fuzz.sh ]; then
-  bash scripts/fuzz.sh
-  stage "fuzzing"
+if [ ! -x scripts/fuzz.sh ]; then
+  echo "test.sh: scripts/fuzz.sh is missing or not executable; the fuzz stage cannot run" >&2
+  exit 1
 fi
+scripts/fuzz.sh
+stage "fuzzing"
 
 # Every benchmark runs once, briefly, so none stops building or running
 # unnoticed; the figures mean nothing here (see bench/README.md). Each runs
@@ -120,8 +129,12 @@ run_bench() {
 }
 export -f run_bench
 tree_before=$(git status --porcelain 2>/dev/null || true)
-find "$root/build/asan/bench" -type f -executable -name '*_bench' | sort |
-  xargs -P "$jobs" -I{} bash -c 'run_bench {}' ||
+benchmarks=$(find "$root/build/asan/bench" -type f -executable -name '*_bench' | sort)
+if [ -z "$benchmarks" ]; then
+  echo "test.sh: no benchmark was built; the benchmark stage has nothing to run" >&2
+  exit 1
+fi
+printf '%s\n' "$benchmarks" | xargs -P "$jobs" -I{} bash -c 'run_bench {}' ||
   { echo "test.sh: a benchmark failed" >&2; exit 1; }
 if [ "$(git status --porcelain 2>/dev/null || true)" != "$tree_before" ]; then
   git status --porcelain >&2

@@ -7,6 +7,7 @@
 #include "engine/VLInjectInput.h"
 #include "engine/VLMessageBox.h"
 #include "engine/VLRender.h"
+#include "platform/GbkText.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>
@@ -87,9 +88,8 @@ bool ReadInt(std::istringstream& words, int32_t& value, long lowest = 0)
     std::string word;
     if (!(words >> word))
         return false;
-    char* end = nullptr;
-    const long read = std::strtol(word.c_str(), &end, 10);
-    if (*end != '\0' || read < lowest || read > 1000000)
+    int64_t read = 0;
+    if (!platform::ReadWholeNumber(word, lowest, 1000000, read))
         return false;
     value = static_cast<int32_t>(read);
     return true;

@@ -1,13 +1,13 @@
 #include "base/CPackFile.h"
 
 #include "base/LG.h"
+#include "platform/GbkText.h"
 #include "platform/Path.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fnmatch.h>
-#include <strings.h>
 #include <unistd.h>
 
 namespace {
@@ -141,7 +141,7 @@ private:
                    std::find(m_skip.begin(), m_skip.end(), full) != m_skip.end();
         });
         std::sort(entries.begin(), entries.end(), [](const platform::DirEntry& a, const platform::DirEntry& b) {
-            const int caseless = ::strcasecmp(a.name.c_str(), b.name.c_str());
+            const int caseless = platform::CompareNoCase(a.name, b.name);
             return caseless != 0 ? caseless < 0 : a.name < b.name;
         });
         return entries;
@@ -159,7 +159,7 @@ private:
         FILE* in = platform::OpenFile(path, "rb");
         if (!in)
             return 0;
-        const FilePtr closer(in);
+        const platform::FilePtr closer(in);
         const uint64_t size = FileSizeOf(in);
         std::vector<char> bytes(size);
         if (std::fread(bytes.data(), 1, bytes.size(), in) != bytes.size())
@@ -278,7 +278,7 @@ bool CPackFile::Pack(const char* source, const char* output, const char* pattern
         LG("pack", "pack %s: temporary file beside it not created: %s\n", output, std::strerror(errno));
         return false;
     }
-    FilePtr temp(::fdopen(fd, "w+b"));
+    platform::FilePtr temp(::fdopen(fd, "w+b"));
     if (!temp) {
         ::close(fd);
         platform::RemoveFile(tempPath);
@@ -298,7 +298,7 @@ bool CPackFile::Pack(const char* source, const char* output, const char* pattern
         ok = false;
     }
     if (ok && matched) {
-        FilePtr out(platform::OpenFile(outPath, "wb"));
+        platform::FilePtr out(platform::OpenFile(outPath, "wb"));
         ok = out && WriteHeader(out.get(), m_root, static_cast<uint32_t>(headerSize)) &&
              std::fseek(temp.get(), 0, SEEK_SET) == 0 && CopyStream(temp.get(), out.get());
         ok = (out && std::fclose(out.release()) == 0) && ok;

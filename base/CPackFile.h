@@ -15,6 +15,7 @@
 // Folder listings are sorted without letter case and the pattern matches
 // without letter case, so the same folder always gives the same bytes.
 #include "engine/lwTexture.h"
+#include "platform/Path.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -106,15 +107,11 @@ public:
     FILE* GetFile() const { return m_file.get(); }
 
 private:
-    struct FileCloser {
-        void operator()(FILE* f) const { std::fclose(f); }
-    };
-    using FilePtr = std::unique_ptr<FILE, FileCloser>;
     class HeaderReader;
     class PackWriter;
 
     std::string m_strPattern;
-    FilePtr m_file;
+    platform::FilePtr m_file;
     // A pack up to kMaxInMemory bytes is read whole when it is opened, so its
     // header and every tile come from one read; a larger one is read per tile.
     std::unique_ptr<uint8_t[]> m_bytes;

@@ -3,7 +3,8 @@
 #include "base/LG.h"
 #include "base/LineCipher.h"
 #include "base/Utils.h"
-#include "platform/Path.h"
+#include "platform/GbkText.h"
+#include "platform/KeyValueFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,26 +16,10 @@ bool g_bBinaryTable = true;
 
 namespace {
 
-constexpr int kLineLimit = 254;
 constexpr int kRunModeOnText = 141;
 constexpr int kRunModeOffText = 142;
 
 RunModeNoticeHook g_runModeNotice = nullptr;
-
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-
-// Drops a "//" comment. A "//" right after ':' belongs to a web address.
-void StripComment(std::string& line)
-{
-    for (size_t at = line.find("//"); at != std::string::npos; at = line.find("//", at + 2)) {
-        if (at > 0 && line[at - 1] == ':')
-            continue;
-        line.erase(at);
-        return;
-    }
-}
 
 void CopyText(char* field, size_t size, const std::string& value, const char* key, bool secret)
 {
@@ -68,26 +53,6 @@ bool ReadKeyBytes(const std::string& value, uint8_t (&key)[8])
 bool ReadTriple(const std::string& value, std::vector<std::string>& parts)
 {
     return SplitString(value.c_str(), parts, 3, ',', 0) == 3;
-}
-
-// Reads one line of at most kLineLimit characters; the rest of a longer line
-// is read and dropped. False at the end of the file.
-bool ReadLine(FILE* file, std::string& line, bool& cut)
-{
-    char buffer[kLineLimit + 1];
-    if (!std::fgets(buffer, sizeof(buffer), file))
-        return false;
-    line = buffer;
-    cut = false;
-    while (!line.empty() && line.back() != '\n' && !std::feof(file)) {
-        const int c = std::fgetc(file);
-        if (c == EOF || c == '\n')
-            break;
-        cut = true;
-    }
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
-    return true;
 }
 
 } // namespace
@@ -139,25 +104,16 @@ void GameConfig::SetDefaults()
 void GameConfig::Load(const char* path)
 {
     LG("init", "Load Game Config File(Text Mode) [%s]\n", path);
-    std::unique_ptr<FILE, FileCloser> file(platform::OpenFile(path, "rb"));
-    if (!file)
-        return;
-    std::string line;
-    bool cut = false;
-    int lineNo = 0;
-    std::vector<std::string> fields;
-    while (ReadLine(file.get(), line, cut)) {
-        ++lineNo;
-        if (cut)
-            LG("init", "gix.cfg line %d: longer than %d characters; the rest is ignored\n", lineNo, kLineLimit);
-        StripComment(line);
-        RemoveBlanks(line);
-        if (line.empty() || line[0] == '[')
-            continue;
-        if (SplitString(line.c_str(), fields, 2, '=', '\t') < 2)
-            continue;
-        _ApplyKey(fields[0], fields[1]);
-    }
+    platform::ReadKeyValueFile(path, [this](const platform::KeyValueLine& line) {
+        using Fault = platform::KeyValueLine::Fault;
+        if (line.fault == Fault::Zero)
+            LG("init", "gix.cfg line %d: holds a zero byte; the line is ignored\n", line.nLine);
+        if (line.fault == Fault::Cut)
+            LG("init", "gix.cfg line %d: longer than %zu characters; the rest is ignored\n", line.nLine,
+               platform::KeyValueLine::kMaxLength);
+        if (!line.key.empty())
+            _ApplyKey(line.key, line.value);
+    });
 }
 
 void GameConfig::_ApplyKey(const std::string& key, const std::string& value)
@@ -293,12 +249,21 @@ void GameConfig::_ApplyKey(const std::string& key, const std::string& value)
     } else if (key == "account_service") {
         CopyText(m_szAccountService, sizeof(m_szAccountService), value, "account_service", false);
     } else if (key == "gate_port") {
-        m_nGatePort = Str2Int(value);
+        _ReadGatePort(value);
     } else if (key == "login_ticket") {
         CopyText(m_szLoginTicket, sizeof(m_szLoginTicket), value, "login_ticket", true);
     } else if (key == "bill") {
         m_btBill = 0;
     }
+}
+
+void GameConfig::_ReadGatePort(const std::string& value)
+{
+    int64_t port = 0;
+    if (platform::ReadWholeNumber(value, 1, 65535, port))
+        m_nGatePort = static_cast<int>(port);
+    else
+        LG("init", "gix.cfg: gate_port [%s] is not a port from 1 to 65535; it stays %d\n", value.c_str(), m_nGatePort);
 }
 
 void GameConfig::SetRunMode(bool on)

@@ -122,6 +122,8 @@ struct GameConfig {
 
 private:
     void _ApplyKey(const std::string& key, const std::string& value);
+    // A port from 1 to 65535; anything else is logged and the port kept.
+    void _ReadGatePort(const std::string& value);
 };
 
 extern GameConfig g_Config;

@@ -1,7 +1,7 @@
 #include "base/LG.h"
 
 #include "base/Utils.h"
-#include "platform/Gbk.h"
+#include "platform/GbkText.h"
 #include "platform/LogSink.h"
 #include "platform/MessageBox.h"
 #include "platform/Path.h"
@@ -63,13 +63,10 @@ void MakeStamp(char (&stamp)[100])
 std::string ChannelFileName(const std::string& name)
 {
     static const char kHex[] = "0123456789ABCDEF";
+    const std::string lowered = platform::LowerText(name);
     std::string file;
-    bool trail = false;
-    for (size_t i = 0; i < name.size(); ++i) {
-        auto c = static_cast<unsigned char>(name[i]);
-        if (!trail && c >= 'A' && c <= 'Z')
-            c = static_cast<unsigned char>(c - 'A' + 'a');
-        trail = !trail && platform::IsLeadByte(name[i]);
+    for (size_t i = 0; i < lowered.size(); ++i) {
+        const auto c = static_cast<unsigned char>(lowered[i]);
         if (c == '/' || c == '\\' || c == '%' || c < 0x20 || c == 0x7F || (i == 0 && c == '.')) {
             file += '%';
             file += kHex[c >> 4];

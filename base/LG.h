@@ -9,6 +9,7 @@
 // file, named in lower case: "Error", "error" and "ERROR" all write
 // "error.log", whichever spelling comes first.
 #include "engine/LGInfo.h"
+#include "platform/Path.h"
 
 #include <atomic>
 #include <cstdint>
@@ -59,15 +60,11 @@ public:
     std::string GetPath();
 
 private:
-    struct FileCloser {
-        void operator()(FILE* f) const { std::fclose(f); }
-    };
-
     std::string _Path() const;
 
     std::string m_name;
     std::string m_extension;
-    std::unique_ptr<FILE, FileCloser> m_file;
+    platform::FilePtr m_file;
     std::string m_openPath;
     std::recursive_mutex m_lock;
 };

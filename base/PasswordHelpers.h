@@ -1,6 +1,6 @@
 #pragma once
 // Password helpers beside the DES functions: a triple-DES object on the
-// bit-reversed DES variant (app/Des.h), the base64 password encoding built on
+// bit-reversed DES variant (base/Des.h), the base64 password encoding built on
 // it, and a key-driven byte scrambler. No running game uses them; the
 // password encoding takes its key text from the configuration
 // ("password_key").

@@ -18,11 +18,6 @@ namespace {
 
 constexpr const char* kChannel = "table";
 
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
-
 // Reads a table file one line at a time. A line is handed out without its LF
 // or CR LF; a line longer than StringSet::kMaxLineLength is reported as too
 // long and its text dropped, so that no line can outgrow the readers' buffer.
@@ -138,7 +133,7 @@ const char* StringSet::GetString(int id) const
 bool StringSet::LoadTxt(const char* path)
 {
     m_table.clear();
-    FilePtr file(platform::OpenFile(path, "rb"));
+    platform::FilePtr file(platform::OpenFile(path, "rb"));
     if (!file)
         return false;
     TableLineReader reader(file.get());
@@ -158,7 +153,7 @@ bool StringSet::LoadTxt(const char* path)
 bool StringSet::LoadBin(const char* path)
 {
     m_table.clear();
-    FilePtr file(platform::OpenFile(path, "rb"));
+    platform::FilePtr file(platform::OpenFile(path, "rb"));
     if (!file)
         return false;
     LineCipherInit(g_Config.m_StringSetKey);
@@ -194,12 +189,12 @@ bool StringSet::MakeBin(const char* binPath, const char* txtPath)
 {
     if (platform::PathExists(binPath))
         return false;
-    FilePtr in(platform::OpenFile(txtPath, "rb"));
+    platform::FilePtr in(platform::OpenFile(txtPath, "rb"));
     if (!in) {
         LG(kChannel, "StringSet: cannot open [%s]; [%s] not written\n", txtPath, binPath);
         return false;
     }
-    FilePtr out(platform::OpenFile(binPath, "wb"));
+    platform::FilePtr out(platform::OpenFile(binPath, "wb"));
     if (!out) {
         LG(kChannel, "StringSet: cannot create [%s]; not written\n", binPath);
         return false;

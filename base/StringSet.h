@@ -7,12 +7,12 @@
 //
 // Plain form: one entry per line, [id] TAB "text"; in the text, \n and \t
 // stand for a line feed and a tab; every other line is ignored. Enciphered
-// form: the same lines, each enciphered by EncryptLine (app/LineCipher.h)
+// form: the same lines, each enciphered by EncryptLine (base/LineCipher.h)
 // under the configuration's message-table key. Lines end in LF or CR LF.
 //
 // A text of the table is never used as a printf format, because the table is
 // data from outside the program: callers pass it as a "%s" argument, or format
-// it with FormatMessageText (app/MessageFormat.h), which checks its
+// it with FormatMessageText (base/MessageFormat.h), which checks its
 // conversions against the arguments first.
 #include <cstdint>
 #include <map>

@@ -1,9 +1,9 @@
 #include "base/Utils.h"
 
+#include "platform/GbkText.h"
 #include "platform/Path.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -64,11 +64,6 @@ void WalkDirectory(const char* folder, int mode)
     }
 }
 
-void RemoveBlanks(std::string& text)
-{
-    std::erase_if(text, [](char c) { return c == ' ' || c == '\t'; });
-}
-
 void RemoveTabs(std::string& text) { std::erase(text, '\t'); }
 
 int SplitStringBy(const char* text, std::vector<std::string>& out, int maxParts, char sep)
@@ -76,20 +71,7 @@ int SplitStringBy(const char* text, std::vector<std::string>& out, int maxParts,
     out.clear();
     if (!text)
         return 0;
-    const char* start = text;
-    while (static_cast<int>(out.size()) < maxParts) {
-        const char* found = std::strchr(start, sep);
-        if (!found) {
-            out.emplace_back(start);
-            break;
-        }
-        out.emplace_back(start, found);
-        while (*found == sep)
-            ++found;
-        if (*found == '\0')
-            break;
-        start = found;
-    }
+    out = platform::SplitText(text, std::string_view(&sep, 1), static_cast<size_t>(std::max(maxParts, 0)));
     return static_cast<int>(out.size());
 }
 
@@ -104,34 +86,12 @@ int SplitString(const char* text, std::vector<std::string>& out, int maxParts, c
     }
     if (sep1 == 0 || sep2 == 0 || sep1 == sep2)
         return SplitStringBy(text, out, maxParts, sep1 ? sep1 : sep2);
-
-    const bool has1 = std::strchr(text, sep1) != nullptr;
-    const bool has2 = std::strchr(text, sep2) != nullptr;
-    if (has1 && has2) {
-        constexpr int kTempParts = 80;
-        std::vector<std::string> temp;
-        SplitStringBy(text, temp, std::min(maxParts, kTempParts), sep1);
-        std::string joined;
-        for (const std::string& part : temp) {
-            joined += part;
-            joined += sep2;
-        }
-        return SplitStringBy(joined.c_str(), out, maxParts, sep2);
-    }
-    if (has1)
-        return SplitStringBy(text, out, maxParts, sep1);
-    if (has2)
-        return SplitStringBy(text, out, maxParts, sep2);
-    out.emplace_back(text);
-    return 1;
+    const char separators[] = {sep1, sep2};
+    out = platform::SplitText(text, std::string_view(separators, 2), static_cast<size_t>(std::max(maxParts, 0)));
+    return static_cast<int>(out.size());
 }
 
-int Str2Int(std::string text)
-{
-    errno = 0;
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
+int Str2Int(std::string text) { return static_cast<int>(platform::ReadLeadingNumber(text, INT_MIN, INT_MAX)); }
 
 float Str2Float(std::string text) { return static_cast<float>(std::strtod(text.c_str(), nullptr)); }
 

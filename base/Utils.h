@@ -18,14 +18,13 @@ enum WalkMode { WALK_VISIT = 0, WALK_DELETE = 2 };
 // Visits every file below the folder; WALK_DELETE deletes each file.
 void WalkDirectory(const char* folder, int mode);
 
-// Removes every space and tab anywhere in the text.
-void RemoveBlanks(std::string& text);
 // Removes every tab.
 void RemoveTabs(std::string& text);
 
 // Splits at up to two separator characters into at most maxParts parts;
 // a run of separators counts as one, a leading separator gives an empty
-// first part, trailing separators give no empty last part.
+// first part, trailing separators give no empty last part. A separator byte
+// that is the second byte of a two-byte character does not split.
 int SplitString(const char* text, std::vector<std::string>& out, int maxParts, char sep1, char sep2);
 int SplitStringBy(const char* text, std::vector<std::string>& out, int maxParts, char sep);
 

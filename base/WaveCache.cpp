@@ -16,15 +16,11 @@ namespace {
 // No effect file is anywhere near this; a larger one is refused unread.
 constexpr long kMaxWaveBytes = 32L * 1024 * 1024;
 
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-
 bool IsPinned(const CacheEntry& e) { return e.buf && e.buf.use_count() > 1; }
 
 WaveBytesPtr wave_cache_load(const char* path)
 {
-    const std::unique_ptr<FILE, FileCloser> file(platform::OpenFile(path, "rb"));
+    const platform::FilePtr file(platform::OpenFile(path, "rb"));
     if (!file) {
         LG("mus_err", "failed to open file %s\n", path);
         return nullptr;

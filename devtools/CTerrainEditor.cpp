@@ -35,8 +35,6 @@ bool EditorMode() { return g_Config.m_bEditor != 0; }
 
 } // namespace
 
-void CTerrainEditor::FileCloser::operator()(FILE* file) const { std::fclose(file); }
-
 CTerrainEditor::CTerrainEditor() : m_pStatLog(platform::OpenFile(".\\log\\fps.log", "wt")) {}
 
 CTerrainEditor::~CTerrainEditor() = default;

@@ -11,6 +11,7 @@
 // Coordinates: a tile is one metre; the cursor is a vertex in tiles, the
 // picked point comes in metres. Main thread only.
 #include "engine/VLMath.h"
+#include "platform/Path.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -202,10 +203,7 @@ private:
     void _WriteHeightFile() const;
     void _StoreSamples(Vexlor::VLMap& map);
 
-    struct FileCloser {
-        void operator()(FILE* file) const;
-    };
-    std::unique_ptr<FILE, FileCloser> m_pStatLog;
+    platform::FilePtr m_pStatLog;
     uint32_t m_dwLastRefresh = 0;
     // Sample buffers of the height build: they only grow, and are cleared
     // at each run.

@@ -147,7 +147,7 @@ bool CTerrainEditor::SampleObjSurface(Vexlor::VLSceneObject& obj)
 
 void CTerrainEditor::_WriteHeightFile() const
 {
-    std::unique_ptr<FILE, FileCloser> file(platform::OpenFile("height.txt", "wt"));
+    platform::FilePtr file(platform::OpenFile("height.txt", "wt"));
     if (!file) {
         LG("hmap", "height.txt cannot be written; the map is changed all the same\n");
         return;

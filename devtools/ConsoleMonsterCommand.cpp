@@ -36,10 +36,7 @@ constexpr size_t kMaxLineChars = 254;
 constexpr size_t kMaxNumbers = 8;
 constexpr size_t kPlainNumbers = 5;
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
+using File = platform::FilePtr;
 
 // One character of a spawn script.
 struct SpawnLine {

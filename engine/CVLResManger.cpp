@@ -4,11 +4,10 @@
 #include "engine/VLFileRW.h"
 #include "engine/VLParticleFile.h"
 #include "engine/VLTableSets.h"
+#include "platform/GbkText.h"
 #include "platform/LogSink.h"
 #include "platform/Path.h"
 
-#include <algorithm>
-#include <cctype>
 
 namespace Vexlor {
 namespace {
@@ -19,9 +18,7 @@ constexpr char kEffectFolder[] = "effect/";
 // the effect folder in front.
 std::string PartKey(const std::string& file)
 {
-    std::string key = file;
-    std::replace(key.begin(), key.end(), '\\', '/');
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::string key = platform::LowerText(platform::ReplaceChar(file, '\\', '/'));
     if (key.rfind(kEffectFolder, 0) == 0)
         key.erase(0, sizeof(kEffectFolder) - 1);
     return key;

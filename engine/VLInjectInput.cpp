@@ -1,5 +1,7 @@
 #include "engine/VLInjectInput.h"
 
+#include "platform/GbkText.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -40,16 +42,10 @@ constexpr Modifier kModifiers[] = {
     {"shift+", SDLK_LSHIFT, KMOD_LSHIFT},
 };
 
-std::string Lowered(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 // The key a name stands for; its sym is SDLK_UNKNOWN for none.
 NamedKey KeyOfName(const std::string& name)
 {
-    const std::string lowered = Lowered(name);
+    const std::string lowered = platform::LowerText(name);
     if (lowered.size() == 1 && std::isalnum(static_cast<unsigned char>(lowered[0])))
         return {"", static_cast<SDLKey>(lowered[0]), static_cast<uint8_t>(name[0])};
     for (const NamedKey& key : kNamedKeys)
@@ -66,7 +62,7 @@ std::pair<std::vector<const Modifier*>, std::string> SplitModifiers(const std::s
     for (bool found = true; found;) {
         found = false;
         for (const Modifier& modifier : kModifiers)
-            if (Lowered(rest).rfind(modifier.prefix, 0) == 0 && rest.size() > std::char_traits<char>::length(modifier.prefix)) {
+            if (platform::LowerText(rest).rfind(modifier.prefix, 0) == 0 && rest.size() > std::char_traits<char>::length(modifier.prefix)) {
                 held.push_back(&modifier);
                 rest = rest.substr(std::char_traits<char>::length(modifier.prefix));
                 found = true;

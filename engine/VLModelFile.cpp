@@ -1,9 +1,9 @@
 #include "engine/VLModelFile.h"
 
 #include "engine/VLRecordText.h"
+#include "platform/GbkText.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <map>
 
@@ -20,12 +20,6 @@ std::vector<VLModelLoad>& Loads()
 {
     static std::vector<VLModelLoad> loads;
     return loads;
-}
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
 }
 
 // The three kinds of model file share their rules and differ in the first word.
@@ -233,7 +227,7 @@ bool SceneModelLine(const VLRecordLine& in, const std::vector<std::string>& w, v
 // The text of "model/<file>": a registered one, else the file's bytes.
 bool FetchText(const std::string& file, std::string* text)
 {
-    const auto found = Registered().find(Lower(file));
+    const auto found = Registered().find(platform::LowerText(file));
     if (found != Registered().end()) {
         *text = found->second;
         return true;
@@ -302,9 +296,9 @@ bool LoadObjectFile(const std::string& file, VLObjectFile* out) { return LoadMod
 void RegisterModelText(const std::string& file, const std::string& text)
 {
     if (text.empty())
-        Registered().erase(Lower(file));
+        Registered().erase(platform::LowerText(file));
     else
-        Registered()[Lower(file)] = text;
+        Registered()[platform::LowerText(file)] = text;
 }
 
 void ClearModelTexts() { Registered().clear(); }

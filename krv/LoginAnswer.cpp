@@ -1,6 +1,6 @@
 #include "krv/LoginAnswer.h"
 
-#include "krv/WebText.h"
+#include "platform/GbkText.h"
 
 namespace krv {
 namespace {
@@ -43,13 +43,14 @@ bool ReadLoginAnswer(std::string_view raw, int& code, std::string& text)
 
     const std::string_view body = raw.substr(headerEnd + 4);
     size_t at = 0;
-    int readCode = 0;
-    if (!ReadWholeNumber(NextLine(body, at), readCode))
+    // A code has at most nine digits.
+    int64_t readCode = 0;
+    if (!platform::ReadWholeNumber(NextLine(body, at), -999999999, 999999999, readCode))
         return false;
     const std::string_view line = at < body.size() ? NextLine(body, at) : std::string_view{};
     if (at < body.size() || !IsPlainText(line))
         return false;
-    code = readCode;
+    code = static_cast<int>(readCode);
     text.assign(line);
     return true;
 }

@@ -1,12 +1,8 @@
 #include "krv/WebText.h"
 
+#include "platform/GbkText.h"
+
 namespace krv {
-namespace {
-
-// Nine digits always fit an int.
-constexpr size_t kMaxNumberDigits = 9;
-
-} // namespace
 
 bool SplitServiceAddress(const std::string& text, uint16_t defaultPort, std::string& host, uint16_t& port)
 {
@@ -14,15 +10,10 @@ bool SplitServiceAddress(const std::string& text, uint16_t defaultPort, std::str
     const std::string name = text.substr(0, colon);
     if (name.empty())
         return false;
-    uint32_t number = defaultPort;
-    if (colon != std::string::npos) {
-        const std::string digits = text.substr(colon + 1);
-        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
-            return false;
-        number = static_cast<uint32_t>(std::stoul(digits));
-        if (number == 0 || number > 65535)
-            return false;
-    }
+    int64_t number = defaultPort;
+    const std::string_view digits = colon == std::string::npos ? "" : std::string_view(text).substr(colon + 1);
+    if (colon != std::string::npos && (digits.size() > 5 || !platform::ReadWholeNumber(digits, 1, 65535, number)))
+        return false;
     host = name;
     port = static_cast<uint16_t>(number);
     return true;
@@ -46,23 +37,6 @@ std::string PercentEncode(const std::string& text)
         }
     }
     return out;
-}
-
-bool ReadWholeNumber(std::string_view text, int& value)
-{
-    const bool negative = !text.empty() && text.front() == '-';
-    if (negative)
-        text.remove_prefix(1);
-    if (text.empty() || text.size() > kMaxNumberDigits)
-        return false;
-    int read = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        read = read * 10 + (c - '0');
-    }
-    value = negative ? -read : read;
-    return true;
 }
 
 } // namespace krv

@@ -17,8 +17,4 @@ namespace krv {
 // byte becomes "%XX".
 std::string PercentEncode(const std::string& text);
 
-// The whole text as a decimal number of at most nine digits with an
-// optional "-"; false for anything else.
-[[nodiscard]] bool ReadWholeNumber(std::string_view text, int& value);
-
 } // namespace krv

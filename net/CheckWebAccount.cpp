@@ -3,6 +3,7 @@
 #include "base/GameConfig.h"
 #include "base/LG.h"
 #include "krv/WebText.h"
+#include "platform/GbkText.h"
 
 #include <string_view>
 
@@ -32,10 +33,7 @@ constexpr const char* kUnknownResult = "During checking an unknown error occur, 
 // The whole body as a decimal number, blanks and line ends around it allowed.
 bool ReadResult(std::string_view body, int& result)
 {
-    const size_t first = body.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return false;
-    return krv::ReadWholeNumber(body.substr(first, body.find_last_not_of(" \t\r\n") + 1 - first), result);
+    return platform::ReadWholeNumber(platform::TrimBlanks(body), result);
 }
 
 int AskAccountService(const char* product, const char* member)

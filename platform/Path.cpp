@@ -1,7 +1,8 @@
 #include "platform/Path.h"
 
+#include "platform/GbkText.h"
+
 #include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,8 +15,8 @@ bool Exists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
-// The name of an entry of folder `dir` that equals `name` ignoring case, or
-// `name` itself when there is none.
+// The name of an entry of folder `dir` that equals `name` ignoring the case
+// of its single-byte letters, or `name` itself when there is none.
 std::string FindCaseless(const std::string& dir, const std::string& name)
 {
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
@@ -23,7 +24,7 @@ std::string FindCaseless(const std::string& dir, const std::string& name)
         return name;
     std::string found = name;
     while (dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+        if (EqualNoCase(e->d_name, name)) {
             found = e->d_name;
             break;
         }
@@ -45,10 +46,7 @@ std::string Join(const std::string& dir, const std::string& name)
 
 std::string ResolvePath(std::string_view path)
 {
-    std::string slashed(path);
-    for (char& c : slashed)
-        if (c == '\\')
-            c = '/';
+    const std::string slashed = ReplaceChar(path, '\\', '/');
 
     std::string result;
     size_t pos = 0;

@@ -4,6 +4,7 @@
 // file or folder is found whatever the letter case of its name, as Windows
 // finds it. Every open, create and listing of a game path goes through here.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,12 @@ namespace platform {
 std::string ResolvePath(std::string_view path);
 
 FILE* OpenFile(std::string_view path, const char* mode);
+
+// An open file that closes itself.
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
 bool PathExists(std::string_view path);
 bool IsDirectory(std::string_view path);

@@ -1,5 +1,6 @@
 #include "platform/PrivateProfile.h"
 
+#include "platform/GbkText.h"
 #include "platform/Path.h"
 
 #include <cstdint>
@@ -12,46 +13,19 @@ namespace platform {
 
 namespace {
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
-
-// Section and key names compare without regard to letter case.
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 // The section name of a "[name]" line; empty for any other line.
 std::string_view SectionOf(std::string_view line)
 {
-    line = Trim(line);
+    line = TrimBlanks(line);
     if (line.size() < 2 || line.front() != '[' || line.back() != ']')
         return {};
-    return Trim(line.substr(1, line.size() - 2));
+    return TrimBlanks(line.substr(1, line.size() - 2));
 }
 
 bool IsKeyLine(std::string_view line, std::string_view key)
 {
     const size_t equals = line.find('=');
-    return equals != std::string_view::npos && SameName(Trim(line.substr(0, equals)), key);
+    return equals != std::string_view::npos && EqualNoCase(TrimBlanks(line.substr(0, equals)), key);
 }
 
 std::vector<std::string> ReadLines(std::string_view file)
@@ -60,19 +34,9 @@ std::vector<std::string> ReadLines(std::string_view file)
     FilePtr in(OpenFile(file, "rb"));
     if (!in)
         return lines;
-    std::string line;
-    for (int c = std::fgetc(in.get()); c != EOF; c = std::fgetc(in.get())) {
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line.push_back(static_cast<char>(c));
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line);
+    TextLine line;
+    while (ReadTextLine(in.get(), std::string::npos, line))
+        lines.push_back(std::move(line.text));
     return lines;
 }
 
@@ -88,12 +52,12 @@ bool FindValue(const std::vector<std::string>& lines, std::string_view section, 
         if (!name.empty()) {
             if (inSection)
                 return false;
-            inSection = !sectionSeen && SameName(name, section);
+            inSection = !sectionSeen && EqualNoCase(name, section);
             sectionSeen = sectionSeen || inSection;
             continue;
         }
         if (inSection && IsKeyLine(line, key)) {
-            value = Trim(std::string_view(line).substr(line.find('=') + 1));
+            value = TrimBlanks(std::string_view(line).substr(line.find('=') + 1));
             return true;
         }
     }
@@ -138,7 +102,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
                 sectionEnd = i;
                 break;
             }
-            inSection = SameName(name, section);
+            inSection = EqualNoCase(name, section);
             continue;
         }
         if (inSection && IsKeyLine(lines[i], key)) {
@@ -149,7 +113,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
     if (!found && inSection) {
         // The key goes after the section's last non-blank line.
         size_t at = sectionEnd;
-        while (at > 0 && Trim(lines[at - 1]).empty())
+        while (at > 0 && TrimBlanks(lines[at - 1]).empty())
             --at;
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
     } else if (!found) {

@@ -4,6 +4,7 @@
     make_pictures.py            write them into gamedata/
     make_pictures.py --check    exit 1 when a file in gamedata/ differs from
                                 what this script writes
+    make_pictures.py --help     this text; any other argument is refused
 
 Every picture is an uncompressed 32-bit TGA (top row first) made here from
 its description, so the folder holds nothing the project did not make. The
@@ -15,6 +16,9 @@ import os
 import struct
 import sys
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import sample_maker  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gamedata")
 
@@ -837,17 +841,13 @@ PICTURES.update({
 
 
 def main(argv):
-    check = "--check" in argv
+    check = sample_maker.wants_check(argv, __doc__)
     differ = []
     for name, make in sorted(PICTURES.items()):
         path = os.path.join(ROOT, name)
         data = make()
         if check:
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != data:
-                        differ.append(name)
-            except OSError:
+            if sample_maker.differs(path, data):
                 differ.append(name)
             continue
         os.makedirs(os.path.dirname(path), exist_ok=True)

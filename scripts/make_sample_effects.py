@@ -4,6 +4,7 @@
     make_sample_effects.py            write them
     make_sample_effects.py --check    exit 1 when a file in gamedata/effect/
                                       differs from what this script writes
+    make_sample_effects.py --help     this text; any other argument is refused
 
 Every particle file a sample table names gets one: the scene effects
 (sceneffectinfo), the single effects (MagicSingleinfo) and the effects of the
@@ -14,6 +15,9 @@ beside its reader, engine/VLParticleFile.h.
 import os
 import sys
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import sample_maker  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gamedata")
 TABLES = os.path.join(ROOT, "scripts", "table")
@@ -63,20 +67,15 @@ def effects():
 
 
 def main(argv):
-    check = "--check" in argv
+    check = sample_maker.wants_check(argv, __doc__)
     folder = os.path.join(ROOT, "effect")
     wanted = effects()
     differ = []
     if check:
         present = set(os.listdir(folder)) if os.path.isdir(folder) else set()
         differ += sorted(present - set(wanted))
-        for name, text in sorted(wanted.items()):
-            try:
-                with open(os.path.join(folder, name), "rb") as f:
-                    if f.read() != text.encode("ascii"):
-                        differ.append(name)
-            except OSError:
-                differ.append(name)
+        differ += [name for name, text in sorted(wanted.items())
+                   if sample_maker.differs(os.path.join(folder, name), text.encode("ascii"))]
         for name in differ:
             print("make_sample_effects: gamedata/effect/%s differs from what this script writes" % name)
         return 1 if differ else 0

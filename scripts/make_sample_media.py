@@ -7,22 +7,29 @@ bitmaps named sm_<x>_<y>.bmp, as the "pack" tool expects them, beside the sea
 picture the minimap shows where a map has no tile.
 The output is the same on every run, so the files in the repository only
 change when this script does.
+
+    make_sample_media.py            write them into gamedata/
+    make_sample_media.py --check    exit 1 when a file in gamedata/ differs
+                                    from what this script writes
+    make_sample_media.py --help     this text; any other argument is refused
 """
 import math
 import os
 import struct
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import sample_maker  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gamedata")
 RATE = 22050
 
 
-def write_wav(path, samples):
+def wav(samples):
     data = bytes(max(0, min(255, int(128 + 127 * s))) for s in samples)
     header = b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVE"
     fmt = b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, RATE, RATE, 1, 8)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(header + fmt + b"data" + struct.pack("<I", len(data)) + data)
+    return header + fmt + b"data" + struct.pack("<I", len(data)) + data
 
 
 def tone(freqs, seconds, volume=0.4, fade=0.02):
@@ -37,27 +44,23 @@ def tone(freqs, seconds, volume=0.4, fade=0.02):
     return out
 
 
-def write_bmp(path, width, height, color):
+def bmp(width, height, color):
     row = bytes(color[::-1]) * width
     pad = (4 - len(row) % 4) % 4
     pixels = (row + b"\0" * pad) * height
     header = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54)
     info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(header + info + pixels)
+    return header + info + pixels
 
 
-def write_picture(path, width, height, pixel):
+def picture(width, height, pixel):
     """A 24-bit bitmap whose colour at (x, y), top row first, is pixel(x, y)."""
     pad = b"\0" * ((4 - width * 3 % 4) % 4)
     rows = [b"".join(bytes(pixel(x, y)[::-1]) for x in range(width)) + pad for y in range(height)]
     pixels = b"".join(reversed(rows))
     header = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54)
     info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(header + info + pixels)
+    return header + info + pixels
 
 
 # Minimap tiles: one picture covers 40 x 40 metres of the map, x to the right
@@ -94,16 +97,37 @@ def harbor_colour(x, y):
     return (90, 160, 75)
 
 
-def main(root):
-    write_wav(os.path.join(root, "music/harbor.wav"), tone([220.0, 277.2, 329.6], 2.0, fade=0.3))
-    write_wav(os.path.join(root, "music/sea.wav"), tone([196.0, 246.9, 293.7], 2.0, fade=0.3))
-    write_wav(os.path.join(root, "sound/click.wav"), tone([1200.0], 0.05))
-    write_wav(os.path.join(root, "sound/coin.wav"), tone([988.0, 1318.5], 0.15))
-    write_bmp(os.path.join(root, "texture/ui/minimap/mapsea.bmp"), 16, 16, DEEP_SEA)
+def files():
+    out = {
+        "music/harbor.wav": wav(tone([220.0, 277.2, 329.6], 2.0, fade=0.3)),
+        "music/sea.wav": wav(tone([196.0, 246.9, 293.7], 2.0, fade=0.3)),
+        "sound/click.wav": wav(tone([1200.0], 0.05)),
+        "sound/coin.wav": wav(tone([988.0, 1318.5], 0.15)),
+        "texture/ui/minimap/mapsea.bmp": bmp(16, 16, DEEP_SEA),
+    }
     for y in range(3, 6):
         for x in range(3, 6):
-            write_picture(os.path.join(root, f"texture/minimap/harbor/sm_{x}_{y}.bmp"), TILE_PIXELS, TILE_PIXELS,
-                          lambda px, py, x=x, y=y: harbor_colour(*tile_point(x, y, px, py)))
+            out[f"texture/minimap/harbor/sm_{x}_{y}.bmp"] = picture(
+                TILE_PIXELS, TILE_PIXELS, lambda px, py, x=x, y=y: harbor_colour(*tile_point(x, y, px, py)))
+    return out
+
+
+def main(argv):
+    check = sample_maker.wants_check(argv, __doc__)
+    differ = []
+    for name, data in sorted(files().items()):
+        path = os.path.join(ROOT, name)
+        if check:
+            if sample_maker.differs(path, data):
+                differ.append(name)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+    for name in differ:
+        print("make_sample_media: gamedata/%s differs from what this script writes" % name)
+    return 1 if differ else 0
+
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "gamedata"))
+    sys.exit(main(sys.argv[1:]))

@@ -28,7 +28,7 @@ float CRawColumns::Float(int column) { return Str2Float(Text(column)); }
 
 int CRawColumns::List(int column, std::vector<std::string>& parts, int maxParts)
 {
-    return SplitListCell(Text(column), parts, maxParts);
+    return SplitString(Text(column).c_str(), parts, maxParts, ',', '\t');
 }
 
 int CRawColumns::IntList(int column, int32_t* values, int maxValues)

@@ -26,11 +26,6 @@ constexpr size_t kMaxLineLength = 2047;
 constexpr size_t kHeadSize = sizeof(uint32_t);
 constexpr size_t kReadSliceBytes = 1024 * 1024;
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
-
 int32_t ImageField(const char* image, size_t offset)
 {
     int32_t value;
@@ -104,7 +99,7 @@ CRawDataSet::TextLine CRawDataSet::_ReadTextLine(FILE* file, std::string& line, 
 
 bool CRawDataSet::_LoadRawDataInfo_Txt(const char* pszPath, char chSeparator)
 {
-    FilePtr file(platform::OpenFile(pszPath, "r"));
+    platform::FilePtr file(platform::OpenFile(pszPath, "r"));
     if (!file) {
         LG("error", "msgLoad Raw Data Info Txt File [%s] Fail!\n", pszPath);
         return false;
@@ -180,7 +175,7 @@ bool CRawDataSet::_ParseTextRow(std::vector<std::string>& columns, const char* p
 
 bool CRawDataSet::_LoadRawDataInfo_Bin(const char* pszPath)
 {
-    FilePtr file(platform::OpenFile(pszPath, "rb"));
+    platform::FilePtr file(platform::OpenFile(pszPath, "rb"));
     if (!file) {
         LG("error", "Load Raw Data Info Bin File [%s] Failed!\n", pszPath);
         return false;
@@ -273,7 +268,7 @@ void CRawDataSet::_WriteRawDataInfo_Bin(const char* pszPath)
     // copy of the program starting) never finds a half-written table.
     const std::string path = platform::ResolvePath(pszPath);
     const std::string partial = path + ".part" + std::to_string(::getpid());
-    FilePtr file(std::fopen(partial.c_str(), "wb"));
+    platform::FilePtr file(std::fopen(partial.c_str(), "wb"));
     if (!file) {
         LG("table", "Write Raw Data Info Bin File [%s] failed: it cannot be created\n", pszPath);
         return;

@@ -3,6 +3,7 @@
 #include "base/LG.h"
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
+#include "base/Utils.h"
 #include "platform/Path.h"
 #include "tables/ServerGroup.h"
 
@@ -15,10 +16,6 @@ namespace {
 constexpr size_t kMaxListLine = 255;
 // The message-table text that logs each region read, with its name and text.
 constexpr int kRegionLogText = 386;
-
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
 
 } // namespace
 
@@ -37,7 +34,7 @@ CServerSet::CServerSet(int nIDStart, int nIDCnt) : CRecordSetOf(nIDStart, nIDCnt
 
 void CServerSet::_ReadServerList(const char* pszPath)
 {
-    std::unique_ptr<FILE, FileCloser> file(platform::OpenFile(pszPath, "r"));
+    platform::FilePtr file(platform::OpenFile(pszPath, "r"));
     if (!file) {
         LG("region", "server list [%s] cannot be opened; no region is shown\n", pszPath);
         return;
@@ -52,7 +49,7 @@ void CServerSet::_ReadServerList(const char* pszPath)
             line[--length] = '\0';
         if (length == 0)
             break;
-        SplitListCell(line, fields, 2);
+        SplitString(line, fields, 2, ',', '\t');
         CopyFixedText(m_szRegionName[m_nRegionCnt], ListPart(fields, 0));
         CopyFixedText(m_szRegionText[m_nRegionCnt], ListPart(fields, 1));
         LG("region", "%s",

@@ -32,11 +32,6 @@ void RepairImageFlag(bool& flag)
     std::memcpy(&flag, &byte, 1);
 }
 
-int SplitListCell(const std::string& cell, std::vector<std::string>& parts, int maxParts)
-{
-    return SplitString(cell.c_str(), parts, maxParts, ',', '\t');
-}
-
 const std::string& ListPart(const std::vector<std::string>& parts, size_t i)
 {
     static const std::string kEmpty;
@@ -46,7 +41,7 @@ const std::string& ListPart(const std::vector<std::string>& parts, size_t i)
 int ReadIntListCell(const std::string& cell, int32_t* values, int maxValues)
 {
     std::vector<std::string> parts;
-    const int count = SplitListCell(cell, parts, maxValues);
+    const int count = SplitString(cell.c_str(), parts, maxValues, ',', '\t');
     for (int i = 0; i < count; ++i)
         values[i] = Str2Int(parts[i]);
     return count;

@@ -29,13 +29,9 @@ void TerminateFixedText(char (&field)[N])
 // other byte must not even be read.
 void RepairImageFlag(bool& flag);
 
-// Splits a list cell at commas and TABs (a run counts as one separator, a
-// trailing separator adds nothing) into at most maxParts parts.
-int SplitListCell(const std::string& cell, std::vector<std::string>& parts, int maxParts);
-
 // Part i of a split list, or an empty text when the list is shorter.
 const std::string& ListPart(const std::vector<std::string>& parts, size_t i);
 
-// Reads a list cell of decimal integers into values[0 .. maxValues - 1]:
+// Reads a list cell of decimal integers, separated by commas and TABs, into values[0 .. maxValues - 1]:
 // entries beyond maxValues are dropped. Returns the number stored.
 int ReadIntListCell(const std::string& cell, int32_t* values, int maxValues);

@@ -1,5 +1,7 @@
 #include "tulua/TuLuaState.h"
 
+#include "platform/GbkText.h"
+
 #include <cfloat>
 #include <cmath>
 
@@ -12,15 +14,6 @@ constexpr struct {
 } kTypeNames[] = {
     {"int", Type::Int}, {"float", Type::Float}, {"char*", Type::Text}, {"uchar", Type::UChar}, {"ushort", Type::UShort},
 };
-
-std::string_view Trim(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 bool TypeFromName(std::string_view name, Type& type)
 {
@@ -37,12 +30,12 @@ bool TypeFromName(std::string_view name, Type& type)
 bool ParseTypeList(std::string_view text, size_t limit, std::vector<Type>& types)
 {
     types.clear();
-    if (Trim(text).empty())
+    if (platform::TrimBlanks(text).empty())
         return true;
     while (true) {
         const size_t comma = text.find(',');
         Type type;
-        if (types.size() == limit || !TypeFromName(Trim(text.substr(0, comma)), type))
+        if (types.size() == limit || !TypeFromName(platform::TrimBlanks(text.substr(0, comma)), type))
             return false;
         types.push_back(type);
         if (comma == std::string_view::npos)

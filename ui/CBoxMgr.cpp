@@ -4,6 +4,7 @@
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
 #include "base/TextHelpers.h"
+#include "base/Utils.h"
 #include "gui/controls/CEdit.h"
 #include "gui/controls/CLabel.h"
 #include "gui/core/CFormMgr.h"
@@ -65,15 +66,6 @@ CForm* TakeForm(CFormCopyList& list, const char* kind, const char* text)
     if (!form)
         LG("gui", "%s: no form for the box \"%s\"; nothing shown\n", kind, text ? text : "");
     return form;
-}
-
-// Text that is not a number reads 0; a number past the int range reads as
-// the range's end.
-int ReadNumber(const char* text)
-{
-    const long long value = std::strtoll(text ? text : "", nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
 }
 
 int ClampTyped(int value, int nMax)
@@ -265,14 +257,14 @@ int CBoxMgr::GetNumber(const stNumberBox* box)
 {
     if (!box || !box->edtNumber)
         return 0;
-    return ClampTyped(ReadNumber(box->edtNumber->GetCaption()), box->nTotalNum);
+    return ClampTyped(Str2Int(box->edtNumber->GetCaption()), box->nTotalNum);
 }
 
 int CBoxMgr::GetTradeNumber(const stTradeBox* box)
 {
     if (!box || !box->edtNumber)
         return 0;
-    return ClampTyped(ReadNumber(box->edtNumber->GetCaption()), box->nTotalNum);
+    return ClampTyped(Str2Int(box->edtNumber->GetCaption()), box->nTotalNum);
 }
 
 void CBoxMgr::CloseAllBox()
@@ -351,7 +343,7 @@ void CBoxMgr::RefreshTradeBox(stTradeBox* box)
 {
     if (!box->edtNumber)
         return;
-    int amount = ReadNumber(box->edtNumber->GetCaption());
+    int amount = Str2Int(box->edtNumber->GetCaption());
     if (box->nTotalNum > 0) {
         if (amount > box->nTotalNum) {
             amount = box->nTotalNum;
@@ -374,7 +366,7 @@ void CBoxMgr::RefreshNumberBox(stNumberBox* box)
 {
     if (box->nTotalNum < 1 || !box->edtNumber)
         return;
-    int value = ReadNumber(box->edtNumber->GetCaption());
+    int value = Str2Int(box->edtNumber->GetCaption());
     if (value > box->nTotalNum) {
         value = box->nTotalNum;
         box->edtNumber->SetCaption(std::to_string(value).c_str());

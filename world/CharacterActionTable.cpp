@@ -18,10 +18,6 @@ constexpr int kTextBadPoseId = 24;
 constexpr int kTextBadPoseIdCaption = 25;
 constexpr char kSeparators[] = " ,\t\r\n";
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-
 } // namespace
 
 CharacterActionTable& GetChaActionTable()
@@ -44,7 +40,7 @@ void CharacterActionTable::Clear()
 
 bool CharacterActionTable::_ReadLines(const char* path, std::vector<Line>* lines)
 {
-    std::unique_ptr<FILE, FileCloser> file(platform::OpenFile(path, "rb"));
+    platform::FilePtr file(platform::OpenFile(path, "rb"));
     if (!file) {
         LG("error", "msgLoad Raw Data Info Txt File [%s] Fail!\n", path);
         return false;

@@ -1,7 +1,7 @@
 #include "world/LitTable.h"
 
 #include "base/LG.h"
-#include "platform/Gbk.h"
+#include "platform/GbkText.h"
 #include "platform/Path.h"
 
 #include <algorithm>
@@ -10,10 +10,6 @@
 #include <memory>
 
 namespace {
-
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
 
 // A word of at most LitEntry::kNameSize - 1 bytes (a longer one is cut with
 // a log line); false at the end of the file.
@@ -65,30 +61,6 @@ bool ReadEntry(FILE* file, LitEntry& entry, const char* path)
     }
 }
 
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Letter case counts only for single-byte characters; the two bytes of a
-// double-byte character compare as they stand.
-bool EqualsNoCase(const char* a, const char* b)
-{
-    while (*a && *b) {
-        if (platform::IsLeadByte(*a)) {
-            if (a[0] != b[0] || a[1] != b[1])
-                return false;
-            if (!a[1])
-                return true;
-            a += 2;
-            b += 2;
-            continue;
-        }
-        if (FoldAscii(*a) != FoldAscii(*b))
-            return false;
-        ++a;
-        ++b;
-    }
-    return *a == *b;
-}
-
 } // namespace
 
 LitTable& GetLitTable()
@@ -100,7 +72,7 @@ LitTable& GetLitTable()
 bool LitTable::Load(const char* path)
 {
     Clear();
-    std::unique_ptr<FILE, FileCloser> file(platform::OpenFile(path, "rb"));
+    platform::FilePtr file(platform::OpenFile(path, "rb"));
     if (!file)
         return false;
     char word[LitEntry::kNameSize];
@@ -125,7 +97,7 @@ const LitEntry* LitTable::Find(int kind, int, const char* file) const
     if (!file)
         return nullptr;
     for (const LitEntry& entry : m_Entries)
-        if (entry.nKind == kind && EqualsNoCase(entry.szFile, file))
+        if (entry.nKind == kind && platform::EqualNoCase(entry.szFile, file))
             return &entry;
     return nullptr;
 }

@@ -2,6 +2,7 @@
 // Each run counts the lines that reached its file: a run that wrote nothing
 // (a missing folder, say) measures nothing and reports an error.
 #include "base/LG.h"
+#include "platform/Path.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,10 +13,6 @@
 #include <string>
 
 namespace {
-
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
 
 const char* kDir = "lg_bench";
 
@@ -62,7 +59,7 @@ void BM_LG(benchmark::State& state)
 }
 BENCHMARK(BM_LG)->Threads(1)->Threads(4)->UseRealTime();
 
-std::unique_ptr<FILE, FileCloser> g_plain;
+platform::FilePtr g_plain;
 
 void BM_PlainFprintf(benchmark::State& state)
 {

@@ -95,8 +95,7 @@ public:
     GuiEvent evtChange = nullptr;
 
     // The chat line of the world: the edit the chat box's keys go to.
-    // FIXME: the chat box reads it with its own issue; until then it is
-    // only kept.
+    // FIXME: the chat box does not read it yet, so it is only kept.
     void SetIsChatLine(bool on) { m_bChatLine = on; }
     bool IsChatLine() const { return m_bChatLine; }
 

@@ -1,53 +1,29 @@
 #include "net/scrambler/ScramblerSettings.h"
 
+#include "platform/GbkText.h"
+#include "platform/KeyValueFile.h"
 #include "platform/LogSink.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-bool ReadInt(const std::string& text, long low, long high, long& value)
-{
-    const std::string trimmed = Trimmed(text);
-    if (trimmed.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtol(trimmed.c_str(), &end, 10);
-    return errno == 0 && *end == '\0' && value >= low && value <= high;
-}
-
 // Four comma-separated numbers in [0, high].
-bool ReadFour(const std::string& text, long high, uint8_t (&out)[4])
+bool ReadFour(const std::string& text, int64_t high, uint8_t (&out)[4])
 {
+    const std::vector<std::string> parts = platform::SplitText(text, ",", 5);
     uint8_t values[4];
-    size_t start = 0;
+    if (parts.size() != 4)
+        return false;
     for (int i = 0; i < 4; ++i) {
-        const size_t comma = text.find(',', start);
-        if ((i < 3) == (comma == std::string::npos))
-            return false;
-        long value = 0;
-        if (!ReadInt(text.substr(start, comma - start), 0, high, value))
+        int64_t value = 0;
+        if (!platform::ReadWholeNumber(parts[i], 0, high, value))
             return false;
         values[i] = static_cast<uint8_t>(value);
-        start = comma + 1;
     }
-    for (int i = 0; i < 4; ++i)
-        out[i] = values[i];
+    std::copy(values, values + 4, out);
     return true;
 }
 
@@ -65,8 +41,8 @@ bool IsPermutation(const uint8_t (&order)[4])
 bool ApplyKey(const std::string& key, const std::string& value, ScramblerSettings& settings)
 {
     if (key == "scrambler_handshake") {
-        long multiplier = 0;
-        if (!ReadInt(value, INT32_MIN, INT32_MAX, multiplier))
+        int multiplier = 0;
+        if (!platform::ReadWholeNumber(value, multiplier))
             return false;
         settings.nHandshakeMultiplier = static_cast<int32_t>(multiplier);
         return true;
@@ -95,20 +71,11 @@ int16_t ScramblerSettings::HandshakeConstant() const
 
 void LoadScramblerSettings(const char* path, ScramblerSettings& settings)
 {
-    std::ifstream file(path);
-    if (!file)
-        return;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (const size_t comment = line.find("//"); comment != std::string::npos)
-            line.erase(comment);
-        const size_t equals = line.find('=');
-        if (equals == std::string::npos)
-            continue;
-        const std::string key = Trimmed(line.substr(0, equals));
-        if (key.rfind("scrambler_", 0) != 0)
-            continue;
-        if (!ApplyKey(key, line.substr(equals + 1), settings))
-            platform::LogLine("dec", "%s: wrong value of %s, it keeps its value\n", path, key.c_str());
-    }
+    platform::ReadKeyValueFile(path, [&](const platform::KeyValueLine& line) {
+        if (line.key.rfind("scrambler_", 0) != 0)
+            return;
+        if (!ApplyKey(line.key, line.value, settings))
+            platform::LogLine("dec", "%s line %d: wrong value of %s, it keeps its value\n", path, line.nLine,
+                              line.key.c_str());
+    });
 }

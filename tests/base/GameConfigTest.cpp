@@ -1,6 +1,8 @@
 #include "base/GameConfig.h"
 
 #include "ConfigText.h"
+#include "support/ScopedLogDir.h"
+#include "support/ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
 
@@ -150,4 +152,40 @@ TEST(GameConfig, GatePortAndLoginTicketHaveTheirDefaultsUntilSet)
     const GameConfig c = LoadConfigText("gate_port = 40123\nlogin_ticket = harbour\n");
     EXPECT_EQ(c.m_nGatePort, 40123);
     EXPECT_STREQ(c.m_szLoginTicket, "harbour");
+}
+
+TEST(GameConfig, ABadLineCostsOnlyItselfAndAPortOutsideItsRangeKeepsTheDefault)
+{
+    using namespace std::string_literals;
+    // Each line's key is "gate_port" or a note; a zero byte must neither eat
+    // the next line nor shift the line numbers of the log.
+    const struct {
+        std::string text;
+        int port;
+        const char* logged;
+    } kCases[] = {
+        {"music=0\nx\0y=1\ngate_port=40000\n"s, 40000, "line 2: holds a zero byte"},
+        {"a\0\n"s + "HTTP=" + std::string(300, 'h') + "\ngate_port=40001\n", 40001,
+         "line 2: longer than 254 characters"},
+        {"gate_port = 99999999999999\n", 1973, "gate_port [99999999999999] is not a port from 1 to 65535"},
+        {"gate_port=0\n", 1973, "gate_port [0] is not a port"},
+        {"gate_port=-1\n", 1973, "gate_port [-1] is not a port"},
+        {"gate_port=80x\n", 1973, "gate_port [80x] is not a port"},
+        {"gate_port=65535\n", 65535, nullptr},
+        {"gate_port=1\n", 1, nullptr},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        const testsupport::ScopedWorkDir dir;
+        const testsupport::ScopedLogDir logDir;
+        testsupport::WriteFile("gix.cfg", c.text);
+        GameConfig config;
+        config.Load("gix.cfg");
+        EXPECT_EQ(config.m_nGatePort, c.port);
+        const std::string log = testsupport::ReadLog("init");
+        if (c.logged)
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        else
+            EXPECT_EQ(log.find("gate_port"), std::string::npos) << log;
+    }
 }

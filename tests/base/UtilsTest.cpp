@@ -29,6 +29,10 @@ TEST(SplitString, SplitsOnRunsOfEitherSeparator)
         {"a b", 10, 0, 0, {"a b"}},
         {"a;b", 10, ';', ';', {"a", "b"}},
         {"a;b", 10, 0, ';', {"a", "b"}},
+        // "\x81|" and "\x95\x5C" are two-byte characters whose second byte is
+        // a separator: they stay whole.
+        {"\x81|a|b", 10, '|', 0, {"\x81|a", "b"}},
+        {"\x95\\\\x\\y", 10, '\\', ',', {"\x95\\", "x", "y"}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.text);
@@ -50,6 +54,9 @@ TEST(Str2Number, ReadsLikeAtoiAndAtof)
     } kCases[] = {
         {"42", 42, 42.0f},   {"  -7x", -7, -7.0f}, {"abc", 0, 0.0f},          {"", 0, 0.0f},
         {"1.5", 1, 1.5f},    {"+3", 3, 3.0f},      {"99999999999", INT32_MAX, 99999999999.0f},
+        {"-99999999999", INT32_MIN, -99999999999.0f}, {"\t\n 12", 12, 12.0f},
+        {"99999999999999999999999", INT32_MAX, 99999999999999999999999.0f},
+        {"-99999999999999999999999", INT32_MIN, -99999999999999999999999.0f},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.text);
@@ -58,11 +65,8 @@ TEST(Str2Number, ReadsLikeAtoiAndAtof)
     }
 }
 
-TEST(Blanks, RemovesSpacesAndTabs)
+TEST(Blanks, RemovesTabs)
 {
-    std::string line = " key \t= value\t";
-    RemoveBlanks(line);
-    EXPECT_EQ(line, "key=value");
     std::string row = "a\tb c\t";
     RemoveTabs(row);
     EXPECT_EQ(row, "ab c");

@@ -4,8 +4,10 @@
 
 #include "engine/CVLPartCtrl.h"
 #include "engine/CVLResManger.h"
+#include "engine/VLModelFile.h"
 #include "engine/VLParticleFile.h"
 #include "engine/VLTableSets.h"
+#include "platform/Path.h"
 
 #include <gtest/gtest.h>
 
@@ -181,4 +183,29 @@ TEST(VLParticleFile, EverySampleParticleFileReads)
         ++files;
     }
     EXPECT_GE(files, 8);
+}
+
+TEST(GbkFileNames, AFileWhoseNameEndsACharacterWithABackslashOrALetterIsFoundAndLoads)
+{
+    // "\x95\x5C" is one character whose second byte is '\'; "\x81\x41" and
+    // "\x81\x61" are two characters whose second bytes are 'A' and 'a'.
+    const std::string name = "\x95\x5C\x81\x41";
+    LogCapture log;
+    WorkDir dir("gbknames");
+    dir.Write("effect/" + name + ".par", kSparkText);
+    dir.Write("effect/\x95\x5C\x81\x61.par", "par 1\nend\n");
+    dir.Write("model/" + name + ".lab", kSkeletonText);
+    EXPECT_EQ(platform::ResolvePath("EFFECT\\" + name + ".PAR"), "effect/" + name + ".par");
+    EXPECT_EQ(platform::ResolvePath("Model/" + name + ".lab"), "model/" + name + ".lab");
+
+    CVLResManger res;
+    const long id = res.GetPartCtrlID((name + ".par").c_str());
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(res.GetPartCtrlID(("effect\\" + name + ".PAR").c_str()), id);
+    EXPECT_FLOAT_EQ(res.GetPartCtrlByID(id)->GetLook().length, 1.5f);
+    EXPECT_LT(res.GetPartCtrlID("\x95\x5C\x81\x61.par"), 0) << "the broken one is another file";
+
+    VLSkeletonFile bone;
+    EXPECT_TRUE(LoadSkeletonFile(name + ".lab", &bone));
+    ClearModelLoads();
 }

@@ -39,22 +39,3 @@ TEST(WebText, PercentEncodesEveryByteButTheUnreservedOnes)
     EXPECT_EQ(krv::PercentEncode("\xC4\xE3"), "%C4%E3") << "GBK bytes";
     EXPECT_EQ(krv::PercentEncode(std::string("a\0b", 3)), "a%00b");
 }
-
-TEST(WebText, ReadsAWholeNumberOfAtMostNineDigits)
-{
-    const struct {
-        const char* text;
-        bool ok;
-        int value;
-    } kCases[] = {
-        {"0", true, 0},   {"-4", true, -4}, {"999999999", true, 999999999}, {"-999999999", true, -999999999},
-        {"", false, 0},   {"-", false, 0},  {"1234567890", false, 0},      {"+1", false, 0},
-        {" 1", false, 0}, {"1 ", false, 0}, {"0x1", false, 0},            {"--1", false, 0},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.text);
-        int value = 77;
-        ASSERT_EQ(krv::ReadWholeNumber(c.text, value), c.ok);
-        EXPECT_EQ(value, c.ok ? c.value : 77);
-    }
-}

@@ -1,6 +1,6 @@
 #include "jzr/LogStream.h"
 
-#include "WaitFor.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 

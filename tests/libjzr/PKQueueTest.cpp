@@ -1,7 +1,7 @@
 #include "jzr/PKQueue.h"
 
 #include "TestSupport.h"
-#include "WaitFor.h"
+#include "support/WaitFor.h"
 #include "platform/Tick.h"
 
 #include <gtest/gtest.h>
@@ -66,12 +66,12 @@ struct Requester {
               done = true;
           })
     {
-        queued = jzrtest::WaitFor([&] { return queue.GetCount() == 1; });
+        queued = testsupport::WaitFor([&] { return queue.GetCount() == 1; });
     }
     ~Requester() { thread.join(); }
     bool WaitForAnswer()
     {
-        return jzrtest::WaitFor([&] { return done.load(); });
+        return testsupport::WaitFor([&] { return done.load(); });
     }
 
     WPacket answer;
@@ -152,7 +152,7 @@ TEST(PKQueue, PacketsOfSeveralProducersArriveWholeAndEachInItsOrder)
     AllItemsReturn itemsReturn;
     RecordingQueue queue;
     Producers producers(app, queue);
-    const bool all = jzrtest::WaitFor([&] {
+    const bool all = testsupport::WaitFor([&] {
         queue.PeekPacket(0);
         return queue.commands.size() == size_t(kProducers) * kPacketsEach;
     });

@@ -6,7 +6,7 @@
 #include "jzr/RpcMgr.h"
 #include "jzr/TcpCommApp.h"
 
-#include "WaitFor.h"
+#include "support/WaitFor.h"
 #include "tools/LoopbackPeer.h"
 
 #include <atomic>
@@ -77,11 +77,11 @@ public:
     }
     bool WaitForReasons(size_t count, int limitMs = 5000)
     {
-        return WaitFor([&] { return Reasons().size() >= count; }, std::chrono::milliseconds(limitMs));
+        return testsupport::WaitFor([&] { return Reasons().size() >= count; }, std::chrono::milliseconds(limitMs));
     }
     bool WaitForPackets(size_t count, int limitMs = 5000)
     {
-        return WaitFor([&] { return Packets().size() >= count; }, std::chrono::milliseconds(limitMs));
+        return testsupport::WaitFor([&] { return Packets().size() >= count; }, std::chrono::milliseconds(limitMs));
     }
 
     // A writer of a plain packet with this command and payload.

@@ -4,7 +4,7 @@
 #include "jzr/Sender.h"
 
 #include "TestSupport.h"
-#include "WaitFor.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +128,7 @@ TEST(RPCMGR, SyncCallReturnsTheMatchingReplyWithTheRequestsRpcValue)
         EXPECT_TRUE(app.Dispatch(c.datasock, reply));
     });
     std::thread flusher([&] {
-        jzrtest::WaitFor([&] { return c.datasock->GetSender().HasData(); });
+        testsupport::WaitFor([&] { return c.datasock->GetSender().HasData(); });
         c.Flush();
     });
     RPacket reply = app.SyncCall(c.datasock, request, 5000);
@@ -176,9 +176,9 @@ TEST(RPCMGR, ClosingTheConnectionWakesAWaitingCaller)
         EXPECT_FALSE(reply.HasBuffer());
         returned = true;
     });
-    ASSERT_TRUE(jzrtest::WaitFor([&] { return c.datasock->GetSender().HasData(); }));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return c.datasock->GetSender().HasData(); }));
     c.datasock->Close();
-    EXPECT_TRUE(jzrtest::WaitFor([&] { return returned.load(); }));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return returned.load(); }));
     caller.join();
 }
 

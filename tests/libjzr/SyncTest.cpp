@@ -1,7 +1,7 @@
 #include "jzr/RObject.h"
 #include "jzr/Sync.h"
 
-#include "WaitFor.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ bool OtherThreadCanLock(jzr::Mutex& mutex)
         locked = true;
         mutex.unlock();
     });
-    const bool ok = jzrtest::WaitFor([&] { return locked.load(); }, std::chrono::milliseconds(2000));
+    const bool ok = testsupport::WaitFor([&] { return locked.load(); }, std::chrono::milliseconds(2000));
     other.join();
     return ok;
 }
@@ -40,9 +40,9 @@ TEST(Mutex, IsReentrantForItsHolderAndBlocksOthers)
         mutex.unlock();
     });
     mutex.unlock();
-    EXPECT_FALSE(jzrtest::WaitFor([&] { return locked.load(); }, std::chrono::milliseconds(30)));
+    EXPECT_FALSE(testsupport::WaitFor([&] { return locked.load(); }, std::chrono::milliseconds(30)));
     mutex.unlock();
-    EXPECT_TRUE(jzrtest::WaitFor([&] { return locked.load(); }));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return locked.load(); }));
     other.join();
 }
 

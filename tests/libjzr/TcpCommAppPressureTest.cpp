@@ -7,7 +7,7 @@
 #include "jzr/ThreadPool.h"
 
 #include "RecordingApp.h"
-#include "WaitFor.h"
+#include "support/WaitFor.h"
 #include "platform/Tick.h"
 #include "tools/LoopbackPeer.h"
 
@@ -25,7 +25,7 @@ using jzrtest::Bytes;
 using jzrtest::RecordingApp;
 using jzrtest::Session;
 using jzrtest::ShutDownFirst;
-using jzrtest::WaitFor;
+using testsupport::WaitFor;
 
 namespace {
 

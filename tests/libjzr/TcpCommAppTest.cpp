@@ -5,7 +5,7 @@
 
 #include "RecordingApp.h"
 #include "TestSupport.h"
-#include "WaitFor.h"
+#include "support/WaitFor.h"
 #include "platform/Tick.h"
 #include "tools/LoopbackPeer.h"
 
@@ -25,7 +25,7 @@ using jzrtest::Bytes;
 using jzrtest::GamePacket;
 using jzrtest::RecordingApp;
 using jzrtest::Session;
-using jzrtest::WaitFor;
+using testsupport::WaitFor;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "jzr/TaskQueue.h"
 #include "jzr/ThreadPool.h"
 
-#include "WaitFor.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 using jzr::Task;
 using jzr::TaskQueue;
 using jzr::ThreadPool;
-using jzrtest::WaitFor;
+using testsupport::WaitFor;
 
 namespace {
 

@@ -16,10 +16,6 @@ constexpr const char* kChatsFolder = "chats";
 std::string g_strChatLogPath;
 std::time_t g_tFixedClock = 0;
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-
 // Letters, digits and whole GBK characters stay; any other byte becomes "_",
 // so no separator, dot or control byte of the peer's name reaches the path.
 std::string FileNamePart(const std::string& name)
@@ -68,7 +64,7 @@ bool SaveChatLog(const std::string& name, int count, const std::string& text)
         if (platform::PathExists(g_strChatLogPath))
             continue;
         // "x": made here and now, never an existing file nor one made since.
-        std::unique_ptr<FILE, FileCloser> out(platform::OpenFile(g_strChatLogPath, "wbx"));
+        platform::FilePtr out(platform::OpenFile(g_strChatLogPath, "wbx"));
         if (!out)
             continue;
         return std::fwrite(text.data(), 1, text.size(), out.get()) == text.size();
