@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer), replays the saved corpus of each target, then
 # fuzzes each target for the given number of seconds (10 by default). The
 # replay guards against old findings coming back; the short run only checks
-# that fuzzing still finds nothing at once. scripts/fuzz_long.sh fuzzes for
+# that fuzzing still finds nothing at once. scripts/fuzz-long.sh fuzzes for
 # hours. New inputs go to build/fuzz, never into the saved corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,5 +1,5 @@
 // Writes the sample world's maps into the folder given as the only argument
-// (scripts/make_sample_maps.sh passes gamedata/map).
+// (scripts/make-sample-maps.sh passes gamedata/map).
 #include "tools/SampleWorld.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Writes the sample world's models from the sample tables:
 // gix_modelgen <table folder> <model folder>
-// (scripts/make_sample_models.sh passes gamedata's folders).
+// (scripts/make-sample-models.sh passes gamedata's folders).
 #include "tools/SampleModels.h"
 
 #include <cstdio>

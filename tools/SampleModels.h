@@ -1,6 +1,6 @@
 #pragma once
 // The sample world's models (gamedata/model/), made from the sample tables
-// so that every model a record names exists (scripts/make_sample_models.sh):
+// so that every model a record names exists (scripts/make-sample-models.sh):
 //   - Characterinfo.txt: the skeleton "%04d.lab" of each record, named after
 //     the first record that uses it, 120 frames with the hand, back and
 //     chest dummies; for model kind 4 also its body parts "%010d.lgo"

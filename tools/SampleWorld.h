@@ -1,7 +1,7 @@
 #pragma once
 // The sample world of gamedata/: the maps "harbor", "reef" and "testsea"
 // that the map table names, made by rule so that the files can be made
-// again byte for byte (scripts/make_sample_maps.sh).
+// again byte for byte (scripts/make-sample-maps.sh).
 //
 // harbor (256 x 256): an island round (196, 180) with a flat town up to
 //   25 m from its centre, a hill rising to 6.4 m at (210, 170), a blocked

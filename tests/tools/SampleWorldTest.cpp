@@ -33,7 +33,7 @@ TEST(SampleWorld, TheGeneratorMakesGamedataMapsAgainByteForByte)
         const std::string made = ReadAll(folder / (std::string(name) + ".map"));
         ASSERT_FALSE(made.empty());
         EXPECT_TRUE(made == ReadAll(shipped / (std::string(name) + ".map")))
-            << "run scripts/make_sample_maps.sh after changing the generator";
+            << "run scripts/make-sample-maps.sh after changing the generator";
         const std::string objects = ReadAll(folder / (std::string(name) + ".obj"));
         ASSERT_FALSE(objects.empty());
         EXPECT_TRUE(objects == ReadAll(shipped / (std::string(name) + ".obj")));

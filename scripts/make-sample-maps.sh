@@ -9,4 +9,4 @@ cmake -S . -B build/tools -G Ninja -DCMAKE_BUILD_TYPE=Release -DGIX_TESTS=OFF -D
 cmake --build build/tools --target gix_mapgen
 mkdir -p gamedata/map
 build/tools/tools/gix_mapgen gamedata/map
-echo "make_sample_maps.sh: gamedata/map written (maps and scene-object files)"
+echo "make-sample-maps.sh: gamedata/map written (maps and scene-object files)"

@@ -10,4 +10,4 @@ cmake --build build/tools --target gix_modelgen
 rm -rf gamedata/model
 mkdir -p gamedata/model
 build/tools/tools/gix_modelgen gamedata/scripts/table gamedata/model
-echo "make_sample_models.sh: gamedata/model written"
+echo "make-sample-models.sh: gamedata/model written"
