@@ -20,6 +20,7 @@
 #include "scene/CGameScene.h"
 #include "scene/ScriptDlg.h"
 #include "scene/CRenderStateSet.h"
+#include "platform/MessageBox.h"
 #include "platform/Tick.h"
 #include "tables/GameTables.h"
 #include "ui/CSystemMgr.h"
@@ -105,6 +106,22 @@ void ApplyPlayerOptions()
     setting.ApplyRunMode();
 }
 
+// Names the tables that could not be read whole once, at start, so that a
+// player who misses items, characters or places knows why.
+void ReportDamagedTables()
+{
+    constexpr size_t kNamedAtMost = 8;
+    const std::vector<std::string>& failures = GameTableFailures();
+    std::string text = "Some game data could not be read whole, so parts of the game may be missing:\n";
+    for (size_t i = 0; i < failures.size() && i < kNamedAtMost; ++i)
+        text += "- " + failures[i] + "\n";
+    if (failures.size() > kNamedAtMost)
+        text += "- and " + std::to_string(failures.size() - kNamedAtMost) + " more (log/table.log)\n";
+    text += "Install the game folder again to mend it.";
+    LG("init", "%s\n", text.c_str());
+    platform::MessageBox(text.c_str(), "Damaged game data", platform::MB_OK | platform::MB_ICONWARNING);
+}
+
 } // namespace
 
 bool CGameApp::_Init()
@@ -148,7 +165,8 @@ bool CGameApp::_Init()
     if (!m_Script.Init())
         return _InitFail(kTextScriptFailed);
 
-    LoadGameTables();
+    if (!LoadGameTables())
+        ReportDamagedTables();
     m_Cursor3D.Create();
     LoadChaActionTable();
 
