@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -106,12 +107,19 @@ void ApplyPlayerOptions()
     setting.ApplyRunMode();
 }
 
-// Names the tables that could not be read whole once, at start, so that a
-// player who misses items, characters or places knows why.
+// Names the tables that are there but could not be read whole once, at
+// start, so that a player who misses items, characters or places knows why.
+// A table file that is missing altogether is only logged by its reader.
 void ReportDamagedTables()
 {
     constexpr size_t kNamedAtMost = 8;
-    const std::vector<std::string>& failures = GameTableFailures();
+    constexpr std::string_view kMissing = " cannot be opened";
+    std::vector<std::string> failures;
+    for (const std::string& failure : GameTableFailures())
+        if (!std::string_view(failure).ends_with(kMissing))
+            failures.push_back(failure);
+    if (failures.empty())
+        return;
     std::string text = "Some game data could not be read whole, so parts of the game may be missing:\n";
     for (size_t i = 0; i < failures.size() && i < kNamedAtMost; ++i)
         text += "- " + failures[i] + "\n";

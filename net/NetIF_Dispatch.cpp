@@ -153,10 +153,11 @@ constexpr auto kParserSlots = [] {
 }();
 
 // The login road's own commands: the challenge that opens it, the login reply
-// that ends it, and a message box text a gate may send on the way.
+// that ends it, the end-of-play reply whose character list a change of
+// character waits for there, and a message box text a gate may send.
 bool IsLoginRoadCommand(uint16_t cmd)
 {
-    return cmd == CMD_SC_CHALLENGE || cmd == CMD_SC_LOGIN || cmd == CMD_SC_MESSAGE;
+    return cmd == CMD_SC_CHALLENGE || cmd == CMD_SC_LOGIN || cmd == CMD_SC_END_PLAY || cmd == CMD_SC_MESSAGE;
 }
 
 // The login scene takes only the login road's commands: a world, guild or
