@@ -28,8 +28,9 @@ tables_outdated() {
 if [ -e scripts/table/StringSet.bin ] && [ scripts/table/StringSet.txt -nt scripts/table/StringSet.bin ]; then
   rm -f scripts/table/StringSet.bin
 fi
-if tables_outdated; then
-  ../build/release/app/gix startgame table_bin
+if tables_outdated && ! ../build/release/app/gix startgame table_bin; then
+  echo "run.sh: the game tables could not all be converted (the lines above name them); the game is not started" >&2
+  exit 1
 fi
 
 cd ..

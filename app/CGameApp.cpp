@@ -20,6 +20,7 @@
 #include "scene/CGameScene.h"
 #include "scene/ScriptDlg.h"
 #include "scene/CRenderStateSet.h"
+#include "platform/MessageBox.h"
 #include "platform/Tick.h"
 #include "tables/GameTables.h"
 #include "ui/CSystemMgr.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -114,6 +116,29 @@ void ApplyPlayerOptions()
     setting.ApplyRunMode();
 }
 
+// Names the tables that are there but could not be read whole once, at
+// start, so that a player who misses items, characters or places knows why.
+// A table file that is missing altogether is only logged by its reader.
+void ReportDamagedTables()
+{
+    constexpr size_t kNamedAtMost = 8;
+    constexpr std::string_view kMissing = " cannot be opened";
+    std::vector<std::string> failures;
+    for (const std::string& failure : GameTableFailures())
+        if (!std::string_view(failure).ends_with(kMissing))
+            failures.push_back(failure);
+    if (failures.empty())
+        return;
+    std::string text = "Some game data could not be read whole, so parts of the game may be missing:\n";
+    for (size_t i = 0; i < failures.size() && i < kNamedAtMost; ++i)
+        text += "- " + failures[i] + "\n";
+    if (failures.size() > kNamedAtMost)
+        text += "- and " + std::to_string(failures.size() - kNamedAtMost) + " more (log/table.log)\n";
+    text += "Install the game folder again to mend it.";
+    LG("init", "%s\n", text.c_str());
+    platform::MessageBox(text.c_str(), "Damaged game data", platform::MB_OK | platform::MB_ICONWARNING);
+}
+
 } // namespace
 
 bool CGameApp::_Init()
@@ -157,7 +182,8 @@ bool CGameApp::_Init()
     if (!m_Script.Init())
         return _InitFail(kTextScriptFailed);
 
-    LoadGameTables();
+    if (!LoadGameTables())
+        ReportDamagedTables();
     m_Cursor3D.Create();
     LoadChaActionTable();
 

@@ -276,8 +276,12 @@ bool CGameApp::HandleKeyDown()
             ResetCameraAngle();
         }
     } else if (IsKeyDown(Vexlor::DIK_SYSRQ)) {
-        if (!Vexlor::g_Render.CaptureScreen())
+        if (Vexlor::g_Render.CaptureScreen()) {
+            SysInfo("The screenshot is saved in the folder \"screenshot\" of the game.");
+        } else {
             LG("error", "the screenshot was not written\n");
+            SysInfo("The screenshot could not be saved: the disk may be full or the game folder read-only.");
+        }
     } else if (ctrl && IsKeyDown(Vexlor::DIK_L)) {
         if (CCharacter* cha = CGameScene::GetMainCha()) {
             const std::string where =

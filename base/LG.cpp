@@ -31,6 +31,8 @@ struct Settings {
     std::string dir = "log";
 };
 
+thread_local int t_msgBoxMutes = 0;
+
 Settings& TheSettings()
 {
     static Settings s_settings;
@@ -170,13 +172,46 @@ void CLog2::WriteText(const char* text)
     MakeStamp(stamp);
     {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
+        if (!_TakeRepeat(text, stamp))
+            return;
         if (m_file) {
             std::fprintf(m_file.get(), isMsg ? "[%s][MSG]%s" : "[%s]%s", stamp, body);
             std::fflush(m_file.get());
+            _RollWhenFull();
         }
     }
-    if (isMsg && TheSettings().msgBox)
+    if (isMsg && TheSettings().msgBox && t_msgBoxMutes == 0)
         platform::MessageBox(body, "LOG", platform::MB_OK);
+}
+
+bool CLog2::_TakeRepeat(const char* text, const char* stamp)
+{
+    const uint32_t now = platform::GetTickCount();
+    const bool repeat = m_lastText == text;
+    if (repeat && ++m_repeats > kRepeatBurst && now - m_lastWriteTick < kRepeatIntervalMs) {
+        ++m_leftOut;
+        return false;
+    }
+    if (m_leftOut > 0 && m_file)
+        std::fprintf(m_file.get(), "[%s]the line above came %u more times, left out of this log\n", stamp, m_leftOut);
+    m_leftOut = 0;
+    if (!repeat) {
+        m_lastText = text;
+        m_repeats = 0;
+    }
+    m_lastWriteTick = now;
+    return true;
+}
+
+void CLog2::_RollWhenFull()
+{
+    if (std::ftell(m_file.get()) <= kMaxFileBytes)
+        return;
+    m_file.reset();
+    const std::string old = m_openPath + ".old";
+    if (std::rename(m_openPath.c_str(), old.c_str()) != 0)
+        std::remove(m_openPath.c_str());
+    m_file.reset(platform::OpenFile(m_openPath, "w"));
 }
 
 // ---- CLog2Mgr ----
@@ -314,6 +349,10 @@ void LG_Enable(bool enable)
     if (CLog2Mgr::Inst())
         g_bLGEnabled = enable;
 }
+
+LG_MsgBoxMute::LG_MsgBoxMute() { ++t_msgBoxMutes; }
+
+LG_MsgBoxMute::~LG_MsgBoxMute() { --t_msgBoxMutes; }
 
 void LG_EnableMsgBox(bool enable)
 {

@@ -29,6 +29,17 @@ inline bool LG_IsOn() { return g_bLGEnabled.load(std::memory_order_relaxed); }
 
 void LG_Enable(bool enable);
 void LG_EnableMsgBox(bool enable);
+
+// While one lives on a thread, the "msg" texts that thread logs are written
+// as usual but raise no box: what the server sends must never put a
+// developer's box in front of the player.
+class LG_MsgBoxMute {
+public:
+    LG_MsgBoxMute();
+    ~LG_MsgBoxMute();
+    LG_MsgBoxMute(const LG_MsgBoxMute&) = delete;
+    LG_MsgBoxMute& operator=(const LG_MsgBoxMute&) = delete;
+};
 void LG_SetDir(const char* dir);
 std::string LG_GetDir();
 // The file a channel writes: the file it has open, which stays in the folder
@@ -39,9 +50,17 @@ void LG_SetEraseMode(bool erase);
 // Kept for the performance overlay's calls; draws nothing.
 void LG_ScreenText(const char* name, int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));
 
-// One channel and its file.
+// One channel and its file. A channel never fills the disk: a line that
+// comes again and again (a missing picture asked for every frame) is written
+// kRepeatBurst times in a row, then at most once a second, each time with the
+// count of the copies left out; and a file that grows past kMaxFileBytes is
+// renamed to "<name>.log.old" (replacing the one before) and begun anew.
 class CLog2 {
 public:
+    static constexpr uint32_t kRepeatBurst = 10;
+    static constexpr uint32_t kRepeatIntervalMs = 1000;
+    static constexpr long kMaxFileBytes = 4L * 1024 * 1024;
+
     CLog2() = default;
     // Throws std::logic_error("Open file failed\n") when the file cannot be opened.
     CLog2(const std::string& name, const std::string& extension);
@@ -61,12 +80,19 @@ public:
 
 private:
     std::string _Path() const;
+    // Under the lock: false when the text is a repeat to leave out now.
+    bool _TakeRepeat(const char* text, const char* stamp);
+    void _RollWhenFull();
 
     std::string m_name;
     std::string m_extension;
     platform::FilePtr m_file;
     std::string m_openPath;
     std::recursive_mutex m_lock;
+    std::string m_lastText;
+    uint32_t m_repeats = 0;
+    uint32_t m_leftOut = 0;
+    uint32_t m_lastWriteTick = 0;
 };
 
 // Owns every channel; created on first use and alive until the process ends.

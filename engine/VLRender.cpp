@@ -3,7 +3,6 @@
 #include "engine/CVLFont.h"
 #include "engine/VLBandWorkers.h"
 #include "engine/VLDepthFormat.h"
-#include "engine/VLFileRW.h"
 #include "engine/VLPixel.h"
 #include "platform/LogSink.h"
 #include "platform/Path.h"
@@ -17,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
+#include <string>
 
 namespace Vexlor {
 
@@ -74,6 +75,17 @@ bool ClipLine(int width, int height, int& x1, int& y1, int& x2, int& y2)
 }
 
 bool FitsRect(int x, int y) { return x >= INT16_MIN && x <= INT16_MAX && y >= INT16_MIN && y <= INT16_MAX; }
+
+// A picture file is whole when it holds as many bytes as its header says.
+bool IsWholeBmp(const std::string& path)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
+    uint8_t head[6] = {};
+    if (!in || std::fread(head, 1, sizeof(head), in.get()) != sizeof(head) || std::fseek(in.get(), 0, SEEK_END) != 0)
+        return false;
+    const long declared = static_cast<long>(head[2] | head[3] << 8 | head[4] << 16 | static_cast<uint32_t>(head[5]) << 24);
+    return head[0] == 'B' && head[1] == 'M' && std::ftell(in.get()) == declared;
+}
 
 } // namespace
 
@@ -171,18 +183,26 @@ bool VLRender::_SaveBmp(const std::string& file)
         platform::LogLine("engine", "screenshot [%s]: there is no screen yet\n", file.c_str());
         return false;
     }
-    SDL_RWops* rw = OpenFileRW(file, "wb");
+    // Written beside its name and given the name only when whole: a full
+    // disk would otherwise leave a cut picture behind.
+    const std::string path = platform::ResolvePath(file);
+    const std::string partial = path + ".part";
+    SDL_RWops* rw = SDL_RWFromFile(partial.c_str(), "wb");
     if (!rw) {
         platform::LogLine("engine", "screenshot [%s] cannot be created\n", file.c_str());
         return false;
     }
     m_raster.Flush();
-    if (SDL_SaveBMP_RW(m_screen, rw, 1) != 0) {
-        platform::LogLine("engine", "screenshot [%s] cannot be written: %s\n", file.c_str(), SDL_GetError());
+    const bool saved = SDL_SaveBMP_RW(m_screen, rw, 1) == 0;
+    if (!saved || !IsWholeBmp(partial) || std::rename(partial.c_str(), path.c_str()) != 0) {
+        std::remove(partial.c_str());
+        platform::LogLine("engine", "screenshot [%s] cannot be written whole (%s); nothing is kept\n", file.c_str(),
+                          saved ? "the disk may be full" : SDL_GetError());
         return false;
     }
     return true;
 }
+
 
 void VLRender::EnablePrint(int style, int enable)
 {

@@ -228,6 +228,7 @@ void NetIF::_SendEmpty(uint16_t cmd)
 void NetIF::ProcessPacket(jzr::DataSocket* datasock, RPacket& packet)
 {
     // A parser reads on from the command; the command's bytes stay as they are.
+    const LG_MsgBoxMute serverData;
     try {
         DispatchPacket(datasock, packet);
     } catch (const std::exception& e) {

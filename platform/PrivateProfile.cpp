@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -64,6 +66,66 @@ bool FindValue(const std::vector<std::string>& lines, std::string_view section, 
     return false;
 }
 
+bool IsSoundLine(std::string_view line)
+{
+    const std::string_view trimmed = TrimBlanks(line);
+    return trimmed.empty() || trimmed.front() == ';' || !SectionOf(trimmed).empty() ||
+           (trimmed.find('=') != std::string_view::npos && trimmed.find('\0') == std::string_view::npos &&
+            !TrimBlanks(trimmed.substr(0, trimmed.find('='))).empty());
+}
+
+void SetKey(std::vector<std::string>& lines, std::string_view section, std::string_view key, std::string_view value)
+{
+    const std::string entry = std::string(key) + "=" + std::string(value);
+    bool inSection = false;
+    size_t sectionEnd = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view name = SectionOf(lines[i]);
+        if (!name.empty()) {
+            if (inSection) {
+                sectionEnd = i;
+                break;
+            }
+            inSection = EqualNoCase(name, section);
+            continue;
+        }
+        if (inSection && IsKeyLine(lines[i], key)) {
+            lines[i] = entry;
+            return;
+        }
+    }
+    if (inSection) {
+        // The key goes after the section's last non-blank line.
+        size_t at = sectionEnd;
+        while (at > 0 && TrimBlanks(lines[at - 1]).empty())
+            --at;
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
+        return;
+    }
+    lines.push_back("[" + std::string(section) + "]");
+    lines.push_back(entry);
+}
+
+// Writes the lines to a file beside the target and renames it over the
+// target once it is whole on disk.
+bool WriteWhole(const std::vector<std::string>& lines, std::string_view file)
+{
+    const std::string path = ResolvePath(file);
+    const std::string partial = path + ".part" + std::to_string(::getpid());
+    FilePtr out(std::fopen(partial.c_str(), "wb"));
+    if (!out)
+        return false;
+    bool whole = true;
+    for (const std::string& line : lines)
+        whole = whole && std::fprintf(out.get(), "%s\r\n", line.c_str()) >= 0;
+    whole = whole && std::fflush(out.get()) == 0 && ::fsync(::fileno(out.get())) == 0;
+    whole = std::fclose(out.release()) == 0 && whole;
+    if (whole && std::rename(partial.c_str(), path.c_str()) == 0)
+        return true;
+    std::remove(partial.c_str());
+    return false;
+}
+
 int ParseWindowsInt(std::string_view text)
 {
     size_t at = 0;
@@ -91,42 +153,29 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
                                std::string_view file)
 {
     std::vector<std::string> lines = ReadLines(file);
-    const std::string entry = std::string(key) + "=" + std::string(value);
-    bool inSection = false;
-    size_t sectionEnd = lines.size();
-    bool found = false;
-    for (size_t i = 0; i < lines.size() && !found; ++i) {
-        const std::string_view name = SectionOf(lines[i]);
-        if (!name.empty()) {
-            if (inSection) {
-                sectionEnd = i;
-                break;
-            }
-            inSection = EqualNoCase(name, section);
-            continue;
-        }
-        if (inSection && IsKeyLine(lines[i], key)) {
-            lines[i] = entry;
-            found = true;
-        }
-    }
-    if (!found && inSection) {
-        // The key goes after the section's last non-blank line.
-        size_t at = sectionEnd;
-        while (at > 0 && TrimBlanks(lines[at - 1]).empty())
-            --at;
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
-    } else if (!found) {
-        lines.push_back("[" + std::string(section) + "]");
-        lines.push_back(entry);
-    }
-    FilePtr out(OpenFile(file, "wb"));
-    if (!out)
-        return false;
-    for (const std::string& line : lines)
-        if (std::fprintf(out.get(), "%s\r\n", line.c_str()) < 0)
-            return false;
-    return true;
+    SetKey(lines, section, key, value);
+    return WriteWhole(lines, file);
+}
+
+bool WritePrivateProfileStrings(const std::vector<ProfileEntry>& entries, std::string_view file)
+{
+    std::vector<std::string> lines;
+    for (std::string& line : ReadLines(file))
+        if (IsSoundLine(line))
+            lines.push_back(std::move(line));
+    for (const ProfileEntry& entry : entries)
+        SetKey(lines, entry.section, entry.key, entry.value);
+    return WriteWhole(lines, file);
+}
+
+std::vector<int> DamagedProfileLines(std::string_view file)
+{
+    std::vector<int> damaged;
+    const std::vector<std::string> lines = ReadLines(file);
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!IsSoundLine(lines[i]))
+            damaged.push_back(static_cast<int>(i) + 1);
+    return damaged;
 }
 
 } // namespace platform

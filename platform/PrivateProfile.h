@@ -3,7 +3,12 @@
 // read and written one key at a time as the Windows private-profile
 // functions do: the other keys and sections of the file stay as they are.
 // Lines may end in CR LF or LF; section and key names compare without case.
+// A file is always written whole to a file beside it that is then renamed
+// over it, so a program killed while writing leaves the old file or the new
+// one, never a part.
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -19,5 +24,17 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int def
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                std::string_view file);
+
+struct ProfileEntry {
+    std::string_view section;
+    std::string_view key;
+    std::string value;
+};
+// Sets every entry as WritePrivateProfileString does, in one write of the
+// file. The damaged lines (DamagedProfileLines) are left out of it.
+bool WritePrivateProfileStrings(const std::vector<ProfileEntry>& entries, std::string_view file);
+// The numbers (from 1) of the lines that are neither a section, a key line,
+// a ';' comment nor blank: what a damaged file holds. Empty for a missing file.
+std::vector<int> DamagedProfileLines(std::string_view file);
 
 } // namespace platform

@@ -8,6 +8,8 @@
 #include "base/GameConfig.h"
 #include "engine/VLTableSets.h"
 #include "gui/core/CCursor.h"
+#include "platform/MessageBox.h"
+#include "platform/Path.h"
 #include "tables/CChaRecordSet.h"
 #include "tables/CMapSet.h"
 #include "tables/GameRules.h"
@@ -17,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -37,6 +41,21 @@ const struct {
 int CellOf(int cm) { return cm / kCellCm; }
 int TileOf(int cm) { return cm / kTileCm; }
 
+// A map file that is there but cannot be read leaves the player on an empty
+// sea where he cannot move: he is told once a run per map. A map the game
+// folder does not hold at all is only logged, by the map reader.
+void ReportDamagedMap(const std::string& path)
+{
+    static std::set<std::string> s_reported;
+    if (!platform::PathExists(path.c_str()) || !s_reported.insert(path).second)
+        return;
+    const std::string text = "The map " + path +
+                             " is damaged: its ground cannot be shown and the character cannot move there.\n"
+                             "Install the game folder again to mend it.";
+    LG("scene", "%s\n", text.c_str());
+    platform::MessageBox(text.c_str(), "Damaged game data", platform::MB_OK | platform::MB_ICONWARNING);
+}
+
 } // namespace
 
 bool CGameScene::_LoadMap(const std::string& name)
@@ -47,7 +66,8 @@ bool CGameScene::_LoadMap(const std::string& name)
     m_pTerrain = std::make_unique<Vexlor::VLMap>();
     m_pTerrain->SetMapProcFN(&OnMapSectionObjects);
     const std::string path = "map/" + name + ".map";
-    m_pTerrain->Load(path.c_str(), g_Config.m_bEditor ? 1 : 0);
+    if (!m_pTerrain->Load(path.c_str(), g_Config.m_bEditor ? 1 : 0))
+        ReportDamagedMap(path);
     g_ObjFile.Open(("map/" + name + ".obj").c_str(), false);
     m_pTerrain->SetShowSize(Vexlor::VLMap::kDefaultShowSize, Vexlor::VLMap::kDefaultShowSize);
     for (const auto& entry : kMapAmbients)

@@ -33,7 +33,12 @@ for program in "$gate" "$client"; do
   fi
 done
 
-mkdir -p "$game/log"
+# The client keeps its logs, options, account and screenshots in the game
+# folder, and the gate's output goes there too.
+if ! mkdir -p "$game/log" 2>/dev/null || [ ! -w "$game" ] || [ ! -w "$game/log" ]; then
+  echo "play.sh: the game folder $game cannot be written (logs, options and screenshots go there); copy it to a writable place and name it in GIX_GAME_DIR" >&2
+  exit 2
+fi
 gate_out="$game/log/gixgate.txt"
 # The gate runs in the game folder: it reads the packet scrambler's scripts
 # and settings there, as the client does.

@@ -86,6 +86,9 @@ public:
     int GetLoadedCnt() const { return m_nLoadedCnt; }
     bool IsBinary() const { return m_bBinary; }
     int GetMaxColumns() const { return m_nMaxCol; }
+    // Why the last failed load of this set failed, in words for the user: the
+    // file, the line or record and what is wrong there. Empty until a load fails.
+    const std::string& GetLoadError() const { return m_strLoadError; }
 
 protected:
     // A max column count below kMinMaxColumns is raised to it.
@@ -99,7 +102,8 @@ protected:
 
     bool _LoadRawDataInfo_Txt(const char* pszPath, char chSeparator);
     bool _LoadRawDataInfo_Bin(const char* pszPath);
-    void _WriteRawDataInfo_Bin(const char* pszPath);
+    // False when the file could not be written whole; the old file then stays.
+    bool _WriteRawDataInfo_Bin(const char* pszPath);
 
     virtual CRawDataInfo* _CreateRawDataArray(int nCount) = 0;
     virtual void _DeleteRawDataArray() = 0;
@@ -125,7 +129,9 @@ private:
     void _SyncNameMap();
     enum class TextLine { kRow, kDamaged, kEnd };
     TextLine _ReadTextLine(FILE* file, std::string& line, const char* pszPath, int nLine);
-    bool _ParseTextRow(std::vector<std::string>& columns, const char* pszPath, int& nFixedCols);
+    bool _ParseTextRow(std::vector<std::string>& columns, const char* pszPath, int nLine, int& nFixedCols);
+    // Keeps the reason of a failed load for GetLoadError; returns false.
+    bool _FailLoad(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void _TakeImage(const char* image);
     void _ReleaseRecordData(CRawDataInfo* pInfo);
     [[noreturn]] void _ExitOnVersionMismatch(const char* pszPath);
@@ -153,6 +159,7 @@ private:
     // The loaded data of each record by index; the image's slot stays 0.
     std::vector<void*> m_LoadedData;
     CRawColumns m_Columns;
+    std::string m_strLoadError;
 };
 
 // The dynamic ID of a texture file name in the engine's texture set, or 0

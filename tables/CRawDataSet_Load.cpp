@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -35,6 +37,19 @@ int32_t ImageField(const char* image, size_t offset)
 
 void ClearImageField(char* image, size_t offset) { std::memset(image + offset, 0, sizeof(int32_t)); }
 
+// The ID cell holds a whole number and nothing else; spaces around it pass.
+bool ReadRowID(const std::string& cell, int& nID)
+{
+    const char* first = cell.data();
+    const char* last = first + cell.size();
+    while (first < last && *first == ' ')
+        ++first;
+    while (last > first && last[-1] == ' ')
+        --last;
+    const auto [end, error] = std::from_chars(first, last, nID);
+    return first != last && error == std::errc() && end == last;
+}
+
 } // namespace
 
 bool CRawDataSet::LoadRawDataInfo(const char* pszBaseName, bool bBinary)
@@ -49,7 +64,7 @@ bool CRawDataSet::LoadRawDataInfo(const char* pszBaseName, bool bBinary)
     } else {
         result = _LoadRawDataInfo_Txt((base + ".txt").c_str(), '\t');
         if (result)
-            _WriteRawDataInfo_Bin((base + ".bin").c_str());
+            result = _WriteRawDataInfo_Bin((base + ".bin").c_str());
     }
     try {
         _AfterLoad();
@@ -59,6 +74,17 @@ bool CRawDataSet::LoadRawDataInfo(const char* pszBaseName, bool bBinary)
         LG("error", "%s: the step after loading failed; the table stays as read\n", base.c_str());
     }
     return result;
+}
+
+bool CRawDataSet::_FailLoad(const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    m_strLoadError = text;
+    return false;
 }
 
 // Reads one line without its line end. A line longer than kMaxLineLength
@@ -102,7 +128,7 @@ bool CRawDataSet::_LoadRawDataInfo_Txt(const char* pszPath, char chSeparator)
     platform::FilePtr file(platform::OpenFile(pszPath, "r"));
     if (!file) {
         LG("error", "msgLoad Raw Data Info Txt File [%s] Fail!\n", pszPath);
-        return false;
+        return _FailLoad("%s cannot be opened", pszPath);
     }
     std::string line;
     std::vector<std::string> columns;
@@ -113,7 +139,7 @@ bool CRawDataSet::_LoadRawDataInfo_Txt(const char* pszPath, char chSeparator)
         if (got == TextLine::kEnd)
             break;
         if (got == TextLine::kDamaged) {
-            result = false;
+            result = _FailLoad("%s line %d holds a NUL byte", pszPath, nLine);
             continue;
         }
         const size_t comment = line.find("//");
@@ -122,31 +148,39 @@ bool CRawDataSet::_LoadRawDataInfo_Txt(const char* pszPath, char chSeparator)
         SplitString(line.c_str(), columns, m_nMaxCol + 1, chSeparator, chSeparator);
         if (columns.size() <= 1)
             continue;
-        if (!_ParseTextRow(columns, pszPath, nFixedCols))
+        if (!_ParseTextRow(columns, pszPath, nLine, nFixedCols))
             return false;
     }
     return result;
 }
 
 // One data row: checks its shape and ID, then hands it to the set's reader.
-bool CRawDataSet::_ParseTextRow(std::vector<std::string>& columns, const char* pszPath, int& nFixedCols)
+bool CRawDataSet::_ParseTextRow(std::vector<std::string>& columns, const char* pszPath, int nLine,
+                                 int& nFixedCols)
 {
     const int nCols = static_cast<int>(columns.size());
     if (nCols > m_nMaxCol) {
         LG("error", "msg resource file [%s], word size exceeded limit\n", pszPath);
-        return false;
+        return _FailLoad("%s line %d has %d columns, at most %d are read", pszPath, nLine, nCols, m_nMaxCol);
     }
     if (nFixedCols == 0)
         nFixedCols = nCols;
     if (nCols != nFixedCols) {
         LG("error", "msg parse resource file [%s] failed, ID [%s], please check format and version!\n", pszPath,
            columns[0].c_str());
-        return false;
+        return _FailLoad("%s line %d (ID [%s]) has %d columns, the rows before it %d", pszPath, nLine,
+                         columns[0].c_str(), nCols, nFixedCols);
     }
-    const int nID = Str2Int(columns[0]);
+    int nID = 0;
+    if (!ReadRowID(columns[0], nID)) {
+        LG("error", "%s line %d: the ID [%s] is not a whole number; the table stops there\n", pszPath, nLine,
+           columns[0].c_str());
+        return _FailLoad("%s line %d: the ID [%s] is not a whole number", pszPath, nLine, columns[0].c_str());
+    }
     if (!IsValidID(nID)) {
         LG("error", "msgindex [%d] exceeded fixed limit, please check resource file [%s]\n", nID, pszPath);
-        return false;
+        return _FailLoad("%s line %d: the ID %d is outside %d..%d", pszPath, nLine, nID, m_nIDStart,
+                         m_nIDStart + m_nIDCnt - 1);
     }
     m_nLastID = nID;
     CRawDataInfo* pInfo = _GetRawDataInfo(nID);
@@ -163,12 +197,15 @@ bool CRawDataSet::_ParseTextRow(std::vector<std::string>& columns, const char* p
     if (m_Columns.Overrun()) {
         LG("error", "%s ID [%d]: the reader takes column %d, the row has %d; row refused\n", pszPath, nID,
            m_Columns.OverrunColumn(), nCols);
-        ok = false;
+        LG("error", "msg parse resource file [%s] failed, ID [%s], please check format and version!\n", pszPath,
+           m_Columns.Text(0).c_str());
+        return _FailLoad("%s line %d (ID %d) has %d columns, the table needs %d", pszPath, nLine, nID, nCols,
+                         m_Columns.OverrunColumn() + 1);
     }
     if (!ok) {
         LG("error", "msg parse resource file [%s] failed, ID [%s], please check format and version!\n", pszPath,
            m_Columns.Text(0).c_str());
-        return false;
+        return _FailLoad("%s line %d (ID %d): a cell holds a value this table does not take", pszPath, nLine, nID);
     }
     return true;
 }
@@ -178,14 +215,14 @@ bool CRawDataSet::_LoadRawDataInfo_Bin(const char* pszPath)
     platform::FilePtr file(platform::OpenFile(pszPath, "rb"));
     if (!file) {
         LG("error", "Load Raw Data Info Bin File [%s] Failed!\n", pszPath);
-        return false;
+        return _FailLoad("%s cannot be opened", pszPath);
     }
     const int fileSize = GetOpenFileSize(file.get());
     uint32_t head = 0;
     if (fileSize < static_cast<int>(kHeadSize) || std::fread(&head, kHeadSize, 1, file.get()) != 1) {
         LG("error", "Load Raw Data Info Bin File [%s]: %d bytes hold no record size; table not loaded\n", pszPath,
            fileSize);
-        return false;
+        return _FailLoad("%s is cut short (%d bytes)", pszPath, fileSize);
     }
     if (head != m_nRecordSize) {
         file.reset();
@@ -194,9 +231,14 @@ bool CRawDataSet::_LoadRawDataInfo_Bin(const char* pszPath)
 
     const size_t body = static_cast<size_t>(fileSize) - kHeadSize;
     const size_t count = body / m_nRecordSize;
-    if (body % m_nRecordSize != 0)
+    // A binary form holds whole records only: a part of one means the file
+    // was cut, and the records after the cut are missing.
+    bool whole = true;
+    if (body % m_nRecordSize != 0) {
         LG("table", "%s: the last %zu bytes are no whole record of %zu bytes and are ignored\n", pszPath,
            body % m_nRecordSize, m_nRecordSize);
+        whole = _FailLoad("%s is cut short after record %zu", pszPath, count);
+    }
 
     // Reading in slices that stay in the cache costs less than one buffer of
     // the whole file, which is written once by the read and again by the copy.
@@ -213,10 +255,10 @@ bool CRawDataSet::_LoadRawDataInfo_Bin(const char* pszPath)
         done += got;
         if (got < wanted) {
             LG("error", "%s: read %zu of %zu records; the rest is not loaded\n", pszPath, done, count);
-            break;
+            return _FailLoad("%s could be read only up to record %zu", pszPath, done);
         }
     }
-    return true;
+    return whole;
 }
 
 // Copies one record image over the slot of its ID; an image that does not
@@ -246,7 +288,7 @@ void CRawDataSet::_ExitOnVersionMismatch(const char* pszPath)
     std::exit(kVersionMismatchExitCode);
 }
 
-void CRawDataSet::_WriteRawDataInfo_Bin(const char* pszPath)
+bool CRawDataSet::_WriteRawDataInfo_Bin(const char* pszPath)
 {
     std::vector<char> image(kHeadSize);
     const uint32_t head = static_cast<uint32_t>(m_nRecordSize);
@@ -271,7 +313,7 @@ void CRawDataSet::_WriteRawDataInfo_Bin(const char* pszPath)
     platform::FilePtr file(std::fopen(partial.c_str(), "wb"));
     if (!file) {
         LG("table", "Write Raw Data Info Bin File [%s] failed: it cannot be created\n", pszPath);
-        return;
+        return _FailLoad("%s cannot be created beside the old one", pszPath);
     }
     const bool whole = std::fwrite(image.data(), 1, image.size(), file.get()) == image.size() &&
                        std::fflush(file.get()) == 0;
@@ -279,5 +321,7 @@ void CRawDataSet::_WriteRawDataInfo_Bin(const char* pszPath)
     if (!whole || std::rename(partial.c_str(), path.c_str()) != 0) {
         std::remove(partial.c_str());
         LG("error", "Write Raw Data Info Bin File [%s] failed while writing; the old file is kept\n", pszPath);
+        return _FailLoad("%s could not be written whole", pszPath);
     }
+    return true;
 }

@@ -143,7 +143,15 @@ std::vector<SetPtr>& Owners()
     return s_owners;
 }
 
+std::vector<std::string>& Failures()
+{
+    static std::vector<std::string> s_failures;
+    return s_failures;
+}
+
 } // namespace
+
+const std::vector<std::string>& GameTableFailures() { return Failures(); }
 
 void CreateTextureSet()
 {
@@ -157,6 +165,7 @@ bool LoadGameTables()
     std::vector<SetPtr>& owners = Owners();
     const char* form = g_bBinaryTable ? "bin" : "txt";
     bool all = true;
+    Failures().clear();
     CreateTextureSet();
     for (size_t i = 0; i < std::size(kTableSteps); ++i) {
         const CTableStep& step = kTableSteps[i];
@@ -165,6 +174,8 @@ bool LoadGameTables()
         const bool ok = step.pfnLoad(*owners[i], step.szBaseName);
         LG("table", "LoadRawDataSets %d %s [%s] from %s: %s\n", step.nRow, step.szSetName, step.szBaseName, form,
            ok ? "loaded" : "failed");
+        if (!ok)
+            Failures().push_back(owners[i]->GetLoadError());
         all = all && ok;
     }
     return all;

@@ -22,6 +22,8 @@
 // (kKeptUntilExit for the sets that live until the process ends) and how the
 // set is constructed. A set loaded in a way of its own names a load function
 // as a sixth field (the server tables do).
+#include <string>
+#include <vector>
 
 // Makes the engine's texture set when there is none yet, so texture names
 // get their ids from the engine's start on (the start-up scripts name their
@@ -30,6 +32,9 @@ void CreateTextureSet();
 // Creates and loads every table (in the texture set of CreateTextureSet);
 // true when every table loaded.
 bool LoadGameTables();
+// The tables the last LoadGameTables could not read whole, one line each for
+// the user: the table's file and what is wrong with it.
+const std::vector<std::string>& GameTableFailures();
 // Deletes the released sets in the release order; the kept sets stay usable.
 void ReleaseGameTables();
 // Deletes every set, the kept ones too, as the end of the process does; for a

@@ -7,6 +7,7 @@
 #include "tables/CResourceInfoSet.h"
 #include "tables/GameTables.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -26,6 +27,20 @@ void ReloadResourceTable()
     s_resources = std::move(resources);
 }
 
+// Whoever ran the conversion (by hand or from ./run.sh) learns at once which
+// table and row to mend; the log keeps the same lines.
+void ReportFailedTables()
+{
+    for (const std::string& failure : GameTableFailures()) {
+        LG("table", "table_bin: %s; its binary form is left as it was\n", failure.c_str());
+        std::fprintf(stderr, "gix table_bin: %s; its binary form is left as it was\n", failure.c_str());
+    }
+    const size_t count = GameTableFailures().size();
+    LG("table", "table_bin: %zu table(s) not converted\n", count);
+    std::fprintf(stderr, "gix table_bin: %zu table(s) not converted; mend what is named above and run it again\n",
+                 count);
+}
+
 } // namespace
 
 int RunTableBinMode()
@@ -33,8 +48,13 @@ int RunTableBinMode()
     g_bBinaryTable = false;
     LG_Enable(true);
     LG_EnableMsgBox(true);
-    LoadGameTables();
+    const bool converted = LoadGameTables();
+    // The resource table was read in the pass above; a fault of it is named there.
     ReloadResourceTable();
+    if (!converted) {
+        ReportFailedTables();
+        return kTableBinFailedExitCode;
+    }
     platform::MessageBox(g_StringSet.GetString(kDoneText), "Info", platform::MB_OK);
     return 0;
 }

@@ -158,6 +158,18 @@ void LoopbackPeer::CloseClient()
         ::shutdown(m_client, SHUT_RDWR);
 }
 
+void LoopbackPeer::ResetClient()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_client < 0)
+        return;
+    // Closed with a zero linger time, the socket sends a reset; the serving
+    // thread closes it once its reading ends.
+    const linger abort{1, 0};
+    ::setsockopt(m_client, SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));
+    ::shutdown(m_client, SHUT_RD);
+}
+
 void LoopbackPeer::_Serve()
 {
     while (!m_stop) {

@@ -55,6 +55,8 @@ public:
     void StopFlood();
     // Closes the current connection now (the client reads its end).
     void CloseClient();
+    // Resets the current connection now (the client's socket reports a reset).
+    void ResetClient();
     // Waits for the client to close its end.
     bool WaitForClientGone(int limitMs = 5000);
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -66,13 +67,16 @@ void MakeFolderOf(std::string_view file)
         LG("error", "%.*s cannot be created for the options file\n", static_cast<int>(folder.size()), folder.data());
 }
 
-bool CreateEmptyFile(const char* file)
+// A damaged file is named in the log; its options fall back to the
+// defaults from the first key it lacks, and the next save leaves the damage out.
+void ReportDamage(const char* file, int result)
 {
-    FILE* created = platform::OpenFile(file, "wb");
-    if (!created)
-        return false;
-    std::fclose(created);
-    return true;
+    const std::vector<int> damaged = platform::DamagedProfileLines(file);
+    if (!damaged.empty())
+        LG("error", "%s is damaged (%zu unreadable lines, the first line %d); they are left out when it is next saved\n",
+           file, damaged.size(), damaged.front());
+    if (result == SystemSetting::kMissingKey && platform::PathExists(file))
+        LG("error", "%s lacks some options; those and the ones after them take their defaults\n", file);
 }
 
 } // namespace
@@ -94,42 +98,40 @@ int SystemSetting::Load(const char* fileName)
                       ReadInt(fileName, {kAudio, "musicSound", &SystemSetting::musicSound, kMaxVolume}, *this) &&
                       ReadInt(fileName, {kAudio, "musicEffect", &SystemSetting::musicEffect, kMaxVolume}, *this) &&
                       ReadBool(fileName, {kGameOption, "runMode", &SystemSetting::runMode}, *this);
-    if (!read)
+    if (!read) {
+        ReportDamage(fileName, kMissingKey);
         return kMissingKey;
+    }
     helpMode = platform::GetPrivateProfileInt(kGameOption, "helpMode", 1, fileName) != 0;
+    ReportDamage(fileName, 0);
     return 0;
 }
 
-// A file that cannot take the first key is made anew (empty) and the first
-// key written again, so a damaged or missing file ends up whole.
+// Every key in one write of the whole file (renamed over the old one), so a
+// program killed meanwhile leaves the old options or the new ones whole; the
+// lines of a damaged file are left out.
 int SystemSetting::Save(const char* fileName) const
 {
     if (!fileName || !fileName[0])
         return kNoFileName;
     MakeFolderOf(fileName);
-    if (!Write(fileName, kVideo, "texture", texture)) {
-        if (!CreateEmptyFile(fileName)) {
-            LG("error", "%s cannot be created; the options are not kept\n", fileName);
-            return kMissingKey;
-        }
-        if (!Write(fileName, kVideo, "texture", texture))
-            return kWriteFailed;
-    }
     const struct {
         const char* section;
         const char* key;
         int value;
-    } kRest[] = {
-        {kVideo, "animation", animation},    {kVideo, "cameraRotate", cameraRotate}, {kVideo, "groundMark", groundMark},
-        {kVideo, "depth32", depth32},        {kVideo, "quality", quality},           {kVideo, "fullScreen", fullScreen},
-        {kVideo, "pixel1024", pixel1024},    {kAudio, "musicSound", musicSound},     {kAudio, "musicEffect", musicEffect},
-        {kGameOption, "runMode", runMode},   {kGameOption, "helpMode", helpMode},
+    } kKeys[] = {
+        {kVideo, "texture", texture},        {kVideo, "animation", animation},       {kVideo, "cameraRotate", cameraRotate},
+        {kVideo, "groundMark", groundMark},  {kVideo, "depth32", depth32},           {kVideo, "quality", quality},
+        {kVideo, "fullScreen", fullScreen},  {kVideo, "pixel1024", pixel1024},       {kAudio, "musicSound", musicSound},
+        {kAudio, "musicEffect", musicEffect}, {kGameOption, "runMode", runMode},     {kGameOption, "helpMode", helpMode},
     };
-    for (const auto& key : kRest)
-        if (!Write(fileName, key.section, key.key, key.value)) {
-            LG("error", "%s: [%s] %s cannot be written\n", fileName, key.section, key.key);
-            return kWriteFailed;
-        }
+    std::vector<platform::ProfileEntry> entries;
+    for (const auto& key : kKeys)
+        entries.push_back({key.section, key.key, std::to_string(key.value)});
+    if (!platform::WritePrivateProfileStrings(entries, fileName)) {
+        LG("error", "%s cannot be written; the options of this run are not kept\n", fileName);
+        return platform::PathExists(fileName) ? kWriteFailed : kMissingKey;
+    }
     return 0;
 }
 

@@ -36,9 +36,10 @@ struct SystemSetting {
     // before it already taken. helpMode alone reads 1 when missing. Numbers
     // are bounded to their ranges; a boolean is any value but 0.
     int Load(const char* fileName);
-    // Writes the twelve keys (all but lockMode) in order, creating the file's folder when
-    // missing. 0, kNoFileName, kMissingKey when the file cannot even be
-    // created, or kWriteFailed.
+    // Writes the twelve keys (all but lockMode) in order, in one write of the
+    // whole file renamed over the old one, creating the file's folder when
+    // missing; the lines of a damaged file are left out. 0, kNoFileName,
+    // kMissingKey when the file cannot even be created, or kWriteFailed.
     int Save(const char* fileName) const;
 
     // The help mode goes into the file at once whenever it changes; false

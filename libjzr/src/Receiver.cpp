@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 namespace jzr {
@@ -74,6 +76,19 @@ int32_t Receiver::Process()
     return _End(reason);
 }
 
+// The end of the stream is a close by the peer, unless the peer reset the
+// link: a socket reports its reset once, to whichever call comes first, and
+// when the sending thread took it the receiver reads only the end. A closed
+// peer leaves the socket waiting for our close; a reset leaves it closed.
+int32_t Receiver::_EndOfStreamReason() const
+{
+    tcp_info info{};
+    socklen_t size = sizeof(info);
+    if (::getsockopt(m_datasock->GetSocket(), IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && info.tcpi_state == TCP_CLOSE)
+        return platform::ToWinsockError(ECONNRESET);
+    return kReasonPeerClosed;
+}
+
 // Only the pool's buffer requests throw here.
 int32_t Receiver::_Receive()
 {
@@ -89,7 +104,7 @@ int32_t Receiver::_Receive()
             received = ::recv(m_datasock->GetSocket(), m_recv.GetPacketAddr() + m_byteCount, GetRoom(), 0);
         } while (received < 0 && errno == EINTR);
         if (received == 0)
-            return kReasonPeerClosed;
+            return _EndOfStreamReason();
         if (received < 0)
             return platform::LastSocketError();
         m_recv.SetRecvTick(platform::GetTickCount());

@@ -112,3 +112,25 @@ TEST(GixProgram, AMissingControlOfAGameWindowEndsTheStart)
     EXPECT_TRUE(Holds(init, texts.GetString(191))) << init;
     EXPECT_FALSE(Holds(init, "init use time = ")) << "the main loop never started";
 }
+
+// Tables cut short (an interrupted copy) are named once, at start, in one
+// box the player can read; the game still starts.
+TEST(GixProgram, DamagedTablesAreNamedOnceAtStart)
+{
+    const testsupport::ScopedWorkDir dir;
+    CopyGameFolder();
+    ASSERT_EQ(RunToTheEnd({"startgame", "table_bin"}), 0) << testsupport::ReadFile("gix.out");
+    RemoveRunLogs();
+    for (const char* table : {"scripts/table/iteminfo.bin", "scripts/table/Characterinfo.bin"}) {
+        const std::string bytes = testsupport::ReadFile(table);
+        testsupport::WriteFile(table, bytes.substr(0, bytes.size() / 2 + 1));
+    }
+    std::ofstream("start.txt") << "waitlog init 60000 init use time\nquit\n";
+    EXPECT_EQ(RunToTheEnd({"startgame", "input:start.txt"}), 0) << testsupport::ReadFile("gix.out");
+    const std::string boxes = RunLog("msgbox");
+    const std::string title = "[Damaged game data] Some game data could not be read whole";
+    EXPECT_NE(boxes.find(title), std::string::npos) << boxes;
+    EXPECT_EQ(boxes.find(title), boxes.rfind(title)) << "one box names them all";
+    EXPECT_TRUE(Holds(boxes, "- scripts/table/iteminfo.bin is cut short after record")) << boxes;
+    EXPECT_TRUE(Holds(boxes, "- scripts/table/Characterinfo.bin is cut short after record")) << boxes;
+}

@@ -1,8 +1,10 @@
 #include "base/LG.h"
 
 #include "platform/MessageBox.h"
+#include "platform/Tick.h"
 
 #include "support/ScopedLogDir.h"
+#include "support/TextLines.h"
 #include "support/ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +98,58 @@ TEST_F(LGTest, MsgTextsAreTaggedAndShownInABox)
     LG("error", "msgQuiet\n");
     EXPECT_EQ(m_boxes.size(), 1u);
     EXPECT_NE(Channel("error").find("[MSG]Quiet"), std::string::npos);
+}
+
+TEST_F(LGTest, AMutedThreadLogsMsgTextsWithoutABox)
+{
+    {
+        const LG_MsgBoxMute outer;
+        const LG_MsgBoxMute inner;
+        LG("error", "msgFrom the server\n");
+    }
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_NE(Channel("error").find("[MSG]From the server"), std::string::npos);
+    LG("error", "msgAfter\n");
+    ASSERT_EQ(m_boxes.size(), 1u) << "the mute ends with the last guard";
+    EXPECT_EQ(m_boxes[0], "LOG|After\n");
+}
+
+// A line asked for every frame (a missing picture) stays a few lines a
+// second: a burst as it comes, then one a second with the left-out count.
+TEST_F(LGTest, ARepeatedLineIsWrittenAtMostOnceASecondWithItsCount)
+{
+    platform::ScopedManualTick tick(1000);
+    constexpr int kFrames = 600;  // 20 seconds at 30 frames
+    for (int frame = 0; frame < kFrames; ++frame) {
+        LG("frame", "texture/ui/hud.tga cannot be loaded\n");
+        tick.Advance(33);
+    }
+    LG("frame", "another line\n");
+    const std::string text = Channel("frame");
+    const size_t written = testsupport::CountOf(text, "hud.tga cannot be loaded");
+    EXPECT_GE(written, CLog2::kRepeatBurst + 19);
+    EXPECT_LE(written, CLog2::kRepeatBurst + 22);
+    EXPECT_NE(text.find("the line above came 30 more times, left out of this log"), std::string::npos) << text;
+    EXPECT_NE(text.rfind("]another line"), std::string::npos);
+    size_t counted = written;
+    for (size_t at = text.find("came "); at != std::string::npos; at = text.find("came ", at + 1))
+        counted += std::stoul(text.substr(at + 5));
+    EXPECT_EQ(counted, static_cast<size_t>(kFrames)) << "every copy is written or counted";
+}
+
+TEST_F(LGTest, AFullChannelFileIsRolledToOld)
+{
+    const std::string line(1000, 'x');
+    const fs::path file = fs::path(m_dir) / "busy.log";
+    const fs::path old = fs::path(m_dir) / "busy.log.old";
+    for (int i = 0; i < 10000 && !fs::exists(old); ++i)
+        LG("busy", "%s %d\n", line.c_str(), i);
+    ASSERT_TRUE(fs::exists(old));
+    EXPECT_GT(fs::file_size(old), static_cast<uintmax_t>(CLog2::kMaxFileBytes));
+    EXPECT_LT(fs::file_size(old), static_cast<uintmax_t>(CLog2::kMaxFileBytes) + 2000);
+    EXPECT_EQ(fs::file_size(file), 0u) << "the channel begins anew";
+    LG("busy", "after\n");
+    EXPECT_NE(Channel("busy").find("]after"), std::string::npos);
 }
 
 TEST_F(LGTest, DisabledLoggingCreatesNoChannelFile)

@@ -6,7 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <string>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace enginetest;
 using namespace Vexlor;
@@ -191,4 +197,27 @@ TEST(VLTextCodec, GbkBecomesUtf8AndTypedCharactersBecomeGbk)
     EXPECT_EQ(CodePointToGbk('z'), "z");
     EXPECT_EQ(CodePointToGbk(0x0E01), "");
     EXPECT_EQ(CodePointToGbk(0xD800), "");
+}
+
+// A disk that fills up while the picture is written (a file size limit of
+// 64 KiB stands for it) leaves no cut picture: the shot fails and nothing is
+// kept; with room again the same name is written whole.
+TEST_F(VLRenderFrame, AScreenshotIsWrittenWholeOrNotAtAll)
+{
+    m_app.Frame(1);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit full{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        const bool saved = g_Render.CaptureScreen("full.bmp");
+        ::_exit(!saved && !std::filesystem::exists("full.bmp") && !std::filesystem::exists("full.bmp.part") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a cut shot was kept or reported saved";
+    ASSERT_TRUE(g_Render.CaptureScreen("full.bmp"));
+    EXPECT_TRUE(testsupport::BmpImage("full.bmp").IsLoaded());
 }

@@ -259,6 +259,32 @@ TEST(TcpCommApp, BadInputFromThePeerClosesWithTheRightReason)
     }
 }
 
+// The sending and the receiving thread both meet a reset; whichever takes
+// the socket's one error report, the connection closes with the reset
+// (10054), never as closed by the peer.
+TEST(TcpCommApp, APeerResetWhileSendingIsReportedAsAResetEveryTime)
+{
+    constexpr int kRounds = 50;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        Session s;
+        ASSERT_NE(s.datasock, nullptr);
+        s.peer.SetMode(LoopbackPeer::Mode::kCount);
+        std::atomic<bool> stop{false};
+        std::thread sender([&] {
+            while (!stop && s.app.SendData(s.datasock, s.app.Make(0x0102, Bytes(512, 7))) == 0) {
+            }
+        });
+        ASSERT_TRUE(s.peer.WaitForBytes(4096));
+        s.peer.ResetClient();
+        const bool closed = s.app.WaitForReasons(1);
+        stop = true;
+        sender.join();
+        ASSERT_TRUE(closed);
+        EXPECT_EQ(s.app.Reasons(), std::vector<int32_t>{10054});
+    }
+}
+
 TEST(TcpCommApp, KeepAliveGoesOutOnAnIdleConnection)
 {
     platform::ScopedManualTick tick(1000);

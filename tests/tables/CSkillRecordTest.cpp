@@ -347,7 +347,9 @@ TEST_F(CSkillRecordTest, HostileBinaryImagesLeaveTerminatedTexts)
     for (size_t length = 0; length < valid.size(); length += 7) {
         WriteFile("cut.bin", valid.substr(0, length));
         CSkillRecordSet set(0, 500, 128);
-        EXPECT_EQ(set.LoadRawDataInfo("cut", true), length >= 4) << length;
+        // Only the head and whole records make a file that is not cut.
+        EXPECT_EQ(set.LoadRawDataInfo("cut", true), length >= 4 && (length - 4) % sizeof(CSkillRecord) == 0)
+            << length;
     }
     std::string filled = valid;
     // Every byte after the header's ID set: no text keeps a terminator and every count is out of range.

@@ -185,6 +185,40 @@ TEST_F(GameTablesTest, ConversionCarriesEarlierServersIntoLaterServerTables)
     }
 }
 
+TEST_F(GameTablesTest, TableBinNamesEachBadTableAndRowEndsWithFailureAndKeepsTheOldBinaryForm)
+{
+    ASSERT_EQ(RunTableBinMode(), 0);
+    ReleaseGameTables();
+    const std::string items = ReadFile("scripts/table/iteminfo.txt");
+    const std::string oldBinary = ReadFile("scripts/table/iteminfo.bin");
+    const std::string lastRow = items.substr(items.rfind('\n', items.size() - 2) + 1);
+    const std::string rowRest = lastRow.substr(lastRow.find('\t'));
+    const struct {
+        std::string added;
+        const char* named;
+    } kCases[] = {
+        {"abc" + rowRest, "scripts/table/iteminfo.txt line 101: the ID [abc] is not a whole number"},
+        {"6000" + rowRest, "scripts/table/iteminfo.txt line 101: the ID 6000 is outside 0..5999"},
+        {"5003\tShort row\tgem01\t0\n", "scripts/table/iteminfo.txt line 101 (ID [5003]) has 4 columns"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.named);
+        WriteFile("scripts/table/iteminfo.txt", items + c.added);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunTableBinMode(), kTableBinFailedExitCode);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        ReleaseGameTables();
+        ASSERT_EQ(GameTableFailures().size(), 1u);
+        EXPECT_NE(GameTableFailures()[0].find(c.named), std::string::npos) << GameTableFailures()[0];
+        EXPECT_NE(printed.find(std::string("gix table_bin: ") + c.named), std::string::npos) << printed;
+        EXPECT_NE(printed.find("1 table(s) not converted"), std::string::npos) << printed;
+        EXPECT_EQ(ReadFile("scripts/table/iteminfo.bin"), oldBinary) << "the old binary form stays";
+        const std::string done = std::string("[Info] ") + g_StringSet.GetString(193);
+        const std::string boxes = ReadLog("msgbox");
+        EXPECT_EQ(boxes.find(done), boxes.rfind(done)) << "only the first, whole conversion reports completion";
+    }
+}
+
 TEST_F(GameTablesTest, MissingBinaryTableLeavesItsSetEmptyAndTheRestLoads)
 {
     RunTableBinMode();

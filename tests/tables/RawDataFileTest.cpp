@@ -75,8 +75,6 @@ TEST_F(RawDataFileTest, SplitsRowsAtTabsWithoutEmptyCellsAndCutsComments)
         {"3\tName\t4\t0\ttail //remark", 3, "Name", 4, "tail "},
         {"3\tName\t4\t0\tx\t0\t0\t\t\t", 3, "Name", 4, "x"},
         {"  6\tSix\t60\t0\tx\t0\t0", 6, "Six", 60, "x"},
-        {"6x\tSix\t60\t0\tx\t0\t0", 6, "Six", 60, "x"},
-        {"none\tZero\t1\t0\tx\t0\t0", 0, "Zero", 1, "x"},  // an ID without digits reads as 0
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.line);
@@ -153,19 +151,33 @@ TEST_F(RawDataFileTest, EveryReadErrorLogsItsTextAndStopsTheRead)
     std::string kTooWide = "1\ta\t1\t0\tx\t0\t0\n1\ta";
     for (int column = 2; column <= CRawDataSet::kMinMaxColumns; ++column)
         kTooWide += "\t0";
+    // Each case also names the line and its fault for the user (GetLoadError).
     const struct {
         const char* table;
         const char* text;
+        const char* error;
     } kCases[] = {
-        {nullptr, "[MSG]Load Raw Data Info Txt File [t.txt] Fail!"},
+        {nullptr, "[MSG]Load Raw Data Info Txt File [t.txt] Fail!", "t.txt cannot be opened"},
         {"1\ta\t1\t0\tx\t0\t0\n2\tb\t2\t0\tx\t0\t0\textra\n3\tc\t3\t0\tx\t0\t0\n",
-         "[MSG] parse resource file [t.txt] failed, ID [2], please check format and version!"},
+         "[MSG] parse resource file [t.txt] failed, ID [2], please check format and version!",
+         "t.txt line 2 (ID [2]) has 8 columns, the rows before it 7"},
         {"1\ta\t1\t0\tx\t0\t0\n10\tb\t2\t0\tx\t0\t0\n",
-         "[MSG]index [10] exceeded fixed limit, please check resource file [t.txt]"},
+         "[MSG]index [10] exceeded fixed limit, please check resource file [t.txt]", "t.txt line 2: the ID 10 is outside 0..9"},
         {"1\ta\t1\t0\tx\t0\t0\n2\tb\t-5\t0\tx\t0\t0\n",
-         "[MSG] parse resource file [t.txt] failed, ID [2], please check format and version!"},
-        {kTooWide.c_str(), "[MSG] resource file [t.txt], word size exceeded limit"},
-        {"1\ta\t1\t0\n", "t.txt ID [1]: the reader takes column 19, the row has 4; row refused"},
+         "[MSG] parse resource file [t.txt] failed, ID [2], please check format and version!",
+         "t.txt line 2 (ID 2): a cell holds a value this table does not take"},
+        {kTooWide.c_str(), "[MSG] resource file [t.txt], word size exceeded limit",
+         "t.txt line 2 has 81 columns, at most 80 are read"},
+        {"1\ta\t1\t0\n", "t.txt ID [1]: the reader takes column 19, the row has 4; row refused",
+         "t.txt line 1 (ID 1) has 4 columns, the table needs 20"},
+        // An ID that is no number is refused, never taken as ID 0.
+        {"1\ta\t1\t0\tx\t0\t0\nabc\tb\t2\t0\tx\t0\t0\n",
+         "t.txt line 2: the ID [abc] is not a whole number; the table stops there",
+         "t.txt line 2: the ID [abc] is not a whole number"},
+        {"1\ta\t1\t0\tx\t0\t0\n3x\tb\t2\t0\tx\t0\t0\n", "t.txt line 2: the ID [3x] is not a whole number",
+         "t.txt line 2: the ID [3x] is not a whole number"},
+        {"1\ta\t1\t0\tx\t0\t0\n99999999999\tb\t2\t0\tx\t0\t0\n",
+         "t.txt line 2: the ID [99999999999] is not a whole number", "t.txt line 2: the ID [99999999999] is not"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.text);
@@ -176,9 +188,11 @@ TEST_F(RawDataFileTest, EveryReadErrorLogsItsTextAndStopsTheRead)
         CTestRecordSet set(0, 10, 8);
         EXPECT_FALSE(set.LoadRawDataInfo("t", false));
         EXPECT_NE(ReadLog("error").find(c.text), std::string::npos);
+        EXPECT_NE(set.GetLoadError().find(c.error), std::string::npos) << set.GetLoadError();
         EXPECT_TRUE(ReadFile("t.bin").empty()) << "a failed read writes no binary form";
         if (c.table) {
             EXPECT_NE(set.GetRawDataInfo(1), nullptr) << "rows before the error stay";
+            EXPECT_EQ(set.GetRawDataInfo(0), nullptr) << "no row is taken as ID 0";
         }
     }
 }
@@ -232,7 +246,7 @@ TEST_F(RawDataFileTest, MissingBinaryFormFailsWithoutMessageBox)
     EXPECT_EQ(log.find("[MSG]"), std::string::npos);
 }
 
-TEST_F(RawDataFileTest, TrailingPartialRecordIsIgnoredAndLogged)
+TEST_F(RawDataFileTest, TrailingPartialRecordKeepsTheWholeOnesAndReportsTheCut)
 {
     WriteFile("t.txt", kSample);
     {
@@ -241,9 +255,10 @@ TEST_F(RawDataFileTest, TrailingPartialRecordIsIgnoredAndLogged)
     }
     WriteFile("t.bin", ReadFile("t.bin") + std::string(10, '\x01'));
     CTestRecordSet set(0, 10);
-    ASSERT_TRUE(set.LoadRawDataInfo("t", true));
+    EXPECT_FALSE(set.LoadRawDataInfo("t", true)) << "a cut file is damaged";
     EXPECT_NE(set.GetRawDataInfo(9), nullptr);
     EXPECT_NE(ReadLog("table").find("t.bin: the last 10 bytes are no whole record of 176 bytes"), std::string::npos);
+    EXPECT_EQ(set.GetLoadError(), "t.bin is cut short after record 3");
 }
 
 TEST_F(RawDataFileTest, BinaryImageWithoutTerminatorsIsRepaired)
@@ -286,7 +301,8 @@ TEST_F(RawDataFileTest, HostileBinaryFilesNeverCrash)
     testsupport::ForEachCut(valid, [](std::string_view cut) {
         WriteFile("cut.bin", std::string(cut));
         CTestRecordSet set(0, 10);
-        EXPECT_EQ(set.LoadRawDataInfo("cut", true), cut.size() >= kBinaryHeadSize) << cut.size();
+        const bool whole = cut.size() >= kBinaryHeadSize && (cut.size() - kBinaryHeadSize) % sizeof(CTestRecord) == 0;
+        EXPECT_EQ(set.LoadRawDataInfo("cut", true), whole) << cut.size();
     });
     testsupport::ForEachFlip(
         valid,

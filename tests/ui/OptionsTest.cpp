@@ -29,15 +29,23 @@
 #include "world/ShadowOption.h"
 #include "../scene/PlaceCharacter.h"
 
+#include "platform/PrivateProfile.h"
 #include "support/SavedValue.h"
+#include "support/ScopedLogDir.h"
 #include "support/ScopedWorkDir.h"
 #include "support/ShownBox.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using GUI::CSystemMgr;
 
@@ -156,6 +164,64 @@ TEST_F(SystemSettingFile, DamagedFilesLoadBoundedValuesOrNothing)
     EXPECT_EQ(none.Load(""), SystemSetting::kNoFileName);
     EXPECT_EQ(none.Load(nullptr), SystemSetting::kNoFileName);
     EXPECT_EQ(none.Save(""), SystemSetting::kNoFileName);
+}
+
+// A damaged file is named in the log, and its damage is left out of the
+// next save instead of standing at the head of the rewritten file.
+TEST_F(SystemSettingFile, ADamagedFileIsLoggedAndItsGarbageIsNotKept)
+{
+    const testsupport::ScopedLogDir logs;
+    const struct {
+        const char* name;
+        std::string text;
+        int result;
+        const char* logged;
+    } kCases[] = {
+        {"garbage ahead", std::string("\x01\x02 no key here\r\n\xff\xfe\r\n") + kAllKeysDefault, 0,
+         "user/system.ini is damaged (2 unreadable lines, the first line 1)"},
+        {"a NUL in a key", std::string(kAllKeysDefault) + std::string("quality\0=2\r\n", 12), 0,
+         "user/system.ini is damaged (1 unreadable lines, the first line 16)"},
+        {"cut", std::string(kAllKeysDefault).substr(0, 40), SystemSetting::kMissingKey,
+         "user/system.ini lacks some options"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories("user");
+        testsupport::WriteFile(kFile, c.text);
+        SystemSetting read;
+        EXPECT_EQ(read.Load(kFile), c.result);
+        EXPECT_NE(testsupport::ReadLog("error").find(c.logged), std::string::npos) << testsupport::ReadLog("error");
+        ASSERT_EQ(read.Save(kFile), 0);
+        SystemSetting again;
+        EXPECT_EQ(again.Load(kFile), 0);
+        EXPECT_TRUE(platform::DamagedProfileLines(kFile).empty()) << testsupport::ReadFile(kFile);
+        EXPECT_EQ(testsupport::ReadFile(kFile).rfind("[video]\r\n", 0), 0u) << "no garbage at the head";
+    }
+}
+
+// A program killed at any moment while it saves leaves the old options or
+// the new ones, each whole; the moments of the kills spread over the saves.
+TEST_F(SystemSettingFile, AKillAtAnyPointOfTheSaveLeavesTheOldOrTheNewFileWhole)
+{
+    const SystemSetting a = Record(0, true, 0, 0, 10);
+    const SystemSetting b = Record(2, false, 2, 10, 0);
+    ASSERT_EQ(a.Save(kFile), 0);
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i)
+                (i % 2 ? a : b).Save(kFile);
+        }
+        // The kill's moment, not a wait for a result.
+        std::this_thread::sleep_for(std::chrono::microseconds(137 * round));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        SystemSetting read;
+        ASSERT_EQ(read.Load(kFile), 0) << testsupport::ReadFile(kFile);
+        EXPECT_TRUE(read == a || read == b);
+    }
 }
 
 TEST_F(SystemSettingFile, AFolderThatCannotBeMadeGivesTheCodesAndNoFile)

@@ -49,6 +49,7 @@ public:
 private:
     uint32_t _BufferSize() const;
     int32_t _Receive();
+    int32_t _EndOfStreamReason() const;
     void _MoveToFreshBuffer();
     int32_t _CutPackets();
     void _HandOn();
