@@ -55,6 +55,14 @@ void MakeStamp(char (&stamp)[100])
                   local.tm_hour, local.tm_min, local.tm_sec);
 }
 
+// The count of repeats left out since the last line written, once.
+void WriteLeftOut(FILE* file, const char* stamp, uint32_t& leftOut)
+{
+    if (leftOut > 0 && file)
+        std::fprintf(file, "[%s]the line above came %u more times, left out of this log\n", stamp, leftOut);
+    leftOut = 0;
+}
+
 // A channel's key and file name: its name with the letters A-Z in lower
 // case, so "Error", "error" and "ERROR" write one file "error.log" whichever
 // spelling came first. The second byte of a two-byte character stays.
@@ -150,6 +158,13 @@ std::string CLog2::GetPath()
 void CLog2::Close()
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
+    // The count of left-out repeats belongs to the file they were left out
+    // of, not to the next file this channel opens.
+    char stamp[100];
+    MakeStamp(stamp);
+    WriteLeftOut(m_file.get(), stamp, m_leftOut);
+    m_lastText.clear();
+    m_repeats = 0;
     m_file.reset();
 }
 
@@ -192,9 +207,7 @@ bool CLog2::_TakeRepeat(const char* text, const char* stamp)
         ++m_leftOut;
         return false;
     }
-    if (m_leftOut > 0 && m_file)
-        std::fprintf(m_file.get(), "[%s]the line above came %u more times, left out of this log\n", stamp, m_leftOut);
-    m_leftOut = 0;
+    WriteLeftOut(m_file.get(), stamp, m_leftOut);
     if (!repeat) {
         m_lastText = text;
         m_repeats = 0;

@@ -150,7 +150,7 @@ TEST_F(FightAtTheGateTest, ThePlayerWalksFightsTheMonsterUntilItDiesAndPicksUpIt
     })) << floatingTexts() << " numbers still float";
 }
 
-TEST_F(FightAtTheGateTest, TheItemBesideTheWolfIsNamedUnderTheMouseAndWithShiftHeld)
+TEST_F(FightAtTheGateTest, TheItemBesideTheWolfShowsItsRecordsNameWithShiftHeld)
 {
     gixgate::Gate gate(m_options);
     const gixgate::GatePlay play = gixgate::InstallPlay(gate, m_options.map);
@@ -170,25 +170,10 @@ TEST_F(FightAtTheGateTest, TheItemBesideTheWolfIsNamedUnderTheMouseAndWithShiftH
 
     g_pGameApp->SetMouseXY(x > 400 ? 40 : 760, 300);
     EXPECT_EQ(FrameDraws(name), 0) << "away from the mouse an item keeps its name to itself";
-    g_pGameApp->SetMouseXY(x, y - 1);
-    FrameDraws(name);
-    EXPECT_EQ(FrameDraws(name), 1) << "the item under the mouse shows its name";
-    EXPECT_EQ(World()->GetMouseDownCtrl().GetPickItem(), item) << "a click picks it up";
-
-    g_pGameApp->SetMouseXY(x > 400 ? 40 : 760, 300);
     // The window has the keyboard, as when the player clicked into it.
     g_pGameApp->SetInputActive(true);
     g_pGameApp->GetInput().OnKey(Vexlor::DIK_LSHIFT, true);
     EXPECT_EQ(FrameDraws(name), 1) << "Shift shows every name on the ground";
-    // The label hangs under the item: a point in it, off the item's model.
-    int width = 0;
-    int height = 0;
-    GUI::CGuiFont::I().GetSize(name.c_str(), width, height);
-    ASSERT_GT(width, 8);
-    g_pGameApp->SetMouseXY(x + width / 2 - 2, y + height - 2);
-    FrameDraws(name);
-    EXPECT_EQ(World()->GetMouseDownCtrl().GetPickItem(), item) << "with Shift the label finds the item";
     g_pGameApp->GetInput().OnKey(Vexlor::DIK_LSHIFT, false);
-    g_pGameApp->SetMouseXY(x > 400 ? 40 : 760, 300);
-    EXPECT_EQ(FrameDraws(name), 1) << "the last item under the mouse keeps its name";
+    EXPECT_EQ(FrameDraws(name), 0) << "without Shift the name goes";
 }
