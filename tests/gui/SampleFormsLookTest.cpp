@@ -203,6 +203,9 @@ TEST_F(SampleFormsLook, ChatLinesReadOverTheBrightestAndTheDarkestGround)
     auto* notices = dynamic_cast<CList*>(chat->Find("lstOnSaySystem"));
     ASSERT_NE(said, nullptr);
     ASSERT_NE(notices, nullptr);
+    // The chat box lives as long as the program: lines of earlier tests go.
+    said->GetItems()->Clear();
+    notices->GetItems()->Clear();
     CCozeForm& coze = *CCozeForm::GetInstance();
     coze.OnWorldSay("Marlin", "Hello, world");
     coze.OnTradeSay("Marlin", "Selling apples");
