@@ -266,9 +266,12 @@ void GameConfig::_ReadGatePort(const std::string& value)
         LG("init", "gix.cfg: gate_port [%s] is not a port from 1 to 65535; it stays %d\n", value.c_str(), m_nGatePort);
 }
 
+// The line tells the player of a switch; setting the mode it already has (the
+// options applied at start) says nothing.
 void GameConfig::SetRunMode(bool on)
 {
+    const bool switched = (m_btRunMode != 0) != on;
     m_btRunMode = on;
-    if (g_runModeNotice)
-        g_runModeNotice(g_Config.m_btRunMode ? kRunModeOnText : kRunModeOffText);
+    if (switched && g_runModeNotice)
+        g_runModeNotice(m_btRunMode ? kRunModeOnText : kRunModeOffText);
 }

@@ -1,10 +1,6 @@
-#include "app/CGameApp.h"
-#include "base/LG.h"
 #include "net/NetCommands.h"
 #include "net/NetIF.h"
 #include "net/NetParsers.h"
-#include "scene/CGameScene.h"
-#include "scene/CLoginScene.h"
 
 #include <array>
 #include <iterator>
@@ -152,37 +148,12 @@ constexpr auto kParserSlots = [] {
     return slots;
 }();
 
-// The login road's own commands: the challenge that opens it, the login reply
-// that ends it, the end-of-play reply whose character list a change of
-// character waits for there, and a message box text a gate may send.
-bool IsLoginRoadCommand(uint16_t cmd)
-{
-    return cmd == CMD_SC_CHALLENGE || cmd == CMD_SC_LOGIN || cmd == CMD_SC_END_PLAY || cmd == CMD_SC_MESSAGE;
-}
-
-// The login scene takes only the login road's commands: a world, guild or
-// chat packet there (a gate speaking before its challenge, say) would open
-// game windows over the login forms. The other scenes take every command.
-bool SceneTakes(const CGameScene* scene, uint16_t cmd)
-{
-    return !dynamic_cast<const CLoginScene*>(scene) || IsLoginRoadCommand(cmd);
-}
-
 } // namespace
 
 int NetIF::DispatchPacket(jzr::DataSocket* /*datasock*/, RPacket& packet)
 {
     if (!packet.HasBuffer())
         return 0;
-    const uint16_t cmd = packet.ReadCmd();
-    const uint8_t slot = kParserSlots[cmd];
-    if (!slot)
-        return 0;
-    const CGameScene* scene = CGameApp::GetCurScene();
-    if (!SceneTakes(scene, cmd)) {
-        LG("protocol", "command %u arrived in scene [%s] (kind %d), which does not take it; dropped\n", unsigned{cmd},
-           scene->GetSceneDesc().strName.c_str(), scene->GetSceneDesc().nType);
-        return 0;
-    }
-    return kParsers[slot - 1].parse(packet);
+    const uint8_t slot = kParserSlots[packet.ReadCmd()];
+    return slot ? kParsers[slot - 1].parse(packet) : 0;
 }

@@ -373,6 +373,9 @@ TEST_F(InputRoutingTest, KeysReachTheGuiThenTheSceneAndTheMouseReachesTheSceneOn
     g_Heard.clear();
     auto* form = new GUI::CForm("frmCover");
     form->SetSize(320, 240);
+    // A ground, as the scripts give a window: the form takes the mouse
+    // between its controls.
+    form->GetFrameImage()->SetImage(GUI::CFramePic::ppCenter, 0, 0, 0, 8, 8);
     form->Refresh();
     form->Show();
     MoveMouse(30, 30);

@@ -268,12 +268,12 @@ protected:
     static constexpr int kSailorLinesTop = 225;
     static constexpr int kSailorLinesBottom = 256;
     static constexpr int kTextPixels = 200;
-    // The sailor's booth frame with his stall name, and the pixels of its
-    // black text at least.
+    // The sailor's booth frame with his stall name, above his team leader's
+    // flag, and the pixels of its black text at least.
     static constexpr int kBoothLeft = 476;
     static constexpr int kBoothRight = 570;
-    static constexpr int kBoothTop = 256;
-    static constexpr int kBoothBottom = 276;
+    static constexpr int kBoothTop = 236;
+    static constexpr int kBoothBottom = 256;
     static constexpr int kBoothTextPixels = 100;
     static constexpr uint16_t kLocalSay = 1;
     static constexpr uint16_t kWorldSay = 6402;

@@ -142,6 +142,17 @@ int NewColourPixels(const testsupport::BmpImage& before, const testsupport::BmpI
     return fresh;
 }
 
+// Pixels of the rectangle that differ between the two screenshots.
+int ChangedPixels(const testsupport::BmpImage& before, const testsupport::BmpImage& after, int x1, int y1, int x2,
+                  int y2)
+{
+    int changed = 0;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x)
+            changed += before.At(x, y) != after.At(x, y) ? 1 : 0;
+    return changed;
+}
+
 TEST_F(DeveloperTour, TabShowsTheMapEditorPanelAndAColourDragPaintsTiles)
 {
     RunInEditor("\ncha = 1,12,12\n", kEditorTour);
@@ -320,9 +331,10 @@ TEST_F(DeveloperTour, ATreeChosenObjectIsPlacedSampledAndItsBlockedCellsShown)
     const testsupport::BmpImage blocked("blocked.bmp");
     for (const auto* shot : {&scrolled, &chosen, &placed, &blocked})
         ASSERT_TRUE(shot->IsLoaded());
-    // The last rows of the catalogue drawn inside the tree: the captions of
-    // the texture and scene-object kinds and of their sets.
-    EXPECT_GT(NewColourPixels(chosen, scrolled, 10, 330, 120, 420), 100) << "the last rows of the tree";
+    // The last rows of the catalogue drawn inside the tree, on its solid
+    // ground: the captions of the texture and scene-object kinds, their sets
+    // and the sets' cells where other rows stood before.
+    EXPECT_GT(ChangedPixels(scrolled, chosen, 10, 330, 120, 420), 100) << "the last rows of the tree";
     // The jetty stands where the click put it while its copy follows the
     // mouse away.
     EXPECT_GT(NewColourPixels(chosen, placed, 240, 100, 800, 600), 500) << "the placed jetty";

@@ -140,42 +140,6 @@ std::unique_ptr<CGameScene> SceneOfKind(int kind)
 
 } // namespace
 
-// A gate speaking out of turn (game packets before its challenge) gets
-// nothing done: the login scene takes only the login road's commands and
-// drops the rest with a line; the world takes them.
-TEST_F(NetAppTest, TheLoginSceneTakesOnlyTheLoginRoadAndDropsTheRestWithALine)
-{
-    constexpr int kLogin = 0;
-    constexpr int kWorld = 1;
-    const struct {
-        int kind;
-        GateMessage message;
-        bool taken;
-    } kCases[] = {
-        {kLogin, GateMessage(CMD_SC_GUILD_INFO).Long(1).String("Gulls"), false},
-        {kLogin, GateMessage(CMD_SC_NPC_TALK).Long(1).String("page"), false},
-        {kLogin, GateMessage(CMD_PC_TEAM).Byte(99).Byte(0), false},
-        {kLogin, GateMessage(CMD_SC_BEGIN_PLAY).Short(0), false},
-        {kLogin, GateMessage(CMD_SC_ENTER_MAP).Short(0), false},
-        {kLogin, GateMessage(CMD_SC_CHALLENGE).String("Ab3dEf9h"), true},
-        {kWorld, GateMessage(CMD_PC_TEAM).Byte(99).Byte(0), true},
-    };
-    for (const auto& c : kCases) {
-        const uint16_t cmd = c.message.Cmd();
-        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " command " << cmd);
-        CGameApp::SetCurScene(SceneOfKind(c.kind));
-        const std::string before = ReadLog("protocol");
-        RPacket packet = ReceivedPacket(*g_pNetIF, c.message);
-        EXPECT_EQ(g_pNetIF->DispatchPacket(nullptr, packet), c.taken ? 1 : 0);
-        const std::string line = "command " + std::to_string(cmd) + " arrived in scene [kind" +
-                                 std::to_string(c.kind) + "]";
-        EXPECT_EQ(ReadLog("protocol").find(line, before.size()) != std::string::npos, !c.taken) << ReadLog("protocol");
-    }
-}
-
-// A developer's "msg" line that server data causes is logged but shows no
-// box, even with the log boxes on; the same line from the program's own
-// code still does.
 TEST_F(NetAppTest, ServerDataRaisesNoDeveloperBox)
 {
     int boxes = 0;
