@@ -533,7 +533,9 @@ TEST_F(ShopAtTheGateTest, TheStorageRowOpensTheStorageWhoseMovesAndCloseTheGateA
 TEST_F(ShopAtTheGateTest, ShopAndSeaTradeRequestsComeBackAsBagAndCargoMessages)
 {
     g_stNpcTradeMgr.ShowTradePage(Shop({{}, {kSword, 2554}, {kApple}}), kNpc);
-    SetGold(1000);
+    SetGold(100000);
+    // The gate's ledger holds the same money.
+    m_bag->Earn(100000);
     CGoodsGrid* equip = g_stNpcTradeMgr.GetGrid(1);
     g_stNpcTradeMgr._BuyFromNpc(equip, Bag(), 4, At(equip, 0));
     Press("frmSelect", "btnYes");
