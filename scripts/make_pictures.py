@@ -841,21 +841,7 @@ PICTURES.update({
 
 
 def main(argv):
-    check = sample_maker.wants_check(argv, __doc__)
-    differ = []
-    for name, make in sorted(PICTURES.items()):
-        path = os.path.join(ROOT, name)
-        data = make()
-        if check:
-            if sample_maker.differs(path, data):
-                differ.append(name)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-    for name in differ:
-        print("make_pictures: gamedata/%s differs from what this script writes" % name)
-    return 1 if differ else 0
+    return sample_maker.write_or_check(argv, __doc__, ROOT, PICTURES)
 
 
 if __name__ == "__main__":

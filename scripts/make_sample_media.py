@@ -113,20 +113,7 @@ def files():
 
 
 def main(argv):
-    check = sample_maker.wants_check(argv, __doc__)
-    differ = []
-    for name, data in sorted(files().items()):
-        path = os.path.join(ROOT, name)
-        if check:
-            if sample_maker.differs(path, data):
-                differ.append(name)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-    for name in differ:
-        print("make_sample_media: gamedata/%s differs from what this script writes" % name)
-    return 1 if differ else 0
+    return sample_maker.write_or_check(argv, __doc__, ROOT, files())
 
 
 if __name__ == "__main__":

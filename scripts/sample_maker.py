@@ -25,6 +25,29 @@ def wants_check(argv, doc):
     return argv == ["--check"]
 
 
+def write_or_check(argv, doc, root, files):
+    """The maker's whole run: `files` maps a path under `root` to its bytes,
+    or to a function that makes them. Writes them, or with --check names
+    each file that differs; the exit code."""
+    check = wants_check(argv, doc)
+    maker = os.path.splitext(os.path.basename(sys.argv[0]))[0]
+    differ = []
+    for name, data in sorted(files.items()):
+        path = os.path.join(root, name)
+        if callable(data):
+            data = data()
+        if check:
+            if differs(path, data):
+                differ.append(name)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+    for name in differ:
+        print("%s: gamedata/%s differs from what this script writes" % (maker, name))
+    return 1 if differ else 0
+
+
 def differs(path, data):
     """Whether the file at path is missing or holds other bytes than data."""
     try:
