@@ -24,8 +24,8 @@ struct VLTerrainInfo {
     std::string szTexture;
     uint32_t dwColor = 0xff000000;
     uint8_t btKind = 0;
-    // The level of detail of the kind's texture; kept, as the stand-in
-    // draws every texture alike.
+    // The level of detail of the kind's texture; kept, as this engine
+    // draws every terrain texture at its one size.
     int nTextureLod = 0;
 };
 

@@ -94,10 +94,9 @@ public:
     GuiEditCharEvent evtKeyChar = nullptr;
     GuiEvent evtChange = nullptr;
 
-    // The chat line of the world: the edit the chat box's keys go to.
-    // FIXME: the chat box does not read it yet, so it is only kept.
+    // Marks the world's say line; the edit keeps the mark, and neither its
+    // drawing nor its key handling depends on it.
     void SetIsChatLine(bool on) { m_bChatLine = on; }
-    bool IsChatLine() const { return m_bChatLine; }
 
 private:
     bool m_bChatLine = false;
