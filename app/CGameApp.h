@@ -209,7 +209,6 @@ public:
     }
 
     int GetLoadingCount() const { return m_nLoadingCount; }
-    void SetLoadingCount(int frames) { m_nLoadingCount = frames; }
     bool IsInputReady() const { return m_bInputReady; }
     void SetInputReady(bool ready) { m_bInputReady = ready; }
 

@@ -219,8 +219,7 @@ TEST_F(BroadcastsAtTheGateTest, TheRepairModeShowsHowToLeaveAndEndsByEscOrTheIte
         return state && std::string(state->GetClassName()) == "CRepairState";
     };
     // The loading screen ends, and with it the wait for the player's keys.
-    g_pGameApp->SetLoadingCount(1);
-    g_pGameApp->CountLoading();
+    EndLoadingScreen();
     ASSERT_TRUE(g_pGameApp->IsInputReady());
     GUI::CForm* bag = g_stEquipMgr.GetItemForm();
     ASSERT_NE(bag, nullptr);

@@ -59,8 +59,7 @@ protected:
             return nullptr;
         // The loading screen ends with the intro page, which the player
         // closes.
-        g_pGameApp->SetLoadingCount(1);
-        g_pGameApp->CountLoading();
+        EndLoadingScreen();
         if (!Form("frmRoleInfo")->GetIsShow())
             return nullptr;
         ClickFormButton(Form("frmRoleInfo"), "btnNextStep");
@@ -349,8 +348,7 @@ TEST_F(CreateChaSceneTest, TheGateCreatesTheCharacterAndTheSelectionSceneSelects
     ASSERT_EQ(gate.Account("cook")->characters.size(), 1u);
     EXPECT_EQ(gate.Account("cook")->characters[0].name, "Cid");
     EXPECT_NE(ReadLog("scene memory").find("CCreateChaScene Destroy\n"), std::string::npos);
-    g_pGameApp->SetLoadingCount(1);
-    g_pGameApp->CountLoading();
+    EndLoadingScreen();
     EXPECT_TRUE(Form("frmCreateOKNotice")->GetIsShow()) << "the account's first character";
 }
 

@@ -323,8 +323,7 @@ TEST_F(LoginSceneFixture, TheBackgroundFillsTheScreenUnderTheRegionForm)
     ASSERT_TRUE(StartProgram());
     ASSERT_NE(Scene(), nullptr);
     // The loading screen of the scene switch ends.
-    g_pGameApp->SetLoadingCount(1);
-    g_pGameApp->CountLoading();
+    EndLoadingScreen();
     for (uint32_t tick = 1; tick <= 2; ++tick) {
         Vexlor::g_Render.GetRecorder().Enable(tick == 2);
         CGameApp::SetCurTick(tick);

@@ -85,8 +85,7 @@ protected:
     // The loading screen ends, so LoadingCall runs.
     static void EndLoading()
     {
-        g_pGameApp->SetLoadingCount(1);
-        g_pGameApp->CountLoading();
+        EndLoadingScreen();
     }
 
     // Frames of the application's step and drawing; the last one recorded.

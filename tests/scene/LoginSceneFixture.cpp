@@ -158,6 +158,12 @@ NetChaListEntry ListEntry(const char* name, int type, uint16_t level, const char
     return entry;
 }
 
+void LoginSceneFixture::EndLoadingScreen()
+{
+    while (g_pGameApp->GetLoadingCount() > 0)
+        g_pGameApp->CountLoading();
+}
+
 bool LoginSceneFixture::RunUntil(const std::function<bool()>& condition)
 {
     // Entering the world loads the map, its objects and characters, which

@@ -42,6 +42,9 @@ protected:
     // The received packets handled and the current scene's frame run until
     // the condition holds, within a minute.
     static bool RunUntil(const std::function<bool()>& condition);
+    // The loading screen of a scene switch counted down frame by frame, as
+    // the main loop counts it, until the player's input is taken again.
+    static void EndLoadingScreen();
     // Starts the program and logs the account in at the gate of that port;
     // true once the selection scene is the current scene.
     bool SelectAtGate(uint16_t gatePort, const char* account, const char* password);
