@@ -15,9 +15,17 @@ function(gix_begin_game_layer)
   set_property(GLOBAL PROPERTY GIX_GAME_PARTS "")
 endfunction()
 
+# A game-layer target finds the tree's headers from the source tree, for
+# quoted includes only ("net/NetIF.h"): an angled include (<net/if.h>) never
+# looks into the tree, so the game layer's folders do not hide the system's
+# headers of the same name.
+function(gix_game_include_root target)
+  target_compile_options(${target} PUBLIC "SHELL:-iquote ${PROJECT_SOURCE_DIR}")
+endfunction()
+
 function(gix_add_game_folder name)
   add_library(${name} OBJECT ${ARGN})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  gix_game_include_root(${name})
   target_link_libraries(${name} PUBLIC gix_foundation)
   set_property(GLOBAL APPEND PROPERTY GIX_GAME_PARTS ${name})
 endfunction()

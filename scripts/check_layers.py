@@ -12,6 +12,12 @@ holds that file: <net/if.h> is the system's) and "../dir/name.h" (taken from
 the including file's folder). A foundation source that declares extern a
 global the game layer declares in its headers reaches it as well.
 
+The compiler refuses most of these by itself: a foundation library's include
+root holds only its own folder and those before it (cmake/GixFoundation.cmake,
+checked by check_include_roots.py). This check also sees what the compiler
+cannot: a "../" path taken from the source's own folder, an extern, and the
+foundation's tests and benchmarks, whose include roots also hold tests/.
+
     check_layers.py [ROOT]     check the tree (the files git tracks, or every
                                file when ROOT is not a git checkout)
     check_layers.py --self-test
