@@ -126,20 +126,32 @@ shot painted.bmp
 quit
 )";
 
+// The colours the rectangle of the picture shows.
+std::set<uint32_t> Colours(const testsupport::BmpImage& image, int x1, int y1, int x2, int y2)
+{
+    std::set<uint32_t> colours;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x)
+            colours.insert(image.At(x, y));
+    return colours;
+}
+
+// Pixels of the rectangle in one of the colours.
+int PixelsOf(const testsupport::BmpImage& image, const std::set<uint32_t>& colours, int x1, int y1, int x2, int y2)
+{
+    int count = 0;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x)
+            count += colours.count(image.At(x, y)) != 0 ? 1 : 0;
+    return count;
+}
+
 // Pixels of the rectangle whose colour the other picture's same rectangle
 // does not show anywhere: what was drawn anew.
 int NewColourPixels(const testsupport::BmpImage& before, const testsupport::BmpImage& after, int x1, int y1, int x2,
                     int y2)
 {
-    std::set<uint32_t> known;
-    for (int y = y1; y < y2; ++y)
-        for (int x = x1; x < x2; ++x)
-            known.insert(before.At(x, y));
-    int fresh = 0;
-    for (int y = y1; y < y2; ++y)
-        for (int x = x1; x < x2; ++x)
-            fresh += known.count(after.At(x, y)) == 0 ? 1 : 0;
-    return fresh;
+    return (x2 - x1) * (y2 - y1) - PixelsOf(after, Colours(before, x1, y1, x2, y2), x1, y1, x2, y2);
 }
 
 // Pixels of the rectangle that differ between the two screenshots.
@@ -336,8 +348,17 @@ TEST_F(DeveloperTour, ATreeChosenObjectIsPlacedSampledAndItsBlockedCellsShown)
     // and the sets' cells where other rows stood before.
     EXPECT_GT(ChangedPixels(scrolled, chosen, 10, 330, 120, 420), 100) << "the last rows of the tree";
     // The jetty stands where the click put it while its copy follows the
-    // mouse away.
-    EXPECT_GT(NewColourPixels(chosen, placed, 240, 100, 800, 600), 500) << "the placed jetty";
+    // mouse away: the colours the chosen jetty brought under the mouse, which
+    // the screen did not show before, stay there and come up where the mouse
+    // went. (Counting every new colour would count the editor's fading
+    // notice and the walking deckhand too, which change with the time a
+    // frame takes.)
+    std::set<uint32_t> jetty = Colours(chosen, 240, 230, 380, 350);
+    for (uint32_t known : Colours(scrolled, 0, 0, 800, 600))
+        jetty.erase(known);
+    EXPECT_GT(PixelsOf(placed, jetty, 240, 230, 380, 350), 3000) << "the placed jetty";
+    EXPECT_LT(PixelsOf(chosen, jetty, 380, 120, 540, 250), 500) << "no jetty where the mouse goes next";
+    EXPECT_GT(PixelsOf(placed, jetty, 380, 120, 540, 250), 3000) << "the copy that follows the mouse";
     const std::string heights = testsupport::ReadFile("height.txt");
     EXPECT_TRUE(Holds(heights, " 1.20 ")) << heights;
     EXPECT_TRUE(Holds(heights, "\n\n")) << heights;
