@@ -35,7 +35,9 @@ constexpr float kShakeSigns[kShakePhaseFrames] = {1.0f, -1.0f, -1.0f, 1.0f};
 
 CameraTypeEntry g_CameraTypes[kCameraTypes];
 
-float Lerp(float from, float to, float s) { return (1.0f - s) * from + s * to; }
+// Between two equal values the blend is that value itself: the two products
+// alone may round apart by a last bit, which moves a still view.
+float Lerp(float from, float to, float s) { return from == to ? from : (1.0f - s) * from + s * to; }
 
 D3DXVECTOR2 Lerp(const D3DXVECTOR2& from, const D3DXVECTOR2& to, float s)
 {

@@ -9,14 +9,16 @@
 
 namespace {
 
-// A pass that finds no message and no due frame waits on the message queue,
-// which a posted message or a pacer tick ends at once. The timeout bounds how
-// long input and packets wait: about 1 ms while a scene runs, as the packet
-// pump promises; without a scene nothing but input and messages can arrive.
-constexpr uint32_t kSceneWaitMs = 1;
-// The time one pass gives the queued packets before the frame goes on.
-constexpr uint32_t kPacketBudgetMs = 1;
+// A pass that finds no message and no due frame waits on the message queue
+// until something comes to do: a posted message, a pacer tick (the next due
+// frame), a packet from the network, or input in the window. Packets and
+// input are taken at once, as by a loop that looks every millisecond, without
+// the processor time of those looks. The timeout only bounds the wait should
+// a wake not come; without a scene nothing but input and messages can arrive.
 constexpr uint32_t kNoSceneWaitMs = 10;
+// The packet queue is drained without waiting: its packets end the message
+// wait instead.
+constexpr uint32_t kPacketBudgetMs = 0;
 // A single-step frame runs only when the last frame is this old.
 constexpr uint32_t kStepFrameMinMs = 19;
 constexpr int kRefreshPasses = 3;
@@ -64,7 +66,7 @@ int CGameApp::MainLoop()
         if (g_pNetIF)
             g_pNetIF->PeekPacket(kPacketBudgetMs);
         if (!pacer.IsFrameDue()) {
-            platform::WaitForMessage(kSceneWaitMs);
+            platform::WaitForMessage(InputWaitLimit(static_cast<uint32_t>(pacer.GetInterval())));
             continue;
         }
         LG("frame", "time:%u\n", platform::GetTickCount() - GetCurTick());

@@ -272,6 +272,7 @@ bool VLGameApp::_OpenVideo(const char* caption, int width, int height, int depth
     SDL_EnableUNICODE(1);
     SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL);
     platform::SetMessagePump([this] { _PumpEvents(); });
+    _WatchWindowSystemInput();
     InstallWindowMessageBox();
     InstallWindowColorChooser();
     SetCaption(caption);
@@ -283,6 +284,7 @@ void VLGameApp::_CloseVideo()
     RemoveWindowMessageBox();
     RemoveWindowColorChooser();
     platform::SetMessagePump({});
+    platform::SetInputDescriptor(-1);
     platform::ClearKeyStates();
     g_Render.CloseScreen();
     QuitVideo();

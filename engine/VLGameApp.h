@@ -101,6 +101,10 @@ public:
     // without a window.
     VLInput& GetInput() { return m_input; }
     bool IsInputActive() const { return m_input.IsActive(); }
+    // How long the main loop may wait for input between pumps, at most
+    // `limitMs`: the window system's input wakes the wait itself, but the
+    // repeats of a held key come only from pumping, every millisecond.
+    uint32_t InputWaitLimit(uint32_t limitMs) const;
 
     platform::HWND GetHWND() const { return m_hwnd; }
     void SetCaption(const char* caption);
@@ -153,6 +157,7 @@ private:
     void _CloseVideo();
     void _Shutdown();
     void _PumpEvents();
+    void _WatchWindowSystemInput();
     void _OnEvent(const SDL_Event& event);
     void _OnKeyEvent(const SDL_Event& event);
     void _OnMouseButtonEvent(const SDL_Event& event);

@@ -10,6 +10,9 @@
 #include "platform/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <algorithm>
 
 namespace Vexlor {
 namespace {
@@ -49,6 +52,28 @@ constexpr uint32_t kDoubleMessages[VLInput::kButtons] = {WM_LBUTTONDBLCLK, WM_RB
 LPARAM PointLParam(int x, int y) { return MAKELPARAM(uint16_t(int16_t(x)), uint16_t(int16_t(y))); }
 
 } // namespace
+
+void VLGameApp::_WatchWindowSystemInput()
+{
+    // The X display's connection becomes readable when input arrives. Other
+    // video drivers (the headless one among them) give none: their input,
+    // if any, waits for the loop's next pass.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    const bool x11 = SDL_GetWMInfo(&info) > 0 && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display;
+    platform::SetInputDescriptor(x11 ? ConnectionNumber(info.info.x11.display) : -1);
+}
+
+uint32_t VLGameApp::InputWaitLimit(uint32_t limitMs) const
+{
+    constexpr uint32_t kKeyRepeatPollMs = 1;
+    if (!m_videoOpen)
+        return limitMs;
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyState(&count);
+    const bool held = keys && std::any_of(keys, keys + count, [](Uint8 down) { return down != 0; });
+    return held ? std::min(limitMs, kKeyRepeatPollMs) : limitMs;
+}
 
 void VLGameApp::_PumpEvents()
 {

@@ -6,6 +6,7 @@
 #include "jzr/DataSocket.h"
 #include "net/CProCirculate.h"
 #include "net/NetCommands.h"
+#include "platform/MessageQueue.h"
 #include "scene/CGameScene.h"
 
 #include <cstring>
@@ -56,6 +57,7 @@ NetIF::NetIF()
             return;
         }
         AddPacket(static_cast<jzr::DataSocket*>(socket), *static_cast<RPacket*>(packet));
+        platform::WakeMessageWait();
     });
     jzr::InitWinsock();
     SetPktSize(0, 2, kMaxPacketLength, 100);
@@ -204,7 +206,11 @@ void NetIF::OnProcessData(jzr::DataSocket* datasock, RPacket& received)
     case CMD_PC_PING: _SendEmpty(CMD_CP_PING); break;
     case CMD_SC_PING: _SendPingAnswer(packet); break;
     case CMD_SC_CHECK: _SendEmpty(CMD_CS_CHECK); break;
-    default: AddPacket(datasock, received); break;
+    default:
+        // The main loop sleeps between frames until something comes to do.
+        AddPacket(datasock, received);
+        platform::WakeMessageWait();
+        break;
     }
 }
 

@@ -30,13 +30,18 @@ void PostQuitMessage(int exitCode);
 // The first queued message for the window (null: any) whose number lies in
 // [first, last] (0, 0: any number). PM_REMOVE takes it out of the queue.
 bool PeekMessage(MSG* msg, HWND hwnd, uint32_t first, uint32_t last, uint32_t removeFlags);
-// Blocks until a message is queued, WakeMessageWait is called or timeoutMs
-// pass, whichever comes first: the main loop's wait when it has nothing to
-// do (input still needs a PeekMessage to be turned into messages, hence the
-// timeout). True when a message or a wake came.
+// Blocks until a message is queued, WakeMessageWait is called, the input
+// source's descriptor has input to read or timeoutMs pass, whichever comes
+// first: the main loop's wait when it has nothing to do. Input becomes
+// messages only in the next PeekMessage. True when a message, a wake or
+// input came.
 bool WaitForMessage(uint32_t timeoutMs);
 // Ends the current (or the next) WaitForMessage at once; any thread may call it.
 void WakeMessageWait();
+// The descriptor that becomes readable when the input pump has input to take
+// (the window system's connection); -1 when there is none. Without one, input
+// waits for the wait's timeout or the next wake.
+void SetInputDescriptor(int descriptor);
 
 // Characters arrive as WM_CHAR from the input source already, so there is
 // nothing to translate; kept so the main loop reads as it always has.

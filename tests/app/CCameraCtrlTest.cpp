@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -279,6 +280,30 @@ TEST_F(CCameraCtrlTest, DeceleratingFollowWithoutPointsStaysPut)
     EXPECT_NEAR(m_cam.GetFollowPoint().x, 3.0f, kEps);
     EXPECT_NEAR(m_cam.GetFollowPoint().y, 4.0f, kEps);
     EXPECT_NEAR(m_cam.GetFollowPoint().z, 1.0f, kEps);
+}
+
+// The kept layers of the world's drawing last only while the view stays the
+// very same; a follow point that wandered by its last bit redrew them.
+TEST_F(CCameraCtrlTest, AFollowedCharacterStandingStillGivesTheVerySameViewEveryFrame)
+{
+    const D3DXVECTOR3 standing(220.0f, 180.0f, 1.0f);
+    m_cam.InitType(kCameraLand, &standing);
+    const auto frame = [&](uint32_t tick) {
+        m_cam.PushFollowPoint(standing.x, standing.y, standing.z);
+        m_cam.UpdateFollow();
+        m_cam.SetTarget(m_cam.GetFollowPoint());
+        m_cam.FrameMove(tick);
+    };
+    uint32_t tick = 1000;
+    for (int i = 0; i < 100; ++i)
+        frame(tick += 33);
+    const D3DXVECTOR3 eye = m_cam.m_EyePos;
+    const D3DXVECTOR3 target = m_cam.m_RefPos;
+    for (int i = 0; i < 300; ++i) {
+        frame(tick += 33);
+        ASSERT_EQ(std::memcmp(&m_cam.m_EyePos, &eye, sizeof(eye)), 0) << "frame " << i;
+        ASSERT_EQ(std::memcmp(&m_cam.m_RefPos, &target, sizeof(target)), 0) << "frame " << i;
+    }
 }
 
 TEST_F(CCameraCtrlTest, FollowTravelsThePathAndSpeedsUpWhileItGrows)

@@ -19,12 +19,14 @@
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
 #include "tables/VLTexSet.h"
+#include "tools/gate/GateMessage.h"
 #include "tulua/TuLua.h"
 
 #include "support/WaitFor.h"
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -175,6 +177,48 @@ TEST_F(CGameAppTest, WithoutASceneTheLoopWaitsForMessagesAndRunsNoFrame)
     EXPECT_EQ(CGameApp::GetCurTick(), 0u);
     app.End();
     g_pGameApp = nullptr;
+}
+
+TEST_F(CGameAppTest, StandingStillTheLoopSleepsFromFrameToFrameAndAPacketWakesIt)
+{
+    CGameApp app;
+    g_pGameApp = &app;
+    ASSERT_TRUE(app.Init(nullptr, "Gix", 320, 240, 32, 0));
+    auto scene = std::make_unique<CountingScene>();
+    CountingScene* counting = scene.get();
+    counting->quitAfter = 12;
+    CGameApp::SetCurScene(std::move(scene));
+    std::atomic<int> passes{0};
+    platform::SetMessagePump([&] { ++passes; });
+    // A packet comes between two frames at 8 frames a second; it is taken
+    // long before the next frame is due.
+    GetFramePacer().SetFPS(8);
+    std::atomic<int> framesWhenTaken{-1};
+    std::atomic<int> framesWhenSent{-1};
+    std::thread sender([&] {
+        testsupport::WaitFor([&] { return counting->frames >= 2; });
+        // A command the game does not know: taken and dropped with a log line.
+        const gixgate::Bytes bytes = gixgate::GateMessage(0x7ff0).Frame();
+        RPacket packet(g_pNetIF);
+        jzr::rbuf* buffer = jzr::PacketBufferHeap().Get(bytes.size());
+        std::memcpy(buffer->GetBytes(), bytes.data(), bytes.size());
+        packet.SetBuffer(buffer);
+        packet.ReadLength();
+        framesWhenSent = counting->frames;
+        g_pNetIF->OnProcessData(nullptr, packet);
+        testsupport::WaitFor([&] { return g_pNetIF->GetCount() == 0; });
+        framesWhenTaken = counting->frames;
+    });
+    EXPECT_EQ(app.MainLoop(), 0);
+    sender.join();
+    EXPECT_EQ(framesWhenTaken.load(), framesWhenSent.load()) << "the packet was taken before the next frame";
+    // A loop that looks every millisecond passes a hundred times a frame at
+    // this rate; one that sleeps passes once for the tick, once after the
+    // frame and once for the packet. A slow machine only makes passes fewer.
+    EXPECT_LE(passes, 4 * counting->frames + 10);
+    app.End();
+    g_pGameApp = nullptr;
+    GetFramePacer().SetFPS(30);
 }
 
 TEST_F(CGameAppTest, StepFrameNeedsNineteenMilliseconds)
