@@ -30,7 +30,10 @@
 #include "world/CNavArrow.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <sys/syscall.h>
@@ -139,6 +142,37 @@ void ReportDamagedTables()
     platform::MessageBox(text.c_str(), "Damaged game data", platform::MB_OK | platform::MB_ICONWARNING);
 }
 
+// A real write, not the permission bits: a read-only disk or mount refuses
+// writes that the bits (and a superuser) would allow.
+bool CanWriteInFolder(const std::string& folder)
+{
+    std::string probe = folder + "/.gix-write-probe-XXXXXX";
+    const int fd = mkstemp(probe.data());
+    if (fd < 0)
+        return false;
+    close(fd);
+    unlink(probe.c_str());
+    return true;
+}
+
+// The options, the account, the logs and the screenshots are all written
+// into the game folder; where that cannot be done the player hears it once,
+// at start, instead of finding later that nothing was kept.
+void ReportUnwritableGameFolder()
+{
+    std::error_code error;
+    const std::string folder = std::filesystem::current_path(error).string();
+    if (error || CanWriteInFolder(folder))
+        return;
+    const std::string text = "The game folder " + folder +
+        " cannot be written: your options, account, logs and screenshots will not be saved. Copy the game "
+        "folder to a place you can write to and start the game there.";
+    LG("init", "%s\n", text.c_str());
+    // The logs are in that folder too, so whoever started the program reads it here as well.
+    std::fprintf(stderr, "gix: %s\n", text.c_str());
+    platform::MessageBox(text.c_str(), "Game folder not writable", platform::MB_OK | platform::MB_ICONWARNING);
+}
+
 } // namespace
 
 bool CGameApp::_Init()
@@ -182,6 +216,7 @@ bool CGameApp::_Init()
     if (!m_Script.Init())
         return _InitFail(kTextScriptFailed);
 
+    ReportUnwritableGameFolder();
     if (!LoadGameTables())
         ReportDamagedTables();
     m_Cursor3D.Create();
