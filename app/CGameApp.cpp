@@ -35,7 +35,6 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -125,11 +124,10 @@ void ApplyPlayerOptions()
 void ReportDamagedTables()
 {
     constexpr size_t kNamedAtMost = 8;
-    constexpr std::string_view kMissing = " cannot be opened";
     std::vector<std::string> failures;
-    for (const std::string& failure : GameTableFailures())
-        if (!std::string_view(failure).ends_with(kMissing))
-            failures.push_back(failure);
+    for (const GameTableFailure& failure : GameTableFailures())
+        if (!failure.missing)
+            failures.push_back(failure.text);
     if (failures.empty())
         return;
     std::string text = "Some game data could not be read whole, so parts of the game may be missing:\n";
