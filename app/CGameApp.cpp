@@ -30,9 +30,11 @@
 #include "world/CNavArrow.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
-#include <string_view>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -122,11 +124,10 @@ void ApplyPlayerOptions()
 void ReportDamagedTables()
 {
     constexpr size_t kNamedAtMost = 8;
-    constexpr std::string_view kMissing = " cannot be opened";
     std::vector<std::string> failures;
-    for (const std::string& failure : GameTableFailures())
-        if (!std::string_view(failure).ends_with(kMissing))
-            failures.push_back(failure);
+    for (const GameTableFailure& failure : GameTableFailures())
+        if (!failure.missing)
+            failures.push_back(failure.text);
     if (failures.empty())
         return;
     std::string text = "Some game data could not be read whole, so parts of the game may be missing:\n";
@@ -137,6 +138,37 @@ void ReportDamagedTables()
     text += "Install the game folder again to mend it.";
     LG("init", "%s\n", text.c_str());
     platform::MessageBox(text.c_str(), "Damaged game data", platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+// A real write, not the permission bits: a read-only disk or mount refuses
+// writes that the bits (and a superuser) would allow.
+bool CanWriteInFolder(const std::string& folder)
+{
+    std::string probe = folder + "/.gix-write-probe-XXXXXX";
+    const int fd = mkstemp(probe.data());
+    if (fd < 0)
+        return false;
+    close(fd);
+    unlink(probe.c_str());
+    return true;
+}
+
+// The options, the account, the logs and the screenshots are all written
+// into the game folder; where that cannot be done the player hears it once,
+// at start, instead of finding later that nothing was kept.
+void ReportUnwritableGameFolder()
+{
+    std::error_code error;
+    const std::string folder = std::filesystem::current_path(error).string();
+    if (error || CanWriteInFolder(folder))
+        return;
+    const std::string text = "The game folder " + folder +
+        " cannot be written: your options, account, logs and screenshots will not be saved. Copy the game "
+        "folder to a place you can write to and start the game there.";
+    LG("init", "%s\n", text.c_str());
+    // The logs are in that folder too, so whoever started the program reads it here as well.
+    std::fprintf(stderr, "gix: %s\n", text.c_str());
+    platform::MessageBox(text.c_str(), "Game folder not writable", platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 } // namespace
@@ -182,6 +214,7 @@ bool CGameApp::_Init()
     if (!m_Script.Init())
         return _InitFail(kTextScriptFailed);
 
+    ReportUnwritableGameFolder();
     if (!LoadGameTables())
         ReportDamagedTables();
     m_Cursor3D.Create();

@@ -5,6 +5,7 @@
 #include "app/InstanceCounter.h"
 #include "app/LoginPassword.h"
 #include "app/LuaPrintPipe.h"
+#include "app/SystemFont.h"
 #include "app/WinWindow.h"
 #include "base/CPackFile.h"
 #include "base/CrashHandler.h"
@@ -58,16 +59,6 @@ bool CheckDirectXVersion()
         return true;
     uint32_t version = 0;
     return info->GetVersion(&version) < 0 || version >= kMinDeviceVersion;
-}
-
-// Uses the game's own font file when it ships one in the folder.
-int InstallSystemFont(const char* folder)
-{
-    const std::string path = std::string(folder) + "\\simsun.ttc";
-    if (!platform::PathExists(path))
-        return 0;
-    Vexlor::CVLFont::SetFaceFile(platform::ResolvePath(path));
-    return 1;
 }
 
 LGInfo MakeLGInfo(const std::string& folder)
@@ -161,7 +152,8 @@ struct WorkerThreadsStopper {
     }
 };
 
-int RunGame(const CommandLine& cl, InstanceCounter& counter, const LGInfo& lgInfo)
+// The tools draw nothing; the game cannot start without a font to draw with.
+int RunGame(const CommandLine& cl, InstanceCounter& counter, const LGInfo& lgInfo, bool fontReadable)
 {
     if (cl.pack)
         return RunPackTool(cl.packMap);
@@ -186,6 +178,14 @@ int RunGame(const CommandLine& cl, InstanceCounter& counter, const LGInfo& lgInf
         const int code = RunTableBinMode();
         g_pGameApp = nullptr;
         return code;
+    }
+
+    if (!fontReadable) {
+        std::fprintf(stderr, "gix: the game did not start: no font can be drawn with (the system's %s, nor "
+                             "Font/simsun.ttc in the game folder); see %s/init.log\n",
+                     Vexlor::CVLFont::SystemFaceFile(), LG_GetDir().c_str());
+        g_pGameApp = nullptr;
+        return kExitFailed;
     }
 
     int width = 800;
@@ -237,7 +237,7 @@ int WinMain(int argc, char** argv, const WinMainOptions& options)
 {
     LG("init", "Define __CATCH\n");
     try {
-        InstallSystemFont(".\\Font");
+        const bool fontReadable = InstallSystemFont(".\\Font", Vexlor::CVLFont::SystemFaceFile()) != kNoReadableFont;
         if (!CheckDirectXVersion()) {
             platform::MessageBox(Text(kTextOldDevice), "error", platform::MB_OK);
             return 0;
@@ -265,7 +265,7 @@ int WinMain(int argc, char** argv, const WinMainOptions& options)
             return RunObjTrimTool(cl.objTrimBackup);
         if (!RegisterWndClass(kWindowClass))
             LG("init", "window class [%s] registered already\n", kWindowClass);
-        return RunGame(cl, counter, lgInfo);
+        return RunGame(cl, counter, lgInfo, fontReadable);
     } catch (const std::exception& e) {
         LG("error", "WinMain: exception [%s]; the program ends\n", e.what());
         platform::MessageBox(e.what(), Text(kTextErrorCaption), platform::MB_OK);

@@ -23,9 +23,13 @@ constexpr size_t kMaxRenderedTexts = 512;
 // The size the faces of a font file are opened with to read their names.
 constexpr int kProbeSize = 12;
 
+constexpr const char* kSystemFaceFile = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
+// "A" and a CJK character (GBK D6 D0), the two kinds of text the game draws.
+constexpr const char* kProbeText = "A\xd6\xd0";
+
 std::string& FaceFile()
 {
-    static std::string path = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
+    static std::string path = kSystemFaceFile;
     return path;
 }
 
@@ -99,6 +103,29 @@ CVLFont::~CVLFont() { ReleaseFont(); }
 void CVLFont::SetFaceFile(const std::string& path) { FaceFile() = path; }
 
 const std::string& CVLFont::GetFaceFile() { return FaceFile(); }
+
+const char* CVLFont::SystemFaceFile() { return kSystemFaceFile; }
+
+bool CVLFont::CanDrawWith(const std::string& path)
+{
+    if (TTF_Init() != 0) {
+        platform::LogLine("engine", "font file [%s]: the font library cannot start: %s\n", path.c_str(), TTF_GetError());
+        return false;
+    }
+    bool drawn = false;
+    if (SDL_RWops* rw = OpenFileRW(path, "rb")) {
+        if (FontPtr font{TTF_OpenFontIndexRW(rw, 1, kProbeSize, FixedPitchFace(path))}) {
+            const SDL_Color white = {255, 255, 255, 0};
+            const VLSurfacePtr probe(TTF_RenderUTF8_Blended(font.get(), GbkToUtf8(kProbeText).c_str(), white));
+            drawn = probe && probe->w > 0;
+        }
+    }
+    if (!drawn)
+        platform::LogLine("engine", "font file [%s] is missing or cannot be drawn with: %s\n", path.c_str(),
+                          TTF_GetError());
+    TTF_Quit();
+    return drawn;
+}
 
 bool CVLFont::CreateFont(VLRender* render, const char* face, int size, int, uint32_t style)
 {

@@ -42,9 +42,13 @@ public:
     CVLFont(const CVLFont&) = delete;
     CVLFont& operator=(const CVLFont&) = delete;
 
-    // The font file every face is drawn with.
+    // The font file every face is drawn with; by default the system's.
     static void SetFaceFile(const std::string& path);
     static const std::string& GetFaceFile();
+    static const char* SystemFaceFile();
+    // True when the font library opens the file and draws a Latin and a CJK
+    // character with it; false, with a log line, otherwise.
+    static bool CanDrawWith(const std::string& path);
 
     // size is the character height in pixels; quality is accepted as the
     // callers pass it. False, with a log line, when the font file cannot be

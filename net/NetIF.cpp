@@ -231,8 +231,21 @@ void NetIF::_SendEmpty(uint16_t cmd)
     SendData(answer);
 }
 
+// A link counts as the game's only once the gate's challenge has come
+// (Connection::OnHandshake): before it the gate speaks only the challenge or
+// a message box, so a game packet ahead of it opens no game window over the
+// login screen and moves to no other scene.
+bool NetIF::_TakesOnThisLink(uint16_t cmd) const
+{
+    return IsConnected() || cmd == CMD_SC_CHALLENGE || cmd == CMD_SC_MESSAGE;
+}
+
 void NetIF::ProcessPacket(jzr::DataSocket* datasock, RPacket& packet)
 {
+    if (packet.HasBuffer() && HasParser(packet.ReadCmd()) && !_TakesOnThisLink(packet.ReadCmd())) {
+        LG("protocol", "packet %u came before the login challenge; dropped\n", unsigned{packet.ReadCmd()});
+        return;
+    }
     // A parser reads on from the command; the command's bytes stay as they are.
     const LG_MsgBoxMute serverData;
     try {

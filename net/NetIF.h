@@ -48,6 +48,8 @@ public:
     // Main thread: hands the packet to the parser of its id; 1 when one
     // took it, 0 for a packet without a buffer or an id without a parser.
     int DispatchPacket(jzr::DataSocket* datasock, RPacket& packet);
+    // Whether DispatchPacket has a parser for the id.
+    static bool HasParser(uint16_t cmd);
 
     // Main thread: the request sender in charge now. A link lost since the
     // last call has put the offline sender in place first.
@@ -109,6 +111,9 @@ private:
     void _SendPingAnswer(RPacket& ping);
     void _SendEmpty(uint16_t cmd);
     void _CompleteSenderSwap();
+    // Main thread: whether the link, at its stage of the login road, takes
+    // the server command.
+    bool _TakesOnThisLink(uint16_t cmd) const;
     // Receiver task. A successful login reply holds the packets behind it
     // until the main thread has turned the scrambler on, as they come
     // scrambled. False when the wait ran out: the link is closed and the

@@ -150,6 +150,8 @@ constexpr auto kParserSlots = [] {
 
 } // namespace
 
+bool NetIF::HasParser(uint16_t cmd) { return kParserSlots[cmd] != 0; }
+
 int NetIF::DispatchPacket(jzr::DataSocket* /*datasock*/, RPacket& packet)
 {
     if (!packet.HasBuffer())

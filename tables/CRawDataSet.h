@@ -89,6 +89,9 @@ public:
     // Why the last failed load of this set failed, in words for the user: the
     // file, the line or record and what is wrong there. Empty until a load fails.
     const std::string& GetLoadError() const { return m_strLoadError; }
+    // Whether the last failed load found no file to open at all, as opposed
+    // to a file that is there but damaged.
+    bool IsFileMissing() const { return m_bFileMissing; }
 
 protected:
     // A max column count below kMinMaxColumns is raised to it.
@@ -160,6 +163,7 @@ private:
     std::vector<void*> m_LoadedData;
     CRawColumns m_Columns;
     std::string m_strLoadError;
+    bool m_bFileMissing = false;
 };
 
 // The dynamic ID of a texture file name in the engine's texture set, or 0

@@ -57,6 +57,7 @@ bool CRawDataSet::LoadRawDataInfo(const char* pszBaseName, bool bBinary)
     if (g_bBinaryTable)
         bBinary = true;
     m_bBinary = bBinary;
+    m_bFileMissing = false;
     const std::string base = pszBaseName ? pszBaseName : "";
     bool result;
     if (bBinary) {
@@ -128,6 +129,7 @@ bool CRawDataSet::_LoadRawDataInfo_Txt(const char* pszPath, char chSeparator)
     platform::FilePtr file(platform::OpenFile(pszPath, "r"));
     if (!file) {
         LG("error", "msgLoad Raw Data Info Txt File [%s] Fail!\n", pszPath);
+        m_bFileMissing = true;
         return _FailLoad("%s cannot be opened", pszPath);
     }
     std::string line;
@@ -215,6 +217,7 @@ bool CRawDataSet::_LoadRawDataInfo_Bin(const char* pszPath)
     platform::FilePtr file(platform::OpenFile(pszPath, "rb"));
     if (!file) {
         LG("error", "Load Raw Data Info Bin File [%s] Failed!\n", pszPath);
+        m_bFileMissing = true;
         return _FailLoad("%s cannot be opened", pszPath);
     }
     const int fileSize = GetOpenFileSize(file.get());

@@ -143,15 +143,15 @@ std::vector<SetPtr>& Owners()
     return s_owners;
 }
 
-std::vector<std::string>& Failures()
+std::vector<GameTableFailure>& Failures()
 {
-    static std::vector<std::string> s_failures;
+    static std::vector<GameTableFailure> s_failures;
     return s_failures;
 }
 
 } // namespace
 
-const std::vector<std::string>& GameTableFailures() { return Failures(); }
+const std::vector<GameTableFailure>& GameTableFailures() { return Failures(); }
 
 void CreateTextureSet()
 {
@@ -175,7 +175,7 @@ bool LoadGameTables()
         LG("table", "LoadRawDataSets %d %s [%s] from %s: %s\n", step.nRow, step.szSetName, step.szBaseName, form,
            ok ? "loaded" : "failed");
         if (!ok)
-            Failures().push_back(owners[i]->GetLoadError());
+            Failures().push_back({owners[i]->GetLoadError(), owners[i]->IsFileMissing()});
         all = all && ok;
     }
     return all;

@@ -32,9 +32,14 @@ void CreateTextureSet();
 // Creates and loads every table (in the texture set of CreateTextureSet);
 // true when every table loaded.
 bool LoadGameTables();
-// The tables the last LoadGameTables could not read whole, one line each for
-// the user: the table's file and what is wrong with it.
-const std::vector<std::string>& GameTableFailures();
+// A table the last LoadGameTables could not read whole: in one line for the
+// user, the table's file and what is wrong with it; and whether its file was
+// missing altogether rather than damaged.
+struct GameTableFailure {
+    std::string text;
+    bool missing = false;
+};
+const std::vector<GameTableFailure>& GameTableFailures();
 // Deletes the released sets in the release order; the kept sets stay usable.
 void ReleaseGameTables();
 // Deletes every set, the kept ones too, as the end of the process does; for a

@@ -31,9 +31,9 @@ void ReloadResourceTable()
 // table and row to mend; the log keeps the same lines.
 void ReportFailedTables()
 {
-    for (const std::string& failure : GameTableFailures()) {
-        LG("table", "table_bin: %s; its binary form is left as it was\n", failure.c_str());
-        std::fprintf(stderr, "gix table_bin: %s; its binary form is left as it was\n", failure.c_str());
+    for (const GameTableFailure& failure : GameTableFailures()) {
+        LG("table", "table_bin: %s; its binary form is left as it was\n", failure.text.c_str());
+        std::fprintf(stderr, "gix table_bin: %s; its binary form is left as it was\n", failure.text.c_str());
     }
     const size_t count = GameTableFailures().size();
     LG("table", "table_bin: %zu table(s) not converted\n", count);

@@ -1,6 +1,7 @@
 #include "jzr/LogStream.h"
 
 #include "platform/Path.h"
+#include "platform/TerminalText.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -51,7 +52,7 @@ LogStream::LogStream(const char* name, const char* directory)
     if (IsOpen())
         LogLine(*this) << LogBegin << "日志流被成功打开." << LogEnd;
     else
-        std::printf("文件写打开失败，日志到文件[%s]的功能被关闭\n", m_name.c_str());
+        platform::PrintText(stdout, "文件写打开失败，日志到文件[" + m_name + "]的功能被关闭\n");
 
     std::lock_guard<std::mutex> hold(g_streamsLock);
     if (!g_streams)

@@ -6,6 +6,7 @@
 #include "jzr/Sender.h"
 #include "jzr/TcpCommApp.h"
 #include "jzr/ThreadPool.h"
+#include "platform/TerminalText.h"
 #include "platform/Tick.h"
 
 #include <chrono>
@@ -185,7 +186,7 @@ uint32_t TcpCommApp::_AdvanceTick()
         m_tick.Set(static_cast<int32_t>(now));
     } else if (ahead < 0) {
         now = static_cast<uint32_t>(m_tick.Increment());
-        std::printf("\n系统GetTickCount函数错误:后面的值比先前的值小.\n");
+        platform::PrintText(stdout, "\n系统GetTickCount函数错误:后面的值比先前的值小.\n");
     }
     return now;
 }

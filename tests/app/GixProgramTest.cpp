@@ -64,6 +64,7 @@ TEST(GixProgram, RunsHeadlessFromACopyOfTheGameFolderAndEndsCleanly)
     EXPECT_TRUE(Holds(RunLog("end"), "NetIF release end"));
     EXPECT_TRUE(Holds(RunLog("exit"), "[MSG]CExitTest"));
     EXPECT_EQ(RunLog("error"), "");
+    EXPECT_FALSE(Holds(testsupport::ReadFile("gix.out"), "cannot be written"));
 }
 
 TEST(GixProgram, WithoutStartGameEndsAtOnceWithCodeZero)
@@ -133,4 +134,28 @@ TEST(GixProgram, DamagedTablesAreNamedOnceAtStart)
     EXPECT_EQ(boxes.find(title), boxes.rfind(title)) << "one box names them all";
     EXPECT_TRUE(Holds(boxes, "- scripts/table/iteminfo.bin is cut short after record")) << boxes;
     EXPECT_TRUE(Holds(boxes, "- scripts/table/Characterinfo.bin is cut short after record")) << boxes;
+}
+
+// A game folder on a read-only mount (a user and mount namespace of the
+// test's own, since the permission bits do not stop a superuser): the
+// program names it once, at start, and plays on.
+TEST(GixProgram, AGameFolderThatCannotBeWrittenIsNamedOnceAtStart)
+{
+    const testsupport::ScopedWorkDir dir;
+    CopyGameFolder();
+    ASSERT_EQ(RunToTheEnd({"startgame", "table_bin"}), 0) << testsupport::ReadFile("gix.out");
+    RemoveRunLogs();
+    std::ofstream("start.txt") << "wait 500\nquit\n";
+    const std::string readOnly = "mount --bind . . && mount -o remount,bind,ro . && cd \"$PWD\" && ";
+    if (testsupport::WaitChild(testsupport::StartChild("/usr/bin/unshare", {"-rm", "sh", "-c", readOnly + "true"},
+                                                       {}, "probe.out")) != 0)
+        GTEST_SKIP() << "no read-only mount here: " << testsupport::ReadFile("probe.out");
+    const std::string run = readOnly + "! touch unwritten && exec " GIX_PROGRAM " startgame input:start.txt";
+    const pid_t gix = testsupport::StartChild("/usr/bin/unshare", {"-rm", "sh", "-c", run}, kHeadless, "gix.out");
+    EXPECT_EQ(testsupport::WaitChild(gix, kStartDeadline), 0) << testsupport::ReadFile("gix.out");
+    const std::string out = testsupport::ReadFile("gix.out");
+    const std::string named = "gix: The game folder " + std::filesystem::current_path().string() + " cannot be written";
+    EXPECT_NE(out.find(named), std::string::npos) << out;
+    EXPECT_EQ(out.find(named), out.rfind(named)) << "named once";
+    EXPECT_FALSE(std::filesystem::exists("log")) << "the folder was written";
 }

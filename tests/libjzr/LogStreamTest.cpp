@@ -5,6 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 #include <fstream>
 #include <cctype>
 #include <cstdio>
@@ -160,4 +167,110 @@ TEST(LogStream, LinesFromManyThreadsNeverInterleave)
         ASSERT_EQ(std::sscanf(text.c_str(), "writer %d line %d end%n", &writer, &number, &consumed), 2) << lines[i];
         ASSERT_EQ(static_cast<size_t>(consumed), text.size()) << lines[i];
     }
+}
+
+namespace {
+
+// The standard output led into a pseudo terminal (or a pipe) while a test
+// runs; what arrived at the other end is read back.
+class StdoutTaken {
+public:
+    explicit StdoutTaken(bool terminal)
+    {
+        std::fflush(stdout);
+        int other = -1;
+        if (terminal) {
+            m_reader = posix_openpt(O_RDWR | O_NOCTTY);
+            EXPECT_GE(m_reader, 0);
+            EXPECT_EQ(grantpt(m_reader), 0);
+            EXPECT_EQ(unlockpt(m_reader), 0);
+            other = open(ptsname(m_reader), O_RDWR | O_NOCTTY);
+            termios raw{};
+            tcgetattr(other, &raw);
+            cfmakeraw(&raw);
+            tcsetattr(other, TCSANOW, &raw);
+        } else {
+            int ends[2] = {-1, -1};
+            EXPECT_EQ(pipe(ends), 0);
+            m_reader = ends[0];
+            other = ends[1];
+        }
+        m_saved = dup(STDOUT_FILENO);
+        dup2(other, STDOUT_FILENO);
+        close(other);
+    }
+    ~StdoutTaken()
+    {
+        std::fflush(stdout);
+        dup2(m_saved, STDOUT_FILENO);
+        close(m_saved);
+        close(m_reader);
+    }
+    StdoutTaken(const StdoutTaken&) = delete;
+    StdoutTaken& operator=(const StdoutTaken&) = delete;
+
+    // What arrived, up to the first line end.
+    std::string Line()
+    {
+        std::string got;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (got.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            pollfd ready{m_reader, POLLIN, 0};
+            char buffer[256];
+            if (poll(&ready, 1, 100) == 1) {
+                const ssize_t n = read(m_reader, buffer, sizeof(buffer));
+                if (n <= 0)
+                    break;
+                got.append(buffer, size_t(n));
+            }
+        }
+        return got;
+    }
+
+private:
+    int m_reader = -1;
+    int m_saved = -1;
+};
+
+std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+} // namespace
+
+// A log that cannot be opened says so on the standard output: in the
+// encoding of the user's locale on a terminal, in the program's own bytes
+// into a file or a pipe.
+TEST(LogStream, AStreamThatCannotOpenSaysSoInTheTerminalsEncoding)
+{
+    std::filesystem::create_directories("logfile");
+    std::ofstream("logfile/blocked") << "a file where the folder would be";
+    const char* keptLocale = std::getenv("LC_ALL");
+    const std::string kept = keptLocale ? keptLocale : "";
+    const struct {
+        const char* locale;
+        bool terminal;
+        std::string line;
+    } kCases[] = {
+        {"C.UTF-8", true, Utf8(u8"文件写打开失败，日志到文件[shut]的功能被关闭\n")},
+        {"en_GB.UTF-8", true, Utf8(u8"文件写打开失败，日志到文件[shut]的功能被关闭\n")},
+        {"C", true, "???????,?????[shut]??????\n"},
+        {"C.UTF-8", false, "文件写打开失败，日志到文件[shut]的功能被关闭\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.locale) + (c.terminal ? " terminal" : " pipe"));
+        setenv("LC_ALL", c.locale, 1);
+        // The test's own reports go to the standard output too: checked once it is back.
+        bool opened = true;
+        std::string line;
+        {
+            StdoutTaken out(c.terminal);
+            opened = LogStream("shut", "blocked/log").IsOpen();
+            line = out.Line();
+        }
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(line, c.line);
+    }
+    if (keptLocale)
+        setenv("LC_ALL", kept.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
 }

@@ -11,6 +11,7 @@
 #include "scene/CLoginScene.h"
 #include "world/CCharacter.h"
 
+#include "support/GateLink.h"
 #include "support/WaitFor.h"
 
 #include <chrono>
@@ -100,6 +101,64 @@ TEST_F(NetAppTest, TheLoopDispatchesGatePacketsInOrderAndDropsTheRest)
         EXPECT_EQ(ReadLog(channel), "") << channel;
 }
 
+// A gate that speaks out of turn: game packets before its challenge are
+// dropped with a line each and reach no handler (no game window, no other
+// scene); the challenge, and the game's packets after it, pass.
+TEST_F(NetAppTest, GamePacketsBeforeTheLoginChallengeAreDroppedWithALine)
+{
+    Gate gate(NoChallenge());
+    ASSERT_TRUE(g_pNetIF->GetConnection().Connect("127.0.0.1", gate.Port(), 10000));
+    ASSERT_TRUE(gate.WaitForSession());
+    const struct {
+        uint16_t cmd;
+        bool dropped;
+    } kSent[] = {
+        {CMD_SC_GUILD_INFO, true}, {CMD_SC_MISLOG_LIST, true}, {CMD_SC_END_PLAY, true},
+        {CMD_SC_LOGIN, true},      {CMD_PC_TEAM, true},        {CMD_SC_CHALLENGE, false},
+        {CMD_SC_LOGIN, false},
+    };
+    gixgate::Bytes burst;
+    for (const auto& sent : kSent) {
+        GateMessage message(sent.cmd);
+        // A refused login (error 1) and a well-framed body for the rest.
+        if (sent.cmd == CMD_SC_LOGIN)
+            message.Short(1).String("refused");
+        else
+            message.String(sent.cmd == CMD_SC_CHALLENGE ? "Ab3dEf9h" : "x").Short(0).Long(64);
+        const gixgate::Bytes frame = message.Frame();
+        burst.insert(burst.end(), frame.begin(), frame.end());
+    }
+    ASSERT_TRUE(gate.SendRaw(burst));
+
+    auto scene = std::make_unique<CountingScene>();
+    CGameScene* const shown = scene.get();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    scene->onFrame = [&] {
+        if (ReadLog("select").find("NetLoginFailure") != std::string::npos ||
+            std::chrono::steady_clock::now() > deadline)
+            m_app.SetIsRun(false);
+    };
+    CGameApp::SetCurScene(std::move(scene));
+    GetFramePacer().SetFPS(200);
+    m_app.MainLoop();
+    GetFramePacer().SetFPS(30);
+
+    EXPECT_EQ(CGameApp::GetCurScene(), shown) << "no scene switch";
+    const std::string protocol = ReadLog("protocol");
+    size_t at = 0;
+    for (const auto& sent : kSent) {
+        if (!sent.dropped)
+            continue;
+        const std::string line = "]packet " + std::to_string(sent.cmd) + " came before the login challenge; dropped\n";
+        at = protocol.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << protocol;
+    }
+    const std::string select = ReadLog("select");
+    EXPECT_EQ(select.find("NetEndPlay"), std::string::npos) << select;
+    EXPECT_EQ(select.find("NetLoginFailure"), select.rfind("NetLoginFailure")) << "only the login reply after the challenge";
+    EXPECT_NE(select.find("NetLoginFailure - Errno:1"), std::string::npos) << select;
+}
+
 // A challenge read while the blocking connect still waits for its socket
 // does not yet make the connection usable: sending stays silent until the
 // socket is handed over, and the hand-over completes the connect.
@@ -149,6 +208,9 @@ TEST_F(NetAppTest, ServerDataRaisesNoDeveloperBox)
     });
     LG_EnableMsgBox(true);
     CGameApp::SetCurScene(SceneOfKind(1));
+    // A link past its challenge, where the team's packet is in turn.
+    Gate gate;
+    ASSERT_TRUE(testsupport::ConnectToGate(gate.Port()));
     RPacket packet = ReceivedPacket(*g_pNetIF, GateMessage(CMD_PC_TEAM).Byte(99).Byte(0));
     g_pNetIF->ProcessPacket(nullptr, packet);
     EXPECT_NE(ReadLog("protocol").find("[MSG]NetPCTeam unknown kind:99"), std::string::npos);

@@ -209,7 +209,8 @@ TEST_F(GameTablesTest, TableBinNamesEachBadTableAndRowEndsWithFailureAndKeepsThe
         const std::string printed = testing::internal::GetCapturedStderr();
         ReleaseGameTables();
         ASSERT_EQ(GameTableFailures().size(), 1u);
-        EXPECT_NE(GameTableFailures()[0].find(c.named), std::string::npos) << GameTableFailures()[0];
+        EXPECT_NE(GameTableFailures()[0].text.find(c.named), std::string::npos) << GameTableFailures()[0].text;
+        EXPECT_FALSE(GameTableFailures()[0].missing);
         EXPECT_NE(printed.find(std::string("gix table_bin: ") + c.named), std::string::npos) << printed;
         EXPECT_NE(printed.find("1 table(s) not converted"), std::string::npos) << printed;
         EXPECT_EQ(ReadFile("scripts/table/iteminfo.bin"), oldBinary) << "the old binary form stays";

@@ -189,6 +189,7 @@ TEST_F(RawDataFileTest, EveryReadErrorLogsItsTextAndStopsTheRead)
         EXPECT_FALSE(set.LoadRawDataInfo("t", false));
         EXPECT_NE(ReadLog("error").find(c.text), std::string::npos);
         EXPECT_NE(set.GetLoadError().find(c.error), std::string::npos) << set.GetLoadError();
+        EXPECT_EQ(set.IsFileMissing(), c.table == nullptr) << "missing, not damaged";
         EXPECT_TRUE(ReadFile("t.bin").empty()) << "a failed read writes no binary form";
         if (c.table) {
             EXPECT_NE(set.GetRawDataInfo(1), nullptr) << "rows before the error stay";
@@ -259,6 +260,10 @@ TEST_F(RawDataFileTest, TrailingPartialRecordKeepsTheWholeOnesAndReportsTheCut)
     EXPECT_NE(set.GetRawDataInfo(9), nullptr);
     EXPECT_NE(ReadLog("table").find("t.bin: the last 10 bytes are no whole record of 176 bytes"), std::string::npos);
     EXPECT_EQ(set.GetLoadError(), "t.bin is cut short after record 3");
+    EXPECT_FALSE(set.IsFileMissing());
+    std::remove("t.bin");
+    EXPECT_FALSE(set.LoadRawDataInfo("t", true));
+    EXPECT_TRUE(set.IsFileMissing());
 }
 
 TEST_F(RawDataFileTest, BinaryImageWithoutTerminatorsIsRepaired)
