@@ -4,20 +4,37 @@
 #include "base/LG.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
+#include "gui/core/CMenu.h"
 #include "scene/CGameScene.h"
 #include "scene/CWorldScene.h"
 #include "ui/CHeadSay.h"
 #include "ui/CSystemMgr.h"
 #include "ui/CTradeMgr.h"
 #include "ui/CUIInterface.h"
+#include "ui/social/CCozeForm.h"
 #include "world/CActor.h"
 #include "world/CCharacter.h"
 #include "world/OtherStates.h"
 
+#include <algorithm>
 
 namespace {
 
 constexpr char kEsc = 27;
+
+// The form Esc closes: the form manager's choice, except that the system
+// menu goes last, after every other shown window that closes on Esc.
+GUI::CForm* EscCloseForm(const GUI::CForm* system)
+{
+    GUI::CFormMgr& forms = GUI::CFormMgr::I();
+    GUI::CForm* form = forms.GetEscCloseForm();
+    if (!form || form != system || forms.GetModalCount() > 0)
+        return form;
+    const GUI::CFormMgr::FormList& shown = forms.GetShowForms();
+    const auto other = std::find_if(shown.rbegin(), shown.rend(),
+                                    [&](const GUI::CForm* f) { return f != system && f->GetIsEscClose(); });
+    return other != shown.rend() ? *other : form;
+}
 
 // The main character's current state when it is a mode of choosing an item.
 CChoiceCursorState* ChoiceState()
@@ -53,8 +70,12 @@ bool OnUIEscKey(char& ch)
         return false;
     if (!dynamic_cast<CWorldScene*>(CGameApp::GetCurScene()))
         return false;
-    // A mode of choosing an item (repair, feed, offer), which holds the
-    // cursor over every window, goes first; it closes the bag it opened.
+    // What pops up over the windows stands in front of them and goes first:
+    // the pop-up menus, then the chat's grids and lists.
+    if (GUI::CMenu::CloseAll() > 0 || GUI::CCozeForm::GetInstance()->HideShownPopups())
+        return true;
+    // Then a mode of choosing an item (repair, feed, offer), which holds the
+    // cursor over every window; it closes the bag it opened.
     if (CChoiceCursorState* choice = ChoiceState()) {
         choice->Close();
         return true;
@@ -62,7 +83,8 @@ bool OnUIEscKey(char& ch)
     if (g_stTradeMgr.IsTradeShow())
         return false;
     GUI::CFormMgr& forms = GUI::CFormMgr::I();
-    if (GUI::CForm* form = forms.GetEscCloseForm()) {
+    GUI::CForm* system = g_stSystemMgr.GetSystemForm();
+    if (GUI::CForm* form = EscCloseForm(system)) {
         if (form->evtEscClose)
             form->evtEscClose(form);
         else
@@ -71,7 +93,6 @@ bool OnUIEscKey(char& ch)
     }
     if (forms.GetModalCount() > 0)
         return false;
-    GUI::CForm* system = g_stSystemMgr.GetSystemForm();
     if (!system)
         return false;
     system->Show();

@@ -63,8 +63,9 @@ const Picture kPictures[] = {
 // From the first form to the world by the creation road, then the windows.
 // At 800 x 600: the account form's "Keys", which closes the soft keyboard;
 // in the world the start menu's "State" (twice), "Bye" of the newcomer's
-// talk window, the say line, the channel button (twice), Esc and the system
-// menu's "Video" (Esc closes it); the gate's chat triggers
+// talk window, the say line, the channel button, Esc (which closes the
+// channel list in front), Esc again and the system menu's "Video" (Esc
+// closes it); the gate's chat triggers
 // "barber" and "challenge" with the barber's "Cancel" and the challenge's
 // "Refuse"; the minimap's "Map" and the two invitation popups' "Accept";
 // then Esc and the way back to the selection, where the sample account's
@@ -105,7 +106,7 @@ shot chat.bmp
 click 28 580
 wait 10
 shot channels.bmp
-click 28 580
+key Escape
 wait 10
 key Escape
 wait 10

@@ -3,8 +3,9 @@
 // the game folder, the gate program beside the client, and the client in a
 // real window with its message boxes on the screen. The input script goes
 // through the region, server and account forms (two letters of the password
-// from the soft keyboard), a wrong password and then the right one on the
-// same link (its last letter mended on the soft keyboard), the character
+// from the soft keyboard), a wrong password, whose link the gate ends so the
+// account form shows again with the password emptied, and then the right
+// one on a new link (its last letter from the soft keyboard), the character
 // list, a new character, the harbour, a walk, a say line, the bag opened and
 // closed by the start menu's button, Esc and the way back to the selection, the harbour again and the quit. Any box the script
 // does not expect, any message-box line or unexpected error line in the
@@ -55,14 +56,14 @@ shot road-keyboard.bmp
 click frmAccount.btnYes
 waitlog connect 60000 OnConnect
 waitlog select 60000 NetLoginFailure - Errno:1002
+waitlog connect 60000 OnDisconnect
 wait 10
 shot road-refused.bmp
-key Return
+click 450 329
 wait 5
+shot road-emptied.bmp
 click frmAccount.edtPassword
-click frmAccount.btnKeyboard
-wait 5
-click frmKeyboard.btnDel
+type sailo
 click frmKeyboard.btnR
 click frmAccount.btnYes
 waitlog select 60000 NetLoginSuccess - CharNum:1
@@ -102,7 +103,7 @@ shot road-menu.bmp
 quit
 )";
 
-const char* const kShots[] = {"road-keyboard.bmp", "road-refused.bmp",    "road-select.bmp", "road-create.bmp",
+const char* const kShots[] = {"road-keyboard.bmp", "road-refused.bmp", "road-emptied.bmp", "road-select.bmp", "road-create.bmp",
                               "road-created.bmp",  "road-world.bmp",      "road-walked.bmp", "road-said.bmp",
                               "road-bag.bmp",      "road-bag-closed.bmp", "road-menu.bmp",   "road-reselect.bmp",
                               "road-again.bmp"};
@@ -236,9 +237,11 @@ TEST_F(RoadProgram, PlayShFromTheCheckoutRootCarriesANewUserThroughTheGameInARea
     EXPECT_TRUE(Holds(select, "NetNewCha - Errno:0")) << select;
     EXPECT_TRUE(Holds(select, "NetEndPlay - CharNum:2")) << select;
     const std::string connect = RunLog("connect");
-    EXPECT_EQ(CountLines(connect, "OnConnect"), 1) << "one link for the whole road: " << connect;
-    // The program's own closes at the quit are the only ones.
-    EXPECT_EQ(LinesWith(connect, {"ondisconnect"}, {"Reason:65534", "Reason:65535"}), "") << connect;
+    EXPECT_EQ(CountLines(connect, "OnConnect"), 2) << "the refused link and one for the whole road: " << connect;
+    // The gate's end of the refused link and the program's own closes at
+    // the quit are the only ones.
+    EXPECT_EQ(CountLines(LinesWith(connect, {"ondisconnect"}, {"Reason:65534", "Reason:65535"}), "OnDisconnect"), 1)
+        << connect;
 
     EXPECT_EQ(MessageLines(), "");
     EXPECT_EQ(LinesWith(RunLog("error"), {"["}, {"NetLoginFailure Error, Code:1002"}), "");

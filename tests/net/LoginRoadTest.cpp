@@ -254,13 +254,19 @@ protected:
 
 } // namespace
 
-TEST_F(GateAccountTest, AWrongPasswordThenTheRightOneLogsInOnTheSameLink)
+// The gate lets the link of a wrong password go; the next try connects anew.
+TEST_F(GateAccountTest, AWrongPasswordEndsTheLinkAndTheRightOneLogsInOnANewOne)
 {
     gixgate::Gate gate(CookWorld());
     ASSERT_TRUE(CS_Connect("127.0.0.1", gate.Port(), 5000) && WaitForState(Connection::kConnected));
     g_Config.m_szMD5Pass[0] = '\0';
     CS_Login("cook", "pan", "");
     ASSERT_TRUE(Logged("select", "NetLoginFailure - Errno:1002"));
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        Net().PeekPacket(0);
+        return !Net().IsConnected();
+    }));
+    ASSERT_TRUE(CS_Connect("127.0.0.1", gate.Port(), 5000) && WaitForState(Connection::kConnected));
     CS_Login("cook", "pot", "");
     EXPECT_TRUE(Logged("select", "NetLoginSuccess - CharNum:1\n"));
     EXPECT_TRUE(Net().IsConnected());

@@ -211,7 +211,8 @@ TEST_F(LoginSceneNetTest, AFailedDirectLoginEndsTheProgram)
 }
 
 // The gate checks the proof against its account: a right password runs the
-// selection scene's script, a wrong one shows the refusal's text.
+// selection scene's script, a wrong one shows the refusal's text and, once
+// the gate has let the link go, the account form with an empty password.
 TEST_F(LoginSceneNetTest, TheGatesAnswerRunsTheSelectionSceneOrShowsTheRefusal)
 {
     for (const char* password : {"secret", "wrong!"}) {
@@ -238,6 +239,15 @@ TEST_F(LoginSceneNetTest, TheGatesAnswerRunsTheSelectionSceneOrShowsTheRefusal)
             EXPECT_NE(Scene(), nullptr);
             EXPECT_EQ(Scene()->GetLoginFailed(), 1);
             EXPECT_NE(ReadLog("select").find("NetLoginFailure - Errno:1002"), std::string::npos);
+            // The gate ends the refused link; its loss shows the account
+            // form again, the wrong password gone.
+            platform::MSG msg;
+            ASSERT_TRUE(testsupport::WaitFor(
+                [&] { return platform::PeekMessage(&msg, nullptr, 1027, 1027, platform::PM_REMOVE); }));
+            g_pGameApp->OnUserMsg(msg.message, msg.wParam, msg.lParam);
+            EXPECT_TRUE(frmAccount->GetIsShow());
+            EXPECT_STREQ(edtPassword->GetCaption(), "");
+            EXPECT_STREQ(edtID->GetCaption(), "sailor");
         }
         StopProgram();
     }

@@ -158,3 +158,54 @@ TEST_F(OnUIEscKeyTest, AnEscClosingFormGetsItsCallbackElseItIsDismissed)
     EXPECT_FALSE(form->GetIsShow());
     EXPECT_FALSE(m_system->GetIsShow());
 }
+
+// Esc closes the front-most thing first: a pop-up menu, then the chat's
+// expression grid, then the windows, and the system menu last of all, even
+// when the player clicked it to the front.
+TEST_F(OnUIEscKeyTest, PopUpsCloseBeforeWindowsAndWindowsBeforeTheSystemMenu)
+{
+    EnterWorld();
+    const auto esc = [] { CFormMgr::I().OnChar(27); };
+    esc();
+    ASSERT_TRUE(m_system->GetIsShow());
+    CForm* bag = OtherForm();
+    bag->Show();
+    // On the menu's frame, beside its buttons.
+    ClickAt(m_system->GetX() + 2, m_system->GetY() + 2);
+    ASSERT_EQ(CForm::GetActive(), m_system);
+
+    CForm* chat = CFormMgr::I().Find("frmMain800");
+    ASSERT_NE(chat, nullptr);
+    chat->Show();
+    auto* grid = dynamic_cast<GUI::CCompent*>(chat->Find("grdHeart"));
+    auto* brow = dynamic_cast<GUI::CCompent*>(chat->Find("btnBrow"));
+    ASSERT_TRUE(grid && brow);
+    Click(*brow);
+    ASSERT_TRUE(grid->GetIsShow()) << "the expression grid opened";
+    GUI::CMenu* menu = GUI::CMenu::FindMenu("selfMouseRight");
+    ASSERT_NE(menu, nullptr);
+    CForm* portrait = CFormMgr::I().Find("frmDetail");
+    portrait->Show();
+    portrait->PopMenu(menu, 10, 10);
+    ASSERT_TRUE(menu->GetIsShow());
+
+    const struct {
+        const char* closed;
+        bool menu, grid, bag, system;
+    } kSteps[] = {
+        {"the pop-up menu", false, true, true, true},
+        {"the expression grid", false, false, true, true},
+        {"the bag", false, false, false, true},
+        {"the system menu", false, false, false, false},
+        {"nothing: the system menu opens", false, false, false, true},
+    };
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(step.closed);
+        esc();
+        EXPECT_EQ(menu->GetIsShow(), step.menu);
+        EXPECT_EQ(grid->GetIsShow(), step.grid);
+        EXPECT_EQ(bag->GetIsShow(), step.bag);
+        EXPECT_EQ(m_system->GetIsShow(), step.system);
+        EXPECT_TRUE(chat->GetIsShow() && portrait->GetIsShow()) << "the HUD stays";
+    }
+}

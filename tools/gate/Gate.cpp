@@ -17,6 +17,7 @@
 #include <poll.h>
 #include <random>
 #include <stdexcept>
+#include <utility>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -35,6 +36,9 @@ constexpr uint16_t kCmdGroupPing = 5020;
 constexpr uint16_t kCmdGroupPingAnswer = 6020;
 
 constexpr int kPollMs = 10;
+// A refused login's link ends this long after the refusal has left, time
+// for the client to read the refusal before it loses the link.
+constexpr std::chrono::milliseconds kRefusedLinkEnd(300);
 constexpr size_t kChallengeLength = 16;
 constexpr size_t kKeepAliveLength = 2;
 // The RPC value in front of the command: the scrambler never sees it.
@@ -67,6 +71,8 @@ struct Gate::Session {
     const int fd;
     std::mutex sendLock;
     std::atomic<bool> closing{false};
+    // When set, the moment the gate ends the link (a refused login).
+    std::atomic<std::chrono::steady_clock::rep> endAt{0};
     Bytes pending;
 };
 
@@ -153,6 +159,8 @@ void Gate::_Serve(std::shared_ptr<Session> session)
         pollfd p{session->fd, POLLIN, 0};
         if (::poll(&p, 1, kPollMs) > 0 && !_ReadFrames(*session))
             break;
+        if (_EndIsDue(*session))
+            break;
         const uint32_t now = MsSince(start);
         if (m_options.keepAliveMs && now - lastKeepAlive >= m_options.keepAliveMs) {
             lastKeepAlive = now;
@@ -169,6 +177,12 @@ void Gate::_Serve(std::shared_ptr<Session> session)
     if (m_current == session)
         m_current.reset();
     m_changed.notify_all();
+}
+
+bool Gate::_EndIsDue(const Session& session)
+{
+    const std::chrono::steady_clock::rep endAt = session.endAt.load();
+    return endAt != 0 && std::chrono::steady_clock::now().time_since_epoch().count() >= endAt;
 }
 
 bool Gate::_ReadFrames(Session& session)
@@ -219,6 +233,7 @@ void Gate::_SendReplies(Session& session, const GatePacket& request, const std::
 {
     const uint32_t rpc = IsCall(request.Rpc()) ? kRpcPlain | request.Rpc() : kRpcPlain;
     std::lock_guard<std::mutex> sending(session.sendLock);
+    bool refused = false;
     for (const GateMessage& reply : replies) {
         {
             std::lock_guard<std::mutex> hold(m_lock);
@@ -233,6 +248,7 @@ void Gate::_SendReplies(Session& session, const GatePacket& request, const std::
             std::lock_guard<std::mutex> hold(m_lock);
             m_loginPending = false;
             cipher.swap(m_pendingCipher);
+            refused = std::exchange(m_endAfterRefusal, false);
         }
         if (!cipher)
             continue;
@@ -240,6 +256,8 @@ void Gate::_SendReplies(Session& session, const GatePacket& request, const std::
         std::copy_n(cipher->second.begin(), sizeof(key), key);
         m_scrambler->SetLoginKey(cipher->first, key);
     }
+    if (refused)
+        session.endAt.store((std::chrono::steady_clock::now() + kRefusedLinkEnd).time_since_epoch().count());
 }
 
 void Gate::_CheckAnswer(const GatePacket& packet)

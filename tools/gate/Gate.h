@@ -160,7 +160,9 @@ public:
 
     // The answer of the world to a login request, as a test's own handler
     // of 431 may build on it. A success switches the session's scrambler
-    // right after the reply has left.
+    // right after the reply has left; a wrong account or password (1002)
+    // ends the link right after it, so the client shows its account form
+    // anew and the next try connects again.
     std::vector<GateMessage> AnswerLogin(GatePacket& packet);
     // The world's account as it stands now (characters created, second
     // password set); nothing when the world has no such account.
@@ -237,6 +239,8 @@ private:
     void _Accept();
     void _Serve(std::shared_ptr<Session> session);
     bool _ReadFrames(Session& session);
+    // The session's link is to end now (a refused login's, a moment after).
+    static bool _EndIsDue(const Session& session);
     void _OnPacket(Session& session, GatePacket packet);
     void _CheckAnswer(const GatePacket& packet);
     // Under the lock: a ping, check or group ping sent waits for its answer.
@@ -302,6 +306,9 @@ private:
     // Level and key of the login reply being answered; the switch follows
     // the reply on the wire.
     std::optional<std::pair<int32_t, std::vector<uint8_t>>> m_pendingCipher;
+    // The login reply being answered refuses a wrong account or password:
+    // the link ends after it.
+    bool m_endAfterRefusal = false;
     std::vector<std::string> m_faults;
     // Answers the schedule waits for: command, and for 15 the five values.
     std::vector<std::pair<uint16_t, std::vector<uint32_t>>> m_expected;

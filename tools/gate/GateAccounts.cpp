@@ -97,6 +97,7 @@ std::vector<GateMessage> Gate::AnswerLogin(GatePacket& packet)
     const GateMessage refusal = LoginRefusal(kCodeLoginRefused);
     std::lock_guard<std::mutex> hold(m_lock);
     const auto found = m_options.accounts.find(name);
+    m_endAfterRefusal = true;
     if (found == m_options.accounts.end() || (ticket != kNoTicket && !m_web->IsPassport(ticket)))
         return {refusal};
     const GateAccount& account = found->second;
@@ -111,6 +112,7 @@ std::vector<GateMessage> Gate::AnswerLogin(GatePacket& packet)
         !auth.GetSessionEncKey(encKey, sizeof(encKey), encLength) ||
         !auth.GetSessionKey(key.data(), key.size(), keyLength))
         return {refusal};
+    m_endAfterRefusal = false;
     if (account.refusal != 0)
         return {LoginRefusal(account.refusal)};
     m_loggedIn = name;

@@ -70,7 +70,9 @@ gate = {
       { cmd = 517, text = "The tide is turning" },
     },
     -- The second player in the newest private chat session with the player:
-    -- a line (5407), and leaving it (5409).
+    -- a line (5407), and leaving it (5409). A hidden session he was the only
+    -- partner of closes; an open window keeps him listed, its session no
+    -- longer made, and the next line typed there starts a new one with him.
     psst = {
       { cmd = 5407, text = "Are you there?" },
     },

@@ -8,6 +8,7 @@
 #include "ui/CUIInterface.h"
 #include "ui/social/ChatChannels.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -72,6 +73,9 @@ public:
     bool IsMouseFree(int x, int y) const;
     // Appends the text to the focused edit or the say box.
     void InsertText(const char* text);
+    // Hides the partner list, the face, expression and action grids and the
+    // channel list, which pop up over the windows; false when none was shown.
+    bool HideShownPopups();
 
     // ---- input ----
     void SendSay();
@@ -102,6 +106,8 @@ private:
     void _AddRows(CList* list, const stChatLine& line, bool mainList);
     bool _HoldsView(CList* list) const;
     void _SelectFirstChannel();
+    // The partner list and the three grids, in the order they are checked.
+    std::array<CCompent*, 4> _Popups() const;
     void _HidePopups(const CCompent* keep);
     void _SwitchOn(int channel);
     void _SayExpression(int n);

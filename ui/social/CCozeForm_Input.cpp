@@ -26,7 +26,10 @@
 #include "world/CActor.h"
 #include "world/CCharacter.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
 namespace GUI {
 
@@ -248,14 +251,28 @@ void CCozeForm::_SayExpression(int n)
     CS_Say(text);
 }
 
+std::array<CCompent*, 4> CCozeForm::_Popups() const { return {m_pLstCard, m_pGrdFace, m_pGrdHeart, m_pGrdAction}; }
+
 void CCozeForm::_HidePopups(const CCompent* keep)
 {
-    for (CCompent* popup : {static_cast<CCompent*>(m_pLstCard), static_cast<CCompent*>(m_pGrdFace),
-                            static_cast<CCompent*>(m_pGrdHeart), static_cast<CCompent*>(m_pGrdAction)})
+    for (CCompent* popup : _Popups())
         if (popup && popup != keep)
             popup->SetIsShow(false);
     if (keep && m_pCboChannel && m_pCboChannel->GetList())
         m_pCboChannel->GetList()->SetIsShow(false);
+}
+
+bool CCozeForm::HideShownPopups()
+{
+    const std::array<CCompent*, 4> popups = _Popups();
+    std::vector<CCompent*> shown;
+    std::copy_if(popups.begin(), popups.end(), std::back_inserter(shown),
+                 [](CCompent* popup) { return popup && popup->GetIsShow(); });
+    if (CCompent* channels = m_pCboChannel ? m_pCboChannel->GetList() : nullptr; channels && channels->GetIsShow())
+        shown.push_back(channels);
+    for (CCompent* popup : shown)
+        popup->SetIsShow(false);
+    return !shown.empty();
 }
 
 void CCozeForm::_RebuildCards()
