@@ -8,6 +8,7 @@
 #include "tools/gate/GateBag.h"
 #include "tools/gate/GateFight.h"
 #include "tools/gate/GateMap.h"
+#include "tools/gate/GateTrade.h"
 
 #include <algorithm>
 #include <map>
@@ -152,6 +153,57 @@ shot sold.bmp
 quit
 )";
 
+// Marco's trade and his booth, each step awaited by the gate's answer and
+// shot. The welcome page's "Bye"; the bag as it came; a right click on
+// Marco, in sight of the start, and "Request trade" of his menu: he offers
+// and locks at once, the player's "Lock" and "Trade" end it; the bag. Then
+// "View stall" of his menu, which walks to him and opens his booth beside
+// the bag: his apples dragged into the bag, three of them (the amount the
+// question offers erased), and its "OK".
+const char kMarcoTour[] = R"(click 286 358
+wait 10
+key alt+e
+wait 10
+shot bag-start.bmp
+key alt+e
+wait 5
+move 518 295
+wait 5
+rclick 518 295
+wait 10
+click 560 321
+waitlog FromGateServer 60000 ]811
+wait 30
+click frmPlayertrade.btnYes
+wait 20
+click frmPlayertrade.btnTrade
+waitlog FromGateServer 60000 ]509
+wait 20
+key alt+e
+wait 10
+shot traded.bmp
+key alt+e
+wait 5
+move 518 295
+wait 5
+rclick 518 295
+wait 10
+click 550 429
+waitlog FromGateServer 60000 ]854
+wait 20
+dragcell frmBooth.grdBoothItem:1 frmItem.grdItem:6
+wait 10
+key Backspace
+key Backspace
+type 3
+click 372 334
+waitlog FromGateServer 60000 ]509
+wait 20
+shot booth-bought.bmp
+quit
+)";
+
+constexpr int16_t kSword = 1;
 constexpr int16_t kApple = 2;
 constexpr int kBagCells = 24;
 constexpr int kGridColumns = 7;
@@ -161,7 +213,8 @@ constexpr int kCellSide = 32;
 constexpr uint32_t kWindowGround = 0x202848;
 
 // Where the bag window's first cell and its gold line show: the bag alone,
-// beside the storage and beside the shop.
+// beside the storage and beside the shop, where a trade left it and beside
+// a booth.
 struct BagPlace {
     int cellX;
     int cellY;
@@ -171,6 +224,8 @@ struct BagPlace {
 constexpr BagPlace kBagAlone{510, 360, 550, 498};
 constexpr BagPlace kBagBesideStorage{450, 258, 490, 396};
 constexpr BagPlace kBagBesideShop{430, 258, 470, 396};
+constexpr BagPlace kBagAfterTrade{10, 258, 50, 396};
+constexpr BagPlace kBagBesideBooth{450, 308, 490, 446};
 // The storage window's first cell.
 constexpr int kStorageCellX = 160;
 constexpr int kStorageCellY = 134;
@@ -221,6 +276,16 @@ uint32_t MissionMark(const testsupport::BmpImage& shot, int row)
 
 class PromisesTourProgram : public gamerun::GateTourProgram {
 protected:
+    // The player's bag cells that hold an item in the gate's ledger.
+    std::vector<int> LedgerCells()
+    {
+        std::vector<int> cells;
+        for (int cell = 0; cell < kBagCells; ++cell)
+            if (m_play.bag->Item(m_map.playerWorldId, cell).id != 0)
+                cells.push_back(cell);
+        return cells;
+    }
+
     void Prepare(const char* tour)
     {
         PrepareTour(tour);
@@ -316,14 +381,39 @@ TEST_F(PromisesTourProgram, MissionsStorageAndShopShowWhatTheGatesLedgerHoldsInA
     // changes at each, and the bag shown is the ledger's.
     EXPECT_GT(GoldLinesApart(shot["bag-reward.bmp"], kBagAlone, shot["bought.bmp"], kBagBesideShop), 20);
     EXPECT_GT(GoldLinesApart(shot["bought.bmp"], kBagBesideShop, shot["sold.bmp"], kBagBesideShop), 20);
-    std::vector<int> ledgerCells;
-    for (int cell = 0; cell < kBagCells; ++cell)
-        if (m_play.bag->Item(m_map.playerWorldId, cell).id != 0)
-            ledgerCells.push_back(cell);
+    const std::vector<int> ledgerCells = LedgerCells();
     EXPECT_EQ(ShownCells(shot["sold.bmp"], kBagBesideShop), ledgerCells);
     EXPECT_EQ(ledgerCells, (std::vector<int>{2, 5}));
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kApple), 7) << "five kept through the storage, two bought";
     EXPECT_EQ(m_play.bag->Money(), 200 - 2 * gixgate::SamplePrice(kApple) + gixgate::SamplePrice(1));
+}
+
+TEST_F(PromisesTourProgram, MarcosTradeAndBoothShowWhatTheGatesLedgerHoldsInARealWindow)
+{
+    Prepare(kMarcoTour);
+    RunTour();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const char* const shots[] = {"bag-start.bmp", "traded.bmp", "booth-bought.bmp"};
+    KeepShots("GIX_PROMISE_SHOTS", shots);
+    std::map<std::string, testsupport::BmpImage> shot;
+    for (const char* file : shots) {
+        shot[file].Load(file);
+        ASSERT_TRUE(shot[file].IsLoaded()) << file;
+    }
+
+    // His sword and ship licence come after the kit, every cell of it kept,
+    // and his money shows.
+    EXPECT_EQ(ShownCells(shot["traded.bmp"], kBagAfterTrade), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_GT(GoldLinesApart(shot["bag-start.bmp"], kBagAlone, shot["traded.bmp"], kBagAfterTrade), 20);
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kSword), 2);
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, gixgate::kGateTradeLicence), 1);
+
+    // Three of his apples bought with that money.
+    EXPECT_GT(GoldLinesApart(shot["traded.bmp"], kBagAfterTrade, shot["booth-bought.bmp"], kBagBesideBooth), 20);
+    EXPECT_EQ(ShownCells(shot["booth-bought.bmp"], kBagBesideBooth), LedgerCells());
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kApple), 8);
+    EXPECT_EQ(m_play.bag->Money(), gixgate::kGateTradeMoney - 3 * gixgate::SamplePrice(kApple));
 }
 
 } // namespace
