@@ -35,13 +35,23 @@ bool ShowsTalkPage(const testsupport::BmpImage& shot)
     return shot.CountOtherThan(kPageGround, kPageLeft, kPageTop, kPageRight, kPageBottom) < area / 4;
 }
 
-// The welcome page of the first entry and its "Bye"; "fall" on the say
-// line: the player falls and the relive question comes; its "OK" answers
-// yes, the gate makes the character anew, without the welcome page, and a
-// click on the ground afterwards walks there.
+// The welcome page of the first entry and its "Bye"; a click on the broad
+// sword lying by the house's roof, which walks there and picks it up, and
+// the bag. "fall" on the say line: the player falls and the relive question
+// comes; its "OK" answers yes, the gate makes the character anew, without
+// the welcome page, and a click on the ground afterwards walks there; the
+// bag again, the mouse away from it.
 const char kFallTour[] = R"(shot welcome.bmp
 click 286 358
 wait 10
+click 331 248
+waitlog FromGateServer 60000 ]507
+wait 20
+key alt+e
+wait 10
+shot picked.bmp
+key alt+e
+wait 5
 shot before-fall.bmp
 click 140 580
 type fall
@@ -56,6 +66,10 @@ shot risen.bmp
 click 520 440
 wait 80
 shot walked.bmp
+move 300 200
+key alt+e
+wait 10
+shot bag-risen.bmp
 quit
 )";
 
@@ -312,13 +326,14 @@ protected:
     gixgate::GatePlay m_play;
 };
 
-TEST_F(PromisesTourProgram, AfterAFallAndTheReliveAnswerThePlayerWalksAgainInARealWindow)
+TEST_F(PromisesTourProgram, TheItemOnTheGroundIsPickedUpAndAfterAFallThePlayerWalksAgainInARealWindow)
 {
     Prepare(kFallTour);
     RunTour();
     if (IsSkipped() || HasFatalFailure())
         return;
-    const char* const shots[] = {"welcome.bmp", "before-fall.bmp", "fallen.bmp", "risen.bmp", "walked.bmp"};
+    const char* const shots[] = {"welcome.bmp", "picked.bmp", "before-fall.bmp", "fallen.bmp",
+                                 "risen.bmp",   "walked.bmp", "bag-risen.bmp"};
     KeepShots("GIX_PROMISE_SHOTS", shots);
 
     const std::vector<gixgate::GatePacket> answers = Received(kDieReturn);
@@ -327,12 +342,18 @@ TEST_F(PromisesTourProgram, AfterAFallAndTheReliveAnswerThePlayerWalksAgainInARe
     EXPECT_GE(WalksAfterDieReturn(), 1) << "the click on the ground after the relive walks";
     const gixgate::GatePoint at = m_play.fight->PlayerPos();
     EXPECT_TRUE(at.x != m_map.x || at.y != m_map.y) << "the gate moved the player";
-    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, 2), 5) << "the fall took none of the apples";
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kApple), 5) << "the fall took none of the apples";
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, m_map.groundItems[0].itemId), 1) << "the sword picked up";
 
     const testsupport::BmpImage welcome("welcome.bmp");
+    const testsupport::BmpImage picked("picked.bmp");
     const testsupport::BmpImage risen("risen.bmp");
     const testsupport::BmpImage walked("walked.bmp");
-    ASSERT_TRUE(welcome.IsLoaded() && risen.IsLoaded() && walked.IsLoaded());
+    const testsupport::BmpImage bagRisen("bag-risen.bmp");
+    ASSERT_TRUE(welcome.IsLoaded() && picked.IsLoaded() && risen.IsLoaded() && walked.IsLoaded() &&
+                bagRisen.IsLoaded());
+    EXPECT_EQ(ShownCells(picked, kBagAlone), (std::vector<int>{0, 1, 2, 3})) << "the sword in the first free cell";
+    EXPECT_EQ(ShownCells(bagRisen, kBagAlone), LedgerCells()) << "the fall lost nothing";
     EXPECT_TRUE(ShowsTalkPage(welcome)) << "the welcome page greets the first entry";
     EXPECT_FALSE(ShowsTalkPage(risen)) << "the welcome page shows once, not again after the relive";
     EXPECT_GT(gamerun::PixelsApart(risen, walked, 0, 60, 800, 500), 1000) << "the view follows the walk";
