@@ -8,8 +8,12 @@
 #include "tools/gate/GateBag.h"
 #include "tools/gate/GateFight.h"
 #include "tools/gate/GateMap.h"
+#include "tools/gate/GateTrade.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -17,11 +21,38 @@ constexpr uint16_t kDieReturn = 10;
 constexpr uint16_t kAction = 6;
 constexpr uint8_t kWalk = 1;
 
-// "fall" on the say line: the player falls and the relive question comes;
-// its "OK" answers yes, the gate makes the character anew (the welcome page
-// comes again with the entry: its "Bye" closes it), and a click on the
-// ground afterwards walks there.
-const char kFallTour[] = R"(shot before-fall.bmp
+// The talk window's page, where the welcome text shows, and its ground.
+constexpr int kPageLeft = 15;
+constexpr int kPageTop = 100;
+constexpr int kPageRight = 320;
+constexpr int kPageBottom = 340;
+constexpr uint32_t kPageGround = 0xEEE6D2;
+
+// Whether the talk window's page covers its place on the screen.
+bool ShowsTalkPage(const testsupport::BmpImage& shot)
+{
+    const int area = (kPageRight - kPageLeft) * (kPageBottom - kPageTop);
+    return shot.CountOtherThan(kPageGround, kPageLeft, kPageTop, kPageRight, kPageBottom) < area / 4;
+}
+
+// The welcome page of the first entry and its "Bye"; a click on the broad
+// sword lying by the house's roof, which walks there and picks it up, and
+// the bag. "fall" on the say line: the player falls and the relive question
+// comes; its "OK" answers yes, the gate makes the character anew, without
+// the welcome page, and a click on the ground afterwards walks there; the
+// bag again, the mouse away from it.
+const char kFallTour[] = R"(shot welcome.bmp
+click 286 358
+wait 10
+click 331 248
+waitlog FromGateServer 60000 ]507
+wait 20
+key alt+e
+wait 10
+shot picked.bmp
+key alt+e
+wait 5
+shot before-fall.bmp
 click 140 580
 type fall
 key Return
@@ -32,16 +63,243 @@ click 360 332
 waitlog FromGateServer 60000 ]516
 wait 40
 shot risen.bmp
-click 286 358
-wait 10
 click 520 440
 wait 80
 shot walked.bmp
+move 300 200
+key alt+e
+wait 10
+shot bag-risen.bmp
 quit
 )";
 
+// The harbour keeper's missions, storage and shop, each step awaited by the
+// gate's answer and shot. The welcome page's "Bye"; the bag (Alt+E) as it
+// came; a click on the harbour keeper beside the player and his page; its
+// first mission row, the letter, and "Accept" of the offer; the keeper
+// again, the letter's row and "Complete"; the bag with the reward. Then the
+// keeper's storage row, which opens the storage beside the bag: the apples
+// dragged into the storage and back into another cell, the amount typed
+// into each question and its "OK". Last his "Buy goods" row, which opens
+// the shop beside the bag: two apples of its "Other" page bought (the
+// amount the question offers erased and 2 typed) and the short sword sold.
+// The keeper stands where the first talk's walk leaves him on the screen.
+const char kLedgerTour[] = R"(click 286 358
+wait 10
+key alt+e
+wait 10
+shot bag-start.bmp
+key alt+e
+wait 5
+click 376 378
+waitlog FromGateServer 60000 ]802
+wait 10
+shot page-before.bmp
+click 130 172
+waitlog FromGateServer 60000 ]827
+wait 10
+click frmNPCMission.btnYes
+waitlog FromGateServer 60000 ]825
+wait 20
+click 392 318
+waitlog FromGateServer 60000 ]802
+wait 10
+shot page-accepted.bmp
+click 130 172
+waitlog FromGateServer 60000 ]827
+wait 10
+click frmNPCMission.btnComplete
+waitlog FromGateServer 60000 ]509
+wait 20
+key alt+e
+wait 10
+shot bag-reward.bmp
+key alt+e
+wait 5
+click 392 318
+waitlog FromGateServer 60000 ]802
+wait 10
+shot page-after.bmp
+click 130 252
+waitlog FromGateServer 60000 ]508
+wait 20
+dragcell frmItem.grdItem:1 frmNPCstorage.grdNPCstorage:0
+wait 10
+type 5
+click 357 339
+waitlog FromGateServer 60000 ]508
+wait 20
+shot stored.bmp
+dragcell frmNPCstorage.grdNPCstorage:0 frmItem.grdItem:5
+wait 10
+type 5
+click 357 339
+waitlog FromGateServer 60000 ]508
+wait 20
+shot taken.bmp
+key Escape
+wait 5
+key Escape
+wait 5
+click 392 318
+waitlog FromGateServer 60000 ]802
+wait 10
+click 130 292
+waitlog FromGateServer 60000 ]805
+wait 20
+click 358 142
+wait 10
+dragcell frmNPCtrade.grdNPCtradeOther:0 frmItem.grdItem:3
+wait 10
+key Backspace
+key Backspace
+type 2
+click 357 339
+waitlog FromGateServer 60000 ]509
+wait 20
+shot bought.bmp
+dragcell frmItem.grdItem:0 frmNPCtrade.grdNPCtradeOther:0
+wait 10
+click 357 339
+waitlog FromGateServer 60000 ]509
+wait 20
+shot sold.bmp
+quit
+)";
+
+// Marco's trade and his booth, each step awaited by the gate's answer and
+// shot. The welcome page's "Bye"; the bag as it came; a right click on
+// Marco, in sight of the start, and "Request trade" of his menu: he offers
+// and locks at once, the player's "Lock" and "Trade" end it; the bag. Then
+// "View stall" of his menu, which walks to him and opens his booth beside
+// the bag: his apples dragged into the bag, three of them (the amount the
+// question offers erased), and its "OK".
+const char kMarcoTour[] = R"(click 286 358
+wait 10
+key alt+e
+wait 10
+shot bag-start.bmp
+key alt+e
+wait 5
+move 518 295
+wait 5
+rclick 518 295
+wait 10
+click 560 321
+waitlog FromGateServer 60000 ]811
+wait 30
+click frmPlayertrade.btnYes
+wait 20
+click frmPlayertrade.btnTrade
+waitlog FromGateServer 60000 ]509
+wait 20
+key alt+e
+wait 10
+shot traded.bmp
+key alt+e
+wait 5
+move 518 295
+wait 5
+rclick 518 295
+wait 10
+click 550 429
+waitlog FromGateServer 60000 ]854
+wait 20
+dragcell frmBooth.grdBoothItem:1 frmItem.grdItem:6
+wait 10
+key Backspace
+key Backspace
+type 3
+click 372 334
+waitlog FromGateServer 60000 ]509
+wait 20
+shot booth-bought.bmp
+quit
+)";
+
+constexpr int16_t kSword = 1;
+constexpr int16_t kApple = 2;
+constexpr int kBagCells = 24;
+constexpr int kGridColumns = 7;
+constexpr int kCellPitch = 34;
+constexpr int kCellSide = 32;
+// The ground of the game windows, where an empty cell shows nothing.
+constexpr uint32_t kWindowGround = 0x202848;
+
+// Where the bag window's first cell and its gold line show: the bag alone,
+// beside the storage and beside the shop, where a trade left it and beside
+// a booth.
+struct BagPlace {
+    int cellX;
+    int cellY;
+    int goldX;
+    int goldY;
+};
+constexpr BagPlace kBagAlone{510, 360, 550, 498};
+constexpr BagPlace kBagBesideStorage{450, 258, 490, 396};
+constexpr BagPlace kBagBesideShop{430, 258, 470, 396};
+constexpr BagPlace kBagAfterTrade{10, 258, 50, 396};
+constexpr BagPlace kBagBesideBooth{450, 308, 490, 446};
+// The storage window's first cell.
+constexpr int kStorageCellX = 160;
+constexpr int kStorageCellY = 134;
+
+bool ShowsItemAt(const testsupport::BmpImage& shot, int x, int y)
+{
+    return shot.CountOtherThan(kWindowGround, x + 2, y + 2, x + kCellSide - 2, y + kCellSide - 2) > 20;
+}
+
+// The bag's cells that show an item on the screen.
+std::vector<int> ShownCells(const testsupport::BmpImage& shot, const BagPlace& bag)
+{
+    std::vector<int> cells;
+    for (int cell = 0; cell < kBagCells; ++cell)
+        if (ShowsItemAt(shot, bag.cellX + cell % kGridColumns * kCellPitch,
+                        bag.cellY + cell / kGridColumns * kCellPitch))
+            cells.push_back(cell);
+    return cells;
+}
+
+int GoldLinesApart(const testsupport::BmpImage& a, const BagPlace& atA, const testsupport::BmpImage& b,
+                   const BagPlace& atB)
+{
+    constexpr int kWidth = 120;
+    constexpr int kHeight = 16;
+    int apart = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            apart += a.At(atA.goldX + x, atA.goldY + y) != b.At(atB.goldX + x, atB.goldY + y) ? 1 : 0;
+    return apart;
+}
+
+// The colour of the state mark before the talk page's mission row: yellow
+// "!" on offer, gold "?" to hand in, grey "?" under way; the page's ground
+// without a mark.
+constexpr uint32_t kMarkOffer = 0xFFD800;
+constexpr uint32_t kMarkHandIn = 0xFFB000;
+constexpr uint32_t kMarkUnderWay = 0xA0A0A0;
+uint32_t MissionMark(const testsupport::BmpImage& shot, int row)
+{
+    const int top = 165 + row * 20;
+    for (int y = top; y < top + 15; ++y)
+        for (int x = 28; x < 37; ++x)
+            if (shot.At(x, y) != kPageGround)
+                return shot.At(x, y);
+    return kPageGround;
+}
+
 class PromisesTourProgram : public gamerun::GateTourProgram {
 protected:
+    // The player's bag cells that hold an item in the gate's ledger.
+    std::vector<int> LedgerCells()
+    {
+        std::vector<int> cells;
+        for (int cell = 0; cell < kBagCells; ++cell)
+            if (m_play.bag->Item(m_map.playerWorldId, cell).id != 0)
+                cells.push_back(cell);
+        return cells;
+    }
+
     void Prepare(const char* tour)
     {
         PrepareTour(tour);
@@ -68,13 +326,14 @@ protected:
     gixgate::GatePlay m_play;
 };
 
-TEST_F(PromisesTourProgram, AfterAFallAndTheReliveAnswerThePlayerWalksAgainInARealWindow)
+TEST_F(PromisesTourProgram, TheItemOnTheGroundIsPickedUpAndAfterAFallThePlayerWalksAgainInARealWindow)
 {
     Prepare(kFallTour);
     RunTour();
     if (IsSkipped() || HasFatalFailure())
         return;
-    const char* const shots[] = {"before-fall.bmp", "fallen.bmp", "risen.bmp", "walked.bmp"};
+    const char* const shots[] = {"welcome.bmp", "picked.bmp", "before-fall.bmp", "fallen.bmp",
+                                 "risen.bmp",   "walked.bmp", "bag-risen.bmp"};
     KeepShots("GIX_PROMISE_SHOTS", shots);
 
     const std::vector<gixgate::GatePacket> answers = Received(kDieReturn);
@@ -83,12 +342,99 @@ TEST_F(PromisesTourProgram, AfterAFallAndTheReliveAnswerThePlayerWalksAgainInARe
     EXPECT_GE(WalksAfterDieReturn(), 1) << "the click on the ground after the relive walks";
     const gixgate::GatePoint at = m_play.fight->PlayerPos();
     EXPECT_TRUE(at.x != m_map.x || at.y != m_map.y) << "the gate moved the player";
-    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, 2), 5) << "the fall took none of the apples";
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kApple), 5) << "the fall took none of the apples";
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, m_map.groundItems[0].itemId), 1) << "the sword picked up";
 
+    const testsupport::BmpImage welcome("welcome.bmp");
+    const testsupport::BmpImage picked("picked.bmp");
     const testsupport::BmpImage risen("risen.bmp");
     const testsupport::BmpImage walked("walked.bmp");
-    ASSERT_TRUE(risen.IsLoaded() && walked.IsLoaded());
+    const testsupport::BmpImage bagRisen("bag-risen.bmp");
+    ASSERT_TRUE(welcome.IsLoaded() && picked.IsLoaded() && risen.IsLoaded() && walked.IsLoaded() &&
+                bagRisen.IsLoaded());
+    EXPECT_EQ(ShownCells(picked, kBagAlone), (std::vector<int>{0, 1, 2, 3})) << "the sword in the first free cell";
+    EXPECT_EQ(ShownCells(bagRisen, kBagAlone), LedgerCells()) << "the fall lost nothing";
+    EXPECT_TRUE(ShowsTalkPage(welcome)) << "the welcome page greets the first entry";
+    EXPECT_FALSE(ShowsTalkPage(risen)) << "the welcome page shows once, not again after the relive";
     EXPECT_GT(gamerun::PixelsApart(risen, walked, 0, 60, 800, 500), 1000) << "the view follows the walk";
+}
+
+TEST_F(PromisesTourProgram, MissionsStorageAndShopShowWhatTheGatesLedgerHoldsInARealWindow)
+{
+    Prepare(kLedgerTour);
+    RunTour();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const char* const shots[] = {"bag-start.bmp", "page-before.bmp", "page-accepted.bmp", "bag-reward.bmp",
+                                 "page-after.bmp", "stored.bmp",      "taken.bmp",         "bought.bmp",
+                                 "sold.bmp"};
+    KeepShots("GIX_PROMISE_SHOTS", shots);
+    std::map<std::string, testsupport::BmpImage> shot;
+    for (const char* file : shots) {
+        shot[file].Load(file);
+        ASSERT_TRUE(shot[file].IsLoaded()) << file;
+    }
+
+    // The sample kit: the sword, the apples and the bag lock in the first
+    // three cells, and no money.
+    EXPECT_EQ(ShownCells(shot["bag-start.bmp"], kBagAlone), (std::vector<int>{0, 1, 2}));
+
+    // The letter on offer, accepted, handed in for 200.
+    EXPECT_EQ(MissionMark(shot["page-before.bmp"], 0), kMarkOffer);
+    EXPECT_EQ(MissionMark(shot["page-before.bmp"], 1), kMarkHandIn);
+    EXPECT_EQ(MissionMark(shot["page-before.bmp"], 2), kMarkUnderWay);
+    EXPECT_EQ(MissionMark(shot["page-accepted.bmp"], 0), kMarkHandIn) << "the letter accepted is to hand in";
+    EXPECT_EQ(MissionMark(shot["page-after.bmp"], 0), kMarkHandIn) << "the letter handed in leaves the page";
+    EXPECT_EQ(MissionMark(shot["page-after.bmp"], 1), kMarkUnderWay);
+    EXPECT_EQ(MissionMark(shot["page-after.bmp"], 2), kPageGround);
+    EXPECT_GT(GoldLinesApart(shot["bag-start.bmp"], kBagAlone, shot["bag-reward.bmp"], kBagAlone), 20)
+        << "the reward shows in the bag's gold";
+    EXPECT_EQ(GoldLinesApart(shot["bag-reward.bmp"], kBagAlone, shot["taken.bmp"], kBagBesideStorage), 0)
+        << "the storage costs nothing";
+
+    // The apples into the storage and back into the sixth cell.
+    EXPECT_EQ(ShownCells(shot["stored.bmp"], kBagBesideStorage), (std::vector<int>{0, 2}));
+    EXPECT_TRUE(ShowsItemAt(shot["stored.bmp"], kStorageCellX, kStorageCellY)) << "the apples are in the storage";
+    EXPECT_EQ(ShownCells(shot["taken.bmp"], kBagBesideStorage), (std::vector<int>{0, 2, 5}));
+    EXPECT_FALSE(ShowsItemAt(shot["taken.bmp"], kStorageCellX, kStorageCellY)) << "the storage is empty again";
+
+    // Two apples bought onto the stack, the sword sold: the gold shown
+    // changes at each, and the bag shown is the ledger's.
+    EXPECT_GT(GoldLinesApart(shot["bag-reward.bmp"], kBagAlone, shot["bought.bmp"], kBagBesideShop), 20);
+    EXPECT_GT(GoldLinesApart(shot["bought.bmp"], kBagBesideShop, shot["sold.bmp"], kBagBesideShop), 20);
+    const std::vector<int> ledgerCells = LedgerCells();
+    EXPECT_EQ(ShownCells(shot["sold.bmp"], kBagBesideShop), ledgerCells);
+    EXPECT_EQ(ledgerCells, (std::vector<int>{2, 5}));
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kApple), 7) << "five kept through the storage, two bought";
+    EXPECT_EQ(m_play.bag->Money(), 200 - 2 * gixgate::SamplePrice(kApple) + gixgate::SamplePrice(1));
+}
+
+TEST_F(PromisesTourProgram, MarcosTradeAndBoothShowWhatTheGatesLedgerHoldsInARealWindow)
+{
+    Prepare(kMarcoTour);
+    RunTour();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const char* const shots[] = {"bag-start.bmp", "traded.bmp", "booth-bought.bmp"};
+    KeepShots("GIX_PROMISE_SHOTS", shots);
+    std::map<std::string, testsupport::BmpImage> shot;
+    for (const char* file : shots) {
+        shot[file].Load(file);
+        ASSERT_TRUE(shot[file].IsLoaded()) << file;
+    }
+
+    // His sword and ship licence come after the kit, every cell of it kept,
+    // and his money shows.
+    EXPECT_EQ(ShownCells(shot["traded.bmp"], kBagAfterTrade), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_GT(GoldLinesApart(shot["bag-start.bmp"], kBagAlone, shot["traded.bmp"], kBagAfterTrade), 20);
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kSword), 2);
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, gixgate::kGateTradeLicence), 1);
+
+    // Three of his apples bought with that money.
+    EXPECT_GT(GoldLinesApart(shot["traded.bmp"], kBagAfterTrade, shot["booth-bought.bmp"], kBagBesideBooth), 20);
+    EXPECT_EQ(ShownCells(shot["booth-bought.bmp"], kBagBesideBooth), LedgerCells());
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kApple), 8);
+    EXPECT_EQ(m_play.bag->Money(), gixgate::kGateTradeMoney - 3 * gixgate::SamplePrice(kApple));
 }
 
 } // namespace

@@ -234,3 +234,17 @@ TEST_F(GateFightTest, APickUpOfNothingOnTheGroundIsRefused)
     EXPECT_EQ(replies[0].Byte(), GateFight::kRefusedNoItem);
     EXPECT_EQ(m_fight->Drop().sourceId, m_fight->MonsterID()) << "the monster's drop, shown by its death";
 }
+
+TEST_F(GateFightTest, TheItemTheMapHasLyingOnTheGroundIsPickedUpOnce)
+{
+    ASSERT_FALSE(m_map.groundItems.empty());
+    const uint32_t lying = m_map.groundItems[0].worldId;
+    std::vector<GatePacket> replies = Request(Action(8).Long(lying).Long(1));
+    ASSERT_EQ(replies.size(), 1u) << "without a bag only the item's leaving the ground";
+    EXPECT_EQ(replies[0].Cmd(), 507);
+    EXPECT_EQ(replies[0].Long(), lying);
+
+    replies = Request(Action(8).Long(lying).Long(1));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].Cmd(), 520) << "gone from the ground";
+}

@@ -198,7 +198,8 @@ std::shared_ptr<GateFight> GateFight::Install(Gate& gate, const GateMap& map, st
 }
 
 GateFight::GateFight(const GateMap& map)
-    : m_playerId(map.playerWorldId), m_player{map.x, map.y}, m_playerHP(kPlayerStartHP), m_monsterHP(kMonsterStartHP)
+    : m_ground(map.groundItems), m_playerId(map.playerWorldId), m_player{map.x, map.y}, m_playerHP(kPlayerStartHP),
+      m_monsterHP(kMonsterStartHP)
 {
     for (const GateActor& actor : map.others)
         if (actor.ctrlType == kCtrlMonster) {
@@ -376,13 +377,22 @@ std::vector<GateMessage> GateFight::_Shortcut(GatePacket& packet)
 
 std::vector<GateMessage> GateFight::_PickUp(GatePacket& packet)
 {
-    const uint32_t itemId = packet.Long();
-    if (!m_dropOnGround || itemId != m_drop.worldId)
+    const uint32_t worldId = packet.Long();
+    int16_t itemId = 0;
+    const auto lying = std::find_if(m_ground.begin(), m_ground.end(),
+                                    [worldId](const GateGroundItem& item) { return item.worldId == worldId; });
+    if (m_dropOnGround && worldId == m_drop.worldId) {
+        m_dropOnGround = false;
+        itemId = m_drop.itemId;
+    } else if (lying != m_ground.end()) {
+        itemId = lying->itemId;
+        m_ground.erase(lying);
+    } else {
         return {FailedActionMessage(m_playerId, kPickUp, kRefusedNoItem)};
-    m_dropOnGround = false;
-    std::vector<GateMessage> replies{ItemDestroyMessage(m_drop.worldId)};
+    }
+    std::vector<GateMessage> replies{ItemDestroyMessage(worldId)};
     if (m_bag)
-        if (std::optional<GateMessage> update = m_bag->Gain(m_playerId, {m_drop.itemId, 1}, kBagPickedUp))
+        if (std::optional<GateMessage> update = m_bag->Gain(m_playerId, {itemId, 1}, kBagPickedUp))
             replies.push_back(*update);
     return replies;
 }

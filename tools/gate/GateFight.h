@@ -14,8 +14,9 @@
 // result kind. An action refused (an approach that never reaches the
 // monster, a dead monster or player, a path without points) gets 520.
 // The monster drops an item as it dies (506, shown by its death actions);
-// a pick-up (8) of that item takes it from the ground (507) into the
-// player's bag (508 kind 6), or is refused (520) when it is not there.
+// a pick-up (8) of that item or of one the map had lying on the ground
+// takes it from the ground (507) into the player's bag (508 kind 6), or is
+// refused (520) when it is not there.
 // Every other kind goes to the handler of 6 installed before.
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
@@ -167,6 +168,8 @@ private:
     std::mutex m_lock;
     Gate* m_gate = nullptr;
     std::shared_ptr<GateBag> m_bag;
+    // The map's items still lying where it placed them.
+    std::vector<GateGroundItem> m_ground;
     GateGroundItem m_drop;
     bool m_dropOnGround = false;
     uint32_t m_playerId;

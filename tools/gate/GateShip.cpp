@@ -4,6 +4,7 @@
 #include "tools/gate/GateBag.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateNpc.h"
+#include "tools/gate/GateTrade.h"
 
 #include <algorithm>
 #include <memory>
@@ -190,8 +191,8 @@ const std::vector<GateBoothEntry>& SampleBooth()
     static const std::vector<GateBoothEntry> booth = {
         {0, 1, 1, 120, 1, false, "", 0, 50, 2, {{1, 5}, {2, 6}, {3, 7}, {4, 8}, {5, 9}}},
         {1, 2, 10, 5, 2, false, "", 0, 0, 0, {}},
-        {2, 1000, 1, 9000, kShipLicence, true, "Swift Gull", 3, 0, 0, {}},
-        {3, 1000, 1, 8000, kShipLicence, false, "", 0, 0, 0, {}},
+        {2, kGateTradeLicence, 1, 9000, kShipLicence, true, "Swift Gull", 3, 0, 0, {}},
+        {3, kGateTradeLicence, 1, 8000, kShipLicence, false, "", 0, 0, 0, {}},
     };
     return booth;
 }

@@ -22,9 +22,10 @@ constexpr uint32_t kGateTradePartnerID = 2001;
 constexpr const char* kGateTradePartnerName = "Marco";
 constexpr uint32_t kGateTradeMoney = 1234567;
 // The partner's sword and the ship licence on his side of the trade, of the
-// same record as the licences of his booth.
+// same record as the licences of his booth: the sample item table's ship
+// licence (kind 43), whose bag entry carries three parameter longs.
 constexpr int16_t kGateTradeSword = 1;
-constexpr int16_t kGateTradeLicence = 1000;
+constexpr int16_t kGateTradeLicence = 3100;
 constexpr const char* kGateTradeBoatName = "Sea Swallow";
 
 } // namespace gixgate
