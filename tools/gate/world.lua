@@ -79,9 +79,10 @@ gate = {
     },
     -- The server's own texts and broadcasts: the harbour keeper's say, the
     -- notices of the sample notify table's four kinds by id (521), a text
-    -- across the screen (860), an expression (525, its number) and an item
-    -- effect (550, the effect's item) on a character in sight; a message
-    -- box (503).
+    -- across the screen (860); an expression (525, its number) and an item
+    -- effect (550, the item whose record names the effect: the lantern's
+    -- glow) on a character in sight, away from the notice box in the
+    -- middle of the screen; a message box (503).
     news = {
       { cmd = 501, speaker = "Harbour Keeper", text = "Mind the nets" },
       { cmd = 521, value = 1 },
@@ -89,10 +90,10 @@ gate = {
       { cmd = 521, value = 3 },
       { cmd = 521, value = 4 },
       { cmd = 860, text = "Fog over the harbour" },
-      { cmd = 550, speaker = "Marco", value = 360 },
     },
     smile = {
       { cmd = 525, speaker = "Marco", value = 3 },
+      { cmd = 550, speaker = "Marco", value = 3702 },
     },
     message = {
       { cmd = 503, text = "The harbour master wants a word" },
