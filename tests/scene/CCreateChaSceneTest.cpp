@@ -9,6 +9,8 @@
 #include "engine/VLRender.h"
 #include "gui/controls/CEdit.h"
 #include "gui/controls/CImage.h"
+#include "gui/controls/CLabel.h"
+#include "gui/controls/CTextButton.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "net/ActionRequests.h"
@@ -29,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <filesystem>
 #include <string>
 
@@ -224,6 +227,40 @@ TEST_F(CreateChaSceneTest, BodiesOneAndTwoSwapAndTheChoiceCyclesHairAndTurns)
         EXPECT_LE(scene->GetRotation(), 179);
     }
     EXPECT_EQ(scene->GetRotation(), 0);
+}
+
+// Each body's round of hair and of clothes, as the arrows step through it,
+// shows the looks' own names, each once: no number stands for a look.
+TEST_F(CreateChaSceneTest, TheArrowsShowEveryLookOfABodyByAName)
+{
+    CCreateChaScene* scene = Enter();
+    ASSERT_NE(scene, nullptr);
+    const struct {
+        const char* button;
+        const char* label;
+        int count;
+    } kRows[] = {{"btnRightHair", "labHairShow", 0}, {"btnRightFace", "labFaceShow", 8}};
+    const int kHairs[] = {8, 8, 8, 4};
+    for (int pick = 0; pick < 4; ++pick) {
+        ChooseBody(scene, pick);
+        for (const auto& row : kRows) {
+            SCOPED_TRACE(std::string(row.label) + " of body " + std::to_string(scene->GetBody()));
+            const int count = row.count ? row.count : kHairs[scene->GetBody()];
+            auto* label = dynamic_cast<GUI::CLabel*>(Form("frmFound")->Find(row.label));
+            auto* arrow = dynamic_cast<GUI::CTextButton*>(Form("frmFound")->Find(row.button));
+            ASSERT_TRUE(label && arrow);
+            std::set<std::string> names;
+            for (int step = 0; step < count; ++step) {
+                const std::string name = label->GetCaption();
+                EXPECT_EQ(name.find_first_of("0123456789"), std::string::npos) << name;
+                EXPECT_FALSE(name.empty());
+                names.insert(name);
+                arrow->DoClick();
+            }
+            EXPECT_EQ(static_cast<int>(names.size()), count);
+        }
+        ClickFormButton(Form("frmFound"), "btnNo");
+    }
 }
 
 TEST_F(CreateChaSceneTest, WithAClassFormMissingAClickOpensTheChoiceFormDirectly)
