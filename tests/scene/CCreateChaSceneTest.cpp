@@ -444,6 +444,39 @@ TEST_F(CreateChaSceneTest, TheSceneDrawsTheSetAndTheChoiceForm)
     }
 }
 
+// The first class page and the city map draw their pictures from the
+// creation atlases.
+TEST_F(CreateChaSceneTest, TheClassPageAndTheCityMapShowTheirPictures)
+{
+    CCreateChaScene* scene = Enter();
+    ASSERT_NE(scene, nullptr);
+    const auto drawn = [](const char* file) {
+        g_Render.GetRecorder().Clear();
+        g_Render.GetRecorder().Enable(true);
+        g_pGameApp->Vexlor::VLGameApp::FrameMove(CGameApp::GetCurTick());
+        g_pGameApp->Vexlor::VLGameApp::Render();
+        g_Render.GetRecorder().Enable(false);
+        int count = 0;
+        for (const Vexlor::VLDrawCall& call : g_Render.GetRecorder().GetCalls())
+            count += (call.kind == Vexlor::VLDrawKind::Sprite || call.kind == Vexlor::VLDrawKind::Picture) &&
+                     call.text.find(file) != std::string::npos;
+        return count;
+    };
+    PointAtPick(scene, 0);
+    ASSERT_TRUE(scene->MouseDown(0));
+    ClickFormButton(Form("frmLanchInfo"), "btnViewPlayer_1");
+    ASSERT_TRUE(Form("frmRoleAllInfo")->GetIsShow());
+    EXPECT_EQ(drawn("create/classes.tga"), 1) << "the page's own picture";
+
+    ClickFormButton(Form("frmRoleAllInfo"), "btnPrevStep");
+    ClickFormButton(Form("frmLanchInfo"), "btnNextStep");
+    ASSERT_TRUE(Form("frmFound")->GetIsShow());
+    dynamic_cast<GUI::CEdit*>(Form("frmFound")->Find("edtName"))->SetCaption("Skipper");
+    ClickFormButton(Form("frmFound"), "btnYes");
+    ASSERT_TRUE(Form("frmCity")->GetIsShow());
+    EXPECT_GE(drawn("create/cities.tga"), 3) << "the three cities";
+}
+
 TEST_F(CreateChaSceneTest, TheSceneShowsInARealWindow)
 {
     const std::string shot = (fs::current_path() / "create.bmp").string();
