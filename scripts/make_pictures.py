@@ -840,6 +840,92 @@ PICTURES.update({
 })
 
 
+# --- Creation stage ----------------------------------------------------------
+# The class pages' pictures in one atlas, a cell of 64 x 27 per page (six
+# pages a row, stretched over the page): the body that page belongs to
+# standing on a quay between sky and sea, dressed in the page's own colour
+# and holding a tool up. The city map's three cities side by side, 50 x 50
+# each: an island in the sea with the city's houses in its colours, over
+# the city buttons' faces.
+
+CLASS_CELL = (64, 27)
+CLASS_PAGE_COUNT = 24
+# The first page of each of the four bodies, and their heights and half
+# widths in texels of a cell.
+BODY_FIRST_PAGES = [0, 7, 10, 18]
+BODY_SHAPES = [(16, 3), (18, 4), (15, 3), (13, 3)]
+
+
+def page_colour(page):
+    h = zlib.crc32(b"class page %d" % page)
+    return 0xFF000000 | (64 + (h & 0xBF)) << 16 | (64 + (h >> 8 & 0xBF)) << 8 | (64 + (h >> 16 & 0xBF))
+
+
+def class_cell(page, x, y):
+    body = sum(1 for first in BODY_FIRST_PAGES if page >= first) - 1
+    height, half = BODY_SHAPES[body]
+    width, rows = CLASS_CELL
+    feet, middle = rows - 5, width // 2
+    if y >= feet:
+        return 0xFF8A6A48 if y < feet + 2 else 0xFF2A5A8A
+    top = feet - height
+    if top <= y < top + 4 and abs(x - middle) <= 2:
+        return 0xFFF0C8A0
+    if top + 4 <= y < feet and abs(x - middle) <= half:
+        return page_colour(page)
+    tool = middle + half + 2
+    if top - 2 <= y < feet - 4 and x == tool or y == top - 2 and abs(x - tool) <= page % 3:
+        return 0xFFE0E0E0
+    return mix(0xFF70B0E8, 0xFFC8E4F8, y / feet)
+
+
+def class_pages():
+    width, rows = CLASS_CELL
+    columns = 6
+    return tga(columns * width, CLASS_PAGE_COUNT // columns * rows,
+               lambda x, y: class_cell(y // rows * columns + x // width, x % width, y % rows))
+
+
+CITY_COLOURS = [(0xFFC8CCD4, 0xFF6A7280), (0xFF8A8078, 0xFFE0C030), (0xFFE8D29A, 0xFFB06A3A)]
+
+
+def city_cell(city, x, y):
+    walls, roofs = CITY_COLOURS[city]
+    if not inside_ellipse(x, y, 25, 30, 22, 15):
+        return 0xFF2A5A8A
+    if not inside_ellipse(x, y, 25, 30, 18, 11):
+        return 0xFFE8D8A0
+    for house in range(4):
+        left = 10 + house * 8 + city
+        base = 34 - (house % 2) * 3
+        if left <= x < left + 6 and base - 6 <= y < base:
+            return walls
+        if left + 1 <= x < left + 5 and base - 9 <= y < base - 6:
+            return roofs
+    return 0xFF4A8A3A
+
+
+# Under the cities, the city buttons' four states of 16 x 16 stretched over
+# the pictures: clear, so the city shows through, framed in white under the
+# mouse and in gold while pressed.
+CITY_BUTTON_FRAMES = [None, 0xFFFFFFFF, 0xFFFFD040, None]
+
+
+def city_button(x, y):
+    frame = CITY_BUTTON_FRAMES[x // 16] if x < 64 else None
+    return frame if frame and (x % 16 in (0, 15) or y in (0, 15)) else CLEAR
+
+
+def cities():
+    return tga(150, 66, lambda x, y: city_cell(x // 50, x % 50, y) if y < 50 else city_button(x, y - 50))
+
+
+PICTURES.update({
+    "texture/ui/create/classes.tga": class_pages,
+    "texture/ui/create/cities.tga": cities,
+})
+
+
 def main(argv):
     return sample_maker.write_or_check(argv, __doc__, ROOT, PICTURES)
 

@@ -26,6 +26,7 @@
 #include "world/CActionState.h"
 #include "world/CActor.h"
 #include "world/CCharacter.h"
+#include "world/CEffectObj.h"
 #include "world/CEventEntity.h"
 #include "world/MoveValues.h"
 #include "world/SChaAttr.h"
@@ -43,6 +44,7 @@ constexpr uint16_t kCmdConfirmAnswer = 24;
 constexpr uint16_t kCmdItemRepair = 23;
 constexpr int kTextRepairHint = 826;
 constexpr int kHairOkEffect = 334;
+constexpr int kGlowEffect = 360;
 
 class BroadcastsAtTheGateTest : public GateWorldFixture {
 protected:
@@ -152,6 +154,30 @@ TEST_F(BroadcastsAtTheGateTest, AMaskOfMoreCellsThanItsBitsIsRefusedAndTheClient
         << protocol;
     EXPECT_NE(protocol.find("map mask of 65535 x 65535 cells in 384 bits; refused"), std::string::npos);
     EXPECT_EQ(g_pMapMask->m_nWidth, width);
+}
+
+// "smile": the lantern's glow (its record's message effect) plays on Marco
+// at his chest, drawn over his body rather than hidden in it.
+TEST_F(BroadcastsAtTheGateTest, TheLanternsGlowPlaysOnMarcoAboveHisFeetAndOverHisBody)
+{
+    gixgate::Gate gate(SampleWorld());
+    Enter(gate);
+    CCharacter* marco = Other("Marco");
+    CGameScene* scene = CGameApp::GetCurScene();
+    const CEffectObj* glow = nullptr;
+
+    CS_Say("smile");
+    ASSERT_TRUE(RunUntil([&] {
+        for (int i = 0; i < scene->GetEffectCnt() && !glow; ++i) {
+            const CEffectObj* effect = scene->GetEffect(i);
+            if (effect->IsValid() && effect->GetFollowNode() == marco && effect->GetTag() == kGlowEffect)
+                glow = effect;
+        }
+        return glow != nullptr;
+    }));
+    ASSERT_TRUE(RunUntil([&] { return glow->GetEffectCtrl()->GetPartCtrl()->GetPos().z > marco->GetPos().z + 0.5f; }))
+        << "at the dummy of his chest, not at his feet";
+    EXPECT_FALSE(glow->GetEffectCtrl()->GetPartCtrl()->IsUseZBuff()) << "drawn over the body";
 }
 
 TEST_F(BroadcastsAtTheGateTest, ASidesLookAndEventNameFollowTheServerAndThePlayerRepairs)

@@ -9,6 +9,8 @@
 #include "engine/VLRender.h"
 #include "gui/controls/CEdit.h"
 #include "gui/controls/CImage.h"
+#include "gui/controls/CLabel.h"
+#include "gui/controls/CTextButton.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "net/ActionRequests.h"
@@ -29,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <filesystem>
 #include <string>
 
@@ -226,6 +229,40 @@ TEST_F(CreateChaSceneTest, BodiesOneAndTwoSwapAndTheChoiceCyclesHairAndTurns)
     EXPECT_EQ(scene->GetRotation(), 0);
 }
 
+// Each body's round of hair and of clothes, as the arrows step through it,
+// shows the looks' own names, each once: no number stands for a look.
+TEST_F(CreateChaSceneTest, TheArrowsShowEveryLookOfABodyByAName)
+{
+    CCreateChaScene* scene = Enter();
+    ASSERT_NE(scene, nullptr);
+    const struct {
+        const char* button;
+        const char* label;
+        int count;
+    } kRows[] = {{"btnRightHair", "labHairShow", 0}, {"btnRightFace", "labFaceShow", 8}};
+    const int kHairs[] = {8, 8, 8, 4};
+    for (int pick = 0; pick < 4; ++pick) {
+        ChooseBody(scene, pick);
+        for (const auto& row : kRows) {
+            SCOPED_TRACE(std::string(row.label) + " of body " + std::to_string(scene->GetBody()));
+            const int count = row.count ? row.count : kHairs[scene->GetBody()];
+            auto* label = dynamic_cast<GUI::CLabel*>(Form("frmFound")->Find(row.label));
+            auto* arrow = dynamic_cast<GUI::CTextButton*>(Form("frmFound")->Find(row.button));
+            ASSERT_TRUE(label && arrow);
+            std::set<std::string> names;
+            for (int step = 0; step < count; ++step) {
+                const std::string name = label->GetCaption();
+                EXPECT_EQ(name.find_first_of("0123456789"), std::string::npos) << name;
+                EXPECT_FALSE(name.empty());
+                names.insert(name);
+                arrow->DoClick();
+            }
+            EXPECT_EQ(static_cast<int>(names.size()), count);
+        }
+        ClickFormButton(Form("frmFound"), "btnNo");
+    }
+}
+
 TEST_F(CreateChaSceneTest, WithAClassFormMissingAClickOpensTheChoiceFormDirectly)
 {
     CCreateChaScene* scene = Enter();
@@ -405,6 +442,39 @@ TEST_F(CreateChaSceneTest, TheSceneDrawsTheSetAndTheChoiceForm)
         SDL_VideoDriverName(driver, sizeof(driver));
         EXPECT_STRNE(driver, "dummy");
     }
+}
+
+// The first class page and the city map draw their pictures from the
+// creation atlases.
+TEST_F(CreateChaSceneTest, TheClassPageAndTheCityMapShowTheirPictures)
+{
+    CCreateChaScene* scene = Enter();
+    ASSERT_NE(scene, nullptr);
+    const auto drawn = [](const char* file) {
+        g_Render.GetRecorder().Clear();
+        g_Render.GetRecorder().Enable(true);
+        g_pGameApp->Vexlor::VLGameApp::FrameMove(CGameApp::GetCurTick());
+        g_pGameApp->Vexlor::VLGameApp::Render();
+        g_Render.GetRecorder().Enable(false);
+        int count = 0;
+        for (const Vexlor::VLDrawCall& call : g_Render.GetRecorder().GetCalls())
+            count += (call.kind == Vexlor::VLDrawKind::Sprite || call.kind == Vexlor::VLDrawKind::Picture) &&
+                     call.text.find(file) != std::string::npos;
+        return count;
+    };
+    PointAtPick(scene, 0);
+    ASSERT_TRUE(scene->MouseDown(0));
+    ClickFormButton(Form("frmLanchInfo"), "btnViewPlayer_1");
+    ASSERT_TRUE(Form("frmRoleAllInfo")->GetIsShow());
+    EXPECT_EQ(drawn("create/classes.tga"), 1) << "the page's own picture";
+
+    ClickFormButton(Form("frmRoleAllInfo"), "btnPrevStep");
+    ClickFormButton(Form("frmLanchInfo"), "btnNextStep");
+    ASSERT_TRUE(Form("frmFound")->GetIsShow());
+    dynamic_cast<GUI::CEdit*>(Form("frmFound")->Find("edtName"))->SetCaption("Skipper");
+    ClickFormButton(Form("frmFound"), "btnYes");
+    ASSERT_TRUE(Form("frmCity")->GetIsShow());
+    EXPECT_GE(drawn("create/cities.tga"), 3) << "the three cities";
 }
 
 TEST_F(CreateChaSceneTest, TheSceneShowsInARealWindow)

@@ -100,6 +100,14 @@ TEST_F(HeadsAtTheGateTest, TheGatesCharactersShowBoothTitleGuildLevelsAndShip)
     for (const char* text : {"Marco's Wares", "Marco", "Old salt", "Gulls", "Stay together", "Lv5 Forest Wolf",
                              "??? Sea Serpent", "[", "Tern", "]", "Anna"})
         EXPECT_NE(Nearest(texts, text, 0, 0), nullptr) << text;
+    // The serpent stands on dry ground in the first view: the sea, drawn at
+    // height 0 over its bed, would hide it.
+    const CCharacter* serpent = CGameApp::GetCurScene()->SearchByID(gixgate::WorldIdInSight(map, "Sea Serpent"));
+    ASSERT_NE(serpent, nullptr);
+    EXPECT_GE(serpent->GetPos().z, 0.0f);
+    const VLDrawCall* serpentName = Nearest(texts, "??? Sea Serpent", 0, 0);
+    ASSERT_NE(serpentName, nullptr);
+    EXPECT_TRUE(serpentName->x1 >= 0 && serpentName->x1 < 800 && serpentName->y1 >= 0 && serpentName->y1 < 600);
 
     // Over the sailor from the bottom: the booth frame, the guild line, the
     // name line with the title, in its colour, before the name.

@@ -379,7 +379,7 @@ TEST(GateChat, TheServersTextsAndBroadcastsFollowTheirTriggers)
         return lines;
     };
 
-    std::vector<GatePacket> news = said("news", 8);
+    std::vector<GatePacket> news = said("news", 7);
     EXPECT_EQ(news[1].Cmd(), 501);
     EXPECT_EQ(news[1].Long(), 2002u) << "the harbour keeper says it";
     for (uint32_t id = 1; id <= 4; ++id) {
@@ -390,14 +390,14 @@ TEST(GateChat, TheServersTextsAndBroadcastsFollowTheirTriggers)
     }
     ASSERT_EQ(news[6].Cmd(), 860);
     EXPECT_EQ(news[6].String(), "Fog over the harbour");
-    ASSERT_EQ(news[7].Cmd(), 550);
-    EXPECT_EQ(news[7].Long(), 2001u);
-    EXPECT_EQ(news[7].Short(), 360);
 
-    std::vector<GatePacket> smile = said("smile", 2);
+    std::vector<GatePacket> smile = said("smile", 3);
     ASSERT_EQ(smile[1].Cmd(), 525);
     EXPECT_EQ(smile[1].Long(), 2001u);
     EXPECT_EQ(smile[1].Short(), 3);
+    ASSERT_EQ(smile[2].Cmd(), 550);
+    EXPECT_EQ(smile[2].Long(), 2001u);
+    EXPECT_EQ(smile[2].Short(), 3702) << "the lantern, whose record names the glow";
 
     std::vector<GatePacket> message = said("message", 2);
     ASSERT_EQ(message[1].Cmd(), 503);

@@ -275,6 +275,9 @@ TEST_F(HudTest, TheNewcomerHelpAsksBeforeClosingOnlyWhenTheMapOpenedIt)
     Click("frmMainFun", "btnHelp");
     Click("frmStartHelp", "btnOpenHelp");
     ASSERT_TRUE(Form("frmVHelp")->GetIsShow());
+    // The guide the welcome page sends the player to has its text.
+    EXPECT_STREQ(Control<GUI::CLabel>("frmVHelp", "labGuide1")->GetCaption(), "The newcomer's guide");
+    EXPECT_STRNE(Control<GUI::CLabel>("frmVHelp", "labGuide3")->GetCaption(), "");
     Click("frmVHelp", "btnClose");
     EXPECT_FALSE(Form("frmVHelp")->GetIsShow()) << "opened from the start help: closed at once";
     EXPECT_EQ(testsupport::ShownMsgBox().form, nullptr);

@@ -39,7 +39,9 @@ constexpr size_t kLookTypeAt = 2;
 constexpr size_t kLookHairAt = 1624;
 constexpr size_t kMaxCharacters = 3;
 constexpr size_t kDigestLength = 32;
-constexpr const char* kNewJob = "Newbie";
+// The name of the job every character takes at its entry (kGateJob), as
+// the sample world's characters list it.
+constexpr const char* kNewJob = "Explorer";
 
 void PutLittle16(Bytes& bytes, size_t at, int16_t value)
 {

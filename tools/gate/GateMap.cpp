@@ -218,8 +218,10 @@ GateMap MakeSampleMap()
     sailor.titleItem = kSailorTitle;
     // He leads a team of his own: the leader's flag over his head.
     sailor.teamLeaderId = sailor.worldId;
-    // Far above the player's level: its name line hides the level.
-    GateActor serpent{2004, 103, "Sea Serpent", 5, map.x + 900, map.y + 700, 200, 1, MakeGateLook(103), {}};
+    // Far above the player's level: its name line hides the level. On the
+    // sand at the water's edge, in sight of the start: in the water the sea
+    // would hide it.
+    GateActor serpent{2004, 103, "Sea Serpent", 5, map.x + 250, map.y + 650, 200, 1, MakeGateLook(103), {}};
     serpent.level = 40;
     GateActor cutter{2005, 301, "Tern", 1, map.x + 1000, map.y - 300, 90, 1, {}, {301, 1, 2, 0, 3, 0, 0}};
     map.others = {sailor, keeper, wolf, serpent, cutter};

@@ -5,7 +5,8 @@ gate = {
   challenge = true,
   -- The accounts of the login service and the login request: name =
   -- password, or a table with the account's second password, cipher level,
-  -- refusal code and characters (gm: the GM level, 0 by default).
+  -- refusal code and characters (gm: the GM level, 0 by default). Every
+  -- character is an Explorer: the gate gives it that job (4) at its entry.
   accounts = {
     -- The account a new player tries: one character, and a second password
     -- already set, so the selection scene lets it create and play at once.
@@ -15,15 +16,15 @@ gate = {
       second_password = "135790",
       cipher_level = 1,
       characters = {
-        { name = "Marin", job = "Newbie", level = 10, type = 1, hair = 2000 },
+        { name = "Marin", job = "Explorer", level = 10, type = 1, hair = 2000 },
       },
     },
     captain = {
       password = "captain",
       second_password = "246810",
       characters = {
-        { name = "Anna", job = "Newbie", level = 10, type = 1, hair = 2000 },
-        { name = "Bosun", job = "Newbie", level = 12, type = 2, hair = 2062 },
+        { name = "Anna", job = "Explorer", level = 10, type = 1, hair = 2000 },
+        { name = "Bosun", job = "Explorer", level = 12, type = 2, hair = 2062 },
       },
     },
     -- The bag lock's account: its second password is digits, as the pad
@@ -32,7 +33,7 @@ gate = {
       password = "purser",
       second_password = "123456",
       characters = {
-        { name = "Ines", job = "Newbie", level = 11, type = 1, hair = 2000 },
+        { name = "Ines", job = "Explorer", level = 11, type = 1, hair = 2000 },
       },
     },
     -- The account that deletes a character with its second password, typed
@@ -41,14 +42,14 @@ gate = {
       password = "steward",
       second_password = "123456",
       characters = {
-        { name = "Odile", job = "Newbie", level = 10, type = 1, hair = 2000 },
-        { name = "Pascal", job = "Newbie", level = 12, type = 2, hair = 2062 },
+        { name = "Odile", job = "Explorer", level = 10, type = 1, hair = 2000 },
+        { name = "Pascal", job = "Explorer", level = 12, type = 2, hair = 2062 },
       },
     },
     admiral = {
       password = "admiral",
       characters = {
-        { name = "Admiral", job = "Newbie", level = 30, type = 1, hair = 2000, gm = 1 },
+        { name = "Admiral", job = "Explorer", level = 30, type = 1, hair = 2000, gm = 1 },
       },
     },
   },
@@ -81,9 +82,10 @@ gate = {
     },
     -- The server's own texts and broadcasts: the harbour keeper's say, the
     -- notices of the sample notify table's four kinds by id (521), a text
-    -- across the screen (860), an expression (525, its number) and an item
-    -- effect (550, the effect's item) on a character in sight; a message
-    -- box (503).
+    -- across the screen (860); an expression (525, its number) and an item
+    -- effect (550, the item whose record names the effect: the lantern's
+    -- glow) on a character in sight, away from the notice box in the
+    -- middle of the screen; a message box (503).
     news = {
       { cmd = 501, speaker = "Harbour Keeper", text = "Mind the nets" },
       { cmd = 521, value = 1 },
@@ -91,10 +93,10 @@ gate = {
       { cmd = 521, value = 3 },
       { cmd = 521, value = 4 },
       { cmd = 860, text = "Fog over the harbour" },
-      { cmd = 550, speaker = "Marco", value = 360 },
     },
     smile = {
       { cmd = 525, speaker = "Marco", value = 3 },
+      { cmd = 550, speaker = "Marco", value = 3702 },
     },
     message = {
       { cmd = 503, text = "The harbour master wants a word" },
