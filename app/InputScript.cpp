@@ -275,8 +275,7 @@ bool CInputScript::_RunStep(const Step& step, uint32_t tick)
 {
     switch (step.kind) {
     case Kind::Key:
-        Vexlor::InjectKey(step.text);
-        return true;
+        return _RunKey(step);
     case Kind::Type:
         Vexlor::InjectText(step.text);
         return true;
@@ -310,6 +309,26 @@ bool CInputScript::_RunStep(const Step& step, uint32_t tick)
         return true;
     }
     return true;
+}
+
+// A key with modifiers spans frames as a player's hands do: the modifiers
+// go down, the key is pressed in the next frame and the modifiers come up
+// in the one after, so the key's messages find them held.
+bool CInputScript::_RunKey(const Step& step)
+{
+    switch (m_nPhase++) {
+    case 0:
+        if (Vexlor::InjectModifiers(step.text, true))
+            return false;
+        Vexlor::InjectKey(step.text);
+        return true;
+    case 1:
+        Vexlor::InjectKey(step.text);
+        return false;
+    default:
+        Vexlor::InjectModifiers(step.text, false);
+        return true;
+    }
 }
 
 // A click spans frames: the press with the mouse moved there, then the

@@ -95,6 +95,7 @@ private:
     bool _ParseLine(const std::string& line, int32_t number, Step& step);
     // One frame's share of the current step; true when the step is finished.
     bool _RunStep(const Step& step, uint32_t tick);
+    bool _RunKey(const Step& step);
     bool _RunClick(const Step& step);
     bool _RunDrag(const Step& step);
     // Looks the two controls up at the step's start, then drags between them.

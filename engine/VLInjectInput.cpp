@@ -109,6 +109,27 @@ void PushButton(int x, int y, uint8_t button, bool down)
 
 bool IsInjectableKey(const std::string& name) { return KeyOfName(SplitModifiers(name).second).sym != SDLK_UNKNOWN; }
 
+bool InjectModifiers(const std::string& name, bool down)
+{
+    const std::vector<const Modifier*> held = SplitModifiers(name).first;
+    int mod = KMOD_NONE;
+    for (const Modifier* modifier : held)
+        mod |= modifier->mod;
+    if (down) {
+        int pressed = KMOD_NONE;
+        for (const Modifier* modifier : held) {
+            pressed |= modifier->mod;
+            PushKeyEvent(modifier->sym, true, static_cast<SDLMod>(pressed), 0);
+        }
+    } else {
+        for (auto it = held.rbegin(); it != held.rend(); ++it) {
+            mod &= ~(*it)->mod;
+            PushKeyEvent((*it)->sym, false, static_cast<SDLMod>(mod), 0);
+        }
+    }
+    return !held.empty();
+}
+
 bool InjectKey(const std::string& name)
 {
     const auto [held, keyName] = SplitModifiers(name);
@@ -116,17 +137,11 @@ bool InjectKey(const std::string& name)
     if (key.sym == SDLK_UNKNOWN)
         return false;
     int mod = KMOD_NONE;
-    for (const Modifier* modifier : held) {
+    for (const Modifier* modifier : held)
         mod |= modifier->mod;
-        PushKeyEvent(modifier->sym, true, static_cast<SDLMod>(mod), 0);
-    }
     // A key held with a modifier types nothing.
     PushKeyEvent(key.sym, true, static_cast<SDLMod>(mod), mod == KMOD_NONE ? key.character : 0);
     PushKeyEvent(key.sym, false, static_cast<SDLMod>(mod), 0);
-    for (auto it = held.rbegin(); it != held.rend(); ++it) {
-        mod &= ~(*it)->mod;
-        PushKeyEvent((*it)->sym, false, static_cast<SDLMod>(mod), 0);
-    }
     return true;
 }
 

@@ -9,8 +9,16 @@
 namespace Vexlor {
 
 bool IsInjectableKey(const std::string& name);
-// Presses and releases the named key; false (and nothing fed) for an unknown name.
+// Presses and releases the named key, reported with the modifiers of its
+// name held; false (and nothing fed) for an unknown name. The modifier keys
+// themselves go down and up by InjectModifiers, a frame before and a frame
+// after, as a player's hands press them: the window's messages are taken
+// after the whole frame's input, so a modifier let go in the key's own
+// frame would already be up when the key's message is handled.
 bool InjectKey(const std::string& name);
+// The modifier keys named in front of a key, pressed in their order or let
+// go in the reverse one; false when the name has none.
+bool InjectModifiers(const std::string& name, bool down);
 // Each byte of the text as a key press carrying that character.
 void InjectText(const std::string& text);
 void InjectMouseMove(int x, int y);

@@ -56,6 +56,13 @@ void VLSceneItem::GetAnimMatrix(D3DXMATRIX* out) const
     D3DXMatrixRotationZ(out, 2.0f * D3DX_PI * m_poses.GetCurFrame() / float(frames));
 }
 
+void VLSceneItem::GetWorldMatrix(D3DXMATRIX* out) const
+{
+    D3DXMATRIX anim;
+    GetAnimMatrix(&anim);
+    D3DXMatrixMultiply(out, &anim, m_matrix.GetMatrix());
+}
+
 long VLSceneItem::GetObjDummyRunTimeMatrix(D3DXMATRIX* out, int dummy) const
 {
     D3DXMATRIX offset;
@@ -77,9 +84,8 @@ void VLSceneItem::Render()
 {
     if (!m_loaded)
         return;
-    D3DXMATRIX anim, world;
-    GetAnimMatrix(&anim);
-    D3DXMatrixMultiply(&world, &anim, m_matrix.GetMatrix());
+    D3DXMATRIX world;
+    GetWorldMatrix(&world);
     // An item in a hand goes without its label; its carrier has one.
     m_primitive.Render(world, m_owner ? std::string() : m_primitive.GetFile());
 }
@@ -88,7 +94,9 @@ long VLSceneItem::HitTestPrimitive(const D3DXVECTOR3& origin, const D3DXVECTOR3&
 {
     if (!m_loaded)
         return -1;
-    return m_primitive.HitTest(*m_matrix.GetMatrix(), origin, direction, distance) ? 0 : -1;
+    D3DXMATRIX world;
+    GetWorldMatrix(&world);
+    return m_primitive.HitTest(world, origin, direction, distance) ? 0 : -1;
 }
 
 } // namespace Vexlor

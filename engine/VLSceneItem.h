@@ -34,6 +34,9 @@ public:
     // The default animation's matrix at the current frame (identity without
     // one).
     void GetAnimMatrix(D3DXMATRIX* out) const;
+    // The animation's matrix times the model matrix: where the item is
+    // drawn, and so where the mouse finds it.
+    void GetWorldMatrix(D3DXMATRIX* out) const;
 
     // The model matrix x the dummy's offset; negative without the dummy.
     long GetObjDummyRunTimeMatrix(D3DXMATRIX* out, int dummy) const;

@@ -85,6 +85,8 @@ bool IsWebAddress(const std::string& text)
 bool CNpcTalkMgr::Init()
 {
     m_bTalkOpen = false;
+    // A program that starts reads the help file on its first world map.
+    m_bHelpToRead = true;
     End();
     m_pForm = _FindForm(kFormName);
     if (!m_pForm)

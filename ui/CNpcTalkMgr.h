@@ -86,7 +86,6 @@ public:
     bool IsTalkOpen() const { return m_bTalkOpen; }
     const std::deque<stHelpInfo>& GetHelpQueue() const { return m_HelpQueue; }
     // The help file is read again on the next map switch inside the world.
-    void SetHelpToRead(bool v) { m_bHelpToRead = v; }
     uint8_t GetPage() const { return m_byPage; }
     uint32_t GetNpcID() const { return m_dwNpcID; }
     uint8_t GetSelectRow() const { return m_bySelectRow; }

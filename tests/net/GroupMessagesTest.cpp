@@ -90,7 +90,7 @@ protected:
     void SetUp() override
     {
         GateChatFixture::SetUp();
-        SetTeamLeaderID(0);
+        EndTeam();
         GUI::CStartMgr::SetIsCanTeam(true);
         CloseSessionsAndInvitations();
         // The chat sessions' windows are forms of the world.
@@ -99,8 +99,14 @@ protected:
     void TearDown() override
     {
         CloseSessionsAndInvitations();
-        SetTeamLeaderID(0);
+        EndTeam();
         GateChatFixture::TearDown();
+    }
+    // The team ends as the program ends it, with its leader.
+    static void EndTeam()
+    {
+        if (GUI::CTeamMgr* teams = GUI::CChat::GetTeamMgr())
+            teams->ClearTeam(GUI::CTeamMgr::kTeam);
     }
 
     // Another test's gate may have left sessions or invitations behind.

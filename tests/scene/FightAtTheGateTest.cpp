@@ -9,9 +9,11 @@
 
 #include "gui/controls/CGoodsGrid.h"
 #include "gui/controls/CItemCommand.h"
-#include "engine/VLKeys.h"
+#include "engine/VLInjectInput.h"
+#include "engine/lwPrimitive.h"
 #include "engine/VLRender.h"
 #include "gui/draw/CGuiFont.h"
+#include "platform/MessageQueue.h"
 #include "platform/Tick.h"
 #include "scene/CWorldScene.h"
 #include "tables/CItemRecordSet.h"
@@ -26,6 +28,8 @@
 #include "world/CEffectObj.h"
 #include "world/CSceneItem.h"
 #include "world/SChaAttr.h"
+
+#include <SDL.h>
 
 #include <cstdlib>
 #include <functional>
@@ -63,12 +67,16 @@ protected:
         });
     }
 
-    // One frame of the program, drawn; how often it drew the text.
+    // One frame of the program with the input the window gave it, drawn;
+    // how often it drew the text.
     static int FrameDraws(const std::string& text)
     {
         const uint32_t tick = platform::GetTickCount();
         CGameApp::SetCurTick(tick);
-        g_pGameApp->FrameMove(tick);
+        g_pGameApp->Vexlor::VLGameApp::FrameMove(tick);
+        platform::MSG msg{};
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+            platform::DispatchMessage(&msg);
         Vexlor::g_Render.GetRecorder().Clear();
         Vexlor::g_Render.GetRecorder().Enable(true);
         g_pGameApp->Vexlor::VLGameApp::Render();
@@ -77,6 +85,41 @@ protected:
         for (const Vexlor::VLDrawCall& call : Vexlor::g_Render.GetRecorder().GetCalls())
             count += call.kind == Vexlor::VLDrawKind::Text && call.text == text ? 1 : 0;
         return count;
+    }
+
+    // The mouse moved to a point of the window, as the window reports it;
+    // how often the next frame drew the text.
+    static int MoveMouseDraws(int x, int y, const std::string& text)
+    {
+        Vexlor::InjectMouseMove(x + 1, y);
+        Vexlor::InjectMouseMove(x, y);
+        return FrameDraws(text);
+    }
+
+    // Where the player sees the item's model now: the middle of its box.
+    static bool ModelOnScreen(CSceneItem& item, int* x, int* y)
+    {
+        D3DXVECTOR3 low, high;
+        if (!item.GetPrimitive())
+            return false;
+        item.GetPrimitive()->GetBox(&low, &high);
+        const D3DXVECTOR3 middle = (low + high) * 0.5f;
+        D3DXMATRIX world;
+        item.GetWorldMatrix(&world);
+        D3DXVECTOR3 seen;
+        D3DXVec3TransformCoord(&seen, &middle, &world);
+        return Vexlor::g_Render.WorldToScreen(seen.x, seen.y, seen.z, x, y);
+    }
+
+    // A key held down or let go, as the keyboard gives it.
+    static void HoldKey(SDLKey key, bool down)
+    {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.type = event.type;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        SDL_PushEvent(&event);
     }
 
     gixgate::GateOptions m_options;
@@ -150,7 +193,7 @@ TEST_F(FightAtTheGateTest, ThePlayerWalksFightsTheMonsterUntilItDiesAndPicksUpIt
     })) << floatingTexts() << " numbers still float";
 }
 
-TEST_F(FightAtTheGateTest, TheItemBesideTheWolfShowsItsRecordsNameWithShiftHeld)
+TEST_F(FightAtTheGateTest, TheItemBesideTheWolfIsNamedUnderTheMouseAndWithShiftHeld)
 {
     gixgate::Gate gate(m_options);
     const gixgate::GatePlay play = gixgate::InstallPlay(gate, m_options.map);
@@ -163,17 +206,40 @@ TEST_F(FightAtTheGateTest, TheItemBesideTheWolfShowsItsRecordsNameWithShiftHeld)
     ASSERT_NE(record, nullptr);
     const std::string name = record->szName;
     ASSERT_FALSE(name.empty());
+    // The window takes the keyboard and the mouse once the loading screen
+    // is gone.
+    EndLoadingScreen();
+    FrameDraws(name);
+    const auto onScreen = [&](int* x, int* y) {
+        return Vexlor::g_Render.WorldToScreen(item->GetPos().x, item->GetPos().y, item->GetPos().z, x, y);
+    };
     int x = -1;
     int y = -1;
-    ASSERT_TRUE(Vexlor::g_Render.WorldToScreen(item->GetPos().x, item->GetPos().y, item->GetPos().z, &x, &y))
-        << "the item lies in sight";
+    ASSERT_TRUE(onScreen(&x, &y)) << "the item lies in sight";
 
-    g_pGameApp->SetMouseXY(x > 400 ? 40 : 760, 300);
-    EXPECT_EQ(FrameDraws(name), 0) << "away from the mouse an item keeps its name to itself";
-    // The window has the keyboard, as when the player clicked into it.
-    g_pGameApp->SetInputActive(true);
-    g_pGameApp->GetInput().OnKey(Vexlor::DIK_LSHIFT, true);
-    EXPECT_EQ(FrameDraws(name), 1) << "Shift shows every name on the ground";
-    g_pGameApp->GetInput().OnKey(Vexlor::DIK_LSHIFT, false);
-    EXPECT_EQ(FrameDraws(name), 0) << "without Shift the name goes";
+    const int awayX = x > 400 ? 40 : 760;
+    EXPECT_EQ(MoveMouseDraws(awayX, 300, name), 0) << "away from the mouse an item keeps its name to itself";
+    // The sword turns on the ground and the camera still nears the player:
+    // the mouse follows the model, as the player's hand does.
+    EXPECT_TRUE(RunUntil([&] {
+        int modelX = -1;
+        int modelY = -1;
+        return ModelOnScreen(*item, &modelX, &modelY) && MoveMouseDraws(modelX, modelY, name) == 1;
+    })) << "the item under the mouse shows its name";
+    EXPECT_EQ(World()->GetMouseItem(), item);
+    EXPECT_EQ(World()->GetMouseDownCtrl().GetPickItem(), item) << "a click picks it up";
+
+    EXPECT_EQ(MoveMouseDraws(awayX, 300, name), 1) << "the last item under the mouse keeps its name";
+    HoldKey(SDLK_LSHIFT, true);
+    EXPECT_EQ(FrameDraws(name), 1) << "Shift shows every name on the ground, each once";
+    // The label hangs under the item: a point in it, off the item's model.
+    int width = 0;
+    int height = 0;
+    GUI::CGuiFont::I().GetSize(name.c_str(), width, height);
+    ASSERT_GT(width, 8);
+    ASSERT_TRUE(onScreen(&x, &y));
+    MoveMouseDraws(x + width / 2 - 2, y + height - 2, name);
+    EXPECT_EQ(World()->GetMouseDownCtrl().GetPickItem(), item) << "with Shift the label finds the item";
+    HoldKey(SDLK_LSHIFT, false);
+    EXPECT_EQ(FrameDraws(name), 1) << "without Shift the item last under the mouse alone keeps its name";
 }

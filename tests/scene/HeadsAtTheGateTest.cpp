@@ -6,7 +6,6 @@
 // brings it back.
 #include "LoginSceneFixture.h"
 
-#include "engine/VLKeys.h"
 #include "engine/VLRender.h"
 #include "platform/Tick.h"
 #include "scene/CGameScene.h"
@@ -149,18 +148,13 @@ TEST_F(HeadsAtTheGateTest, CtrlBTakesTheSailorsBoothModelAwayAndBringsItBack)
     CCharacter* marco = nullptr;
     ASSERT_TRUE(RunUntil([&] { return (marco = CGameApp::GetCurScene()->SearchByID(sailor)) != nullptr; }));
     ASSERT_NE(marco->GetBoothModel(), nullptr) << "the sailor's stall shows its model";
-    // The window has the keyboard, as when the player clicked into it.
-    g_pGameApp->SetInputActive(true);
-    const auto ctrlB = [] {
-        g_pGameApp->GetInput().OnKey(Vexlor::DIK_LCONTROL, true);
-        CGameApp::GetCurScene()->OnKeyDown('B');
-        g_pGameApp->GetInput().OnKey(Vexlor::DIK_LCONTROL, false);
-    };
+    // The keys come once the loading screen is gone.
+    EndLoadingScreen();
 
-    ctrlB();
+    PressKey("ctrl+b");
     EXPECT_FALSE(CWorldScene::IsBoothModel());
     EXPECT_EQ(marco->GetBoothModel(), nullptr) << "booth models hidden";
-    ctrlB();
+    PressKey("ctrl+b");
     ASSERT_NE(marco->GetBoothModel(), nullptr) << "booth models shown again";
     EXPECT_TRUE(marco->GetBoothModel()->IsValid());
     EXPECT_TRUE(marco->GetBoothModel()->IsHeadItem());

@@ -105,11 +105,22 @@ void LoginSceneFixture::ClickFormButton(GUI::CForm* form, const char* control)
 
 void LoginSceneFixture::PressKey(const char* name)
 {
+    const auto frame = [] {
+        g_pGameApp->Vexlor::VLGameApp::FrameMove(CGameApp::GetCurTick());
+        platform::MSG msg{};
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+            platform::DispatchMessage(&msg);
+    };
+    // The modifiers go down a frame before the key and up a frame after it.
+    const bool modifiers = Vexlor::InjectModifiers(name, true);
+    if (modifiers)
+        frame();
     ASSERT_TRUE(Vexlor::InjectKey(name)) << name;
-    g_pGameApp->Vexlor::VLGameApp::FrameMove(CGameApp::GetCurTick());
-    platform::MSG msg{};
-    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
-        platform::DispatchMessage(&msg);
+    frame();
+    if (modifiers) {
+        Vexlor::InjectModifiers(name, false);
+        frame();
+    }
 }
 
 bool LoginSceneFixture::SelectAtGate(uint16_t gatePort, const char* account, const char* password)

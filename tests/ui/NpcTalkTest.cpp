@@ -198,7 +198,6 @@ TEST_F(NpcTalkTest, TheHelpFileIsQueuedOnceOnTheFirstWorldMapSwitchCutTo1023Byte
 {
     const std::string text = std::string(1500, 'a') + std::string(500, 'b');
     testsupport::WriteFile("scripts/txt/HelpInfo.tx", text);
-    Talk().SetHelpToRead(true);
     Talk().SwitchMap();
     EXPECT_TRUE(Talk().GetHelpQueue().empty()) << "outside the world nothing is read";
 
@@ -209,12 +208,12 @@ TEST_F(NpcTalkTest, TheHelpFileIsQueuedOnceOnTheFirstWorldMapSwitchCutTo1023Byte
     EXPECT_EQ(std::string(Talk().GetHelpQueue().front().szDesp), text.substr(0, 1023));
     Talk().SwitchMap();
     EXPECT_EQ(Talk().GetHelpQueue().size(), 1u) << "once per process";
+}
 
-    // A missing file is silent and not tried again.
-    Talk().FrameMove(NextTick());
-    Talk().GetForm()->Close();
+TEST_F(NpcTalkTest, AMissingHelpFileIsSilentAndNotTriedAgain)
+{
     std::filesystem::remove("scripts/txt/HelpInfo.tx");
-    Talk().SetHelpToRead(true);
+    CGameApp::SetCurScene(std::make_unique<CWorldScene>(SceneDesc{}));
     Talk().SwitchMap();
     EXPECT_TRUE(Talk().GetHelpQueue().empty());
     testsupport::WriteFile("scripts/txt/HelpInfo.tx", "late");

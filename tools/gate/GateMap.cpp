@@ -225,8 +225,10 @@ GateMap MakeSampleMap()
     serpent.level = 40;
     GateActor cutter{2005, 301, "Tern", 1, map.x + 1000, map.y - 300, 90, 1, {}, {301, 1, 2, 0, 3, 0, 0}};
     map.others = {sailor, keeper, wolf, serpent, cutter};
-    // A metre from where the wolf's drop lands, so both names show there.
-    map.groundItems = {{kBroadSwordWorldId, kBroadSword, wolf.x + 100, wolf.y + 100, 0}};
+    // A metre from where the wolf's drop lands, so both names show there,
+    // on the open grass north of the wolf: the cottage south of it would
+    // hide the sword.
+    map.groundItems = {{kBroadSwordWorldId, kBroadSword, wolf.x + 100, wolf.y - 100, 0}};
     return map;
 }
 

@@ -6,6 +6,8 @@
 
 #include "base/StringSet.h"
 #include "gui/controls/CGraphItems.h"
+#include "net/GroupHandlers.h"
+#include "net/NetGroupRecords.h"
 #include "ui/social/CChatSession.h"
 #include "ui/social/ChatSessions.h"
 #include "ui/social/CUIGuildMgr.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 using GUI::CChat;
@@ -36,9 +39,11 @@ protected:
     void TearDown() override
     {
         ClearChatSessions();
+        // The team ends as the program ends it, with its leader.
+        if (CTeamMgr* teams = CChat::GetTeamMgr())
+            teams->ClearTeam(CTeamMgr::kTeam);
         GameUIFixture::TearDown();
         ClearGuildMembers();
-        SetTeamLeaderID(0);
     }
 
     CTeam& Friends() { return *m_teams->GetTeam(CTeamMgr::kFriends); }
@@ -90,7 +95,15 @@ TEST_F(SocialModelTest, AddFindDeleteAndClearKeepTheCount)
     EXPECT_EQ(Team().GetCount(), 1);
     EXPECT_EQ(Team().GetMember(0), bob);
 
-    SetTeamLeaderID(8);
+    // The server's team message names Bob the leader of a new team.
+    constexpr uint8_t kNewTeam = 4;
+    stNetPCTeam formed{};
+    formed.chType = kNewTeam;
+    formed.chCount = 1;
+    formed.SMember[0].ulID = 8;
+    std::strcpy(formed.SMember[0].szName, "Bob");
+    NetPCTeam(formed);
+    ASSERT_EQ(GetTeamLeaderID(), 8u);
     EXPECT_TRUE(m_teams->ClearTeam(CTeamMgr::kTeam));
     EXPECT_EQ(GetTeamLeaderID(), 0u);
     EXPECT_EQ(Team().GetCount(), 0);
