@@ -266,8 +266,9 @@ void CLargerMap::_RenderCell(const std::array<int, 4>& rect, const std::array<ui
             const float v0 = static_cast<float>(row) / static_cast<float>(steps);
             const float u1 = static_cast<float>(column + 1) / static_cast<float>(steps);
             const float v1 = static_cast<float>(row + 1) / static_cast<float>(steps);
-            m_TileQuad = MakeMapQuad(static_cast<float>(rect[0]) + u0 * width, static_cast<float>(rect[1]) + v0 * height,
-                                     static_cast<float>(rect[0]) + u1 * width, static_cast<float>(rect[1]) + v1 * height);
+            const float left = static_cast<float>(rect[0]);
+            const float top = static_cast<float>(rect[1]);
+            m_TileQuad = MakeMapQuad(left + u0 * width, top + v0 * height, left + u1 * width, top + v1 * height);
             const uint32_t colour = even ? corners[0] : FadeColour(corners, (u0 + u1) / 2.0f, (v0 + v1) / 2.0f);
             const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
             for (size_t k = 0; k < 4; ++k) {

@@ -63,8 +63,10 @@ GateMessage MapMaskMessage(int32_t x, int32_t y)
     PutLittleEndian(block, 44, static_cast<uint32_t>(block.size()));
     const int32_t cellX = x / kMaskCellCm;
     const int32_t cellY = y / kMaskCellCm;
-    for (int32_t row = std::max(cellY - 1, 0); row <= std::min<int32_t>(cellY + 1, kMaskHeight - 1); ++row)
-        for (int32_t column = std::max(cellX - 1, 0); column <= std::min<int32_t>(cellX + 1, kMaskWidth - 1); ++column) {
+    const int32_t lastRow = std::min<int32_t>(cellY + 1, kMaskHeight - 1);
+    const int32_t lastColumn = std::min<int32_t>(cellX + 1, kMaskWidth - 1);
+    for (int32_t row = std::max(cellY - 1, 0); row <= lastRow; ++row)
+        for (int32_t column = std::max(cellX - 1, 0); column <= lastColumn; ++column) {
             const size_t bit = static_cast<size_t>(row) * kMaskWidth + static_cast<size_t>(column);
             block[kMaskHeader + bit / 8] |= static_cast<uint8_t>(1u << (bit % 8));
         }
