@@ -10,6 +10,7 @@
 #include "world/CCharacter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -27,6 +28,18 @@ const struct {
     const char* terrain;
     int text;
 } kTitles[] = {{"garner", 56}, {"darkblue", 58}, {"eastgoaf", 396}, {"lonetower", 397}, {"magicsea", 57}};
+
+// The colour at (u, v) of a quad whose corners (top-left, top-right,
+// bottom-right, bottom-left) have these colours: white, with the corners'
+// alpha blended, so that the ground shows through by that alpha and the
+// picture keeps its own colours instead of darkening on the way.
+uint32_t FadeColour(const std::array<uint32_t, 4>& corners, float u, float v)
+{
+    const auto alpha = [&](size_t k) { return static_cast<float>(corners[k] >> 24); };
+    const float top = alpha(0) + (alpha(1) - alpha(0)) * u;
+    const float bottom = alpha(3) + (alpha(2) - alpha(3)) * u;
+    return static_cast<uint32_t>(top + (bottom - top) * v + 0.5f) << 24 | 0x00FFFFFFu;
+}
 
 } // namespace
 
@@ -228,16 +241,42 @@ void CLargerMap::_RenderCells()
     for (int r = 0; r < m_nRows; ++r)
         for (int c = 0; c < m_nColumns; ++c) {
             const size_t i = static_cast<size_t>(r * m_nColumns + c);
-            const uint32_t corners[4] = {GetCornerColour(r, c), GetCornerColour(r, c + 1),
-                                         GetCornerColour(r + 1, c + 1), GetCornerColour(r + 1, c)};
+            const std::array<uint32_t, 4> corners = {GetCornerColour(r, c), GetCornerColour(r, c + 1),
+                                                     GetCornerColour(r + 1, c + 1), GetCornerColour(r + 1, c)};
             if (!m_Tiles[i].pShown || (corners[0] | corners[1] | corners[2] | corners[3]) == 0)
                 continue;
-            const auto& rect = m_CellRects[i];
-            m_TileQuad = MakeMapQuad(static_cast<float>(rect[0]), static_cast<float>(rect[1]),
-                                     static_cast<float>(rect[2]), static_cast<float>(rect[3]));
-            for (int k = 0; k < 4; ++k)
-                m_TileQuad[static_cast<size_t>(k)].colour = corners[k];
-            DrawMapQuad(m_pDevice, m_TileQuad, m_Tiles[i].pShown);
+            _RenderCell(m_CellRects[i], corners, m_Tiles[i].pShown);
+        }
+}
+
+// The device gives a triangle its first corner's colour, so a cell whose
+// corners differ is drawn as kFadeSteps x kFadeSteps pieces, each with the
+// alpha blended from the corners at its middle: the picture fades into the
+// ground across the cell.
+void CLargerMap::_RenderCell(const std::array<int, 4>& rect, const std::array<uint32_t, 4>& corners,
+                             IDirect3DBaseTexture8* texture)
+{
+    const bool even = corners[0] == corners[1] && corners[0] == corners[2] && corners[0] == corners[3];
+    const int steps = even ? 1 : kFadeSteps;
+    const float width = static_cast<float>(rect[2] - rect[0]);
+    const float height = static_cast<float>(rect[3] - rect[1]);
+    for (int row = 0; row < steps; ++row)
+        for (int column = 0; column < steps; ++column) {
+            const float u0 = static_cast<float>(column) / static_cast<float>(steps);
+            const float v0 = static_cast<float>(row) / static_cast<float>(steps);
+            const float u1 = static_cast<float>(column + 1) / static_cast<float>(steps);
+            const float v1 = static_cast<float>(row + 1) / static_cast<float>(steps);
+            const float left = static_cast<float>(rect[0]);
+            const float top = static_cast<float>(rect[1]);
+            m_TileQuad = MakeMapQuad(left + u0 * width, top + v0 * height, left + u1 * width, top + v1 * height);
+            const uint32_t colour = even ? corners[0] : FadeColour(corners, (u0 + u1) / 2.0f, (v0 + v1) / 2.0f);
+            const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+            for (size_t k = 0; k < 4; ++k) {
+                m_TileQuad[k].colour = colour;
+                m_TileQuad[k].u = uv[k][0];
+                m_TileQuad[k].v = uv[k][1];
+            }
+            DrawMapQuad(m_pDevice, m_TileQuad, texture);
         }
 }
 

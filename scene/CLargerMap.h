@@ -21,6 +21,8 @@ public:
     static constexpr int kCmPerPixel = 125;
     static constexpr int kMaxCentre = 409600;
     static constexpr uint32_t kScrollMs = 100;
+    // Pieces a side of a cell that fades into the ground.
+    static constexpr int kFadeSteps = 8;
 
     // Also deletes the explored-area mask when it still exists.
     ~CLargerMap() override;
@@ -67,6 +69,8 @@ private:
     void _LoadCell(Cell& cell, int tileX, int tileY);
     void _Scroll();
     void _RenderCells();
+    void _RenderCell(const std::array<int, 4>& rect, const std::array<uint32_t, 4>& corners,
+                     IDirect3DBaseTexture8* texture);
     void _RenderArrow(const CCharacter* mainCha);
     void _RenderTexts();
 

@@ -67,7 +67,9 @@ void SetMapWindowStates(IDirect3DDevice8* device, bool alphaBlend)
                    {D3DRS_DITHERENABLE, 0},
                    {D3DRS_CULLMODE, D3DCULL_CCW},
                    {D3DRS_TEXTUREFACTOR, 0xFFFFFFFF},
-                   {D3DRS_LIGHTING, 0}};
+                   {D3DRS_LIGHTING, 0},
+                   {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
+                   {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA}};
     static constexpr struct {
         uint32_t type;
         uint32_t value;

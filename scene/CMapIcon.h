@@ -42,7 +42,8 @@ void DrawMapQuad(IDirect3DDevice8* device, const MapQuad& quad, IDirect3DBaseTex
 
 // What the minimap and the larger map share: the render states they draw
 // with (no depth, textures clamped and point-sampled times the vertex
-// colour, no lighting, pre-transformed vertices), the sea picture (logged
+// colour, blending by the source's alpha when on, no lighting,
+// pre-transformed vertices), the sea picture (logged
 // when missing), the map's tile pack and the loose tile files.
 void SetMapWindowStates(IDirect3DDevice8* device, bool alphaBlend);
 Vexlor::lwTexPtr LoadMapSeaTexture();

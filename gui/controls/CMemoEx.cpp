@@ -33,6 +33,11 @@ constexpr int kRewardColumns = 8;
 constexpr int kRewardTextIndent = 6;
 constexpr int kRewardHitColumns = 25;
 constexpr const char* kRewardFrameFile = "./texture/ui/QQ2.tga";
+// The reward frame: 156 pixels wide, drawn 4 pixels left of the reward's
+// picture at column 1, with a 2-pixel edge.
+constexpr int kRewardFrameWidth = 156;
+constexpr int kRewardFrameLead = 4;
+constexpr int kRewardFrameEdge = 2;
 constexpr const char* kMissingIcon = "./texture/ui/system/error.tga";
 // The items whose icons stand for gold, and for reputation and commerce points.
 constexpr int kGoldIconItem = 194;
@@ -422,7 +427,7 @@ void CMemoEx::_AddPrizes(int& n, int& line, int& col)
             return;
         col += kRewardColumns;
         if (!_NextPiece(n, line, col, kGrey) ||
-            !LayoutText(text, n, line, col, kRewardTextIndent, kPageColumns, kGrey))
+            !LayoutText(text, n, line, col, kRewardTextIndent, _RewardTextColumns(), kGrey))
             return;
         line += 2;
         col = 1;
@@ -430,6 +435,16 @@ void CMemoEx::_AddPrizes(int& n, int& line, int& col)
 }
 
 int CMemoEx::_CharWidth() const { return CGuiFont::I().GetWidth("a"); }
+
+// A reward's text wraps inside its frame, not at the page's edge, so that a
+// long one such as "5 Reputation points" stays in its box.
+int CMemoEx::_RewardTextColumns() const
+{
+    const int cw = _CharWidth();
+    if (cw <= 0)
+        return kPageColumns;
+    return std::min(kPageColumns, (cw - kRewardFrameLead + kRewardFrameWidth - kRewardFrameEdge) / cw);
+}
 
 template <typename Fn>
 void CMemoEx::_Walk(Fn fn)

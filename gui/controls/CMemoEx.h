@@ -112,6 +112,7 @@ private:
     void _Walk(Fn fn);
     bool _HitReward(int x, int y, uint32_t dwKey);
     int _CharWidth() const;
+    int _RewardTextColumns() const;
 
     uint16_t m_wPieceCount = 0;
     std::array<stPiece, kMaxPieces> m_Pieces;

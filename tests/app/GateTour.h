@@ -121,7 +121,7 @@ waitlog Team 60000 Refresh, ID[9002], HP[100]
 
 // In the world as Marin, leader of the gate's guild, each step awaited by
 // the gate's answer and shot: the bottom bar's "Guild"; in frmManage
-// (190, 34) the "Applicants" tab, the first row and "Accept"; the bottom
+// (230, 34) the "Applicants" tab, the first row and "Accept"; the bottom
 // bar's "Guild" again, which the gate answers with the founding form while
 // it offers one; in frmName (250, 180) the three edits and "Found"; the
 // guild list and the challenge board the gate sends; on frmGuildPK
@@ -131,12 +131,12 @@ inline constexpr const char* kGuildWindows = R"(click 531 541
 waitlog FromGateServer 60000 ]904
 wait 10
 shot guild-manage.bmp
-click 350 309
+click 390 309
 wait 5
-click 260 340
+click 300 340
 wait 5
 shot guild-applicants.bmp
-click 245 509
+click 285 509
 waitlog FromGateServer 60000 ]5030
 wait 10
 shot guild-accepted.bmp

@@ -36,7 +36,7 @@ wait 5
 click 375 543
 wait 20
 shot state.bmp
-click 564 336
+click 564 356
 waitlog FromGateServer 60000 ]509
 wait 5
 shot raised.bmp
@@ -93,12 +93,12 @@ TEST_F(OptionsTourProgram, ThePlusButtonReachesTheGateAndTheVideoWindowOpensInAR
     ASSERT_TRUE(world.IsLoaded() && state.IsLoaded() && raised.IsLoaded() && closed.IsLoaded() && menu.IsLoaded() &&
                 video.IsLoaded());
     EXPECT_GT(PixelsApart(world, state, 466, 198, 796, 490), 5000) << "the attribute window opened";
-    // The Str value (at 512..552, 328..344) and the free points (526..576,
-    // 298..314) follow the gate's answer.
-    EXPECT_GT(PixelsApart(state, raised, 512, 328, 552, 344), 10) << "Str went up";
-    EXPECT_GT(PixelsApart(state, raised, 526, 298, 576, 314), 10) << "a point was spent";
+    // The Str value (at 512..552, 348..364) and the free points (526..576,
+    // 318..334), below the window's title, follow the gate's answer.
+    EXPECT_GT(PixelsApart(state, raised, 512, 348, 552, 364), 10) << "Str went up";
+    EXPECT_GT(PixelsApart(state, raised, 526, 318, 576, 334), 10) << "a point was spent";
     // The system menu stands at 310..490, 160..410, the video window at
-    // 260..540, 150..400.
+    // 260..540, 150..420.
     EXPECT_GT(PixelsApart(closed, menu, 310, 160, 490, 410), 5000) << "Esc opened the system menu";
     EXPECT_GT(PixelsApart(menu, video, 260, 150, 310, 400), 2000) << "the video window opened";
 

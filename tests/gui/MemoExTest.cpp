@@ -204,6 +204,28 @@ TEST_F(MemoExTest, RewardModesGiveTheirTitlesAndTheChoice)
     EXPECT_EQ(SpritesOf("QQ2.tga").size(), 2u) << "a frame under each reward";
 }
 
+// The reward frame spans 156 pixels from 4 left of the picture at column 1:
+// a long reward text wraps inside it.
+TEST_F(MemoExTest, ARewardsTextStaysInsideItsFrame)
+{
+    stNetMisPage page = RewardPage(1);
+    page.MisPrize[0] = {stNetMisPrize::kFame, 5, 0};
+    page.MisPrize[1] = {stNetMisPrize::kTradePoint, 12, 0};
+    m_memo->SetMisPage(page);
+    const int cw = CGuiFont::I().GetWidth("a");
+    const int frameRight = cw - 4 + 156;
+    std::string joined;
+    for (const auto* p : PiecesOf(CMemoEx::pieceText)) {
+        if (p->dwColor != kGrey)
+            continue;
+        SCOPED_TRACE(p->strText);
+        const std::string word = p->strText.substr(0, p->strText.find_last_not_of(' ') + 1);
+        EXPECT_LE((p->wCol + static_cast<int>(word.size())) * cw, frameRight);
+        joined += p->strText;
+    }
+    EXPECT_EQ(joined, "5 Reputation points 12 Commerce points ");
+}
+
 TEST_F(MemoExTest, AnUnknownRewardShowsTheMessageBoxAndAddsNothing)
 {
     stNetMisPage page = RewardPage(1);
@@ -287,7 +309,10 @@ TEST_F(MemoExTest, HostileCountsAndUnterminatedTextsStayInsideTheRecord)
         needs += p->strText.rfind("qqq", 0) == 0;
     EXPECT_EQ(needs, 8);
     Frame([&] { m_memo->Render(); });
-    EXPECT_EQ(SpritesOf("icon/points.tga").size(), 8u);
+    // Each reward's text takes two lines in its frame: the last rewards lie
+    // below the memo's clip.
+    EXPECT_GT(SpritesOf("icon/points.tga").size(), 0u);
+    EXPECT_LE(SpritesOf("icon/points.tga").size(), 8u);
 
     // Any byte of a valid record flipped still gives a bounded page.
     const stNetMisPage valid = RewardPage(0);

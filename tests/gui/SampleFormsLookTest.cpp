@@ -1,10 +1,11 @@
 // How the sample GUI scripts' windows read on screen, pixel by pixel: a
 // window hides what lies behind it, a caption never starts on its button's
-// bevel, the pop-up menus' entries stand out from their ground and the chat
+// bevel and stands in its middle, the pop-up menus' entries stand out from their ground and the chat
 // lines read over the brightest and the darkest ground.
 #include "GuiFixture.h"
 
 #include "engine/VLRender.h"
+#include "gui/controls/CLabel.h"
 #include "gui/controls/CList.h"
 #include "gui/controls/CListItems.h"
 #include "gui/controls/CTextButton.h"
@@ -18,6 +19,7 @@
 #include "ui/social/ChatChannels.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <set>
 #include <string>
@@ -121,8 +123,9 @@ TEST_F(SampleFormsLook, AFormOverATextLabelLeavesNoLabelPixelVisible)
     EXPECT_GT(checked, 20);
 }
 
-// The caption stands at its button's top left: the button's picture has no
-// bevel there, so every pixel under the caption's first letter is the face.
+// The caption stands at its button's top left, after the spaces that centre
+// it: the button's picture has no bevel there, so every pixel under the
+// caption's first letter is the face.
 TEST_F(SampleFormsLook, NoBevelPixelLiesUnderACaptionsFirstLetter)
 {
     int checked = 0;
@@ -141,11 +144,19 @@ TEST_F(SampleFormsLook, NoBevelPixelLiesUnderACaptionsFirstLetter)
         });
         for (CTextButton* button : buttons) {
             SCOPED_TRACE(form->GetName() + "/" + button->GetName());
-            const std::string first = button->GetCaption().substr(0, 1);
+            // The spaces that centre a caption go before its first letter.
+            const std::string caption = button->GetCaption();
+            const size_t lead = caption.find_first_not_of(' ');
+            if (lead == std::string::npos)
+                continue;
+            const std::string first = caption.substr(lead, 1);
             int w = 0;
             int h = 0;
             CGuiFont::I().GetSize(first.c_str(), w, h);
-            const int x = button->GetX();
+            int spaces = 0;
+            if (lead > 0)
+                CGuiFont::I().GetSize(caption.substr(0, lead).c_str(), spaces, h);
+            const int x = button->GetX() + spaces;
             const int y = button->GetY();
             const int x2 = std::min({x + w, button->GetX2(), 800});
             const int y2 = std::min({y + h, button->GetY2(), 600});
@@ -157,6 +168,91 @@ TEST_F(SampleFormsLook, NoBevelPixelLiesUnderACaptionsFirstLetter)
         }
     }
     EXPECT_GT(checked, 50);
+}
+
+// A caption reads centred on its button: the middle of its glyphs lies
+// within half a glyph of the middle of the button's face (the button less
+// its rim at the right and bottom), across; the soft keyboard's letter and
+// digit keys, as high as the font's line, have them in the middle up and
+// down too.
+TEST_F(SampleFormsLook, CaptionsStandInTheMiddleOfTheirButtons)
+{
+    constexpr int kGlyphWidth = 6;
+    constexpr int kRim = 2;
+    int checked = 0;
+    for (CForm* form : Forms()) {
+        std::set<CTextButton*> buttons;
+        for (CCompent* control : form->GetAllCompents())
+            if (auto* button = dynamic_cast<CTextButton*>(control); button && !button->GetCaption().empty() &&
+                                                                    button->GetX2() <= 800 && button->GetY2() <= 600)
+                buttons.insert(button);
+        if (buttons.empty())
+            continue;
+        const auto draw = [&](bool captions) {
+            return Frame([&] {
+                Vexlor::g_Render.FillRect(0, 0, 800, 600, 0xFF000000);
+                for (CTextButton* button : buttons)
+                    if (captions)
+                        button->Render();
+                    else
+                        button->GetImage()->Render(button->GetX(), button->GetY());
+            });
+        };
+        const testsupport::BmpImage bare = draw(false);
+        const testsupport::BmpImage captioned = draw(true);
+        for (CTextButton* button : buttons) {
+            const std::string caption = button->GetCaption();
+            const size_t glyphs = caption.size() - caption.find_first_not_of(' ');
+            if (static_cast<int>(glyphs) * kGlyphWidth > button->GetWidth() - kRim)
+                continue;
+            SCOPED_TRACE(form->GetName() + "/" + button->GetName() + " '" + caption + "'");
+            int left = 800, right = -1, top = 600, bottom = -1;
+            for (int py = button->GetY(); py < button->GetY2(); ++py)
+                for (int px = button->GetX(); px < button->GetX2(); ++px)
+                    if (bare.At(px, py) != captioned.At(px, py)) {
+                        left = std::min(left, px);
+                        right = std::max(right, px);
+                        top = std::min(top, py);
+                        bottom = std::max(bottom, py);
+                    }
+            ASSERT_GE(right, left) << "no glyph drawn";
+            const double across = (left + right + 1) / 2.0 - (button->GetX() + (button->GetWidth() - kRim) / 2.0);
+            EXPECT_LE(std::abs(across), kGlyphWidth / 2.0 + 1.0);
+            // A sign such as "_" or "'" keeps its own place in the line.
+            if (form->GetName() == "frmKeyboard" && std::isalnum(static_cast<unsigned char>(caption.back()))) {
+                const double down = (top + bottom + 1) / 2.0 - (button->GetY() + (button->GetHeight() - kRim) / 2.0);
+                EXPECT_LE(std::abs(down), 2.0);
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
+
+// A window's title stands in its own strip: no other control of the form
+// lies under it, and the game's main windows have one.
+TEST_F(SampleFormsLook, ATitleLiesClearOfTheWindowsControls)
+{
+    std::set<std::string> titled;
+    for (CForm* form : Forms()) {
+        auto* title = dynamic_cast<CLabel*>(form->Find("labFormTitle"));
+        if (!title)
+            continue;
+        titled.insert(form->GetName());
+        SCOPED_TRACE(form->GetName());
+        int w = 0;
+        int h = 0;
+        CGuiFont::I().GetSize(title->GetCaption(), w, h);
+        const int x2 = title->GetX() + w;
+        const int y2 = title->GetY() + h;
+        for (CCompent* control : form->GetAllCompents())
+            if (control != title && control->GetIsShow())
+                EXPECT_FALSE(control->GetX() < x2 && title->GetX() < control->GetX2() && control->GetY() < y2 &&
+                             title->GetY() < control->GetY2())
+                    << control->GetName() << " lies under the title";
+    }
+    for (const char* name : {"frmBigmap", "frmManage", "frmState", "frmSystem", "frmVideo", "frmHead"})
+        EXPECT_TRUE(titled.count(name)) << name;
 }
 
 // The right-click menu's entries are drawn black, the disabled ones grey:

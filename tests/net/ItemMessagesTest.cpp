@@ -29,6 +29,7 @@
 #include "world/CSceneItem.h"
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 using gixgate::GateMessage;
@@ -291,9 +292,13 @@ TEST_F(ItemMessagesTest, TheGatesDeathDropShowsWhenTheMonsterDiesAndItsMaskAnswe
 
     g_pMapMask = std::make_unique<CMapMask>();
     CS_MapMask("");
-    ASSERT_TRUE(PumpUntil([] { return g_pMapMask->m_nWidth == 16; }));
-    EXPECT_TRUE(g_pMapMask->IsExplored(15, 0));
-    EXPECT_FALSE(g_pMapMask->IsExplored(0, 1));
+    ASSERT_TRUE(PumpUntil([] { return g_pMapMask->m_nWidth == 8; }));
+    // The player enters at (220, 180) m, in cell (2, 2): it and the cells
+    // round it, the island's coast, are explored.
+    for (const auto& [x, y] : {std::pair{2, 2}, std::pair{1, 1}, std::pair{3, 3}, std::pair{3, 1}})
+        EXPECT_TRUE(g_pMapMask->IsExplored(x, y)) << x << "," << y;
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{4, 2}, std::pair{2, 4}})
+        EXPECT_FALSE(g_pMapMask->IsExplored(x, y)) << x << "," << y;
     g_pMapMask.reset();
 }
 

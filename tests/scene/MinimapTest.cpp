@@ -1,5 +1,6 @@
 #include "PlaceCharacter.h"
 #include "../engine/ScopedScreen.h"
+#include "../engine/ScreenPixel.h"
 #include "SceneSamples.h"
 #include "SceneTestDir.h"
 
@@ -518,4 +519,39 @@ TEST_F(MinimapTest, TheWorldBigMapLoadsTwelvePicturesByRowAndColumnAndFreesThem)
     EXPECT_EQ(drawn[5], "") << "the missing picture's slot untextured";
     bigMap.Free();
     EXPECT_FALSE(bigMap.IsLoaded());
+}
+
+// The device colours a triangle by its first corner, so the larger map draws
+// a cell on the explored area's edge in pieces: from the ground beside it to
+// its picture, each piece a little nearer the picture, none black.
+TEST_F(MinimapTest, TheExploredAreasEdgeFadesFromTheGroundToThePictureAcrossOneCell)
+{
+    CGameApp app;
+    const testsupport::SavedValue<CGameApp*> savedApp(g_pGameApp, &app);
+    CLargerMap larger;
+    larger.Create(g_Render.GetDevice(), 10, 10, 266, 266, m_scene, CLargerMap::kPictureSize);
+    g_pMapMask = MakeMask({0x20, 0x00});  // mask cell (1, 1): tiles 2 and 3 both ways
+    larger.Show(true);
+    larger.LoadTiles(5 * 4000, 5 * 4000);
+    constexpr uint32_t kGround = 0x404040;
+    g_Render.GetDevice()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u | kGround, 1.0f, 0);
+    larger.RenderWnd();
+
+    // Row 3 of tiles lies at y 74..105; tile 1, the sea, at x 10..41 fades
+    // in, tile 2 at x 42..73 is the sea in full.
+    constexpr int kY = 90;
+    const auto blue = [](uint32_t pixel) { return static_cast<int>(pixel & 0xFF); };
+    EXPECT_EQ(enginetest::ScreenPixel(60, kY), 0x2050a0u);
+    int last = blue(kGround);
+    for (int x = 10; x < 42; x += 4) {
+        SCOPED_TRACE(x);
+        const uint32_t pixel = enginetest::ScreenPixel(x, kY);
+        EXPECT_NE(pixel, 0u) << std::hex << pixel;
+        EXPECT_GE(blue(pixel), last);
+        last = blue(pixel);
+    }
+    EXPECT_LT(blue(enginetest::ScreenPixel(10, kY)), blue(kGround) + 0x10);
+    EXPECT_GT(blue(enginetest::ScreenPixel(41, kY)), 0xa0 - 0x10);
+    EXPECT_LT(blue(enginetest::ScreenPixel(26, kY)), 0xa0 - 0x10) << "halfway";
+    EXPECT_GT(blue(enginetest::ScreenPixel(26, kY)), blue(kGround) + 0x10) << "halfway";
 }

@@ -96,7 +96,7 @@ Gate::Gate(GateOptions options) : m_options(options)
     _InstallSocialHandlers();
     _InstallChatHandlers();
     _InstallSessionHandlers();
-    InstallItemHandlers(*this);
+    InstallItemHandlers(*this, m_options.map.x, m_options.map.y);
     InstallMapWindowHandlers(*this, m_options.map.playerWorldId);
     InstallInviteHandlers(*this);
     InstallOptionsHandlers(*this, m_options.map.playerWorldId);

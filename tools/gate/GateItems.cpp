@@ -3,6 +3,7 @@
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBroadcast.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace gixgate {
@@ -25,10 +26,13 @@ constexpr uint8_t kPlaced = 2;
 constexpr uint32_t kItemHandle = 1;
 
 // The mask block: its header (width at 32, height at 36, byte count at 44,
-// little-endian) and the cell bits from byte 48.
-constexpr uint32_t kMaskWidth = 16;
+// little-endian) and the cell bits from byte 48. A cell covers 80 x 80
+// metres (two map pictures of 4000 cm a side); 8 x 8 cells hold the sample
+// maps.
+constexpr uint32_t kMaskWidth = 8;
 constexpr uint32_t kMaskHeight = 8;
 constexpr size_t kMaskHeader = 48;
+constexpr int32_t kMaskCellCm = 8000;
 
 void PutLittleEndian(Bytes& bytes, size_t at, uint32_t value)
 {
@@ -50,15 +54,22 @@ GateMessage ItemCreateMessage(const GateGroundItem& item)
 
 GateMessage ItemDestroyMessage(uint32_t worldId) { return GateMessage(kCmdItemDestroy).Long(worldId); }
 
-GateMessage MapMaskMessage()
+GateMessage MapMaskMessage(int32_t x, int32_t y)
 {
     const size_t cellBytes = kMaskWidth * kMaskHeight / 8;
     Bytes block(kMaskHeader + cellBytes, 0);
     PutLittleEndian(block, 32, kMaskWidth);
     PutLittleEndian(block, 36, kMaskHeight);
     PutLittleEndian(block, 44, static_cast<uint32_t>(block.size()));
-    block[kMaskHeader] = 0xFF;
-    block[kMaskHeader + 1] = 0xFF;
+    const int32_t cellX = x / kMaskCellCm;
+    const int32_t cellY = y / kMaskCellCm;
+    const int32_t lastRow = std::min<int32_t>(cellY + 1, kMaskHeight - 1);
+    const int32_t lastColumn = std::min<int32_t>(cellX + 1, kMaskWidth - 1);
+    for (int32_t row = std::max(cellY - 1, 0); row <= lastRow; ++row)
+        for (int32_t column = std::max(cellX - 1, 0); column <= lastColumn; ++column) {
+            const size_t bit = static_cast<size_t>(row) * kMaskWidth + static_cast<size_t>(column);
+            block[kMaskHeader + bit / 8] |= static_cast<uint8_t>(1u << (bit % 8));
+        }
     return GateMessage(kCmdMapMaskAnswer).Long(0).Byte(1).Sequence(block.data(), block.size());
 }
 
@@ -79,9 +90,11 @@ std::optional<GateMessage> ServerLineMessage(const GateChatLine& line, const Gat
 
 bool SendDeathDrop(Gate& gate, const GateGroundItem& item) { return gate.Send(ItemCreateMessage(item)); }
 
-void InstallItemHandlers(Gate& gate)
+void InstallItemHandlers(Gate& gate, int32_t startX, int32_t startY)
 {
-    gate.OnCommand(kCmdMapMask, [](GatePacket&) { return std::vector<GateMessage>{MapMaskMessage()}; });
+    gate.OnCommand(kCmdMapMask, [startX, startY](GatePacket&) {
+        return std::vector<GateMessage>{MapMaskMessage(startX, startY)};
+    });
 }
 
 } // namespace gixgate

@@ -21,8 +21,9 @@ struct GateChatLine;
 GateMessage ItemCreateMessage(const GateGroundItem& item);
 // 507: the item leaves the ground.
 GateMessage ItemDestroyMessage(uint32_t worldId);
-// 538 with the sample mask: 16 x 8 cells, the first row explored.
-GateMessage MapMaskMessage();
+// 538 with the sample mask: 8 x 8 cells of 80 m, explored in the cell of the
+// point (cm) and the cells round it, the sample island's whole coast.
+GateMessage MapMaskMessage(int32_t x, int32_t y);
 
 // A chat trigger's line (Gate.h) that is a server text or a state
 // broadcast: a message box (503, the text), a notice of the sample notify
@@ -37,7 +38,8 @@ std::optional<GateMessage> ServerLineMessage(const GateChatLine& line, const Gat
 // when the monster's death actions run. False without a session.
 bool SendDeathDrop(Gate& gate, const GateGroundItem& item);
 
-// The map mask request (18) is answered with the sample mask.
-void InstallItemHandlers(Gate& gate);
+// The map mask request (18) is answered with the sample mask round the
+// point (cm) where the player enters.
+void InstallItemHandlers(Gate& gate, int32_t startX, int32_t startY);
 
 } // namespace gixgate
