@@ -36,15 +36,15 @@ bool ShowsTalkPage(const testsupport::BmpImage& shot)
 }
 
 // The welcome page of the first entry and its "Bye"; a click on the broad
-// sword lying by the house's roof, which walks there and picks it up, and
-// the bag. "fall" on the say line: the player falls and the relive question
-// comes; its "OK" answers yes, the gate makes the character anew, without
-// the welcome page, and a click on the ground afterwards walks there; the
-// bag again, the mouse away from it.
+// sword lying on the grass above the house's roof, which walks there and
+// picks it up, and the bag. "fall" on the say line: the player falls and the
+// relive question comes; its "OK" answers yes, the gate makes the character
+// anew, without the welcome page, and a click on the ground afterwards walks
+// there; the bag again, the mouse away from it.
 const char kFallTour[] = R"(shot welcome.bmp
 click 286 358
 wait 10
-click 331 248
+click 303 226
 waitlog FromGateServer 60000 ]507
 wait 20
 key alt+e

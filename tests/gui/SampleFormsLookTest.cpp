@@ -245,11 +245,13 @@ TEST_F(SampleFormsLook, ATitleLiesClearOfTheWindowsControls)
         CGuiFont::I().GetSize(title->GetCaption(), w, h);
         const int x2 = title->GetX() + w;
         const int y2 = title->GetY() + h;
-        for (CCompent* control : form->GetAllCompents())
-            if (control != title && control->GetIsShow())
+        for (CCompent* control : form->GetAllCompents()) {
+            if (control != title && control->GetIsShow()) {
                 EXPECT_FALSE(control->GetX() < x2 && title->GetX() < control->GetX2() && control->GetY() < y2 &&
                              title->GetY() < control->GetY2())
                     << control->GetName() << " lies under the title";
+            }
+        }
     }
     for (const char* name : {"frmBigmap", "frmManage", "frmState", "frmSystem", "frmVideo", "frmHead"})
         EXPECT_TRUE(titled.count(name)) << name;
