@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -300,11 +301,25 @@ protected:
         return cells;
     }
 
-    void Prepare(const char* tour)
+    // Plays the tour in a real window and loads its shots (kept where
+    // GIX_PROMISE_SHOTS names a folder); false when there is nothing to check.
+    bool Play(const char* tour, std::span<const char* const> shots)
     {
         PrepareTour(tour);
         m_map = gamerun::SampleWorld().map;
         m_play = gixgate::InstallPlay(*m_gate, m_map);
+        RunTour();
+        if (IsSkipped() || HasFatalFailure())
+            return false;
+        KeepShots("GIX_PROMISE_SHOTS", shots);
+        for (const char* file : shots) {
+            m_shot[file].Load(file);
+            if (!m_shot[file].IsLoaded()) {
+                ADD_FAILURE() << file << " was not taken";
+                return false;
+            }
+        }
+        return true;
     }
 
     // The walks the gate received after the first die-return request.
@@ -324,17 +339,15 @@ protected:
 
     gixgate::GateMap m_map;
     gixgate::GatePlay m_play;
+    std::map<std::string, testsupport::BmpImage> m_shot;
 };
 
 TEST_F(PromisesTourProgram, TheItemOnTheGroundIsPickedUpAndAfterAFallThePlayerWalksAgainInARealWindow)
 {
-    Prepare(kFallTour);
-    RunTour();
-    if (IsSkipped() || HasFatalFailure())
-        return;
     const char* const shots[] = {"welcome.bmp", "picked.bmp", "before-fall.bmp", "fallen.bmp",
                                  "risen.bmp",   "walked.bmp", "bag-risen.bmp"};
-    KeepShots("GIX_PROMISE_SHOTS", shots);
+    if (!Play(kFallTour, shots))
+        return;
 
     const std::vector<gixgate::GatePacket> answers = Received(kDieReturn);
     ASSERT_EQ(answers.size(), 1u);
@@ -345,65 +358,52 @@ TEST_F(PromisesTourProgram, TheItemOnTheGroundIsPickedUpAndAfterAFallThePlayerWa
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kApple), 5) << "the fall took none of the apples";
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, m_map.groundItems[0].itemId), 1) << "the sword picked up";
 
-    const testsupport::BmpImage welcome("welcome.bmp");
-    const testsupport::BmpImage picked("picked.bmp");
-    const testsupport::BmpImage risen("risen.bmp");
-    const testsupport::BmpImage walked("walked.bmp");
-    const testsupport::BmpImage bagRisen("bag-risen.bmp");
-    ASSERT_TRUE(welcome.IsLoaded() && picked.IsLoaded() && risen.IsLoaded() && walked.IsLoaded() &&
-                bagRisen.IsLoaded());
-    EXPECT_EQ(ShownCells(picked, kBagAlone), (std::vector<int>{0, 1, 2, 3})) << "the sword in the first free cell";
-    EXPECT_EQ(ShownCells(bagRisen, kBagAlone), LedgerCells()) << "the fall lost nothing";
-    EXPECT_TRUE(ShowsTalkPage(welcome)) << "the welcome page greets the first entry";
-    EXPECT_FALSE(ShowsTalkPage(risen)) << "the welcome page shows once, not again after the relive";
-    EXPECT_GT(gamerun::PixelsApart(risen, walked, 0, 60, 800, 500), 1000) << "the view follows the walk";
+    EXPECT_EQ(ShownCells(m_shot["picked.bmp"], kBagAlone), (std::vector<int>{0, 1, 2, 3}))
+        << "the sword in the first free cell";
+    EXPECT_EQ(ShownCells(m_shot["bag-risen.bmp"], kBagAlone), LedgerCells()) << "the fall lost nothing";
+    EXPECT_TRUE(ShowsTalkPage(m_shot["welcome.bmp"])) << "the welcome page greets the first entry";
+    EXPECT_FALSE(ShowsTalkPage(m_shot["risen.bmp"])) << "the welcome page shows once, not again after the relive";
+    EXPECT_GT(gamerun::PixelsApart(m_shot["risen.bmp"], m_shot["walked.bmp"], 0, 60, 800, 500), 1000)
+        << "the view follows the walk";
 }
 
 TEST_F(PromisesTourProgram, MissionsStorageAndShopShowWhatTheGatesLedgerHoldsInARealWindow)
 {
-    Prepare(kLedgerTour);
-    RunTour();
-    if (IsSkipped() || HasFatalFailure())
-        return;
     const char* const shots[] = {"bag-start.bmp", "page-before.bmp", "page-accepted.bmp", "bag-reward.bmp",
                                  "page-after.bmp", "stored.bmp",      "taken.bmp",         "bought.bmp",
                                  "sold.bmp"};
-    KeepShots("GIX_PROMISE_SHOTS", shots);
-    std::map<std::string, testsupport::BmpImage> shot;
-    for (const char* file : shots) {
-        shot[file].Load(file);
-        ASSERT_TRUE(shot[file].IsLoaded()) << file;
-    }
+    if (!Play(kLedgerTour, shots))
+        return;
 
     // The sample kit: the sword, the apples and the bag lock in the first
     // three cells, and no money.
-    EXPECT_EQ(ShownCells(shot["bag-start.bmp"], kBagAlone), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(ShownCells(m_shot["bag-start.bmp"], kBagAlone), (std::vector<int>{0, 1, 2}));
 
     // The letter on offer, accepted, handed in for 200.
-    EXPECT_EQ(MissionMark(shot["page-before.bmp"], 0), kMarkOffer);
-    EXPECT_EQ(MissionMark(shot["page-before.bmp"], 1), kMarkHandIn);
-    EXPECT_EQ(MissionMark(shot["page-before.bmp"], 2), kMarkUnderWay);
-    EXPECT_EQ(MissionMark(shot["page-accepted.bmp"], 0), kMarkHandIn) << "the letter accepted is to hand in";
-    EXPECT_EQ(MissionMark(shot["page-after.bmp"], 0), kMarkHandIn) << "the letter handed in leaves the page";
-    EXPECT_EQ(MissionMark(shot["page-after.bmp"], 1), kMarkUnderWay);
-    EXPECT_EQ(MissionMark(shot["page-after.bmp"], 2), kPageGround);
-    EXPECT_GT(GoldLinesApart(shot["bag-start.bmp"], kBagAlone, shot["bag-reward.bmp"], kBagAlone), 20)
+    EXPECT_EQ(MissionMark(m_shot["page-before.bmp"], 0), kMarkOffer);
+    EXPECT_EQ(MissionMark(m_shot["page-before.bmp"], 1), kMarkHandIn);
+    EXPECT_EQ(MissionMark(m_shot["page-before.bmp"], 2), kMarkUnderWay);
+    EXPECT_EQ(MissionMark(m_shot["page-accepted.bmp"], 0), kMarkHandIn) << "the letter accepted is to hand in";
+    EXPECT_EQ(MissionMark(m_shot["page-after.bmp"], 0), kMarkHandIn) << "the letter handed in leaves the page";
+    EXPECT_EQ(MissionMark(m_shot["page-after.bmp"], 1), kMarkUnderWay);
+    EXPECT_EQ(MissionMark(m_shot["page-after.bmp"], 2), kPageGround);
+    EXPECT_GT(GoldLinesApart(m_shot["bag-start.bmp"], kBagAlone, m_shot["bag-reward.bmp"], kBagAlone), 20)
         << "the reward shows in the bag's gold";
-    EXPECT_EQ(GoldLinesApart(shot["bag-reward.bmp"], kBagAlone, shot["taken.bmp"], kBagBesideStorage), 0)
+    EXPECT_EQ(GoldLinesApart(m_shot["bag-reward.bmp"], kBagAlone, m_shot["taken.bmp"], kBagBesideStorage), 0)
         << "the storage costs nothing";
 
     // The apples into the storage and back into the sixth cell.
-    EXPECT_EQ(ShownCells(shot["stored.bmp"], kBagBesideStorage), (std::vector<int>{0, 2}));
-    EXPECT_TRUE(ShowsItemAt(shot["stored.bmp"], kStorageCellX, kStorageCellY)) << "the apples are in the storage";
-    EXPECT_EQ(ShownCells(shot["taken.bmp"], kBagBesideStorage), (std::vector<int>{0, 2, 5}));
-    EXPECT_FALSE(ShowsItemAt(shot["taken.bmp"], kStorageCellX, kStorageCellY)) << "the storage is empty again";
+    EXPECT_EQ(ShownCells(m_shot["stored.bmp"], kBagBesideStorage), (std::vector<int>{0, 2}));
+    EXPECT_TRUE(ShowsItemAt(m_shot["stored.bmp"], kStorageCellX, kStorageCellY)) << "the apples are in the storage";
+    EXPECT_EQ(ShownCells(m_shot["taken.bmp"], kBagBesideStorage), (std::vector<int>{0, 2, 5}));
+    EXPECT_FALSE(ShowsItemAt(m_shot["taken.bmp"], kStorageCellX, kStorageCellY)) << "the storage is empty again";
 
     // Two apples bought onto the stack, the sword sold: the gold shown
     // changes at each, and the bag shown is the ledger's.
-    EXPECT_GT(GoldLinesApart(shot["bag-reward.bmp"], kBagAlone, shot["bought.bmp"], kBagBesideShop), 20);
-    EXPECT_GT(GoldLinesApart(shot["bought.bmp"], kBagBesideShop, shot["sold.bmp"], kBagBesideShop), 20);
+    EXPECT_GT(GoldLinesApart(m_shot["bag-reward.bmp"], kBagAlone, m_shot["bought.bmp"], kBagBesideShop), 20);
+    EXPECT_GT(GoldLinesApart(m_shot["bought.bmp"], kBagBesideShop, m_shot["sold.bmp"], kBagBesideShop), 20);
     const std::vector<int> ledgerCells = LedgerCells();
-    EXPECT_EQ(ShownCells(shot["sold.bmp"], kBagBesideShop), ledgerCells);
+    EXPECT_EQ(ShownCells(m_shot["sold.bmp"], kBagBesideShop), ledgerCells);
     EXPECT_EQ(ledgerCells, (std::vector<int>{2, 5}));
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kApple), 7) << "five kept through the storage, two bought";
     EXPECT_EQ(m_play.bag->Money(), 200 - 2 * gixgate::SamplePrice(kApple) + gixgate::SamplePrice(1));
@@ -411,28 +411,20 @@ TEST_F(PromisesTourProgram, MissionsStorageAndShopShowWhatTheGatesLedgerHoldsInA
 
 TEST_F(PromisesTourProgram, MarcosTradeAndBoothShowWhatTheGatesLedgerHoldsInARealWindow)
 {
-    Prepare(kMarcoTour);
-    RunTour();
-    if (IsSkipped() || HasFatalFailure())
-        return;
     const char* const shots[] = {"bag-start.bmp", "traded.bmp", "booth-bought.bmp"};
-    KeepShots("GIX_PROMISE_SHOTS", shots);
-    std::map<std::string, testsupport::BmpImage> shot;
-    for (const char* file : shots) {
-        shot[file].Load(file);
-        ASSERT_TRUE(shot[file].IsLoaded()) << file;
-    }
+    if (!Play(kMarcoTour, shots))
+        return;
 
     // His sword and ship licence come after the kit, every cell of it kept,
     // and his money shows.
-    EXPECT_EQ(ShownCells(shot["traded.bmp"], kBagAfterTrade), (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_GT(GoldLinesApart(shot["bag-start.bmp"], kBagAlone, shot["traded.bmp"], kBagAfterTrade), 20);
+    EXPECT_EQ(ShownCells(m_shot["traded.bmp"], kBagAfterTrade), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_GT(GoldLinesApart(m_shot["bag-start.bmp"], kBagAlone, m_shot["traded.bmp"], kBagAfterTrade), 20);
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kSword), 2);
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, gixgate::kGateTradeLicence), 1);
 
     // Three of his apples bought with that money.
-    EXPECT_GT(GoldLinesApart(shot["traded.bmp"], kBagAfterTrade, shot["booth-bought.bmp"], kBagBesideBooth), 20);
-    EXPECT_EQ(ShownCells(shot["booth-bought.bmp"], kBagBesideBooth), LedgerCells());
+    EXPECT_GT(GoldLinesApart(m_shot["traded.bmp"], kBagAfterTrade, m_shot["booth-bought.bmp"], kBagBesideBooth), 20);
+    EXPECT_EQ(ShownCells(m_shot["booth-bought.bmp"], kBagBesideBooth), LedgerCells());
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kApple), 8);
     EXPECT_EQ(m_play.bag->Money(), gixgate::kGateTradeMoney - 3 * gixgate::SamplePrice(kApple));
 }
