@@ -1,6 +1,7 @@
 // The gate's answers to the login and to the account requests, from the
 // world's accounts.
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateSkills.h"
 
 #include "base/CChallengeAuth.h"
 #include "base/Md5Text.h"
@@ -39,9 +40,6 @@ constexpr size_t kLookTypeAt = 2;
 constexpr size_t kLookHairAt = 1624;
 constexpr size_t kMaxCharacters = 3;
 constexpr size_t kDigestLength = 32;
-// The name of the job every character takes at its entry (kGateJob), as
-// the sample world's characters list it.
-constexpr const char* kNewJob = "Explorer";
 
 void PutLittle16(Bytes& bytes, size_t at, int16_t value)
 {
@@ -187,7 +185,7 @@ std::vector<GateMessage> Gate::_NewCha(GatePacket& packet)
     cha.name = packet.String();
     const std::string city = packet.String();
     cha.look = ReadSequence(packet);
-    cha.job = kNewJob;
+    cha.job = kGateJobName;
     cha.guildMember = false;
     std::lock_guard<std::mutex> hold(m_lock);
     GateAccount* account = _LoggedIn();

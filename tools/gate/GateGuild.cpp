@@ -2,6 +2,7 @@
 // and applicants, the guild list and the challenge board, and the answers
 // to the guild requests.
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateSkills.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateGuild.h"
 
@@ -151,7 +152,7 @@ struct Gate::GuildService {
 
     Member Self() const
     {
-        Member self{kGroupSelfID, selfName, kGroupSelfMotto, "Newbie", 10, kGroupSelfIcon, true, true};
+        Member self{kGroupSelfID, selfName, kGroupSelfMotto, kGateJobName, 10, kGroupSelfIcon, true, true};
         return self;
     }
     std::string OwnName() const

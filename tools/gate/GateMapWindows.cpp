@@ -1,6 +1,7 @@
 #include "tools/gate/GateMapWindows.h"
 
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateSkills.h"
 
 namespace gixgate {
 namespace {
@@ -37,7 +38,7 @@ GateMessage TeamPkInviteMessage(const std::vector<GatePkMember>& teamA, const st
 
 GateMessage SampleTeamPkInvite()
 {
-    return TeamPkInviteMessage({{"Marin", 10, "Newbie", 1, 0}, {"Marco", 8, "Sailor", 0, 0}, {"Anna", 10, "Newbie", 0, 0}},
+    return TeamPkInviteMessage({{"Marin", 10, kGateJobName, 1, 0}, {"Marco", 8, "Sailor", 0, 0}, {"Anna", 10, "Newbie", 0, 0}},
                                {{"Bosun", 12, "Newbie", 1, 0}, {"Admiral", 30, "Newbie", 0, 0}});
 }
 
