@@ -21,6 +21,7 @@
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "net/ActionParams.h"
+#include "net/NetChaSync.h"
 #include "net/NetCommands.h"
 #include "net/GameRequests.h"
 #include "net/NetIF.h"
@@ -116,7 +117,17 @@ protected:
         return item;
     }
     static CItemCommand* At(const CGoodsGrid* grid, int cell) { return dynamic_cast<CItemCommand*>(grid->GetItem(cell)); }
-    void SetGold(int gold) { m_hero->GetChaAttr().Set(8, gold); }
+    // The gold arrives as the server sends it: the hero's attribute update
+    // carrying attribute 8, of the kind applied at once.
+    void SetGold(int gold)
+    {
+        stNetChaAttr attr{};
+        attr.chType = 0;
+        attr.sNum = 1;
+        attr.SEff[0] = {8, gold};
+        NetChaAttr(kHeroID, attr);
+        ASSERT_EQ(m_hero->GetChaAttr().Get(8), gold);
+    }
 
     static stNetNpcTradePage Shop(std::initializer_list<std::initializer_list<uint16_t>> lists)
     {
