@@ -89,7 +89,10 @@ int Placed(CGuiData* obj, const char* name, int w, int h, int left, int top)
 
 int UI_CreateForm(const char* name, int /*unused*/, int w, int h, int left, int top, int tiled, int border)
 {
-    auto* form = new CForm(name);
+    // The form registers unnamed, as every form built here does, and takes
+    // its name afterwards: two scenes' templates may each hold a form of one
+    // name.
+    auto* form = new CForm();
     form->GetFrameImage()->SetIsTileCenter(IsOn(tiled));
     form->GetFrameImage()->SetIsBorder(IsOn(border));
     return Placed(form, name, w, h, left, top);

@@ -123,7 +123,7 @@ private:
     static inline const std::type_index kListView = typeid(CListView);
 
     // The box templates; the yes/no box is another form than the selection
-    // scene's "frmSelect".
+    // scene's "frmSelect", in another template.
     void _Boxes()
     {
         Add("frmTrade", kBoxes, "edtNumber", kEdit);
@@ -453,22 +453,21 @@ TEST_F(SampleGameFormsTest, BuildsEveryLookedUpFormControlAndMenuWithItsClassAnd
     }
 }
 
-TEST_F(SampleGameFormsTest, LoadingLeavesNoScriptErrorAndNoGuiErrorButTheSecondFrmSelect)
+TEST_F(SampleGameFormsTest, LoadingLeavesNoScriptErrorAndNoGuiError)
 {
     EXPECT_EQ(testsupport::ReadFile("lua_err.txt"), "");
-    // Form names are unique in any letter case, so the box template of the
-    // yes/no question stays out of the form lists; its template still
-    // holds it, which is where the boxes look.
-    const std::string gui = ReadLog("gui");
-    EXPECT_EQ(gui.find("NULL GUI"), std::string::npos) << gui;
-    EXPECT_EQ(gui.find("BIG["), std::string::npos) << gui;
-    std::istringstream lines(gui);
-    int entries = 0;
-    for (std::string line; std::getline(lines, line);)
-        entries += line.empty() ? 0 : 1;
-    EXPECT_EQ(entries, 1) << gui;
-    EXPECT_NE(gui.find("frmSelect"), std::string::npos) << gui;
-    EXPECT_NE(CFormMgr::I().FindInTemplete("frmSelect", kBoxes), CFormMgr::I().FindInTemplete("frmSelect", kSelect));
+    EXPECT_EQ(ReadLog("gui"), "");
+    // The selection scene's form and the yes/no box share a name, each in
+    // its own template; both are registered, so both start hidden at a
+    // scene switch and fit a new screen size.
+    CForm* row = CFormMgr::I().FindInTemplete("frmSelect", kSelect);
+    CForm* box = CFormMgr::I().FindInTemplete("frmSelect", kBoxes);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(row, box);
+    const std::vector<CForm*>& all = CFormMgr::I().GetAllForms();
+    EXPECT_NE(std::find(all.begin(), all.end(), row), all.end());
+    EXPECT_NE(std::find(all.begin(), all.end(), box), all.end());
 }
 
 TEST_F(SampleGameFormsTest, GameWindowsStartHiddenInTheWorldTemplateAndFitTheScreen)
