@@ -4,8 +4,10 @@
 // scene's template in turn and clicks every closing button it shows (named
 // btnClose, btnNo or btnCancel, or captioned "x", "Close", "Cancel", "Back"
 // or "No") with the mouse, as a player does; the form must be hidden
-// afterwards. A list longer than its box shows its scroll bar, whose arrow
-// brings the rows below into view.
+// afterwards. The copies the program makes of its templates (the boxes, the
+// invitations, the private chat's windows) answer theirs too. A list longer
+// than its box shows its scroll bar, whose arrow brings the rows below into
+// view.
 #include "LoginSceneFixture.h"
 
 #include "engine/VLGameApp.h"
@@ -24,12 +26,17 @@
 #include "scene/CCreateChaScene.h"
 #include "scene/CGameScene.h"
 #include "scene/CSelectChaScene.h"
+#include "support/WaitFor.h"
+#include "net/ChatHandlers.h"
 #include "ui/CBoxMgr.h"
+#include "ui/social/CChatSession.h"
+#include "ui/social/InviteForms.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -51,14 +58,22 @@ constexpr int kCreateTemplete = 5;
 // Buttons that close their form by leaving its scene (or the program);
 // each scene's walk clicks them last, since the road on needs them.
 const struct {
+    int templete;
     const char* form;
     const char* button;
 } kLeaveScene[] = {
-    {"frmArea", "btnNo"},             // quits the program
-    {"frmSelect", "btnNo"},           // back to the login
-    {"frmDoublePwdCreate", "btnNo"},  // gives up the account: back to the login
-    {"frmQuit", "btnNo"},             // back to the character selection
+    {kLoginTemplete, "frmArea", "btnNo"},              // quits the program
+    {kSelectTemplete, "frmSelect", "btnNo"},           // back to the login
+    {kSelectTemplete, "frmDoublePwdCreate", "btnNo"},  // gives up the account: back to the login
+    {kCreateTemplete, "frmQuit", "btnNo"},             // back to the character selection
 };
+
+bool LeavesScene(int templete, const std::string& form, const std::string& button)
+{
+    return std::any_of(std::begin(kLeaveScene), std::end(kLeaveScene), [&](const auto& row) {
+        return templete == row.templete && form == row.form && button == row.button;
+    });
+}
 
 // Buttons that legitimately keep their form open.
 const struct {
@@ -73,7 +88,8 @@ const struct {
 };
 
 // Templates that never show: the game shows copies of them, whose buttons
-// their managers wire (the invitations, the private chat's windows).
+// their managers wire (the invitations, the private chat's windows); the
+// copies' own walk clicks those.
 const char* const kCopiedOnly[] = {"frmAcceptFrnd", "frmAcceptGroup", "frmRemind", "frmChat", "frmChatMd", "frmChatMin"};
 
 // Forms a button opens with the answer to their buttons, or by asking the
@@ -107,10 +123,11 @@ bool Listed(const Table& table, const std::string& form, const std::string& butt
                        [&](const auto& row) { return form == row.form && button == row.button; });
 }
 
-// Input and posted messages taken as the main loop takes them, one frame,
-// which also ends a loading screen as the loop ends it.
+// Input and posted messages taken as the main loop takes them, one frame at
+// the clock's tick, which also ends a loading screen as the loop ends it.
 void Frame()
 {
+    CGameApp::SetCurTick(platform::GetTickCount());
     static_cast<Vexlor::VLGameApp*>(g_pGameApp)->VLGameApp::FrameMove(platform::GetTickCount());
     if (g_pGameApp->GetLoadingCount() > 0)
         g_pGameApp->CountLoading();
@@ -238,7 +255,7 @@ protected:
             for (GUI::CCompent* control : form->GetAllCompents()) {
                 auto* button = dynamic_cast<CTextButton*>(control);
                 if (!button || !IsClosing(*button) || Listed(kKeptOpen, form->GetName(), button->GetName()) ||
-                    Listed(kLeaveScene, form->GetName(), button->GetName()))
+                    LeavesScene(templete, form->GetName(), button->GetName()))
                     continue;
                 SCOPED_TRACE(form->GetName() + "." + button->GetName() + " \"" + button->GetCaption() + "\"");
                 CloseAllBut(kept);
@@ -253,7 +270,7 @@ protected:
     bool LeaveScene(int templete)
     {
         for (const auto& row : kLeaveScene) {
-            CForm* form = CFormMgr::I().FindInTemplete(row.form, templete);
+            CForm* form = row.templete == templete ? CFormMgr::I().FindInTemplete(row.form, templete) : nullptr;
             auto* button = form ? dynamic_cast<CTextButton*>(form->Find(row.button)) : nullptr;
             if (!button || !m_left.insert(std::string(row.form) + "." + row.button).second)
                 continue;
@@ -316,6 +333,86 @@ TEST_F(WindowsAnswerAtTheGateTest, EveryFormOfTheSampleScriptsHidesByItsClosingB
     for (const std::string& name : m_clicked)
         clicked += name + " ";
     EXPECT_GT(m_clicked.size(), 40u) << clicked;
+}
+
+// The forms the program copies from a template: two copies of each kind at
+// once, each of which hides by every closing button it has, the front one
+// first.
+TEST_F(WindowsAnswerAtTheGateTest, EveryPooledCopyHidesByItsClosingButtons)
+{
+    ASSERT_TRUE(EnterWorld(*m_gate, "sailor", "sailor", "Marin"));
+    FocusWindow();
+    static uint32_t inviter = 900;
+    const struct {
+        const char* kind;
+        std::function<CForm*()> show;
+    } kPools[] = {
+        {"amount box", [] { return GUI::CBoxMgr::ShowTradeBox(nullptr, 10, 5, "Apple")->frmDialog; }},
+        {"yes/no box", [] { return GUI::CBoxMgr::ShowSelectBox(nullptr, "Sail now?")->frmDialog; }},
+        {"number box", [] { return GUI::CBoxMgr::ShowNumberBox(nullptr, 9)->frmDialog; }},
+        {"password box", [] { return GUI::CBoxMgr::ShowPasswordBox(nullptr, "Password", nullptr)->frmDialog; }},
+        {"friend invitation",
+         [] { return ShowFriendInviteForm(++inviter, "Ann") ? GetFriendInvites().back().form : nullptr; }},
+        {"team invitation",
+         [] { return ShowTeamInviteForm(++inviter, "Ann") ? GetTeamInvites().back().form : nullptr; }},
+    };
+    for (const auto& pool : kPools) {
+        SCOPED_TRACE(pool.kind);
+        CForm* probe = pool.show();
+        ASSERT_NE(probe, nullptr);
+        std::vector<std::string> closing;
+        for (GUI::CCompent* control : probe->GetAllCompents())
+            if (auto* button = dynamic_cast<CTextButton*>(control); button && IsClosing(*button))
+                closing.push_back(button->GetName());
+        ClickButton(probe, closing.empty() ? "btnYes" : closing.front().c_str());
+        EXPECT_FALSE(closing.empty()) << "the copy has no closing button";
+        for (const std::string& name : closing) {
+            SCOPED_TRACE(name);
+            CForm* rear = pool.show();
+            CForm* front = pool.show();
+            ASSERT_NE(rear, nullptr);
+            ASSERT_NE(front, nullptr);
+            EXPECT_NE(rear, front);
+            for (CForm* form : {front, rear}) {
+                ClickButton(form, name.c_str());
+                EXPECT_FALSE(form->GetIsShow());
+            }
+        }
+    }
+
+    // A private chat with a player who speaks in it: the reminder, the
+    // chat window and its bar, each closed by its own button.
+    constexpr uint32_t kSession = 700;
+    constexpr uint32_t kAnn = 77;
+    NetPCChatSessionCreate(kSession, {{kAnn, "Ann", "", 1}});
+    CChatSession* session = FindChatSession(kSession);
+    ASSERT_NE(session, nullptr);
+    const struct {
+        std::vector<std::pair<CForm*, const char*>> road;
+        CForm* form;
+        const char* button;
+    } kChat[] = {
+        {{{session->GetRemindForm(), "btnYes"}}, session->GetChatForm(), "btnClose"},
+        {{{session->GetRemindForm(), "btnYes"}, {session->GetChatForm(), "btnMin"}}, session->GetMinForm(),
+         "btnClose"},
+        {{}, session->GetRemindForm(), "btnNo"},
+    };
+    for (const auto& row : kChat) {
+        SCOPED_TRACE(row.form->GetName() + "." + row.button);
+        NetPCChatSessionSay(kSession, kAnn, "Still there?");
+        ASSERT_TRUE(session->GetRemindForm()->GetIsShow());
+        const GUI::CGuiData* open = session->GetRemindForm()->Find("btnYes");
+        ASSERT_TRUE(testsupport::WaitFor([&] {
+            Frame();
+            return open->GetY() >= 0;
+        })) << "the reminder slides into view";
+        for (const auto& [form, button] : row.road)
+            ClickButton(form, button);
+        ASSERT_TRUE(row.form->GetIsShow());
+        ClickButton(row.form, row.button);
+        EXPECT_FALSE(row.form->GetIsShow());
+    }
+    EXPECT_EQ(FindChatSession(kSession), nullptr) << "the reminder's Leave left the chat";
 }
 
 // The guild window's member list: the sample guild's seven members in a
