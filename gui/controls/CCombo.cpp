@@ -10,6 +10,11 @@ namespace GUI {
 namespace {
 
 constexpr uint32_t kLeftPress = 0x01;
+// A second press within the double-click time comes as a double click
+// instead of a press; on the combo it toggles the list all the same, so
+// two clicks on the arrow open and close it.
+constexpr uint32_t kLeftDoubleClick = 0x100;
+constexpr uint32_t kAnyLeftPress = kLeftPress | kLeftDoubleClick;
 // The edit stands this far inside the combo on every side.
 constexpr int kEditInset = 4;
 
@@ -102,7 +107,7 @@ bool CCombo::MouseRun(int x, int y, uint32_t dwKey)
     if (!IsShowAndEnabled())
         return false;
     if (InRectDrag(x, y, dwKey)) {
-        if ((dwKey & kLeftPress) && !m_bMoved && GetActive() != this) {
+        if ((dwKey & kAnyLeftPress) && !m_bMoved && GetActive() != this) {
             TryActive();
             _ToggleList();
             if (evtMouseDown)
@@ -111,7 +116,7 @@ bool CCombo::MouseRun(int x, int y, uint32_t dwKey)
         }
         if (m_pButton->MouseRun(x, y, dwKey))
             return true;
-        if (dwKey & kLeftPress) {
+        if (dwKey & kAnyLeftPress) {
             _ToggleList();
             return true;
         }

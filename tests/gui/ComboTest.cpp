@@ -15,6 +15,10 @@ using namespace GUI;
 
 namespace {
 
+// A left press within the double-click time of the one before, as the
+// engine reports it.
+constexpr uint32_t kDoubleClick = 0x100 | 0x08;
+
 std::vector<std::string> g_events;
 
 void OnSelect(CGuiData* pSender)
@@ -82,6 +86,13 @@ TEST_F(ComboTest, PressesOnTheComboOpenAndCloseTheList)
     EXPECT_FALSE(combo->GetList()->GetIsShow());
     EXPECT_TRUE(combo->MouseRun(120, 115, kMove));
     EXPECT_FALSE(combo->GetList()->GetIsShow()) << "a move changes nothing";
+    // Two clicks on the arrow within the double-click time: the second
+    // press comes as a double click, and closes the list the first opened.
+    EXPECT_TRUE(combo->MouseRun(120, 115, kPress));
+    EXPECT_TRUE(combo->GetList()->GetIsShow());
+    EXPECT_TRUE(combo->MouseRun(120, 115, kRelease));
+    EXPECT_TRUE(combo->MouseRun(120, 115, kDoubleClick));
+    EXPECT_FALSE(combo->GetList()->GetIsShow()) << "the second click closes the list";
     combo->SetIsEnabled(false);
     EXPECT_FALSE(combo->MouseRun(120, 115, kPress));
     EXPECT_FALSE(combo->GetList()->GetIsShow());
