@@ -369,7 +369,11 @@ void CLoginScene::ShowAccountForm()
     frmAccount->Show();
     ShowKeyboard(true);
     CEdit* focus = m_strRememberedAccount.empty() || !edtPassword ? edtID : edtPassword;
-    CCompent::SetActive(focus);
+    // A box in front (the refusal of the last try) keeps the keys; the field
+    // takes the focus when the box closes.
+    frmAccount->SetActiveIndex(focus);
+    if (CFormMgr::I().GetModalCount() == 0)
+        CCompent::SetActive(focus);
 }
 
 bool CheckAccountName(const char* name)

@@ -10,6 +10,7 @@
 // view.
 #include "LoginSceneFixture.h"
 
+#include "base/GameConfig.h"
 #include "engine/VLGameApp.h"
 #include "engine/VLInjectInput.h"
 #include "gui/controls/CList.h"
@@ -21,11 +22,13 @@
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiRender.h"
 #include "net/LoginRequests.h"
+#include "net/NetIF.h"
 #include "platform/MessageQueue.h"
 #include "platform/Tick.h"
 #include "scene/CCreateChaScene.h"
 #include "scene/CGameScene.h"
 #include "scene/CSelectChaScene.h"
+#include "support/ShownBox.h"
 #include "support/WaitFor.h"
 #include "net/ChatHandlers.h"
 #include "ui/CBoxMgr.h"
@@ -413,6 +416,46 @@ TEST_F(WindowsAnswerAtTheGateTest, EveryPooledCopyHidesByItsClosingButtons)
         EXPECT_FALSE(row.form->GetIsShow());
     }
     EXPECT_EQ(FindChatSession(kSession), nullptr) << "the reminder's Leave left the chat";
+}
+
+// A wrong password: the refusal's box comes first and keeps the keys while
+// the account form shows again behind it, so Return closes the box and
+// tries no second login; then the form's field has the focus.
+TEST_F(WindowsAnswerAtTheGateTest, TheRefusalsBoxKeepsTheKeysUntilItCloses)
+{
+    g_Config.m_nGatePort = m_gate->Port();
+    ASSERT_TRUE(StartProgram());
+    FocusWindow();
+    Scene()->FillServerList(0);
+    Scene()->ShowAccountForm();
+    LoginForms::edtID->SetCaption("sailor");
+    ClickControl(*LoginForms::edtPassword);
+    LoginForms::edtPassword->SetCaption("wrong!");
+    ASSERT_EQ(GUI::CCompent::GetActive(), LoginForms::edtPassword);
+    PressKey("return");
+    const auto logins = [&] {
+        const std::vector<gixgate::GatePacket> received = m_gate->Received();
+        return std::count_if(received.begin(), received.end(),
+                             [](const gixgate::GatePacket& packet) { return packet.Cmd() == 431; });
+    };
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        if (g_pNetIF)
+            g_pNetIF->PeekPacket(0);
+        Frame();
+        return testsupport::ShownMsgBox().form && LoginForms::frmAccount->GetIsShow() &&
+               *LoginForms::edtPassword->GetCaption() == '\0';
+    })) << "the refusal and, behind it, the account form shown again with the password emptied";
+    EXPECT_EQ(logins(), 1);
+    GUI::CForm* box = testsupport::ShownMsgBox().form;
+    GUI::CCompent* focused = GUI::CCompent::GetActive();
+    EXPECT_TRUE(!focused || focused->GetForm() != LoginForms::frmAccount) << "the box in front owns the keys";
+
+    PressKey("return");
+    EXPECT_FALSE(box->GetIsShow()) << "Return answered the box";
+    EXPECT_TRUE(LoginForms::frmAccount->GetIsShow());
+    ASSERT_NE(GUI::CCompent::GetActive(), nullptr);
+    EXPECT_EQ(GUI::CCompent::GetActive()->GetForm(), LoginForms::frmAccount) << "the field takes the keys";
+    EXPECT_EQ(logins(), 1) << "no second try";
 }
 
 // The guild window's member list: the sample guild's seven members in a
