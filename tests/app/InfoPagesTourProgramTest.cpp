@@ -53,8 +53,7 @@ constexpr uint32_t kInk = 0x202848;
 // The pixels of the page's place that have that colour.
 int PagePixelsOf(const testsupport::BmpImage& shot, uint32_t rgb)
 {
-    const int area = (kPageRight - kPageLeft) * (kPageBottom - kPageTop);
-    return area - shot.CountOtherThan(rgb, kPageLeft, kPageTop, kPageRight, kPageBottom);
+    return gamerun::PixelsOf(shot, rgb, kPageLeft, kPageTop, kPageRight, kPageBottom);
 }
 
 class InfoPagesTourProgram : public gamerun::GateTourProgram {
