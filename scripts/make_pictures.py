@@ -7,7 +7,8 @@
     make_pictures.py --help     this text; any other argument is refused
 
 Every picture is an uncompressed 32-bit TGA (top row first) made here from
-its description, so the folder holds nothing the project did not make. The
+its description, so the folder holds nothing the project did not make; the
+Info window's text pages (help_pages.py) are run-length coded TGAs. The
 mouse cursors keep the game's ".ani" names and hold PNG pictures, whose
 signature tells the reader the format whatever the extension; they are
 stored without compression, so every zlib writes the same bytes.
@@ -18,6 +19,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import help_pages  # noqa: E402
 import sample_maker  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gamedata")
@@ -924,6 +926,9 @@ PICTURES.update({
     "texture/ui/create/classes.tga": class_pages,
     "texture/ui/create/cities.tga": cities,
 })
+
+# The Info window's pages, a file of four panels per topic.
+PICTURES.update(help_pages.pictures())
 
 
 def main(argv):

@@ -24,6 +24,11 @@ int PixelsApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b, 
     return apart;
 }
 
+int PixelsOf(const testsupport::BmpImage& shot, uint32_t rgb, int left, int top, int right, int bottom)
+{
+    return (right - left) * (bottom - top) - shot.CountOtherThan(rgb, left, top, right, bottom);
+}
+
 void GateTourProgram::PrepareTour(const std::string& steps) { PrepareRun(kLoginRoad + steps); }
 
 void GateTourProgram::PrepareRun(const std::string& script)

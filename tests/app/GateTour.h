@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -181,6 +182,9 @@ bool WaitForShot(const char* file);
 // right and bottom edges excluded.
 int PixelsApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b, int left, int top, int right,
                 int bottom);
+// The pixels of that colour (0xRRGGBB) inside the rectangle, its right and
+// bottom edges excluded.
+int PixelsOf(const testsupport::BmpImage& shot, uint32_t rgb, int left, int top, int right, int bottom);
 
 class GateTourProgram : public ::testing::Test {
 protected:

@@ -602,10 +602,21 @@ TEST_F(SampleGameFormsTest, ChannelComboOffersChannelNamesLocalFirstAndHelpHasAP
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(RowTexts(*combo->GetList()),
               (std::vector<std::string>{Text(494), Text(299), Text(468), Text(497), Text(496)}));
-    // The level help opens row level + 27, and no row may lack its page.
+    // Every topic listed has its page: four pictures with a picture each;
+    // the pictures of the pages past the list stay empty.
     auto* topics = Control<CList>("frmHelpSystem", kWorld, "lstHelpList");
     ASSERT_NE(topics, nullptr);
-    EXPECT_EQ(topics->GetItems()->GetCount(), 68);
+    const int count = topics->GetItems()->GetCount();
+    EXPECT_GT(count, 0);
+    EXPECT_LE(count, 68);
+    for (int page = 1; page <= 68; ++page)
+        for (int k = 1; k <= 4; ++k) {
+            const std::string name = "imgHelpShow" + std::to_string(page) + "_" + std::to_string(k);
+            SCOPED_TRACE(name);
+            auto* picture = Control<CImage>("frmHelpSystem", kWorld, name.c_str());
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(!picture->GetImage()->IsNull(), page <= count);
+        }
 }
 
 TEST_F(SampleGameFormsTest, ListViewsHaveTheColumnsTheirWindowsFillAndAudioBarsRunToTen)

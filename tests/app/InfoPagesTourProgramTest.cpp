@@ -1,0 +1,105 @@
+// The Info window in the whole program, in a real window, against the test
+// gate's sample world: "Info" of the window row opens the help pages with
+// the first topic's page, a click on another topic shows that topic's
+// page, "Close" closes the window, "Info" opens it again and Escape closes
+// it. Each step leaves a screenshot.
+#include "GateTour.h"
+
+#include "support/Pictures.h"
+
+#include <gtest/gtest.h>
+
+using gamerun::PixelsApart;
+
+namespace {
+
+// After the login road, at 800 x 600: "Bye" of the welcome page (287, 360);
+// the help window stands at (80, 90), its topic list from (90, 120) with
+// rows 22 pixels apart: the third row is "The Harbour Keeper", the ninth
+// "Words the gate answers".
+const char kTour[] = R"(click 287 360
+wait 10
+shot world.bmp
+click frmMainFun.btnInfoCenter
+wait 10
+shot first.bmp
+click 120 176
+wait 10
+shot keeper.bmp
+click 120 308
+wait 10
+shot words.bmp
+click frmHelpSystem.btnClose
+wait 10
+shot closed.bmp
+click frmMainFun.btnInfoCenter
+wait 10
+shot again.bmp
+key Escape
+wait 10
+shot escaped.bmp
+quit
+)";
+
+// The page's four pictures, two by two from (250, 120), 220 x 160 each and
+// 10 pixels apart; its ground is the light paper, its text dark ink.
+constexpr int kPageLeft = 250;
+constexpr int kPageTop = 120;
+constexpr int kPageRight = 700;
+constexpr int kPageBottom = 450;
+constexpr uint32_t kPaper = 0xEEE6D2;
+constexpr uint32_t kInk = 0x202848;
+
+// The pixels of the page's place that have that colour.
+int PagePixelsOf(const testsupport::BmpImage& shot, uint32_t rgb)
+{
+    return gamerun::PixelsOf(shot, rgb, kPageLeft, kPageTop, kPageRight, kPageBottom);
+}
+
+class InfoPagesTourProgram : public gamerun::GateTourProgram {
+protected:
+    void SetUp() override { PrepareTour(kTour); }
+};
+
+} // namespace
+
+TEST_F(InfoPagesTourProgram, EveryTopicChosenShowsItsPageAndCloseClosesTheWindowInARealWindow)
+{
+    RunTour();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const char* const shots[] = {"world.bmp", "first.bmp",  "keeper.bmp",  "words.bmp",
+                                 "closed.bmp", "again.bmp", "escaped.bmp"};
+    gamerun::GateTourProgram::KeepShots("GIX_INFO_SHOTS", shots);
+    const testsupport::BmpImage world("world.bmp");
+    const testsupport::BmpImage first("first.bmp");
+    const testsupport::BmpImage keeper("keeper.bmp");
+    const testsupport::BmpImage words("words.bmp");
+    const testsupport::BmpImage closed("closed.bmp");
+    const testsupport::BmpImage again("again.bmp");
+    const testsupport::BmpImage escaped("escaped.bmp");
+    for (const testsupport::BmpImage* shot : {&world, &first, &keeper, &words, &closed, &again, &escaped})
+        ASSERT_TRUE(shot->IsLoaded());
+
+    // Most of the page is paper, and its lines are inked on it.
+    constexpr int kMostOfThePage = 100000;
+    constexpr int kSomeText = 2000;
+    for (const auto& [name, shot] : {std::pair{"first", &first}, std::pair{"keeper", &keeper},
+                                     std::pair{"words", &words}, std::pair{"again", &again}}) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(PagePixelsOf(*shot, kPaper), kMostOfThePage) << "the topic's page shows";
+        EXPECT_GT(PagePixelsOf(*shot, kInk), kSomeText) << "the page carries its text";
+    }
+    // Each topic shows its own page.
+    constexpr int kAnotherPage = 2000;
+    EXPECT_GT(PixelsApart(first, keeper, kPageLeft, kPageTop, kPageRight, kPageBottom), kAnotherPage);
+    EXPECT_GT(PixelsApart(keeper, words, kPageLeft, kPageTop, kPageRight, kPageBottom), kAnotherPage);
+    // Opened again, the window keeps the page chosen last.
+    EXPECT_EQ(PixelsApart(words, again, kPageLeft, kPageTop, kPageRight, kPageBottom), 0);
+    // "Close" and Escape each leave the world as it was without the window.
+    for (const auto& [name, shot] : {std::pair{"world", &world}, std::pair{"closed", &closed},
+                                     std::pair{"escaped", &escaped}}) {
+        SCOPED_TRACE(name);
+        EXPECT_LT(PagePixelsOf(*shot, kPaper), kMostOfThePage / 10) << "no help page on the screen";
+    }
+}
