@@ -127,10 +127,10 @@ int WrapText(std::string& dst, int width, const std::string& src)
     return static_cast<int>(dst.size());
 }
 
-std::string GroupDigits(int value, int group, const char* sep)
+std::string GroupDigits(int64_t value, int group, const char* sep)
 {
     char plain[32];
-    std::snprintf(plain, sizeof(plain), "%d", value);
+    std::snprintf(plain, sizeof(plain), "%lld", static_cast<long long>(value));
     const std::string number = plain;
     if (group <= 0 || !sep)
         return number;

@@ -1,6 +1,7 @@
 #pragma once
 // Text helpers of the game windows. Texts are GBK bytes; these helpers never
 // leave half of a two-byte character at a cut.
+#include <cstdint>
 #include <string>
 
 // The text cut to maxLen bytes and ended with dots (".." or "..." when the
@@ -29,7 +30,12 @@ inline void ConvertFaceCodes(std::string& text, int faceCount) { ColorCodesToTag
 int WrapText(std::string& dst, int width, const std::string& src);
 
 // Decimal text of value with sep between groups of `group` digits.
-std::string GroupDigits(int value, int group, const char* sep);
+std::string GroupDigits(int64_t value, int group, const char* sep);
+
+// An amount as every window shows it, money and prices, costs, experience
+// and a guild's strength alike: digits grouped by three with ",". Levels,
+// counts and points stay plain decimals.
+inline std::string GroupedAmount(int64_t value) { return GroupDigits(value, 3, ","); }
 
 // Always empty: no window spells numbers out.
 std::string ConvertNumToText(int number);

@@ -405,7 +405,7 @@ void CBoothMgr::_Buy(int cell)
         return;
     }
     const std::string text =
-        FormatMessageText(Text(kTextBuyOne), GroupDigits(entry->nPrice, 3, ",").c_str(), "", item->GetName());
+        FormatMessageText(Text(kTextBuyOne), GroupedAmount(entry->nPrice).c_str(), "", item->GetName());
     m_pSelectBox = CBoxMgr::ShowSelectBox(_evtBuyOne, text.c_str(), true);
 }
 

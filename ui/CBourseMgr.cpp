@@ -276,7 +276,7 @@ void CBourseMgr::_Sell(CCommandObj* command, int cell)
                                             CapTradeAmount(item->GetTotalNum()), item->GetName());
         return;
     }
-    const std::string question = FormatMessageText(Text(kTextSellQuestion), GroupedPrice(price), item->GetName());
+    const std::string question = FormatMessageText(Text(kTextSellQuestion), GroupedAmount(price), item->GetName());
     CBoxMgr::ShowSelectBox(_evtSellAnswer, question.c_str(), true);
 }
 

@@ -359,7 +359,7 @@ void CBoxMgr::RefreshTradeBox(stTradeBox* box)
                                     static_cast<double>(std::numeric_limits<int>::min()),
                                     static_cast<double>(std::numeric_limits<int>::max()));
     if (box->labPrice)
-        box->labPrice->SetCaption(GroupDigits(static_cast<int>(total), 3, ",").c_str());
+        box->labPrice->SetCaption(GroupedAmount(static_cast<int>(total)).c_str());
 }
 
 void CBoxMgr::RefreshNumberBox(stNumberBox* box)

@@ -254,7 +254,7 @@ void CEquipMgr::_RefreshItemForm()
 {
     CCharacter* human = g_stBoatMgr.GetHuman();
     m_pImgItem4->SetIsShow(m_pGoodsGrid->GetFirstShow() == 0);
-    const std::string gold = GroupDigits(human->GetChaAttr().Get(kAttrGold), 3, ",");
+    const std::string gold = GroupedAmount(human->GetChaAttr().Get(kAttrGold));
     m_pGoldLabel->SetCaption(gold.c_str());
 }
 

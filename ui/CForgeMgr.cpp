@@ -301,7 +301,7 @@ void CForgeMgr::_Refresh()
         cost = (info.nHoleNum + 1) * kMillingUnit;
     else if (info.bValid)
         cost = (info.nLevel + 1) * kForgingUnit;
-    m_pLabGold->SetCaption(GroupDigits(cost, 3, ",").c_str());
+    m_pLabGold->SetCaption(GroupedAmount(cost).c_str());
     m_pBtnOk->SetIsEnabled(true);
 }
 

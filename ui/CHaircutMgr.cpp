@@ -3,6 +3,7 @@
 #include "app/CGameApp.h"
 #include "base/LG.h"
 #include "base/MessageFormat.h"
+#include "base/TextHelpers.h"
 #include "base/StringSet.h"
 #include "engine/VLInterfaceMgr.h"
 #include "engine/VLRender.h"
@@ -203,7 +204,7 @@ void CHaircutMgr::_ShowRecord(const CHairRecord& record)
     if (m_pLabColor) {
         m_pLabColor->SetCaption(record.szColumn2);
         m_pLabHair->SetCaption(record.szDataName);
-        m_pLabMoney->SetCaption(std::to_string(record.nColumn7).c_str());
+        m_pLabMoney->SetCaption(GroupedAmount(record.nColumn7).c_str());
     }
     m_nHairID = static_cast<int16_t>(record.nID);
     _SetBagValid();

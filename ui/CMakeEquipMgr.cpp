@@ -436,7 +436,7 @@ void CMakeEquipMgr::_Refresh()
         m_pBtnOk->SetIsEnabled(false);
         return;
     }
-    m_pLabGold->SetCaption(GroupDigits(_GetMoney(), 3, ",").c_str());
+    m_pLabGold->SetCaption(GroupedAmount(_GetMoney()).c_str());
     m_pBtnOk->SetIsEnabled(true);
 }
 

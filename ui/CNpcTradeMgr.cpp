@@ -83,7 +83,7 @@ int SellPrice(CItemCommand& item)
 
 std::string PriceTitle(const char* format, CItemCommand& item, int price)
 {
-    return FormatMessageText(format, item.GetName(), GroupedPrice(price));
+    return FormatMessageText(format, item.GetName(), GroupedAmount(price));
 }
 
 } // namespace

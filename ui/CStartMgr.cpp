@@ -3,6 +3,7 @@
 #include "app/CGameApp.h"
 #include "base/LG.h"
 #include "base/MessageFormat.h"
+#include "base/TextHelpers.h"
 #include "base/StringSet.h"
 #include "engine/VLMap.h"
 #include "engine/VLTile.h"
@@ -454,7 +455,7 @@ bool CStartMgr::RefreshShipSail()
     SetCaption(s_pLabCanon, (Number(sp) + "/" + Number(maxSp)).c_str());
     SetBar(s_pProCanon, static_cast<float>(maxSp), static_cast<float>(sp));
     SetCaption(s_pLabShipLevel, Number(attr.Get(SChaAttr::kLevel)).c_str());
-    SetCaption(s_pLabShipExp, Number(attr.Get(SChaAttr::kExp)).c_str());
+    SetCaption(s_pLabShipExp, GroupedAmount(attr.Get(SChaAttr::kExp)).c_str());
     return true;
 }
 

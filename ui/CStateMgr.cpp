@@ -1,6 +1,7 @@
 #include "ui/CStateMgr.h"
 
 #include "base/StringSet.h"
+#include "base/TextHelpers.h"
 #include "gui/controls/CLabel.h"
 #include "gui/controls/CTextButton.h"
 #include "gui/core/CForm.h"
@@ -40,11 +41,13 @@ constexpr ButtonAttr kButtonAttrs[CStateMgr::kButtons] = {
 // The value labels: the attribute each shows, or kAttackSpeed for the speed
 // made of the attack interval.
 constexpr int kAttackSpeed = -1;
+// The sailing experience, an amount grouped like the others.
+constexpr int kSailExpAttr = 19;
 constexpr ButtonAttr kValueAttrs[CStateMgr::kShownValues] = {
-    {"labStrshow", 25},      {"labDexshow", 26},      {"labAgishow", 27},      {"labConshow", 28},
-    {"labStashow", 29},      {"labSailLevel", 11},    {"labSailEXP", 19},      {"labMinAtackShow", 33},
-    {"labMaxAtackShow", 34}, {"labFleeShow", 37},     {"labAspeedShow", kAttackSpeed},
-    {"labHitShow", 36},      {"labDefenceShow", 35},  {"labPhysDefineShow", 46}};
+    {"labStrshow", 25},      {"labDexshow", 26},     {"labAgishow", 27},           {"labConshow", 28},
+    {"labStashow", 29},      {"labSailLevel", 11},   {"labSailEXP", kSailExpAttr}, {"labMinAtackShow", 33},
+    {"labMaxAtackShow", 34}, {"labFleeShow", 37},    {"labAspeedShow", kAttackSpeed},
+    {"labHitShow", 36},      {"labDefenceShow", 35}, {"labPhysDefineShow", 46}};
 
 std::string Number(int32_t value) { return std::to_string(value); }
 
@@ -66,6 +69,8 @@ std::string ExpPercent(const SChaAttr& attr)
 
 std::string ShownValue(const SChaAttr& attr, int id)
 {
+    if (id == kSailExpAttr)
+        return GroupedAmount(attr.Get(static_cast<int16_t>(id)));
     if (id != kAttackSpeed)
         return Number(attr.Get(static_cast<int16_t>(id)));
     const int32_t interval = attr.Get(SChaAttr::kAttackInterval);

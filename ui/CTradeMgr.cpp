@@ -434,7 +434,7 @@ void CTradeMgr::ShowTradeMoney(uint32_t chaId, uint32_t money)
 {
     CLabelEx* label = chaId == m_dwOwnID ? m_pLabSelfGold : m_pLabOtherGold;
     if (label)
-        label->SetCaption(GroupDigits(static_cast<int>(money), 3, ",").c_str());
+        label->SetCaption(GroupedAmount(money).c_str());
 }
 
 void CTradeMgr::ValidateTrade(uint32_t chaId)

@@ -26,9 +26,6 @@ Box* BoxOf(CCompent* sender)
     return form ? static_cast<Box*>(form->GetPointer()) : nullptr;
 }
 
-// "1,234,567".
-inline std::string GroupedPrice(int price) { return GroupDigits(price, 3, ","); }
-
 inline int CapTradeAmount(int amount) { return std::clamp(amount, 0, kMaxTradeAmount); }
 
 // The first cell of the grid that holds an item of the record, else -1.

@@ -155,7 +155,7 @@ void CItemCommand::SaleRender(int x, int y, int w, int h)
         RenderCentred(first, x, w, iy - 2 * CGuiFont::I().GetHeight(first.c_str()) - 2);
         RenderCentred(second, x, w, iy - CGuiFont::I().GetHeight(second.c_str()) - 2);
     }
-    RenderCentred("$" + GroupDigits(m_nPrice, 3, ","), x, w, iy + kIconSize + 2);
+    RenderCentred("$" + GroupedAmount(m_nPrice), x, w, iy + kIconSize + 2);
 }
 
 void CItemCommand::RenderEnergy(int x, int y)

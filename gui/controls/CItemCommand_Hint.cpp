@@ -544,7 +544,7 @@ void CItemCommand::_AddShipBlockLines(const HintContext& c)
     AddText(kTextShipSpeed, kHintWhite, d.dwSpeed);
     AddText(kTextShipShootSpeed, kHintWhite, d.dwShootSpeed);
     AddText(kTextShipCargo, kHintWhite, d.btCargoUsed, d.btCargoCells);
-    AddText(kTextShipPrice, kHintWhite, GroupDigits(static_cast<int>(d.dwPrice >> 1), 3, ","));
+    AddText(kTextShipPrice, kHintWhite, GroupedAmount(static_cast<int>(d.dwPrice >> 1)));
 }
 
 void CItemCommand::_AddShipRoomLines(const HintContext& c)
@@ -571,7 +571,7 @@ void CItemCommand::_AddShipRoomLines(const HintContext& c)
     AddText(kTextShipShootSpeed, kHintWhite, a.Get(67));
     if (const CGoodsGrid* grid = room->GetGoodsGrid())
         AddText(kTextShipCargo, kHintWhite, grid->GetUsedNum(), grid->GetMaxNum());
-    AddText(kTextShipPrice, kHintWhite, GroupDigits(a.Get(49) / 2, 3, ","));
+    AddText(kTextShipPrice, kHintWhite, GroupedAmount(a.Get(49) / 2));
 }
 
 void CItemCommand::_AddSkillBookLines(const HintContext& c)
@@ -719,7 +719,7 @@ void CItemCommand::_AddPriceLines()
             for (const char* name : kHalfPriceForms)
                 half = half || form->GetName() == name;
     const int shown = half ? price / 2 : price;
-    AddText(kTextPrice, kHintWhite, GroupDigits(shown, 3, ","));
+    AddText(kTextPrice, kHintWhite, GroupedAmount(shown));
     const std::string words = ConvertNumToText(shown);
     if (!words.empty())
         AddHintLine(words.c_str(), kHintWhite);

@@ -14,6 +14,9 @@ constexpr uint8_t kFlashAlpha = 128;
 
 CTextButton* g_pHotButton = nullptr;
 
+// The dark line on the right of the sample's button pictures.
+constexpr int kButtonRim = 2;
+
 } // namespace
 
 CTextButton::CTextButton(CForm& frmOwn) : CCompent(frmOwn), m_Image(this, 4) {}
@@ -149,5 +152,15 @@ void CTextButton::FrameMove(uint32_t)
 }
 
 CTextButton* CTextButton::GetHotButton() { return g_pHotButton; }
+
+std::string CentredCaption(const std::string& caption, const CTextButton& button)
+{
+    const int space = CGuiFont::I().GetWidth(" ");
+    const int room = button.GetWidth() - kButtonRim - CGuiFont::I().GetWidth(caption.c_str());
+    if (space <= 0 || room <= 0)
+        return caption;
+    const int spaces = (room + space) / (2 * space);
+    return std::string(static_cast<size_t>(spaces), ' ') + caption;
+}
 
 } // namespace GUI

@@ -80,4 +80,12 @@ private:
     int m_nFlashCycle = 0;
 };
 
+// The caption a window sets on a button while the game runs, with as many
+// spaces in front as centre it on the button's face (the button less the
+// dark rim of the sample's button pictures on its right): the toolkit writes
+// a caption at the button's top left, so the centring lies in the text, as
+// it does for the captions the form scripts give. A caption wider than the
+// face stays as it is.
+std::string CentredCaption(const std::string& caption, const CTextButton& button);
+
 } // namespace GUI

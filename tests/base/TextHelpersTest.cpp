@@ -198,3 +198,26 @@ TEST(GroupDigits, GroupsThousands)
     }
     EXPECT_EQ(ConvertNumToText(12), "");
 }
+
+// Every window shows money, prices, experience and a guild's 64-bit amounts
+// the same way, beyond the 32-bit range too.
+TEST(GroupedAmount, GroupsEveryAmountByThreeWithCommas)
+{
+    const struct {
+        int64_t value;
+        const char* text;
+    } kCases[] = {{0, "0"},
+                  {999, "999"},
+                  {1000, "1,000"},
+                  {120, "120"},
+                  {5000000, "5,000,000"},
+                  {4294967295LL, "4,294,967,295"},
+                  {5000000000LL, "5,000,000,000"},
+                  {123456789012LL, "123,456,789,012"},
+                  {-1000, "-1,000"},
+                  {INT64_MAX, "9,223,372,036,854,775,807"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(GroupedAmount(c.value), c.text);
+    }
+}

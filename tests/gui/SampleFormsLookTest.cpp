@@ -4,6 +4,7 @@
 // lines read over the brightest and the darkest ground.
 #include "GuiFixture.h"
 
+#include "app/CGameApp.h"
 #include "engine/VLRender.h"
 #include "gui/controls/CLabel.h"
 #include "gui/controls/CList.h"
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace GUI;
 
@@ -255,6 +257,65 @@ TEST_F(SampleFormsLook, ATitleLiesClearOfTheWindowsControls)
     }
     for (const char* name : {"frmBigmap", "frmManage", "frmState", "frmSystem", "frmVideo", "frmHead"})
         EXPECT_TRUE(titled.count(name)) << name;
+}
+
+// The broadcast notice strip lies across the top of the screen, over every
+// window: no letter of the status panel or of the minimap's map name lies
+// under it, each label filled to its width. The big map lies clear of the
+// strip, the status panel, the minimap and the window buttons.
+TEST_F(SampleFormsLook, TheNoticeStripAndTheBigMapLeaveTheHudsTextsClear)
+{
+    CForm* detail = CFormMgr::I().Find("frmDetail");
+    CForm* minimap = CFormMgr::I().Find("frmMinimap");
+    CForm* buttons = CFormMgr::I().Find("frmMainFun");
+    CForm* bigmap = CFormMgr::I().Find("frmBigmap");
+    ASSERT_TRUE(detail && minimap && buttons && bigmap);
+    std::vector<CLabel*> labels;
+    for (CForm* form : {detail, minimap})
+        for (CCompent* control : form->GetAllCompents())
+            if (auto* label = dynamic_cast<CLabel*>(control))
+                labels.push_back(label);
+    ASSERT_GE(labels.size(), 3u);
+    const int glyph = CGuiFont::I().GetWidth("W");
+    ASSERT_GT(glyph, 0);
+    const auto draw = [&](bool captions) {
+        return Frame([&] {
+            // A grey ground, which the strip's dark see-through ground changes.
+            Vexlor::g_Render.FillRect(0, 0, 800, 600, 0xFF808080);
+            for (CLabel* label : labels) {
+                const std::string filled(static_cast<size_t>(label->GetWidth() / glyph), 'W');
+                label->SetCaption(captions ? filled.c_str() : "");
+                label->Render();
+            }
+        });
+    };
+    const testsupport::BmpImage bare = draw(false);
+    const testsupport::BmpImage lettered = draw(true);
+    g_pGameApp->ShowNotice("The harbour closes at dusk", 0xFFF01000);
+    const testsupport::BmpImage strip = draw(false);
+    int covered = 0;
+    int left = 800, right = -1, top = 600, bottom = -1;
+    for (int py = 0; py < 600; ++py)
+        for (int px = 0; px < 800; ++px) {
+            if (strip.At(px, py) == bare.At(px, py))
+                continue;
+            left = std::min(left, px);
+            right = std::max(right, px);
+            top = std::min(top, py);
+            bottom = std::max(bottom, py);
+            covered += lettered.At(px, py) != bare.At(px, py) ? 1 : 0;
+        }
+    ASSERT_GE(right, left) << "no notice drawn";
+    EXPECT_EQ(covered, 0) << "letters under the notice strip";
+
+    const auto apart = [](int x1, int y1, int x2, int y2, CForm* other) {
+        return x2 <= other->GetX() || other->GetX2() <= x1 || y2 <= other->GetY() || other->GetY2() <= y1;
+    };
+    EXPECT_TRUE(apart(left, top, right + 1, bottom + 1, bigmap)) << "the big map under the notice strip";
+    for (CForm* form : {detail, minimap, buttons}) {
+        SCOPED_TRACE(form->GetName());
+        EXPECT_TRUE(apart(bigmap->GetX(), bigmap->GetY(), bigmap->GetX2(), bigmap->GetY2(), form));
+    }
 }
 
 // The right-click menu's entries are drawn black, the disabled ones grey:

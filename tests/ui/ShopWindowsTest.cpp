@@ -483,7 +483,7 @@ TEST_F(SeaTradeTest, CargoDroppedOnEitherListOrRightClickedSellsAtTheBuyListPric
 
     CGoodsGrid* buy = g_stBourseMgr.GetBuyGrid();
     buy->evtBeforeAccept(buy, sword, 0, accept);
-    EXPECT_EQ(BoxText("frmSelect"), FormatMessageText(Text(461), GroupDigits(120, 3, ","), "Short Sword"));
+    EXPECT_EQ(BoxText("frmSelect"), FormatMessageText(Text(461), GroupedAmount(120), "Short Sword"));
     Press("frmSelect", "btnYes");
 
     buy->evtBeforeAccept(buy, At(g_stBourseMgr.GetSaleGrid(), 0), 0, accept);

@@ -404,7 +404,8 @@ void CChatSession::SetRemindText(const char* name, const char* text)
     if (m_labTitle)
         m_labTitle->SetCaption(FormatMessageText("Player %s :", name ? name : "").c_str());
     if (m_btnCheck)
-        m_btnCheck->SetCaption(ClipTextWithDots(text ? text : "", kRemindTextBytes).c_str());
+        m_btnCheck->SetCaption(
+            CentredCaption(ClipTextWithDots(text ? text : "", kRemindTextBytes), *m_btnCheck).c_str());
 }
 
 void CChatSession::_OnRemindTimer(CGuiTimer* timer)

@@ -38,8 +38,6 @@ constexpr int kTextBelowRaise = 591;
 constexpr int kTextTooHigh = 592;
 constexpr int32_t kFirstBid[CGuildChallengeMgr::kSlots] = {5000000, 3000000, 1000000};
 
-std::string Grouped(int32_t money) { return GroupDigits(money, 3, ","); }
-
 void Message(int textId) { CGameApp::MsgBox("%s", Text(textId)); }
 
 template <typename Control>
@@ -101,7 +99,7 @@ void CGuildChallengeMgr::SetBoard(const stGuildChallengeBoard& board)
             continue;
         m_pGuildName[i]->SetCaption(used ? slot.szGuild : "");
         m_pChallenger[i]->SetCaption(used ? slot.szChallenger : "");
-        m_pMoney[i]->SetCaption(used ? Grouped(m_nMoney[i]).c_str() : "");
+        m_pMoney[i]->SetCaption(used ? GroupedAmount(m_nMoney[i]).c_str() : "");
     }
 }
 
@@ -189,7 +187,7 @@ void CGuildChallengeMgr::_OnBidNumber(CCompent* sender, int result, int, int, ui
     if (!board.CheckBid(amount))
         return;
     board.m_nBid = amount;
-    const std::string question = FormatMessageText(Text(kTextConfirm), Grouped(amount));
+    const std::string question = FormatMessageText(Text(kTextConfirm), GroupedAmount(amount));
     CBoxMgr::ShowSelectBox(_OnBidConfirm, question.c_str(), true);
 }
 

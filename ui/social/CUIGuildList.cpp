@@ -1,6 +1,7 @@
 #include "ui/social/CUIGuildList.h"
 
 #include "base/MessageFormat.h"
+#include "base/TextHelpers.h"
 #include "base/StringSet.h"
 #include "gui/controls/CImage.h"
 #include "gui/controls/CItem.h"
@@ -108,7 +109,7 @@ void CUIGuildList::Refresh()
         row->SetIndex(0, new CItem(entry->GetName().c_str(), kRowColor));
         row->SetIndex(1, new CItem(entry->GetText2().c_str(), kRowColor));
         row->SetIndex(2, new CItem(std::to_string(entry->GetNum()).c_str(), kRowColor));
-        row->SetIndex(3, new CItem(std::to_string(entry->GetExp()).c_str(), kRowColor));
+        row->SetIndex(3, new CItem(GroupedAmount(entry->GetExp()).c_str(), kRowColor));
         row->SetIndex(4, new CItem(entry->GetText3().c_str(), kRowColor));
         row->SetPointer(entry);
     }

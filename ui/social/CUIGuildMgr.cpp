@@ -2,6 +2,7 @@
 
 #include "app/CGameApp.h"
 #include "base/MessageFormat.h"
+#include "base/TextHelpers.h"
 #include "base/StringSet.h"
 #include "gui/controls/CEdit.h"
 #include "gui/controls/CItem.h"
@@ -242,8 +243,8 @@ void CUIGuildMgr::RefreshInfo()
     m_pLabels[kState]->SetCaption(Text(GetGuildKind() == 0 ? Txt::kKind0 : Txt::kKind1));
     m_pLabels[kNum]->SetCaption(
         (std::to_string(GetGuildMemberNum()) + "/" + std::to_string(GetGuildMemberMax())).c_str());
-    m_pLabels[kExp]->SetCaption(std::to_string(GetGuildExp()).c_str());
-    m_pLabels[kMen]->SetCaption(std::to_string(GetGuildMen()).c_str());
+    m_pLabels[kExp]->SetCaption(GroupedAmount(GetGuildExp()).c_str());
+    m_pLabels[kMen]->SetCaption(GroupedAmount(GetGuildMen()).c_str());
     _RefreshState();
     _RefreshQuitPicture();
     m_pForm->Refresh();

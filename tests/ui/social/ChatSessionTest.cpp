@@ -23,6 +23,7 @@
 #include "gui/controls/CTextButton.h"
 #include "gui/controls/CTreeGridNode.h"
 #include "gui/controls/CTreeView.h"
+#include "gui/draw/CGuiFont.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/core/CGuiTimer.h"
@@ -50,6 +51,7 @@
 #include "support/WaitFor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -592,13 +594,37 @@ TEST_F(ChatSessionTest, RemindersTakeTheLeastUsedColumn)
     EXPECT_EQ(g_nRemindColumn[0] + g_nRemindColumn[1] + g_nRemindColumn[2], 0);
 }
 
+namespace {
+
+// The text of a caption without the spaces that centre it.
+std::string Unpadded(const std::string& caption)
+{
+    return caption.substr(std::min(caption.find_first_not_of(' '), caption.size()));
+}
+
+// The toolkit writes a caption at the button's top left: the spaces in front
+// bring the middle of its letters within one space of the middle of the
+// button's face (the button less its two-pixel rim on the right).
+void ExpectCentredOn(GUI::CTextButton& button)
+{
+    const std::string caption = button.GetCaption();
+    GUI::CGuiFont& font = GUI::CGuiFont::I();
+    const int lead = font.GetWidth(caption.substr(0, caption.find_first_not_of(' ')).c_str());
+    const double middle = lead + font.GetWidth(Unpadded(caption).c_str()) / 2.0;
+    EXPECT_GT(lead, 0) << caption;
+    EXPECT_LE(std::abs(middle - (button.GetWidth() - 2) / 2.0), font.GetWidth(" ")) << caption;
+}
+
+} // namespace
+
 TEST_F(ChatSessionTest, AReminderSlidesInHoldsAndBecomesTheBar)
 {
     CChatSession* session = Invited(120, {Bob()});
     session->GetRemindForm()->SetSize(200, 40);
     NetPCChatSessionSay(120, kBob, "first line that is longer than the button");
     GUI::CTextButton* check = Button(session->GetRemindForm(), "btnCheck");
-    EXPECT_EQ(std::string(check->GetCaption()), "first line that is l..");
+    EXPECT_EQ(Unpadded(check->GetCaption()), "first line that is l..");
+    ExpectCentredOn(*check);
     EXPECT_EQ(std::string(dynamic_cast<GUI::CLabelEx*>(session->GetRemindForm()->Find("labTitle"))->GetCaption()),
               "Player Bob :");
     EXPECT_EQ(session->GetRemindForm()->GetTop(), -40);
@@ -616,7 +642,7 @@ TEST_F(ChatSessionTest, AReminderSlidesInHoldsAndBecomesTheBar)
         }
     }
     EXPECT_EQ(tops, (std::vector<int>{-36, -32, -28, -24, -20, -16, -12, -8, -4, 0}));
-    EXPECT_EQ(std::string(check->GetCaption()), "first line that is l..") << "the first text stays";
+    EXPECT_EQ(Unpadded(check->GetCaption()), "first line that is l..") << "the first text stays";
     EXPECT_EQ(session->GetHoldTimer(), nullptr);
 
     m_tick.Advance(101);

@@ -140,6 +140,30 @@ TEST_F(GuildWindowsTest, OpeningAsksTheServerAndOnlyTheAnswerShowsTheWindow)
     EXPECT_EQ(Label("labRemain"), "");
 }
 
+TEST_F(GuildWindowsTest, ExperienceAndStrengthAreGroupedLikeEveryOtherAmount)
+{
+    const struct {
+        int64_t exp;
+        int64_t men;
+        const char* expText;
+        const char* menText;
+    } cases[] = {{0, 999, "0", "999"},
+                 {1000, 26000, "1,000", "26,000"},
+                 {123456789012LL, 5000000000LL, "123,456,789,012", "5,000,000,000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expText);
+        stGuildInfo info;
+        info.nID = 77;
+        info.strName = "Gulls";
+        info.llExp = c.exp;
+        info.llMen = c.men;
+        SetGuildInfo(info);
+        Mgr().ShowInfo();
+        EXPECT_EQ(Label("labExp"), c.expText);
+        EXPECT_EQ(Label("labMen"), c.menText);
+    }
+}
+
 TEST_F(GuildWindowsTest, TheStateShowsItsReasonsAndTheRemainingTime)
 {
     const struct {
