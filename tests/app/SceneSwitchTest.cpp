@@ -185,6 +185,16 @@ TEST_F(SceneSwitchTest, TheSwitchEnablesTheGuiHidesItsFormsAndTakesTheScenesTemp
     EXPECT_TRUE(gui.GetEnabled());
     EXPECT_TRUE(gui.GetShowForms().empty());
     EXPECT_EQ(gui.GetTempleteIndex(), 2);
+
+    // The windows find their forms in the scene's template, whichever one a
+    // script made current since.
+    auto* own = new GUI::CForm("frmOwn");
+    auto* other = new GUI::CForm("frmOther");
+    ASSERT_TRUE(gui.AddFormToTemplete(own, 2));
+    ASSERT_TRUE(gui.AddFormToTemplete(other, 1));
+    ASSERT_TRUE(gui.SwitchTemplete(1));
+    EXPECT_EQ(gui.Find("frmOwn"), own);
+    EXPECT_EQ(gui.Find("frmOther"), nullptr);
 }
 
 TEST_F(SceneSwitchTest, TheLoadingFormCoversTheScreenWithFourByThreeTiles)
