@@ -97,9 +97,9 @@ public:
     int GetShowWidth() const { return m_nShowWidth; }
     int GetShowHeight() const { return m_nShowHeight; }
 
-    // The camera follows the scene node of the pool id at the move speed.
-    // FIXME: the follow by node comes with the world scene's camera; until
-    // then the node and the speed are only kept.
+    // The camera follows the scene node of the pool id: that node's moves
+    // begin and end the follow's speed modes (the scene's moving messages).
+    // The follow's pace comes from the points fed each frame.
     void SetFollowID(int moveSpeed, int poolId)
     {
         m_nFollowSpeed = moveSpeed;

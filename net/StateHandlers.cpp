@@ -14,6 +14,7 @@
 #include "world/CEffectObj.h"
 #include "world/CEventEntity.h"
 #include "world/CEventEntitySet.h"
+#include "world/OtherStates.h"
 
 #include <memory>
 #include <strings.h>
@@ -169,4 +170,12 @@ void NetItemEffect(uint32_t worldId, int itemId)
         PlaceEffect(*scene, *cha, effectId, dummy);
     else
         PlayOnSelf(*cha, effectId, dummy);
+}
+
+void NetBeginRepair()
+{
+    CCharacter* main = CGameScene::GetMainCha();
+    if (!main || !main->GetActor())
+        return;
+    main->GetActor()->SwitchState(std::make_unique<CRepairState>(main->GetActor()));
 }

@@ -330,9 +330,9 @@ public:
     // Metres; the map's height with negative values taken as 0, 0 without
     // a map.
     float GetHeightAt(float x, float y) const;
-    // The light table entry (light animation) of the index.
-    // FIXME: the light table comes with the world scene's light file; until
-    // then no index has an entry.
+    // The light table entry (light animation) of the index. The scene
+    // keeps no light table: no index has an entry, and the scene objects'
+    // lights stand still.
     CLightAnim* GetLightEntry(int) const { return nullptr; }
     // Non-zero: scene objects cull their parts with the exact edge test.
     void SetCullMode(int mode) { m_nCullMode = mode; }

@@ -167,10 +167,6 @@ void CItemCommand::RenderEnergy(int x, int y)
     CGuiRender::I().FillFrame(x, y + kIconSize - filled, x + 2, y + kIconSize, kEnergyFill);
 }
 
-uint32_t CItemCommand::GetNextUseTick() { return g_dwNextUseTick; }
-
-void CItemCommand::SetNextUseTick(uint32_t tick) { g_dwNextUseTick = tick; }
-
 bool CItemCommand::_TakeUseTurn()
 {
     const uint32_t now = CGameApp::GetCurTick();

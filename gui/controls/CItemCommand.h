@@ -174,10 +174,6 @@ public:
     void AddBodyLine2(const CItemRecord& other);
     static const char* GetAttrText(int attrId);
 
-    // When the next use is allowed; 0 before the first.
-    static uint32_t GetNextUseTick();
-    static void SetNextUseTick(uint32_t tick);
-
 private:
     // What the tooltip's steps share: the human and the linked record.
     struct HintContext;

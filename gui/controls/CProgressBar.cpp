@@ -175,7 +175,4 @@ void CProgressBar::RenderHint(int x, int y)
     CGuiFont::I().RenderTip(text.c_str(), x + 40, y);
 }
 
-int CProgressBar::GetStripCounter() { return g_nStripCounter; }
-void CProgressBar::SetStripCounter(int counter) { g_nStripCounter = counter; }
-
 } // namespace GUI

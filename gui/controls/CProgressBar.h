@@ -59,9 +59,6 @@ public:
     void SetStripMode(int mode) { m_nStripMode = mode; }
     int GetStripMode() const { return m_nStripMode; }
 
-    static int GetStripCounter();
-    static void SetStripCounter(int counter);
-
     GuiMouseEvent evtMouseDown = nullptr;
     GuiEvent evtTimeArrive = nullptr;
 

@@ -1,5 +1,6 @@
 #include "gui/core/CFormMgr.h"
 
+#include "app/CGameApp.h"
 #include "base/GameConfig.h"
 #include "base/LG.h"
 #include "base/MessageFormat.h"
@@ -16,6 +17,7 @@
 #include "gui/draw/CGuiRender.h"
 #include "gui/draw/CTextParse.h"
 #include "gui/draw/EditCursorImage.h"
+#include "scene/CGameScene.h"
 #include "tulua/TuLua.h"
 
 #include <algorithm>
@@ -216,8 +218,11 @@ CForm* CFormMgr::FindInTemplete(const char* name, int index)
     return nullptr;
 }
 
-// FIXME: scenes carry no template index yet; the current one stands for it.
-CForm* CFormMgr::Find(const char* name) { return FindInTemplete(name, m_nCurTemplete); }
+CForm* CFormMgr::Find(const char* name)
+{
+    const CGameScene* scene = CGameApp::GetCurScene();
+    return FindInTemplete(name, scene ? scene->GetSceneDesc().nUITemplete : m_nCurTemplete);
+}
 
 void CFormMgr::_AddShowForm(CForm* pForm) { AddOnce(m_ShowForms, pForm); }
 

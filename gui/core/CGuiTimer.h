@@ -34,7 +34,6 @@ public:
     void SetInterval(uint32_t dwInterval) { m_dwInterval = dwInterval; }
     uint32_t GetInterval() const { return m_dwInterval; }
     bool IsFired() const { return m_bFired; }
-    void SetFired(bool v) { m_bFired = v; }
     bool IsReleased() const { return m_bReleased; }
     void SetUserID(int id) { m_nUserID = id; }
     int GetUserID() const { return m_nUserID; }

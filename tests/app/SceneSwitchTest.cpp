@@ -12,6 +12,8 @@
 #include "ui/CBoxMgr.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -48,14 +50,12 @@ protected:
     {
         AppFixture::SetUp();
         testsupport::CloseMsgBoxes();
-        CGameApp::SetWorldEnteredOnce(false);
         g_pGameApp = &m_app;
     }
 
     void TearDown() override
     {
         m_app.End();
-        CGameApp::SetWorldEnteredOnce(m_worldEntered);
         testsupport::CloseMsgBoxes();
         AppFixture::TearDown();
     }
@@ -100,7 +100,6 @@ protected:
         return frames;
     }
 
-    bool m_worldEntered = CGameApp::IsWorldEnteredOnce();
     CGameApp m_app;
 };
 
@@ -139,23 +138,31 @@ TEST_F(SceneSwitchTest, TheBroadcastNoticeLeavesWithTheSceneItCameIn)
     Vexlor::g_Render.GetRecorder().Enable(false);
 }
 
-TEST_F(SceneSwitchTest, FirstWorldEntryCountsAHundredFramesEveryOtherSwitchForty)
+using SceneSwitchDeathTest = SceneSwitchTest;
+
+// The hundred frames belong to the program's first entry into the world, so
+// the switches run in a process of their own, which tells what each counted.
+TEST_F(SceneSwitchDeathTest, FirstWorldEntryCountsAHundredFramesEveryOtherSwitchForty)
 {
-    Start(320);
-    const struct {
-        int kind;
-        int frames;
-    } kCases[] = {{0, 40}, {1, 100}, {2, 40}, {1, 40}, {0, 40}};
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.kind);
-        ASSERT_TRUE(m_app.GotoScene(Scene(c.kind).release(), true, true));
-        EXPECT_EQ(m_app.GetLoadingCount(), c.frames);
-        EXPECT_FALSE(m_app.IsInputReady());
-        EXPECT_FALSE(m_app.IsInputActive());
-        EXPECT_EQ(CountTo(200), c.frames);
-        EXPECT_TRUE(m_app.IsInputReady());
-        EXPECT_TRUE(m_app.IsInputActive());
-    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto playSwitches = [this] {
+        Start(320);
+        std::string counts;
+        for (const int kind : {0, 1, 2, 1, 0}) {
+            if (!m_app.GotoScene(Scene(kind).release(), true, true))
+                break;
+            const int loading = m_app.GetLoadingCount();
+            const bool waits = !m_app.IsInputReady() && !m_app.IsInputActive();
+            const int frames = CountTo(200);
+            const bool ready = m_app.IsInputReady() && m_app.IsInputActive();
+            counts += " " + std::to_string(kind) + ":" + std::to_string(loading) + "/" + std::to_string(frames) +
+                      (waits && ready ? "" : " (input!)");
+        }
+        std::fprintf(stderr, "counted%s.\n", counts.c_str());
+        std::fflush(stderr);
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(playSwitches(), ::testing::ExitedWithCode(0), "counted 0:40/40 1:100/100 2:40/40 1:40/40 0:40/40\\.");
 }
 
 TEST_F(SceneSwitchTest, KeepingTheOldSceneLeavesItAliveAndTheSameSceneAgainIsKept)
@@ -185,6 +192,16 @@ TEST_F(SceneSwitchTest, TheSwitchEnablesTheGuiHidesItsFormsAndTakesTheScenesTemp
     EXPECT_TRUE(gui.GetEnabled());
     EXPECT_TRUE(gui.GetShowForms().empty());
     EXPECT_EQ(gui.GetTempleteIndex(), 2);
+
+    // The windows find their forms in the scene's template, whichever one a
+    // script made current since.
+    auto* own = new GUI::CForm("frmOwn");
+    auto* other = new GUI::CForm("frmOther");
+    ASSERT_TRUE(gui.AddFormToTemplete(own, 2));
+    ASSERT_TRUE(gui.AddFormToTemplete(other, 1));
+    ASSERT_TRUE(gui.SwitchTemplete(1));
+    EXPECT_EQ(gui.Find("frmOwn"), own);
+    EXPECT_EQ(gui.Find("frmOther"), nullptr);
 }
 
 TEST_F(SceneSwitchTest, TheLoadingFormCoversTheScreenWithFourByThreeTiles)

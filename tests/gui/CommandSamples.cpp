@@ -88,4 +88,14 @@ SavedItemManagers::~SavedItemManagers()
         g_stBoatMgr.GetShipRoom(n)->SetGoodsGrid(nullptr);
 }
 
+uint32_t LaterItemTick()
+{
+    // Four hours apart: a binary's item scenes stay within half the clock's
+    // turn, where later ticks compare as later.
+    constexpr uint32_t kHours = 4u * 60 * 60 * 1000;
+    static uint32_t s_tick = 0;
+    s_tick += kHours;
+    return s_tick;
+}
+
 } // namespace cmdtest

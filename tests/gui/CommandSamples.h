@@ -57,6 +57,11 @@ private:
     std::string m_name;
 };
 
+// A tick of the application's clock for a test that uses items: every call
+// lies hours after the one before, so the one use a second that an earlier
+// test's items took has long passed, as for a player coming back later.
+uint32_t LaterItemTick();
+
 // Makes a scene with one character the current one, the character the main
 // one unless asked not to; the scene goes with the object.
 class MainChaScene {

@@ -55,7 +55,6 @@ protected:
         m_items.reset();
         GuiFixture::TearDown();
         CGameApp::SetCurTick(m_savedTick);
-        CItemCommand::SetNextUseTick(m_savedUse);
     }
 
     std::vector<cmdtest::SentAction>& Sent() { return *m_sent; }
@@ -104,24 +103,31 @@ protected:
     testsupport::SavedValue<bool> m_binary{g_bBinaryTable, false};
     cmdtest::SavedItemManagers m_managers;
     uint32_t m_savedTick = CGameApp::GetCurTick();
-    uint32_t m_savedUse = CItemCommand::GetNextUseTick();
 };
 
 // The bag's main character: the scene's, also the human of the boat manager.
 class BagScene {
 public:
-    explicit BagScene(CGoodsGrid* bag)
+    explicit BagScene(CGoodsGrid* bag) : m_start(cmdtest::LaterItemTick())
     {
         g_stEquipMgr.SetGoodsGrid(bag);
         g_stBoatMgr.SetHuman(CGameScene::GetMainCha());
-        CItemCommand::SetNextUseTick(0);
-        CGameApp::SetCurTick(50000);
+        CGameApp::SetCurTick(m_start);
+    }
+    uint32_t Start() const { return m_start; }
+    // Time goes on a second: the next item use is free.
+    void WaitASecond()
+    {
+        m_now += CItemCommand::kMinUseInterval;
+        CGameApp::SetCurTick(m_start + m_now);
     }
     CCharacter* Main() const { return CGameScene::GetMainCha(); }
     void Enter(std::unique_ptr<CActionState> state) { ASSERT_TRUE(Main()->GetActor()->SwitchState(std::move(state))); }
 
 private:
     cmdtest::MainChaScene m_scene;
+    uint32_t m_start;
+    uint32_t m_now = 0;
 };
 
 } // namespace
@@ -352,7 +358,7 @@ TEST_F(ItemCommandTest, UsesAreLimitedToOneASecondForAllItems)
     CItemCommand* second = Put(bag, 4, m_apple, 5);
     EXPECT_FALSE(first->UseCommand());
     EXPECT_FALSE(second->UseCommand());
-    CGameApp::SetCurTick(50999);
+    CGameApp::SetCurTick(scene.Start() + 999);
     EXPECT_FALSE(second->UseCommand());
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0].cha, scene.Main());
@@ -360,18 +366,23 @@ TEST_F(ItemCommandTest, UsesAreLimitedToOneASecondForAllItems)
     EXPECT_EQ(Sent()[0].use.sGridID, 3);
     EXPECT_EQ(Sent()[0].use.sTarget, -1);
 
-    CGameApp::SetCurTick(51000);
+    CGameApp::SetCurTick(scene.Start() + 1000);
     EXPECT_FALSE(second->UseCommand());
     ASSERT_EQ(Sent().size(), 2u);
     EXPECT_EQ(Sent()[1].use.sGridID, 4);
 
-    // The limit holds across the tick's wrap.
-    CItemCommand::SetNextUseTick(0xFFFFFF00u);
+    // The limit holds across the tick's wrap: after a long wait, a use a
+    // second before the wrap.
+    CGameApp::SetCurTick(0x80000000u);
+    EXPECT_FALSE(first->UseCommand());
+    CGameApp::SetCurTick(0xFFFFFF00u - CItemCommand::kMinUseInterval);
+    EXPECT_FALSE(first->UseCommand());
+    ASSERT_EQ(Sent().size(), 4u);
     CGameApp::SetCurTick(0xFFFFFE00u);
     EXPECT_FALSE(first->UseCommand());
     CGameApp::SetCurTick(0x10);
     EXPECT_FALSE(first->UseCommand());
-    EXPECT_EQ(Sent().size(), 3u);
+    EXPECT_EQ(Sent().size(), 5u);
 }
 
 TEST_F(ItemCommandTest, InvalidItemsAndMissingPermissionSendNothing)
@@ -383,13 +394,13 @@ TEST_F(ItemCommandTest, InvalidItemsAndMissingPermissionSendNothing)
     CItemCommand* red = Put(bag, 1, m_apple);
     red->SetIsValid(false);
     for (CItemCommand* item : {grey, red}) {
-        CItemCommand::SetNextUseTick(0);
+        scene.WaitASecond();
         EXPECT_FALSE(item->UseCommand());
     }
     EXPECT_TRUE(Sent().empty());
     EXPECT_TRUE(SysInfo().empty());
 
-    CItemCommand::SetNextUseTick(0);
+    scene.WaitASecond();
     scene.Main()->GetPermission().Reset(CCharacter::kPermitUseItem);
     EXPECT_FALSE(Put(bag, 2, m_apple)->UseCommand());
     EXPECT_TRUE(Sent().empty());
@@ -415,7 +426,7 @@ TEST_F(ItemCommandTest, EquipmentGoesThroughTheEquipStateOnlyForTheHumanOnFoot)
     EXPECT_EQ(Sent()[0].kind, kActionUseItem);
     EXPECT_EQ(Sent()[0].use.sGridID, 5);
 
-    CItemCommand::SetNextUseTick(0);
+    scene.WaitASecond();
     EXPECT_FALSE(Put(cargo, 6, m_sword)->UseCommand());
     ASSERT_EQ(Sent().size(), 2u);
     EXPECT_EQ(Sent()[1].cha, &boat);
@@ -423,7 +434,7 @@ TEST_F(ItemCommandTest, EquipmentGoesThroughTheEquipStateOnlyForTheHumanOnFoot)
     EXPECT_EQ(Sent()[1].use.sGridID, 6);
 
     // A grid of no character of the player's is used by nobody.
-    CItemCommand::SetNextUseTick(0);
+    scene.WaitASecond();
     EXPECT_FALSE(Put(MakeBag("grdOther"), 0, m_apple)->UseCommand());
     EXPECT_EQ(Sent().size(), 2u);
 }

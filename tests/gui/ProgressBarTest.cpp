@@ -5,7 +5,9 @@
 
 #include "gui/controls/CProgressBar.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace GUI;
 using Vexlor::VLDrawKind;
@@ -24,14 +26,8 @@ protected:
         Start(800, 600);
         g_arrived = 0;
         g_pressX = 0;
-        m_nCounter = CProgressBar::GetStripCounter();
         Texture("texture/test/bar.tga", 128, 128, 0xffffffff);
         m_form = MakeForm("frmBars", 100, 100, 300, 200);
-    }
-    void TearDown() override
-    {
-        CProgressBar::SetStripCounter(m_nCounter);
-        GuiFixture::TearDown();
     }
 
     // A w x h bar whose frames are the same w x h texels of the picture.
@@ -57,7 +53,6 @@ protected:
     }
 
     CForm* m_form = nullptr;
-    int m_nCounter = 0;
 };
 
 TEST_F(ProgressBarTest, AVerticalBarShowsTheBottomOfItsPictureGrowingUpwards)
@@ -108,18 +103,37 @@ TEST_F(ProgressBarTest, TheStripBarGrowsInSteps)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.position);
         bar->SetPosition(c.position);
-        CProgressBar::SetStripCounter(9);
         Frame([&] { bar->Render(); });
         const auto sprites = CallsOf(VLDrawKind::Sprite);
         ASSERT_EQ(sprites.size(), 2u);
         EXPECT_FLOAT_EQ(sprites[1].scaleX, c.scale);
-        EXPECT_EQ(sprites[1].srcTop, 2 * 15.0f) << "row 9 / 4 of the strip";
         EXPECT_EQ(sprites[1].srcRight, 123.0f);
     }
-    EXPECT_EQ(CProgressBar::GetStripCounter(), 10);
-    CProgressBar::SetStripCounter(80);
-    Frame([&] { bar->Render(); });
-    EXPECT_EQ(CProgressBar::GetStripCounter(), 0) << "back to 0 past 80";
+}
+
+TEST_F(ProgressBarTest, TheStripRunsThroughItsRowsFourFramesEachAndStartsAgain)
+{
+    CProgressBar* bar = Bar(CProgressBar::styleHorizontal, 123, 15);
+    bar->SetStripMode(2);
+    bar->SetPosition(50.0f);
+    // The strip's place is shared by every strip bar and goes on from where
+    // the last one left it: two turns of 81 frames hold one whole turn.
+    constexpr int kTurn = CProgressBar::kStripCounterMax + 1;
+    Frame([&] {
+        for (int i = 0; i < 2 * kTurn; ++i)
+            bar->Render();
+    });
+    const auto sprites = CallsOf(VLDrawKind::Sprite);
+    ASSERT_EQ(sprites.size(), 4u * kTurn) << "the background and the strip each time";
+    std::vector<int> rows;
+    for (size_t i = 1; i < sprites.size(); i += 2)
+        rows.push_back(static_cast<int>(sprites[i].srcTop) / 15);
+    const auto last = std::adjacent_find(rows.begin(), rows.end(), [](int a, int b) { return a == kTurn / 4 && b == 0; });
+    ASSERT_TRUE(last != rows.end()) << "row 20 comes last, for one frame";
+    const auto start = last + 1;
+    ASSERT_GE(rows.end() - start, kTurn);
+    for (int frame = 0; frame < kTurn; ++frame)
+        EXPECT_EQ(start[frame], frame / 4) << "frame " << frame;
 }
 
 TEST_F(ProgressBarTest, ATimedFillRunsOnTheTickAndReportsOnce)

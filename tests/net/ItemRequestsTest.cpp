@@ -49,14 +49,12 @@ protected:
         m_form->Refresh();
         g_stEquipMgr.SetGoodsGrid(m_bag);
         g_stBoatMgr.SetHuman(CGameScene::GetMainCha());
-        GUI::CItemCommand::SetNextUseTick(0);
-        CGameApp::SetCurTick(80000);
+        CGameApp::SetCurTick(m_start);
     }
     void TearDown() override
     {
         GUI::CGuiData::ClearAllGui();
         CGameApp::SetCurTick(m_savedTick);
-        GUI::CItemCommand::SetNextUseTick(m_savedUse);
         NetFixture::TearDown();
     }
 
@@ -72,7 +70,7 @@ protected:
     cmdtest::SavedItemManagers m_managers;
     cmdtest::MainChaScene m_scene;
     uint32_t m_savedTick = CGameApp::GetCurTick();
-    uint32_t m_savedUse = GUI::CItemCommand::GetNextUseTick();
+    uint32_t m_start = cmdtest::LaterItemTick();
     GUI::CForm* m_form = nullptr;
     GUI::CGoodsGrid* m_bag = nullptr;
 };
@@ -88,7 +86,7 @@ TEST_F(ItemRequestsTest, DoubleClickOnABagPotionSendsItsUseOnceASecond)
     main->SetWorldID(77);
 
     ASSERT_TRUE(m_bag->MouseRun(CellX(kCell), 16, kDoubleClick));
-    CGameApp::SetCurTick(80999);
+    CGameApp::SetCurTick(m_start + 999);
     ASSERT_TRUE(m_bag->MouseRun(CellX(kCell), 16, kDoubleClick));
     // A later request shows that nothing went out between them.
     CS_BeginAction(nullptr, kActionBankClose, nullptr, nullptr);
