@@ -231,20 +231,30 @@ void NetIF::_SendEmpty(uint16_t cmd)
     SendData(answer);
 }
 
-// A link counts as the game's only once the gate's challenge has come
-// (Connection::OnHandshake): before it the gate speaks only the challenge or
-// a message box, so a game packet ahead of it opens no game window over the
-// login screen and moves to no other scene.
-bool NetIF::_TakesOnThisLink(uint16_t cmd) const
+// What the link is at on the login road decides what the gate may say: a
+// message box at any time; before the challenge (Connection::OnHandshake)
+// only the challenge; after it only the login reply, or a new challenge,
+// until a login reply has succeeded and switched the scrambler on, which
+// every disconnect switches off again. A game packet ahead of its stage
+// opens no game window over the login screen and moves to no other scene.
+const char* NetIF::_WhyNotOnThisLink(uint16_t cmd) const
 {
-    return IsConnected() || cmd == CMD_SC_CHALLENGE || cmd == CMD_SC_MESSAGE;
+    if (cmd == CMD_SC_MESSAGE || cmd == CMD_SC_CHALLENGE)
+        return nullptr;
+    if (!IsConnected())
+        return "came before the login challenge";
+    if (cmd != CMD_SC_LOGIN && !IsCipherOn())
+        return "came before a login succeeded";
+    return nullptr;
 }
 
 void NetIF::ProcessPacket(jzr::DataSocket* datasock, RPacket& packet)
 {
-    if (packet.HasBuffer() && HasParser(packet.ReadCmd()) && !_TakesOnThisLink(packet.ReadCmd())) {
-        LG("protocol", "packet %u came before the login challenge; dropped\n", unsigned{packet.ReadCmd()});
-        return;
+    if (packet.HasBuffer() && HasParser(packet.ReadCmd())) {
+        if (const char* why = _WhyNotOnThisLink(packet.ReadCmd())) {
+            LG("protocol", "packet %u %s; dropped\n", unsigned{packet.ReadCmd()}, why);
+            return;
+        }
     }
     // A parser reads on from the command; the command's bytes stay as they are.
     const LG_MsgBoxMute serverData;

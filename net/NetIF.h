@@ -111,9 +111,9 @@ private:
     void _SendPingAnswer(RPacket& ping);
     void _SendEmpty(uint16_t cmd);
     void _CompleteSenderSwap();
-    // Main thread: whether the link, at its stage of the login road, takes
-    // the server command.
-    bool _TakesOnThisLink(uint16_t cmd) const;
+    // Main thread: why the link, at its stage of the login road, does not
+    // take the server command; null when it does.
+    const char* _WhyNotOnThisLink(uint16_t cmd) const;
     // Receiver task. A successful login reply holds the packets behind it
     // until the main thread has turned the scrambler on, as they come
     // scrambled. False when the wait ran out: the link is closed and the

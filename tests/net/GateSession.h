@@ -37,7 +37,8 @@ inline gixgate::GateOptions CookWorld(uint16_t level)
     return options;
 }
 
-inline bool Connect(const gixgate::Gate& gate) { return testsupport::ConnectToGate(gate.Port()); }
+// Connects and logs in with the account of testsupport::WithGateAccount.
+inline bool Connect(const gixgate::Gate& gate) { return testsupport::LogInAtGate(gate.Port()); }
 
 // Takes the gate's answers until the condition holds.
 template <typename Pred>
@@ -53,7 +54,7 @@ bool PumpUntil(Pred pred)
 // answers to the begin play are still to be pumped.
 inline bool LogInAndBeginPlay(gixgate::Gate& gate, const char* account, const char* password, const char* character)
 {
-    if (!Connect(gate))
+    if (!testsupport::ConnectToGate(gate.Port()))
         return false;
     g_Config.m_szMD5Pass[0] = '\0';
     CS_Login(account, password, "");

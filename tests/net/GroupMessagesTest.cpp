@@ -350,7 +350,7 @@ TEST_F(GroupMessagesTest, LocalSaysAndSystemLinesReachTheChatBox)
 
 TEST_F(GroupMessagesTest, AnOwnSessionAnswerRevivesThePendingSessionAndSendsLinesBeforeNames)
 {
-    gixgate::Gate gate;
+    gixgate::Gate gate(testsupport::WithGateAccount());
     ASSERT_TRUE(Connect(gate));
     const stNetSessionMember bob{kBob, "Bob", "", 1};
     CreateChatSession(5, &bob, 1);
@@ -441,7 +441,7 @@ TEST_F(GroupMessagesTest, SessionLinesMembersAndDepartures)
 
 TEST_F(GroupMessagesTest, TheTeamGateStopsTeamRequestsAndEveryRequestHasItsBytes)
 {
-    gixgate::Gate gate;
+    gixgate::Gate gate(testsupport::WithGateAccount());
     ASSERT_TRUE(Connect(gate));
     GUI::CStartMgr::SetIsCanTeam(false);
     CP_TeamInvite("Bob");
@@ -506,7 +506,7 @@ TEST_F(GroupMessagesTest, GroupMessagesCutOrDamagedAreSafe)
 TEST_F(GroupMessagesTest, AtTheGateLinesComeBackAndATeamWithTheMateFormsAndDissolves)
 {
     using namespace gixgate;
-    Gate gate;
+    Gate gate(testsupport::WithGateAccount());
     ASSERT_TRUE(Connect(gate));
     m_pMe->SetCommID(kGroupSelfID);
     g_nOwnCommID = kGroupSelfID;

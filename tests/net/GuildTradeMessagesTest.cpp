@@ -636,7 +636,7 @@ TEST_F(GuildTradeMessagesTest, GuildAndTradeMessagesCutOrDamagedAreSafe)
 
 TEST_F(GuildTradeMessagesTest, GuildRequestsCarryTheirFieldsAndThePasswordIsWiped)
 {
-    gixgate::Gate gate;
+    gixgate::Gate gate(testsupport::WithGateAccount());
     ASSERT_TRUE(Connect(gate));
     std::string password = "anchor";
     CS_GuildCreate(1, "Kraken", password);
@@ -668,7 +668,7 @@ TEST_F(GuildTradeMessagesTest, GuildRequestsCarryTheirFieldsAndThePasswordIsWipe
 TEST_F(GuildTradeMessagesTest, AGuildFoundedAtTheGateAppearsInTheListAndIsManaged)
 {
     using namespace gixgate;
-    Gate gate;
+    Gate gate(testsupport::WithGateAccount());
     ASSERT_TRUE(Connect(gate));
     m_pMe->SetCommID(kGroupSelfID);
 
@@ -762,7 +762,7 @@ TEST_F(GuildTradeMessagesTest, TheGuildRosterArrivesWhenPlayBeginsAndFollowsTheL
 TEST_F(GuildTradeMessagesTest, AWholeTradeWithTheGatesPartner)
 {
     using namespace gixgate;
-    Gate gate;
+    Gate gate(testsupport::WithGateAccount());
     // The gate's ledger holds what the player offers: the sample kit's
     // apples and money of his own.
     const GateMap map = MakeSampleMap();

@@ -16,6 +16,7 @@
 #include "scene/CMapMask.h"
 #include "support/ChatLines.h"
 #include "support/DamagedCopies.h"
+#include "support/GateLink.h"
 #include "support/ScopedLogDir.h"
 #include "support/WaitFor.h"
 #include "tools/gate/Gate.h"
@@ -277,9 +278,8 @@ bool PumpUntil(Pred pred)
 
 TEST_F(ItemMessagesTest, TheGatesDeathDropShowsWhenTheMonsterDiesAndItsMaskAnswersTheRequest)
 {
-    gixgate::Gate gate;
-    ASSERT_TRUE(CS_Connect("127.0.0.1", gate.Port(), 3000));
-    ASSERT_TRUE(PumpUntil([] { return g_pNetIF->IsConnected(); }));
+    gixgate::Gate gate(testsupport::WithGateAccount());
+    ASSERT_TRUE(testsupport::LogInAtGate(gate.Port()));
 
     ASSERT_TRUE(gixgate::SendDeathDrop(gate, {950, kSword, 1200, 2400, kWolfID}));
     ASSERT_TRUE(PumpUntil([] { return CGameApp::GetCurScene()->SearchItemByID(950) != nullptr; }));

@@ -30,6 +30,23 @@ gixgate::GateOptions NoChallenge()
     return options;
 }
 
+// The boxes shown while it lives, the log's developer boxes switched on.
+struct BoxCounter {
+    BoxCounter()
+    {
+        platform::SetMessageBoxPresenter([this](const char*, const char*, uint32_t) {
+            ++count;
+            return platform::IDOK;
+        });
+        LG_EnableMsgBox(true);
+    }
+    ~BoxCounter() { platform::SetMessageBoxPresenter(nullptr); }
+    BoxCounter(const BoxCounter&) = delete;
+    BoxCounter& operator=(const BoxCounter&) = delete;
+
+    int count = 0;
+};
+
 } // namespace
 
 class NetAppTest : public AppFixture {
@@ -101,21 +118,28 @@ TEST_F(NetAppTest, TheLoopDispatchesGatePacketsInOrderAndDropsTheRest)
         EXPECT_EQ(ReadLog(channel), "") << channel;
 }
 
-// A gate that speaks out of turn: game packets before its challenge are
-// dropped with a line each and reach no handler (no game window, no other
-// scene); the challenge, and the game's packets after it, pass.
-TEST_F(NetAppTest, GamePacketsBeforeTheLoginChallengeAreDroppedWithALine)
+// A gate that speaks out of turn: game packets before its challenge, or
+// after it but before a login has succeeded, are dropped with a line each
+// and reach no handler (no game window, no other scene, no box); the
+// challenge and the login reply pass.
+TEST_F(NetAppTest, GamePacketsBeforeASuccessfulLoginAreDroppedWithALine)
 {
+    BoxCounter boxes;
     Gate gate(NoChallenge());
     ASSERT_TRUE(g_pNetIF->GetConnection().Connect("127.0.0.1", gate.Port(), 10000));
     ASSERT_TRUE(gate.WaitForSession());
+    const char* const kBeforeChallenge = "came before the login challenge";
+    const char* const kBeforeLogin = "came before a login succeeded";
     const struct {
         uint16_t cmd;
-        bool dropped;
+        const char* dropped;
     } kSent[] = {
-        {CMD_SC_GUILD_INFO, true}, {CMD_SC_MISLOG_LIST, true}, {CMD_SC_END_PLAY, true},
-        {CMD_SC_LOGIN, true},      {CMD_PC_TEAM, true},        {CMD_SC_CHALLENGE, false},
-        {CMD_SC_LOGIN, false},
+        {CMD_SC_GUILD_INFO, kBeforeChallenge}, {CMD_SC_MISLOG_LIST, kBeforeChallenge},
+        {CMD_SC_END_PLAY, kBeforeChallenge},   {CMD_SC_LOGIN, kBeforeChallenge},
+        {CMD_PC_TEAM, kBeforeChallenge},       {CMD_SC_CHALLENGE, nullptr},
+        {CMD_SC_GUILD_INFO, kBeforeLogin},     {CMD_SC_MISLOG_LIST, kBeforeLogin},
+        {CMD_SC_END_PLAY, kBeforeLogin},       {CMD_PC_TEAM, kBeforeLogin},
+        {CMD_SC_LOGIN, nullptr},               {CMD_SC_GUILD_INFO, kBeforeLogin},
     };
     gixgate::Bytes burst;
     for (const auto& sent : kSent) {
@@ -132,9 +156,13 @@ TEST_F(NetAppTest, GamePacketsBeforeTheLoginChallengeAreDroppedWithALine)
 
     auto scene = std::make_unique<CountingScene>();
     CGameScene* const shown = scene.get();
+    // The last packet's line is the second of its text.
+    const std::string lastLine = "]packet " + std::to_string(CMD_SC_GUILD_INFO) + " " + kBeforeLogin;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     scene->onFrame = [&] {
-        if (ReadLog("select").find("NetLoginFailure") != std::string::npos ||
+        const std::string protocol = ReadLog("protocol");
+        const size_t first = protocol.find(lastLine);
+        if ((first != std::string::npos && protocol.find(lastLine, first + 1) != std::string::npos) ||
             std::chrono::steady_clock::now() > deadline)
             m_app.SetIsRun(false);
     };
@@ -144,14 +172,16 @@ TEST_F(NetAppTest, GamePacketsBeforeTheLoginChallengeAreDroppedWithALine)
     GetFramePacer().SetFPS(30);
 
     EXPECT_EQ(CGameApp::GetCurScene(), shown) << "no scene switch";
+    EXPECT_EQ(boxes.count, 0);
     const std::string protocol = ReadLog("protocol");
     size_t at = 0;
     for (const auto& sent : kSent) {
         if (!sent.dropped)
             continue;
-        const std::string line = "]packet " + std::to_string(sent.cmd) + " came before the login challenge; dropped\n";
+        const std::string line = "]packet " + std::to_string(sent.cmd) + " " + sent.dropped + "; dropped\n";
         at = protocol.find(line, at);
         ASSERT_NE(at, std::string::npos) << line << protocol;
+        ++at;
     }
     const std::string select = ReadLog("select");
     EXPECT_EQ(select.find("NetEndPlay"), std::string::npos) << select;
@@ -201,21 +231,15 @@ std::unique_ptr<CGameScene> SceneOfKind(int kind)
 
 TEST_F(NetAppTest, ServerDataRaisesNoDeveloperBox)
 {
-    int boxes = 0;
-    platform::SetMessageBoxPresenter([&](const char*, const char*, uint32_t) {
-        ++boxes;
-        return platform::IDOK;
-    });
-    LG_EnableMsgBox(true);
+    BoxCounter boxes;
     CGameApp::SetCurScene(SceneOfKind(1));
-    // A link past its challenge, where the team's packet is in turn.
-    Gate gate;
-    ASSERT_TRUE(testsupport::ConnectToGate(gate.Port()));
+    // A link past its login, where the team's packet is in turn.
+    Gate gate(testsupport::WithGateAccount());
+    ASSERT_TRUE(testsupport::LogInAtGate(gate.Port()));
     RPacket packet = ReceivedPacket(*g_pNetIF, GateMessage(CMD_PC_TEAM).Byte(99).Byte(0));
     g_pNetIF->ProcessPacket(nullptr, packet);
     EXPECT_NE(ReadLog("protocol").find("[MSG]NetPCTeam unknown kind:99"), std::string::npos);
-    EXPECT_EQ(boxes, 0);
+    EXPECT_EQ(boxes.count, 0);
     LG("protocol", "msgfrom the program itself\n");
-    EXPECT_EQ(boxes, 1);
-    platform::SetMessageBoxPresenter(nullptr);
+    EXPECT_EQ(boxes.count, 1);
 }

@@ -156,7 +156,7 @@ protected:
     // at once inside the program.
     void Connect()
     {
-        ASSERT_TRUE(testsupport::ConnectToGate(m_gate.Port(), 5000));
+        ASSERT_TRUE(testsupport::LogInAtGate(m_gate.Port(), 5000));
     }
 
     CCharacter* Cha(int poolId, const char* name, int ctrlType, int x, int y)
@@ -254,7 +254,7 @@ protected:
     static inline const D3DXVECTOR3 kEye{8, -4, 14};
     static inline const D3DXVECTOR3 kLookAt{8, 8, 0};
 
-    gixgate::Gate m_gate;
+    gixgate::Gate m_gate{testsupport::WithGateAccount()};
     CGameApp m_app;
     testsupport::SavedValue<CGameApp*> m_savedApp{g_pGameApp, &m_app};
     testsupport::SavedValue<GameConfig> m_savedConfig{g_Config};

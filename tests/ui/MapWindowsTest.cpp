@@ -75,7 +75,7 @@ protected:
         ASSERT_TRUE(Bag()->SetContent(6, 7));
         Bag()->Init();
         Bag()->Refresh();
-        ASSERT_TRUE(testsupport::ConnectToGate(m_gate.Port()));
+        ASSERT_TRUE(testsupport::LogInAtGate(m_gate.Port()));
     }
     void TearDown() override
     {
@@ -143,7 +143,7 @@ protected:
 
     testsupport::SavedValue<bool> m_binary{g_bBinaryTable, false};
     CCharacter* m_hero = nullptr;
-    gixgate::Gate m_gate;
+    gixgate::Gate m_gate{testsupport::WithGateAccount()};
 };
 
 } // namespace

@@ -232,7 +232,7 @@ TEST_F(MisLogTest, AbandoningAsksFirstAndSendsTheSelectedMission)
     Log().SetMisInfo(kCrabs, GUI::stNetMisPage{});
     Log().GetBreakButton()->SetIsEnabled(true);
     Log().GetBreakButton()->DoClick();
-    EXPECT_EQ(testsupport::ShownSelectBox().form, nullptr) << "nothing selected";
+    EXPECT_FALSE(testsupport::ShownSelectBox().modal) << "nothing selected";
 
     NpcWindowsFixture::PressNode(Log().FindMisNode(kCrabs));
     Log().GetBreakButton()->DoClick();

@@ -14,8 +14,8 @@
 #include "ui/CMissionMgr.h"
 #include "ui/CNpcTalkMgr.h"
 
+#include "support/GateLink.h"
 #include "support/ShownBox.h"
-#include "support/WaitFor.h"
 
 #include <SDL.h>
 
@@ -34,12 +34,8 @@ void NpcWindowsFixture::SetUp()
 {
     GameUIFixture::SetUp();
     ASSERT_TRUE(Start());
-    m_gate = std::make_unique<gixgate::Gate>();
-    ASSERT_TRUE(CS_Connect("127.0.0.1", m_gate->Port(), 5000));
-    ASSERT_TRUE(testsupport::WaitFor([] {
-        g_pNetIF->PeekPacket(0);
-        return g_pNetIF->GetConnectState() == Connection::kConnected;
-    }));
+    m_gate = std::make_unique<gixgate::Gate>(testsupport::WithGateAccount());
+    ASSERT_TRUE(testsupport::LogInAtGate(m_gate->Port(), 5000));
     // Texts queued by earlier tests drain while the window stays hidden.
     while (!g_stNpcTalkMgr.GetHelpQueue().empty()) {
         g_stNpcTalkMgr.FrameMove(NextTick());

@@ -115,14 +115,15 @@ protected:
         auto* down = In<GUI::C3DCompent>(n, "d3dDown");
         down->evtMouseDown(down, down->GetX() + 2, down->GetY() + 2, key);
     }
-    // Every request that reached the gate, the closing one left out.
+    // Every request that reached the gate, the login and the closing one
+    // left out.
     std::vector<uint16_t> Requests()
     {
         CS_CancelExit();
         EXPECT_TRUE(m_gate->WaitForCommand(CMD_CS_CANCEL_EXIT));
         std::vector<uint16_t> cmds;
         for (const gixgate::GatePacket& packet : m_gate->Received())
-            if (packet.Cmd() != CMD_CS_CANCEL_EXIT)
+            if (packet.Cmd() != CMD_CS_CANCEL_EXIT && packet.Cmd() != CMD_CS_LOGIN)
                 cmds.push_back(packet.Cmd());
         return cmds;
     }

@@ -105,7 +105,9 @@ protected:
         ASSERT_TRUE(Bag()->SetContent(6, 7));
         Bag()->Init();
         Bag()->Refresh();
-        ASSERT_TRUE(testsupport::ConnectToGate(m_gate.Port()));
+        ASSERT_TRUE(testsupport::LogInAtGate(m_gate.Port()));
+        // The login's request goes before every test's own.
+        Sent();
     }
     void TearDown() override
     {
@@ -228,7 +230,7 @@ protected:
     uint32_t m_tick = 1000;
     CCharacter* m_hero = nullptr;
     CCharacter* m_partner = nullptr;
-    gixgate::Gate m_gate;
+    gixgate::Gate m_gate{testsupport::WithGateAccount()};
     int m_markers = 0;
     int m_seen = 0;
 };

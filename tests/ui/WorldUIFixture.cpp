@@ -45,7 +45,7 @@ void WorldUIFixture::TearDown()
 
 void WorldUIFixture::ConnectGate()
 {
-    ASSERT_TRUE(testsupport::ConnectToGate(m_gate.Port()));
+    ASSERT_TRUE(testsupport::LogInAtGate(m_gate.Port()));
 }
 
 GUI::CItemCommand* WorldUIFixture::Put(GUI::CGoodsGrid* grid, int cell, int id, int count)

@@ -8,6 +8,7 @@
 #include "base/GameConfig.h"
 #include "tools/gate/Gate.h"
 
+#include "support/GateLink.h"
 #include "support/SavedValue.h"
 
 #include <cstdint>
@@ -35,5 +36,5 @@ protected:
 
     testsupport::SavedValue<bool> m_binary{g_bBinaryTable, false};
     CCharacter* m_hero = nullptr;
-    gixgate::Gate m_gate;
+    gixgate::Gate m_gate{testsupport::WithGateAccount()};
 };

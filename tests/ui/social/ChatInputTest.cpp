@@ -60,7 +60,7 @@ protected:
         ChatBoxFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(testsupport::ConnectToGate(m_gate.Port()));
+        ASSERT_TRUE(testsupport::LogInAtGate(m_gate.Port()));
         g_stBoatMgr.SetHuman(m_pMe);
         SetLevel(10);
         m_pMe->SetGMLevel(0);
@@ -121,7 +121,7 @@ protected:
         return sent;
     }
 
-    gixgate::Gate m_gate;
+    gixgate::Gate m_gate{testsupport::WithGateAccount()};
     size_t m_nSeen = 0;
 };
 

@@ -102,7 +102,7 @@ protected:
         ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kWorldForms));
         ASSERT_NE(CChat::GetTreeView(), nullptr);
         g_nOwnCommID = 1;
-        ASSERT_TRUE(testsupport::ConnectToGate(m_gate.Port()));
+        ASSERT_TRUE(testsupport::LogInAtGate(m_gate.Port()));
     }
     void TearDown() override
     {
@@ -171,7 +171,7 @@ protected:
     // The heads come from the chat icon table in its text form.
     testsupport::SavedValue<bool> m_textTables{g_bBinaryTable, false};
     platform::ScopedManualTick m_tick{1000};
-    gixgate::Gate m_gate{SessionTriggers()};
+    gixgate::Gate m_gate{testsupport::WithGateAccount(SessionTriggers())};
     size_t m_nSeen = 0;
 };
 

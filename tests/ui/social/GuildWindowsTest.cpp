@@ -50,7 +50,7 @@ protected:
             return;
         ASSERT_NE(Mgr().GetForm(), nullptr) << "the sample forms bind the management window";
         ASSERT_NE(g_stUIGuildApply.GetForm(), nullptr);
-        ASSERT_TRUE(testsupport::ConnectToGate(m_gate.Port()));
+        ASSERT_TRUE(testsupport::LogInAtGate(m_gate.Port()));
     }
     void TearDown() override
     {
@@ -120,7 +120,7 @@ protected:
     }
     std::string LastMessage() { return ShownMsgBox().text; }
 
-    gixgate::Gate m_gate;
+    gixgate::Gate m_gate{testsupport::WithGateAccount()};
     size_t m_nSeen = 0;
 };
 

@@ -35,7 +35,7 @@ protected:
         // Invitations come in the world, whose template holds the popups'.
         ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(1));
         CloseAll();
-        ASSERT_TRUE(testsupport::ConnectToGate(m_gate.Port()));
+        ASSERT_TRUE(testsupport::LogInAtGate(m_gate.Port()));
     }
     void TearDown() override
     {
@@ -65,7 +65,7 @@ protected:
         return sent;
     }
 
-    gixgate::Gate m_gate;
+    gixgate::Gate m_gate{testsupport::WithGateAccount()};
     size_t m_seen = 0;
 };
 

@@ -71,7 +71,7 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_NE(CChat::GetTreeView(), nullptr) << "the sample forms bind the friends window";
-        ASSERT_TRUE(testsupport::ConnectToGate(m_gate.Port()));
+        ASSERT_TRUE(testsupport::LogInAtGate(m_gate.Port()));
         QQ()->Show();
         QQ()->Refresh();
     }
@@ -180,7 +180,7 @@ protected:
 
     // The heads come from the chat icon table in its text form.
     testsupport::SavedValue<bool> m_textTables{g_bBinaryTable, false};
-    gixgate::Gate m_gate;
+    gixgate::Gate m_gate{testsupport::WithGateAccount()};
     size_t m_nSeen = 0;
 };
 
