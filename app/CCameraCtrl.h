@@ -99,18 +99,13 @@ public:
 
     // The camera follows the scene node of the pool id: that node's moves
     // begin and end the follow's speed modes (the scene's moving messages).
-    // The follow's pace comes from the points fed each frame.
-    void SetFollowID(int moveSpeed, int poolId)
-    {
-        m_nFollowSpeed = moveSpeed;
-        m_nFollowID = poolId;
-    }
+    // The follow's pace comes from the points fed each frame, so the move
+    // speed is not kept.
+    void SetFollowID(int /*moveSpeed*/, int poolId) { m_nFollowID = poolId; }
     int GetFollowID() const { return m_nFollowID; }
-    int GetFollowSpeed() const { return m_nFollowSpeed; }
 
 private:
     int m_nFollowID = -1;
-    int m_nFollowSpeed = 0;
 
     enum FollowMode { kFollowAccelerate = 1, kFollowDecelerate = 2 };
 

@@ -231,9 +231,6 @@ public:
     void CountLoading();
     // A message box naming the scene (when there is one) and the text.
     static void ShowSceneError(const char* text, const CGameScene* scene);
-    // Whether a world scene has been entered since the program started.
-    static bool IsWorldEnteredOnce() { return s_bWorldEnteredOnce; }
-    static void SetWorldEnteredOnce(bool entered) { s_bWorldEnteredOnce = entered; }
     CGameScript* GetLuaCaller() { return &m_Script; }
     // The two 3D ground cursors, bound to the current scene by its _Init.
     C3DCursorMgr* GetCursor3D() { return &m_Cursor3D; }
