@@ -168,21 +168,41 @@ shot sold.bmp
 quit
 )";
 
-// Marco's trade and his booth, each step awaited by the gate's answer and
-// shot. The welcome page's "Bye"; the bag as it came; a right click on
-// Marco, in sight of the start, and "Request trade" of his menu: he offers
-// and locks at once, the player's "Lock" and "Trade" end it; the bag. Then
-// "View stall" of his menu, which walks to him and opens his booth beside
-// the bag: his apples dragged into the bag, three of them (the amount the
-// question offers erased), and its "OK".
-const char kMarcoTour[] = R"(click 286 358
+// The steps Marco's tours share. The welcome page's "Bye" and the bag as it
+// came, shot.
+const std::string kByeAndBag = R"(click 286 358
 wait 10
 key alt+e
 wait 10
 shot bag-start.bmp
 key alt+e
 wait 5
-move 518 295
+)";
+// A right click on Marco, in sight of the start, and "View stall" of his
+// menu, which walks to him and opens his booth beside the bag.
+const std::string kOpenMarcosBooth = R"(move 518 295
+wait 5
+rclick 518 295
+wait 10
+click 550 429
+waitlog FromGateServer 60000 ]854
+wait 20
+)";
+// His apples dragged into the bag, three of them (the amount the question
+// offers erased), and its "OK".
+const std::string kBuyThreeOfMarcosApples = R"(dragcell frmBooth.grdBoothItem:1 frmItem.grdItem:6
+wait 10
+key Backspace
+key Backspace
+type 3
+click 372 334
+)";
+
+// Marco's trade and his booth, each step awaited by the gate's answer and
+// shot. After the bag as it came, "Request trade" of Marco's menu: he
+// offers and locks at once, the player's "Lock" and "Trade" end it; the
+// bag. Then three of his apples bought with that money.
+const std::string kMarcoTour = kByeAndBag + R"(move 518 295
 wait 5
 rclick 518 295
 wait 10
@@ -199,22 +219,22 @@ wait 10
 shot traded.bmp
 key alt+e
 wait 5
-move 518 295
-wait 5
-rclick 518 295
-wait 10
-click 550 429
-waitlog FromGateServer 60000 ]854
-wait 20
-dragcell frmBooth.grdBoothItem:1 frmItem.grdItem:6
-wait 10
-key Backspace
-key Backspace
-type 3
-click 372 334
-waitlog FromGateServer 60000 ]509
+)" + kOpenMarcosBooth + kBuyThreeOfMarcosApples + R"(waitlog FromGateServer 60000 ]509
 wait 20
 shot booth-bought.bmp
+quit
+)";
+
+// The same purchase at Marco's booth without a coin: the gate refuses it
+// with its message, which the box in the middle of the screen shows until
+// its "OK"; the bag afterwards.
+const std::string kMoneylessTour = kByeAndBag + kOpenMarcosBooth + R"(shot booth-open.bmp
+)" + kBuyThreeOfMarcosApples + R"(waitlog FromGateServer 60000 ]503
+wait 20
+shot refusal.bmp
+click 395 330
+wait 10
+shot refused.bmp
 quit
 )";
 
@@ -224,6 +244,13 @@ constexpr int kBagCells = 24;
 constexpr int kGridColumns = 7;
 constexpr int kCellPitch = 34;
 constexpr int kCellSide = 32;
+// The middle of the screen, where a message box stands, and the pixels its
+// frame, text and button change at least.
+constexpr int kBoxLeft = 300;
+constexpr int kBoxRight = 500;
+constexpr int kBoxTop = 250;
+constexpr int kBoxBottom = 350;
+constexpr int kBoxPixels = 2000;
 // The ground of the game windows, where an empty cell shows nothing.
 constexpr uint32_t kWindowGround = 0x202848;
 
@@ -303,7 +330,7 @@ protected:
 
     // Plays the tour in a real window and loads its shots (kept where
     // GIX_PROMISE_SHOTS names a folder); false when there is nothing to check.
-    bool Play(const char* tour, std::span<const char* const> shots)
+    bool Play(const std::string& tour, std::span<const char* const> shots)
     {
         PrepareTour(tour);
         m_map = gamerun::SampleWorld().map;
@@ -427,6 +454,26 @@ TEST_F(PromisesTourProgram, MarcosTradeAndBoothShowWhatTheGatesLedgerHoldsInARea
     EXPECT_EQ(ShownCells(m_shot["booth-bought.bmp"], kBagBesideBooth), LedgerCells());
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kApple), 8);
     EXPECT_EQ(m_play.bag->Money(), gixgate::kGateTradeMoney - 3 * gixgate::SamplePrice(kApple));
+}
+
+TEST_F(PromisesTourProgram, APurchaseTheMoneyDoesNotCoverIsRefusedAndChangesNothingInARealWindow)
+{
+    const char* const shots[] = {"bag-start.bmp", "booth-open.bmp", "refusal.bmp", "refused.bmp"};
+    if (!Play(kMoneylessTour, shots))
+        return;
+
+    // The refusal's box stands in the middle of the screen until its "OK";
+    // the bag and its gold line show as before it, and the ledger holds the
+    // sample kit and no money.
+    EXPECT_GT(gamerun::PixelsApart(m_shot["refusal.bmp"], m_shot["refused.bmp"], kBoxLeft, kBoxTop, kBoxRight,
+                                   kBoxBottom),
+              kBoxPixels);
+    EXPECT_EQ(ShownCells(m_shot["booth-open.bmp"], kBagBesideBooth), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(ShownCells(m_shot["refused.bmp"], kBagBesideBooth), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(GoldLinesApart(m_shot["bag-start.bmp"], kBagAlone, m_shot["refused.bmp"], kBagBesideBooth), 0);
+    EXPECT_EQ(LedgerCells(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kApple), 5);
+    EXPECT_EQ(m_play.bag->Money(), 0u);
 }
 
 } // namespace
