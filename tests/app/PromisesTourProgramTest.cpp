@@ -29,6 +29,12 @@ constexpr int kPageRight = 320;
 constexpr int kPageBottom = 340;
 constexpr uint32_t kPageGround = 0xEEE6D2;
 
+// The minimap's title line.
+constexpr int kMinimapTitleLeft = 644;
+constexpr int kMinimapTitleTop = 3;
+constexpr int kMinimapTitleRight = 796;
+constexpr int kMinimapTitleBottom = 20;
+
 // Whether the talk window's page covers its place on the screen.
 bool ShowsTalkPage(const testsupport::BmpImage& shot)
 {
@@ -80,8 +86,8 @@ quit
 // first mission row, the letter, and "Accept" of the offer; the keeper
 // again, the letter's row and "Complete"; the bag with the reward. Then the
 // keeper's storage row, which opens the storage beside the bag: the apples
-// dragged into the storage and back into another cell, the amount typed
-// into each question and its "OK". Last his "Buy goods" row, which opens
+// dragged into the storage and back into another cell, the whole stack
+// each question offers and its "OK". Last his "Buy goods" row, which opens
 // the shop beside the bag: two apples of its "Other" page bought (the
 // amount the question offers erased and 2 typed) and the short sword sold.
 // The keeper stands where the first talk's walk leaves him on the screen.
@@ -126,14 +132,12 @@ waitlog FromGateServer 60000 ]508
 wait 20
 dragcell frmItem.grdItem:1 frmNPCstorage.grdNPCstorage:0
 wait 10
-type 5
 click 357 339
 waitlog FromGateServer 60000 ]508
 wait 20
 shot stored.bmp
 dragcell frmNPCstorage.grdNPCstorage:0 frmItem.grdItem:5
 wait 10
-type 5
 click 357 339
 waitlog FromGateServer 60000 ]508
 wait 20
@@ -268,6 +272,17 @@ constexpr BagPlace kBagBesideStorage{450, 258, 490, 396};
 constexpr BagPlace kBagBesideShop{430, 258, 470, 396};
 constexpr BagPlace kBagAfterTrade{10, 258, 50, 396};
 constexpr BagPlace kBagBesideBooth{450, 308, 490, 446};
+// The fast bar's first three slots, which the sample fills with the
+// apples and two skills.
+constexpr int kFastBarLeft = 352;
+constexpr int kFastBarSkillsLeft = 386;
+constexpr int kFastBarRight = 450;
+constexpr int kFastBarTop = 566;
+constexpr int kFastBarBottom = 598;
+int FastBarApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b, int left)
+{
+    return gamerun::PixelsApart(a, b, left, kFastBarTop, kFastBarRight, kFastBarBottom);
+}
 // The storage window's first cell.
 constexpr int kStorageCellX = 160;
 constexpr int kStorageCellY = 134;
@@ -392,6 +407,10 @@ TEST_F(PromisesTourProgram, TheItemOnTheGroundIsPickedUpAndAfterAFallThePlayerWa
     EXPECT_FALSE(ShowsTalkPage(m_shot["risen.bmp"])) << "the welcome page shows once, not again after the relive";
     EXPECT_GT(gamerun::PixelsApart(m_shot["risen.bmp"], m_shot["walked.bmp"], 0, 60, 800, 500), 1000)
         << "the view follows the walk";
+    EXPECT_EQ(gamerun::PixelsApart(m_shot["before-fall.bmp"], m_shot["walked.bmp"], kMinimapTitleLeft,
+                                   kMinimapTitleTop, kMinimapTitleRight, kMinimapTitleBottom),
+              0)
+        << "the minimap's title names the place as before the fall";
 }
 
 TEST_F(PromisesTourProgram, MissionsStorageAndShopShowWhatTheGatesLedgerHoldsInARealWindow)
@@ -424,6 +443,8 @@ TEST_F(PromisesTourProgram, MissionsStorageAndShopShowWhatTheGatesLedgerHoldsInA
     EXPECT_TRUE(ShowsItemAt(m_shot["stored.bmp"], kStorageCellX, kStorageCellY)) << "the apples are in the storage";
     EXPECT_EQ(ShownCells(m_shot["taken.bmp"], kBagBesideStorage), (std::vector<int>{0, 2, 5}));
     EXPECT_FALSE(ShowsItemAt(m_shot["taken.bmp"], kStorageCellX, kStorageCellY)) << "the storage is empty again";
+    EXPECT_EQ(FastBarApart(m_shot["bag-start.bmp"], m_shot["taken.bmp"], kFastBarSkillsLeft), 0)
+        << "the skills stay on the fast bar when the apples leave the bag";
 
     // Two apples bought onto the stack, the sword sold: the gold shown
     // changes at each, and the bag shown is the ledger's.
@@ -448,6 +469,8 @@ TEST_F(PromisesTourProgram, MarcosTradeAndBoothShowWhatTheGatesLedgerHoldsInARea
     EXPECT_GT(GoldLinesApart(m_shot["bag-start.bmp"], kBagAlone, m_shot["traded.bmp"], kBagAfterTrade), 20);
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kSword), 2);
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, gixgate::kGateTradeLicence), 1);
+    EXPECT_EQ(FastBarApart(m_shot["bag-start.bmp"], m_shot["traded.bmp"], kFastBarLeft), 0)
+        << "the apples the trade left in the bag stay on the fast bar";
 
     // Three of his apples bought with that money.
     EXPECT_GT(GoldLinesApart(m_shot["traded.bmp"], kBagAfterTrade, m_shot["booth-bought.bmp"], kBagBesideBooth), 20);
