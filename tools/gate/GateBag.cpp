@@ -328,7 +328,14 @@ bool GateBag::IsLocked()
 GateMessage GateBag::BagMessage(uint32_t owner)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    return _BagUpdate(owner, kBagPlain, _ChangedCells(owner), kActionBag);
+    if (m_told.count(owner))
+        return _BagUpdate(owner, kBagPlain, _ChangedCells(owner), kActionBag);
+    // A grid the client was never told of takes its size with the whole.
+    std::vector<int> all;
+    if (Cells* cells = _CellsOf(owner))
+        for (int i = 0; i < static_cast<int>(cells->size()); ++i)
+            all.push_back(i);
+    return _BagUpdate(owner, kBagWhole, all, kActionBag);
 }
 
 std::vector<int> GateBag::_ChangedCells(uint32_t owner)

@@ -99,7 +99,8 @@ public:
 
     // The cells of the owner's bag or hold that changed since the client
     // was last told (a plain update, so that the client keeps its items and
-    // the fast bar's links to them), and the human's look.
+    // the fast bar's links to them); the whole grid (type 0) when it was
+    // never told. And the human's look.
     GateMessage BagMessage(uint32_t owner);
     // The cells kept under the store's id as the human's whole storage (26).
     GateMessage BankMessage(uint32_t store);
