@@ -70,6 +70,9 @@ bool CWorldScene::_Init()
     watch.Begin();
     if (!CGameScene::_Init())
         return false;
+    // A map entered anew, also the same map after a relive, names its area
+    // again at the next area check, where the map switch named the map.
+    m_nIslandID = -1;
     m_MouseDown.Init(this);
 
     GUI::CFormMgr& forms = GUI::CFormMgr::I();

@@ -100,7 +100,7 @@ void CBankMgr::_Move(uint8_t from, CGoodsGrid* source, uint8_t to, int cell, CCo
     m_Req = {from, static_cast<int16_t>(source->FindIndex(item)), 1, to, static_cast<int16_t>(cell)};
     const int count = item->GetTotalNum();
     if (item->IsPile() && count > 1) {
-        m_pNumberBox = CBoxMgr::ShowNumberBox(_evtAmount, count, Text(askText), false, true);
+        m_pNumberBox = CBoxMgr::ShowNumberBox(_evtAmount, count, Text(askText), true, true);
         if (!m_pNumberBox)
             LG("gui", "storage move of cell %d: no amount box; nothing sent\n", m_Req.sSrcGrid);
         return;

@@ -29,7 +29,7 @@ wait 10
 shot bars.bmp
 wait 60
 shot relive.bmp
-click 400 249
+click 400 230
 waitlog FromGateServer 60000 ]516
 wait 30
 click 286 358

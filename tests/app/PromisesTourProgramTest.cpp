@@ -29,6 +29,12 @@ constexpr int kPageRight = 320;
 constexpr int kPageBottom = 340;
 constexpr uint32_t kPageGround = 0xEEE6D2;
 
+// The minimap's title line.
+constexpr int kMinimapTitleLeft = 644;
+constexpr int kMinimapTitleTop = 3;
+constexpr int kMinimapTitleRight = 796;
+constexpr int kMinimapTitleBottom = 20;
+
 // Whether the talk window's page covers its place on the screen.
 bool ShowsTalkPage(const testsupport::BmpImage& shot)
 {
@@ -80,8 +86,8 @@ quit
 // first mission row, the letter, and "Accept" of the offer; the keeper
 // again, the letter's row and "Complete"; the bag with the reward. Then the
 // keeper's storage row, which opens the storage beside the bag: the apples
-// dragged into the storage and back into another cell, the amount typed
-// into each question and its "OK". Last his "Buy goods" row, which opens
+// dragged into the storage and back into another cell, the whole stack
+// each question offers and its "OK". Last his "Buy goods" row, which opens
 // the shop beside the bag: two apples of its "Other" page bought (the
 // amount the question offers erased and 2 typed) and the short sword sold.
 // The keeper stands where the first talk's walk leaves him on the screen.
@@ -126,14 +132,12 @@ waitlog FromGateServer 60000 ]508
 wait 20
 dragcell frmItem.grdItem:1 frmNPCstorage.grdNPCstorage:0
 wait 10
-type 5
 click 357 339
 waitlog FromGateServer 60000 ]508
 wait 20
 shot stored.bmp
 dragcell frmNPCstorage.grdNPCstorage:0 frmItem.grdItem:5
 wait 10
-type 5
 click 357 339
 waitlog FromGateServer 60000 ]508
 wait 20
@@ -168,21 +172,41 @@ shot sold.bmp
 quit
 )";
 
-// Marco's trade and his booth, each step awaited by the gate's answer and
-// shot. The welcome page's "Bye"; the bag as it came; a right click on
-// Marco, in sight of the start, and "Request trade" of his menu: he offers
-// and locks at once, the player's "Lock" and "Trade" end it; the bag. Then
-// "View stall" of his menu, which walks to him and opens his booth beside
-// the bag: his apples dragged into the bag, three of them (the amount the
-// question offers erased), and its "OK".
-const char kMarcoTour[] = R"(click 286 358
+// The steps Marco's tours share. The welcome page's "Bye" and the bag as it
+// came, shot.
+const std::string kByeAndBag = R"(click 286 358
 wait 10
 key alt+e
 wait 10
 shot bag-start.bmp
 key alt+e
 wait 5
-move 518 295
+)";
+// A right click on Marco, in sight of the start, and "View stall" of his
+// menu, which walks to him and opens his booth beside the bag.
+const std::string kOpenMarcosBooth = R"(move 518 295
+wait 5
+rclick 518 295
+wait 10
+click 550 429
+waitlog FromGateServer 60000 ]854
+wait 20
+)";
+// His apples dragged into the bag, three of them (the amount the question
+// offers erased), and its "OK".
+const std::string kBuyThreeOfMarcosApples = R"(dragcell frmBooth.grdBoothItem:1 frmItem.grdItem:6
+wait 10
+key Backspace
+key Backspace
+type 3
+click 372 334
+)";
+
+// Marco's trade and his booth, each step awaited by the gate's answer and
+// shot. After the bag as it came, "Request trade" of Marco's menu: he
+// offers and locks at once, the player's "Lock" and "Trade" end it; the
+// bag. Then three of his apples bought with that money.
+const std::string kMarcoTour = kByeAndBag + R"(move 518 295
 wait 5
 rclick 518 295
 wait 10
@@ -199,22 +223,22 @@ wait 10
 shot traded.bmp
 key alt+e
 wait 5
-move 518 295
-wait 5
-rclick 518 295
-wait 10
-click 550 429
-waitlog FromGateServer 60000 ]854
-wait 20
-dragcell frmBooth.grdBoothItem:1 frmItem.grdItem:6
-wait 10
-key Backspace
-key Backspace
-type 3
-click 372 334
-waitlog FromGateServer 60000 ]509
+)" + kOpenMarcosBooth + kBuyThreeOfMarcosApples + R"(waitlog FromGateServer 60000 ]509
 wait 20
 shot booth-bought.bmp
+quit
+)";
+
+// The same purchase at Marco's booth without a coin: the gate refuses it
+// with its message, which the box in the middle of the screen shows until
+// its "OK"; the bag afterwards.
+const std::string kMoneylessTour = kByeAndBag + kOpenMarcosBooth + R"(shot booth-open.bmp
+)" + kBuyThreeOfMarcosApples + R"(waitlog FromGateServer 60000 ]503
+wait 20
+shot refusal.bmp
+click 395 330
+wait 10
+shot refused.bmp
 quit
 )";
 
@@ -224,6 +248,13 @@ constexpr int kBagCells = 24;
 constexpr int kGridColumns = 7;
 constexpr int kCellPitch = 34;
 constexpr int kCellSide = 32;
+// The middle of the screen, where a message box stands, and the pixels its
+// frame, text and button change at least.
+constexpr int kBoxLeft = 300;
+constexpr int kBoxRight = 500;
+constexpr int kBoxTop = 250;
+constexpr int kBoxBottom = 350;
+constexpr int kBoxPixels = 2000;
 // The ground of the game windows, where an empty cell shows nothing.
 constexpr uint32_t kWindowGround = 0x202848;
 
@@ -241,6 +272,17 @@ constexpr BagPlace kBagBesideStorage{450, 258, 490, 396};
 constexpr BagPlace kBagBesideShop{430, 258, 470, 396};
 constexpr BagPlace kBagAfterTrade{10, 258, 50, 396};
 constexpr BagPlace kBagBesideBooth{450, 308, 490, 446};
+// The fast bar's first three slots, which the sample fills with the
+// apples and two skills.
+constexpr int kFastBarLeft = 352;
+constexpr int kFastBarSkillsLeft = 386;
+constexpr int kFastBarRight = 450;
+constexpr int kFastBarTop = 566;
+constexpr int kFastBarBottom = 598;
+int FastBarApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b, int left)
+{
+    return gamerun::PixelsApart(a, b, left, kFastBarTop, kFastBarRight, kFastBarBottom);
+}
 // The storage window's first cell.
 constexpr int kStorageCellX = 160;
 constexpr int kStorageCellY = 134;
@@ -303,7 +345,7 @@ protected:
 
     // Plays the tour in a real window and loads its shots (kept where
     // GIX_PROMISE_SHOTS names a folder); false when there is nothing to check.
-    bool Play(const char* tour, std::span<const char* const> shots)
+    bool Play(const std::string& tour, std::span<const char* const> shots)
     {
         PrepareTour(tour);
         m_map = gamerun::SampleWorld().map;
@@ -365,6 +407,10 @@ TEST_F(PromisesTourProgram, TheItemOnTheGroundIsPickedUpAndAfterAFallThePlayerWa
     EXPECT_FALSE(ShowsTalkPage(m_shot["risen.bmp"])) << "the welcome page shows once, not again after the relive";
     EXPECT_GT(gamerun::PixelsApart(m_shot["risen.bmp"], m_shot["walked.bmp"], 0, 60, 800, 500), 1000)
         << "the view follows the walk";
+    EXPECT_EQ(gamerun::PixelsApart(m_shot["before-fall.bmp"], m_shot["walked.bmp"], kMinimapTitleLeft,
+                                   kMinimapTitleTop, kMinimapTitleRight, kMinimapTitleBottom),
+              0)
+        << "the minimap's title names the place as before the fall";
 }
 
 TEST_F(PromisesTourProgram, MissionsStorageAndShopShowWhatTheGatesLedgerHoldsInARealWindow)
@@ -397,6 +443,8 @@ TEST_F(PromisesTourProgram, MissionsStorageAndShopShowWhatTheGatesLedgerHoldsInA
     EXPECT_TRUE(ShowsItemAt(m_shot["stored.bmp"], kStorageCellX, kStorageCellY)) << "the apples are in the storage";
     EXPECT_EQ(ShownCells(m_shot["taken.bmp"], kBagBesideStorage), (std::vector<int>{0, 2, 5}));
     EXPECT_FALSE(ShowsItemAt(m_shot["taken.bmp"], kStorageCellX, kStorageCellY)) << "the storage is empty again";
+    EXPECT_EQ(FastBarApart(m_shot["bag-start.bmp"], m_shot["taken.bmp"], kFastBarSkillsLeft), 0)
+        << "the skills stay on the fast bar when the apples leave the bag";
 
     // Two apples bought onto the stack, the sword sold: the gold shown
     // changes at each, and the bag shown is the ledger's.
@@ -421,12 +469,34 @@ TEST_F(PromisesTourProgram, MarcosTradeAndBoothShowWhatTheGatesLedgerHoldsInARea
     EXPECT_GT(GoldLinesApart(m_shot["bag-start.bmp"], kBagAlone, m_shot["traded.bmp"], kBagAfterTrade), 20);
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kSword), 2);
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, gixgate::kGateTradeLicence), 1);
+    EXPECT_EQ(FastBarApart(m_shot["bag-start.bmp"], m_shot["traded.bmp"], kFastBarLeft), 0)
+        << "the apples the trade left in the bag stay on the fast bar";
 
     // Three of his apples bought with that money.
     EXPECT_GT(GoldLinesApart(m_shot["traded.bmp"], kBagAfterTrade, m_shot["booth-bought.bmp"], kBagBesideBooth), 20);
     EXPECT_EQ(ShownCells(m_shot["booth-bought.bmp"], kBagBesideBooth), LedgerCells());
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kApple), 8);
     EXPECT_EQ(m_play.bag->Money(), gixgate::kGateTradeMoney - 3 * gixgate::SamplePrice(kApple));
+}
+
+TEST_F(PromisesTourProgram, APurchaseTheMoneyDoesNotCoverIsRefusedAndChangesNothingInARealWindow)
+{
+    const char* const shots[] = {"bag-start.bmp", "booth-open.bmp", "refusal.bmp", "refused.bmp"};
+    if (!Play(kMoneylessTour, shots))
+        return;
+
+    // The refusal's box stands in the middle of the screen until its "OK";
+    // the bag and its gold line show as before it, and the ledger holds the
+    // sample kit and no money.
+    EXPECT_GT(gamerun::PixelsApart(m_shot["refusal.bmp"], m_shot["refused.bmp"], kBoxLeft, kBoxTop, kBoxRight,
+                                   kBoxBottom),
+              kBoxPixels);
+    EXPECT_EQ(ShownCells(m_shot["booth-open.bmp"], kBagBesideBooth), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(ShownCells(m_shot["refused.bmp"], kBagBesideBooth), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(GoldLinesApart(m_shot["bag-start.bmp"], kBagAlone, m_shot["refused.bmp"], kBagBesideBooth), 0);
+    EXPECT_EQ(LedgerCells(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kApple), 5);
+    EXPECT_EQ(m_play.bag->Money(), 0u);
 }
 
 } // namespace

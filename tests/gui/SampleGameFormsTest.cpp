@@ -33,6 +33,7 @@
 #include "gui/controls/CTreeGridNode.h"
 #include "gui/controls/CTreeView.h"
 #include "gui/core/CFormMgr.h"
+#include "gui/draw/CGuiFont.h"
 #include "gui/core/CMenu.h"
 #include "gui/core/CMenuItem.h"
 #include "tulua/TuLua.h"
@@ -490,6 +491,21 @@ TEST_F(SampleGameFormsTest, GameWindowsStartHiddenInTheWorldTemplateAndFitTheScr
     }
 }
 
+TEST_F(SampleGameFormsTest, TheDeathFormEndsWhereTheReliveQuestionBeginsAndHoldsItsTexts)
+{
+    // The death form stands 80 pixels above the middle of the 800 x 600
+    // screen, the relive question's box in the middle: both read whole.
+    CForm* relive = CFormMgr::I().FindInTemplete("frmRelive", kWorld);
+    CForm* question = CFormMgr::I().FindInTemplete("frmSelect", kBoxes);
+    ASSERT_NE(relive, nullptr);
+    ASSERT_NE(question, nullptr);
+    EXPECT_LE((600 - relive->GetHeight()) / 2 - 80 + relive->GetHeight(), (600 - question->GetHeight()) / 2);
+    const auto* city = dynamic_cast<CLabel*>(relive->Find("labReCity"));
+    ASSERT_NE(city, nullptr);
+    for (int text : {761, 762})
+        EXPECT_LE(CGuiFont::I().GetWidth(Text(text)), city->GetWidth()) << text;
+}
+
 // What a control of a sample form is, or a failure naming it.
 template <typename T>
 T* Control(const char* form, int templete, const char* name)
@@ -654,7 +670,7 @@ TEST_F(SampleGameFormsTest, ListViewsHaveTheColumnsTheirWindowsFillAndAudioBarsR
 // The server's bag, storage and stall messages keep a grid's columns and
 // only add rows; a grid the sample leaves without content would stack the
 // items in one column, and a good dropped right of that column would land
-// on no cell.
+// on no cell. The columns' cells reach across the grid's width.
 TEST_F(SampleGameFormsTest, GridsTheServerFillsHaveSeveralColumnsAcrossTheirWidth)
 {
     const struct {
@@ -665,7 +681,12 @@ TEST_F(SampleGameFormsTest, GridsTheServerFillsHaveSeveralColumnsAcrossTheirWidt
         SCOPED_TRACE(std::string(g.form) + "/" + g.grid);
         auto* grid = Control<CGoodsGrid>(g.form, kWorld, g.grid);
         ASSERT_NE(grid, nullptr);
-        EXPECT_GE(grid->GetCol(), 6);
+        EXPECT_GE(grid->GetCol(), 3);
+        grid->Refresh();
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(grid->GetCellCentre(grid->GetCol() - 1, x, y));
+        EXPECT_GT(x - grid->GetCellX(), grid->GetWidth() * 2 / 3);
     }
 }
 

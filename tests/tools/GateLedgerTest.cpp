@@ -64,18 +64,24 @@ protected:
                     owned[item.id] += item.num;
         return owned;
     }
-    // The cells a bag update (508 kind 6 or 26) shows, by cell.
-    static std::map<int, std::pair<int16_t, int16_t>> ShownCells(GatePacket reply)
+    // The cells a bag update (508 kind 6 or 26) names, by cell: an empty
+    // one as item 0; the whole grid's update first empties every cell.
+    using Cells = std::map<int, std::pair<int16_t, int16_t>>;
+    static Cells NamedCells(GatePacket reply, int* wholeSize = nullptr)
     {
         reply.Long();
         reply.Long();
         reply.Byte();
         const uint8_t type = reply.Byte();
-        if (type == 0)
-            reply.Short();
-        std::map<int, std::pair<int16_t, int16_t>> cells;
+        const int size = type == 0 ? reply.Short() : -1;
+        if (wholeSize)
+            *wholeSize = size;
+        Cells cells;
+        for (int cell = 0; cell < size; ++cell)
+            cells[cell] = {0, 0};
         for (uint16_t cell = reply.Short(); cell != 0xFFFF && !reply.IsShort(); cell = reply.Short()) {
             const auto id = static_cast<int16_t>(reply.Short());
+            cells[cell] = {id, 0};
             if (id < 1)
                 continue;
             const auto num = static_cast<int16_t>(reply.Short());
@@ -89,6 +95,26 @@ protected:
             cells[cell] = {id, num};
         }
         return cells;
+    }
+    // The cells holding an item that a bag update names.
+    static Cells ShownCells(const GatePacket& reply)
+    {
+        Cells shown;
+        for (const auto& [cell, item] : NamedCells(reply))
+            if (item.first > 0)
+                shown[cell] = item;
+        return shown;
+    }
+    // The grid the client shows after the update: a whole grid's update
+    // replaces it, any other changes the cells it names.
+    static void Apply(const GatePacket& reply, Cells& grid)
+    {
+        int wholeSize = -1;
+        const Cells named = NamedCells(reply, &wholeSize);
+        if (wholeSize >= 0)
+            grid.clear();
+        for (const auto& [cell, item] : named)
+            grid[cell] = item;
     }
     // The money a 509 of the player sets.
     static int32_t ShownMoney(GatePacket reply)
@@ -167,9 +193,10 @@ TEST_F(GateLedgerTest, TheTradeDeliversMarcosSideAndTakesThePlayersOffer)
 
     EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 2}, {kApple, 2}, {kLock, 1}, {gixgate::kGateTradeLicence, 1}}));
     EXPECT_EQ(m_play.bag->Money(), gixgate::kGateTradeMoney);
-    std::map<int, std::pair<int16_t, int16_t>> shown = ShownCells(replies[3]);
-    EXPECT_EQ(shown[1], std::make_pair(kApple, int16_t{2})) << "the bag update shows the ledger";
-    EXPECT_EQ(shown.size(), 5u);
+    EXPECT_EQ(ShownCells(replies[3]),
+              (std::map<int, std::pair<int16_t, int16_t>>{
+                  {1, {kApple, 2}}, {3, {kSword, 1}}, {4, {gixgate::kGateTradeLicence, 1}}}))
+        << "the bag update names the cells the trade changed, as the ledger has them";
     EXPECT_EQ(ShownMoney(replies[4]), static_cast<int32_t>(gixgate::kGateTradeMoney));
 }
 
@@ -223,15 +250,24 @@ TEST_F(GateLedgerTest, AStoreAndTakeRoundTripNeitherMakesNorLosesGoods)
         {1, 3, 0, 0, 6},  // the sword onto the apples: refused
         {1, 3, 1, 0, 0},  // the sword back
     };
+    // The bag as the entry showed it; the storage shows nothing before it
+    // opens.
+    Cells bagShown;
+    for (size_t cell = 0; cell < m_kit.bag.size(); ++cell)
+        bagShown[static_cast<int>(cell)] = {m_kit.bag[cell].id, m_kit.bag[cell].num};
+    Cells storageShown;
     for (const auto& move : kMoves) {
         SCOPED_TRACE(testing::Message() << "from " << move.from << " to " << move.to);
         std::vector<GatePacket> replies = Request(StorageMove(move.fromKind, move.from, move.amount, move.toKind, move.to));
         ASSERT_EQ(Commands(replies), (std::vector<uint16_t>{508, 508}));
         EXPECT_EQ(Owned(), before);
+        Apply(replies[0], bagShown);
+        Apply(replies[1], storageShown);
         std::map<int16_t, int> shown;
-        for (const GatePacket& reply : replies)
-            for (const auto& [cell, item] : ShownCells(reply))
-                shown[item.first] += item.second;
+        for (const Cells* grid : {&bagShown, &storageShown})
+            for (const auto& [cell, item] : *grid)
+                if (item.first > 0)
+                    shown[item.first] += item.second;
         EXPECT_EQ(shown, before) << "the bag and the storage shown hold what the ledger holds";
     }
     EXPECT_EQ(m_play.bag->Item(m_map.playerWorldId, 0).id, kSword);

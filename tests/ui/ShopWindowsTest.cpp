@@ -148,6 +148,11 @@ protected:
     {
         return testsupport::FindShownBox(templete, label).text;
     }
+    static std::string BoxNumber(const char* templete)
+    {
+        GUI::CForm* box = Box(templete);
+        return box ? dynamic_cast<GUI::CEdit*>(box->Find("edtNumber"))->GetCaption() : "no box";
+    }
     static int TradeBoxMaximum()
     {
         GUI::CForm* box = Box("frmTrade");
@@ -349,6 +354,7 @@ TEST_F(ShopWindowsTest, StorageMovesAreBankRequestsAndEveryCloseTellsTheServer)
     CItemCommand* apples = Put(Bag(), 2, kApple, 5);
     g_stBankMgr._PutIn(Bag(), bank, 7, apples);
     EXPECT_EQ(BoxText("frmNumber"), Text(441));
+    EXPECT_EQ(BoxNumber("frmNumber"), "5") << "the whole stack offered";
     Press("frmNumber", "btnYes", "3");
     g_stBankMgr._PutIn(Bag(), bank, 7, apples);
     Press("frmNumber", "btnYes", "0");
@@ -356,7 +362,8 @@ TEST_F(ShopWindowsTest, StorageMovesAreBankRequestsAndEveryCloseTellsTheServer)
     CItemCommand* stored = Put(bank, 1, kApple, 9);
     g_stBankMgr._TakeOut(bank, Bag(), 12, stored);
     EXPECT_EQ(BoxText("frmNumber"), Text(442));
-    Press("frmNumber", "btnYes", "9");
+    EXPECT_EQ(BoxNumber("frmNumber"), "9");
+    Press("frmNumber", "btnYes");
 
     bool accept = true;
     bank->evtSwapItem(bank, 5, 1, accept);

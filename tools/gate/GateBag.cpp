@@ -165,9 +165,12 @@ GateKit GateBag::Enter(const std::string& name, uint32_t boatId)
     }
     GateKit kit;
     kit.bag = m_ledger.bags[m_human];
-    if (const Cells* hold = _CellsOf(boatId))
+    m_told.clear();
+    m_told[m_human] = kit.bag;
+    if (const Cells* hold = _CellsOf(boatId)) {
         kit.hold = *hold;
-    else
+        m_told[boatId] = kit.hold;
+    } else
         kit.hold = StartKit().hold;
     kit.money = m_ledger.money;
     return kit;
@@ -234,10 +237,7 @@ std::optional<std::vector<GateMessage>> GateBag::Exchange(const std::vector<std:
     m_ledger.bags[m_human] = bag;
     const uint64_t money = uint64_t{m_ledger.money} - moneyGiven + moneyReceived;
     m_ledger.money = static_cast<uint32_t>(std::min<uint64_t>(money, INT32_MAX));
-    std::vector<int> all;
-    for (int cell = 0; cell < static_cast<int>(bag.size()); ++cell)
-        all.push_back(cell);
-    return std::vector<GateMessage>{_BagUpdate(m_human, kBagWhole, all, kActionBag), _Money()};
+    return std::vector<GateMessage>{_BagUpdate(m_human, kBagPlain, _ChangedCells(m_human), kActionBag), _Money()};
 }
 
 GateBuy GateBag::Purchase(uint32_t owner, GateItem item, uint32_t cost, std::vector<GateMessage>& replies)
@@ -328,11 +328,30 @@ bool GateBag::IsLocked()
 GateMessage GateBag::BagMessage(uint32_t owner)
 {
     std::lock_guard<std::mutex> hold(m_lock);
+    if (m_told.count(owner))
+        return _BagUpdate(owner, kBagPlain, _ChangedCells(owner), kActionBag);
+    // A grid the client was never told of takes its size with the whole.
     std::vector<int> all;
     if (Cells* cells = _CellsOf(owner))
         for (int i = 0; i < static_cast<int>(cells->size()); ++i)
             all.push_back(i);
     return _BagUpdate(owner, kBagWhole, all, kActionBag);
+}
+
+std::vector<int> GateBag::_ChangedCells(uint32_t owner)
+{
+    std::vector<int> changed;
+    const Cells* cells = _CellsOf(owner);
+    if (!cells)
+        return changed;
+    const Cells& told = m_told[owner];
+    for (size_t i = 0; i < cells->size(); ++i) {
+        const GateItem& now = (*cells)[i];
+        const GateItem before = i < told.size() ? told[i] : GateItem{};
+        if (now.id != before.id || now.num != before.num || now.licence != before.licence)
+            changed.push_back(static_cast<int>(i));
+    }
+    return changed;
 }
 
 GateMessage GateBag::BankMessage(uint32_t store)
@@ -492,6 +511,15 @@ GateMessage GateBag::_BagUpdate(uint32_t owner, uint8_t type, const std::vector<
     if (type == kBagWhole)
         message.Short(static_cast<uint16_t>(cells ? cells->size() : 0));
     PutBagCells(message, cells ? *cells : kNone, which);
+    if (cells && !to) {
+        Cells& told = m_told[owner];
+        if (type == kBagWhole)
+            told.assign(cells->size(), GateItem{});
+        told.resize(std::max(told.size(), cells->size()));
+        for (int cell : which)
+            if (cell >= 0 && cell < static_cast<int>(cells->size()))
+                told[static_cast<size_t>(cell)] = (*cells)[static_cast<size_t>(cell)];
+    }
     return message.Short(0xFFFF);
 }
 

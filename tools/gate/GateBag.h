@@ -97,7 +97,10 @@ public:
     // false, and nothing added, when another item is there.
     bool Give(uint32_t owner, int cell, GateItem item);
 
-    // The whole bag or hold of the owner (type 0), and the human's look.
+    // The cells of the owner's bag or hold that changed since the client
+    // was last told (a plain update, so that the client keeps its items and
+    // the fast bar's links to them); the whole grid (type 0) when it was
+    // never told. And the human's look.
     GateMessage BagMessage(uint32_t owner);
     // The cells kept under the store's id as the human's whole storage (26).
     GateMessage BankMessage(uint32_t store);
@@ -131,6 +134,8 @@ private:
     // The cells of the owner under the id of `to` when it is given.
     GateMessage _BagUpdate(uint32_t owner, uint8_t type, const std::vector<int>& cells, uint8_t result,
                            uint32_t to = 0);
+    // The owner's cells that differ from what the client was last told.
+    std::vector<int> _ChangedCells(uint32_t owner);
     GateMessage _Look();
     GateMessage _Money();
     Cells* _CellsOf(uint32_t owner);
@@ -147,6 +152,8 @@ private:
     Ledger m_ledger;
     std::string m_playing;
     std::map<std::string, Ledger> m_kept;
+    // The bags and holds as the client was last told, by owner.
+    std::map<uint32_t, Cells> m_told;
     std::map<int16_t, int> m_wearSlots;
     bool m_locked = false;
     bool m_questionOpen = false;

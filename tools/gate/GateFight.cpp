@@ -199,7 +199,7 @@ std::shared_ptr<GateFight> GateFight::Install(Gate& gate, const GateMap& map, st
 
 GateFight::GateFight(const GateMap& map)
     : m_ground(map.groundItems), m_playerId(map.playerWorldId), m_player{map.x, map.y}, m_playerHP(kPlayerStartHP),
-      m_monsterHP(kMonsterStartHP)
+      m_monsterHP(kMonsterStartHP), m_shortcuts(map.shortcuts)
 {
     for (const GateActor& actor : map.others)
         if (actor.ctrlType == kCtrlMonster) {
@@ -370,8 +370,7 @@ std::vector<GateMessage> GateFight::_Shortcut(GatePacket& packet)
     if (index < m_shortcuts.size())
         m_shortcuts[index] = {type, grid};
     GateMessage message = ActionHead(m_playerId, ++m_serial, kShortcut);
-    for (const auto& [slotType, slotGrid] : m_shortcuts)
-        message.Byte(slotType).Short(static_cast<uint16_t>(slotGrid));
+    PutShortcuts(message, m_shortcuts);
     return {message};
 }
 

@@ -180,7 +180,7 @@ private:
     int32_t m_monsterHP;
     uint8_t m_monsterFight = 0;
     uint32_t m_serial = 0;
-    std::array<std::pair<uint8_t, int16_t>, 36> m_shortcuts{};
+    std::array<GateShortcut, kGateShortcuts> m_shortcuts;
 };
 
 // What the gixgate program serves beyond the gate's own handlers: the
