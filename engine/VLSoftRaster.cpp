@@ -149,6 +149,23 @@ uint32_t Modulate(uint32_t a, uint32_t b, int shift)
     return (((a >> shift) & 0xff) * ((b >> shift) & 0xff) + 127) / 255 << shift;
 }
 
+// The texture's texel at the coordinates; the texture holds at least one.
+uint32_t SampleTexel(const VLTexture& texture, float u, float v, const VLRasterState& state)
+{
+    return texture.GetRow(TexelIndex(v, texture.GetHeight(), state.clampV))[TexelIndex(
+        u, texture.GetWidth(), state.clampU)];
+}
+
+// The primitive's colour multiplied by the texel where the state says so.
+uint32_t Tint(uint32_t colour, uint32_t texel, const VLRasterState& state)
+{
+    uint32_t out = state.textureAlpha ? Modulate(colour, texel, 24) : colour & 0xff000000u;
+    for (int shift : {16, 8, 0})
+        out |= state.textureColour ? Modulate(colour, texel, shift) : colour & (0xffu << shift);
+    return out;
+}
+
+
 // The first pixel at or after a bound, or the first one past it.
 int FirstAtOrAfter(double t, bool inclusive, int limit)
 {
@@ -326,6 +343,18 @@ void StepLine(const LineSteps& line, const LineTarget& target, Visit visit)
 }
 
 } // namespace
+
+// The texture coordinates of the pixels of one row: planes over the screen,
+// from the first pixel's centre.
+struct VLSoftRaster::TexelRow {
+    double u0, dudx, uAcross;
+    double v0, dvdx, vAcross;
+    double dx;
+    int first;
+
+    float U(int x) const { return float(u0 + dudx * (dx + (x - first)) + uAcross); }
+    float V(int x) const { return float(v0 + dvdx * (dx + (x - first)) + vAcross); }
+};
 
 void VLSoftRaster::SetTarget(SDL_Surface* screen)
 {
@@ -536,6 +565,8 @@ void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex 
                       state.zFunc == D3DCMP_LESSEQUAL;
     OpaqueRows opaque(float(dzdx), state.zTest, state.zWrite, ink.mapped);
     const bool blendSpans = !state.texture && state.blend && m_screen->format->BytesPerPixel == 4;
+    const bool texturedSpans =
+        state.texture && m_byteChannels && state.texture->GetWidth() > 0 && state.texture->GetHeight() > 0;
 
     for (int y = rowFirst; y < rowEnd; ++y) {
         const double py = y + 0.5;
@@ -582,13 +613,14 @@ void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex 
             continue;
         }
         if (state.texture) {
-            const double dx = first + 0.5 - p0.x;
             const double dy = py - p0.y;
-            for (int x = first; x < end; ++x, z += stepZ) {
-                const double along = dx + (x - first);
-                _PlotTexel(x, y, z, float(p0.u + dudx * along + dudy * dy), float(p0.v + dvdx * along + dvdy * dy),
-                           ink, state);
+            const TexelRow texels{p0.u, dudx, dudy * dy, p0.v, dvdx, dvdy * dy, first + 0.5 - p0.x, first};
+            if (texturedSpans) {
+                _TexturedRow(reinterpret_cast<uint32_t*>(row), depth, texels, end, z, stepZ, ink, state);
+                continue;
             }
+            for (int x = first; x < end; ++x, z += stepZ)
+                _PlotTexel(x, y, z, texels.U(x), texels.V(x), ink, state);
             continue;
         }
         for (int x = first; x < end; ++x, z += stepZ)
@@ -599,19 +631,33 @@ void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex 
 void VLSoftRaster::_PlotTexel(int x, int y, float z, float u, float v, const Ink& ink, const VLRasterState& state)
 {
     const VLTexture& texture = *state.texture;
-    const int width = texture.GetWidth();
-    const int height = texture.GetHeight();
     uint32_t colour = ink.colour;
-    if (width > 0 && height > 0) {
-        const uint32_t texel =
-            texture.GetRow(TexelIndex(v, height, state.clampV))[TexelIndex(u, width, state.clampU)];
-        uint32_t out = state.textureAlpha ? Modulate(colour, texel, 24) : colour & 0xff000000u;
-        for (int shift : {16, 8, 0})
-            out |= state.textureColour ? Modulate(colour, texel, shift) : colour & (0xffu << shift);
-        colour = out;
-    }
+    if (texture.GetWidth() > 0 && texture.GetHeight() > 0)
+        colour = Tint(colour, SampleTexel(texture, u, v, state), state);
     Ink texelInk = _MakeInk(colour);
     _Plot(x, y, z, texelInk, state);
+}
+
+void VLSoftRaster::_TexturedRow(uint32_t* __restrict pixels, float* __restrict depth, const TexelRow& texels, int end,
+                                float z, float stepZ, const Ink& ink, const VLRasterState& state)
+{
+    const VLTexture& texture = *state.texture;
+    uint32_t lastTexel = 0;
+    Ink texelInk{};
+    bool known = false;
+    for (int x = texels.first; x < end; ++x, z += stepZ) {
+        if (state.zTest && !DepthPasses(state.zFunc, z, depth[x]))
+            continue;
+        if (state.zWrite)
+            depth[x] = z;
+        const uint32_t texel = SampleTexel(texture, texels.U(x), texels.V(x), state);
+        if (!known || texel != lastTexel) {
+            texelInk = _MakeInk(Tint(ink.colour, texel, state));
+            lastTexel = texel;
+            known = true;
+        }
+        pixels[x] = state.blend ? _BlendPixel(pixels[x], texelInk, state) : texelInk.mapped;
+    }
 }
 
 void VLSoftRaster::DrawLine(const VLClipVertex& a, const VLClipVertex& b, const VLRasterState& state)

@@ -139,6 +139,7 @@ private:
 
         bool operator==(const ScreenVertex&) const = default;
     };
+    struct TexelRow;
     // What one primitive writes: its colour mapped to the screen once and,
     // when it blends, the last pixel it covered with what that became, since
     // a blended primitive mostly lies over runs of one colour.
@@ -212,6 +213,10 @@ private:
     void _DrawScreenLine(ScreenVertex a, ScreenVertex b, Ink& ink, const VLRasterState& state);
     void _Plot(int x, int y, float z, Ink& ink, const VLRasterState& state);
     void _PlotTexel(int x, int y, float z, float u, float v, const Ink& ink, const VLRasterState& state);
+    // One row of a textured primitive on a screen of 8-bit channels: the
+    // pixels of _PlotTexel, the colour of the last texel at hand.
+    void _TexturedRow(uint32_t* __restrict pixels, float* __restrict depth, const TexelRow& texels, int end, float z,
+                      float stepZ, const Ink& ink, const VLRasterState& state);
     uint32_t _BlendPixel(uint32_t below, Ink& ink, const VLRasterState& state);
     // One row of a blended primitive under the common depth test ("less or
     // equal"): the pixels of the general loop, with the last blend at hand.

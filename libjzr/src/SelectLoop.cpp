@@ -16,13 +16,24 @@
 namespace jzr {
 namespace {
 
-constexpr int kPassWaitMs = 2;
+// The wait of a pass that must look again soon: without a wake descriptor,
+// while a close waits for a task or the receiving thread for its start, and
+// while the clock is behind the tick or driven by hand.
+constexpr uint32_t kPassWaitMs = 2;
 constexpr uint32_t kRatePassMs = 1000;
 constexpr uint32_t kKeepAliveMs = 2000;
 constexpr int32_t kPriorityHighest = 2;
 
 // The application whose loop runs on this thread.
 thread_local const TcpCommApp* t_loopApp = nullptr;
+
+// Milliseconds from `then` to `now`. A stamp another thread took after this
+// pass read the clock counts as taken now.
+uint32_t TicksSince(uint32_t now, int32_t then)
+{
+    const auto since = static_cast<int32_t>(now - static_cast<uint32_t>(then));
+    return since > 0 ? static_cast<uint32_t>(since) : 0;
+}
 
 struct LoopThreadMark {
     explicit LoopThreadMark(const TcpCommApp* app) { t_loopApp = app; }
@@ -71,6 +82,13 @@ void SocketSets::Clear()
     hasWrite = false;
     hasException = false;
     readyCount = 0;
+    waitMs = kRatePassMs;
+}
+
+void SocketSets::DueIn(uint32_t ms)
+{
+    if (ms < waitMs)
+        waitMs = ms;
 }
 
 void SocketSets::Add(DataSocket* datasock, bool write)
@@ -145,24 +163,23 @@ int TcpClientApp::Run(RunTask* task)
     return 0;
 }
 
+// Without connections the wait is on the wake descriptor alone.
 void TcpClientApp::_RunPass(SocketSets& sets)
 {
     // Data queued from here on wakes the wait below; data queued earlier is
     // seen by this pass's bookkeeping.
     _ResetWake();
-    if (!m_receiving->IsRunning())
-        m_receiving->Start();
     sets.Clear();
+    if (!m_receiving->IsRunning() && !m_receiving->Start())
+        sets.DueIn(kPassWaitMs);
     CheckSockets(sets);
-    if (sets.IsEmpty()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPassWaitMs));
-        return;
-    }
     const bool canWake = _WakeFd() >= 0;
     if (canWake)
         sets.fds.push_back({_WakeFd(), POLLIN, 0});
+    else
+        sets.DueIn(kPassWaitMs);
     // A failed wait is ignored: the next pass builds the sets again.
-    int ready = ::poll(sets.fds.data(), sets.fds.size(), kPassWaitMs);
+    int ready = ::poll(sets.fds.data(), sets.fds.size(), static_cast<int>(sets.waitMs));
     if (canWake) {
         if (sets.fds.back().revents != 0) {
             _DrainWake();
@@ -177,30 +194,36 @@ void TcpClientApp::_RunPass(SocketSets& sets)
 }
 
 // The application tick never goes back: a clock that does is reported and
-// the tick still rises by one.
-uint32_t TcpCommApp::_AdvanceTick()
+// the tick still rises by one, a pass every few milliseconds until the clock
+// has caught up. A hand-driven clock may jump at any moment, so it is looked
+// at as often.
+uint32_t TcpCommApp::_AdvanceTick(SocketSets& sets)
 {
     uint32_t now = platform::GetTickCount();
-    const int32_t ahead = static_cast<int32_t>(now - GetTick());
+    const int32_t ahead = static_cast<int32_t>(now - static_cast<uint32_t>(m_tick.Get()));
     if (ahead > 0) {
         m_tick.Set(static_cast<int32_t>(now));
     } else if (ahead < 0) {
         now = static_cast<uint32_t>(m_tick.Increment());
         platform::PrintText(stdout, "\n系统GetTickCount函数错误:后面的值比先前的值小.\n");
+        sets.DueIn(kPassWaitMs);
     }
+    if (platform::IsManualTick())
+        sets.DueIn(kPassWaitMs);
     return now;
 }
 
 void TcpCommApp::CheckSockets(SocketSets& sets)
 {
-    const uint32_t now = _AdvanceTick();
-    const bool ratePass = now - sets.lastRateTick >= kRatePassMs;
+    const uint32_t now = _AdvanceTick(sets);
     const uint32_t elapsed = now - sets.lastRateTick;
+    const bool ratePass = elapsed >= kRatePassMs;
     uint64_t sums[DataSocket::kCounters] = {};
     if (ratePass) {
         sets.lastRateTick = now;
         m_rateTick = now;
     }
+    sets.DueIn(ratePass ? kRatePassMs : kRatePassMs - elapsed);
 
     RunChain::ReadGuard walk(m_sockets);
     while (ChainNode* node = m_sockets.Next()) {
@@ -214,8 +237,8 @@ void TcpCommApp::CheckSockets(SocketSets& sets)
             }
         }
         if (m_recvTimeoutMs != 0)
-            _KeepAliveOrTimeOut(datasock, now);
-        if (datasock->m_closeRequestTick.Get() != 0 && _FinishClose(datasock, now))
+            _KeepAliveOrTimeOut(datasock, now, sets);
+        if (datasock->m_closeRequestTick.Get() != 0 && _FinishClose(datasock, now, sets))
             continue;
         _PutIntoSets(datasock, sets);
     }
@@ -228,30 +251,41 @@ void TcpCommApp::CheckSockets(SocketSets& sets)
     }
 }
 
-void TcpCommApp::_KeepAliveOrTimeOut(DataSocket* datasock, uint32_t now)
+// The pass wakes again when the silence would outlast the time-out or the
+// keep-alive's interval; traffic in between only makes that wake early.
+void TcpCommApp::_KeepAliveOrTimeOut(DataSocket* datasock, uint32_t now, SocketSets& sets)
 {
-    if (now - static_cast<uint32_t>(datasock->m_lastRecvTick.Get()) > m_recvTimeoutMs) {
+    const uint32_t silent = TicksSince(now, datasock->m_lastRecvTick.Get());
+    if (silent > m_recvTimeoutMs) {
         DisconnectSocket(datasock, 0, kReasonRecvTimeout);
         return;
     }
-    if (now - static_cast<uint32_t>(datasock->m_lastSendTick.Get()) > kKeepAliveMs) {
+    sets.DueIn(m_recvTimeoutMs - silent + 1);
+    uint32_t idle = TicksSince(now, datasock->m_lastSendTick.Get());
+    if (idle > kKeepAliveMs) {
         WPacket keepAlive = GetWPacket();
         keepAlive.MakeKeepAlive();
         SendPacket(datasock, keepAlive);
         datasock->m_lastSendTick.Set(static_cast<int32_t>(now));
+        idle = 0;
     }
+    sets.DueIn(kKeepAliveMs - idle + 1);
 }
 
 // True once the close delay has passed: the connection then takes no part
 // in the sets any more. While a send or receive task still runs, the close
-// is tried again on the next pass.
-bool TcpCommApp::_FinishClose(DataSocket* datasock, uint32_t now)
+// is tried again on the next pass, which comes soon.
+bool TcpCommApp::_FinishClose(DataSocket* datasock, uint32_t now, SocketSets& sets)
 {
     if (datasock->m_dispatchFlag.Get() != 0)
         datasock->m_dispatchFlag.Set(0);
-    const uint32_t requested = static_cast<uint32_t>(datasock->m_closeRequestTick.Get());
-    if (now - requested < static_cast<uint32_t>(datasock->m_closeDelay.Get()))
+    const uint32_t waited = TicksSince(now, datasock->m_closeRequestTick.Get());
+    const auto delay = static_cast<uint32_t>(datasock->m_closeDelay.Get());
+    if (waited < delay) {
+        sets.DueIn(delay - waited);
         return false;
+    }
+    sets.DueIn(kPassWaitMs);
     if (datasock->m_closing.Get() == 0)
         datasock->m_closing.Set(1);
     if (!datasock->m_recvFlag.Claim()) {

@@ -116,12 +116,20 @@ TcpCommApp::~TcpCommApp()
 {
     if (m_ownsCommPool) {
         m_commPool->SetStopping();
+        WakeLoop();
         m_commPool->DestroyPool();
     }
     m_sockets.Empty();
 }
 
 void TcpCommApp::WakeLoop() { m_wake.Signal(); }
+
+uint32_t TcpCommApp::GetTick() const
+{
+    const auto tick = static_cast<uint32_t>(m_tick.Get());
+    const uint32_t now = platform::GetTickCount();
+    return static_cast<int32_t>(now - tick) > 0 ? now : tick;
+}
 
 bool TcpCommApp::OnConnect(DataSocket* /*datasock*/) { return true; }
 
@@ -229,11 +237,13 @@ bool TcpCommApp::AddSocket(DataSocket* datasock)
 {
     if (!datasock)
         return false;
-    datasock->m_lastRecvTick.Set(m_tick.Get());
-    datasock->m_lastSendTick.Set(m_tick.Get());
+    const auto now = static_cast<int32_t>(GetTick());
+    datasock->m_lastRecvTick.Set(now);
+    datasock->m_lastSendTick.Set(now);
     if (m_sockets.Add(datasock) == 0)
         return false;
     m_receiving->Wake();
+    WakeLoop();
     return true;
 }
 
@@ -246,7 +256,9 @@ void TcpCommApp::DisconnectSocket(DataSocket* datasock, uint32_t delayMs, int32_
     datasock->m_closeReason.Set(reason);
     datasock->m_closeDelay.Set(static_cast<int32_t>(delayMs));
     // The tick goes last: it is what the select loop looks at.
-    datasock->m_closeRequestTick.Set(m_tick.Get());
+    datasock->m_closeRequestTick.Set(static_cast<int32_t>(GetTick()));
+    if (!IsLoopThread())
+        WakeLoop();
 }
 
 int TcpCommApp::SendPacket(DataSocket* datasock, WPacket& packet)
@@ -296,6 +308,7 @@ void TcpCommApp::Disconnect(uint32_t waitMs)
     _WaitWithoutLimit([this] { return m_pendingCloses.Get() == 0; }, waitMs, "关闭任务结束");
     if (IsLoopRunning()) {
         m_stop.Set(1);
+        WakeLoop();
         _WaitWithoutLimit([this] { return !IsLoopRunning(); }, kStopWaitMs, "运行循环结束");
     }
     // A task still under way may call a hook: the derived application must

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -357,6 +358,96 @@ TEST(VLSoftRaster, KeptLayersLeaveThePixelsAndDepthsOfThePlainDrawing)
                 EXPECT_TRUE(PixelsAndDepths(*screen, raster) == PixelsAndDepths(*plainScreen, plain));
             }
         }
+}
+
+// A quad given in screen pixels: its corners from the top left, clockwise,
+// with their texture coordinates; turned by the angle about its centre.
+struct ScreenQuad {
+    const char* what;
+    float left, top, right, bottom;
+    float u0, v0, u1, v1;
+    float turn;
+};
+
+std::vector<VLClipVertex> QuadCorners(const ScreenQuad& q, int width, int height, float z, uint32_t colour)
+{
+    const float cx = (q.left + q.right) / 2, cy = (q.top + q.bottom) / 2;
+    const float xs[4] = {q.left, q.right, q.right, q.left}, ys[4] = {q.top, q.top, q.bottom, q.bottom};
+    const float us[4] = {q.u0, q.u1, q.u1, q.u0}, vs[4] = {q.v0, q.v0, q.v1, q.v1};
+    std::vector<VLClipVertex> corners(4);
+    for (int i = 0; i < 4; ++i) {
+        const float x = cx + (xs[i] - cx) * std::cos(q.turn) - (ys[i] - cy) * std::sin(q.turn);
+        const float y = cy + (xs[i] - cx) * std::sin(q.turn) + (ys[i] - cy) * std::cos(q.turn);
+        corners[i].x = x / float(width) * 2.0f - 1.0f;
+        corners[i].y = 1.0f - y / float(height) * 2.0f;
+        corners[i].z = z + 0.05f * float(i);
+        corners[i].colour = colour;
+        corners[i].u = us[i];
+        corners[i].v = vs[i];
+    }
+    return corners;
+}
+
+// A screen of 8-bit channels draws textured rows whole; a screen of three
+// bytes a pixel plots each texel alone. Both keep the same channels, so
+// over any table of textured quads, in every texture state, each pixel's
+// colour and depth must agree.
+TEST(VLSoftRaster, TexturedRowsGiveThePixelsOfTexelByTexelPlotting)
+{
+    const ScreenQuad quads[] = {
+        {"texel for pixel", 10, 6, 18, 10, 0, 0, 1, 1, 0},
+        {"two texels a pixel, as the map pictures", 3.0f, 20.0f, 7.0f, 22.0f, 0, 0, 1, 1, 0},
+        {"each texel over three pixels", 20, 2, 44, 14, 0, 0, 1, 1, 0},
+        {"a picture whose slot lies half off the screen", -9, 30, 15, 54, 0, 0, 1, 1, 0},
+        {"half-pixel corners", 30.5f, 20.5f, 47.5f, 33.5f, 0, 0, 1, 1, 0},
+        {"repeated and mirrored coordinates", 46, 2, 72, 26, 2.5f, -1.25f, -0.75f, 3.0f, 0},
+        {"turned a little", 48, 30, 70, 52, 0, 0, 1, 1, 0.3f},
+        {"turned upside down", 5, 40, 29, 52, 0, 0, 1, 1, 3.14159f},
+        {"coordinates far beyond the picture", 60, 40, 75, 55, -40.0f, 900.0f, 70.0f, -3.0e6f, 0},
+    };
+    VLTexture texture;
+    ASSERT_TRUE(LoadCheckerTexture(texture));
+    std::vector<VLRasterState> states;
+    for (const VLRasterState& state : AllStates(&texture))
+        if (state.texture)
+            for (uint32_t func : {D3DCMP_LESSEQUAL, D3DCMP_GREATER, D3DCMP_ALWAYS})
+                for (bool zTest : {false, true}) {
+                    VLRasterState s = state;
+                    s.zFunc = func;
+                    s.zTest = zTest;
+                    s.zWrite = func != D3DCMP_ALWAYS;
+                    states.push_back(s);
+                }
+    constexpr int kWidth = 77, kHeight = 57;
+    SurfacePtr rows = MakeScreen(32, kWidth, kHeight);
+    SurfacePtr texels = MakeScreen(24, kWidth, kHeight);
+    ASSERT_TRUE(rows && texels);
+    VLSoftRaster rowRaster, texelRaster;
+    rowRaster.SetTarget(rows.get());
+    texelRaster.SetTarget(texels.get());
+    Numbers numbers;
+    for (const VLRasterState& state : states) {
+        const uint32_t clear = numbers.Next();
+        rowRaster.ClearViewport(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clear, 0.5f);
+        texelRaster.ClearViewport(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clear, 0.5f);
+        for (const ScreenQuad& quad : quads) {
+            const uint32_t colour = numbers.Next() % 3 == 0 ? 0xffffffffu : numbers.Next() | numbers.Next() << 24;
+            const std::vector<VLClipVertex> c = QuadCorners(quad, kWidth, kHeight, numbers.Between(0.2f, 0.7f), colour);
+            for (VLSoftRaster* raster : {&rowRaster, &texelRaster}) {
+                raster->DrawTriangle(c[0], c[1], c[2], state);
+                raster->DrawTriangle(c[0], c[2], c[3], state);
+            }
+        }
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const uint8_t* row = static_cast<const uint8_t*>(rows->pixels) + y * rows->pitch + x * 4;
+                const uint8_t* texel = static_cast<const uint8_t*>(texels->pixels) + y * texels->pitch + x * 3;
+                ASSERT_TRUE(std::memcmp(row, texel, 3) == 0 && rowRaster.GetDepth(x, y) == texelRaster.GetDepth(x, y))
+                    << "pixel " << x << ", " << y << " with colour " << state.textureColour << ", alpha "
+                    << state.textureAlpha << ", clamp " << state.clampU << state.clampV << ", blend " << state.blend
+                    << ", depth test " << state.zTest << " " << state.zFunc;
+            }
+    }
 }
 
 } // namespace

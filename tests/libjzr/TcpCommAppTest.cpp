@@ -12,9 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <filesystem>
 #include <fcntl.h>
+#include <fstream>
+#include <map>
 #include <netinet/in.h>
+#include <poll.h>
+#include <string>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -33,6 +38,34 @@ size_t OpenDescriptorCount()
 {
     const std::filesystem::directory_iterator entries("/proc/self/fd");
     return static_cast<size_t>(std::distance(begin(entries), end(entries)));
+}
+
+// How often each thread of this process has gone to sleep of its own
+// accord: every wait that ends, on a timer or a wake, counts once.
+std::map<std::string, uint64_t> SleepsPerThread()
+{
+    std::map<std::string, uint64_t> sleeps;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream status(task.path() / "status");
+        const std::string key = "voluntary_ctxt_switches:";
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind(key, 0) == 0)
+                sleeps[task.path().filename().string()] = std::stoull(line.substr(key.size()));
+        }
+    }
+    return sleeps;
+}
+
+// Sleeps taken since `before` by the threads that lived all along.
+uint64_t SleepsSince(const std::map<std::string, uint64_t>& before)
+{
+    uint64_t count = 0;
+    for (const auto& [thread, now] : SleepsPerThread()) {
+        const auto earlier = before.find(thread);
+        if (earlier != before.end())
+            count += now - earlier->second;
+    }
+    return count;
 }
 
 } // namespace
@@ -298,6 +331,41 @@ TEST(TcpCommApp, KeepAliveGoesOutOnAnIdleConnection)
     tick.Advance(2001);
     ASSERT_TRUE(s.peer.WaitForPackets(2));
     EXPECT_TRUE(s.app.Reasons().empty());
+}
+
+TEST(TcpCommApp, KeepAliveKeepsToTheClockWhileTheLoopSleepsBetweenDeadlines)
+{
+    const auto start = std::chrono::steady_clock::now();
+    Session s(10);
+    ASSERT_TRUE(s.peer.WaitForPackets(1, 10000));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+    EXPECT_EQ(s.peer.Received()[0], (Bytes{0x00, 0x02}));
+    EXPECT_TRUE(s.app.Reasons().empty());
+}
+
+TEST(TcpCommApp, AnIdleConnectionLetsTheLoopSleepAndARequestStillLeavesAtOnce)
+{
+    // A bare listener: no serving thread of the test wakes meanwhile.
+    sockaddr_in address;
+    const int listener = jzrtest::ListenOnLoopback(1, address);
+    RecordingApp app;
+    app.BeginWork(0, 0);
+    DataSocket* datasock = app.Connect("127.0.0.1", ntohs(address.sin_port));
+    ASSERT_NE(datasock, nullptr);
+    const int client = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(client, 0);
+
+    // Half a second of standing still: a loop that looked every 2 ms would
+    // sleep and wake some 250 times; the pool's idle worker wakes ten times.
+    const auto before = SleepsPerThread();
+    pollfd peer{client, POLLIN, 0};
+    EXPECT_EQ(::poll(&peer, 1, 500), 0);
+    EXPECT_LT(SleepsSince(before), 40u);
+
+    EXPECT_EQ(app.SendData(datasock, app.Make(3)), 0);
+    EXPECT_EQ(::poll(&peer, 1, 10000), 1);
+    ::close(client);
+    ::close(listener);
 }
 
 TEST(TcpCommApp, SilentPeerIsClosedAfterTheReceiveTimeOut)

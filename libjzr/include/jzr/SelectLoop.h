@@ -4,8 +4,10 @@
 // sets, and the task that finishes a connection's close.
 //
 // The sets are kept as a poll list, so socket numbers above FD_SETSIZE are
-// fine; the loop builds a write and an exception set per pass and waits at
-// most 2 ms. Reading is the receiving thread's.
+// fine; the loop builds a write and an exception set per pass and waits until
+// the next thing falls due (a keep-alive, a time-out, a delayed close, the
+// rate pass) or something wakes it: a socket, queued data, a close request,
+// a new connection, a stop. Reading is the receiving thread's.
 #include "jzr/PreAllocTask.h"
 #include "jzr/Task.h"
 
@@ -43,6 +45,8 @@ struct SocketSets {
     bool IsEmpty() const { return entries.empty(); }
     bool IsWritable(size_t i) const;
     bool IsException(size_t i) const;
+    // The wait of this pass ends at the latest `ms` from now.
+    void DueIn(uint32_t ms);
 
     std::vector<Entry> entries;
     std::vector<pollfd> fds;
@@ -50,6 +54,8 @@ struct SocketSets {
     bool hasException = false;
     int32_t readyCount = 0;
     uint32_t lastRateTick = 0;
+    // How long this pass may wait, in milliseconds.
+    uint32_t waitMs = 0;
 };
 
 // Tells the application once that a connection is gone, then gives the

@@ -133,7 +133,9 @@ public:
     // Through the RPC manager when there is one, which stamps the packet as plain.
     int SendData(DataSocket* datasock, WPacket packet);
 
-    uint32_t GetTick() const { return static_cast<uint32_t>(m_tick.Get()); }
+    // The application tick, brought up to the clock: the loop moves it only
+    // when it wakes, and a stamp taken between its wakes must not lag.
+    uint32_t GetTick() const;
     ThreadPool* GetCommPool() const { return m_commPool; }
     ThreadPool* GetProcessPool() const { return m_processPool; }
     // The connection's last receive tick, 0xFFFFFFFF for none.
@@ -154,8 +156,8 @@ public:
     bool IsDisconnecting() const { return m_closing.Get() != 0; }
 
     // Ends the select loop's current wait, so that data queued below the
-    // hand-off mark leaves at once instead of after up to 2 ms. Cheap when
-    // called often: one wake per loop pass at most.
+    // hand-off mark leaves at once instead of at the loop's next deadline.
+    // Cheap when called often: one wake per loop pass at most.
     void WakeLoop();
     // True from BeginWork until the run loop has ended; connections then
     // send small packets from the caller's thread, which saves the loop's
@@ -182,13 +184,13 @@ protected:
     void _LoopEnded() { m_loopRunning.store(false, std::memory_order_release); }
 
 private:
-    uint32_t _AdvanceTick();
+    uint32_t _AdvanceTick(SocketSets& sets);
     static bool _ConnectAbortable(int socket, const sockaddr_in& address, PendingConnect* pending);
 
     template <class Done>
     void _WaitWithoutLimit(Done done, uint32_t reportAfterMs, const char* what);
-    void _KeepAliveOrTimeOut(DataSocket* datasock, uint32_t now);
-    bool _FinishClose(DataSocket* datasock, uint32_t now);
+    void _KeepAliveOrTimeOut(DataSocket* datasock, uint32_t now, SocketSets& sets);
+    bool _FinishClose(DataSocket* datasock, uint32_t now, SocketSets& sets);
     DisconnectTask* _NewCloseTask();
     void _PutIntoSets(DataSocket* datasock, SocketSets& sets);
 
@@ -215,8 +217,8 @@ private:
     InterLockedLong m_connecting{0};
     InterLockedLong m_pendingCloses{0};
     InterLockedLong m_busyTasks{0};
-    // In the loop's wait beside the sockets. Without it the loop still
-    // runs, only small packets wait for the end of its 2 ms wait.
+    // In the loop's wait beside the sockets. Without it the loop looks
+    // every 2 ms, as it must then find queued data and requests by itself.
     WakeEvent m_wake;
     std::unique_ptr<ReceiveThread> m_receiving;
     std::atomic<bool> m_wantsSendQueueEmpty{true};
