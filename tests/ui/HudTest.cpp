@@ -244,19 +244,18 @@ TEST_F(HudTest, TheStartMenusShipButtonAsksForTheShipFormAsTheShipPanelsButtonDo
 
 TEST_F(HudTest, TheLevelHelpOpensItsPageOnlyWhenTheListHasIt)
 {
+    // The sample lists its thirteen topics and no level pages: a level's
+    // page (level + 27) lies past the list, so the window opens on the page
+    // shown before.
+    Click("frmMainFun", "btnInfoCenter");
+    Click("frmMainFun", "btnInfoCenter");
     m_self->GetChaAttr().Set(SChaAttr::kLevel, 1);
     CStartMgr::ShowLevelUpHelp(true);
     Click("frmMainFun", "btnLevelUpHelp");
     EXPECT_TRUE(Form("frmHelpSystem")->GetIsShow());
-    EXPECT_TRUE(Control<GUI::CImage>("frmHelpSystem", "imgHelpShow29_1")->GetIsShow()) << "page 28";
-    EXPECT_FALSE(Control<GUI::CImage>("frmHelpSystem", "imgHelpShow1_1")->GetIsShow());
+    EXPECT_TRUE(Control<GUI::CImage>("frmHelpSystem", "imgHelpShow1_1")->GetIsShow()) << "the page shown before";
+    EXPECT_FALSE(Control<GUI::CImage>("frmHelpSystem", "imgHelpShow29_1")->GetIsShow()) << "page 28 is past the list";
     EXPECT_FALSE(Control<GUI::CTextButton>("frmMainFun", "btnLevelUpHelp")->GetIsShow());
-
-    Form("frmHelpSystem")->Close();
-    m_self->GetChaAttr().Set(SChaAttr::kLevel, 60);
-    Click("frmMainFun", "btnLevelUpHelp");
-    EXPECT_TRUE(Form("frmHelpSystem")->GetIsShow()) << "page 87 is past the list: only the form shows";
-    EXPECT_TRUE(Control<GUI::CImage>("frmHelpSystem", "imgHelpShow29_1")->GetIsShow()) << "the page shown before";
 }
 
 TEST_F(HudTest, TheNewcomerHelpAsksBeforeClosingOnlyWhenTheMapOpenedIt)

@@ -32,6 +32,7 @@
 #include "gui/core/CMenuItem.h"
 #include "net/ActionRequests.h"
 #include "net/NetIF.h"
+#include "support/GateLink.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateGroup.h"
 #include "ui/CStartMgr.h"
@@ -214,7 +215,7 @@ private:
         qq->SetPos(600, 120);
         qq->Refresh();
         guitest::ShowProbeForm(qq);
-        if (!CS_Connect("127.0.0.1", m_gate.Port(), 3000)) {
+        if (!testsupport::LogInAtGate(m_gate.Port())) {
             guitest::EndProbe(9);
             return;
         }
@@ -292,7 +293,7 @@ private:
         m_step = 11;
     }
 
-    gixgate::Gate m_gate{Options()};
+    gixgate::Gate m_gate{testsupport::WithGateAccount(Options())};
     std::deque<Mouse> m_mouse;
     bool m_bButtonBlinked = false;
     bool m_bReminded = false;

@@ -26,6 +26,7 @@
 #include "gui/core/CMenu.h"
 #include "net/ActionRequests.h"
 #include "net/NetIF.h"
+#include "support/GateLink.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateGroup.h"
 #include "ui/social/UIChat.h"
@@ -155,7 +156,7 @@ private:
         qq->SetPos(560, 120);
         qq->Refresh();
         guitest::ShowProbeForm(qq);
-        if (!CS_Connect("127.0.0.1", m_gate.Port(), 3000)) {
+        if (!testsupport::LogInAtGate(m_gate.Port())) {
             guitest::EndProbe(9);
             return;
         }
@@ -194,7 +195,7 @@ private:
         guitest::EndProbe(!drawn ? 8 : Vexlor::g_Render.CaptureScreen(guitest::ShotPath()) ? 0 : 6);
     }
 
-    gixgate::Gate m_gate;
+    gixgate::Gate m_gate{testsupport::WithGateAccount()};
     GUI::CLabelEx* m_pJob = nullptr;
     int m_frames = 0;
     int m_step = 0;
