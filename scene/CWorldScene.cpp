@@ -60,7 +60,7 @@ void CWorldScene::ResetProcessState()
     s_bAutoPick = false;
     s_dwNextAutoPick = 0;
     s_bBoothModel = true;
-    s_nCursorMode = 0;
+    SetCursorMode(0);
     s_ModelTry = ModelTry{};
 }
 

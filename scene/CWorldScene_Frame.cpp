@@ -148,13 +148,13 @@ void CWorldScene::_MouseOverForm()
     C3DCursorMgr* cursors = g_pGameApp->GetCursor3D();
     const CSkillRecord* ready = CCharacter::GetReadySkill();
     if (ready && ready->IsTargetArea()) {
-        s_nCursorMode = 1;
+        SetCursorMode(1);
         cursors->Select(1);
         GUI::CCursor::I().SetCursor(kCursorSkill);
         return;
     }
     cursors->Select(0);
-    s_nCursorMode = 2;
+    SetCursorMode(2);
     if (ready)
         GUI::CCursor::I().SetCursor(kCursorSkill);
     else
@@ -180,7 +180,7 @@ void CWorldScene::_SceneMouse(uint32_t tick)
             m_MouseDown.OnClick();
         } else if (events & kRightPress) {
             g_pGameApp->GetCursor3D()->Select(0);
-            s_nCursorMode = 2;
+            SetCursorMode(2);
             RestoreCursor();
             _RightPress();
         } else {

@@ -163,7 +163,7 @@ void CWorldScene::_UpdateCursor(uint32_t tick)
     C3DCursorMgr* cursors = g_pGameApp->GetCursor3D();
     if (g_pGameApp->IsMouseButtonPress(1)) {
         cursors->Select(0);
-        s_nCursorMode = 2;
+        SetCursorMode(2);
         ShowCursor(kCursorRightHeld);
         return;
     }
@@ -181,7 +181,7 @@ void CWorldScene::_UpdateCursor(uint32_t tick)
         return;
     }
     cursors->Select(0);
-    s_nCursorMode = 2;
+    SetCursorMode(2);
     const bool acted = ready ? _HoverWithSkill(main, ready, x, y, tick) : _HoverWithoutSkill(main, x, y, tick);
     if (!acted)
         _HoverGround(main, x, y);
@@ -229,7 +229,7 @@ void CWorldScene::_UpdateHeadSays(CCharacter* main)
 void CWorldScene::_HoverAreaSkill(CSkillRecord* skill, int x, int y)
 {
     C3DCursorMgr* cursors = g_pGameApp->GetCursor3D();
-    s_nCursorMode = 1;
+    SetCursorMode(1);
     cursors->Select(kCircleCursor);
     ShowCursor(kCursorSkill);
     CursorObj* circle = cursors->GetCursor();

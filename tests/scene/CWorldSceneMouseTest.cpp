@@ -533,11 +533,19 @@ TEST_F(WorldMouseTest, ALeftPressInCursorMode2MovesThe3DCursorToThePickPoint)
     C3DCursorMgr* cursors = m_app.GetCursor3D();
     cursors->Create();
     cursors->SetIsShow(true);
-    CWorldScene::SetCursorMode(2);
-    m_scene->SetPickPos(D3DXVECTOR3(6.0f, 7.0f, 0.0f));
-    EXPECT_TRUE(m_scene->MouseDown(0));
     const auto* selection = dynamic_cast<CRCursor*>(cursors->GetCursor());
     ASSERT_NE(selection, nullptr);
+    const D3DXVECTOR3 before = selection->GetPos();
+    m_scene->SetPickPos(D3DXVECTOR3(6.0f, 7.0f, 0.0f));
+    ASSERT_EQ(CWorldScene::GetCursorMode(), 0);
+    EXPECT_TRUE(m_scene->MouseDown(0));
+    EXPECT_FLOAT_EQ(selection->GetPos().x, before.x) << "cursor mode 0 at start leaves the 3D cursor";
+
+    MouseAt({8, 8, 0});
+    Frame();
+    ASSERT_EQ(CWorldScene::GetCursorMode(), 2) << "the hover without a skill is the normal mode";
+    m_scene->SetPickPos(D3DXVECTOR3(6.0f, 7.0f, 0.0f));
+    EXPECT_TRUE(m_scene->MouseDown(0));
     EXPECT_FLOAT_EQ(selection->GetPos().x, 6.0f);
     EXPECT_FLOAT_EQ(selection->GetPos().y, 7.0f);
     cursors->Destroy();
