@@ -14,7 +14,6 @@ constexpr size_t kMaxNameBytes = 32;
 constexpr const char* kChatsFolder = "chats";
 
 std::string g_strChatLogPath;
-std::time_t g_tFixedClock = 0;
 
 // Letters, digits and whole GBK characters stay; any other byte becomes "_",
 // so no separator, dot or control byte of the peer's name reaches the path.
@@ -35,9 +34,10 @@ std::string FileNamePart(const std::string& name)
     return part;
 }
 
-std::string DayFolder()
+} // namespace
+
+std::string ChatLogDayFolder(std::time_t now)
 {
-    const std::time_t now = g_tFixedClock ? g_tFixedClock : std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
     char folder[64];
@@ -45,13 +45,11 @@ std::string DayFolder()
     return folder;
 }
 
-} // namespace
-
 bool SaveChatLog(const std::string& name, int count, const std::string& text)
 {
     if (name.empty())
         return false;
-    const std::string folder = DayFolder();
+    const std::string folder = ChatLogDayFolder(std::time(nullptr));
     platform::MakeDirectory(kChatsFolder);
     platform::MakeDirectory(folder);
     if (text.empty())
@@ -73,5 +71,3 @@ bool SaveChatLog(const std::string& name, int count, const std::string& text)
 }
 
 std::string GetChatLogPath() { return g_strChatLogPath; }
-
-void SetChatLogClock(std::time_t fixed) { g_tFixedClock = fixed; }

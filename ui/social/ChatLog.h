@@ -13,6 +13,6 @@
 bool SaveChatLog(const std::string& name, int count, const std::string& text);
 // The path SaveChatLog tried last (after a save: the file written).
 std::string GetChatLogPath();
-// The UTC time the transcripts are dated by; tests set a fixed one, 0 goes
-// back to the clock.
-void SetChatLogClock(std::time_t fixed);
+// The folder of the UTC day of the time, "chats/<y>-<m>-<d>" without leading
+// zeros; SaveChatLog writes into the one of the current time.
+std::string ChatLogDayFolder(std::time_t now);

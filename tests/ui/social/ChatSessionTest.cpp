@@ -107,7 +107,6 @@ protected:
     void TearDown() override
     {
         ClearChatSessions();
-        SetChatLogClock(0);
         CS_Disconnect(0);
         g_nOwnCommID = 0;
         ChatBoxFixture::TearDown();
@@ -419,43 +418,43 @@ TEST_F(ChatSessionTest, UnreadSessionsBlinkTheirItemTheFriendsButtonAndTheCaptio
 
 class ChatLogTest : public ::testing::Test {
 protected:
-    void TearDown() override { SetChatLogClock(0); }
-    static std::string DayFolder() { return "chats/2006-3-7"; }
+    static std::string Today() { return ChatLogDayFolder(std::time(nullptr)); }
 };
+
+TEST(ChatLogDayFolder, IsTheUtcDayWithoutLeadingZeros)
+{
+    EXPECT_EQ(ChatLogDayFolder(Utc(2006, 3, 7)), "chats/2006-3-7");
+    const std::time_t midnight = Utc(2006, 3, 8) - 12 * 3600;
+    EXPECT_EQ(ChatLogDayFolder(midnight - 1), "chats/2006-3-7") << "the last second of the day";
+    EXPECT_EQ(ChatLogDayFolder(midnight), "chats/2006-3-8") << "midnight UTC starts a new folder";
+    EXPECT_EQ(ChatLogDayFolder(Utc(2007, 11, 21)), "chats/2007-11-21");
+}
 
 TEST_F(ChatLogTest, FilesAreNumberedPerDayAndNeverOverwritten)
 {
-    SetChatLogClock(Utc(2006, 3, 7));
+    const std::string day = Today();
     ASSERT_TRUE(SaveChatLog("Sailor", 2, "a"));
-    EXPECT_EQ(GetChatLogPath(), DayFolder() + "/[2]Sailor001.txt");
+    EXPECT_EQ(GetChatLogPath(), day + "/[2]Sailor001.txt");
     ASSERT_TRUE(SaveChatLog("Sailor", 2, "b"));
-    EXPECT_EQ(GetChatLogPath(), DayFolder() + "/[2]Sailor002.txt");
-    EXPECT_EQ(testsupport::ReadFile(DayFolder() + "/[2]Sailor001.txt"), "a");
+    EXPECT_EQ(GetChatLogPath(), day + "/[2]Sailor002.txt");
+    EXPECT_EQ(testsupport::ReadFile(day + "/[2]Sailor001.txt"), "a");
 
-    SetChatLogClock(Utc(2006, 3, 8));
-    ASSERT_TRUE(SaveChatLog("Sailor", 2, "c"));
-    EXPECT_EQ(GetChatLogPath(), "chats/2006-3-8/[2]Sailor001.txt");
-
-    SetChatLogClock(Utc(2006, 3, 9));
-    fs::create_directories("chats/2006-3-9");
     for (int n = 1; n <= 999; ++n) {
         char name[64];
-        std::snprintf(name, sizeof(name), "chats/2006-3-9/[1]Full%03d.txt", n);
-        std::FILE* f = std::fopen(name, "w");
+        std::snprintf(name, sizeof(name), "/[1]Full%03d.txt", n);
+        std::FILE* f = std::fopen((day + name).c_str(), "w");
         ASSERT_NE(f, nullptr);
         std::fclose(f);
     }
     EXPECT_FALSE(SaveChatLog("Full", 1, "x"));
     EXPECT_TRUE(SaveChatLog("Full", 2, "x")) << "another count is another name";
 
-    SetChatLogClock(Utc(2007, 11, 1));
     EXPECT_FALSE(SaveChatLog("Sailor", 1, ""));
     EXPECT_FALSE(SaveChatLog("", 1, "x"));
 }
 
 TEST_F(ChatLogTest, ThePeersNameStaysInsideTheDayFolder)
 {
-    SetChatLogClock(Utc(2006, 3, 7));
     const struct {
         std::string name;
         std::string file;
@@ -470,27 +469,27 @@ TEST_F(ChatLogTest, ThePeersNameStaysInsideTheDayFolder)
         SCOPED_TRACE(c.name);
         fs::remove_all("chats");
         ASSERT_TRUE(SaveChatLog(c.name, 1, "t"));
-        EXPECT_EQ(GetChatLogPath(), DayFolder() + "/" + c.file);
-        EXPECT_TRUE(fs::exists(DayFolder() + "/" + c.file));
+        EXPECT_EQ(GetChatLogPath(), Today() + "/" + c.file);
+        EXPECT_TRUE(fs::exists(Today() + "/" + c.file));
     }
 }
 
 TEST_F(ChatSessionTest, TheSaveButtonWritesTheConversationAndSaysWhere)
 {
-    SetChatLogClock(Utc(2006, 3, 7));
+    const std::string day = ChatLogDayFolder(std::time(nullptr));
     CChatSession* session = Made(95, {Bob()});
     GUI::CGuiData* save = session->GetChatForm()->Find("btnChat");
     ASSERT_NE(save, nullptr);
     CChatSession::_OnSaveLog(save, 0, 0, 0);
     EXPECT_EQ(g_ChatLines.back().strText,
               "Saving failed\xA1\xAD(No message recorded or hardisk space insufficient or invalid folder)");
-    EXPECT_TRUE(fs::is_directory("chats/2006-3-7")) << "the folders are made anyway";
+    EXPECT_TRUE(fs::is_directory(day)) << "the folders are made anyway";
 
     NetPCChatSessionSay(95, kBob, "ahoy");
     NetPCChatSessionSay(95, 1, "aye");
     CChatSession::_OnSaveLog(save, 0, 0, 0);
-    EXPECT_EQ(g_ChatLines.back().strText, "has successfully saved file:\"chats/2006-3-7/[1]Bob001.txt\" inside");
-    EXPECT_EQ(testsupport::ReadFile("chats/2006-3-7/[1]Bob001.txt"), "Bob(rum):\r\n  ahoy\r\n\r\nMe:\r\n  aye\r\n\r\n");
+    EXPECT_EQ(g_ChatLines.back().strText, "has successfully saved file:\"" + day + "/[1]Bob001.txt\" inside");
+    EXPECT_EQ(testsupport::ReadFile(day + "/[1]Bob001.txt"), "Bob(rum):\r\n  ahoy\r\n\r\nMe:\r\n  aye\r\n\r\n");
 }
 
 // ---- The session windows ----
@@ -756,7 +755,6 @@ TEST_F(ChatSessionTest, AMinimisedUnreadBarFlashesThirteenTimesThenStaysLit)
 
 TEST_F(ChatSessionTest, TheConversationOutlivesMinimisingButNotCleaning)
 {
-    SetChatLogClock(Utc(2006, 3, 7));
     CChatSession* session = Made(160, {Bob()});
     NetPCChatSessionSay(160, kBob, "one");
     NetPCChatSessionSay(160, 1, "two");
