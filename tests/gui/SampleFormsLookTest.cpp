@@ -255,7 +255,7 @@ TEST_F(SampleFormsLook, ATitleLiesClearOfTheWindowsControls)
             }
         }
     }
-    for (const char* name : {"frmBigmap", "frmManage", "frmState", "frmSystem", "frmVideo", "frmHead"})
+    for (const char* name : {"frmBigmap", "frmManage", "frmState", "frmSystem", "frmVideo", "frmHead", "frmConAsk"})
         EXPECT_TRUE(titled.count(name)) << name;
 }
 
