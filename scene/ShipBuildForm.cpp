@@ -43,7 +43,6 @@ constexpr int kPreviewYawOffset = 120;
 constexpr float kPreviewScale = 20.0f;
 constexpr int kPanelLeft = 0;
 constexpr int kPanelTop = 242;
-constexpr int kArrows = 8;
 constexpr int kLeftButton = 0;
 
 constexpr int kTextEmptyName = 390;
