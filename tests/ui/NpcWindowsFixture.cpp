@@ -1,5 +1,6 @@
 #include "NpcWindowsFixture.h"
 
+#include "app/CGameApp.h"
 #include "engine/VLRender.h"
 #include "gui/controls/CMemo.h"
 #include "gui/controls/CTreeNodeObj.h"
@@ -19,6 +20,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -81,10 +83,12 @@ void NpcWindowsFixture::PressNode(GUI::CTreeNodeObj* node)
     node->GetTree()->MouseRun(node->GetLeft() + 2, node->GetTop() + 2, kPress);
 }
 
+// A second past both the last tick handed out and the program's own clock,
+// whose frames also step the windows' timers.
 uint32_t NpcWindowsFixture::NextTick()
 {
     static uint32_t s_tick = 100000;
-    s_tick += 1000;
+    s_tick = std::max(s_tick, CGameApp::GetCurTick()) + 1000;
     return s_tick;
 }
 
