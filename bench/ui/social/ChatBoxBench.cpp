@@ -84,8 +84,8 @@ BENCHMARK(PlainVector)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-// The program started headless in a copy of the sample folder, in the world
-// template, so the chat box is bound to the sample's frmMain800.
+// The program started headless in a copy of the sample folder; the chat box
+// is bound to the world template's frmMain800.
 int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -102,8 +102,8 @@ int main(int argc, char** argv)
         (void)RegisterWndClass("Gix");
         auto app = std::make_unique<CGameApp>();
         g_pGameApp = app.get();
-        if (app->Init(nullptr, "Gix", 1024, 768, 32, 0) && GUI::CFormMgr::I().SwitchTemplete(kWorldTemplate) &&
-            (g_pChatForm = GUI::CFormMgr::I().Find("frmMain800")) != nullptr) {
+        if (app->Init(nullptr, "Gix", 1024, 768, 32, 0) &&
+            (g_pChatForm = GUI::CFormMgr::I().FindInTemplete("frmMain800", kWorldTemplate)) != nullptr) {
             g_pChatForm->Show();
             benchmark::Initialize(&argc, argv);
             benchmark::RunSpecifiedBenchmarks();
