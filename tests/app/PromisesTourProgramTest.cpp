@@ -80,6 +80,17 @@ shot bag-risen.bmp
 quit
 )";
 
+// The opening every tour here shares: the welcome page's "Bye" and the bag
+// as it came, shot.
+const std::string kByeAndBag = R"(click 286 358
+wait 10
+key alt+e
+wait 10
+shot bag-start.bmp
+key alt+e
+wait 5
+)";
+
 // The harbour keeper's missions, storage and shop, each step awaited by the
 // gate's answer and shot. The welcome page's "Bye"; the bag (Alt+E) as it
 // came; a click on the harbour keeper beside the player and his page; its
@@ -91,14 +102,7 @@ quit
 // the shop beside the bag: two apples of its "Other" page bought (the
 // amount the question offers erased and 2 typed) and the short sword sold.
 // The keeper stands where the first talk's walk leaves him on the screen.
-const char kLedgerTour[] = R"(click 286 358
-wait 10
-key alt+e
-wait 10
-shot bag-start.bmp
-key alt+e
-wait 5
-click 376 378
+const std::string kLedgerTour = kByeAndBag + R"(click 376 378
 waitlog FromGateServer 60000 ]802
 wait 10
 shot page-before.bmp
@@ -172,17 +176,7 @@ shot sold.bmp
 quit
 )";
 
-// The steps Marco's tours share. The welcome page's "Bye" and the bag as it
-// came, shot.
-const std::string kByeAndBag = R"(click 286 358
-wait 10
-key alt+e
-wait 10
-shot bag-start.bmp
-key alt+e
-wait 5
-)";
-// A right click on Marco, in sight of the start, and "View stall" of his
+// The steps Marco's tours share after the opening. A right click on Marco, in sight of the start, and "View stall" of his
 // menu, which walks to him and opens his booth beside the bag.
 const std::string kOpenMarcosBooth = R"(move 518 295
 wait 5

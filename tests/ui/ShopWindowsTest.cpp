@@ -119,7 +119,7 @@ protected:
     static CItemCommand* At(const CGoodsGrid* grid, int cell) { return dynamic_cast<CItemCommand*>(grid->GetItem(cell)); }
     // The gold arrives as the server sends it: the hero's attribute update
     // carrying attribute 8, of the kind applied at once.
-    void SetGold(int gold)
+    void GoldArrives(int gold)
     {
         stNetChaAttr attr{};
         attr.chType = 0;
@@ -284,7 +284,7 @@ TEST_F(ShopWindowsTest, BuyingAsksForTheAmountOrAYesAndSendsOperationOne)
     CGoodsGrid* other = g_stNpcTradeMgr.GetGrid(2);
     Put(Bag(), 5, kShell, 3);
 
-    SetGold(0);
+    GoldArrives(0);
     g_stNpcTradeMgr._BuyFromNpc(other, Bag(), 9, At(other, 1));
     EXPECT_EQ(TradeBoxMaximum(), 255) << "a free stack is capped only by the request's byte";
     Press("frmTrade", "btnYes", "7");
@@ -294,12 +294,12 @@ TEST_F(ShopWindowsTest, BuyingAsksForTheAmountOrAYesAndSendsOperationOne)
     EXPECT_EQ(Box("frmTrade"), nullptr);
     CloseBoxes();
 
-    SetGold(12);
+    GoldArrives(12);
     g_stNpcTradeMgr._BuyFromNpc(other, Bag(), 9, At(other, 0));
     EXPECT_EQ(TradeBoxMaximum(), 2) << "gold for two apples";
     Press("frmTrade", "btnYes", "2");
 
-    SetGold(1000);
+    GoldArrives(1000);
     CGoodsGrid* weapons = g_stNpcTradeMgr.GetGrid(0);
     g_stNpcTradeMgr._BuyFromNpc(weapons, Bag(), 11, At(weapons, 0));
     EXPECT_EQ(BoxText("frmSelect"), FormatMessageText(Text(742), "Short Sword", "120"));
@@ -453,15 +453,15 @@ TEST_F(SeaTradeTest, BuyingIsGatedByTheLicenceAndLimitedBySpaceCountAndGold)
     EXPECT_EQ(BoxText("frmError", "labError"), Text(458)) << "none left";
     CloseBoxes();
 
-    SetGold(100000);
+    GoldArrives(100000);
     g_stBourseMgr._Buy(sale, Cargo(), 2, At(sale, 0));
     EXPECT_EQ(TradeBoxMaximum(), 100) << "2 free cells of 50";
     Press("frmTrade", "btnYes", "60");
-    SetGold(300);
+    GoldArrives(300);
     g_stBourseMgr._Buy(sale, Cargo(), 3, At(sale, 0));
     EXPECT_EQ(TradeBoxMaximum(), 10) << "gold for ten";
     CloseBoxes();
-    SetGold(0);
+    GoldArrives(0);
     g_stBourseMgr._Buy(sale, Cargo(), 3, At(sale, 2));
     EXPECT_EQ(TradeBoxMaximum(), 7) << "a free item: the count offered";
 
@@ -551,7 +551,7 @@ TEST_F(ShopAtTheGateTest, TheStorageRowOpensTheStorageWhoseMovesAndCloseTheGateA
 TEST_F(ShopAtTheGateTest, ShopAndSeaTradeRequestsComeBackAsBagAndCargoMessages)
 {
     g_stNpcTradeMgr.ShowTradePage(Shop({{}, {kSword, 2554}, {kApple}}), kNpc);
-    SetGold(100000);
+    GoldArrives(100000);
     // The gate's ledger holds the same money.
     m_bag->Earn(100000);
     CGoodsGrid* equip = g_stNpcTradeMgr.GetGrid(1);
