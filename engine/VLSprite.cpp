@@ -127,17 +127,20 @@ uint32_t TintedColour(uint32_t texel, const Tint& tint)
 // is found once and then serves every row.
 constexpr int kSpan = 512;
 
-// One row of a span. Everything arrives by value or through restricted
-// pointers: the screen's stores cannot alias the tint, the texels or the
-// column table, so nothing is read again after each store. A full weight
-// gives the colour itself and a zero weight the pixel's own channels, the
-// same bits the blend makes of them, without its multiplications.
-template <TintKind kKind, typename Format>
-void FillRow(typename Format::Pixel* __restrict dst, const uint32_t* __restrict texels,
-             const int* __restrict columns, int count, const Format format, const Tint tint)
+// Pixels first .. last - 1 of a row of a span. Everything arrives by value or
+// through restricted pointers: the screen's stores cannot alias the tint, the
+// texels or the column table, so nothing is read again after each store. The
+// texel of pixel i is texels[columns[i]], or texels[i] when the span steps
+// one texel a pixel (kStraight, texels then starting at the span's first
+// column). A full weight gives the colour itself and a zero weight the
+// pixel's own channels, the same bits the blend makes of them, without its
+// multiplications.
+template <TintKind kKind, bool kStraight, typename Format>
+void FillMixed(typename Format::Pixel* __restrict dst, const uint32_t* __restrict texels,
+               const int* __restrict columns, int first, int last, const Format format, const Tint tint)
 {
-    for (int i = 0; i < count; ++i) {
-        const uint32_t texel = texels[columns[i]];
+    for (int i = first; i < last; ++i) {
+        const uint32_t texel = kStraight ? texels[i] : texels[columns[i]];
         const uint32_t weight = BlendWeight(TintedAlpha<kKind>(texel, tint));
         if (weight == 256)
             dst[i] = format.Pack(TintedColour<kKind>(texel, tint));
@@ -145,6 +148,45 @@ void FillRow(typename Format::Pixel* __restrict dst, const uint32_t* __restrict 
             dst[i] = format.Keep(dst[i]);
         else
             dst[i] = format.Blend(dst[i], TintedColour<kKind>(texel, tint), weight);
+    }
+}
+
+// Opaque texels without a tint: the weight is full, the colour the texel's.
+template <bool kStraight, typename Format>
+void FillOpaque(typename Format::Pixel* __restrict dst, const uint32_t* __restrict texels,
+                const int* __restrict columns, int first, int last, const Format format)
+{
+    for (int i = first; i < last; ++i)
+        dst[i] = format.Pack((kStraight ? texels[i] : texels[columns[i]]) & 0xffffffu);
+}
+
+// Clear texels under any tint: the weight is zero.
+template <typename Format>
+void KeepClear(typename Format::Pixel* __restrict dst, int first, int last, const Format format)
+{
+    for (int i = first; i < last; ++i)
+        dst[i] = format.Keep(dst[i]);
+}
+
+// One row of a span, run by run of the texel row's alpha: the pixels over a
+// run are those whose columns fall in it, a stretch of the span since the
+// columns never decrease.
+template <TintKind kKind, bool kStraight, typename Format>
+void FillRow(typename Format::Pixel* dst, const VLTexture& texture, int texelRow, const int* columns, int count,
+             const Format& format, const Tint& tint)
+{
+    const uint32_t* texels = texture.GetRow(texelRow) + (kStraight ? columns[0] : 0);
+    const VLAlphaRun* run = texture.GetRunsBegin(texelRow);
+    while (run->end <= columns[0])
+        ++run;
+    for (int first = 0, last = 0; first < count; first = last, ++run) {
+        last = int(std::lower_bound(columns + first, columns + count, run->end) - columns);
+        if (run->kind == VLAlphaKind::Clear)
+            KeepClear(dst, first, last, format);
+        else if (run->kind == VLAlphaKind::Opaque && kKind == TintKind::White)
+            FillOpaque<kStraight>(dst, texels, columns, first, last, format);
+        else
+            FillMixed<kKind, kStraight>(dst, texels, columns, first, last, format, tint);
     }
 }
 
@@ -159,12 +201,17 @@ void FillFootprint(SDL_Surface* screen, const Format& format, const VLTexture& t
         int64_t u = fp.u0 + int64_t(spanLeft - fp.left) * fp.du;
         for (int i = 0; i < count; ++i, u += fp.du)
             columns[i] = int(std::clamp<int64_t>(u >> kFixedShift, fp.texLeft, fp.texRight));
+        // A step of exactly one texel moves each column on by 0 or 1.
+        const bool straight = fp.du == int64_t(1) << kFixedShift && columns[count - 1] - columns[0] == count - 1;
         int64_t v = fp.v0;
         for (int py = fp.top; py < fp.bottom; ++py, v += fp.dv) {
-            const uint32_t* texels = texture.GetRow(int(std::clamp<int64_t>(v >> kFixedShift, fp.texTop, fp.texBottom)));
+            const int texelRow = int(std::clamp<int64_t>(v >> kFixedShift, fp.texTop, fp.texBottom));
             Pixel* dst =
                 reinterpret_cast<Pixel*>(static_cast<uint8_t*>(screen->pixels) + py * screen->pitch) + spanLeft;
-            FillRow<kKind>(dst, texels, columns, count, format, tint);
+            if (straight)
+                FillRow<kKind, true>(dst, texture, texelRow, columns, count, format, tint);
+            else
+                FillRow<kKind, false>(dst, texture, texelRow, columns, count, format, tint);
         }
     }
 }

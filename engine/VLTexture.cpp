@@ -5,17 +5,26 @@
 #include <SDL.h>
 
 namespace Vexlor {
+namespace {
+
+VLAlphaKind KindOf(uint32_t texel)
+{
+    const uint32_t alpha = texel >> 24;
+    return alpha == 0 ? VLAlphaKind::Clear : alpha == 255 ? VLAlphaKind::Opaque : VLAlphaKind::Mixed;
+}
+
+} // namespace
 
 bool VLTexture::Load(const char* file)
 {
-    m_surface.reset();
+    _Clear();
     m_file = file ? file : "";
     return _TakeConverted(LoadPictureFile(m_file));
 }
 
 bool VLTexture::LoadMemory(const void* data, size_t size, const char* name)
 {
-    m_surface.reset();
+    _Clear();
     m_file = name ? name : "";
     return _TakeConverted(LoadPictureMemory(data, size, m_file));
 }
@@ -41,7 +50,41 @@ bool VLTexture::_TakeConverted(VLSurfacePtr loaded)
         return false;
     }
     m_surface = std::move(converted);
+    _FindAlphaRuns();
     return true;
+}
+
+void VLTexture::_Clear()
+{
+    m_surface.reset();
+    m_runs.clear();
+    m_rowRuns.clear();
+}
+
+void VLTexture::_FindAlphaRuns()
+{
+    m_rowRuns.assign(1, 0);
+    for (int y = 0; y < m_surface->h; ++y) {
+        const uint32_t* row = GetRow(y);
+        for (int start = 0; start < m_surface->w;) {
+            const VLAlphaKind kind = KindOf(row[start]);
+            int end = start + 1;
+            while (end < m_surface->w && KindOf(row[end]) == kind)
+                ++end;
+            _AddRun(start, end, end - start >= kMinAlphaRun ? kind : VLAlphaKind::Mixed);
+            start = end;
+        }
+        m_rowRuns.push_back(m_runs.size());
+    }
+}
+
+// A mixed run joins a mixed run just before it in the same row.
+void VLTexture::_AddRun(int start, int end, VLAlphaKind kind)
+{
+    if (kind == VLAlphaKind::Mixed && m_runs.size() > m_rowRuns.back() && m_runs.back().kind == VLAlphaKind::Mixed)
+        m_runs.back().end = end;
+    else
+        m_runs.push_back(VLAlphaRun{start, end, kind});
 }
 
 int VLTexture::GetWidth() const { return m_surface ? m_surface->w : 0; }

@@ -8,8 +8,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Vexlor {
+
+// A stretch of one texel row by its alpha: every texel clear (alpha 0),
+// every texel opaque (alpha 255), or a mix. Columns start .. end - 1.
+enum class VLAlphaKind : uint8_t { Clear, Opaque, Mixed };
+
+struct VLAlphaRun {
+    int start, end;
+    VLAlphaKind kind;
+};
 
 class VLTexture {
 public:
@@ -25,12 +35,24 @@ public:
     const std::string& GetFile() const { return m_file; }
     // Row y of the texels; y must lie in 0 .. height - 1.
     const uint32_t* GetRow(int y) const;
+    // The runs of row y, left to right, covering the whole row; y as above.
+    // Clear and opaque runs are at least kMinAlphaRun texels long, shorter
+    // ones lie inside mixed runs.
+    const VLAlphaRun* GetRunsBegin(int y) const { return m_runs.data() + m_rowRuns[size_t(y)]; }
+    const VLAlphaRun* GetRunsEnd(int y) const { return m_runs.data() + m_rowRuns[size_t(y) + 1]; }
+
+    static constexpr int kMinAlphaRun = 8;
 
 private:
     bool _TakeConverted(VLSurfacePtr loaded);
+    void _Clear();
+    void _FindAlphaRuns();
+    void _AddRun(int start, int end, VLAlphaKind kind);
 
     VLSurfacePtr m_surface;
     std::string m_file;
+    std::vector<VLAlphaRun> m_runs;
+    std::vector<size_t> m_rowRuns;  // row y's runs: [m_rowRuns[y], m_rowRuns[y + 1])
 };
 
 } // namespace Vexlor

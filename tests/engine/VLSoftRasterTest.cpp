@@ -2,6 +2,8 @@
 // every raster state, reduced to one hash per screen format. The hashes were
 // taken from the drawing as it stands; a faster drawing must keep every
 // pixel and every depth, so any change to them fails here.
+#include "ScreenHash.h"
+
 #include "engine/VLSoftRaster.h"
 #include "engine/VLTexture.h"
 
@@ -14,6 +16,7 @@
 #include <vector>
 
 using namespace Vexlor;
+using enginetest::Fnv;
 
 namespace {
 
@@ -138,20 +141,6 @@ std::vector<VLRasterState> AllStates(const VLTexture* texture)
     }
     return states;
 }
-
-class Fnv {
-public:
-    void Add(const void* data, size_t size)
-    {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        for (size_t i = 0; i < size; ++i)
-            m_hash = (m_hash ^ bytes[i]) * 1099511628211ull;
-    }
-    uint64_t Get() const { return m_hash; }
-
-private:
-    uint64_t m_hash = 14695981039346656037ull;
-};
 
 void AddScreen(Fnv& hash, const SDL_Surface& screen, const VLSoftRaster& raster)
 {

@@ -1,4 +1,5 @@
 #include "EngineTestApp.h"
+#include "ScreenHash.h"
 
 #include "engine/CVLFont.h"
 #include "engine/UIClip.h"
@@ -13,6 +14,8 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 using namespace enginetest;
 using namespace Vexlor;
@@ -27,10 +30,10 @@ constexpr uint32_t kHalfGreen = 0x8000ff00;
 // the right two, and a white one "white.tga".
 class VLSpriteTest : public ::testing::Test {
 protected:
-    void Open(int depth)
+    void Open(int depth, int width = 320, int height = 240)
     {
         RegisterTestClass();
-        ASSERT_TRUE(m_app.Init(nullptr, kClassName, 320, 240, depth, 0));
+        ASSERT_TRUE(m_app.Init(nullptr, kClassName, width, height, depth, 0));
         g_Render.SetBackgroundColor(0xff000000);
         g_Render.GetRecorder().Enable(true);
         std::vector<uint32_t> texels;
@@ -159,6 +162,119 @@ TEST_F(VLSpriteTest, ASixteenBitScreenTakesTintedAndBlendedTexels)
     EXPECT_GE(shot.At(12, 12) >> 16, 0xf0u);
     EXPECT_EQ(shot.At(12, 12) & 0xffff, 0u);
     EXPECT_NEAR(int(shot.At(30, 10) >> 8 & 0xff), 128, 8);
+}
+
+namespace {
+
+// A picture whose rows hold every kind of alpha the GUI's pictures have: long
+// clear and opaque stretches, short ones between, and partial alphas, each
+// texel of its own colour.
+std::vector<uint32_t> AlphaPatternTexels(int width, int height)
+{
+    const std::vector<std::vector<uint32_t>> alphas = {
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 128, 128, 128, 0,
+         255, 1, 127, 254},
+        {255},
+        {0},
+        {0, 0, 0, 255, 255, 255},
+        {1, 128, 254, 255, 0, 64, 200},
+        {255, 255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 90},
+    };
+    std::vector<uint32_t> texels;
+    for (int y = 0; y < height; ++y) {
+        const std::vector<uint32_t>& row = alphas[size_t(y) % alphas.size()];
+        for (int x = 0; x < width; ++x)
+            texels.push_back(row[size_t(x) % row.size()] << 24 | uint32_t(x * 37 + y * 11) % 256 << 16 |
+                             uint32_t(x * 13 + 90) % 256 << 8 | uint32_t(y * 29 + x * 5) % 256);
+    }
+    return texels;
+}
+
+// An opaque picture of slowly changing colours under everything else.
+std::vector<uint32_t> BackgroundTexels(int width, int height)
+{
+    std::vector<uint32_t> texels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            texels.push_back(0xff000000u | uint32_t(x / 3) % 256 << 16 | uint32_t(y) % 256 << 8 |
+                             uint32_t(x + y) % 256);
+    return texels;
+}
+
+} // namespace
+
+// The screen after many draws of a picture of every alpha, in every tint,
+// scale, source rectangle and clip, over a background wider than the columns'
+// spans, as the pixel-by-pixel drawing made it before rows went run by run.
+TEST_F(VLSpriteTest, EveryAlphaTintScaleAndClipGivesTheRecordedScreen)
+{
+    const struct {
+        int depth;
+        uint64_t hash;
+    } cases[] = {{32, 0x910858bb9d5ecc10ull}, {16, 0xa4472a56a907a86bull}};
+    for (const auto& c : cases) {
+        m_app.End();
+        Open(c.depth, 600, 180);
+        testsupport::WriteFile("pattern.tga", testsupport::MakeTga(60, 12, AlphaPatternTexels(60, 12)));
+        testsupport::WriteFile("background.tga", testsupport::MakeTga(600, 180, BackgroundTexels(600, 180)));
+        VLTexture pattern;
+        VLTexture background;
+        ASSERT_TRUE(pattern.Load("pattern.tga"));
+        ASSERT_TRUE(background.Load("background.tga"));
+        const uint32_t tints[] = {0xffffffff, 0x80ffffff, 0x01ffffff, 0xff3366cc, 0x90c08040};
+        const struct {
+            float x, y;
+        } scales[] = {{1, 1}, {2, 2}, {0.5f, 0.5f}, {3, 1.5f}, {0.75f, 1.25f}, {1.1f, 0.9f}};
+        const VLRectF sources[] = {{0, 0, 60, 12}, {1.5f, 0.5f, 57.25f, 11.5f}, {8, 1, 30, 4}, {9, 0, 10, 12}};
+        Frame([&] {
+            m_sprite->Draw(&background, VLRectF{0, 0, 600, 180}, 1, 1, 0, 0, 0xffffffff);
+            int k = 0;
+            for (const uint32_t tint : tints)
+                for (const auto& scale : scales)
+                    for (const VLRectF& source : sources) {
+                        const float x = float(k * 97 % 620) - 20 + (k % 3 == 2 ? 0.5f : 0.0f);
+                        const float y = float(k * 53 % 190) - 10 + (k % 5 == 4 ? 0.25f : 0.0f);
+                        if (k % 4 == 3)
+                            ui::UIClip::Instance().SetClipRect(int(x) + 7, int(y) + 1, 23, 5);
+                        m_sprite->Draw(&pattern, source, scale.x, scale.y, x, y, tint);
+                        ui::UIClip::Instance().Reset();
+                        ++k;
+                    }
+            // Wider than a span, at one texel a pixel and stretched.
+            m_sprite->Draw(&pattern, VLRectF{0, 0, 60, 12}, 10, 1, 3, 150, 0xffffffff);
+            m_sprite->Draw(&pattern, VLRectF{0, 0, 60, 12}, 9.5f, 1, 3, 163, 0xc0ffffff);
+            m_sprite->Draw(&background, VLRectF{10, 20, 590, 21}, 1, 1, 4, 176, 0xffffffff);
+        });
+        Fnv hash;
+        hash.AddPixels(*g_Render.GetScreen());
+        EXPECT_EQ(hash.Get(), c.hash) << "screen of " << c.depth << " bits: 0x" << std::hex << hash.Get();
+    }
+}
+
+TEST(VLTexture, RowsAreCutIntoClearOpaqueAndMixedRunsOfTheirAlpha)
+{
+    const testsupport::ScopedWorkDir dir;
+    testsupport::WriteFile("pattern.tga", testsupport::MakeTga(60, 12, AlphaPatternTexels(60, 12)));
+    VLTexture texture;
+    ASSERT_TRUE(texture.Load("pattern.tga"));
+    const auto runs = [&](int y) {
+        std::vector<std::tuple<int, int, VLAlphaKind>> out;
+        for (const VLAlphaRun* run = texture.GetRunsBegin(y); run != texture.GetRunsEnd(y); ++run)
+            out.emplace_back(run->start, run->end, run->kind);
+        return out;
+    };
+    using R = std::vector<std::tuple<int, int, VLAlphaKind>>;
+    constexpr VLAlphaKind kClear = VLAlphaKind::Clear;
+    constexpr VLAlphaKind kOpaque = VLAlphaKind::Opaque;
+    constexpr VLAlphaKind kMixed = VLAlphaKind::Mixed;
+    EXPECT_EQ(runs(0), (R{{0, 10, kClear}, {10, 22, kOpaque}, {22, 30, kMixed}, {30, 40, kClear}, {40, 52, kOpaque},
+                          {52, 60, kMixed}}));
+    EXPECT_EQ(runs(1), (R{{0, 60, kOpaque}}));
+    EXPECT_EQ(runs(2), (R{{0, 60, kClear}}));
+    EXPECT_EQ(runs(3), (R{{0, 60, kMixed}})) << "stretches of three are too short to be runs";
+    EXPECT_EQ(runs(5), (R{{0, 9, kOpaque}, {9, 21, kClear}, {21, 22, kMixed}, {22, 31, kOpaque}, {31, 43, kClear},
+                          {43, 44, kMixed}, {44, 53, kOpaque}, {53, 60, kMixed}}))
+        << "a short clear stretch at the row's end joins the mixed run";
 }
 
 TEST_F(VLSpriteTest, EngineTextStaysInsideTheClipAndDrawsItsShadowFirst)
