@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Vexlor {
 namespace {
@@ -170,10 +171,11 @@ void KeepClear(typename Format::Pixel* __restrict dst, int first, int last, cons
 
 // One row of a span, run by run of the texel row's alpha: the pixels over a
 // run are those whose columns fall in it, a stretch of the span since the
-// columns never decrease.
+// columns never decrease. A row above drawn from the same texel row (a
+// picture drawn taller than it is) already holds the opaque runs' pixels.
 template <TintKind kKind, bool kStraight, typename Format>
-void FillRow(typename Format::Pixel* dst, const VLTexture& texture, int texelRow, const int* columns, int count,
-             const Format& format, const Tint& tint)
+void FillRow(typename Format::Pixel* dst, const typename Format::Pixel* sameRowAbove, const VLTexture& texture,
+             int texelRow, const int* columns, int count, const Format& format, const Tint& tint)
 {
     const uint32_t* texels = texture.GetRow(texelRow) + (kStraight ? columns[0] : 0);
     const VLAlphaRun* run = texture.GetRunsBegin(texelRow);
@@ -183,6 +185,8 @@ void FillRow(typename Format::Pixel* dst, const VLTexture& texture, int texelRow
         last = int(std::lower_bound(columns + first, columns + count, run->end) - columns);
         if (run->kind == VLAlphaKind::Clear)
             KeepClear(dst, first, last, format);
+        else if (run->kind == VLAlphaKind::Opaque && kKind == TintKind::White && sameRowAbove)
+            std::memcpy(dst + first, sameRowAbove + first, size_t(last - first) * sizeof *dst);
         else if (run->kind == VLAlphaKind::Opaque && kKind == TintKind::White)
             FillOpaque<kStraight>(dst, texels, columns, first, last, format);
         else
@@ -204,14 +208,19 @@ void FillFootprint(SDL_Surface* screen, const Format& format, const VLTexture& t
         // A step of exactly one texel moves each column on by 0 or 1.
         const bool straight = fp.du == int64_t(1) << kFixedShift && columns[count - 1] - columns[0] == count - 1;
         int64_t v = fp.v0;
+        const Pixel* above = nullptr;
+        int texelRowAbove = -1;
         for (int py = fp.top; py < fp.bottom; ++py, v += fp.dv) {
             const int texelRow = int(std::clamp<int64_t>(v >> kFixedShift, fp.texTop, fp.texBottom));
             Pixel* dst =
                 reinterpret_cast<Pixel*>(static_cast<uint8_t*>(screen->pixels) + py * screen->pitch) + spanLeft;
+            const Pixel* sameRowAbove = texelRow == texelRowAbove ? above : nullptr;
             if (straight)
-                FillRow<kKind, true>(dst, texture, texelRow, columns, count, format, tint);
+                FillRow<kKind, true>(dst, sameRowAbove, texture, texelRow, columns, count, format, tint);
             else
-                FillRow<kKind, false>(dst, texture, texelRow, columns, count, format, tint);
+                FillRow<kKind, false>(dst, sameRowAbove, texture, texelRow, columns, count, format, tint);
+            above = dst;
+            texelRowAbove = texelRow;
         }
     }
 }
