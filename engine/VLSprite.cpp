@@ -68,6 +68,7 @@ struct Footprint {
     int left, top, right, bottom;
     int64_t u0, v0, du, dv;
     int texLeft, texTop, texRight, texBottom;  // inclusive
+    bool operator==(const Footprint&) const = default;
 };
 
 int PixelEdge(double coordinate) { return ToInt(std::ceil(coordinate - 0.5)); }
@@ -238,15 +239,93 @@ void FillWithTint(SDL_Surface* screen, const Format& format, const VLTexture& te
         FillFootprint<TintKind::Full>(screen, format, texture, fp, tint);
 }
 
+// The pixels of opaque pictures drawn untinted at another size than their
+// own, kept from their last draw: they depend on nothing under them, so while
+// the picture, where it lands and the screen's format stay the same, the next
+// draw copies them instead of sampling the texels again. The latest drawn
+// come first.
+class ScaledCopies {
+public:
+    // False when none is kept for this draw.
+    bool Put(SDL_Surface& screen, const VLTexture& texture, const Footprint& fp)
+    {
+        const auto found = std::find_if(m_copies.begin(), m_copies.end(),
+                                        [&](const Copy& copy) { return _Matches(copy, screen, texture, fp); });
+        if (found == m_copies.end())
+            return false;
+        std::rotate(m_copies.begin(), found, found + 1);
+        const Copy& copy = m_copies.front();
+        const size_t rowBytes = copy.pixels.size() / size_t(fp.bottom - fp.top);
+        for (int y = fp.top; y < fp.bottom; ++y)
+            std::memcpy(_At(screen, fp.left, y), copy.pixels.data() + size_t(y - fp.top) * rowBytes, rowBytes);
+        return true;
+    }
+    // Keeps what the draw just left on the screen.
+    void Take(const SDL_Surface& screen, const VLTexture& texture, const Footprint& fp)
+    {
+        const size_t rowBytes = size_t(fp.right - fp.left) * screen.format->BytesPerPixel;
+        Copy copy{texture.GetSerial(), fp, *screen.format, std::vector<uint8_t>(rowBytes * size_t(fp.bottom - fp.top))};
+        if (copy.pixels.size() > kMaxBytes)
+            return;
+        for (int y = fp.top; y < fp.bottom; ++y)
+            std::memcpy(copy.pixels.data() + size_t(y - fp.top) * rowBytes, _At(screen, fp.left, y), rowBytes);
+        m_bytes += copy.pixels.size();
+        m_copies.insert(m_copies.begin(), std::move(copy));
+        while (m_copies.size() > kMaxCopies || m_bytes > kMaxBytes) {
+            m_bytes -= m_copies.back().pixels.size();
+            m_copies.pop_back();
+        }
+    }
+
+private:
+    // Enough for every such picture of a scene's GUI each frame, so that
+    // none pushes out another drawn in the same frame.
+    static constexpr size_t kMaxCopies = 64;
+    static constexpr size_t kMaxBytes = size_t(16) << 20;
+    struct Copy {
+        uint64_t serial;
+        Footprint fp;
+        SDL_PixelFormat format;
+        std::vector<uint8_t> pixels;
+    };
+
+    static uint8_t* _At(const SDL_Surface& screen, int x, int y)
+    {
+        return static_cast<uint8_t*>(screen.pixels) + y * screen.pitch + x * screen.format->BytesPerPixel;
+    }
+    static bool _Matches(const Copy& copy, const SDL_Surface& screen, const VLTexture& texture, const Footprint& fp)
+    {
+        const SDL_PixelFormat& f = *screen.format;
+        return copy.serial == texture.GetSerial() && copy.fp == fp && copy.format.BytesPerPixel == f.BytesPerPixel &&
+               copy.format.Rmask == f.Rmask && copy.format.Gmask == f.Gmask && copy.format.Bmask == f.Bmask;
+    }
+
+    std::vector<Copy> m_copies;
+    size_t m_bytes = 0;
+};
+
+ScaledCopies& Copies()
+{
+    static ScaledCopies s_copies;
+    return s_copies;
+}
+
 void Fill(SDL_Surface* screen, const VLTexture& texture, const Footprint& fp, uint32_t argb)
 {
     const SDL_PixelFormat& f = *screen->format;
+    const bool drawn = f.BytesPerPixel == 4 || f.BytesPerPixel == 2;
+    const int64_t one = int64_t(1) << kFixedShift;
+    const bool kept = drawn && argb == 0xffffffffu && texture.IsOpaque() && (fp.du != one || fp.dv != one);
+    if (kept && Copies().Put(*screen, texture, fp))
+        return;
     if (f.BytesPerPixel == 4 && f.Rmask == 0xff0000u && f.Gmask == 0xff00u && f.Bmask == 0xffu)
         FillWithTint(screen, Xrgb8888{}, texture, fp, argb);
     else if (f.BytesPerPixel == 4)
         FillWithTint(screen, AnyFormat<uint32_t>{f}, texture, fp, argb);
     else if (f.BytesPerPixel == 2)
         FillWithTint(screen, AnyFormat<uint16_t>{f}, texture, fp, argb);
+    if (kept)
+        Copies().Take(*screen, texture, fp);
 }
 
 std::vector<lwOutputDeviceProc>& LoseProcs()

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
+
 namespace Vexlor {
 namespace {
 
@@ -51,6 +54,8 @@ bool VLTexture::_TakeConverted(VLSurfacePtr loaded)
     }
     m_surface = std::move(converted);
     _FindAlphaRuns();
+    static std::atomic<uint64_t> s_loads{0};
+    m_serial = ++s_loads;
     return true;
 }
 
@@ -59,6 +64,8 @@ void VLTexture::_Clear()
     m_surface.reset();
     m_runs.clear();
     m_rowRuns.clear();
+    m_opaque = false;
+    m_serial = 0;
 }
 
 void VLTexture::_FindAlphaRuns()
@@ -76,6 +83,8 @@ void VLTexture::_FindAlphaRuns()
         }
         m_rowRuns.push_back(m_runs.size());
     }
+    m_opaque = std::all_of(m_runs.begin(), m_runs.end(),
+                           [](const VLAlphaRun& run) { return run.kind == VLAlphaKind::Opaque; });
 }
 
 // A mixed run joins a mixed run just before it in the same row.

@@ -42,6 +42,10 @@ public:
     const VLAlphaRun* GetRunsEnd(int y) const { return m_runs.data() + m_rowRuns[size_t(y) + 1]; }
 
     static constexpr int kMinAlphaRun = 8;
+    // True when every texel is opaque.
+    bool IsOpaque() const { return m_opaque; }
+    // A number no other load of any texture has; 0 while empty.
+    uint64_t GetSerial() const { return m_serial; }
 
 private:
     bool _TakeConverted(VLSurfacePtr loaded);
@@ -53,6 +57,8 @@ private:
     std::string m_file;
     std::vector<VLAlphaRun> m_runs;
     std::vector<size_t> m_rowRuns;  // row y's runs: [m_rowRuns[y], m_rowRuns[y + 1])
+    bool m_opaque = false;
+    uint64_t m_serial = 0;
 };
 
 } // namespace Vexlor

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -248,6 +249,50 @@ TEST_F(VLSpriteTest, EveryAlphaTintScaleAndClipGivesTheRecordedScreen)
         Fnv hash;
         hash.AddPixels(*g_Render.GetScreen());
         EXPECT_EQ(hash.Get(), c.hash) << "screen of " << c.depth << " bits: 0x" << std::hex << hash.Get();
+    }
+}
+
+// An opaque picture drawn at another size than its own is kept from its last
+// draw: drawn again, it gives the pixels sampling gave, and a move, a clip or
+// another picture loaded into the same texture draws anew.
+TEST_F(VLSpriteTest, AnOpaquePictureDrawnAgainAtAnotherSizeGivesTheSamePixels)
+{
+    for (const int depth : {32, 16}) {
+        m_app.End();
+        Open(depth, 600, 180);
+        std::vector<uint32_t> mirrored = BackgroundTexels(600, 180);
+        std::reverse(mirrored.begin(), mirrored.end());
+        testsupport::WriteFile("background.tga", testsupport::MakeTga(600, 180, BackgroundTexels(600, 180)));
+        testsupport::WriteFile("mirrored.tga", testsupport::MakeTga(600, 180, mirrored));
+        VLTexture picture;
+        ASSERT_TRUE(picture.Load("background.tga"));
+        ASSERT_TRUE(picture.IsOpaque());
+        const auto screen = [&](const VLTexture& texture, float x, int clipLeft) {
+            Frame([&] {
+                m_sprite->Draw(&texture, VLRectF{0, 0, 600, 180}, 0.78125f, 0.9f, x, 3, 0xffffffff);
+                ui::UIClip::Instance().SetClipRect(clipLeft, 90, 200, 60);
+                m_sprite->Draw(&texture, VLRectF{20.5f, 10, 300, 90}, 1.7f, 1.3f, 250, 80, 0xffffffff);
+                ui::UIClip::Instance().Reset();
+            });
+            Fnv hash;
+            hash.AddPixels(*g_Render.GetScreen());
+            return hash.Get();
+        };
+        const uint64_t first = screen(picture, 2.5f, 260);
+        EXPECT_EQ(screen(picture, 2.5f, 260), first) << depth << " bits";
+        const uint64_t moved = screen(picture, 3.0f, 260);
+        EXPECT_NE(moved, first);
+        EXPECT_EQ(screen(picture, 3.0f, 260), moved);
+        const uint64_t clipped = screen(picture, 3.0f, 300);
+        EXPECT_NE(clipped, moved);
+        EXPECT_EQ(screen(picture, 3.0f, 300), clipped);
+        ASSERT_TRUE(picture.Load("mirrored.tga"));
+        const uint64_t reloaded = screen(picture, 2.5f, 260);
+        EXPECT_NE(reloaded, first);
+        EXPECT_EQ(screen(picture, 2.5f, 260), reloaded);
+        VLTexture fresh;
+        ASSERT_TRUE(fresh.Load("mirrored.tga"));
+        EXPECT_EQ(screen(fresh, 2.5f, 260), reloaded);
     }
 }
 
