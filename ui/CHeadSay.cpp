@@ -232,11 +232,8 @@ void CHeadSay::Render(const D3DXVECTOR3& position)
         RenderShopName(m_pOwner->GetShopName(), ax, ay);
         ay -= GetShopImage(0)->GetHeight();
     }
-    if (m_nBubbleLeft <= 0)
-        _RenderNameBlock(ax, ay);
-    else
-        _RenderBubble(ax, ay);
-    _RenderFace(ax, ay);
+    const int below = m_nBubbleLeft <= 0 ? _RenderNameBlock(ax, ay) : _RenderBubble(ax, ay);
+    _RenderFace(ax, ay, below);
     if (g_bHeadSayDebug)
         _RenderStates(ax, ay);
 }
@@ -254,21 +251,22 @@ void CHeadSay::_RenderLife(const D3DXVECTOR3& position, int ax)
     life->RenderAllColor(ax - w / 2 - shift, fy + kLifeBelowFeet, kLifeColor);
 }
 
-void CHeadSay::_RenderNameBlock(int ax, int ay)
+int CHeadSay::_RenderNameBlock(int ax, int ay)
 {
     if (g_bHeadSayDebug) {
         const std::array<LinePiece, 1> name{{{Piece(m_pOwner->GetLogName()), m_dwNameColor, kBlack}}};
         RenderLine(name, ax, ay - kLineStep);
-        return;
+        return kLineStep;
     }
     if (!m_bShowName)
-        return;
-    int nameY = ay - kLineStep;
+        return 0;
+    int rise = kLineStep;
     if (m_pOwner->GetGuildName()[0]) {
         _RenderGuildLine(ax, ay - kLineStep);
-        nameY = ay - 2 * kLineStep;
+        rise = 2 * kLineStep;
     }
-    _RenderNameLine(ax, nameY);
+    _RenderNameLine(ax, ay - rise);
+    return rise;
 }
 
 void CHeadSay::_RenderGuildLine(int ax, int ay)
@@ -305,38 +303,45 @@ void CHeadSay::_RenderNameLine(int ax, int ay)
     RenderLine(line, ax, ay);
 }
 
-void CHeadSay::_RenderBubble(int ax, int ay)
+int CHeadSay::_RenderBubble(int ax, int ay)
 {
     --m_nBubbleLeft;
     if (!m_pItem)
-        return;
+        return 0;
     const int w = m_pItem->GetWidth();
     const float s = m_fBubbleScale;
     const int scaled = static_cast<int>(static_cast<float>(w) * s);
     const int x0 = ax - static_cast<int>(static_cast<float>(w) * s / 2.0f);
     const int lines = m_pItem->GetLineCount();
+    int rise = 0;
     if (lines >= 1 && lines <= 3) {
         const bool faces = std::string(m_pItem->GetString()).find('#') != std::string::npos;
         const BubbleLayout& layout = (faces ? kFaceBubble : kPlainBubble)[lines - 1];
         CGuiRender::I().FillFrame(x0 - 2, ay - layout.top, x0 + scaled + 4, ay - kLineStep, s_dwBkgColor);
         m_pItem->RenderScale(x0, ay - layout.textTop, layout.step, s);
+        rise = layout.top;
     }
     m_fBubbleScale = NextBubbleScale(s, m_nBubbleLeft);
+    return rise;
 }
 
-void CHeadSay::_RenderFace(int ax, int& ay)
+// The expression stands two steps above the anchor; where the bubble or a
+// name block of two lines reaches higher than its foot, it stands on their
+// top instead, so that it never hides the words under it.
+void CHeadSay::_RenderFace(int ax, int& ay, int below)
 {
     if (!m_pFacePic || m_nFaceLeft <= 0)
         return;
     --m_nFaceLeft;
-    ay -= kPartStep;
     if (++m_nFaceTick > kFaceStep) {
         m_nFaceTick = 0;
         if (++m_nFaceFrame >= m_pFacePic->GetMax())
             m_nFaceFrame = 0;
         m_pFacePic->SetFrame(m_nFaceFrame);
     }
-    m_pFacePic->Render(ax - m_pFacePic->GetWidth(0) / 2, ay - kPartStep);
+    const int top = std::min(ay - 2 * kPartStep, ay - below - m_pFacePic->GetHeight(0));
+    m_pFacePic->Render(ax - m_pFacePic->GetWidth(0) / 2, top);
+    ay = top + kPartStep;
 }
 
 void CHeadSay::_RenderStates(int ax, int ay)

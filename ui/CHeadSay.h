@@ -107,11 +107,13 @@ public:
 
 private:
     void _RenderLife(const D3DXVECTOR3& position, int ax);
-    void _RenderNameBlock(int ax, int ay);
+    // The name block and the bubble answer how far above the anchor their
+    // top lies (0: nothing drawn).
+    int _RenderNameBlock(int ax, int ay);
     void _RenderGuildLine(int ax, int ay);
     void _RenderNameLine(int ax, int ay);
-    void _RenderBubble(int ax, int ay);
-    void _RenderFace(int ax, int& ay);
+    int _RenderBubble(int ax, int ay);
+    void _RenderFace(int ax, int& ay, int below);
     void _RenderStates(int ax, int ay);
     // The frame of RenderShopName and RenderText; returns the frame's left.
     static int _RenderFrame(const char* text, int x, int y, bool shadow);

@@ -50,6 +50,7 @@ const Picture kPictures[] = {
     {"team.bmp", "World: frmTeamMenber1 and 2, the team frames"},
     {"reselect.bmp", "Selection scene: back from the world by frmSystem's \"Change character\""},
     {"guild-world.bmp", "World: Marin, leader of the guild Gulls"},
+    {"player-menu.bmp", "World: the menu on another player, the mouse on its first entry"},
     {"guild-manage.bmp", "World: frmManage, the guild's members"},
     {"guild-applicants.bmp", "World: frmManage, the applicants"},
     {"guild-accepted.bmp", "World: frmManage, an applicant accepted"},
@@ -59,6 +60,17 @@ const Picture kPictures[] = {
     {"guild-board.bmp", "World: frmGuildPK, the challenge board"},
     {"guild-bid.bmp", "World: frmGuildPK, a bid on the second slot"},
 };
+
+// As Marin in the world: the menu on Marco, the mouse on its first entry;
+// the next click closes it.
+constexpr const char* kPlayerMenu = R"(move 518 295
+wait 5
+rclick 518 295
+wait 10
+move 560 321
+wait 5
+shot player-menu.bmp
+)";
 
 // From the first form to the world by the creation road, then the windows.
 // At 800 x 600: the account form's "Keys", which closes the soft keyboard;
@@ -70,8 +82,9 @@ const Picture kPictures[] = {
 // "Refuse"; the minimap's "Map" and the two invitation popups' "Accept";
 // then Esc and the way back to the selection, where the sample account's
 // own character Marin, leader of the gate's guild, plays on into the guild
-// windows. The gate answers the requests and the chat triggers; it sends
-// nothing unasked but the guild windows' offer, list and board.
+// windows, after a right click on Marco. The gate answers the requests and
+// the chat triggers; it sends nothing unasked but the guild windows' offer,
+// list and board.
 const std::string kTour = std::string(R"(wait 20
 shot region.bmp
 click 200 152
@@ -142,7 +155,7 @@ wait 10
 key Escape
 wait 10
 )" + gamerun::kChangeCharacter + "shot reselect.bmp\n" +
-                          gamerun::kPlayMarin + "shot guild-world.bmp\n" + gamerun::kGuildWindows + "quit\n";
+                          gamerun::kPlayMarin + "shot guild-world.bmp\n" + kPlayerMenu + gamerun::kGuildWindows + "quit\n";
 
 // The index page: every picture under its window's name.
 void WriteIndex(const fs::path& folder)

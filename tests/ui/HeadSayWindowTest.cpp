@@ -1,7 +1,7 @@
 // The display above heads and the boxes in the application's own frame: a
 // guild member with title and motto leading a team, a booth keeper, a
 // monster far above the player, a ship and a speaker with an expression,
-// under a message box and a number box.
+// under a message box and a number box; an expression over a bubble.
 #include "../scene/PlaceCharacter.h"
 #include "../scene/SceneSamples.h"
 #include "GameUIFixture.h"
@@ -15,9 +15,12 @@
 #include "world/CCharacter.h"
 #include "world/CSkillStateMgr.h"
 
+#include "support/Pictures.h"
+
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 using Vexlor::g_Render;
 using Vexlor::VLDrawCall;
@@ -121,6 +124,69 @@ TEST_F(HeadSayWindowTest, TheWorldShowsNamesGuildsBoothsLevelsAndTheBoxes)
     EXPECT_EQ(texts.count("Cy"), 0u) << "the speaker's bubble stands in for the name";
 
     CaptureScreen("heads.bmp", kShotVariable);
+}
+
+// The windows are drawn after the display above heads, so a window at a
+// name's place hides it: in a frame, every head text comes before the
+// message box's text.
+TEST_F(HeadSayWindowTest, TheWindowsAreDrawnOverTheNamesAboveHeads)
+{
+    CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc("heads", 8, 4, 0, 4)));
+    ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kMapTemplete));
+    Populate();
+    GUI::CBoxMgr::ShowMsgBox(nullptr, "The harbour gate is closed for repairs.", true);
+    Frames(1);
+    g_Render.GetRecorder().Clear();
+    Frames(1);
+
+    int lastHead = -1;
+    int box = -1;
+    const std::vector<VLDrawCall>& calls = g_Render.GetRecorder().GetCalls();
+    for (int i = 0; i < static_cast<int>(calls.size()); ++i) {
+        const std::string& text = calls[static_cast<size_t>(i)].text;
+        if (text == "Ann" || text == "Tide" || text == "Fresh fish" || text == "Fair winds!")
+            lastHead = i;
+        if (text == "The harbour gate is closed for repairs." && box < 0)
+            box = i;
+    }
+    ASSERT_GE(lastHead, 0);
+    ASSERT_GE(box, 0);
+    EXPECT_LT(lastHead, box);
+}
+
+// A speaker's expression stands above the bubble: of the pixels the face
+// changes on the screen, none lies on the bubble's words.
+TEST_F(HeadSayWindowTest, AnExpressionLeavesTheBubblesWordsUncovered)
+{
+    CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc("heads", 8, 4, 0, 4)));
+    ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kMapTemplete));
+    CCharacter* speaker = Place(5, 1100, 900, CCharacter::kCtrlPlayer, "Cy");
+    speaker->GetHeadSay()->AddItem(std::make_unique<GUI::CItemEx>("Fair winds!", 0xffffffff));
+    Frames(8);
+    ASSERT_TRUE(g_Render.CaptureScreen("said.bmp"));
+    ASSERT_TRUE(speaker->GetHeadSay()->SetFaceID(2));
+    g_Render.GetRecorder().Clear();
+    Frames(1);
+    ASSERT_TRUE(g_Render.CaptureScreen("faced.bmp"));
+
+    const VLDrawCall* words = nullptr;
+    for (const VLDrawCall& call : g_Render.GetRecorder().GetCalls())
+        if (call.kind == VLDrawKind::Text && call.text == "Fair winds!")
+            words = &call;
+    ASSERT_NE(words, nullptr) << "the bubble's words are drawn";
+    const testsupport::BmpImage said("said.bmp");
+    const testsupport::BmpImage faced("faced.bmp");
+    int face = 0;
+    int onWords = 0;
+    for (int y = 0; y < faced.Height(); ++y)
+        for (int x = 0; x < faced.Width(); ++x) {
+            if (said.At(x, y) == faced.At(x, y))
+                continue;
+            ++face;
+            onWords += x >= words->x1 && x < words->x2 && y >= words->y1 && y < words->y2 ? 1 : 0;
+        }
+    EXPECT_GT(face, 100) << "the face is drawn";
+    EXPECT_EQ(onWords, 0) << "face pixels on the bubble's words";
 }
 
 TEST_F(HeadSayWindowTest, TheWorldShowsThemInARealWindow)
