@@ -512,6 +512,9 @@ CCompent* CForm::GetCommandCompent(int x, int y)
 
 CGuiData* CForm::GetHintCompent(int x, int y)
 {
+    // An open pop-up menu covers what lies under it; its entries carry no hint.
+    if (m_pPopMenu && m_pPopMenu->GetIsShow() && m_pPopMenu->InRect(x, y))
+        return nullptr;
     for (CCompent* c : m_Compents)
         if (CGuiData* hint = c->GetHintCompent(x, y))
             return hint;

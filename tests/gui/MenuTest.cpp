@@ -96,6 +96,21 @@ TEST_F(MenuTest, EntriesAreNumberedFromOneAgainAfterClearing)
     EXPECT_EQ(menu->AddItem("More")->GetID(), 2);
 }
 
+// The hint of what lies under an open menu does not show over its entries.
+TEST_F(MenuTest, AnOpenMenuHidesTheHintOfWhatLiesUnderIt)
+{
+    CMenu* menu = Menu("mnuHint");
+    CForm* form = MakeForm("frmHint", 0, 0, 300, 300);
+    form->SetHint("Marlin");
+    form->Show();
+    form->PopMenu(menu, 10, 10);
+    EXPECT_EQ(form->GetHintCompent(20, EntryY(menu, 0)), nullptr) << "over the menu's first entry";
+    EXPECT_EQ(form->GetHintCompent(250, 250), form) << "beside the menu";
+    form->PopMenu(nullptr);
+    menu->SetIsShow(false);
+    EXPECT_EQ(form->GetHintCompent(20, EntryY(menu, 0)), form) << "the menu closed";
+}
+
 TEST_F(MenuTest, HeightFollowsTheShownEntriesWithOneSpacingAfterEach)
 {
     CMenu* menu = Menu("mnuLayout");

@@ -95,6 +95,20 @@ const struct {
 // copies' own walk clicks those.
 const char* const kCopiedOnly[] = {"frmAcceptFrnd", "frmAcceptGroup", "frmRemind", "frmChat", "frmChatMd", "frmChatMin"};
 
+// World forms without a closing button: the parts of the screen that stay
+// (the status panel, the chat bar, the window row, the fast bar, the
+// minimap, the ship, pet and team panels), the answers that are their own
+// way out, and small strips that other controls open and close.
+const char* const kNoClosingButton[] = {
+    "frmDetail", "frmMain800", "frmMainChat", "frmMainFun", "frmShipsail", "frmMainPet", "frmTeamMenber1",
+    "frmTeamMenber2", "frmTeamMenber3", "frmTeamMenber4", "frmFast", "frmMinimap", "frmLoading",
+    "frmRelive",  // its "Revive" is the answer
+    "frmError",   // the message box: "OK" is its answer
+    "frmFollow",  // one line telling whom the player follows
+    "frmGM",      // the GM's say line
+    "frmForbid",  // the chat filter, opened and closed by the chat bar's box
+};
+
 // Forms a button opens with the answer to their buttons, or by asking the
 // server for their data; the walk opens them by those clicks.
 const struct {
@@ -104,6 +118,7 @@ const struct {
     {"frmStartHelp", {{"frmMainFun", "btnHelp"}}},
     {"frmManage", {{"frmMainFun", "btnGuild"}}},
     {"frmVHelp", {{"frmMainFun", "btnHelp"}, {"frmStartHelp", "btnOpenHelp"}}},
+    {"frmBigmap", {{"frmMinimap", "btnOpen"}}},  // waits for the explored area under the wait form
 };
 
 std::string Lower(std::string text)
@@ -232,7 +247,10 @@ protected:
         else {
             for (const auto& [opener, control] : road->clicks)
                 ClickButton(CFormMgr::I().Find(opener), control);
-            EXPECT_TRUE(RunUntil([&] { return form->GetIsShow(); })) << "the road opens the form";
+            EXPECT_TRUE(RunUntil([&] {
+                const auto& modals = CFormMgr::I().GetModals();
+                return form->GetIsShow() && (modals.empty() || modals.back() == form);
+            })) << "the road opens the form, and what it waits for comes";
         }
         EXPECT_TRUE(form->GetIsShow()) << "the form shows";
         if (!form->GetIsShow() || !button->GetIsShow())
@@ -255,7 +273,16 @@ protected:
             if (std::any_of(std::begin(kCopiedOnly), std::end(kCopiedOnly),
                             [&](const char* name) { return form->GetName() == name; }))
                 continue;
-            for (GUI::CCompent* control : form->GetAllCompents()) {
+            const std::vector<GUI::CCompent*> controls = form->GetAllCompents();
+            if (std::none_of(controls.begin(), controls.end(), [](GUI::CCompent* control) {
+                    auto* button = dynamic_cast<CTextButton*>(control);
+                    return button && IsClosing(*button);
+                }) &&
+                (templete == kWorldTemplete || templete == kBoxTemplete) &&
+                std::none_of(std::begin(kNoClosingButton), std::end(kNoClosingButton),
+                             [&](const char* name) { return form->GetName() == name; }))
+                m_unclosable.push_back(form->GetName());
+            for (GUI::CCompent* control : controls) {
                 auto* button = dynamic_cast<CTextButton*>(control);
                 if (!button || !IsClosing(*button) || Listed(kKeptOpen, form->GetName(), button->GetName()) ||
                     LeavesScene(templete, form->GetName(), button->GetName()))
@@ -303,6 +330,7 @@ protected:
     std::set<CForm*> m_walked;
     std::set<std::string> m_left;
     std::vector<std::string> m_clicked;
+    std::vector<std::string> m_unclosable;  // forms without a closing button, in the walk's order
 };
 
 } // namespace
@@ -336,6 +364,10 @@ TEST_F(WindowsAnswerAtTheGateTest, EveryFormOfTheSampleScriptsHidesByItsClosingB
     for (const std::string& name : m_clicked)
         clicked += name + " ";
     EXPECT_GT(m_clicked.size(), 40u) << clicked;
+    std::string unclosable;
+    for (const std::string& name : m_unclosable)
+        unclosable += name + " ";
+    EXPECT_EQ(unclosable, "") << "forms without a closing button";
 }
 
 // The forms the program copies from a template: two copies of each kind at
