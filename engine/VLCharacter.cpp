@@ -248,12 +248,34 @@ VLPartFile VLCharacter::_BonePart() const
 void VLCharacter::Render()
 {
     if (m_hasBone) {
-        VLDrawModelBox(*m_matrix.GetMatrix(), _BonePart(), m_material, m_opacity, m_boneFile, m_bone.name);
+        const VLPartFile body = _BonePart();
+        VLDrawModelBox(*m_matrix.GetMatrix(), body, m_material, m_opacity, m_boneFile, m_bone.name);
+        _RenderPartsOutside(body);
         return;
     }
     for (const Part& part : m_parts) {
         if (part.loaded)
             part.primitive.Render(*m_matrix.GetMatrix(), part.primitive.GetFile());
+    }
+}
+
+void VLCharacter::_RenderPartsOutside(const VLPartFile& body) const
+{
+    const D3DXVECTOR3 half = m_bone.box * 0.5f;
+    const D3DXVECTOR3 lo(-half.x, -half.y, 0.0f), hi(half.x, half.y, m_bone.box.z);
+    const float rise = body.offset.z - half.z;
+    for (const Part& part : m_parts) {
+        if (!part.loaded)
+            continue;
+        D3DXVECTOR3 partLo, partHi;
+        part.primitive.GetBox(&partLo, &partHi);
+        if (partLo.x >= lo.x && partLo.y >= lo.y && partLo.z >= lo.z && partHi.x <= hi.x && partHi.y <= hi.y &&
+            partHi.z <= hi.z)
+            continue;
+        VLPartFile shown = part.primitive.GetPart();
+        shown.offset.z += rise;
+        VLDrawModelBox(*m_matrix.GetMatrix(), shown, m_material, m_opacity, part.primitive.GetFile(),
+                       part.primitive.GetFile());
     }
 }
 

@@ -6,7 +6,9 @@
 //
 // Drawing: with a skeleton, one box of the skeleton's size labelled with its
 // name, in part 0's colour (grey without parts), rising and falling with
-// the frame of its pose; without one, each loaded part's box. Items attached
+// the frame of its pose, and over it each loaded part whose box reaches out
+// of the skeleton's (one inside would be hidden by it), rising with it;
+// without a skeleton, each loaded part's box. Items attached
 // to dummies follow them: the character sets their matrices at each frame
 // step; their owners draw them.
 #include "engine/VLSceneItem.h"
@@ -97,6 +99,7 @@ private:
     };
     bool _ValidPart(int part, const char* what) const;
     VLPartFile _BonePart() const;
+    void _RenderPartsOutside(const VLPartFile& body) const;
     void _PlaceLinks();
 
     bool m_hasBone = false;

@@ -174,6 +174,9 @@ bool MakeSampleModels(const std::string& tableFolder, std::map<std::string, std:
                       {"sighgreen.lgo", "ff40ff40"}, {"sighyellow.lgo", "ffffff40"}};
     for (const auto& mark : kHeadMarks)
         (*out)[mark.name] = std::string("lgo 1\nshape sprite\nsize 0.4 0.4 0.05\ncolour ") + mark.colour + "\nend\n";
+    // The harbour's colours, an appended look: a red band round the body,
+    // wider than it, so that it shows over the clothes.
+    (*out)["colours01.lgo"] = "lgo 1\nshape box\nsize 0.8 0.8 0.5\ncolour ffd02030\noffset 0 0 1.0\nheight 0.5\nend\n";
     (*out)["baitan1.lgo"] = "lgo 1\nshape box\nsize 1.2 1.2 0.8\ncolour ffc08040\noffset 0 0 0.4\nheight 0.8\nend\n";
     (*out)["baitan2.lgo"] = "lgo 1\nshape box\nsize 1.6 1.2 1.0\ncolour ff4080c0\noffset 0 0 0.5\nheight 1.0\nend\n";
     // The selection scene's stage (scene object 512), placed at the origin

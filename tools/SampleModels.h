@@ -14,7 +14,9 @@
 //   - "rot.lgo", the turning helper whose default animation makes one turn
 //     in 60 frames, "targeta.lgo", the target mark sprite, the head marks
 //     (GM "gm.lgo", "hd.lgo", mission "sighyellow/green/gray.lgo") and the
-//     two stall models "baitan1.lgo" and "baitan2.lgo".
+//     two stall models "baitan1.lgo" and "baitan2.lgo";
+//   - "colours01.lgo", the harbour's colours (item 3710), a band wider than
+//     the body instead of the thin box of the other items.
 // Sizes and colours follow from the names, so the files come out the same
 // at every run.
 #include <map>

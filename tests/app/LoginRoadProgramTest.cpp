@@ -86,9 +86,10 @@ quit
 
 // In the world with the sample account's character: a click on the welcome
 // page's text, which stays open, then the say line: the trigger of the gate's message box, whose "OK"
-// closes it, and the trigger of the sailor's expression; the sailor's booth
-// frame shows all along; then the mouse on the sailor shows his name line
-// with his title and motto, and his guild line.
+// closes it, the trigger of the sailor's change of side with his appended
+// look, and the trigger of his expression with his lantern's glow; the
+// sailor's booth frame shows all along; then the mouse on the sailor shows
+// his name line with his title and motto, and his guild line.
 const std::string kServerTexts = kInHarbour + R"(click 287 360
 wait 10
 shot heads.bmp
@@ -101,6 +102,12 @@ shot box.bmp
 click 395 330
 wait 10
 shot closed.bmp
+click 140 579
+wait 2
+type colours
+key Return
+wait 30
+shot colours.bmp
 click 140 579
 wait 2
 type smile
@@ -141,6 +148,21 @@ int DarkPixelsIn(const testsupport::BmpImage& image, int left, int top, int righ
         }
     }
     return dark;
+}
+
+// The deep red pixels inside the rectangle, right and bottom edges
+// excluded: red strong, green and blue weak, whichever light falls on them.
+int RedPixelsIn(const testsupport::BmpImage& image, int left, int top, int right, int bottom)
+{
+    constexpr uint32_t kRedFrom = 0x90, kOthersBelow = 0x50;
+    int red = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const uint32_t rgb = image.At(x, y);
+            red += (rgb >> 16 & 0xFF) >= kRedFrom && (rgb >> 8 & 0xFF) < kOthersBelow && (rgb & 0xFF) < kOthersBelow;
+        }
+    }
+    return red;
 }
 
 // The pixels that differ between two whole shots.
@@ -275,6 +297,15 @@ protected:
     static constexpr int kBoothTop = 236;
     static constexpr int kBoothBottom = 256;
     static constexpr int kBoothTextPixels = 100;
+    // Where the sailor stands under his booth, the colour of his lantern's
+    // glow, and the pixels his appended look (the harbour's red band) and
+    // the glow each cover at least.
+    static constexpr int kSailorLeft = 480;
+    static constexpr int kSailorRight = 570;
+    static constexpr int kSailorTop = 250;
+    static constexpr int kSailorBottom = 320;
+    static constexpr uint32_t kGlowGreen = 0xadefb0;
+    static constexpr int kLookPixels = 200;
     static constexpr uint16_t kLocalSay = 1;
     static constexpr uint16_t kWorldSay = 6402;
     static constexpr uint16_t kLoginCommand = 431;
@@ -352,7 +383,7 @@ TEST_F(LoginRoadProgram, ShowsTheServersMessageBoxAndAnExpressionInARealWindow)
     ExpectAWholeRun(code);
     EXPECT_TRUE(Holds(RunLog("marco+2001"), "Emote 3")) << "the sailor's expression";
     EXPECT_EQ(RunLog("error"), "");
-    ExpectShots({"heads.bmp", "box.bmp", "closed.bmp", "smile.bmp"});
+    ExpectShots({"heads.bmp", "box.bmp", "closed.bmp", "colours.bmp", "smile.bmp"});
     const testsupport::BmpImage heads("heads.bmp");
     EXPECT_GT(DarkPixelsIn(heads, kBoothLeft, kBoothTop, kBoothRight, kBoothBottom), kBoothTextPixels)
         << "the sailor's booth frame with his stall name";
@@ -362,7 +393,18 @@ TEST_F(LoginRoadProgram, ShowsTheServersMessageBoxAndAnExpressionInARealWindow)
     EXPECT_GT(gamerun::PixelsApart(box, closed, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom),
               (kBoxRight - kBoxLeft) * (kBoxBottom - kBoxTop) / 2)
         << "OK closed the box";
+    const testsupport::BmpImage colours("colours.bmp");
+    const auto band = [](const testsupport::BmpImage& shot) {
+        return RedPixelsIn(shot, kSailorLeft, kSailorTop, kSailorRight, kSailorBottom);
+    };
+    EXPECT_LT(band(closed), kLookPixels) << "no band before the sailor changes side";
+    EXPECT_GT(band(colours), kLookPixels) << "the harbour's colours round the sailor";
     const testsupport::BmpImage smile("smile.bmp");
+    const auto glow = [](const testsupport::BmpImage& shot) {
+        return gamerun::PixelsOf(shot, kGlowGreen, kSailorLeft, kSailorTop, kSailorRight, kSailorBottom);
+    };
+    EXPECT_LT(glow(colours), kLookPixels);
+    EXPECT_GT(glow(smile), kLookPixels) << "the lantern glows on the sailor";
     const testsupport::BmpImage names("names.bmp");
     EXPECT_GT(gamerun::PixelsApart(smile, names, kSailorLinesLeft, kSailorLinesTop, kSailorLinesRight, kSailorLinesBottom),
               kTextPixels)

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace enginetest;
 using namespace Vexlor;
@@ -287,6 +289,42 @@ TEST_F(ModelDrawing, ALabelledBoxIsDrawnAndRecordedAndSeeThroughWaits)
     lwUpdateSceneTransparentObject();
     EXPECT_EQ(lwGetTransparentObjectCount(), 0u);
     EXPECT_NE(ScreenPixel(cx, cy), kBackground & 0xffffff);
+    g_Render.LightEnable(0, false);
+}
+
+TEST_F(ModelDrawing, APartThatReachesOutOfTheSkeletonsBoxShowsOverItOneInsideIsNotDrawn)
+{
+    RegisterModelText("0001.lab", kSkeletonText);
+    RegisterModelText("sword.lgo", kSwordText);
+    RegisterModelText("band.lgo", "lgo 1\nshape box\nsize 1.4 1.4 0.4\ncolour ffd02030\noffset 0 0 1.2\nend\n");
+    VLCharacter character;
+    ASSERT_EQ(character.LoadBone("0001.lab"), 0);
+    ASSERT_EQ(character.LoadPart(0, "sword.lgo"), 0);
+    ASSERT_EQ(character.LoadPart(5, "band.lgo"), 0);
+    character.GetMatrixCtrl()->SetPos(D3DXVECTOR3(0, 0, 0));
+    g_Render.LookAt(D3DXVECTOR3(0, -8, 3), D3DXVECTOR3(0, 0, 1), 1);
+    g_Render.SetCurrentView(1, 0);
+    g_Render.GetDevice()->SetRenderState(D3DRS_AMBIENT, 0xff404040);
+    g_Render.LightEnable(0, true);
+    const auto drawn = [] {
+        std::vector<std::string> files;
+        for (const VLDrawCall& call : g_Render.GetRecorder().GetCalls())
+            if (call.kind == VLDrawKind::Model)
+                files.push_back(call.world.file);
+        return files;
+    };
+    g_Render.BeginFrame();
+    character.Render();
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"0001.lab", "band.lgo"}));
+    const VLDrawCall& band = g_Render.GetRecorder().GetCalls().back();
+    const int cx = (band.x1 + band.x2) / 2, cy = (band.y1 + band.y2) / 2;
+    EXPECT_GT(ScreenPixel(cx, cy) >> 16 & 0xff, ScreenPixel(cx, cy) & 0xff) << "the band's red over the body";
+
+    g_Render.BeginFrame();
+    character.SetOpacity(0.5f);
+    character.Render();
+    EXPECT_EQ(lwGetTransparentObjectCount(), 2u) << "the band fades with the body";
+    lwUpdateSceneTransparentObject();
     g_Render.LightEnable(0, false);
 }
 

@@ -193,7 +193,8 @@ TEST_F(BroadcastsAtTheGateTest, ASidesLookAndEventNameFollowTheServerAndThePlaye
     ASSERT_NE(keeper->GetEvent(), nullptr);
 
     CS_Say("colours");
-    ASSERT_TRUE(RunUntil([&] { return marco->GetAppendPart(0) == 3001; }));
+    ASSERT_TRUE(RunUntil([&] { return marco->GetAppendPart(0) == 3710; }));
+    EXPECT_EQ(marco->GetPartID(5), 3710) << "the harbour's colours have a model for his body";
     EXPECT_EQ(marco->GetSideID(), 2);
     EXPECT_EQ(keeper->GetEvent()->GetName(), "Harbour gate");
 

@@ -241,14 +241,16 @@ TEST_F(GateLedgerTest, AStoreAndTakeRoundTripNeitherMakesNorLosesGoods)
         int amount;
         uint8_t toKind;
         int to;
+        bool bagChanges;
     } kMoves[] = {
-        {0, 1, 2, 1, 0},  // two apples into the storage
-        {0, 1, 0, 1, 0},  // the rest onto the same stack
-        {0, 0, 0, 1, 0},  // the sword onto the apples: refused
-        {0, 0, 1, 1, 3},  // the sword into the storage
-        {1, 0, 5, 0, 6},  // the apples back, into another cell
-        {1, 3, 0, 0, 6},  // the sword onto the apples: refused
-        {1, 3, 1, 0, 0},  // the sword back
+        {0, 1, 2, 1, 0, true},   // two apples into the storage
+        {0, 1, 0, 1, 0, true},   // the rest onto the same stack
+        {0, 0, 0, 1, 0, false},  // the sword onto the apples: refused
+        {0, 0, 1, 1, 3, true},   // the sword into the storage
+        {1, 0, 0, 1, 1, false},  // the apples to another cell of the storage
+        {1, 1, 5, 0, 6, true},   // the apples back, into another cell
+        {1, 3, 0, 0, 6, false},  // the sword onto the apples: refused
+        {1, 3, 1, 0, 0, true},   // the sword back
     };
     // The bag as the entry showed it; the storage shows nothing before it
     // opens.
@@ -259,10 +261,15 @@ TEST_F(GateLedgerTest, AStoreAndTakeRoundTripNeitherMakesNorLosesGoods)
     for (const auto& move : kMoves) {
         SCOPED_TRACE(testing::Message() << "from " << move.from << " to " << move.to);
         std::vector<GatePacket> replies = Request(StorageMove(move.fromKind, move.from, move.amount, move.toKind, move.to));
-        ASSERT_EQ(Commands(replies), (std::vector<uint16_t>{508, 508}));
+        // A bag update sounds on the client: it comes only with a change
+        // of the bag. The storage comes whole, which sounds nothing.
+        ASSERT_EQ(Commands(replies).size(), move.bagChanges ? 2u : 1u);
         EXPECT_EQ(Owned(), before);
-        Apply(replies[0], bagShown);
-        Apply(replies[1], storageShown);
+        if (move.bagChanges) {
+            EXPECT_FALSE(NamedCells(replies.front()).empty());
+            Apply(replies.front(), bagShown);
+        }
+        Apply(replies.back(), storageShown);
         std::map<int16_t, int> shown;
         for (const Cells* grid : {&bagShown, &storageShown})
             for (const auto& [cell, item] : *grid)

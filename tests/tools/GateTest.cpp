@@ -446,7 +446,7 @@ TEST(GateChat, TheServersTextsAndBroadcastsFollowTheirTriggers)
     EXPECT_EQ(colours[2].Long(), marco);
     EXPECT_EQ(colours[2].Byte(), 2);
     EXPECT_EQ(colours[3].Long(), marco);
-    EXPECT_EQ(colours[3].Short(), 3001);
+    EXPECT_EQ(colours[3].Short(), 3710) << "the harbour's colours";
     EXPECT_EQ(colours[3].Byte(), 1) << "valid";
     EXPECT_EQ(colours[3].Short(), 0);
 

@@ -338,6 +338,16 @@ GateMessage GateBag::BagMessage(uint32_t owner)
     return _BagUpdate(owner, kBagWhole, all, kActionBag);
 }
 
+std::optional<GateMessage> GateBag::ChangesMessage(uint32_t owner)
+{
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_told.count(owner) && _ChangedCells(owner).empty())
+            return std::nullopt;
+    }
+    return BagMessage(owner);
+}
+
 std::vector<int> GateBag::_ChangedCells(uint32_t owner)
 {
     std::vector<int> changed;

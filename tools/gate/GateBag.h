@@ -102,6 +102,9 @@ public:
     // the fast bar's links to them); the whole grid (type 0) when it was
     // never told. And the human's look.
     GateMessage BagMessage(uint32_t owner);
+    // The same, but nothing when the client was told of the grid and none
+    // of its cells changed since: an update without changes still sounds.
+    std::optional<GateMessage> ChangesMessage(uint32_t owner);
     // The cells kept under the store's id as the human's whole storage (26).
     GateMessage BankMessage(uint32_t store);
     GateMessage LookMessage();

@@ -94,13 +94,19 @@ GateShop::Replies GateShop::_BankMove(GatePacket& packet)
     // were.
     if (moved.id > 0 && !m_bag->Give(target, to, moved))
         m_bag->Give(source, from, moved);
-    return {m_bag->BagMessage(m_human), m_bag->BankMessage(kStoreId)};
+    Replies replies;
+    if (std::optional<GateMessage> bag = m_bag->ChangesMessage(m_human))
+        replies.push_back(*bag);
+    replies.push_back(m_bag->BankMessage(kStoreId));
+    return replies;
 }
 
 GateShop::Replies GateShop::_Sell(uint32_t owner, int cell, int amount)
 {
     const GateItem sold = m_bag->Take(owner, cell, amount);
-    Replies replies{m_bag->BagMessage(owner)};
+    Replies replies;
+    if (std::optional<GateMessage> bag = m_bag->ChangesMessage(owner))
+        replies.push_back(*bag);
     if (sold.id > 0)
         replies.push_back(m_bag->Earn(_PriceOf(owner, sold.id) * static_cast<uint32_t>(sold.num)));
     return replies;
@@ -119,7 +125,7 @@ GateShop::Replies GateShop::_Buy(uint32_t owner, int16_t itemId, uint32_t price,
 {
     const GateItem there = m_bag->Item(owner, cell);
     if (itemId == 0 || amount < 1 || (there.id != 0 && there.id != itemId))
-        return {m_bag->BagMessage(owner)};
+        return {};
     const std::optional<GateMessage> paid = m_bag->Pay(price * static_cast<uint32_t>(amount));
     if (!paid)
         return {NoMoneyMessage()};

@@ -2,7 +2,8 @@
 // The test gate's NPC shop, storage and sea trade answers, over the bag's
 // cells: the harbour NPC's function row 1 opens the player's storage (the
 // whole storage as a bag message of kind 26). The storage's moves (action
-// 26) move the cells between the bag and the storage and send both back;
+// 26) move the cells between the bag and the storage and send back the
+// bag's changed cells, when there are any, and the whole storage;
 // its close (action 27) is counted. The shop's buy and sell (308
 // operations 1 and 0) and the sea trade's (3 and 2) change the bag or the
 // boat's cargo and the money at the items' prices and send them back

@@ -123,11 +123,11 @@ gate = {
       { cmd = 523 },
     },
     -- The harbour keeper's event takes a name; Marco changes side and
-    -- wears an appended look.
+    -- wears an appended look: the harbour's colours, a red band round his body.
     colours = {
       { cmd = 541, speaker = "Harbour Keeper", text = "Harbour gate", value = 1 },
       { cmd = 542, speaker = "Marco", value = 2 },
-      { cmd = 547, speaker = "Marco", value = 3001 },
+      { cmd = 547, speaker = "Marco", value = 3710 },
     },
     -- The barber opens (answered by 20), the team PK challenge (answered by
     -- 22), the yes/no question (answered by 24), the repair mode.
