@@ -66,7 +66,10 @@ bool DispatcherWorld::Make()
         LG("dispatchworld", "the harbour scene cannot be set up; no world is made\n");
         return false;
     }
-    CGameApp::SetCurScene(std::move(scene));
+    if (!g_pGameApp || !g_pGameApp->GotoScene(scene.release(), true, false)) {
+        LG("dispatchworld", "the harbour scene cannot be entered; no world is made\n");
+        return false;
+    }
     CGameScene* current = CGameApp::GetCurScene();
     m_pHero = current->AddCharacter(kDeckhand);
     m_pWolf = current->AddCharacter(kWolf);
@@ -94,7 +97,8 @@ void DispatcherWorld::Clear()
     GetSynchroManage().Clear();
     g_stBoatMgr.Reset();
     CCharacter::SetDefaultSkill(nullptr);
-    CGameApp::SetCurScene(nullptr);
+    if (g_pGameApp)
+        g_pGameApp->End();
     SetEnterMapTime(0);
     m_pHero = m_pWolf = nullptr;
     m_pShipParts.reset();

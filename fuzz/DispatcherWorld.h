@@ -4,8 +4,9 @@
 // scene with the main character (a deckhand, world id 11, the player's
 // human), another player (a swordsman, 2001) and a wolf (77), the hero and
 // the wolf at 100 HP, room for eight ground items, with the sample skill,
-// map and ship tables. The character, item and pose tables and the working folder with the sample
-// models and maps are the caller's. The fuzz target and the tests that
+// map and ship tables. The character, item and pose tables, the working
+// folder with the sample models and maps, and the application (g_pGameApp)
+// that enters the scene are the caller's. The fuzz target and the tests that
 // replay its saved inputs share it.
 #include "tables/CMapSet.h"
 #include "tables/CSkillRecord.h"
@@ -41,8 +42,8 @@ public:
     // the time of entering a map start again. False, with a log line, when the scene
     // or a character cannot be made.
     bool Make();
-    // Takes the world down and releases the tables; the current scene is
-    // then none.
+    // Takes the world down and releases the tables; the application ends,
+    // and with it the current scene.
     void Clear();
 
     CCharacter* Hero() const { return m_pHero; }

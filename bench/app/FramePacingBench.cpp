@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -103,12 +104,11 @@ void BM_FramePacing(benchmark::State& state)
             break;
         auto scene = std::make_unique<TimingScene>(kRunSeconds);
         TimingScene* timing = scene.get();
-        CGameApp::SetCurScene(std::move(scene));
+        app.GotoScene(scene.release(), true, false);
         const CpuShare cpu;
         app.MainLoop();
         state.counters["cpu_percent"] = cpu.Percent();
         std::vector<double> sorted = timing->intervals;
-        CGameApp::SetCurScene(nullptr);
         std::sort(sorted.begin(), sorted.end());
         if (sorted.size() < kRunSeconds * FramePacer::kMinRate)
             state.SkipWithError("the loop ran too few frames");
@@ -128,10 +128,12 @@ void BM_IdleLoopWithoutAScene(benchmark::State& state)
 {
     for (auto _ : state) {
         CGameApp app;
-        if (!StartApp(state, app))
+        // A start whose first scene kind is none of the four makes no scene.
+        const int firstScene = std::exchange(g_Config.m_nCreateScene, -1);
+        const bool started = StartApp(state, app);
+        g_Config.m_nCreateScene = firstScene;
+        if (!started)
             break;
-        // The sample's scene script may have made its first scene already.
-        CGameApp::SetCurScene(nullptr);
         std::thread closer([] {
             std::this_thread::sleep_for(std::chrono::duration<double>(kRunSeconds));
             platform::PostQuitMessage(0);

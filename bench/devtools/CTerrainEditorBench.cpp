@@ -105,7 +105,8 @@ bool OpenHarbour(CGameApp& app)
         for (int x = 180; x < 250; ++x)
             map.GetTile(x, y)->setRegion(kRegion, 1);
     scene->SetPickPos(D3DXVECTOR3(218.3f, 178.4f, 1.0f));
-    CGameApp::SetCurScene(std::move(scene));
+    if (!app.GotoScene(scene.release(), true, false))
+        return false;
     g_Render.LookAt(Vexlor::VLVector3(234.0f, 152.0f, 20.0f), Vexlor::VLVector3(218.0f, 178.0f, 1.0f), 1);
     g_Render.SetCurrentView(1, 0);
     if (!g_MarkerBox.Create(g_Render.GetDevice(), kMarkerBoxHalfSize))
@@ -131,7 +132,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    CGameApp::SetCurScene(nullptr);
+    app->End();
     g_pGameApp = nullptr;
     g_MarkerBox.Release();
     g_Render.CloseScreen();

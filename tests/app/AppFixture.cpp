@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "SceneRoad.h"
 
 #include "app/WinMain.h"
 #include "app/WinWindow.h"
@@ -45,7 +46,7 @@ CGameScene* AppFixture::OpenHarbourScene(SceneDesc desc)
     auto scene = std::make_unique<CGameScene>(desc);
     if (!scene->_InitScene())
         return nullptr;
-    CGameApp::SetCurScene(std::move(scene));
+    apptest::EnterScene(std::move(scene));
     return CGameApp::GetCurScene();
 }
 
@@ -54,7 +55,7 @@ void AppFixture::TearDown()
     // A loading screen left counting keeps the sound effects off for the process.
     mus_mgr_enable(true);
     GUI::CFormMgr::I().Clear();
-    CGameApp::SetCurScene(nullptr);
+    apptest::LeaveScene();
     g_pGameApp = nullptr;
     ReleaseAllGameTables();
 }

@@ -1,3 +1,4 @@
+#include "SceneRoad.h"
 #include "app/CCameraCtrl.h"
 #include "app/CGameApp.h"
 #include "base/GameConfig.h"
@@ -401,9 +402,9 @@ TEST_F(CCameraCtrlTest, TheRotateOptionBlendsToTheMainCharactersLandOrShipType)
     auto owned = std::make_unique<CGameScene>(desc);
     ASSERT_TRUE(owned->_InitScene());
     CGameScene* scene = owned.get();
-    CGameApp::SetCurScene(std::move(owned));
+    apptest::EnterScene(std::move(owned));
     struct SceneGone {
-        ~SceneGone() { CGameApp::SetCurScene(nullptr); }
+        ~SceneGone() { apptest::LeaveScene(); }
     } sceneGone;
     m_cam.EnableRotate(false);
     EXPECT_FALSE(m_cam.IsTypeBlending()) << "without a main character the type stays";

@@ -1,3 +1,4 @@
+#include "SceneRoad.h"
 #include "AppFixture.h"
 
 #include "app/WinMain.h"
@@ -121,7 +122,7 @@ TEST_F(CGameAppTest, LoopRunsFramesAfterPendingMessagesAndQuitsOnce)
     // Each map-switch message starts the terrain editor afresh, switched off.
     g_TerrainEditor.m_bEnable = 1;
     counting->onFrame = [&] { EXPECT_FALSE(g_TerrainEditor.IsEnable()) << "messages go before any frame"; };
-    CGameApp::SetCurScene(std::move(scene));
+    apptest::EnterScene(std::move(scene));
     for (int map = 1; map <= 3; ++map)
         platform::PostMessage(app.GetHWND(), APP_MSG_MAP_SWITCHED, map, 0);
 
@@ -187,7 +188,7 @@ TEST_F(CGameAppTest, StandingStillTheLoopSleepsFromFrameToFrameAndAPacketWakesIt
     auto scene = std::make_unique<CountingScene>();
     CountingScene* counting = scene.get();
     counting->quitAfter = 12;
-    CGameApp::SetCurScene(std::move(scene));
+    apptest::EnterScene(std::move(scene));
     std::atomic<int> passes{0};
     platform::SetMessagePump([&] { ++passes; });
     // A packet comes between two frames at 8 frames a second; it is taken
@@ -229,7 +230,7 @@ TEST_F(CGameAppTest, StepFrameNeedsNineteenMilliseconds)
     ASSERT_TRUE(app.Init(nullptr, "Gix", 320, 240, 32, 0));
     auto scene = std::make_unique<CountingScene>();
     CountingScene* counting = scene.get();
-    CGameApp::SetCurScene(std::move(scene));
+    apptest::EnterScene(std::move(scene));
     app.StepFrame();
     EXPECT_EQ(counting->frames, 0) << "not running yet";
 

@@ -1,3 +1,4 @@
+#include "SceneRoad.h"
 #include "AppFixture.h"
 
 #include "devtools/CTerrainEditor.h"
@@ -82,7 +83,7 @@ protected:
         GUI::CFormMgr::I().AddKeyCharEvent(GuiChar);
         SceneDesc desc;
         desc.nType = 1;
-        CGameApp::SetCurScene(std::make_unique<CGameScene>(desc));
+        apptest::EnterScene(std::make_unique<CGameScene>(desc));
         // The first move only tells where the mouse is; the second moves it.
         MoveMouse(10, 10);
         MoveMouse(12, 12);
@@ -158,7 +159,7 @@ TEST_F(InputRoutingTest, ButtonsRepeatAfterTwelveHoldsAndAReleaseAlwaysClearsThe
     EXPECT_FALSE(CGameApp::IsMouseContinue(1));
     EXPECT_FALSE(CGameApp::IsMouseContinue(3)) << "no such button";
 
-    CGameApp::SetCurScene(nullptr);
+    apptest::LeaveScene();
     m_app.OnMouseUp(0);
     EXPECT_FALSE(CGameApp::IsMouseContinue(0)) << "even without a scene";
 }
@@ -250,7 +251,7 @@ TEST_F(InputRoutingTest, CtrlPSwitchesTheMainCharactersDebugMarkInEditorModeAndC
     auto owned = std::make_unique<CGameScene>(desc);
     ASSERT_TRUE(owned->_InitScene());
     CGameScene* scene = owned.get();
-    CGameApp::SetCurScene(std::move(owned));
+    apptest::EnterScene(std::move(owned));
     scene->SetMainCha(0);
     CCharacter* main = CGameScene::GetMainCha();
     ASSERT_NE(main, nullptr);
@@ -362,7 +363,7 @@ TEST_F(InputRoutingTest, ScreenSwitchRenewsTheCaptionOnlyWhenItSucceeds)
 
 TEST_F(InputRoutingTest, KeysReachTheGuiThenTheSceneAndTheMouseReachesTheSceneOnlyOffTheForms)
 {
-    CGameApp::SetCurScene(std::make_unique<ListeningScene>());
+    apptest::EnterScene(std::make_unique<ListeningScene>());
     Send(platform::WM_KEYDOWN, 'K');
     EXPECT_TRUE(m_app.OnMouseDown(0));
     EXPECT_TRUE(m_app.OnMouseUp(0));
@@ -400,7 +401,7 @@ TEST_F(InputRoutingTest, CtrlDShowsOrHidesTheScriptConsoleInEditorModeOnlyAndThe
     ASSERT_TRUE(platform::IsWindowVisible(g_hScriptDlg));
     // The console's corner lies 300 pixels left of and above the window's
     // bottom-right corner: (20, -60) here.
-    CGameApp::SetCurScene(std::make_unique<ListeningScene>());
+    apptest::EnterScene(std::make_unique<ListeningScene>());
     g_Heard.clear();
     MoveMouse(40, 100);
     Send(platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, platform::MAKELPARAM(40, 100));
@@ -491,7 +492,7 @@ protected:
         desc.strMapName = "harbor";
         auto scene = std::make_unique<CGameScene>(desc);
         ASSERT_TRUE(scene->_InitScene());
-        CGameApp::SetCurScene(std::move(scene));
+        apptest::EnterScene(std::move(scene));
         g_Config.m_btConsole = 1;
         PressKeys({SDLK_LCTRL, SDLK_F1});
         ASSERT_TRUE(m_app.IsDebugKey());
@@ -572,7 +573,7 @@ TEST_F(SceneKeysTest, PrintScreenShootsCtrlStartsTheVideoStateAndShiftAlsoTheMin
     EXPECT_FALSE(std::filesystem::exists("screenshot/avi")) << "no video is written";
 
     m_app.EnableSprintSmMap(0);
-    CGameApp::SetCurScene(std::make_unique<CGameScene>(SceneDesc{}));
+    apptest::EnterScene(std::make_unique<CGameScene>(SceneDesc{}));
     PressKeys({SDLK_LSHIFT, SDLK_PRINT});
     EXPECT_EQ(ShotCount(), 8);
     EXPECT_FALSE(m_app.IsEnableSpSmMap()) << "no map, no minimap capture";

@@ -20,6 +20,7 @@
 #include "scene/CGameScene.h"
 
 #include "../gui/ProbeProgram.h"
+#include "SceneRoad.h"
 
 #include <memory>
 #include <string>
@@ -123,5 +124,5 @@ private:
 int main(int argc, char** argv)
 {
     return ProbeMain(argc, argv, "GixLoadingProbe", DeclareLoadingForm,
-                     [] { CGameApp::SetCurScene(std::make_unique<LoginScene>()); });
+                     [] { apptest::EnterScene(std::make_unique<LoginScene>()); });
 }

@@ -1,3 +1,4 @@
+#include "SceneRoad.h"
 #include "AppFixture.h"
 
 #include "app/LuaPrintPipe.h"
@@ -57,7 +58,7 @@ void RefreshFramesAfterTheLoopEnded()
     g_pGameApp = &app;
     if (!app.Init(nullptr, "Gix", 320, 240, 32, 0))
         std::_Exit(3);
-    CGameApp::SetCurScene(std::make_unique<CountingScene>());
+    apptest::EnterScene(std::make_unique<CountingScene>());
     StartLuaPrintPipe(app.GetHWND());
     app.RefreshFrames();
     std::_Exit(4);

@@ -228,7 +228,6 @@ TEST_F(MapSectionObjectsTest, ObjectsThatCannotBeMadeAreDroppedFromTheFileOnYesA
         const std::vector<SceneObjInfo> stored = StoredSection();
         ASSERT_EQ(stored.size(), answer == platform::IDYES ? 1u : 3u);
         EXPECT_EQ(stored.back().GetTypeID(), kPalm);
-        CGameApp::SetCurScene(nullptr);
     }
 }
 

@@ -3,6 +3,7 @@
 // the icons of the characters around, the main character's arrow and the V
 // of the camera, inside the minimap's viewport.
 #include "../scene/PlaceCharacter.h"
+#include "SceneRoad.h"
 #include "AppFixture.h"
 
 #include "app/CCameraCtrl.h"
@@ -123,7 +124,7 @@ TEST_F(MinimapRenderTest, TheDrawingStepDrawsTheShownMinimapOfTheWorldScene)
     EXPECT_FLOAT_EQ(eye.x, 220.0f) << "the minimap follows the camera's reference point";
     EXPECT_FLOAT_EQ(eye.y, 180.0f);
 
-    CGameApp::SetCurScene(nullptr);
+    apptest::LeaveScene();
     EXPECT_TRUE(MinimapDraws().empty()) << "no scene, no minimap";
 }
 

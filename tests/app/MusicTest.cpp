@@ -1,3 +1,4 @@
+#include "SceneRoad.h"
 #include "AppFixture.h"
 
 #include "app/CCameraCtrl.h"
@@ -194,12 +195,11 @@ TEST_F(MusicTest, PointSoundsFadeWithTheDistanceFromTheCamera)
     ASSERT_TRUE(CGameApp::IsSoundValid());
     ASSERT_NE(m_app.GetMainCam(), nullptr);
     EXPECT_EQ(PlayPosSound("sound\\click.wav", 0, 0), 0) << "no scene runs";
-    CGameApp::SetCurScene(std::make_unique<CountingScene>());
+    apptest::EnterScene(std::make_unique<CountingScene>());
     m_app.GetMainCam()->m_EyePos = D3DXVECTOR3(10.0f, 20.0f, 30.0f);
     EXPECT_EQ(PlayPosSound("sound\\click.wav", 1000, 3500), 1500) << "beyond hearing: the distance";
     EXPECT_EQ(wave_cache_files(), std::vector<std::string>{}) << "nothing was requested";
     EXPECT_EQ(PlayPosSound("sound\\click.wav", 1000, 1300), 1);
     EXPECT_TRUE(testsupport::WaitFor([this] { return ReadLog("mus").find("wait sound\\click.wav") != std::string::npos; }));
     EXPECT_EQ(mus_mgr_slot(kEffectSlotFirst).volume, 64) << "half the range: half the effect volume";
-    CGameApp::SetCurScene(nullptr);
 }

@@ -1,3 +1,4 @@
+#include "SceneRoad.h"
 #include "AppFixture.h"
 
 #include "app/CommandLine.h"
@@ -71,7 +72,7 @@ protected:
         SceneDesc desc;
         desc.nType = kind;
         desc.strName = "test";
-        CGameApp::SetCurScene(std::make_unique<CGameScene>(desc));
+        apptest::EnterScene(std::make_unique<CGameScene>(desc));
     }
 
     std::vector<Vexlor::VLDrawCall> Texts() const

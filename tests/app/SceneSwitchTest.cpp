@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "SceneRoad.h"
 
 #include "base/MessageFormat.h"
 #include "engine/VLRender.h"
@@ -16,17 +17,19 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "support/ShownBox.h"
 
 namespace {
 
-// A scene whose clear or initialisation fails, and which counts its loading calls.
+// A scene whose first clear or first initialisation fails when told so, as
+// a scene that cannot let go of or make its map; it counts its loading calls.
 class StubbornScene : public CGameScene {
 public:
-    StubbornScene(bool clears, bool inits) : CGameScene(Desc()), m_clears(clears), m_inits(inits) {}
-    bool _Clear() override { return m_clears && CGameScene::_Clear(); }
-    bool _Init() override { return m_inits && CGameScene::_Init(); }
+    StubbornScene(bool clears, bool inits) : CGameScene(Desc()), m_refusesClear(!clears), m_refusesInit(!inits) {}
+    bool _Clear() override { return !std::exchange(m_refusesClear, false) && CGameScene::_Clear(); }
+    bool _Init() override { return !std::exchange(m_refusesInit, false) && CGameScene::_Init(); }
     void LoadingCall() override { ++loadingCalls; }
 
     static SceneDesc Desc()
@@ -40,8 +43,8 @@ public:
     int loadingCalls = 0;
 
 private:
-    bool m_clears;
-    bool m_inits;
+    bool m_refusesClear;
+    bool m_refusesInit;
 };
 
 class SceneSwitchTest : public AppFixture {
@@ -259,7 +262,7 @@ TEST_F(SceneSwitchTest, AFailedClearOrInitialisationNamesTheSceneAndEndsTheProgr
     } kCases[] = {{false, true, 72}, {true, false, 73}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.text);
-        CGameApp::SetCurScene(std::make_unique<StubbornScene>(c.oldClears, true));
+        apptest::EnterScene(std::make_unique<StubbornScene>(c.oldClears, true));
         m_app.SetIsRun(true);
         auto next = std::make_unique<StubbornScene>(true, c.newInits);
         EXPECT_FALSE(m_app.GotoScene(next.get(), true, true));

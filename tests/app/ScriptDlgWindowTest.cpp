@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 
 #include "../gui/ProbeWindow.h"
+#include "SceneRoad.h"
 
 #include "engine/VLRender.h"
 #include "platform/Window.h"
@@ -57,7 +58,7 @@ TEST_F(ScriptDlgWindow, TheLoopDrawsTheConsoleWithItsInputThenItsHelpPage)
     ASSERT_TRUE(app.Init(nullptr, "Gix", kWidth, kHeight, 32, 0));
     auto scene = std::make_unique<CountingScene>();
     scene->quitAfter = 2;
-    CGameApp::SetCurScene(std::move(scene));
+    apptest::EnterScene(std::move(scene));
     ASSERT_TRUE(platform::IsWindowVisible(g_hScriptDlg)) << "shown at once in editor mode";
     platform::SetWindowText(GetScriptDlgPart(kScriptDlgInput), "SysInfo('hello from the console')");
     EXPECT_EQ(app.MainLoop(), 0);

@@ -1,5 +1,6 @@
 // The sample harbour drawn by a scene that the application's loop runs:
 // headless, and in a real window under a private X server.
+#include "SceneRoad.h"
 #include "AppFixture.h"
 
 #include "engine/VLCamera.h"
@@ -190,7 +191,7 @@ TEST_F(WorldScene, TheLoopDrawsTheHarbourLandBrighterThanSeaAndSlopesUnlikeFlatG
     g_pGameApp = &app;
     ASSERT_TRUE(app.Init(nullptr, "Gix", kWidth, kHeight, 32, 0));
     HarbourResult result;
-    CGameApp::SetCurScene(std::make_unique<HarbourScene>(result));
+    apptest::EnterScene(std::make_unique<HarbourScene>(result));
     g_Render.GetRecorder().Enable(true);
     EXPECT_EQ(app.MainLoop(), 0);
     g_Render.GetRecorder().Enable(false);

@@ -1,4 +1,5 @@
 #include "ConsoleFixture.h"
+#include "../app/SceneRoad.h"
 
 #include "base/MessageFormat.h"
 #include "scene/CGameScene.h"
@@ -110,7 +111,7 @@ protected:
     void TearDown() override
     {
         m_app.SetIsRun(false);
-        CGameApp::SetCurScene(nullptr);
+        apptest::LeaveScene();
         m_pRefines.reset();
         m_pItems.reset();
         m_pHairs.reset();
@@ -196,7 +197,7 @@ TEST_F(AutoTestTest, OnlyFlaggedHairsAreLoadedAndTheirFailuresAreSystemLines)
 
 TEST_F(AutoTestTest, WithoutASceneOnlyTheEffectLinesRun)
 {
-    CGameApp::SetCurScene(nullptr);
+    apptest::LeaveScene();
     Command("autotest");
     const std::vector<std::string> lines = AutoTestLog();
     EXPECT_EQ(lines, (std::vector<std::string>{Text(130), Text(131)}));

@@ -1,6 +1,7 @@
 // The map editor panel as the program builds it: the application started
 // headless in a copy of the sample working folder, in editor mode unless a
 // test says otherwise, with a scene of its own holding a main character.
+#include "../app/SceneRoad.h"
 #include "app/CGameApp.h"
 #include "app/WinWindow.h"
 #include "base/GameConfig.h"
@@ -62,7 +63,6 @@ protected:
         if (m_app) {
             CCompent::SetActive(nullptr);
             m_app->End();
-            CGameApp::SetCurScene(nullptr);
             CFormMgr::I().Clear();
             CGuiData::ClearAllGui();
             CGuiFont::I().Clear();
@@ -91,7 +91,7 @@ protected:
         desc.nMaxEff = 4;
         auto scene = std::make_unique<CGameScene>(desc);
         ASSERT_TRUE(scene->_InitScene());
-        CGameApp::SetCurScene(std::move(scene));
+        apptest::EnterScene(std::move(scene));
         m_pCha = CGameApp::GetCurScene()->AddCharacter(1);
         ASSERT_NE(m_pCha, nullptr);
         CGameApp::GetCurScene()->SetMainCha(m_pCha->GetID());

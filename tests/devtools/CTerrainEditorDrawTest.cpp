@@ -1,3 +1,4 @@
+#include "../app/SceneRoad.h"
 #include "../engine/ScopedScreen.h"
 #include "EditorFixture.h"
 
@@ -184,7 +185,7 @@ TEST_F(EditorDrawTest, StatisticsRefreshTheScreenTwiceASecondAndLogEveryCall)
     }
     EXPECT_EQ(count, 4) << "one line for every call";
 
-    CGameApp::SetCurScene(nullptr);
+    apptest::LeaveScene();
     m_editor.UpdateStatistics(5000);
     EXPECT_EQ(Prints(1).size(), 4u) << "nothing without a scene";
 }

@@ -1,5 +1,6 @@
 #include "ConsoleFixture.h"
 
+#include "../app/SceneRoad.h"
 #include "../scene/SceneSamples.h"
 
 #include "base/MessageFormat.h"
@@ -52,7 +53,7 @@ protected:
     void TearDown() override
     {
         m_app.SetIsRun(false);
-        CGameApp::SetCurScene(nullptr);
+        apptest::LeaveScene();
         m_pSkills.reset();
         m_pGroups.reset();
         ConsoleTest::TearDown();
@@ -157,9 +158,9 @@ TEST_F(ConsoleEffectTest, TestEffectPlaysTheRangeAroundTheMainCharacterAndSwitch
 
 TEST_F(ConsoleEffectTest, TestEffectWithoutASceneRepliesEmptyAndAPoolThatNeverFreesStillEnds)
 {
-    CGameApp::SetCurScene(nullptr);
+    apptest::LeaveScene();
     EXPECT_EQ(Command("testeffect 1 3 1"), "");
-    CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc("console", 4, 1, 1, 0)));
+    apptest::EnterScene(scenetest::MakeScene(scenetest::MakeDesc("console", 4, 1, 1, 0)));
     EXPECT_EQ(Command("testeffect 1 3 1"), Text(120));
     EXPECT_EQ(CountOf(ReadLogText("error"), "no effect node came free"), 3u);
 }

@@ -1,5 +1,6 @@
 #include "ConsoleFixture.h"
 
+#include "../app/SceneRoad.h"
 #include "../scene/SceneSamples.h"
 
 #include "base/LG.h"
@@ -47,7 +48,7 @@ void ConsoleTest::SetUp()
     m_pRefineEffects = std::make_unique<CItemRefineEffectSet>(0, 20);
     ASSERT_TRUE(m_pRefineEffects->LoadRawDataInfo("scripts/table/refinetest", false));
     scenetest::WriteTestMap("console");
-    CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc("console", 16, 4, 16, 16)));
+    apptest::EnterScene(scenetest::MakeScene(scenetest::MakeDesc("console", 16, 4, 16, 16)));
     CGameScene* scene = CGameApp::GetCurScene();
     m_pHero = scene->AddCharacter(kDeckhand);
     ASSERT_NE(m_pHero, nullptr);
@@ -65,7 +66,7 @@ void ConsoleTest::TearDown()
     Command("ui off");
     g_Config.m_bEditor = 0;
     ApplyTestLogSettings(m_app);
-    CGameApp::SetCurScene(nullptr);
+    apptest::LeaveScene();
     m_pRefineEffects.reset();
     GetItemLitTable().Clear();
     ClearChatLines();

@@ -1,4 +1,5 @@
 #include "ConsoleFixture.h"
+#include "../app/SceneRoad.h"
 
 #include "base/MessageFormat.h"
 #include "devtools/ConsoleMonsterCommand.h"
@@ -171,7 +172,7 @@ TEST_F(MonsterScriptTest, OutsideEditorModeOrWithoutASceneEveryWordRepliesEmpty)
     EXPECT_TRUE(m_pHero->IsValid());
     g_Config.m_bEditor = 1;
     EXPECT_STREQ(ConsoleMonsterCommand("load", "camp", ""), Text(114));
-    CGameApp::SetCurScene(nullptr);
+    apptest::LeaveScene();
     EXPECT_STREQ(ConsoleMonsterCommand("load", "camp", ""), "");
 }
 

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "../app/SceneRoad.h"
 
 #include "engine/VLMapFile.h"
 
@@ -40,7 +41,7 @@ void EditorTest::SetUp()
     auto scene = std::make_unique<CGameScene>(desc);
     ASSERT_TRUE(scene->_InitScene());
     ASSERT_NE(scene->GetTerrain(), nullptr);
-    CGameApp::SetCurScene(std::move(scene));
+    apptest::EnterScene(std::move(scene));
     m_app.SetInputActive(true);
     g_Config.m_bEditor = 1;
     m_editor.Init();
@@ -49,7 +50,7 @@ void EditorTest::SetUp()
 void EditorTest::TearDown()
 {
     HoldKeys({});
-    CGameApp::SetCurScene(nullptr);
+    apptest::LeaveScene();
 }
 
 void EditorTest::Enable()

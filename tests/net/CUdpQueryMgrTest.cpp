@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "../app/SceneRoad.h"
 #include "app/CGameApp.h"
 #include "base/FramePacer.h"
 #include "net/CUdpQueryMgr.h"
@@ -187,7 +188,7 @@ TEST_F(CUdpQueryWindowTest, TheProgramsWindowPassesItsNoticesToTheManager)
         platform::PostMessage(app.GetHWND(), message, static_cast<platform::WPARAM>(querySocket),
                               CUdpQueryMgr::kEventRead);
     };
-    CGameApp::SetCurScene(std::move(scene));
+    apptest::EnterScene(std::move(scene));
     GetFramePacer().SetFPS(200);
     EXPECT_EQ(app.MainLoop(), 0);
     GetFramePacer().SetFPS(30);

@@ -372,7 +372,17 @@ TEST_F(GuildTradeMessagesTest, TheGuildOfACharacterSetsItsLabelsAndColour)
 
     Dispatch(GateMessage(CMD_SC_GUILD_CHA_INFO).Long(4242).Long(1).String("n").String("m"));
     EXPECT_NE(ReadLog("error").find("4242"), std::string::npos);
-    CGameApp::SetCurScene(nullptr);
+}
+
+// A program started without a first scene: a character's guild has no
+// scene to be looked up in.
+class GuildBeforeAnySceneTest : public GameUIFixture {};
+
+TEST_F(GuildBeforeAnySceneTest, TheGuildOfACharacterIsAnErrorLine)
+{
+    g_Config.m_nCreateScene = -1;
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(CGameApp::GetCurScene(), nullptr);
     Dispatch(GateMessage(CMD_SC_GUILD_CHA_INFO).Long(kBob).Long(1).String("n").String("m"));
     EXPECT_NE(ReadLog("error").find(Sys(244)), std::string::npos);
 }

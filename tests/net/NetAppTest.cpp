@@ -1,6 +1,7 @@
 // The network interface inside the running application: the start-up makes
 // it, the loop hands it the packets, the scenes decide what a send reports.
 #include "AppFixture.h"
+#include "../app/SceneRoad.h"
 #include "NetFixture.h"
 
 #include "base/FramePacer.h"
@@ -104,7 +105,7 @@ TEST_F(NetAppTest, TheLoopDispatchesGatePacketsInOrderAndDropsTheRest)
         if (seen.back() == "last" || std::chrono::steady_clock::now() > deadline)
             m_app.SetIsRun(false);
     };
-    CGameApp::SetCurScene(std::move(scene));
+    apptest::EnterScene(std::move(scene));
     GetFramePacer().SetFPS(200);
     m_app.MainLoop();
     GetFramePacer().SetFPS(30);
@@ -166,7 +167,7 @@ TEST_F(NetAppTest, GamePacketsBeforeASuccessfulLoginAreDroppedWithALine)
             std::chrono::steady_clock::now() > deadline)
             m_app.SetIsRun(false);
     };
-    CGameApp::SetCurScene(std::move(scene));
+    apptest::EnterScene(std::move(scene));
     GetFramePacer().SetFPS(200);
     m_app.MainLoop();
     GetFramePacer().SetFPS(30);
@@ -232,7 +233,7 @@ std::unique_ptr<CGameScene> SceneOfKind(int kind)
 TEST_F(NetAppTest, ServerDataRaisesNoDeveloperBox)
 {
     BoxCounter boxes;
-    CGameApp::SetCurScene(SceneOfKind(1));
+    apptest::EnterScene(SceneOfKind(1));
     // A link past its login, where the team's packet is in turn.
     Gate gate(testsupport::WithGateAccount());
     ASSERT_TRUE(testsupport::LogInAtGate(gate.Port()));

@@ -3,6 +3,7 @@
 // is taken only while the main character stands in the arena, edges
 // included, and on any other map always; a pet in the bag's second cell
 // (508 kind 6) on the HUD's pet panel.
+#include "../app/SceneRoad.h"
 #include "../ui/GameUIFixture.h"
 #include "DispatcherInput.h"
 
@@ -66,7 +67,7 @@ protected:
         desc.nMaxEff = 4;
         auto scene = std::make_unique<CGameScene>(desc);
         ASSERT_TRUE(scene->_InitScene());
-        CGameApp::SetCurScene(std::move(scene));
+        apptest::EnterScene(std::move(scene));
         ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kWorldTemplete));
         m_pMain = CGameApp::GetCurScene()->AddCharacter(kDeckhand);
         ASSERT_NE(m_pMain, nullptr);

@@ -1,4 +1,5 @@
 #include "SceneTestDir.h"
+#include "../app/SceneRoad.h"
 
 #include "app/CGameApp.h"
 #include "gui/core/CFormMgr.h"
@@ -34,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        CGameApp::SetCurScene(nullptr);
+        apptest::LeaveScene();
         m_app.GetLuaCaller()->Exit();
         // The sample scripts build forms and switch templates: the next test
         // starts on the default list with none of them.

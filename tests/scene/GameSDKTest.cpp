@@ -1,4 +1,5 @@
 #include "SceneSamples.h"
+#include "../app/SceneRoad.h"
 #include "SceneTestDir.h"
 
 #include "app/CGameApp.h"
@@ -57,7 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        CGameApp::SetCurScene(nullptr);
+        apptest::LeaveScene();
         SceneTestDir::TearDown();
     }
 
@@ -82,7 +83,7 @@ protected:
     CGameScene* MakeCurrent(std::unique_ptr<CGameScene> scene)
     {
         CGameScene* raw = scene.get();
-        CGameApp::SetCurScene(std::move(scene));
+        apptest::EnterScene(std::move(scene));
         return raw;
     }
 
@@ -201,7 +202,8 @@ TEST_F(GameSDKTest, ObjectsCrossAsPointersAndOnlyLiveObjectsCount)
     Run("sceRemoveObj(cha)");
     EXPECT_FALSE(scene->GetCha(1)->IsValid());
     Run("bogus = sceGetObj(scene, 0, 0)");
-    CGameApp::SetCurScene(nullptr);
+    // A scene without characters takes its place; the old one is deleted.
+    MakeCurrent(scenetest::MakeScene(scenetest::MakeDesc("", 0, 0, 0, 0)));
     EXPECT_EQ(Eval("select('#', objGetID(bogus)), select('#', objGetPos(cha))"), "0,0")
         << "pointers of a deleted scene are never followed";
 }

@@ -64,7 +64,6 @@ void LoginSceneFixture::StopProgram()
         return;
     if (GUI::CDrag* drag = GUI::CDrag::GetDrag())
         drag->EndDrag();
-    CGameApp::SetCurScene(nullptr);
     GUI::CFormMgr::I().Clear();
     GUI::CGuiData::ClearAllGui();
     GUI::CGuiFont::I().Clear();

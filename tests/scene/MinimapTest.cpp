@@ -1,4 +1,5 @@
 #include "PlaceCharacter.h"
+#include "../app/SceneRoad.h"
 #include "../engine/ScopedScreen.h"
 #include "../engine/ScreenPixel.h"
 #include "SceneSamples.h"
@@ -63,7 +64,7 @@ protected:
         for (const auto& [x, y] : {std::pair{0, 0}, std::pair{0, 1}, std::pair{1, 1}, std::pair{2, 2}})
             testsupport::WriteFile("texture/minimap/bay/sm_" + std::to_string(x) + "_" + std::to_string(y) + ".bmp",
                                    testsupport::MakeBmp(16, 16, 0x30a030));
-        CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc("bay", 8, 0, 0, 0)));
+        apptest::EnterScene(scenetest::MakeScene(scenetest::MakeDesc("bay", 8, 0, 0, 0)));
         m_scene = CGameApp::GetCurScene();
         AddCha(0, 0, 6000, CCharacter::kCtrlPlayer);
         m_scene->SetMainCha(0);
@@ -72,7 +73,7 @@ protected:
     void TearDown() override
     {
         g_Render.GetRecorder().Enable(false);
-        CGameApp::SetCurScene(nullptr);
+        apptest::LeaveScene();
         m_pScreen.reset();
         SceneTestDir::TearDown();
     }

@@ -1,3 +1,4 @@
+#include "../app/SceneRoad.h"
 #include "../engine/ScopedScreen.h"
 #include "SceneSamples.h"
 #include "SceneTestDir.h"
@@ -60,10 +61,10 @@ TEST_F(SceneDeviceTest, AResetMakesThePickBoxAndTheMapWindowsAgainForTheCurrentS
     g_stMiniMapMgr.SetControls(&minimapRect, &bigmap);
 
     testsupport::SavedValue<CGameApp*> noApp(g_pGameApp, nullptr);
-    for (bool withScene : {true, false}) {
+    for (bool withScene : {false, true}) {
         SCOPED_TRACE(withScene);
         if (withScene)
-            CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc("", 0, 0, 0, 0)));
+            apptest::EnterScene(scenetest::MakeScene(scenetest::MakeDesc("", 0, 0, 0, 0)));
         g_PickBox.SetColor(0xff00ff00);
         g_PickBox.SetIsWireframe(1);
         g_PickBox.SetShowLine(false);
@@ -92,8 +93,8 @@ TEST_F(SceneDeviceTest, AResetMakesThePickBoxAndTheMapWindowsAgainForTheCurrentS
         EXPECT_EQ(larger->GetTop(), 56);
         EXPECT_EQ(larger->GetRight(), 245);
         EXPECT_EQ(larger->GetBottom(), 206);
-        CGameApp::SetCurScene(nullptr);
     }
+    apptest::LeaveScene();
 }
 
 TEST_F(SceneDeviceTest, ALossLetsGoOfEverythingAndAMissingControlLeavesItsWindowAbsent)

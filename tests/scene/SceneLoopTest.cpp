@@ -1,6 +1,7 @@
 // A scene on the sample harbour, with characters, objects, items and a
 // position marker, run by the application's loop: headless with the draw
 // recorder, and again in a real window under a private X server.
+#include "../app/SceneRoad.h"
 #include "../world/WorldSamples.h"
 #include "SceneSamples.h"
 #include "SceneTestDir.h"
@@ -143,7 +144,7 @@ protected:
     void TearDown() override
     {
         GUI::CFormMgr::I().Clear();
-        CGameApp::SetCurScene(nullptr);
+        apptest::LeaveScene();
         ReleaseAllGameTables();
         SceneTestDir::TearDown();
     }
@@ -176,7 +177,7 @@ TEST_F(SceneLoopTest, TheLoopDrawsTerrainObjectsCharactersItemsAndMarkersInOrder
     ASSERT_TRUE(scene->_InitScene());
     ASSERT_NE(scene->GetTerrain(), nullptr);
     scene->Populate();
-    CGameApp::SetCurScene(std::move(scene));
+    apptest::EnterScene(std::move(scene));
     app.GetMarkerList().SetIsShow(true);
     app.GetMarkerList().AddMarker(21950, 17700, 0xffff0000, 0.5f);
     g_Render.GetRecorder().Enable(true);

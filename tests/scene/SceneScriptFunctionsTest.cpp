@@ -1,4 +1,5 @@
 #include "SceneTestDir.h"
+#include "../app/SceneRoad.h"
 
 #include "app/CGameApp.h"
 #include "gui/core/CFormMgr.h"
@@ -17,7 +18,7 @@ protected:
     void TearDown() override
     {
         GUI::CFormMgr::I().Clear();
-        CGameApp::SetCurScene(nullptr);
+        apptest::LeaveScene();
         SceneTestDir::TearDown();
     }
 

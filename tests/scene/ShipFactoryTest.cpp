@@ -3,6 +3,7 @@
 // turning, view types and cargo panel, and the NPC ship list's choices, with
 // the requests read back at the test gate.
 #include "LoginSceneFixture.h"
+#include "../app/SceneRoad.h"
 
 #include "base/StringSet.h"
 #include "engine/VLRender.h"
@@ -81,7 +82,7 @@ protected:
         LoginSceneFixture::SetUp();
         ASSERT_TRUE(StartProgram());
         CFormMgr::I().SetEnabled(true);
-        CGameApp::SetCurScene(std::make_unique<CWorldScene>(SceneDesc{}));
+        apptest::EnterScene(std::make_unique<CWorldScene>(SceneDesc{}));
         ASSERT_TRUE(CFormMgr::I().SwitchTemplete(kWorldTemplete));
         m_world = dynamic_cast<CWorldScene*>(CGameApp::GetCurScene());
         ASSERT_NE(m_world, nullptr);

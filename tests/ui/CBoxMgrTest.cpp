@@ -1,6 +1,7 @@
 // The boxes on the sample templates: copies, limits, the live total, Esc
 // and the scene switch.
 #include "GameUIFixture.h"
+#include "../app/SceneRoad.h"
 
 #include "base/StringSet.h"
 #include "gui/controls/CEdit.h"
@@ -139,7 +140,7 @@ TEST_F(CBoxMgrTest, AQuestionIgnoresEscAndASceneSwitchClosesEveryBox)
     ASSERT_NE(message, nullptr);
     EXPECT_FALSE(question->frmDialog->GetIsEscClose());
 
-    CGameApp::SetCurScene(std::make_unique<CWorldScene>(SceneDesc{}));
+    apptest::EnterScene(std::make_unique<CWorldScene>(SceneDesc{}));
     ASSERT_TRUE(CGameApp::GetCurScene()->_Init());
     EXPECT_FALSE(question->frmDialog->GetIsShow()) << "modal copies close too";
     EXPECT_FALSE(message->frmDialog->GetIsShow());

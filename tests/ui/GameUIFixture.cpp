@@ -44,7 +44,6 @@ void GameUIFixture::Stop()
     if (!m_app)
         return;
     m_app->End();
-    CGameApp::SetCurScene(nullptr);
     GUI::CFormMgr::I().Clear();
     GUI::CGuiData::ClearAllGui();
     GUI::CGuiFont::I().Clear();

@@ -2,6 +2,7 @@
 // guild member with title and motto leading a team, a booth keeper, a
 // monster far above the player, a ship and a speaker with an expression,
 // under a message box and a number box; an expression over a bubble.
+#include "../app/SceneRoad.h"
 #include "../scene/PlaceCharacter.h"
 #include "../scene/SceneSamples.h"
 #include "GameUIFixture.h"
@@ -110,7 +111,7 @@ protected:
 
 TEST_F(HeadSayWindowTest, TheWorldShowsNamesGuildsBoothsLevelsAndTheBoxes)
 {
-    CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc("heads", 8, 4, 0, 4)));
+    apptest::EnterScene(scenetest::MakeScene(scenetest::MakeDesc("heads", 8, 4, 0, 4)));
     ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kMapTemplete));
     Populate();
     GUI::CBoxMgr::ShowMsgBox(nullptr, "The harbour gate is closed for repairs.", true);

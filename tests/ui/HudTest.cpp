@@ -1,6 +1,7 @@
 // The main HUD on the sample forms in a world scene: its start's failure
 // modes, the bars, the start menu and help pages, the pet and ship panels,
 // and the relive form and player menus whose requests reach the test gate.
+#include "../app/SceneRoad.h"
 #include "../scene/PlaceCharacter.h"
 #include "../scene/SceneSamples.h"
 #include "NpcWindowsFixture.h"
@@ -94,7 +95,7 @@ protected:
         scenetest::WriteTestMap(map);
         auto scene = std::make_unique<CWorldScene>(scenetest::MakeDesc(map, 8, 4, 0, 4));
         ASSERT_TRUE(scene->_InitScene());
-        CGameApp::SetCurScene(std::move(scene));
+        apptest::EnterScene(std::move(scene));
         m_self = Place(0, kSelfID, "Anna", 400);
         m_other = Place(1, kOtherID, "Bo", 600);
         CGameApp::GetCurScene()->SetMainCha(0);

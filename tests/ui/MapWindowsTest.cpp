@@ -1,5 +1,6 @@
 // The barber, the minimap with the big map and the map search, and the team
 // PK window on the sample forms, with what reaches the test gate.
+#include "../app/SceneRoad.h"
 #include "../scene/PlaceCharacter.h"
 #include "../scene/SceneSamples.h"
 #include "GameUIFixture.h"
@@ -69,7 +70,7 @@ protected:
         scenetest::WriteTestMap("barber");
         ASSERT_TRUE(Start()) << ReadLog("gui");
         GUI::CFormMgr::I().SetEnabled(true);
-        CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc("barber", 8, 4, 0, 4)));
+        apptest::EnterScene(scenetest::MakeScene(scenetest::MakeDesc("barber", 8, 4, 0, 4)));
         ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kWorldTemplete));
         PlaceHero();
         ASSERT_TRUE(Bag()->SetContent(6, 7));
@@ -276,7 +277,7 @@ TEST_F(MapWindowsTest, TheBigMapAsksForTheMaskAndHoldsTheMouseOnlyInTheWorld)
     EXPECT_FALSE(g_stMiniMapMgr.IsBigmapShow());
     EXPECT_TRUE(Sent(CMD_CS_MAP_MASK).empty()) << "outside the world";
 
-    CGameApp::SetCurScene(std::make_unique<CWorldScene>(SceneDesc{}));
+    apptest::EnterScene(std::make_unique<CWorldScene>(SceneDesc{}));
     auto* world = dynamic_cast<CWorldScene*>(CGameApp::GetCurScene());
     Click("frmMinimap", "btnOpen");
     EXPECT_FALSE(world->GetMouseDownCtrl().IsEnabled());
@@ -323,7 +324,7 @@ TEST_F(MapWindowsTest, TheSearchChecksBothNumbersAndPointsTheArrow)
 TEST_F(MapWindowsTest, TheSearchOpensOnTheCurrentMap)
 {
     scenetest::WriteTestMap("reef");
-    CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc("reef", 8, 4, 0, 4)));
+    apptest::EnterScene(scenetest::MakeScene(scenetest::MakeDesc("reef", 8, 4, 0, 4)));
     PlaceHero();
     Click("frmMinimap", "btnSearch");
     EXPECT_STREQ(Control<GUI::CCombo>("frmSearch", "cboMap")->GetText(), "Reef");

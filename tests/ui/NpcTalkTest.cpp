@@ -2,6 +2,7 @@
 // answered at the test gate, link safety, the help queue and its file, and
 // which closes touch the window.
 #include "NpcWindowsFixture.h"
+#include "../app/SceneRoad.h"
 
 #include "gui/controls/CMemo.h"
 #include "gui/core/CForm.h"
@@ -201,7 +202,7 @@ TEST_F(NpcTalkTest, TheHelpFileIsQueuedOnceOnTheFirstWorldMapSwitchCutTo1023Byte
     Talk().SwitchMap();
     EXPECT_TRUE(Talk().GetHelpQueue().empty()) << "outside the world nothing is read";
 
-    CGameApp::SetCurScene(std::make_unique<CWorldScene>(SceneDesc{}));
+    apptest::EnterScene(std::make_unique<CWorldScene>(SceneDesc{}));
     Talk().SwitchMap();
     ASSERT_EQ(Talk().GetHelpQueue().size(), 1u);
     EXPECT_EQ(Talk().GetHelpQueue().front().byType, 0);
@@ -213,7 +214,7 @@ TEST_F(NpcTalkTest, TheHelpFileIsQueuedOnceOnTheFirstWorldMapSwitchCutTo1023Byte
 TEST_F(NpcTalkTest, AMissingHelpFileIsSilentAndNotTriedAgain)
 {
     std::filesystem::remove("scripts/txt/HelpInfo.tx");
-    CGameApp::SetCurScene(std::make_unique<CWorldScene>(SceneDesc{}));
+    apptest::EnterScene(std::make_unique<CWorldScene>(SceneDesc{}));
     Talk().SwitchMap();
     EXPECT_TRUE(Talk().GetHelpQueue().empty());
     testsupport::WriteFile("scripts/txt/HelpInfo.tx", "late");

@@ -4,6 +4,7 @@
 // frmMission. The same tour runs once more in a real window on a private X
 // server, which leaves a screenshot of each window.
 #include "NpcWindowsFixture.h"
+#include "../app/SceneRoad.h"
 
 #include "gui/controls/CMemo.h"
 #include "gui/controls/NetMisPage.h"
@@ -59,7 +60,7 @@ protected:
     {
         NpcWindowsFixture::SetUp();
         GUI::CFormMgr::I().SetEnabled(true);
-        CGameApp::SetCurScene(std::make_unique<CWorldScene>(SceneDesc{}));
+        apptest::EnterScene(std::make_unique<CWorldScene>(SceneDesc{}));
         ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kWorldTemplete));
     }
     void Frame(const char* name) { NpcWindowsFixture::Frame(kShotVariable, name); }

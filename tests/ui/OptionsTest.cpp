@@ -1,6 +1,7 @@
 // The player's options: the user options file read and written through the
 // record, its start and end with the game UI, the video, audio and game
 // option windows and the system menu's buttons.
+#include "../app/SceneRoad.h"
 #include "../scene/SceneSamples.h"
 #include "NpcWindowsFixture.h"
 
@@ -340,7 +341,7 @@ protected:
         scenetest::WriteTestMap("options");
         auto scene = std::make_unique<CWorldScene>(scenetest::MakeDesc("options", 4, 0, 0, 0));
         ASSERT_TRUE(scene->_InitScene());
-        CGameApp::SetCurScene(std::move(scene));
+        apptest::EnterScene(std::move(scene));
         ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kWorldTemplete));
     }
     static CSystemMgr& Mgr() { return g_stSystemMgr; }

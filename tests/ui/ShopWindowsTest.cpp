@@ -4,6 +4,7 @@
 // gate's shop, storage and exchange answers, and the tour of the three
 // windows, which runs once more in a real window on a private X server and
 // leaves a screenshot of each.
+#include "../app/SceneRoad.h"
 #include "../scene/PlaceCharacter.h"
 #include "../scene/SceneSamples.h"
 #include "NpcWindowsFixture.h"
@@ -89,7 +90,7 @@ protected:
         NpcWindowsFixture::SetUp();
         scenetest::WriteTestMap("shop");
         GUI::CFormMgr::I().SetEnabled(true);
-        CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc("shop", 8, 4, 0, 4)));
+        apptest::EnterScene(scenetest::MakeScene(scenetest::MakeDesc("shop", 8, 4, 0, 4)));
         ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kWorldTemplete));
         m_hero = scenetest::PlaceCharacter(*CGameApp::GetCurScene(), 0, 125, 240, CCharacter::kCtrlPlayer);
         m_hero->SetWorldID(kHeroID);

@@ -2,6 +2,7 @@
 // of the social model fills frames 1 to 4, a member's state redraws its own
 // frame, the leader marks follow the leader id, and the frames' clicks act
 // on, follow or open the team menu on the teammate.
+#include "../app/SceneRoad.h"
 #include "../scene/PlaceCharacter.h"
 #include "../scene/SceneSamples.h"
 #include "NpcWindowsFixture.h"
@@ -55,7 +56,7 @@ protected:
         scenetest::WriteTestMap("team");
         auto scene = std::make_unique<CWorldScene>(scenetest::MakeDesc("team", 8, 4, 0, 4));
         ASSERT_TRUE(scene->_InitScene());
-        CGameApp::SetCurScene(std::move(scene));
+        apptest::EnterScene(std::move(scene));
         Place(0, kSelfID, "Anna", 400);
         m_pMate = Place(1, kMateID, "Bo", 600);
         CGameApp::GetCurScene()->SetMainCha(0);
@@ -173,7 +174,7 @@ TEST_F(TeamFramesTest, AMembersStateRedrawsOnlyItsOwnFrame)
 
 TEST_F(TeamFramesTest, AMemberThatNeverGotASlotDrawsIntoTheFirstFrame)
 {
-    CGameApp::SetCurScene(std::make_unique<CGameScene>(SceneDesc{}));
+    apptest::EnterScene(std::make_unique<CGameScene>(SceneDesc{}));
     CMember* bo = Team().Add(kMateID, "Bo", "", kChatIcon);
     EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, false})) << "outside the world";
     SetState(bo, 33, 50, 4, 1);
@@ -208,7 +209,7 @@ TEST_F(TeamFramesTest, LeavingTheWorldHidesEveryFrame)
 {
     Team().Add(kMateID, "Bo", "", kChatIcon);
     Team().Add(kFarID, "Cy", "", kChatIcon);
-    CGameApp::SetCurScene(std::make_unique<CGameScene>(SceneDesc{}));
+    apptest::EnterScene(std::make_unique<CGameScene>(SceneDesc{}));
     CChat::RefreshTeamFrames();
     EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, false}));
     EXPECT_EQ(Team().GetCount(), 2) << "the list keeps its members";

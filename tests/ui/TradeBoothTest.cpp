@@ -1,6 +1,7 @@
 // The trade window and the booth window on the sample forms in the world
 // scene: what the server's trade and booth messages show, and what the
 // player's steps send to the test gate (read back up to a marker request).
+#include "../app/SceneRoad.h"
 #include "../scene/PlaceCharacter.h"
 #include "../scene/SceneSamples.h"
 #include "GameUIFixture.h"
@@ -88,7 +89,7 @@ protected:
         GUI::CFormMgr::I().SetEnabled(true);
         auto scene = std::make_unique<CWorldScene>(scenetest::MakeDesc("trade", 8, 4, 0, 4));
         ASSERT_TRUE(scene->_InitScene());
-        CGameApp::SetCurScene(std::move(scene));
+        apptest::EnterScene(std::move(scene));
         ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kWorldTemplete));
         CGameScene& world = *CGameApp::GetCurScene();
         m_hero = scenetest::PlaceCharacter(world, 0, 125, 240, CCharacter::kCtrlPlayer);

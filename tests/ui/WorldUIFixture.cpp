@@ -1,5 +1,6 @@
 #include "WorldUIFixture.h"
 
+#include "../app/SceneRoad.h"
 #include "../scene/PlaceCharacter.h"
 #include "../scene/SceneSamples.h"
 
@@ -23,7 +24,7 @@ void WorldUIFixture::StartWorld(const char* map)
     scenetest::WriteTestMap(map);
     ASSERT_TRUE(Start()) << testsupport::ReadLog("gui");
     GUI::CFormMgr::I().SetEnabled(true);
-    CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc(map, 8, 4, 0, 4)));
+    apptest::EnterScene(scenetest::MakeScene(scenetest::MakeDesc(map, 8, 4, 0, 4)));
     ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kWorldTemplete));
     m_hero = scenetest::PlaceCharacter(*CGameApp::GetCurScene(), 0, 125, 240, CCharacter::kCtrlPlayer);
     m_hero->SetWorldID(kHeroID);

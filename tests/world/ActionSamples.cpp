@@ -1,4 +1,5 @@
 #include "ActionSamples.h"
+#include "../app/SceneRoad.h"
 
 #include "scene/CWorldScene.h"
 #include "support/ChatLines.h"
@@ -20,7 +21,7 @@ void ActionSampleTest::SetUp()
     auto scene = std::make_unique<CWorldScene>(scenetest::MakeDesc("harbor", 8, 0, 8, 16));
     ASSERT_TRUE(scene->_InitScene());
     m_pScene = scene.get();
-    CGameApp::SetCurScene(std::move(scene));
+    apptest::EnterScene(std::move(scene));
     m_pHero = AddCha(kDeckhand, 1000, 1000, 11);
     m_pWolf = AddCha(kWolf, 1600, 1000, 77);
     m_pKeeper = AddCha(kKeeper, 1300, 1000, 90);
@@ -34,7 +35,7 @@ void ActionSampleTest::SetUp()
 void ActionSampleTest::TearDown()
 {
     GetSynchroManage().Clear();
-    CGameApp::SetCurScene(nullptr);
+    apptest::LeaveScene();
     m_pEvents.reset();
     g_pGameApp = m_pSavedApp;
     WorldSampleTest::TearDown();

@@ -1,3 +1,4 @@
+#include "../app/SceneRoad.h"
 #include "../scene/SceneSamples.h"
 #include "WorldSamples.h"
 
@@ -62,7 +63,7 @@ protected:
         ASSERT_TRUE(m_pSingles->LoadRawDataInfo("scripts/table/MagicSingleinfo", false));
         ASSERT_TRUE(m_pGroups->LoadRawDataInfo("scripts/table/MagicGroupInfo", false));
         Frame();
-        CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc("harbor", 4, 0, 0, 8)));
+        apptest::EnterScene(scenetest::MakeScene(scenetest::MakeDesc("harbor", 4, 0, 0, 8)));
         m_scene = CGameApp::GetCurScene();
         m_pFrom = m_scene->AddCharacter(1);
         m_pTo = m_scene->AddCharacter(1);
@@ -73,7 +74,7 @@ protected:
     }
     void TearDown() override
     {
-        CGameApp::SetCurScene(nullptr);
+        apptest::LeaveScene();
         m_pGroups.reset();
         m_pSingles.reset();
         m_pMagics.reset();

@@ -1,3 +1,4 @@
+#include "../app/SceneRoad.h"
 #include "../scene/SceneSamples.h"
 #include "WorldSamples.h"
 
@@ -305,13 +306,12 @@ protected:
     {
         g_NavArrow.SetShow(false);
         g_NavArrow.Release();
-        CGameApp::SetCurScene(nullptr);
+        apptest::LeaveScene();
         DecalsTest::TearDown();
     }
     CCharacter* EnterMap(const char* terrain)
     {
-        CGameApp::SetCurScene(nullptr);
-        CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc(terrain, 4, 0, 0, 0)));
+        apptest::EnterScene(scenetest::MakeScene(scenetest::MakeDesc(terrain, 4, 0, 0, 0)));
         CGameScene* scene = CGameApp::GetCurScene();
         CCharacter* cha = scene->AddCharacter(kDeckhand);
         if (cha) {

@@ -1,6 +1,7 @@
 // The harbour town in the application's own loop: a lamp lighting the
 // ground, a palm over the main character, his side ring, footprints behind
 // him and the navigation arrow toward a searched point.
+#include "../app/SceneRoad.h"
 #include "../scene/SceneSamples.h"
 #include "WorldSamples.h"
 
@@ -159,7 +160,7 @@ TEST_F(GroundMarksWindowTest, TheLoopDrawsTheLampsLightFootprintsTheRingAndTheAr
     auto scene = std::make_unique<GroundMarksScene>(result);
     ASSERT_TRUE(scene->_InitScene());
     ASSERT_TRUE(scene->Populate());
-    CGameApp::SetCurScene(std::move(scene));
+    apptest::EnterScene(std::move(scene));
     const D3DXVECTOR3 target(200.0f, 178.0f, 0.0f);
     g_NavArrow.SetTarget("harbor", &target);
     g_NavArrow.SetShow(true);

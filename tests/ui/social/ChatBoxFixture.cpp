@@ -1,4 +1,5 @@
 #include "ChatBoxFixture.h"
+#include "../../app/SceneRoad.h"
 
 #include "gui/controls/CCheckBox.h"
 #include "gui/controls/CItemRow.h"
@@ -21,7 +22,7 @@ void ChatBoxFixture::SetUp()
     auto scene = std::make_unique<CGameScene>(desc);
     ASSERT_TRUE(scene->_InitScene());
     CGameScene* current = scene.get();
-    CGameApp::SetCurScene(std::move(scene));
+    apptest::EnterScene(std::move(scene));
     current->SetMainCha(0);
     m_pMe = CGameScene::GetMainCha();
     ASSERT_NE(m_pMe, nullptr);
@@ -38,7 +39,7 @@ void ChatBoxFixture::SetUp()
 
 void ChatBoxFixture::TearDown()
 {
-    CGameApp::SetCurScene(nullptr);
+    apptest::LeaveScene();
     GameUIFixture::TearDown();
     ClearChatLines();
 }
