@@ -132,7 +132,7 @@ TEST_F(HeadSayWindowTest, TheWorldShowsNamesGuildsBoothsLevelsAndTheBoxes)
 // message box's text.
 TEST_F(HeadSayWindowTest, TheWindowsAreDrawnOverTheNamesAboveHeads)
 {
-    CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc("heads", 8, 4, 0, 4)));
+    apptest::EnterScene(scenetest::MakeScene(scenetest::MakeDesc("heads", 8, 4, 0, 4)));
     ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kMapTemplete));
     Populate();
     GUI::CBoxMgr::ShowMsgBox(nullptr, "The harbour gate is closed for repairs.", true);
@@ -159,7 +159,7 @@ TEST_F(HeadSayWindowTest, TheWindowsAreDrawnOverTheNamesAboveHeads)
 // changes on the screen, none lies on the bubble's words.
 TEST_F(HeadSayWindowTest, AnExpressionLeavesTheBubblesWordsUncovered)
 {
-    CGameApp::SetCurScene(scenetest::MakeScene(scenetest::MakeDesc("heads", 8, 4, 0, 4)));
+    apptest::EnterScene(scenetest::MakeScene(scenetest::MakeDesc("heads", 8, 4, 0, 4)));
     ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kMapTemplete));
     CCharacter* speaker = Place(5, 1100, 900, CCharacter::kCtrlPlayer, "Cy");
     speaker->GetHeadSay()->AddItem(std::make_unique<GUI::CItemEx>("Fair winds!", 0xffffffff));
