@@ -1,18 +1,22 @@
 """The pages of the Info window (the "Info" button of the window row).
 
-Each topic of the window's list is one page of four pictures, laid out two
+Each row of the window's list is one page of four pictures, laid out two
 by two: top left, top right, bottom left, bottom right. The four pictures
 of a page are the quarters of one file, "texture/ui/help/<n>.tga" for the
-n-th topic from 1, which the form script cuts into the page's pictures.
+n-th row from 1, which the form script cuts into the page's pictures.
 Each quarter is a panel of text: a heading and the lines under it, written
-for a player of the sample world. The UI script lists the topics in the
-order of TOPICS, by their titles.
+for a player of the sample world; a page of fewer panels leaves the rest
+as blank paper. The UI script lists the rows in the order of PAGES, by
+their titles: the topics, then the level pages from the row the "Lv"
+button finds the first level at.
 
 The files are 8-bit colour-mapped TGAs with run-length packets, so a page
 of text stays a few kilobytes.
 """
 import struct
 
+import help_level_pages
+import help_more_topics
 import pixel_font
 
 PANEL = (220, 160)
@@ -444,6 +448,23 @@ TOPICS = [
 ]
 
 
+
+def _pages():
+    topics = TOPICS + help_more_topics.MORE_TOPICS
+    if len(topics) != help_level_pages.FIRST_LEVEL_ROW:
+        raise ValueError("%d help topics stand before the level pages, not %d"
+                         % (len(topics), help_level_pages.FIRST_LEVEL_ROW))
+    levels = help_level_pages.LEVEL_PAGES
+    for n, (level, _, _) in enumerate(levels):
+        if level != n + 1:
+            raise ValueError("the level page of level %d stands where level %d's belongs" % (level, n + 1))
+    return topics + [(title, panels) for _, title, panels in levels]
+
+
+# (title, [panels]) of every row of the list, in order.
+PAGES = _pages()
+
+
 def file_name(page):
     """The picture of the page of index `page` from 0."""
     return "texture/ui/help/%d.tga" % (page + 1)
@@ -510,13 +531,13 @@ def indexed_tga(rows, palette):
 
 def page_picture(page):
     def make():
-        return indexed_tga(_page_texels(TOPICS[page][1]), PALETTE)
+        return indexed_tga(_page_texels(PAGES[page][1]), PALETTE)
     return make
 
 
 def pictures():
     """Every page's file name and the function that makes its bytes."""
-    for _, panels in TOPICS:
-        if len(panels) != PANELS_PER_PAGE:
-            raise ValueError("a help page has %d panels, not %d" % (len(panels), PANELS_PER_PAGE))
-    return {file_name(page): page_picture(page) for page in range(len(TOPICS))}
+    for title, panels in PAGES:
+        if not 1 <= len(panels) <= PANELS_PER_PAGE:
+            raise ValueError("the help page %r has %d panels, not 1 to %d" % (title, len(panels), PANELS_PER_PAGE))
+    return {file_name(page): page_picture(page) for page in range(len(PAGES))}

@@ -15,6 +15,7 @@
 #include "gui/controls/CList.h"
 #include "gui/controls/CListItems.h"
 #include "gui/controls/CProgressBar.h"
+#include "gui/controls/CScroll.h"
 #include "gui/controls/CTextButton.h"
 #include "gui/controls/CTitle.h"
 #include "gui/controls/ItemAttrInfo.h"
@@ -470,8 +471,28 @@ void CStartMgr::ShowHelpPage(bool show, int page)
             for (CImage* picture : s_pHelpPictures[i])
                 if (picture)
                     picture->SetIsShow(i == page);
+        _MarkHelpRow(page);
     }
     s_pHelpForm->SetIsShow(show);
+}
+
+// A page opened by "Lv" lies far down the list: its row is marked and
+// scrolled into sight, so the list names the page the player reads.
+void CStartMgr::_MarkHelpRow(int page)
+{
+    CListItems* rows = s_pHelpList->GetItems();
+    CListSelect* select = rows->GetSelect();
+    if (!select->GetIsSelect() || select->GetIndex() != page)
+        select->Select(rows->GetItem(page), page);
+    const int shown = rows->GetShowCount();
+    int first = static_cast<int>(rows->GetFirstShowRow());
+    if (shown <= 0 || (page >= first && page < first + shown))
+        return;
+    first = page < first ? page : page - shown + 1;
+    CScroll* bar = s_pHelpList->GetScroll();
+    bar->GetRange().SetPosition(static_cast<float>(first));
+    bar->PlaceThumb();
+    rows->SetFirstShowRow(static_cast<int>(bar->GetRange().GetPosition()));
 }
 
 } // namespace GUI

@@ -108,6 +108,7 @@ private:
     static bool _InitMainFun();
     static bool _InitPanels();
     static bool _InitHelp();
+    static void _MarkHelpRow(int page);
 
     static void _RefreshPet();
     static void _ToggleForm(const char* name);

@@ -9,6 +9,12 @@ namespace GUI {
 namespace {
 
 constexpr uint32_t kLeftPress = 0x01;
+// A second press within the double-click time comes as a double click
+// instead of a press; the button takes it as a press all the same, so two
+// quick clicks are two clicks (a key of the soft keyboard typed twice, a
+// window opened and closed again).
+constexpr uint32_t kLeftDoubleClick = 0x100;
+constexpr uint32_t kAnyLeftPress = kLeftPress | kLeftDoubleClick;
 constexpr uint32_t kLeftRelease = 0x10;
 constexpr uint8_t kFlashAlpha = 128;
 
@@ -100,7 +106,7 @@ bool CTextButton::MouseRun(int x, int y, uint32_t dwKey)
         }
         m_bPressed = false;
     }
-    if (dwKey & kLeftPress) {
+    if (dwKey & kAnyLeftPress) {
         m_bPressed = true;
         SetState(stPress);
     } else {

@@ -2,16 +2,31 @@
 // gate's sample world: "Info" of the window row opens the help pages with
 // the first topic's page, a click on another topic shows that topic's
 // page, "Close" closes the window, "Info" opens it again and Escape closes
-// it. Each step leaves a screenshot.
+// it. A character just made sees "Lv" on the window row: it opens the
+// window on the first level's page, past the topics. Each step leaves a
+// screenshot.
 #include "GateTour.h"
 
 #include "support/Pictures.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using gamerun::PixelsApart;
 
 namespace {
+
+// The ending both tours share: "Info" opens the window again on the page
+// shown last, and Escape closes it.
+const char kAgainAndEscape[] = R"(click frmMainFun.btnInfoCenter
+wait 10
+shot again.bmp
+key Escape
+wait 10
+shot escaped.bmp
+quit
+)";
 
 // After the login road, at 800 x 600: "Bye" of the welcome page (287, 360);
 // the help window stands at (80, 90), its topic list from (90, 120) with
@@ -32,13 +47,26 @@ shot words.bmp
 click frmHelpSystem.btnClose
 wait 10
 shot closed.bmp
+)";
+
+// A new character's first steps in the harbour, after the creation road:
+// "Bye" of the welcome page, "Info" opens the window on the first topic's
+// page and closes it again, then "Lv" opens it on the level's page; "Info"
+// closes and opens it again on that page, and Escape closes it.
+const char kLevelTour[] = R"(click 287 360
+wait 10
+shot world.bmp
 click frmMainFun.btnInfoCenter
 wait 10
-shot again.bmp
-key Escape
+shot first.bmp
+click frmMainFun.btnInfoCenter
 wait 10
-shot escaped.bmp
-quit
+click frmMainFun.btnLevelUpHelp
+wait 10
+shot level.bmp
+click frmMainFun.btnInfoCenter
+wait 10
+shot closed.bmp
 )";
 
 // The page's four pictures, two by two from (250, 120), 220 x 160 each and
@@ -56,15 +84,13 @@ int PagePixelsOf(const testsupport::BmpImage& shot, uint32_t rgb)
     return gamerun::PixelsOf(shot, rgb, kPageLeft, kPageTop, kPageRight, kPageBottom);
 }
 
-class InfoPagesTourProgram : public gamerun::GateTourProgram {
-protected:
-    void SetUp() override { PrepareTour(kTour); }
-};
+class InfoPagesTourProgram : public gamerun::GateTourProgram {};
 
 } // namespace
 
 TEST_F(InfoPagesTourProgram, EveryTopicChosenShowsItsPageAndCloseClosesTheWindowInARealWindow)
 {
+    PrepareTour(std::string(kTour) + kAgainAndEscape);
     RunTour();
     if (IsSkipped() || HasFatalFailure())
         return;
@@ -99,6 +125,38 @@ TEST_F(InfoPagesTourProgram, EveryTopicChosenShowsItsPageAndCloseClosesTheWindow
     // "Close" and Escape each leave the world as it was without the window.
     for (const auto& [name, shot] : {std::pair{"world", &world}, std::pair{"closed", &closed},
                                      std::pair{"escaped", &escaped}}) {
+        SCOPED_TRACE(name);
+        EXPECT_LT(PagePixelsOf(*shot, kPaper), kMostOfThePage / 10) << "no help page on the screen";
+    }
+}
+
+TEST_F(InfoPagesTourProgram, LvOfANewCharacterOpensTheFirstLevelsPageInARealWindow)
+{
+    PrepareRun(std::string(gamerun::kAccountTyped) + gamerun::kAccountSent + gamerun::kCreationRoad + kLevelTour +
+               kAgainAndEscape);
+    RunTour();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const char* const shots[] = {"world.bmp", "first.bmp", "level.bmp", "closed.bmp", "again.bmp", "escaped.bmp"};
+    gamerun::GateTourProgram::KeepShots("GIX_INFO_SHOTS", shots);
+    const testsupport::BmpImage first("first.bmp");
+    const testsupport::BmpImage level("level.bmp");
+    const testsupport::BmpImage closed("closed.bmp");
+    const testsupport::BmpImage again("again.bmp");
+    const testsupport::BmpImage escaped("escaped.bmp");
+    for (const testsupport::BmpImage* shot : {&first, &level, &closed, &again, &escaped})
+        ASSERT_TRUE(shot->IsLoaded());
+
+    constexpr int kMostOfThePage = 100000;
+    constexpr int kSomeText = 2000;
+    EXPECT_GT(PagePixelsOf(level, kPaper), kMostOfThePage) << "the level's page shows";
+    EXPECT_GT(PagePixelsOf(level, kInk), kSomeText) << "the level's page carries its text";
+    constexpr int kAnotherPage = 2000;
+    EXPECT_GT(PixelsApart(first, level, kPageLeft, kPageTop, kPageRight, kPageBottom), kAnotherPage)
+        << "not the page shown before";
+    // "Info" keeps the level's page; Escape closes the window.
+    EXPECT_EQ(PixelsApart(level, again, kPageLeft, kPageTop, kPageRight, kPageBottom), 0);
+    for (const auto& [name, shot] : {std::pair{"closed", &closed}, std::pair{"escaped", &escaped}}) {
         SCOPED_TRACE(name);
         EXPECT_LT(PagePixelsOf(*shot, kPaper), kMostOfThePage / 10) << "no help page on the screen";
     }

@@ -15,6 +15,9 @@ using Vexlor::VLDrawKind;
 
 namespace {
 
+// A second press within the double-click time, as the engine reports it.
+constexpr uint32_t kDoubleClick = 0x100 | 0x08;
+
 // What the callbacks saw.
 struct Seen {
     int clicks = 0;
@@ -136,6 +139,22 @@ TEST_F(ButtonsTest, PressLeaveReenterAndReleaseGiveOneClick)
     button->MouseRun(300, 300, kRelease);
     button->MouseRun(116, 115, kRelease);
     EXPECT_EQ(g_seen.clicks, 2) << "the press outlives a release elsewhere";
+}
+
+// Two quick clicks on one spot: the engine reports the second press as a
+// double click, not as a press; it is a click all the same (the same key of
+// the soft keyboard twice, "Info" opening and closing its window).
+TEST_F(ButtonsTest, ASecondPressWithinTheDoubleClickTimeGivesASecondClick)
+{
+    CForm* form = MakeForm("frmButtons", 100, 100, 200, 100);
+    CTextButton* button = Button(form, "btnOne", 10, 10);
+    button->evtMouseClick = CountClick;
+    button->MouseRun(115, 115, kPress);
+    button->MouseRun(115, 115, kRelease);
+    EXPECT_TRUE(button->MouseRun(115, 115, kDoubleClick));
+    EXPECT_EQ(button->GetImage()->GetFrame(), CTextButton::stPress);
+    button->MouseRun(115, 115, kRelease);
+    EXPECT_EQ(g_seen.clicks, 2);
 }
 
 TEST_F(ButtonsTest, LoadImageCutsFourFramesAlongTheStripAndStretchesThem)

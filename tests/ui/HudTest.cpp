@@ -12,7 +12,10 @@
 #include "gui/controls/CImage.h"
 #include "gui/controls/CItemCommand.h"
 #include "gui/controls/CLabel.h"
+#include "gui/controls/CList.h"
+#include "gui/controls/CListItems.h"
 #include "gui/controls/CProgressBar.h"
+#include "gui/controls/CScroll.h"
 #include "gui/controls/CTextButton.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
@@ -243,20 +246,41 @@ TEST_F(HudTest, TheStartMenusShipButtonAsksForTheShipFormAsTheShipPanelsButtonDo
     EXPECT_FALSE(Form("frmStartHelp")->GetIsShow()) << "not the start help";
 }
 
+// "Lv" asks for the page of the level + 27. The sample lists 28 topics and
+// then the first level's page, far down a list taller than its box: level 1
+// opens that page and marks its row in sight; level 2's page lies past the
+// list, so the window opens on the page shown before.
 TEST_F(HudTest, TheLevelHelpOpensItsPageOnlyWhenTheListHasIt)
 {
-    // The sample lists its thirteen topics and no level pages: a level's
-    // page (level + 27) lies past the list, so the window opens on the page
-    // shown before.
-    Click("frmMainFun", "btnInfoCenter");
-    Click("frmMainFun", "btnInfoCenter");
-    m_self->GetChaAttr().Set(SChaAttr::kLevel, 1);
-    CStartMgr::ShowLevelUpHelp(true);
-    Click("frmMainFun", "btnLevelUpHelp");
-    EXPECT_TRUE(Form("frmHelpSystem")->GetIsShow());
-    EXPECT_TRUE(Control<GUI::CImage>("frmHelpSystem", "imgHelpShow1_1")->GetIsShow()) << "the page shown before";
-    EXPECT_FALSE(Control<GUI::CImage>("frmHelpSystem", "imgHelpShow29_1")->GetIsShow()) << "page 28 is past the list";
-    EXPECT_FALSE(Control<GUI::CTextButton>("frmMainFun", "btnLevelUpHelp")->GetIsShow());
+    const struct {
+        int level;
+        const char* pageShown;
+        int rowMarked;
+    } kCases[] = {{1, "imgHelpShow29_1", 28}, {2, "imgHelpShow1_1", 0}};
+    auto* list = Control<GUI::CList>("frmHelpSystem", "lstHelpList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItems()->GetCount(), 29);
+    ASSERT_LT(list->GetItems()->GetShowCount(), 29);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.level);
+        list->GetItems()->Select(0);
+        Click("frmMainFun", "btnInfoCenter");
+        ASSERT_FALSE(Form("frmHelpSystem")->GetIsShow()) << "the first topic chosen, then \"Info\" closed";
+        m_self->GetChaAttr().Set(SChaAttr::kLevel, c.level);
+        CStartMgr::ShowLevelUpHelp(true);
+        Click("frmMainFun", "btnLevelUpHelp");
+        EXPECT_TRUE(Form("frmHelpSystem")->GetIsShow());
+        for (const char* page : {"imgHelpShow1_1", "imgHelpShow29_1", "imgHelpShow30_1"})
+            EXPECT_EQ(Control<GUI::CImage>("frmHelpSystem", page)->GetIsShow(), std::strcmp(page, c.pageShown) == 0)
+                << page;
+        EXPECT_FALSE(Control<GUI::CTextButton>("frmMainFun", "btnLevelUpHelp")->GetIsShow());
+        // The list names the page shown, in sight.
+        GUI::CListItems* rows = list->GetItems();
+        EXPECT_EQ(rows->GetSelect()->GetIndex(), c.rowMarked);
+        EXPECT_LE(static_cast<int>(rows->GetFirstShowRow()), c.rowMarked);
+        EXPECT_GT(static_cast<int>(rows->GetFirstShowRow()) + rows->GetShowCount(), c.rowMarked);
+        EXPECT_FLOAT_EQ(list->GetScroll()->GetRange().GetPosition(), static_cast<float>(rows->GetFirstShowRow()));
+    }
 }
 
 TEST_F(HudTest, TheNewcomerHelpAsksBeforeClosingOnlyWhenTheMapOpenedIt)
