@@ -22,6 +22,9 @@ enum class VLDrawKind {
     // The layers kept from the last frame put back (the whole screen in
     // x1..y2) instead of their primitives drawn again.
     KeptLayers,
+    // The rows of the kept overlay put back (how many in y2) instead of
+    // drawn again.
+    KeptOverlay,
 };
 
 // What a 3D draw records beyond the common fields.

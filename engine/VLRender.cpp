@@ -334,6 +334,13 @@ void VLRender::EndKeptLayers()
         m_recorder.Add(VLDrawCall{VLDrawKind::KeptLayers, 0, 0, m_width, m_height, 0xffffffff, {}});
 }
 
+void VLRender::EndKeptOverlay()
+{
+    const int rows = m_raster.EndKeptOverlay();
+    if (rows > 0)
+        m_recorder.Add(VLDrawCall{VLDrawKind::KeptOverlay, 0, 0, m_width, rows, 0xffffffff, {}});
+}
+
 void VLRender::Present()
 {
     if (!m_screen)

@@ -206,6 +206,13 @@ public:
     // (VLDrawKind::KeptLayers). Nothing when it comes a second time in a
     // frame.
     void EndKeptLayers();
+    // Around a layer drawn over the kept ones that mostly stays the same
+    // too (the sea): the rows nothing else drew into since EndKeptLayers are
+    // put back as it left them last time instead of drawn again
+    // (VLSoftRaster::BeginKeptOverlay), and that is recorded
+    // (VLDrawKind::KeptOverlay).
+    void BeginKeptOverlay() { m_raster.BeginKeptOverlay(); }
+    void EndKeptOverlay();
     void DrawPrints();
     void Present();
     // The device's draw calls of the last whole frame, taken as the next

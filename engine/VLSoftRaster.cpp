@@ -360,6 +360,7 @@ void VLSoftRaster::SetTarget(SDL_Surface* screen)
 {
     Flush();
     m_keptValid = false;
+    m_overlayRowKept.clear();
     m_screen = screen;
     m_width = screen ? screen->w : 0;
     m_height = screen ? screen->h : 0;
@@ -399,6 +400,7 @@ void VLSoftRaster::ClearViewport(uint32_t flags, uint32_t argb, float z)
         _Queue(QueuedKind::Clear, &depth, 1, ink, VLRasterState());
         m_queue.back().clearFlags = flags;
     } else {
+        _Touch(m_top, m_bottom);
         _ClearRows(flags, ink, z);
     }
     if (flags & D3DCLEAR_TARGET)
@@ -482,10 +484,12 @@ void VLSoftRaster::DrawTriangle(const VLClipVertex& a, const VLClipVertex& b, co
     Ink ink = _MakeInk(a.colour);
     for (int i = 1; i + 1 < count; ++i) {
         const ScreenVertex fan[3] = {points[0], points[i], points[i + 1]};
-        if (queues)
+        if (queues) {
             _Queue(QueuedKind::Triangle, fan, 3, ink, state);
-        else
+        } else {
+            _TouchSpan(fan, 3);
             _DrawScreenTriangle(fan, ink, state);
+        }
     }
     _End();
 }
@@ -682,6 +686,8 @@ void VLSoftRaster::DrawLine(const VLClipVertex& a, const VLClipVertex& b, const 
         const ScreenVertex ends[2] = {from, to};
         _Queue(QueuedKind::Line, ends, 2, ink, state);
     } else {
+        const ScreenVertex ends[2] = {from, to};
+        _TouchSpan(ends, 2);
         _DrawScreenLine(from, to, ink, state);
     }
     _End();
@@ -696,10 +702,12 @@ void VLSoftRaster::DrawPoint(const VLClipVertex& a, const VLRasterState& state)
     if (!_Begin())
         return;
     Ink ink = _MakeInk(a.colour);
-    if (queues)
+    if (queues) {
         _Queue(QueuedKind::Point, &p, 1, ink, state);
-    else
+    } else {
+        _TouchSpan(&p, 1);
         _Plot(int(std::floor(p.x)), int(std::floor(p.y)), p.z, ink, state);
+    }
     _End();
 }
 

@@ -38,6 +38,15 @@
 // primitive, a new target) has the stretch drawn at once, and it is not
 // kept. Either way the pixels and depths are those of the plain drawing.
 //
+// A layer drawn later over the kept ones that mostly stays the same too (the
+// sea) is bracketed by BeginKeptOverlay and EndKeptOverlay. The raster notes
+// the rows its own drawing touched since EndKeptLayers; in the rows nothing
+// touched, the overlay's pixels and depths are those it left on the kept
+// layers alone, so when its primitives are exactly those of the last time
+// on the same kept layers, those rows are put back and it is drawn only in
+// the rows touched. A Flush from outside (someone reading or writing the
+// screen) ends the noting for the frame, and the overlay is then drawn whole.
+//
 // Called from the main thread only; the workers are its own.
 #include "engine/VLD3DTypes.h"
 
@@ -105,6 +114,10 @@ public:
     // open.
     void BeginKeptLayers(uint32_t argb);
     bool EndKeptLayers();
+    // The stretch of the kept overlay (see above); EndKeptOverlay gives how
+    // many rows it put back instead of drawing (0 when it drew them all).
+    void BeginKeptOverlay();
+    int EndKeptOverlay();
 
     // Null detaches the screen; nothing draws until one is set again.
     void SetTarget(SDL_Surface* screen);
@@ -194,7 +207,16 @@ private:
         bool operator==(const KeptScreen&) const = default;
     };
 
-    bool _Queuing() const { return m_screen && (m_workers || m_keptOpen); }
+    bool _Queuing() const { return m_screen && (m_workers || m_keptOpen || m_overlayOpen); }
+    void _FlushQueue();
+    void _Touch(int rowFirst, int rowEnd);
+    void _PutBackKeptRows(int rowFirst, int rowEnd);
+    void _StopNoting();
+    void _TouchSpan(const ScreenVertex* p, int count);
+    static void _RowSpan(const ScreenVertex* p, int count, int top, int bottom, int& rowFirst, int& rowEnd);
+    void _CopyRows(const uint8_t* pixels, const float* depth, uint8_t* toPixels, float* toDepth, int top,
+                   int bottom) const;
+    void _DrawOverlayRows(const std::vector<uint8_t>& draw);
     bool _Queues(const VLRasterState& state);
     void _DrawQueue();
     void _DrawQueued(const std::vector<Queued>& queue, int top, int bottom);
@@ -260,6 +282,19 @@ private:
     std::vector<Queued> m_keptQueue;
     std::vector<uint8_t> m_keptPixels;
     std::vector<float> m_keptDepth;
+    // The rows whose kept pixels and depths are still to be put back.
+    std::vector<uint8_t> m_keptRowDue;
+    // The rows the raster drew into since the kept layers ended this frame,
+    // while it notes them; the kept overlay's stretch, what it was given
+    // last on the kept layers of that time, and what it left in the rows it
+    // found untouched.
+    bool m_noting = false;
+    std::vector<uint8_t> m_touched;
+    bool m_overlayOpen = false;
+    std::vector<Queued> m_overlayQueue;
+    std::vector<uint8_t> m_overlayRowKept;
+    std::vector<uint8_t> m_overlayPixels;
+    std::vector<float> m_overlayDepth;
     std::unique_ptr<VLBandWorkers> m_workers;
     // One raster per worker, drawing bands into this raster's screen and
     // depths; it never locks the screen (Flush does) and queues nothing.

@@ -48,7 +48,7 @@ bool VLSoftRaster::_Queues(const VLRasterState& state)
     if (!_Queuing())
         return false;
     if (state.texture || m_queue.size() >= kMaxQueued) {
-        Flush();
+        _FlushQueue();
         return !state.texture && _Queuing();
     }
     return true;
@@ -71,24 +71,79 @@ void VLSoftRaster::_Queue(QueuedKind kind, const ScreenVertex* p, int count, con
     if (kind == QueuedKind::Clear) {
         queued.rowFirst = m_top;
         queued.rowEnd = m_bottom;
-        return;
+    } else {
+        _RowSpan(p, count, m_top, m_bottom, queued.rowFirst, queued.rowEnd);
     }
-    // A row or so of margin round the corners: the drawing itself decides
-    // which pixels are covered.
+    _Touch(queued.rowFirst, queued.rowEnd);
+}
+
+// The rows a primitive with these corners may touch inside top .. bottom,
+// with a row or so of margin round the corners: the drawing itself decides
+// which pixels are covered.
+void VLSoftRaster::_RowSpan(const ScreenVertex* p, int count, int top, int bottom, int& rowFirst, int& rowEnd)
+{
     double minY = p[0].y, maxY = p[0].y;
     for (int i = 1; i < count; ++i) {
         minY = std::min(minY, double(p[i].y));
         maxY = std::max(maxY, double(p[i].y));
     }
-    queued.rowFirst = RowAt(std::floor(minY) - 1.0, m_top, m_bottom);
-    queued.rowEnd = RowAt(std::ceil(maxY) + 2.0, m_top, m_bottom);
+    rowFirst = RowAt(std::floor(minY) - 1.0, top, bottom);
+    rowEnd = RowAt(std::ceil(maxY) + 2.0, top, bottom);
 }
 
+void VLSoftRaster::_Touch(int rowFirst, int rowEnd)
+{
+    if (!m_noting || m_overlayOpen)
+        return;
+    std::fill(m_touched.begin() + rowFirst, m_touched.begin() + std::max(rowFirst, rowEnd), uint8_t(1));
+    _PutBackKeptRows(rowFirst, rowEnd);
+}
+
+// The kept layers' pixels and depths in the rows of rowFirst .. rowEnd - 1
+// still due.
+void VLSoftRaster::_PutBackKeptRows(int rowFirst, int rowEnd)
+{
+    for (int y = rowFirst; y < rowEnd; ++y) {
+        if (m_keptRowDue[size_t(y)]) {
+            _CopyRows(m_keptPixels.data(), m_keptDepth.data(), static_cast<uint8_t*>(m_screen->pixels),
+                      m_depthData, y, y + 1);
+            m_keptRowDue[size_t(y)] = 0;
+        }
+    }
+}
+
+void VLSoftRaster::_StopNoting()
+{
+    if (!m_noting)
+        return;
+    m_noting = false;
+    _PutBackKeptRows(0, m_height);
+}
+
+void VLSoftRaster::_TouchSpan(const ScreenVertex* p, int count)
+{
+    int rowFirst = 0, rowEnd = 0;
+    _RowSpan(p, count, m_top, m_bottom, rowFirst, rowEnd);
+    _Touch(rowFirst, rowEnd);
+}
+
+// Whoever flushes from outside reads or writes the screen: what the rows
+// hold is no longer the raster's own doing.
 void VLSoftRaster::Flush()
+{
+    _StopNoting();
+    _FlushQueue();
+}
+
+void VLSoftRaster::_FlushQueue()
 {
     if (m_keptOpen) {
         m_keptOpen = false;
         _ClearFrame();
+    }
+    if (m_overlayOpen) {
+        m_overlayOpen = false;
+        _StopNoting();
     }
     _DrawQueue();
     m_queue.clear();
@@ -142,8 +197,10 @@ bool VLSoftRaster::EndKeptLayers()
         return false;
     m_keptOpen = false;
     const KeptScreen screen = _KeptScreenNow();
+    m_touched.assign(size_t(m_height), 0);
     if (m_keptValid && screen == m_keptScreen && m_queue == m_keptQueue && _PutBackLayers()) {
         m_queue.clear();
+        m_noting = true;
         return true;
     }
     _ClearFrame();
@@ -152,7 +209,98 @@ bool VLSoftRaster::EndKeptLayers()
     _KeepLayers();
     m_keptQueue.swap(m_queue);
     m_queue.clear();
+    m_overlayRowKept.clear();
+    m_keptRowDue.assign(size_t(m_height), 0);
+    m_noting = m_keptValid;
     return false;
+}
+
+void VLSoftRaster::BeginKeptOverlay()
+{
+    if (!m_noting)
+        return;
+    _FlushQueue();
+    m_overlayOpen = true;
+}
+
+int VLSoftRaster::EndKeptOverlay()
+{
+    if (!m_overlayOpen)
+        return 0;
+    m_overlayOpen = false;
+    if (m_queue != m_overlayQueue || m_overlayRowKept.size() != size_t(m_height)) {
+        m_overlayQueue = m_queue;
+        m_overlayRowKept.assign(size_t(m_height), 0);
+        m_overlayPixels.resize(size_t(m_screen->pitch) * size_t(m_height));
+        m_overlayDepth.resize(size_t(m_width) * size_t(m_height));
+    }
+    std::vector<uint8_t> covered(size_t(m_height), 0);
+    for (const Queued& queued : m_queue)
+        std::fill(covered.begin() + queued.rowFirst, covered.begin() + std::max(queued.rowFirst, queued.rowEnd),
+                  uint8_t(1));
+    std::vector<uint8_t> draw(size_t(m_height), 0);
+    int putBack = 0;
+    if (_Begin()) {
+        auto* pixels = static_cast<uint8_t*>(m_screen->pixels);
+        for (int y = 0; y < m_height; ++y) {
+            if (!covered[size_t(y)])
+                continue;
+            if (!m_touched[size_t(y)] && m_overlayRowKept[size_t(y)]) {
+                _CopyRows(m_overlayPixels.data(), m_overlayDepth.data(), pixels, m_depthData, y, y + 1);
+                m_keptRowDue[size_t(y)] = 0;
+                ++putBack;
+            } else {
+                draw[size_t(y)] = 1;
+            }
+        }
+        _End();
+    }
+    // The rows drawn, and those the overlay leaves, hold the kept layers.
+    _StopNoting();
+    if (putBack == 0)
+        _DrawQueue();
+    else
+        _DrawOverlayRows(draw);
+    m_queue.clear();
+    if (!_Begin())
+        return putBack;
+    const auto* pixels = static_cast<const uint8_t*>(m_screen->pixels);
+    for (int y = 0; y < m_height; ++y) {
+        if (covered[size_t(y)] && !m_touched[size_t(y)] && !m_overlayRowKept[size_t(y)]) {
+            _CopyRows(pixels, m_depthData, m_overlayPixels.data(), m_overlayDepth.data(), y, y + 1);
+            m_overlayRowKept[size_t(y)] = 1;
+        }
+    }
+    _End();
+    return putBack;
+}
+
+void VLSoftRaster::_CopyRows(const uint8_t* pixels, const float* depth, uint8_t* toPixels, float* toDepth, int top,
+                             int bottom) const
+{
+    const size_t pitch = size_t(m_screen->pitch);
+    std::copy(pixels + size_t(top) * pitch, pixels + size_t(bottom) * pitch, toPixels + size_t(top) * pitch);
+    const size_t width = size_t(m_width);
+    std::copy(depth + size_t(top) * width, depth + size_t(bottom) * width, toDepth + size_t(top) * width);
+}
+
+// The queue drawn here in each run of the rows marked, as the bands draw it.
+void VLSoftRaster::_DrawOverlayRows(const std::vector<uint8_t>& draw)
+{
+    if (!_Begin())
+        return;
+    for (int y = 0; y < m_height;) {
+        if (!draw[size_t(y)]) {
+            ++y;
+            continue;
+        }
+        const int top = y;
+        while (y < m_height && draw[size_t(y)])
+            ++y;
+        _DrawQueued(m_queue, top, y);
+    }
+    SetViewport(m_viewport);
+    _End();
 }
 
 // The clear BeginFrame asked for: the whole screen, as SDL fills it, and
@@ -182,10 +330,19 @@ void VLSoftRaster::_KeepLayers()
     _End();
 }
 
+// On a screen that needs no lock the rows are put back as they are needed:
+// before the raster draws into them, and the rest when it stops noting.
 bool VLSoftRaster::_PutBackLayers()
 {
+    if (!SDL_MUSTLOCK(m_screen)) {
+        m_depth.resize(m_keptDepth.size());
+        m_depthData = m_depth.data();
+        m_keptRowDue.assign(size_t(m_height), 1);
+        return true;
+    }
     if (!_Begin())
         return false;
+    m_keptRowDue.assign(size_t(m_height), 0);
     std::copy(m_keptPixels.begin(), m_keptPixels.end(), static_cast<uint8_t*>(m_screen->pixels));
     m_depth = m_keptDepth;
     m_depthData = m_depth.data();

@@ -171,8 +171,12 @@ void CGameScene::Render()
 
     SetState(D3DRS_TEXTUREFACTOR, kWhite);
     Vexlor::g_Render.SetRenderStateForced(D3DRS_TEXTUREFACTOR, kWhite);
-    if (m_pTerrain)
+    if (m_pTerrain) {
+        // The sea mostly stays as it was over the kept layers.
+        Vexlor::g_Render.BeginKeptOverlay();
         m_pTerrain->RenderSea();
+        Vexlor::g_Render.EndKeptOverlay();
+    }
 
     watch.Begin();
     _RenderTransparent();

@@ -4,6 +4,7 @@
 #include "../scene/SceneSamples.h"
 #include "WorldSamples.h"
 
+#include "engine/VLBandWorkers.h"
 #include "engine/VLRender.h"
 #include "tables/CSceneObjSet.h"
 #include "world/CCharacter.h"
@@ -33,6 +34,8 @@ constexpr int kResize = 31;
 struct Frame {
     std::vector<uint8_t> pixels;
     bool keptLayersPutBack = false;
+    // The rows of the sea put back over the kept layers.
+    int seaRowsPutBack = 0;
 };
 
 class KeptLayersTest : public WorldSampleTest {
@@ -57,6 +60,7 @@ protected:
         g_Render.GetRecorder().Clear();
         g_Render.LookAt(m_vSavedEye, m_vSavedTarget, 1);
         g_Render.SetCurrentView(m_nSavedView, 0);
+        g_Render.GetRaster().SetWorkers(Vexlor::VLBandWorkers::AvailableCores());
         g_Render.CloseScreen();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         m_pObjects.reset();
@@ -68,7 +72,7 @@ protected:
     // player stands under the palm, a map section comes into sight and the
     // window grows. Drawn whole, the screen is set anew before every frame,
     // so nothing is left of the last one.
-    static std::vector<Frame> Play(bool whole)
+    static std::vector<Frame> Play(bool whole, int workers)
     {
         std::unique_ptr<CGameScene> scene = scenetest::MakeScene(scenetest::MakeDesc("harbor", 4, 32, 0, 4));
         Vexlor::VLMap* map = scene ? scene->GetTerrain() : nullptr;
@@ -103,6 +107,8 @@ protected:
                 ADD_FAILURE() << "no screen of " << width << " x " << height;
                 return {};
             }
+            if (g_Render.GetRaster().GetWorkers() != workers)
+                g_Render.GetRaster().SetWorkers(workers);
             const D3DXVECTOR3 eye(210.0f - 15.0f * std::sin(turn), 180.0f - 15.0f * std::cos(turn), 25.0f);
             g_Render.LookAt(eye, target, 1);
             const int x = f < kUnderThePalm ? 20600 + 7 * f : 21000 + 3 * (f - kUnderThePalm);
@@ -129,8 +135,13 @@ protected:
         frame.keptLayersPutBack = std::any_of(calls.begin(), calls.end(), [](const Vexlor::VLDrawCall& call) {
             return call.kind == Vexlor::VLDrawKind::KeptLayers;
         });
+        for (const Vexlor::VLDrawCall& call : calls)
+            if (call.kind == Vexlor::VLDrawKind::KeptOverlay)
+                frame.seaRowsPutBack += call.y2;
         return frame;
     }
+
+    static void ExpectKeptFramesAreWhole(int workers);
 
     std::unique_ptr<CSceneObjSet> m_pObjects;
     int m_nSavedView = 1;
@@ -138,10 +149,22 @@ protected:
     D3DXVECTOR3 m_vSavedTarget;
 };
 
+// Drawn by one thread, each primitive as it comes, and by several drawing
+// workers, from a queue.
 TEST_F(KeptLayersTest, EveryFrameHasThePixelsOfTheFrameDrawnWhole)
 {
-    const std::vector<Frame> kept = Play(false);
-    const std::vector<Frame> whole = Play(true);
+    for (int workers : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << workers << " drawing workers");
+        ExpectKeptFramesAreWhole(workers);
+    }
+}
+
+} // namespace
+
+void KeptLayersTest::ExpectKeptFramesAreWhole(int workers)
+{
+    const std::vector<Frame> kept = Play(false, workers);
+    const std::vector<Frame> whole = Play(true, workers);
     ASSERT_EQ(kept.size(), size_t(kFrames));
     ASSERT_EQ(whole.size(), size_t(kFrames));
     for (int f = 0; f < kFrames; ++f) {
@@ -154,6 +177,7 @@ TEST_F(KeptLayersTest, EveryFrameHasThePixelsOfTheFrameDrawnWhole)
             differing += std::memcmp(&a[i], &b[i], 4) != 0;
         EXPECT_EQ(differing, 0u) << "pixels differ";
         EXPECT_FALSE(whole[size_t(f)].keptLayersPutBack);
+        EXPECT_EQ(whole[size_t(f)].seaRowsPutBack, 0);
     }
     // The layers are drawn anew in the frame that changes them and kept in
     // the next one that does not. A fading roof leaves the kept layers for
@@ -168,6 +192,13 @@ TEST_F(KeptLayersTest, EveryFrameHasThePixelsOfTheFrameDrawnWhole)
     };
     for (const auto& e : expected)
         EXPECT_EQ(kept[size_t(e.frame)].keptLayersPutBack, e.putBack) << "frame " << e.frame;
+    // The sea is put back, outside the rows the player walks in, from the
+    // second frame on the same kept layers; in the first it is drawn whole.
+    for (const auto& e : expected) {
+        const int rows = kept[size_t(e.frame)].seaRowsPutBack;
+        if (e.putBack && kept[size_t(e.frame) - 1].keptLayersPutBack)
+            EXPECT_GT(rows, 0) << "frame " << e.frame;
+        else if (!e.putBack)
+            EXPECT_EQ(rows, 0) << "frame " << e.frame;
+    }
 }
-
-} // namespace
