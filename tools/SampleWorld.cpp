@@ -13,6 +13,11 @@ namespace {
 
 using Vexlor::VLTileData;
 
+// Region 2: the harbour's peaceful ground, where the client greets a player
+// as inside the region and keeps weapons on the back. It covers the landing
+// round the start point (220, 180), short of the monsters on the grass.
+constexpr uint16_t kHarbourRegion = 0x2;
+constexpr double kHarbourRadius = 4.0;
 // Region flags without a rule of the game attached (regions 5 and 6).
 constexpr uint16_t kGateSquareRegion = 0x10;
 constexpr uint16_t kHillFootRegion = 0x20;
@@ -73,6 +78,8 @@ VLTileData Harbor(int x, int y)
     if (d > 25.0)
         return Tile(1.0 - 1.2 * (d - 25.0) / 3.0, kSand, kIsland);
     VLTileData grass = Tile(1.0, kGrass, kIsland);
+    if (Distance(x, y, 220, 180) < kHarbourRadius)
+        grass.regions |= kHarbourRegion;
     // Two areas for the editor's region views: the square before the gate
     // and the grass between it and the hill.
     if (Distance(x, y, 218, 180) < 6.0)

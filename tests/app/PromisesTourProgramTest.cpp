@@ -91,6 +91,28 @@ key alt+e
 wait 5
 )";
 
+// A click on the harbour keeper beside the player at the start, which
+// walks to him, and his page.
+const std::string kKeepersPage = R"(click 376 378
+waitlog FromGateServer 60000 ]802
+wait 10
+shot page-before.bmp
+)";
+
+// After a talk with the keeper: the bag shot under that name, and the
+// keeper's page again where the first talk's walk left him on the screen.
+std::string BagAndTheKeepersPageAgain(const std::string& bagShot)
+{
+    return "key alt+e\nwait 10\nshot " + bagShot + R"(
+key alt+e
+wait 5
+click 392 318
+waitlog FromGateServer 60000 ]802
+wait 10
+shot page-after.bmp
+)";
+}
+
 // The harbour keeper's missions, storage and shop, each step awaited by the
 // gate's answer and shot. The welcome page's "Bye"; the bag (Alt+E) as it
 // came; a click on the harbour keeper beside the player and his page; its
@@ -102,11 +124,7 @@ wait 5
 // the shop beside the bag: two apples of its "Other" page bought (the
 // amount the question offers erased and 2 typed) and the short sword sold.
 // The keeper stands where the first talk's walk leaves him on the screen.
-const std::string kLedgerTour = kByeAndBag + R"(click 376 378
-waitlog FromGateServer 60000 ]802
-wait 10
-shot page-before.bmp
-click 130 172
+const std::string kLedgerTour = kByeAndBag + kKeepersPage + R"(click 130 172
 waitlog FromGateServer 60000 ]827
 wait 10
 click frmNPCMission.btnYes
@@ -122,16 +140,7 @@ wait 10
 click frmNPCMission.btnComplete
 waitlog FromGateServer 60000 ]509
 wait 20
-key alt+e
-wait 10
-shot bag-reward.bmp
-key alt+e
-wait 5
-click 392 318
-waitlog FromGateServer 60000 ]802
-wait 10
-shot page-after.bmp
-click 130 252
+)" + BagAndTheKeepersPageAgain("bag-reward.bmp") + R"(click 130 252
 waitlog FromGateServer 60000 ]508
 wait 20
 dragcell frmItem.grdItem:1 frmNPCstorage.grdNPCstorage:0
@@ -174,6 +183,25 @@ waitlog FromGateServer 60000 ]509
 wait 20
 shot sold.bmp
 quit
+)";
+
+// The harbour keeper's second mission handed in for the item: the welcome
+// page's "Bye" and the bag; a click on the keeper and his page; the
+// Lighthouse row, its page, the sailor shirt chosen among the rewards and
+// "Complete", up to the gate's notice; the bag with the shirt and the
+// keeper's page again, where the mission is no longer offered.
+const std::string kLighthouseTour = kByeAndBag + kKeepersPage + R"(click 130 192
+waitlog FromGateServer 60000 ]827
+wait 10
+shot lighthouse.bmp
+click 300 330
+wait 10
+shot shirt-chosen.bmp
+click frmNPCMission.btnComplete
+waitlog FromGateServer 60000 ]517
+wait 20
+shot handed-in.bmp
+)" + BagAndTheKeepersPageAgain("bag-shirt.bmp") + R"(quit
 )";
 
 // The steps Marco's tours share after the opening. A right click on Marco, in sight of the start, and "View stall" of his
@@ -238,6 +266,7 @@ quit
 
 constexpr int16_t kSword = 1;
 constexpr int16_t kApple = 2;
+constexpr int16_t kSailorShirt = 2554;
 constexpr int kBagCells = 24;
 constexpr int kGridColumns = 7;
 constexpr int kCellPitch = 34;
@@ -277,6 +306,11 @@ int FastBarApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b,
 {
     return gamerun::PixelsApart(a, b, left, kFastBarTop, kFastBarRight, kFastBarBottom);
 }
+// The hint box above the chat box, where the notices show.
+constexpr int kHintsLeft = 4;
+constexpr int kHintsTop = 390;
+constexpr int kHintsRight = 320;
+constexpr int kHintsBottom = 450;
 // The storage window's first cell.
 constexpr int kStorageCellX = 160;
 constexpr int kStorageCellY = 134;
@@ -491,6 +525,38 @@ TEST_F(PromisesTourProgram, APurchaseTheMoneyDoesNotCoverIsRefusedAndChangesNoth
     EXPECT_EQ(LedgerCells(), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kApple), 5);
     EXPECT_EQ(m_play.bag->Money(), 0u);
+}
+
+TEST_F(PromisesTourProgram, TheLighthouseKeeperTakesThreeApplesForTheChosenShirtInARealWindow)
+{
+    const char* const shots[] = {"bag-start.bmp", "page-before.bmp", "lighthouse.bmp", "shirt-chosen.bmp",
+                                 "handed-in.bmp", "bag-shirt.bmp",   "page-after.bmp"};
+    if (!Play(kLighthouseTour, shots))
+        return;
+
+    // Ready to hand in with the five apples of the kit; the shirt chosen
+    // shows on the page.
+    EXPECT_EQ(MissionMark(m_shot["page-before.bmp"], 1), kMarkHandIn);
+    EXPECT_GT(gamerun::PixelsApart(m_shot["lighthouse.bmp"], m_shot["shirt-chosen.bmp"], 210, 260, 590, 360), 50)
+        << "the chosen reward is marked";
+
+    // Three apples gone for the shirt, not the money; the bag shown is the
+    // ledger's.
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kApple), 2);
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kSailorShirt), 1);
+    EXPECT_EQ(m_play.bag->Money(), 0u);
+    EXPECT_EQ(ShownCells(m_shot["bag-shirt.bmp"], kBagAlone), LedgerCells());
+    EXPECT_EQ(LedgerCells(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(GoldLinesApart(m_shot["bag-start.bmp"], kBagAlone, m_shot["bag-shirt.bmp"], kBagAlone), 0);
+
+    // The notice of the mission done shows among the hints, and the keeper
+    // offers the letter and the wolves, no longer the lighthouse.
+    EXPECT_GT(gamerun::PixelsApart(m_shot["shirt-chosen.bmp"], m_shot["handed-in.bmp"], kHintsLeft, kHintsTop,
+                                   kHintsRight, kHintsBottom),
+              100);
+    EXPECT_EQ(MissionMark(m_shot["page-after.bmp"], 0), kMarkOffer);
+    EXPECT_EQ(MissionMark(m_shot["page-after.bmp"], 1), kMarkUnderWay);
+    EXPECT_EQ(MissionMark(m_shot["page-after.bmp"], 2), kPageGround);
 }
 
 } // namespace

@@ -116,6 +116,24 @@ TEST_F(GateFightTest, AWalkComesBackAlongItsPointsEndedAtTheLast)
     EXPECT_EQ(replies[0].Byte(), GateFight::kRefusedNoPath);
 }
 
+// A player enters the harbour on its peaceful ground (region 2), so the client
+// greets him as inside it; the monsters stand outside it, where a fight is.
+TEST_F(GateFightTest, ThePlayerEntersOnTheHarboursPeacefulGroundAndTheMonstersStandOffIt)
+{
+    constexpr int kPeacefulRegion = 2;
+    Vexlor::VLMap harbor;
+    ASSERT_TRUE(harbor.Load((std::string(GIX_SOURCE_DIR) + "/gamedata/map/" + m_map.name + ".map").c_str(), 0));
+    ASSERT_NE(harbor.GetTile(m_map.x / 100, m_map.y / 100), nullptr);
+    EXPECT_TRUE(harbor.GetTile(m_map.x / 100, m_map.y / 100)->IsRegion(kPeacefulRegion));
+    for (const gixgate::GateActor& actor : m_map.others) {
+        if (actor.ctrlType != 5)
+            continue;
+        SCOPED_TRACE(actor.name);
+        ASSERT_NE(harbor.GetTile(actor.x / 100, actor.y / 100), nullptr);
+        EXPECT_FALSE(harbor.GetTile(actor.x / 100, actor.y / 100)->IsRegion(kPeacefulRegion));
+    }
+}
+
 // The player walks up to the monster to fight it: it must stand on land of
 // the sample map, not in the sea round the island.
 TEST_F(GateFightTest, TheMonsterStandsOnLandOfTheSampleMap)

@@ -7,6 +7,7 @@
 #include "../app/SceneRoad.h"
 
 #include "gui/controls/CMemo.h"
+#include "gui/controls/CScroll.h"
 #include "gui/controls/NetMisPage.h"
 #include "gui/controls/CTextButton.h"
 #include "gui/controls/CTreeNodeObj.h"
@@ -28,6 +29,8 @@
 
 namespace {
 
+constexpr uint32_t kPress = 0x01 | 0x08;
+constexpr uint32_t kRelease = 0x10;
 constexpr int kWorldTemplete = 1;
 // Set for the run in a real window: the folder where it leaves its screenshots.
 constexpr const char* kShotVariable = "GIX_NPC_WINDOWS_SHOT";
@@ -100,16 +103,50 @@ TEST_F(NpcWindowsTourTest, TheGatesPagesOpenTheNpcWindowsAndTheirAnswersReachThe
     Frame("npc-log.bmp");
 }
 
+// The gate's page holds more rows than its box: the memo's scroll bar shows
+// at its right edge, and clicks on its lower step button bring up the last
+// function row, which then answers the gate like any other.
+TEST_F(NpcWindowsTourTest, TheKeepersLongPageShowsAScrollBarThatBringsUpItsLastRows)
+{
+    const gixgate::GateNpcPage& page = gixgate::SampleNpcPage();
+    g_stNpcTalkMgr.ShowTalkPage(page.page, static_cast<uint8_t>(page.functions.size()),
+                                static_cast<uint8_t>(page.missions.size()), TalkRecord(page), page.npcId);
+    GUI::CMemo* memo = g_stNpcTalkMgr.GetMemo();
+    ASSERT_GT(memo->GetRowCount(), memo->GetEndShowRow()) << "the page is longer than its box";
+    GUI::CScroll* bar = memo->GetScroll();
+    ASSERT_TRUE(bar->GetIsShow());
+    EXPECT_GT(bar->GetWidth(), 0);
+    EXPECT_EQ(bar->GetX2(), memo->GetX2());
+    EXPECT_EQ(bar->GetHeight(), memo->GetHeight());
+
+    GUI::CTextButton* down = bar->GetForwardButton();
+    const int x = down->GetX() + down->GetWidth() / 2;
+    const int y = down->GetY() + down->GetHeight() / 2;
+    for (int click = 0; click < memo->GetRowCount() && memo->GetEndShowRow() < memo->GetRowCount(); ++click) {
+        memo->MouseRun(x, y, kPress);
+        memo->MouseRun(x, y, kRelease);
+    }
+    EXPECT_GE(memo->GetEndShowRow(), memo->GetRowCount()) << "the last rows are in view";
+    Frame("npc-talk-end.bmp");
+
+    const int last = static_cast<int>(page.functions.size()) - 1;
+    ASSERT_TRUE(PressRow(memo, false, last));
+    std::vector<gixgate::GatePacket> sent = Sent(CMD_CS_NPC_REQUEST);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Fields().back(), last) << "the last function row";
+}
+
 TEST_F(NpcWindowsTourTest, TheNpcWindowsShowInARealWindow)
 {
     const std::string folder = std::filesystem::current_path().string();
     int code = -1;
-    RunTestInRealWindow("NpcWindowsTourTest.TheGatesPagesOpenTheNpcWindowsAndTheirAnswersReachTheGate",
+    RunTestInRealWindow("NpcWindowsTourTest.TheGatesPagesOpenTheNpcWindowsAndTheirAnswersReachTheGate:"
+                        "NpcWindowsTourTest.TheKeepersLongPageShowsAScrollBarThatBringsUpItsLastRows",
                         kShotVariable, folder, code);
     if (IsSkipped() || HasFailure())
         return;
     ASSERT_EQ(code, 0);
-    for (const char* shot : {"npc-talk.bmp", "npc-mission.bmp", "npc-log.bmp"})
+    for (const char* shot : {"npc-talk.bmp", "npc-mission.bmp", "npc-log.bmp", "npc-talk-end.bmp"})
         EXPECT_TRUE(std::filesystem::exists(folder + "/" + shot)) << shot;
 }
 

@@ -285,13 +285,13 @@ TEST_F(WorldSceneTest, TheTargetMarkAndTheWayRoundTheRockShowInTheFrame)
 
 TEST_F(WorldSceneTest, TheSwordIsDrawnInHandOnAFightTileOnTheBackElsewhereAndAStallStateShowsItsModel)
 {
-    // The sample map lets every tile fight; the test marks one town tile as
-    // peaceful (region 2, attribute 0x2).
-    const int fightX = 220;
+    // The sample map's start point lies on the harbour's peaceful ground
+    // (region 2, attribute 0x2); the town's grass five metres west of it is
+    // for fighting.
+    const int fightX = 215;
     const int fightY = 180;
-    const int townX = 223;
+    const int townX = 220;
     const int townY = 180;
-    m_scene->GetTerrain()->GetTile(townX, townY)->setRegion(2, 1);
     ASSERT_EQ(m_scene->GetTileAttr(fightX, fightY) & 2, 0);
     ASSERT_NE(m_scene->GetTileAttr(townX, townY) & 2, 0);
     CCharacter* cha = Place(1, fightX * 100 + 50, fightY * 100 + 50);
