@@ -196,9 +196,10 @@ void KeptLayersTest::ExpectKeptFramesAreWhole(int workers)
     // second frame on the same kept layers; in the first it is drawn whole.
     for (const auto& e : expected) {
         const int rows = kept[size_t(e.frame)].seaRowsPutBack;
-        if (e.putBack && kept[size_t(e.frame) - 1].keptLayersPutBack)
+        if (e.putBack && kept[size_t(e.frame) - 1].keptLayersPutBack) {
             EXPECT_GT(rows, 0) << "frame " << e.frame;
-        else if (!e.putBack)
+        } else if (!e.putBack) {
             EXPECT_EQ(rows, 0) << "frame " << e.frame;
+        }
     }
 }
