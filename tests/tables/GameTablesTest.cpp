@@ -1,5 +1,7 @@
 #include "TableTestDir.h"
 
+#include <algorithm>
+
 #include "base/GameConfig.h"
 #include "base/StringSet.h"
 #include "tables/CAreaSet.h"
@@ -193,13 +195,15 @@ TEST_F(GameTablesTest, TableBinNamesEachBadTableAndRowEndsWithFailureAndKeepsThe
     const std::string oldBinary = ReadFile("scripts/table/iteminfo.bin");
     const std::string lastRow = items.substr(items.rfind('\n', items.size() - 2) + 1);
     const std::string rowRest = lastRow.substr(lastRow.find('\t'));
+    const std::string addedLine =
+        "scripts/table/iteminfo.txt line " + std::to_string(std::count(items.begin(), items.end(), '\n') + 1);
     const struct {
         std::string added;
-        const char* named;
+        std::string named;
     } kCases[] = {
-        {"abc" + rowRest, "scripts/table/iteminfo.txt line 101: the ID [abc] is not a whole number"},
-        {"6000" + rowRest, "scripts/table/iteminfo.txt line 101: the ID 6000 is outside 0..5999"},
-        {"5003\tShort row\tgem01\t0\n", "scripts/table/iteminfo.txt line 101 (ID [5003]) has 4 columns"},
+        {"abc" + rowRest, addedLine + ": the ID [abc] is not a whole number"},
+        {"6000" + rowRest, addedLine + ": the ID 6000 is outside 0..5999"},
+        {"5003\tShort row\tgem01\t0\n", addedLine + " (ID [5003]) has 4 columns"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.named);
@@ -211,7 +215,7 @@ TEST_F(GameTablesTest, TableBinNamesEachBadTableAndRowEndsWithFailureAndKeepsThe
         ASSERT_EQ(GameTableFailures().size(), 1u);
         EXPECT_NE(GameTableFailures()[0].text.find(c.named), std::string::npos) << GameTableFailures()[0].text;
         EXPECT_FALSE(GameTableFailures()[0].missing);
-        EXPECT_NE(printed.find(std::string("gix table_bin: ") + c.named), std::string::npos) << printed;
+        EXPECT_NE(printed.find("gix table_bin: " + c.named), std::string::npos) << printed;
         EXPECT_NE(printed.find("1 table(s) not converted"), std::string::npos) << printed;
         EXPECT_EQ(ReadFile("scripts/table/iteminfo.bin"), oldBinary) << "the old binary form stays";
         const std::string done = std::string("[Info] ") + g_StringSet.GetString(193);
