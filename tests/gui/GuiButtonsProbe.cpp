@@ -16,6 +16,7 @@
 // 6 the screenshot failed, 7 OK did not close the form with result 2, 8
 // Cancel did not close it with result 1, 9 the scroll bar did not step.
 #include "GuiButtonsProbe.h"
+#include "../app/SceneRoad.h"
 #include "ProbeProgram.h"
 
 #include "app/CGameApp.h"
@@ -234,5 +235,5 @@ private:
 int main(int argc, char** argv)
 {
     return guitest::ProbeFormMain(argc, argv, "GixButtonsProbe", BuildForm,
-                                  [] { CGameApp::SetCurScene(std::make_unique<ButtonsScene>()); });
+                                  [] { apptest::EnterScene(std::make_unique<ButtonsScene>()); });
 }

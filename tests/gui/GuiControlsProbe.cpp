@@ -12,6 +12,7 @@
 // or never showed the scene, 6 the screenshot failed, 7 the hint did not come
 // up on the picture, 8 the normal cursor was not applied.
 #include "GuiControlsProbe.h"
+#include "../app/SceneRoad.h"
 #include "ProbeProgram.h"
 
 #include "app/CGameApp.h"
@@ -139,5 +140,5 @@ private:
 int main(int argc, char** argv)
 {
     return ProbeMain(argc, argv, "GixControlsProbe", DeclareControls,
-                     [] { CGameApp::SetCurScene(std::make_unique<ControlsScene>()); });
+                     [] { apptest::EnterScene(std::make_unique<ControlsScene>()); });
 }

@@ -12,6 +12,7 @@
 // 6 the screenshot failed, 7 Tab did not reach the password edit or it does
 // not hold its text, 8 the combo's list did not open.
 #include "GuiEditProbe.h"
+#include "../app/SceneRoad.h"
 #include "ProbeProgram.h"
 
 #include "app/CGameApp.h"
@@ -153,5 +154,5 @@ int main(int argc, char** argv)
             g_bBinaryTable = false;
             GUI::CFormMgr::I().AddFormInit(BuildForm);
         },
-        [] { CGameApp::SetCurScene(std::make_unique<EditScene>()); });
+        [] { apptest::EnterScene(std::make_unique<EditScene>()); });
 }

@@ -13,6 +13,7 @@
 // where the events should have put them, 6 the screenshot failed, 7 the
 // view's row was not selected.
 #include "GuiListsProbe.h"
+#include "../app/SceneRoad.h"
 #include "ProbeProgram.h"
 
 #include "app/CGameApp.h"
@@ -183,5 +184,5 @@ int main(int argc, char** argv)
             g_bBinaryTable = false;
             GUI::CFormMgr::I().AddFormInit(BuildForm);
         },
-        [] { CGameApp::SetCurScene(std::make_unique<ListsScene>()); });
+        [] { apptest::EnterScene(std::make_unique<ListsScene>()); });
 }

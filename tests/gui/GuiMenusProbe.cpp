@@ -16,6 +16,7 @@
 // the mouse, 8 the menu did not open at the mouse or select the entry under
 // it, 9 the click did not reach the menu's callback or left the menu open.
 #include "GuiMenusProbe.h"
+#include "../app/SceneRoad.h"
 #include "ProbeProgram.h"
 
 #include "app/CGameApp.h"
@@ -232,5 +233,5 @@ private:
 int main(int argc, char** argv)
 {
     return guitest::ProbeFormMain(argc, argv, "GixMenusProbe", BuildForm,
-                                  [] { CGameApp::SetCurScene(std::make_unique<MenusScene>()); });
+                                  [] { apptest::EnterScene(std::make_unique<MenusScene>()); });
 }

@@ -8,6 +8,7 @@
 // Exit codes beyond the shared ones: 5 the page or the chat memo lacks its
 // pieces, 7 the press did not select the second reward.
 #include "GuiQuestProbe.h"
+#include "../app/SceneRoad.h"
 #include "ProbeProgram.h"
 
 #include "app/CGameApp.h"
@@ -157,5 +158,5 @@ private:
 int main(int argc, char** argv)
 {
     return guitest::ProbeFormMain(argc, argv, "GixQuestProbe", BuildForm,
-                                  [] { CGameApp::SetCurScene(std::make_unique<QuestScene>()); });
+                                  [] { apptest::EnterScene(std::make_unique<QuestScene>()); });
 }

@@ -7,6 +7,7 @@
 // Exit codes beyond the shared ones: 5 the script built no form, 7 the
 // controls do not hold what the script put in.
 #include "GuiScriptProbe.h"
+#include "../app/SceneRoad.h"
 #include "ProbeProgram.h"
 
 #include "app/CGameApp.h"
@@ -133,5 +134,5 @@ private:
 int main(int argc, char** argv)
 {
     return guitest::ProbeFormMain(argc, argv, "GixScriptProbe", BuildForm,
-                                  [] { CGameApp::SetCurScene(std::make_unique<ScriptScene>()); });
+                                  [] { apptest::EnterScene(std::make_unique<ScriptScene>()); });
 }

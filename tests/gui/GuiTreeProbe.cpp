@@ -11,6 +11,7 @@
 // or selected as the presses should have left them, 7 the memo's entry is
 // not highlighted.
 #include "GuiTreeProbe.h"
+#include "../app/SceneRoad.h"
 #include "ProbeProgram.h"
 
 #include "app/CGameApp.h"
@@ -186,5 +187,5 @@ private:
 int main(int argc, char** argv)
 {
     return guitest::ProbeFormMain(argc, argv, "GixTreeProbe", BuildForm,
-                                  [] { CGameApp::SetCurScene(std::make_unique<TreeScene>()); });
+                                  [] { apptest::EnterScene(std::make_unique<TreeScene>()); });
 }

@@ -17,6 +17,7 @@
 // screenshot failed, 7 the press left the rear form behind, 8 Alt+H did not
 // hide the hot-key form, 9 the modal form is not on top.
 #include "GuiShowcase.h"
+#include "../app/SceneRoad.h"
 #include "ProbeProgram.h"
 
 #include "scene/CGameScene.h"
@@ -179,5 +180,5 @@ private:
 int main(int argc, char** argv)
 {
     return guitest::ProbeMain(argc, argv, "GixGuiProbe", DeclareForms,
-                              [] { CGameApp::SetCurScene(std::make_unique<ShowcaseScene>()); });
+                              [] { apptest::EnterScene(std::make_unique<ShowcaseScene>()); });
 }

@@ -10,6 +10,7 @@
 // "frmArea" is not among the shown forms, 8 the recorded frame has no frame
 // picture at "frmArea"'s corner.
 #include "ProbeProgram.h"
+#include "../app/SceneRoad.h"
 
 #include "app/CGameApp.h"
 #include "engine/VLRender.h"
@@ -45,7 +46,7 @@ int CheckLoginForms()
 int main(int argc, char** argv)
 {
     return guitest::ProbeMain(argc, argv, "GixLoginFormsProbe", [] {}, [] {
-        CGameApp::SetCurScene(std::make_unique<guitest::TempleteFormsScene>(
+        apptest::EnterScene(std::make_unique<guitest::TempleteFormsScene>(
             kLoginTemplate, std::initializer_list<const char*>{"frmArea", "frmPathLogo"}, CheckLoginForms));
     });
 }

@@ -1,4 +1,5 @@
 #include "ProbeProgram.h"
+#include "../app/SceneRoad.h"
 
 #include "app/CGameApp.h"
 #include "app/StartUp.h"
@@ -163,7 +164,7 @@ void StartMainChaScene(std::unique_ptr<CGameScene> scene)
     if (!scene->_InitScene())
         EndProbe(4);
     CGameScene* current = scene.get();
-    CGameApp::SetCurScene(std::move(scene));
+    apptest::EnterScene(std::move(scene));
     current->SetMainCha(0);
 }
 

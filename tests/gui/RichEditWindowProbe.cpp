@@ -12,6 +12,7 @@
 // text is not the two rows typed, 7 the caret never showed, 8 the screenshot
 // failed, 9 a row's text is missing from the screenshot, 10 the caret is.
 #include "ProbeProgram.h"
+#include "../app/SceneRoad.h"
 #include "RichEditWindow.h"
 
 #include "app/CGameApp.h"
@@ -175,5 +176,5 @@ private:
 int main(int argc, char** argv)
 {
     return ProbeMain(argc, argv, "GixRichEditProbe", DeclareForm,
-                     [] { CGameApp::SetCurScene(std::make_unique<RichEditScene>()); });
+                     [] { apptest::EnterScene(std::make_unique<RichEditScene>()); });
 }

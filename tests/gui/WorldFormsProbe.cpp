@@ -8,6 +8,7 @@
 // world template, 8 the recorded frame has no picture along the bottom
 // bar's foot.
 #include "ProbeProgram.h"
+#include "../app/SceneRoad.h"
 
 #include "app/CGameApp.h"
 #include "engine/VLRender.h"
@@ -40,7 +41,7 @@ int CheckWorldForms()
 int main(int argc, char** argv)
 {
     return guitest::ProbeMain(argc, argv, "GixWorldFormsProbe", [] {}, [] {
-        CGameApp::SetCurScene(std::make_unique<guitest::TempleteFormsScene>(
+        apptest::EnterScene(std::make_unique<guitest::TempleteFormsScene>(
             kWorldTemplate,
             std::initializer_list<const char*>{"frmMainChat", "frmMain800", "frmDetail", "frmMainFun", "frmMinimap",
                                                "frmFast", "frmItem", "frmState"},

@@ -587,9 +587,12 @@ TEST_F(ForgeWindowsTest, TheDropRouterRefusesEveryDropAndRoutesSlotsToTheBag)
     EXPECT_TRUE(BagValid(0));
 
     // During a scene change there is no main character: nothing happens.
+    // A map change makes the next scene first and switches to it after.
     Drag(BagCell(0), ForgeSlot(0));
     g_stBoatMgr.Reset();
-    CGameApp::SetCurScene(nullptr);
+    const SceneDesc next = scenetest::MakeDesc("forge", 8, 4, 0, 4);
+    const std::unique_ptr<CGameScene> made(g_pGameApp->CreateScene(&next));
+    ASSERT_NE(made, nullptr);
     ASSERT_EQ(CGameScene::GetMainCha(), nullptr);
     Drag(ForgeSlot(0), BagCell(9));
     EXPECT_EQ(SlotItem(g_stForgeMgr.GetSlot(0)), kSword);

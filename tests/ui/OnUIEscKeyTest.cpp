@@ -1,8 +1,10 @@
 // The world's Esc key: closes the front Esc-closing form, else opens the
 // system menu; the login scene, Ctrl and modal forms keep it.
+#include "../app/SceneRoad.h"
 #include "GameUIFixture.h"
 
 #include "engine/VLKeys.h"
+#include "platform/Tick.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/core/CMenu.h"
@@ -13,6 +15,7 @@
 
 #include "engine/VLRender.h"
 #include "support/Pictures.h"
+#include "support/WaitFor.h"
 #include "support/Xvfb.h"
 
 #include <SDL.h>
@@ -28,6 +31,7 @@ using GUI::CFormMgr;
 
 namespace {
 
+constexpr int kWorldKind = 1;
 constexpr int kWorldTemplete = 1;
 
 class OnUIEscKeyTest : public GameUIFixture {
@@ -41,13 +45,17 @@ protected:
         ASSERT_NE(m_system, nullptr);
     }
 
-    // The world scene with the world's form template, where no game window
-    // starts shown.
+    // The world scene entered as the program enters it: the HUD shows, and
+    // none of its windows closes on Esc.
     static void EnterWorld()
     {
-        CGameApp::SetCurScene(std::make_unique<CWorldScene>(SceneDesc{}));
-        ASSERT_TRUE(CFormMgr::I().SwitchTemplete(kWorldTemplete));
-        ASSERT_TRUE(CFormMgr::I().GetShowForms().empty());
+        SceneDesc desc;
+        desc.nType = kWorldKind;
+        desc.nUITemplete = kWorldTemplete;
+        ASSERT_NE(apptest::EnterScene(std::make_unique<CWorldScene>(desc)), nullptr);
+        ASSERT_EQ(CFormMgr::I().GetTempleteIndex(), kWorldTemplete);
+        for (const CForm* form : CFormMgr::I().GetShowForms())
+            ASSERT_FALSE(form->GetIsEscClose()) << form->GetName();
     }
     static bool Esc()
     {
@@ -82,6 +90,19 @@ void RecordEscClose(CForm* form) { g_escClosed = form; }
 TEST_F(OnUIEscKeyTest, NothingShownOpensTheSystemMenuAndTheNextEscClosesIt)
 {
     EnterWorld();
+    // The first world map's help text comes up in the NPC talk window on the
+    // frames that follow; the player closes it with its button.
+    CForm* help = CFormMgr::I().Find("frmNPCchat");
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        m_app->VLGameApp::FrameMove(platform::GetTickCount());
+        return help->GetIsShow();
+    })) << "the help text of the first world map";
+    const GUI::CGuiData* close = help->Find("btnClose");
+    ASSERT_NE(close, nullptr);
+    Click(*close);
+    ASSERT_FALSE(help->GetIsShow());
+
     char ch = 27;
     EXPECT_TRUE(CFormMgr::I().OnChar(ch)) << "the start installed the hook in the form manager";
     EXPECT_TRUE(m_system->GetIsShow());
