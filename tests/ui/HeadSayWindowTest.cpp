@@ -95,6 +95,9 @@ protected:
     {
         for (int i = 0; i < count; ++i) {
             m_app->VLGameApp::FrameMove(1000 + 40 * static_cast<uint32_t>(i));
+            // The world's own lens, whatever a stage shown before left.
+            g_Render.SetWorldViewAspect(0);
+            g_Render.SetWorldViewFOV(D3DX_PI / 4);
             g_Render.LookAt(D3DXVECTOR3(7.0f, -4.0f, 14.0f), D3DXVECTOR3(7.0f, 6.0f, 0.0f), 1);
             m_app->VLGameApp::Render();
         }

@@ -83,12 +83,13 @@ void NpcWindowsFixture::PressNode(GUI::CTreeNodeObj* node)
     node->GetTree()->MouseRun(node->GetLeft() + 2, node->GetTop() + 2, kPress);
 }
 
-// A second past both the last tick handed out and the program's own clock,
-// whose frames also step the windows' timers.
+// Ten minutes past both the last tick handed out and the program's own
+// clock, whose frames also step the windows' timers: far past the ticks a
+// test steps on from the one it was handed.
 uint32_t NpcWindowsFixture::NextTick()
 {
     static uint32_t s_tick = 100000;
-    s_tick = std::max(s_tick, CGameApp::GetCurTick()) + 1000;
+    s_tick = std::max(s_tick, CGameApp::GetCurTick()) + 600000;
     return s_tick;
 }
 
