@@ -117,6 +117,10 @@ bool CUIInterface::InitAll()
     for (std::size_t i = 0; i < managers.size(); ++i)
         if (!managers[i]->Init()) {
             LG("gui", "msg[%s] Init failed\n", ClassName(*managers[i]).c_str());
+            // The windows already started end now: a refused start keeps
+            // nothing of theirs into the next one.
+            for (std::size_t started = 0; started < i; ++started)
+                managers[started]->End();
             return false;
         }
     CFormMgr::I().AddKeyCharEvent(OnUIEscKey);
