@@ -360,7 +360,7 @@ void VLSoftRaster::SetTarget(SDL_Surface* screen)
 {
     Flush();
     m_keptValid = false;
-    m_overlayRowKept.clear();
+    m_overlayUnknown.clear();
     m_screen = screen;
     m_width = screen ? screen->w : 0;
     m_height = screen ? screen->h : 0;
@@ -400,7 +400,7 @@ void VLSoftRaster::ClearViewport(uint32_t flags, uint32_t argb, float z)
         _Queue(QueuedKind::Clear, &depth, 1, ink, VLRasterState());
         m_queue.back().clearFlags = flags;
     } else {
-        _Touch(m_top, m_bottom);
+        _Touch(m_top, m_bottom, Columns{m_left, m_right});
         _ClearRows(flags, ink, z);
     }
     if (flags & D3DCLEAR_TARGET)
@@ -589,6 +589,16 @@ void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex 
             continue;
         float z = float(p0.z + dzdx * (first + 0.5 - p0.x) + dzdy * (py - p0.y));
         const float stepZ = float(dzdx);
+        if (m_overlayColumns && !state.texture) {
+            // Only some columns of the row: the depth is stepped to the
+            // first of them as the whole row steps it.
+            const Columns& columns = m_overlayColumns[size_t(y)];
+            if (end <= columns.first || first >= columns.end)
+                continue;
+            end = std::min(end, columns.end);
+            for (; first < columns.first; ++first)
+                z += stepZ;
+        }
         float* depth = m_depthData + size_t(y) * size_t(m_width);
         uint8_t* row = static_cast<uint8_t*>(m_screen->pixels) + y * m_screen->pitch;
         if (fast) {
