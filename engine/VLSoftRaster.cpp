@@ -140,7 +140,11 @@ int TexelIndex(float t, int size, bool clamp)
         return 0;
     if (clamp)
         return int(std::clamp(scaled, 0.0f, float(size - 1)));
-    const int index = int(std::fmod(double(scaled), double(size)));
+    // A whole number: its remainder as a whole number is fmod's, and far
+    // cheaper.
+    constexpr float kWholeLimit = 9.0e18f;
+    const int index = std::fabs(scaled) < kWholeLimit ? int(static_cast<int64_t>(scaled) % size)
+                                                      : int(std::fmod(double(scaled), double(size)));
     return index < 0 ? index + size : index;
 }
 
@@ -656,6 +660,12 @@ void VLSoftRaster::_TexturedRow(uint32_t* __restrict pixels, float* __restrict d
                                 float z, float stepZ, const Ink& ink, const VLRasterState& state)
 {
     const VLTexture& texture = *state.texture;
+    const int width = texture.GetWidth();
+    const int height = texture.GetHeight();
+    // Where v does not change along the row, all its texels lie in one row
+    // of the texture.
+    const uint32_t* sameRow =
+        texels.dvdx == 0.0 ? texture.GetRow(TexelIndex(texels.V(texels.first), height, state.clampV)) : nullptr;
     uint32_t lastTexel = 0;
     Ink texelInk{};
     bool known = false;
@@ -664,7 +674,8 @@ void VLSoftRaster::_TexturedRow(uint32_t* __restrict pixels, float* __restrict d
             continue;
         if (state.zWrite)
             depth[x] = z;
-        const uint32_t texel = SampleTexel(texture, texels.U(x), texels.V(x), state);
+        const uint32_t* row = sameRow ? sameRow : texture.GetRow(TexelIndex(texels.V(x), height, state.clampV));
+        const uint32_t texel = row[TexelIndex(texels.U(x), width, state.clampU)];
         if (!known || texel != lastTexel) {
             texelInk = _MakeInk(Tint(ink.colour, texel, state));
             lastTexel = texel;
