@@ -140,10 +140,12 @@ int TexelIndex(float t, int size, bool clamp)
         return 0;
     if (clamp)
         return int(std::clamp(scaled, 0.0f, float(size - 1)));
+    if (scaled >= 0.0f && scaled < float(size))
+        return int(scaled);
     // A whole number: its remainder as a whole number is fmod's, and far
     // cheaper.
-    constexpr float kWholeLimit = 9.0e18f;
-    const int index = std::fabs(scaled) < kWholeLimit ? int(static_cast<int64_t>(scaled) % size)
+    constexpr float kWholeLimit = 2.0e9f;
+    const int index = std::fabs(scaled) < kWholeLimit ? int(scaled) % size
                                                       : int(std::fmod(double(scaled), double(size)));
     return index < 0 ? index + size : index;
 }
