@@ -18,7 +18,8 @@ constexpr int kBandRows = 16;
 // its queue this short.
 constexpr size_t kMaxQueued = 1 << 16;
 
-int RowAt(double y, int top, int bottom) { return int(std::clamp(y, double(top), double(bottom))); }
+// The row or column at t, kept inside low .. high.
+int LineAt(double t, int low, int high) { return int(std::clamp(t, double(low), double(high))); }
 
 // Both runs of columns and what lies between them.
 template <typename Span>
@@ -98,7 +99,8 @@ void VLSoftRaster::_Queue(QueuedKind kind, const ScreenVertex* p, int count, con
     } else {
         _RowSpan(p, count, m_top, m_bottom, queued.rowFirst, queued.rowEnd);
     }
-    _Touch(queued.rowFirst, queued.rowEnd, kind == QueuedKind::Clear ? Columns{m_left, m_right} : _ColumnSpan(p, count));
+    const Columns columns = kind == QueuedKind::Clear ? Columns{m_left, m_right} : _ColumnSpan(p, count);
+    _Touch(queued.rowFirst, queued.rowEnd, columns);
 }
 
 // The rows a primitive with these corners may touch inside top .. bottom,
@@ -111,8 +113,8 @@ void VLSoftRaster::_RowSpan(const ScreenVertex* p, int count, int top, int botto
         minY = std::min(minY, double(p[i].y));
         maxY = std::max(maxY, double(p[i].y));
     }
-    rowFirst = RowAt(std::floor(minY) - 1.0, top, bottom);
-    rowEnd = RowAt(std::ceil(maxY) + 2.0, top, bottom);
+    rowFirst = LineAt(std::floor(minY) - 1.0, top, bottom);
+    rowEnd = LineAt(std::ceil(maxY) + 2.0, top, bottom);
 }
 
 // The columns a primitive with these corners may touch inside the
@@ -124,7 +126,7 @@ VLSoftRaster::Columns VLSoftRaster::_ColumnSpan(const ScreenVertex* p, int count
         minX = std::min(minX, double(p[i].x));
         maxX = std::max(maxX, double(p[i].x));
     }
-    return {RowAt(std::floor(minX) - 1.0, m_left, m_right), RowAt(std::ceil(maxX) + 2.0, m_left, m_right)};
+    return {LineAt(std::floor(minX) - 1.0, m_left, m_right), LineAt(std::ceil(maxX) + 2.0, m_left, m_right)};
 }
 
 // The rows' touched columns grow by these; where the kept layers are still
