@@ -22,8 +22,8 @@ enum class VLDrawKind {
     // The layers kept from the last frame put back (the whole screen in
     // x1..y2) instead of their primitives drawn again.
     KeptLayers,
-    // The rows of the kept overlay put back (how many in y2) instead of
-    // drawn again.
+    // The kept overlay put back in some or all columns of rows (how many
+    // rows in y2) instead of drawn again there.
     KeptOverlay,
 };
 

@@ -207,9 +207,9 @@ public:
     // frame.
     void EndKeptLayers();
     // Around a layer drawn over the kept ones that mostly stays the same
-    // too (the sea): the rows nothing else drew into since EndKeptLayers are
-    // put back as it left them last time instead of drawn again
-    // (VLSoftRaster::BeginKeptOverlay), and that is recorded
+    // too (the sea): the columns of each row nothing else drew into since
+    // EndKeptLayers are put back as it left them last time instead of drawn
+    // again (VLSoftRaster::BeginKeptOverlay), and that is recorded
     // (VLDrawKind::KeptOverlay).
     void BeginKeptOverlay() { m_raster.BeginKeptOverlay(); }
     void EndKeptOverlay();

@@ -140,7 +140,13 @@ int TexelIndex(float t, int size, bool clamp)
         return 0;
     if (clamp)
         return int(std::clamp(scaled, 0.0f, float(size - 1)));
-    const int index = int(std::fmod(double(scaled), double(size)));
+    if (scaled >= 0.0f && scaled < float(size))
+        return int(scaled);
+    // A whole number: its remainder as a whole number is fmod's, and far
+    // cheaper.
+    constexpr float kWholeLimit = 2.0e9f;
+    const int index = std::fabs(scaled) < kWholeLimit ? int(scaled) % size
+                                                      : int(std::fmod(double(scaled), double(size)));
     return index < 0 ? index + size : index;
 }
 
@@ -360,7 +366,7 @@ void VLSoftRaster::SetTarget(SDL_Surface* screen)
 {
     Flush();
     m_keptValid = false;
-    m_overlayRowKept.clear();
+    m_overlayUnknown.clear();
     m_screen = screen;
     m_width = screen ? screen->w : 0;
     m_height = screen ? screen->h : 0;
@@ -400,7 +406,7 @@ void VLSoftRaster::ClearViewport(uint32_t flags, uint32_t argb, float z)
         _Queue(QueuedKind::Clear, &depth, 1, ink, VLRasterState());
         m_queue.back().clearFlags = flags;
     } else {
-        _Touch(m_top, m_bottom);
+        _Touch(m_top, m_bottom, Columns{m_left, m_right});
         _ClearRows(flags, ink, z);
     }
     if (flags & D3DCLEAR_TARGET)
@@ -589,6 +595,16 @@ void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex 
             continue;
         float z = float(p0.z + dzdx * (first + 0.5 - p0.x) + dzdy * (py - p0.y));
         const float stepZ = float(dzdx);
+        if (m_overlayColumns && !state.texture) {
+            // Only some columns of the row: the depth is stepped to the
+            // first of them as the whole row steps it.
+            const Columns& columns = m_overlayColumns[size_t(y)];
+            if (end <= columns.first || first >= columns.end)
+                continue;
+            end = std::min(end, columns.end);
+            for (; first < columns.first; ++first)
+                z += stepZ;
+        }
         float* depth = m_depthData + size_t(y) * size_t(m_width);
         uint8_t* row = static_cast<uint8_t*>(m_screen->pixels) + y * m_screen->pitch;
         if (fast) {
@@ -646,6 +662,12 @@ void VLSoftRaster::_TexturedRow(uint32_t* __restrict pixels, float* __restrict d
                                 float z, float stepZ, const Ink& ink, const VLRasterState& state)
 {
     const VLTexture& texture = *state.texture;
+    const int width = texture.GetWidth();
+    const int height = texture.GetHeight();
+    // Where v does not change along the row, all its texels lie in one row
+    // of the texture.
+    const uint32_t* sameRow =
+        texels.dvdx == 0.0 ? texture.GetRow(TexelIndex(texels.V(texels.first), height, state.clampV)) : nullptr;
     uint32_t lastTexel = 0;
     Ink texelInk{};
     bool known = false;
@@ -654,7 +676,8 @@ void VLSoftRaster::_TexturedRow(uint32_t* __restrict pixels, float* __restrict d
             continue;
         if (state.zWrite)
             depth[x] = z;
-        const uint32_t texel = SampleTexel(texture, texels.U(x), texels.V(x), state);
+        const uint32_t* row = sameRow ? sameRow : texture.GetRow(TexelIndex(texels.V(x), height, state.clampV));
+        const uint32_t texel = row[TexelIndex(texels.U(x), width, state.clampU)];
         if (!known || texel != lastTexel) {
             texelInk = _MakeInk(Tint(ink.colour, texel, state));
             lastTexel = texel;

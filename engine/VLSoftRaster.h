@@ -39,13 +39,17 @@
 // kept. Either way the pixels and depths are those of the plain drawing.
 //
 // A layer drawn later over the kept ones that mostly stays the same too (the
-// sea) is bracketed by BeginKeptOverlay and EndKeptOverlay. The raster notes
-// the rows its own drawing touched since EndKeptLayers; in the rows nothing
-// touched, the overlay's pixels and depths are those it left on the kept
-// layers alone, so when its primitives are exactly those of the last time
-// on the same kept layers, those rows are put back and it is drawn only in
-// the rows touched. A Flush from outside (someone reading or writing the
-// screen) ends the noting for the frame, and the overlay is then drawn whole.
+// sea) is bracketed by BeginKeptOverlay and EndKeptOverlay. The raster notes,
+// row by row, the columns its own drawing touched since EndKeptLayers; where
+// nothing touched, the overlay's pixels and depths are those it left on the
+// kept layers alone, so when its primitives are exactly those of the last
+// time on the same kept layers, what it left there is put back and it is
+// drawn only over the columns touched now or last time. A flat, untextured
+// triangle's row drawn over some of its columns steps its depth from the
+// row's first covered pixel as the whole row does, so those pixels are the
+// same; an overlay with other primitives is drawn over whole rows. A Flush
+// from outside (someone reading or writing the screen) ends the noting for
+// the frame, and the overlay is then drawn whole.
 //
 // Called from the main thread only; the workers are its own.
 #include "engine/VLD3DTypes.h"
@@ -114,8 +118,9 @@ public:
     // open.
     void BeginKeptLayers(uint32_t argb);
     bool EndKeptLayers();
-    // The stretch of the kept overlay (see above); EndKeptOverlay gives how
-    // many rows it put back instead of drawing (0 when it drew them all).
+    // The stretch of the kept overlay (see above); EndKeptOverlay gives in
+    // how many rows it put back some or all columns instead of drawing them
+    // (0 when it drew them all).
     void BeginKeptOverlay();
     int EndKeptOverlay();
 
@@ -207,16 +212,27 @@ private:
         bool operator==(const KeptScreen&) const = default;
     };
 
+    // The columns first .. end - 1 of a row; none when first >= end.
+    struct Columns {
+        int first = 0;
+        int end = 0;
+
+        bool Empty() const { return first >= end; }
+    };
+
     bool _Queuing() const { return m_screen && (m_workers || m_keptOpen || m_overlayOpen); }
     void _FlushQueue();
-    void _Touch(int rowFirst, int rowEnd);
-    void _PutBackKeptRows(int rowFirst, int rowEnd);
+    void _Touch(int rowFirst, int rowEnd, Columns columns);
+    void _PutBackKept(int y, Columns columns);
     void _StopNoting();
     void _TouchSpan(const ScreenVertex* p, int count);
     static void _RowSpan(const ScreenVertex* p, int count, int top, int bottom, int& rowFirst, int& rowEnd);
-    void _CopyRows(const uint8_t* pixels, const float* depth, uint8_t* toPixels, float* toDepth, int top,
-                   int bottom) const;
-    void _DrawOverlayRows(const std::vector<uint8_t>& draw);
+    Columns _ColumnSpan(const ScreenVertex* p, int count) const;
+    void _CopyColumns(const uint8_t* pixels, const float* depth, uint8_t* toPixels, float* toDepth, int y,
+                      Columns columns) const;
+    Columns _OverlayColumns(int y, bool byColumns);
+    void _KeepOverlay(const std::vector<Columns>& drawn);
+    void _DrawOverlayRows(const std::vector<Columns>& draw);
     bool _Queues(const VLRasterState& state);
     void _DrawQueue();
     void _DrawQueued(const std::vector<Queued>& queue, int top, int bottom);
@@ -282,19 +298,22 @@ private:
     std::vector<Queued> m_keptQueue;
     std::vector<uint8_t> m_keptPixels;
     std::vector<float> m_keptDepth;
-    // The rows whose kept pixels and depths are still to be put back.
+    // The rows whose kept pixels and depths outside their touched columns
+    // are still to be put back.
     std::vector<uint8_t> m_keptRowDue;
-    // The rows the raster drew into since the kept layers ended this frame,
-    // while it notes them; the kept overlay's stretch, what it was given
-    // last on the kept layers of that time, and what it left in the rows it
-    // found untouched.
+    // The columns of each row the raster drew into since the kept layers
+    // ended this frame, while it notes them; the kept overlay's stretch, what
+    // it was given last on the kept layers of that time, what it left there
+    // and, in each row, the columns where what it left is not known.
     bool m_noting = false;
-    std::vector<uint8_t> m_touched;
+    std::vector<Columns> m_touched;
     bool m_overlayOpen = false;
     std::vector<Queued> m_overlayQueue;
-    std::vector<uint8_t> m_overlayRowKept;
+    std::vector<Columns> m_overlayUnknown;
     std::vector<uint8_t> m_overlayPixels;
     std::vector<float> m_overlayDepth;
+    // While the overlay is drawn: the columns of each row it is drawn in.
+    const Columns* m_overlayColumns = nullptr;
     std::unique_ptr<VLBandWorkers> m_workers;
     // One raster per worker, drawing bands into this raster's screen and
     // depths; it never locks the screen (Flush does) and queues nothing.

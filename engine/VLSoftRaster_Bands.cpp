@@ -18,7 +18,32 @@ constexpr int kBandRows = 16;
 // its queue this short.
 constexpr size_t kMaxQueued = 1 << 16;
 
-int RowAt(double y, int top, int bottom) { return int(std::clamp(y, double(top), double(bottom))); }
+// The row or column at t, kept inside low .. high.
+int LineAt(double t, int low, int high) { return int(std::clamp(t, double(low), double(high))); }
+
+// Both runs of columns and what lies between them.
+template <typename Span>
+Span Hull(const Span& a, const Span& b)
+{
+    if (a.Empty())
+        return b;
+    if (b.Empty())
+        return a;
+    return {std::min(a.first, b.first), std::max(a.end, b.end)};
+}
+
+// The columns of outer left and right of inner, which lies inside it (all
+// of outer when inner is empty).
+template <typename Span, typename Visit>
+void OutsideOf(const Span& outer, const Span& inner, Visit visit)
+{
+    if (inner.Empty()) {
+        visit(outer);
+        return;
+    }
+    visit(Span{outer.first, inner.first});
+    visit(Span{inner.end, outer.end});
+}
 
 } // namespace
 
@@ -74,7 +99,8 @@ void VLSoftRaster::_Queue(QueuedKind kind, const ScreenVertex* p, int count, con
     } else {
         _RowSpan(p, count, m_top, m_bottom, queued.rowFirst, queued.rowEnd);
     }
-    _Touch(queued.rowFirst, queued.rowEnd);
+    const Columns columns = kind == QueuedKind::Clear ? Columns{m_left, m_right} : _ColumnSpan(p, count);
+    _Touch(queued.rowFirst, queued.rowEnd, columns);
 }
 
 // The rows a primitive with these corners may touch inside top .. bottom,
@@ -87,29 +113,41 @@ void VLSoftRaster::_RowSpan(const ScreenVertex* p, int count, int top, int botto
         minY = std::min(minY, double(p[i].y));
         maxY = std::max(maxY, double(p[i].y));
     }
-    rowFirst = RowAt(std::floor(minY) - 1.0, top, bottom);
-    rowEnd = RowAt(std::ceil(maxY) + 2.0, top, bottom);
+    rowFirst = LineAt(std::floor(minY) - 1.0, top, bottom);
+    rowEnd = LineAt(std::ceil(maxY) + 2.0, top, bottom);
 }
 
-void VLSoftRaster::_Touch(int rowFirst, int rowEnd)
+// The columns a primitive with these corners may touch inside the
+// viewport, with a column or so of margin as for the rows.
+VLSoftRaster::Columns VLSoftRaster::_ColumnSpan(const ScreenVertex* p, int count) const
 {
-    if (!m_noting || m_overlayOpen)
-        return;
-    std::fill(m_touched.begin() + rowFirst, m_touched.begin() + std::max(rowFirst, rowEnd), uint8_t(1));
-    _PutBackKeptRows(rowFirst, rowEnd);
-}
-
-// The kept layers' pixels and depths in the rows of rowFirst .. rowEnd - 1
-// still due.
-void VLSoftRaster::_PutBackKeptRows(int rowFirst, int rowEnd)
-{
-    for (int y = rowFirst; y < rowEnd; ++y) {
-        if (m_keptRowDue[size_t(y)]) {
-            _CopyRows(m_keptPixels.data(), m_keptDepth.data(), static_cast<uint8_t*>(m_screen->pixels),
-                      m_depthData, y, y + 1);
-            m_keptRowDue[size_t(y)] = 0;
-        }
+    double minX = p[0].x, maxX = p[0].x;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, double(p[i].x));
+        maxX = std::max(maxX, double(p[i].x));
     }
+    return {LineAt(std::floor(minX) - 1.0, m_left, m_right), LineAt(std::ceil(maxX) + 2.0, m_left, m_right)};
+}
+
+// The rows' touched columns grow by these; where the kept layers are still
+// due, they are put back there first.
+void VLSoftRaster::_Touch(int rowFirst, int rowEnd, Columns columns)
+{
+    if (!m_noting || m_overlayOpen || columns.Empty())
+        return;
+    for (int y = rowFirst; y < rowEnd; ++y) {
+        Columns& touched = m_touched[size_t(y)];
+        const Columns grown = Hull(touched, columns);
+        if (m_keptRowDue[size_t(y)])
+            OutsideOf(grown, touched, [&](Columns run) { _PutBackKept(y, run); });
+        touched = grown;
+    }
+}
+
+void VLSoftRaster::_PutBackKept(int y, Columns columns)
+{
+    _CopyColumns(m_keptPixels.data(), m_keptDepth.data(), static_cast<uint8_t*>(m_screen->pixels), m_depthData, y,
+                 columns);
 }
 
 void VLSoftRaster::_StopNoting()
@@ -117,14 +155,19 @@ void VLSoftRaster::_StopNoting()
     if (!m_noting)
         return;
     m_noting = false;
-    _PutBackKeptRows(0, m_height);
+    for (int y = 0; y < m_height; ++y) {
+        if (m_keptRowDue[size_t(y)]) {
+            OutsideOf(Columns{0, m_width}, m_touched[size_t(y)], [&](Columns run) { _PutBackKept(y, run); });
+            m_keptRowDue[size_t(y)] = 0;
+        }
+    }
 }
 
 void VLSoftRaster::_TouchSpan(const ScreenVertex* p, int count)
 {
     int rowFirst = 0, rowEnd = 0;
     _RowSpan(p, count, m_top, m_bottom, rowFirst, rowEnd);
-    _Touch(rowFirst, rowEnd);
+    _Touch(rowFirst, rowEnd, _ColumnSpan(p, count));
 }
 
 // Whoever flushes from outside reads or writes the screen: what the rows
@@ -197,7 +240,7 @@ bool VLSoftRaster::EndKeptLayers()
         return false;
     m_keptOpen = false;
     const KeptScreen screen = _KeptScreenNow();
-    m_touched.assign(size_t(m_height), 0);
+    m_touched.assign(size_t(m_height), Columns{});
     if (m_keptValid && screen == m_keptScreen && m_queue == m_keptQueue && _PutBackLayers()) {
         m_queue.clear();
         m_noting = true;
@@ -209,7 +252,7 @@ bool VLSoftRaster::EndKeptLayers()
     _KeepLayers();
     m_keptQueue.swap(m_queue);
     m_queue.clear();
-    m_overlayRowKept.clear();
+    m_overlayUnknown.clear();
     m_keptRowDue.assign(size_t(m_height), 0);
     m_noting = m_keptValid;
     return false;
@@ -228,77 +271,113 @@ int VLSoftRaster::EndKeptOverlay()
     if (!m_overlayOpen)
         return 0;
     m_overlayOpen = false;
-    if (m_queue != m_overlayQueue || m_overlayRowKept.size() != size_t(m_height)) {
+    if (m_queue != m_overlayQueue || m_overlayUnknown.size() != size_t(m_height)) {
         m_overlayQueue = m_queue;
-        m_overlayRowKept.assign(size_t(m_height), 0);
+        m_overlayUnknown.assign(size_t(m_height), Columns{0, m_width});
         m_overlayPixels.resize(size_t(m_screen->pitch) * size_t(m_height));
         m_overlayDepth.resize(size_t(m_width) * size_t(m_height));
     }
+    const bool byColumns = std::all_of(m_queue.begin(), m_queue.end(), [](const Queued& queued) {
+        return queued.kind == QueuedKind::Triangle && queued.state.fillMode == D3DFILL_SOLID && !queued.state.texture;
+    });
     std::vector<uint8_t> covered(size_t(m_height), 0);
     for (const Queued& queued : m_queue)
         std::fill(covered.begin() + queued.rowFirst, covered.begin() + std::max(queued.rowFirst, queued.rowEnd),
                   uint8_t(1));
-    std::vector<uint8_t> draw(size_t(m_height), 0);
+    std::vector<Columns> draw(size_t(m_height), Columns{});
     int putBack = 0;
     if (_Begin()) {
-        auto* pixels = static_cast<uint8_t*>(m_screen->pixels);
         for (int y = 0; y < m_height; ++y) {
             if (!covered[size_t(y)])
                 continue;
-            if (!m_touched[size_t(y)] && m_overlayRowKept[size_t(y)]) {
-                _CopyRows(m_overlayPixels.data(), m_overlayDepth.data(), pixels, m_depthData, y, y + 1);
-                m_keptRowDue[size_t(y)] = 0;
-                ++putBack;
-            } else {
-                draw[size_t(y)] = 1;
-            }
+            draw[size_t(y)] = _OverlayColumns(y, byColumns);
+            putBack += draw[size_t(y)].first > 0 || draw[size_t(y)].end < m_width;
         }
         _End();
     }
-    // The rows drawn, and those the overlay leaves, hold the kept layers.
+    // The columns drawn, and the rows the overlay leaves, hold the kept
+    // layers.
     _StopNoting();
     if (putBack == 0)
         _DrawQueue();
     else
         _DrawOverlayRows(draw);
     m_queue.clear();
-    if (!_Begin())
-        return putBack;
-    const auto* pixels = static_cast<const uint8_t*>(m_screen->pixels);
-    for (int y = 0; y < m_height; ++y) {
-        if (covered[size_t(y)] && !m_touched[size_t(y)] && !m_overlayRowKept[size_t(y)]) {
-            _CopyRows(pixels, m_depthData, m_overlayPixels.data(), m_overlayDepth.data(), y, y + 1);
-            m_overlayRowKept[size_t(y)] = 1;
-        }
-    }
-    _End();
+    _KeepOverlay(draw);
     return putBack;
 }
 
-void VLSoftRaster::_CopyRows(const uint8_t* pixels, const float* depth, uint8_t* toPixels, float* toDepth, int top,
-                             int bottom) const
+// In a row the overlay covers: what it left is put back outside the columns
+// touched now or not known, the kept layers where they are due inside them;
+// gives those columns, to be drawn (all of the row when the overlay is drawn
+// by whole rows and any are).
+VLSoftRaster::Columns VLSoftRaster::_OverlayColumns(int y, bool byColumns)
 {
-    const size_t pitch = size_t(m_screen->pitch);
-    std::copy(pixels + size_t(top) * pitch, pixels + size_t(bottom) * pitch, toPixels + size_t(top) * pitch);
-    const size_t width = size_t(m_width);
-    std::copy(depth + size_t(top) * width, depth + size_t(bottom) * width, toDepth + size_t(top) * width);
+    const Columns touched = m_touched[size_t(y)];
+    Columns draw = Hull(touched, m_overlayUnknown[size_t(y)]);
+    if (!byColumns && !draw.Empty())
+        draw = {0, m_width};
+    auto* pixels = static_cast<uint8_t*>(m_screen->pixels);
+    OutsideOf(Columns{0, m_width}, draw, [&](Columns run) {
+        _CopyColumns(m_overlayPixels.data(), m_overlayDepth.data(), pixels, m_depthData, y, run);
+    });
+    if (m_keptRowDue[size_t(y)]) {
+        OutsideOf(draw, touched, [&](Columns run) { _PutBackKept(y, run); });
+        m_keptRowDue[size_t(y)] = 0;
+    }
+    return draw;
 }
 
-// The queue drawn here in each run of the rows marked, as the bands draw it.
-void VLSoftRaster::_DrawOverlayRows(const std::vector<uint8_t>& draw)
+// What the overlay left in the columns drawn that nothing else touched is
+// kept; the touched ones become those not known.
+void VLSoftRaster::_KeepOverlay(const std::vector<Columns>& drawn)
 {
     if (!_Begin())
         return;
+    const auto* pixels = static_cast<const uint8_t*>(m_screen->pixels);
+    for (int y = 0; y < m_height; ++y) {
+        if (drawn[size_t(y)].Empty())
+            continue;
+        const Columns touched = m_touched[size_t(y)];
+        OutsideOf(drawn[size_t(y)], touched, [&](Columns run) {
+            _CopyColumns(pixels, m_depthData, m_overlayPixels.data(), m_overlayDepth.data(), y, run);
+        });
+        m_overlayUnknown[size_t(y)] = touched;
+    }
+    _End();
+}
+
+void VLSoftRaster::_CopyColumns(const uint8_t* pixels, const float* depth, uint8_t* toPixels, float* toDepth, int y,
+                                Columns columns) const
+{
+    if (columns.Empty())
+        return;
+    const size_t bytes = m_screen->format->BytesPerPixel;
+    const size_t at = size_t(y) * size_t(m_screen->pitch) + size_t(columns.first) * bytes;
+    const size_t count = size_t(columns.end - columns.first);
+    std::copy_n(pixels + at, count * bytes, toPixels + at);
+    const size_t depthAt = size_t(y) * size_t(m_width) + size_t(columns.first);
+    std::copy_n(depth + depthAt, count, toDepth + depthAt);
+}
+
+// The queue drawn here in each run of the rows with columns to draw, as the
+// bands draw it, each row over its columns only.
+void VLSoftRaster::_DrawOverlayRows(const std::vector<Columns>& draw)
+{
+    if (!_Begin())
+        return;
+    m_overlayColumns = draw.data();
     for (int y = 0; y < m_height;) {
-        if (!draw[size_t(y)]) {
+        if (draw[size_t(y)].Empty()) {
             ++y;
             continue;
         }
         const int top = y;
-        while (y < m_height && draw[size_t(y)])
+        while (y < m_height && !draw[size_t(y)].Empty())
             ++y;
         _DrawQueued(m_queue, top, y);
     }
+    m_overlayColumns = nullptr;
     SetViewport(m_viewport);
     _End();
 }

@@ -30,6 +30,9 @@ constexpr int kTurnFirst = 6, kTurnEnd = 9;
 constexpr int kUnderThePalm = 14;
 constexpr int kSectionLoad = 26;
 constexpr int kResize = 31;
+// The window's size before and after it grows.
+constexpr int kWidth = 320, kHeight = 240;
+constexpr int kGrownWidth = 400, kGrownHeight = 300;
 
 struct Frame {
     std::vector<uint8_t> pixels;
@@ -89,7 +92,7 @@ protected:
         map->SetShowCenter(210.0f, 180.0f);
         map->DynamicLoading(0);
         const D3DXVECTOR3 target(210.0f, 180.0f, 0.0f);
-        int width = 320, height = 240;
+        int width = kWidth, height = kHeight;
         float turn = 0.0f;
         std::vector<Frame> frames;
         for (int f = 0; f < kFrames; ++f) {
@@ -100,8 +103,8 @@ protected:
                 map->DynamicLoading(uint32_t(f));
             }
             if (f == kResize) {
-                width = 400;
-                height = 300;
+                width = kGrownWidth;
+                height = kGrownHeight;
             }
             if ((f == 0 || f == kResize || whole) && !g_Render.OpenScreen(width, height, 32, false)) {
                 ADD_FAILURE() << "no screen of " << width << " x " << height;
@@ -192,8 +195,10 @@ void KeptLayersTest::ExpectKeptFramesAreWhole(int workers)
     };
     for (const auto& e : expected)
         EXPECT_EQ(kept[size_t(e.frame)].keptLayersPutBack, e.putBack) << "frame " << e.frame;
-    // The sea is put back, outside the rows the player walks in, from the
-    // second frame on the same kept layers; in the first it is drawn whole.
+    // The sea is put back from the second frame on the same kept layers; in
+    // the first it is drawn whole. After the turn it lies behind every row
+    // of the picture, and it is put back in each, beside the player walking
+    // across it too.
     for (const auto& e : expected) {
         const int rows = kept[size_t(e.frame)].seaRowsPutBack;
         if (e.putBack && kept[size_t(e.frame) - 1].keptLayersPutBack) {
@@ -202,4 +207,7 @@ void KeptLayersTest::ExpectKeptFramesAreWhole(int workers)
             EXPECT_EQ(rows, 0) << "frame " << e.frame;
         }
     }
+    for (int f = kTurnEnd + 1; f < kFrames; ++f)
+        if (kept[size_t(f)].keptLayersPutBack && kept[size_t(f) - 1].keptLayersPutBack)
+            EXPECT_EQ(kept[size_t(f)].seaRowsPutBack, f > kResize ? kGrownHeight : kHeight) << "frame " << f;
 }
