@@ -476,7 +476,10 @@ void CMemoEx::Render()
     if (!m_bShow)
         return;
     const int cw = _CharWidth();
-    CGuiRender::I().SetClipRect(GetX() + m_nLeftMargin, GetY() + m_nTopMargin, kPageColumns * cw,
+    // The text wraps at the page's columns; the title, in its wider font,
+    // may use the control's whole width.
+    const int width = std::max(kPageColumns * cw, GetWidth() - m_nLeftMargin);
+    CGuiRender::I().SetClipRect(GetX() + m_nLeftMargin, GetY() + m_nTopMargin, width,
                                 m_nLineHeight * (m_nPageLines + 1));
     _Walk([&](const stPiece& piece, int x, int y, int reward) {
         switch (piece.byKind) {
