@@ -203,7 +203,7 @@ key Return
 waitlog FromGateServer 60000 ]543
 wait 10
 shot challenge.bmp
-click 450 346
+click frmTeamPK.btnNo
 wait 10
 click 669 186
 waitlog FromGateServer 60000 ]538
