@@ -30,7 +30,6 @@ constexpr size_t kNeedTextMax = 255;
 constexpr int kNeedMarkup = 6;
 constexpr int kRewardSize = 32;
 constexpr int kRewardColumns = 8;
-constexpr int kRewardTextIndent = 6;
 constexpr int kRewardHitColumns = 25;
 constexpr const char* kRewardFrameFile = "./texture/ui/QQ2.tga";
 // The reward frame: 156 pixels wide, drawn 4 pixels left of the reward's
@@ -423,11 +422,12 @@ void CMemoEx::_AddPrizes(int& n, int& line, int& col)
         stPiece& reward = m_Pieces[static_cast<size_t>(n)];
         reward.pGraph = std::make_unique<CGraph>(icon.c_str(), kRewardSize, kRewardSize, 0, 0, 1);
         reward.wParam = prize.wParam1;
-        if (!_NextPiece(n, line, col, kBlack, pieceGap))
+        // A one-line text sits in the frame's middle, a longer one starts at
+        // its top; either stays right of the picture.
+        if (_FitsOneRewardLine(text, col + kRewardColumns) && !_NextPiece(n, line, col, kBlack, pieceGap))
             return;
         col += kRewardColumns;
-        if (!_NextPiece(n, line, col, kGrey) ||
-            !LayoutText(text, n, line, col, kRewardTextIndent, _RewardTextColumns(), kGrey))
+        if (!_NextPiece(n, line, col, kGrey) || !LayoutText(text, n, line, col, col, _RewardTextColumns(), kGrey))
             return;
         line += 2;
         col = 1;
@@ -435,6 +435,14 @@ void CMemoEx::_AddPrizes(int& n, int& line, int& col)
 }
 
 int CMemoEx::_CharWidth() const { return CGuiFont::I().GetWidth("a"); }
+
+bool CMemoEx::_FitsOneRewardLine(const char* text, int col) const
+{
+    const std::string words = text;
+    const size_t end = words.find_last_not_of(' ');
+    const int length = end == std::string::npos ? 0 : static_cast<int>(end + 1);
+    return length < _RewardTextColumns() - col;
+}
 
 // A reward's text wraps inside its frame, not at the page's edge, so that a
 // long one such as "5 Reputation points" stays in its box.
@@ -476,7 +484,10 @@ void CMemoEx::Render()
     if (!m_bShow)
         return;
     const int cw = _CharWidth();
-    CGuiRender::I().SetClipRect(GetX() + m_nLeftMargin, GetY() + m_nTopMargin, kPageColumns * cw,
+    // The text wraps at the page's columns; the title, in its wider font,
+    // may use the control's whole width.
+    const int width = std::max(kPageColumns * cw, GetWidth() - m_nLeftMargin);
+    CGuiRender::I().SetClipRect(GetX() + m_nLeftMargin, GetY() + m_nTopMargin, width,
                                 m_nLineHeight * (m_nPageLines + 1));
     _Walk([&](const stPiece& piece, int x, int y, int reward) {
         switch (piece.byKind) {

@@ -113,6 +113,8 @@ private:
     bool _HitReward(int x, int y, uint32_t dwKey);
     int _CharWidth() const;
     int _RewardTextColumns() const;
+    // Whether a reward's text starting at that column takes one line.
+    bool _FitsOneRewardLine(const char* text, int col) const;
 
     uint16_t m_wPieceCount = 0;
     std::array<stPiece, kMaxPieces> m_Pieces;

@@ -2,11 +2,13 @@
 // test gate's sample world, that leaves a screenshot of each scene (the
 // login forms with the soft keyboard, the selection, the creation, the world
 // with its HUD) and of the game windows the window tours open, the guild's
-// among them, and puts them with an index page into the build's "gallery"
+// and the harbour keeper's among them, and puts them with an index page into the build's "gallery"
 // folder, for a person to look through at once.
 #include "GateTour.h"
 
 #include "support/Pictures.h"
+#include "tools/gate/GateFight.h"
+#include "tools/gate/GateNpc.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -24,6 +28,10 @@ struct Picture {
     const char* file;
     const char* window;
 };
+
+// The mission log the gate sends: the letter, the salt with its commerce
+// points and the song with its reputation, all under way.
+const std::vector<std::pair<uint16_t, uint8_t>> kMissionLog = {{1, 0}, {4, 0}, {5, 0}};
 
 // Every screenshot of the tour, in its order, with what it shows.
 const Picture kPictures[] = {
@@ -59,6 +67,11 @@ const Picture kPictures[] = {
     {"guild-list.bmp", "World: frmConAsk, the guild list"},
     {"guild-board.bmp", "World: frmGuildPK, the challenge board"},
     {"guild-bid.bmp", "World: frmGuildPK, a bid on the second slot"},
+    {"keeper.bmp", "World: frmNPCchat, the harbour keeper's page"},
+    {"mission.bmp", "World: frmNPCMission, the offer of a mission with its name"},
+    {"ship.bmp", "World: frmShipBiuld, the ship form of the keeper's shipyard row"},
+    {"quest-log.bmp", "World: frmMission, the mission log"},
+    {"reputation.bmp", "World: frmMission, a mission of the log with a reputation reward"},
 };
 
 // As Marin in the world: the menu on Marco, the mouse on its first entry;
@@ -72,6 +85,53 @@ wait 5
 shot player-menu.bmp
 )";
 
+// As Marin in the world after the guild windows, which Escape closes: a
+// click on the harbour keeper beside the player, which walks to him, and
+// his page; its first mission row, the letter's offer, and "Accept"; the
+// keeper again where the walk left him, his page's lower step button and
+// the "Build a ship" row it brings up, and the ship form's "Cancel"; the
+// mission log the gate sends then, with the first mission's page it
+// answers at once, opened with Alt+Q; its last mission, the song, whose
+// page the gate answers; Escape closes the log.
+const char kKeeperWindows[] = R"(key Escape
+wait 5
+key Escape
+wait 5
+click 376 378
+waitlog FromGateServer 60000 ]802
+wait 10
+shot keeper.bmp
+click 130 172
+waitlog FromGateServer 60000 ]827
+wait 10
+shot mission.bmp
+click frmNPCMission.btnYes
+waitlog FromGateServer 60000 ]825
+wait 20
+click 392 318
+waitlog FromGateServer 60000 ]802
+wait 10
+click 316 339
+wait 5
+click 130 332
+waitlog FromGateServer 60000 ]838
+wait 20
+shot ship.bmp
+click frmShipBiuld.btnNo
+waitlog FromGateServer 60000 ]828
+waitlog FromGateServer 60000 ]829
+wait 10
+key alt+q
+wait 10
+shot quest-log.bmp
+click 130 233
+waitlog FromGateServer 60000 ]829
+wait 10
+shot reputation.bmp
+key Escape
+wait 10
+)";
+
 // From the first form to the world by the creation road, then the windows.
 // At 800 x 600: the account form's "Keys", which closes the soft keyboard;
 // in the world the start menu's "State" (twice), "Bye" of the newcomer's
@@ -82,7 +142,7 @@ shot player-menu.bmp
 // "Refuse"; the minimap's "Map" and the two invitation popups' "Accept";
 // then Esc and the way back to the selection, where the sample account's
 // own character Marin, leader of the gate's guild, plays on into the guild
-// windows, after a right click on Marco. The gate answers the requests and
+// windows, after a right click on Marco, and into the harbour keeper's. The gate answers the requests and
 // the chat triggers; it sends nothing unasked but the guild windows' offer,
 // list and board.
 const std::string kTour = std::string(R"(wait 20
@@ -143,7 +203,7 @@ key Return
 waitlog FromGateServer 60000 ]543
 wait 10
 shot challenge.bmp
-click 450 346
+click frmTeamPK.btnNo
 wait 10
 click 669 186
 waitlog FromGateServer 60000 ]538
@@ -155,7 +215,7 @@ wait 10
 key Escape
 wait 10
 )" + gamerun::kChangeCharacter + "shot reselect.bmp\n" +
-                          gamerun::kPlayMarin + "shot guild-world.bmp\n" + kPlayerMenu + gamerun::kGuildWindows + "quit\n";
+                          gamerun::kPlayMarin + "shot guild-world.bmp\n" + kPlayerMenu + gamerun::kGuildWindows + kKeeperWindows + "quit\n";
 
 // The index page: every picture under its window's name.
 void WriteIndex(const fs::path& folder)
@@ -171,10 +231,17 @@ void WriteIndex(const fs::path& folder)
 
 class GalleryTourProgram : public gamerun::GateTourProgram {
 protected:
-    void SetUp() override { PrepareRun(kTour); }
+    // The gate of ./run.sh, with its walks, so that the player walks up to
+    // the harbour keeper.
+    void SetUp() override
+    {
+        PrepareRun(kTour);
+        m_play = gixgate::InstallPlay(*m_gate, gamerun::SampleWorld().map);
+    }
 
     // The gate's side: the guild windows' once the tour has taken every
-    // picture before them.
+    // picture before them, the mission log's list once the ship form was
+    // seen.
     void DriveGate()
     {
         for (const Picture& picture : kPictures) {
@@ -184,7 +251,11 @@ protected:
                 return;
         }
         DriveGuildWindows();
+        if (gamerun::WaitForShot("ship.bmp"))
+            m_gate->Send(gixgate::MisLogList(kMissionLog));
     }
+
+    gixgate::GatePlay m_play;
 };
 
 } // namespace

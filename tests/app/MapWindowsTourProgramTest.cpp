@@ -22,7 +22,7 @@ constexpr uint16_t kTeamPkAnswer = 22;
 // After the login road (the gate's messages awaited by their arrival):
 // frmHead at (240, 140) with its
 // style step ">" and "OK", the minimap's "Map" button, and frmTeamPK at
-// (150, 150), in front of the big map, with "Fight".
+// (130, 150), in front of the big map, with "Fight".
 const char kTour[] = R"(shot maps-world.bmp
 waitlog FromGateServer 60000 ]539
 wait 10
@@ -39,7 +39,7 @@ shot maps-bigmap.bmp
 waitlog FromGateServer 60000 ]543
 wait 10
 shot maps-pk.bmp
-click 350 346
+click frmTeamPK.btnYes
 wait 20
 quit
 )";

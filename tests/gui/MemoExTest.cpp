@@ -226,6 +226,34 @@ TEST_F(MemoExTest, ARewardsTextStaysInsideItsFrame)
     EXPECT_EQ(joined, "5 Reputation points 12 Commerce points ");
 }
 
+// Drawn, each reward's words lie inside its frame and right of its picture,
+// whether they take one line or two.
+TEST_F(MemoExTest, ARewardsWordsAreDrawnInsideItsFrameRightOfItsPicture)
+{
+    stNetMisPage page = RewardPage(1);
+    page.MisPrize[0] = {stNetMisPrize::kFame, 5, 0};
+    page.MisPrize[1] = {stNetMisPrize::kMoney, 100, 0};
+    m_memo->SetMisPage(page);
+    Frame([&] { m_memo->Render(); });
+    const std::vector<Vexlor::VLDrawCall> frames = SpritesOf("QQ2.tga");
+    ASSERT_EQ(frames.size(), 2u);
+    std::vector<Vexlor::VLDrawCall> pictures = SpritesOf("icon/");
+    ASSERT_EQ(pictures.size(), 2u);
+    int words = 0;
+    for (const auto& text : CallsOf(VLDrawKind::Text)) {
+        if (text.colour != kGrey)
+            continue;
+        SCOPED_TRACE(text.text);
+        ++words;
+        bool inside = false;
+        for (size_t k = 0; k < frames.size(); ++k)
+            inside = inside || (text.y1 >= frames[k].y1 && text.y2 <= frames[k].y2 && text.x1 >= pictures[k].x2 &&
+                                text.x2 <= frames[k].x2);
+        EXPECT_TRUE(inside) << text.x1 << "," << text.y1 << " - " << text.x2 << "," << text.y2;
+    }
+    EXPECT_EQ(words, 3) << "\"5 Reputation\", \"points\" and \"100G\"";
+}
+
 TEST_F(MemoExTest, AnUnknownRewardShowsTheMessageBoxAndAddsNothing)
 {
     stNetMisPage page = RewardPage(1);
