@@ -51,6 +51,8 @@ constexpr StepWord kStepWords[] = {
     {"waitlog", CInputScript::Kind::WaitLog},   {"shot", CInputScript::Kind::Shot},
     {"quit", CInputScript::Kind::Quit},         {"wheel", CInputScript::Kind::Wheel},
     {"dragcell", CInputScript::Kind::DragCell}, {"box", CInputScript::Kind::Box},
+    {"keydown", CInputScript::Kind::KeyDown},   {"keyup", CInputScript::Kind::KeyUp},
+    {"rdrag", CInputScript::Kind::RightDrag},
 };
 
 struct BoxAnswer {
@@ -206,6 +208,8 @@ bool CInputScript::_ParseLine(const std::string& line, int32_t number, Step& ste
     step.line = number;
     switch (step.kind) {
     case Kind::Key:
+    case Kind::KeyDown:
+    case Kind::KeyUp:
         return words >> step.text && Vexlor::IsInjectableKey(step.text);
     case Kind::Type:
         step.text = RestAfterWords(line, 1);
@@ -222,6 +226,7 @@ bool CInputScript::_ParseLine(const std::string& line, int32_t number, Step& ste
     case Kind::Move:
         return ReadInt(words, step.x) && ReadInt(words, step.y);
     case Kind::Drag:
+    case Kind::RightDrag:
         return ReadInt(words, step.x) && ReadInt(words, step.y) && ReadInt(words, step.x2) && ReadInt(words, step.y2);
     case Kind::Wheel:
         return ReadInt(words, step.x) && ReadInt(words, step.y) && ReadInt(words, step.count, -1000000);
@@ -276,6 +281,9 @@ bool CInputScript::_RunStep(const Step& step, uint32_t tick)
     switch (step.kind) {
     case Kind::Key:
         return _RunKey(step);
+    case Kind::KeyDown:
+    case Kind::KeyUp:
+        return _RunKeyHeld(step);
     case Kind::Type:
         Vexlor::InjectText(step.text);
         return true;
@@ -287,6 +295,7 @@ bool CInputScript::_RunStep(const Step& step, uint32_t tick)
     case Kind::DoubleClick:
         return _RunClick(step);
     case Kind::Drag:
+    case Kind::RightDrag:
         return _RunDrag(step);
     case Kind::DragCell:
         return _RunDragCell(step);
@@ -331,6 +340,30 @@ bool CInputScript::_RunKey(const Step& step)
     }
 }
 
+// A held key's modifiers go down a frame before it and come up a frame
+// after it, as in a key step.
+bool CInputScript::_RunKeyHeld(const Step& step)
+{
+    const bool down = step.kind == Kind::KeyDown;
+    const bool modified = step.text.find('+') != std::string::npos;
+    if (!modified) {
+        Vexlor::InjectKeyHeld(step.text, down);
+        return true;
+    }
+    if (m_nPhase++ == 0) {
+        if (down)
+            Vexlor::InjectModifiers(step.text, true);
+        else
+            Vexlor::InjectKeyHeld(step.text, false);
+        return false;
+    }
+    if (down)
+        Vexlor::InjectKeyHeld(step.text, true);
+    else
+        Vexlor::InjectModifiers(step.text, false);
+    return true;
+}
+
 // A click spans frames: the press with the mouse moved there, then the
 // release; a double click presses twice.
 bool CInputScript::_RunClick(const Step& step)
@@ -353,14 +386,15 @@ bool CInputScript::_RunClick(const Step& step)
 bool CInputScript::_RunDrag(const Step& step)
 {
     const int32_t moves = DragMoves(step);
+    const bool right = step.kind == Kind::RightDrag;
     if (m_nPhase == 0) {
         Vexlor::InjectMouseMove(step.x, step.y);
-        Vexlor::InjectMouseButton(step.x, step.y, false, true);
+        Vexlor::InjectMouseButton(step.x, step.y, right, true);
     } else if (m_nPhase <= moves) {
         Vexlor::InjectMouseMove(step.x + (step.x2 - step.x) * m_nPhase / moves,
                                 step.y + (step.y2 - step.y) * m_nPhase / moves);
     } else {
-        Vexlor::InjectMouseButton(step.x2, step.y2, false, false);
+        Vexlor::InjectMouseButton(step.x2, step.y2, right, false);
         return true;
     }
     ++m_nPhase;

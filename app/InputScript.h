@@ -7,8 +7,12 @@
 // One step per line; blank lines and lines starting with '#' are skipped:
 //   key <name>             press and release a key: a letter or digit, Return,
 //                          Escape, Tab, Backspace, Delete, Space, Up, Down,
-//                          Left, Right, Home, End, F1..F12, Backquote; "ctrl+", "alt+"
-//                          and "shift+" in front hold that key around it
+//                          Left, Right, Home, End, F1..F12, Backquote, PrintScreen;
+//                          "ctrl+", "alt+" and "shift+" in front hold that key
+//                          around it
+//   keydown <name>         the key (named as above) pressed and held, its
+//                          modifiers a frame before it, until its keyup
+//   keyup <name>           the held key let go, its modifiers a frame after
 //   type <text>            each character of the rest of the line as a key
 //                          with its character (the text may hold blanks)
 //   move <x> <y>           the mouse to a screen position
@@ -21,7 +25,8 @@
 //   drag <x1> <y1> <x2> <y2>
 //                          left press at the first position, moves along the
 //                          line to the second (one a frame, at most 8 pixels
-//                          apart) and the release there
+//                          apart) and the release there (rdrag: the right
+//                          button)
 //   dragcell <form>.<control>[:<cell>] <form>.<control>[:<cell>]
 //                          a drag as above from a control to another, each
 //                          named by its form and its name: the middle of a
@@ -59,7 +64,8 @@
 class CInputScript {
 public:
     enum class Kind : uint8_t {
-        Key, Type, Move, Click, RightClick, DoubleClick, Drag, Wait, WaitLog, Shot, Quit, Wheel, DragCell, Box };
+        Key, Type, Move, Click, RightClick, DoubleClick, Drag, Wait, WaitLog, Shot, Quit, Wheel, DragCell, Box,
+        KeyDown, KeyUp, RightDrag };
     struct Step {
         Kind kind = Kind::Wait;
         std::string text;     // key name, typed text, channel, file, where a cell drag starts
@@ -96,6 +102,7 @@ private:
     // One frame's share of the current step; true when the step is finished.
     bool _RunStep(const Step& step, uint32_t tick);
     bool _RunKey(const Step& step);
+    bool _RunKeyHeld(const Step& step);
     bool _RunClick(const Step& step);
     bool _RunDrag(const Step& step);
     // Looks the two controls up at the step's start, then drags between them.

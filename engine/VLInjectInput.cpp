@@ -27,7 +27,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"f1", SDLK_F1},         {"f2", SDLK_F2},           {"f3", SDLK_F3},       {"f4", SDLK_F4},
     {"f5", SDLK_F5},         {"f6", SDLK_F6},           {"f7", SDLK_F7},       {"f8", SDLK_F8},
     {"f9", SDLK_F9},         {"f10", SDLK_F10},         {"f11", SDLK_F11},     {"f12", SDLK_F12},
-    {"backquote", SDLK_BACKQUOTE, '`'},
+    {"backquote", SDLK_BACKQUOTE, '`'}, {"printscreen", SDLK_PRINT},
 };
 
 struct Modifier {
@@ -132,6 +132,14 @@ bool InjectModifiers(const std::string& name, bool down)
 
 bool InjectKey(const std::string& name)
 {
+    if (!InjectKeyHeld(name, true))
+        return false;
+    InjectKeyHeld(name, false);
+    return true;
+}
+
+bool InjectKeyHeld(const std::string& name, bool down)
+{
     const auto [held, keyName] = SplitModifiers(name);
     const NamedKey key = KeyOfName(keyName);
     if (key.sym == SDLK_UNKNOWN)
@@ -140,8 +148,7 @@ bool InjectKey(const std::string& name)
     for (const Modifier* modifier : held)
         mod |= modifier->mod;
     // A key held with a modifier types nothing.
-    PushKeyEvent(key.sym, true, static_cast<SDLMod>(mod), mod == KMOD_NONE ? key.character : 0);
-    PushKeyEvent(key.sym, false, static_cast<SDLMod>(mod), 0);
+    PushKeyEvent(key.sym, down, static_cast<SDLMod>(mod), down && mod == KMOD_NONE ? key.character : 0);
     return true;
 }
 

@@ -2,7 +2,8 @@
 // Input fed to the program's own event queue, as the window would deliver
 // it: the next pass of the message loop takes it like a player's. Key names
 // are a letter or digit, Return, Escape, Tab, Backspace, Delete, Space, Up,
-// Down, Left, Right, Home, End or F1..F12 (any letter case), with "ctrl+",
+// Down, Left, Right, Home, End, F1..F12, Backquote or PrintScreen (any
+// letter case), with "ctrl+",
 // "alt+" and "shift+" in front for keys held around it.
 #include <string>
 
@@ -16,6 +17,9 @@ bool IsInjectableKey(const std::string& name);
 // after the whole frame's input, so a modifier let go in the key's own
 // frame would already be up when the key's message is handled.
 bool InjectKey(const std::string& name);
+// Only the press (down) or only the release of the named key, for a key
+// held across frames; its modifiers as InjectKey reports them.
+bool InjectKeyHeld(const std::string& name, bool down);
 // The modifier keys named in front of a key, pressed in their order or let
 // go in the reverse one; false when the name has none.
 bool InjectModifiers(const std::string& name, bool down);

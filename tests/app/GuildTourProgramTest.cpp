@@ -9,6 +9,7 @@
 
 #include "support/Pictures.h"
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateGuild.h"
 
 #include <string>
 #include <thread>
@@ -26,6 +27,54 @@ const std::string kTour = std::string("shot guild-world.bmp\n") + gamerun::kGuil
 class GuildTourProgram : public gamerun::GateTourProgram {
 protected:
     void SetUp() override { PrepareTour(kTour); }
+};
+
+constexpr uint16_t kGuildMotto = 410;
+// The guild line under Marin's name over his head at the start.
+constexpr int kHeadLeft = 320;
+constexpr int kHeadTop = 250;
+constexpr int kHeadRight = 480;
+constexpr int kHeadBottom = 267;
+
+// After the login road: the welcome page's "Bye", Marin's head under the
+// mouse, which shows his labels; the bottom bar's "Guild", its "Motto", the motto's field emptied
+// and a new motto typed and sent, up to the labels the gate sends back; the
+// guild window closed and the head again. A motto takes letters and
+// digits only.
+const std::string kMottoTour = std::string(R"(click 286 358
+wait 10
+move 400 282
+wait 5
+shot motto-before.bmp
+click 531 541
+waitlog FromGateServer 60000 ]904
+wait 10
+click frmManage.btnMaxim
+wait 10
+click frmEditMaxim.edtMaxim
+key End
+)") + [] {
+    std::string erase;
+    for (size_t i = 0; i < std::char_traits<char>::length(gixgate::kGateGuildMotto); ++i)
+        erase += "key Backspace\n";
+    return erase;
+}() + R"(type Steadfast
+shot motto-typed.bmp
+click frmEditMaxim.btnYes
+waitlog FromGateServer 60000 ]913
+wait 10
+shot motto-sent.bmp
+key Escape
+wait 10
+move 400 282
+wait 5
+shot motto-after.bmp
+quit
+)";
+
+class GuildMottoTourProgram : public gamerun::GateTourProgram {
+protected:
+    void SetUp() override { PrepareTour(kMottoTour); }
 };
 
 } // namespace
@@ -54,4 +103,23 @@ TEST_F(GuildTourProgram, TheGuildWindowsShowAndAnswerInARealWindow)
     EXPECT_EQ(bids[0].Byte(), 2);
     for (const char* shot : shots)
         EXPECT_TRUE(testsupport::BmpImage(shot).IsLoaded()) << shot;
+}
+
+TEST_F(GuildMottoTourProgram, ANewGuildMottoShowsOnThePlayersHeadLabelInARealWindow)
+{
+    RunTour();
+    const char* const shots[] = {"motto-before.bmp", "motto-typed.bmp", "motto-sent.bmp", "motto-after.bmp"};
+    KeepShots("GIX_GUILD_SHOTS", shots);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    std::vector<gixgate::GatePacket> mottos = Received(kGuildMotto);
+    ASSERT_EQ(mottos.size(), 1u);
+    EXPECT_EQ(mottos[0].String(), "Steadfast");
+    const testsupport::BmpImage before("motto-before.bmp");
+    const testsupport::BmpImage after("motto-after.bmp");
+    ASSERT_TRUE(before.IsLoaded() && after.IsLoaded());
+    EXPECT_GT(gamerun::PixelsApart(before, after, kHeadLeft, kHeadTop, kHeadRight, kHeadBottom), 50)
+        << "the guild line over the head shows the new motto";
+    EXPECT_EQ(gamerun::PixelsApart(before, after, kHeadLeft, kHeadTop - 16, kHeadRight, kHeadTop - 2), 0)
+        << "the name above it stays";
 }

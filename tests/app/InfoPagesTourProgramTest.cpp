@@ -161,3 +161,46 @@ TEST_F(InfoPagesTourProgram, LvOfANewCharacterOpensTheFirstLevelsPageInARealWind
         EXPECT_LT(PagePixelsOf(*shot, kPaper), kMostOfThePage / 10) << "no help page on the screen";
     }
 }
+
+// On the creation stage, after the login: "Create" of the selection, the
+// intro page's "Next" and a body; its class form, and the page of its first
+// class.
+const std::string kClassPageTour = R"(wait 20
+click 302 550
+wait 40
+click 540 102
+wait 10
+click 200 315
+wait 10
+shot class-form.bmp
+click 290 134
+wait 10
+shot class-page.bmp
+quit
+)";
+
+TEST_F(InfoPagesTourProgram, AClassChosenOnTheCreationStageShowsItsPageWithItsPictureInARealWindow)
+{
+    PrepareRun(std::string(gamerun::kAccountTyped) + gamerun::kAccountSent + kClassPageTour);
+    RunTour();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const char* const shots[] = {"class-form.bmp", "class-page.bmp"};
+    gamerun::GateTourProgram::KeepShots("GIX_INFO_SHOTS", shots);
+    const testsupport::BmpImage form("class-form.bmp");
+    const testsupport::BmpImage page("class-page.bmp");
+    ASSERT_TRUE(form.IsLoaded() && page.IsLoaded());
+    // The page's picture fills its place at the top of the page with more
+    // than one colour, where the class form showed none of it.
+    constexpr int kPictureLeft = 150;
+    constexpr int kPictureTop = 40;
+    constexpr int kPictureRight = 670;
+    constexpr int kPictureBottom = 260;
+    constexpr int kPicturePixels = (kPictureRight - kPictureLeft) * (kPictureBottom - kPictureTop);
+    EXPECT_GT(PixelsApart(form, page, kPictureLeft, kPictureTop, kPictureRight, kPictureBottom), kPicturePixels / 2);
+    EXPECT_GT(page.CountOtherThan(page.At(kPictureLeft + 2, kPictureTop + 2), kPictureLeft, kPictureTop,
+                                  kPictureRight, kPictureBottom),
+              kPicturePixels / 10)
+        << "a picture, not a plain patch";
+}
+

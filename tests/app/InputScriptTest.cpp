@@ -165,17 +165,25 @@ namespace {
 
 // The mouse events the script fed to the program's queue, as
 // "move x y", "down x y" and "up x y", taken off the queue.
-std::vector<std::string> TakeMouseEvents()
+// The mouse's and the keys' events waiting in the queue, taken from it. A
+// key reads as its name, "shifted" with Shift held; a right button as
+// "right".
+std::vector<std::string> TakeInputEvents()
 {
     std::vector<std::string> events;
     SDL_Event event;
     while (SDL_PollEvent(&event) > 0) {
-        if (event.type == SDL_MOUSEMOTION)
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+            events.push_back(std::string(event.type == SDL_KEYDOWN ? "keydown " : "keyup ") +
+                             SDL_GetKeyName(event.key.keysym.sym) +
+                             ((event.key.keysym.mod & KMOD_SHIFT) != 0 ? " shifted" : ""));
+        else if (event.type == SDL_MOUSEMOTION)
             events.push_back("move " + std::to_string(event.motion.x) + " " + std::to_string(event.motion.y));
         else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
             events.push_back(std::string(event.type == SDL_MOUSEBUTTONDOWN ? "down " : "up ") +
                              (event.button.button == SDL_BUTTON_WHEELUP     ? "wheelup "
                               : event.button.button == SDL_BUTTON_WHEELDOWN ? "wheeldown "
+                              : event.button.button == SDL_BUTTON_RIGHT     ? "right "
                                                                             : "") +
                              std::to_string(event.button.x) + " " + std::to_string(event.button.y));
     }
@@ -190,7 +198,7 @@ TEST(InputScript, ADragPressesMovesAFrameAtATimeAndReleasesAtItsEnd)
     const testsupport::ScopedLogDir logs;
     const bool videoWasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     ASSERT_TRUE(videoWasUp || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0);
-    TakeMouseEvents();
+    TakeInputEvents();
     CInputScript script;
     // Backwards and slanted: 20 pixels to the left make three moves, the last
     // on the end point; the next step waits for the release's frame.
@@ -202,14 +210,52 @@ TEST(InputScript, ADragPressesMovesAFrameAtATimeAndReleasesAtItsEnd)
         {"move 100 50", "down 100 50"}, {"move 94 53"}, {"move 87 56"}, {"move 80 60"}, {"up 80 60"}, {"move 5 5", "down 5 5"}};
     for (size_t frame = 0; frame < frames.size(); ++frame) {
         EXPECT_TRUE(script.Frame(static_cast<uint32_t>(frame)));
-        EXPECT_EQ(TakeMouseEvents(), frames[frame]) << "frame " << frame;
+        EXPECT_EQ(TakeInputEvents(), frames[frame]) << "frame " << frame;
     }
     // A drag that goes nowhere still presses, moves once and releases.
     ASSERT_TRUE(script.LoadText("drag 7 7 7 7\n"));
     for (int frame = 0; frame < 3; ++frame)
         EXPECT_TRUE(script.Frame(10));
-    EXPECT_EQ(TakeMouseEvents(), (std::vector<std::string>{"move 7 7", "down 7 7", "move 7 7", "up 7 7"}));
+    EXPECT_EQ(TakeInputEvents(), (std::vector<std::string>{"move 7 7", "down 7 7", "move 7 7", "up 7 7"}));
     EXPECT_TRUE(script.IsDone());
+    if (!videoWasUp)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(InputScript, AHeldKeySpansTheFramesBetweenItsDownAndUpStepsAndARightDragUsesTheRightButton)
+{
+    const testsupport::ScopedWorkDir dir;
+    const testsupport::ScopedLogDir logs;
+    const bool videoWasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    ASSERT_TRUE(videoWasUp || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0);
+    TakeInputEvents();
+    CInputScript script;
+    // Shift goes down a frame before Up and comes up a frame after it; Up
+    // stays down through the waits between.
+    ASSERT_TRUE(script.LoadText("keydown shift+up\nwait 2\nkeyup shift+up\nkeydown PrintScreen\n"
+                                "keyup PrintScreen\nrdrag 10 10 10 20\n"));
+    EXPECT_EQ(script.GetSteps()[0].kind, Kind::KeyDown);
+    EXPECT_EQ(script.GetSteps()[2].kind, Kind::KeyUp);
+    EXPECT_EQ(script.GetSteps()[5].kind, Kind::RightDrag);
+    const std::vector<std::vector<std::string>> frames = {{"keydown left shift shifted"},
+                                                          {"keydown up shifted"},
+                                                          {},
+                                                          {},
+                                                          {"keyup up shifted"},
+                                                          {"keyup left shift"},
+                                                          {"keydown print screen"},
+                                                          {"keyup print screen"},
+                                                          {"move 10 10", "down right 10 10"},
+                                                          {"move 10 15"},
+                                                          {"move 10 20"},
+                                                          {"up right 10 20"}};
+    for (size_t frame = 0; frame < frames.size(); ++frame) {
+        EXPECT_TRUE(script.Frame(static_cast<uint32_t>(frame)));
+        EXPECT_EQ(TakeInputEvents(), frames[frame]) << "frame " << frame;
+    }
+    EXPECT_TRUE(script.IsDone());
+    for (const char* bad : {"keydown", "keyup nosuchkey", "keydown shift+", "rdrag 1 2 3"})
+        EXPECT_FALSE(script.LoadText(bad)) << bad;
     if (!videoWasUp)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -343,7 +389,7 @@ TEST(InputScript, AWheelStepMovesTheMouseAndTurnsTheWheelANotchPer120)
     const testsupport::ScopedLogDir logs;
     const bool videoWasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     ASSERT_TRUE(videoWasUp || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0);
-    TakeMouseEvents();
+    TakeInputEvents();
     CInputScript script;
     ASSERT_TRUE(script.LoadText("wheel 30 40 -240\nwheel 5 6 130\nwheel 7 8 100\n"));
     ASSERT_EQ(script.GetSteps()[0].kind, Kind::Wheel);
@@ -353,7 +399,7 @@ TEST(InputScript, AWheelStepMovesTheMouseAndTurnsTheWheelANotchPer120)
         {"move 7 8"}};
     for (size_t frame = 0; frame < frames.size(); ++frame) {
         EXPECT_TRUE(script.Frame(static_cast<uint32_t>(frame)));
-        EXPECT_EQ(TakeMouseEvents(), frames[frame]) << "frame " << frame;
+        EXPECT_EQ(TakeInputEvents(), frames[frame]) << "frame " << frame;
     }
     EXPECT_TRUE(script.IsDone());
     if (!videoWasUp)

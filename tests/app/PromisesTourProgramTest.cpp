@@ -11,6 +11,7 @@
 #include "tools/gate/GateTrade.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <span>
 #include <string>
@@ -77,6 +78,46 @@ move 300 200
 key alt+e
 wait 10
 shot bag-risen.bmp
+quit
+)";
+
+// The camera and the keys of the README's table. The welcome page's
+// "Bye"; a click on the grass below the broad sword, which walks within
+// reach of it; the right button dragged across the view turns the camera,
+// Home puts it back behind the character; Shift+Down held zooms in and
+// Shift+Up held out again; Ctrl+A picks up what lies nearby: the sword, in
+// the bag then; PrintScreen writes a screenshot into the game folder.
+const char kKeysTour[] = R"(click 286 358
+wait 10
+click 330 262
+wait 80
+shot keys-start.bmp
+rdrag 300 300 500 300
+wait 10
+shot keys-turned.bmp
+key home
+wait 20
+shot keys-home.bmp
+keydown shift+down
+wait 40
+keyup shift+down
+wait 10
+shot keys-zoomed-in.bmp
+keydown shift+up
+wait 60
+keyup shift+up
+wait 10
+shot keys-zoomed-out.bmp
+key ctrl+a
+waitlog FromGateServer 60000 ]507
+wait 20
+key alt+e
+wait 10
+shot keys-picked.bmp
+key alt+e
+wait 5
+key printscreen
+wait 20
 quit
 )";
 
@@ -359,6 +400,16 @@ uint32_t MissionMark(const testsupport::BmpImage& shot, int row)
     return kPageGround;
 }
 
+// The pictures in the folder; 0 without it.
+int Pictures(const std::filesystem::path& folder)
+{
+    int pictures = 0;
+    if (std::filesystem::is_directory(folder))
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            pictures += testsupport::BmpImage(entry.path().string()).IsLoaded() ? 1 : 0;
+    return pictures;
+}
+
 class PromisesTourProgram : public gamerun::GateTourProgram {
 protected:
     // The player's bag cells that hold an item in the gate's ledger.
@@ -557,6 +608,38 @@ TEST_F(PromisesTourProgram, TheLighthouseKeeperTakesThreeApplesForTheChosenShirt
     EXPECT_EQ(MissionMark(m_shot["page-after.bmp"], 0), kMarkOffer);
     EXPECT_EQ(MissionMark(m_shot["page-after.bmp"], 1), kMarkUnderWay);
     EXPECT_EQ(MissionMark(m_shot["page-after.bmp"], 2), kPageGround);
+}
+
+TEST_F(PromisesTourProgram, TheCameraTurnsAndZoomsCtrlAPicksUpAndPrintScreenWritesAPictureInARealWindow)
+{
+    const char* const shots[] = {"keys-start.bmp",     "keys-turned.bmp",    "keys-home.bmp",
+                                 "keys-zoomed-in.bmp", "keys-zoomed-out.bmp", "keys-picked.bmp"};
+    const std::filesystem::path sourceShots = std::filesystem::path(GIX_SOURCE_DIR) / "gamedata" / "screenshot";
+    const int sourcePictures = Pictures(sourceShots);
+    if (!Play(kKeysTour, shots))
+        return;
+
+    // The view below the window bars turns away and comes back with Home;
+    // the held keys zoom in and back out to the farthest, where it started.
+    const auto apart = [this](const char* a, const char* b) {
+        return gamerun::PixelsApart(m_shot[a], m_shot[b], 240, 200, 640, 500);
+    };
+    const int turned = apart("keys-start.bmp", "keys-turned.bmp");
+    EXPECT_GT(turned, 20000) << "the right drag turns the camera";
+    EXPECT_LT(3 * apart("keys-start.bmp", "keys-home.bmp"), turned) << "Home brings it back behind the character";
+    const int zoomedIn = apart("keys-home.bmp", "keys-zoomed-in.bmp");
+    EXPECT_GT(zoomedIn, 20000) << "Shift+Down held zooms in";
+    EXPECT_LT(3 * apart("keys-home.bmp", "keys-zoomed-out.bmp"), zoomedIn)
+        << "Shift+Up held zooms out to the farthest again";
+
+    // Ctrl+A took the sword: the ledger and the bag shown agree.
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, m_map.groundItems[0].itemId), 1);
+    EXPECT_EQ(ShownCells(m_shot["keys-picked.bmp"], kBagAlone), (std::vector<int>{0, 1, 2, 3}));
+
+    // PrintScreen's picture is in the game folder's "screenshot", nowhere
+    // in the source tree.
+    EXPECT_EQ(Pictures("screenshot"), 1);
+    EXPECT_EQ(Pictures(sourceShots), sourcePictures);
 }
 
 } // namespace

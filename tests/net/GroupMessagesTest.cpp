@@ -17,6 +17,7 @@
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateMessage.h"
+#include "tools/gate/GatePeople.h"
 #include "tools/gate/GateSocial.h"
 #include "tools/gate/GateRequests.h"
 #include "ui/CBoatMgr.h"
@@ -581,6 +582,12 @@ TEST_F(GroupMessagesTest, TheGateSendsTheFriendListWhenPlayBegins)
     ASSERT_TRUE(PumpUntil([] { return List(0).Find(kGroupMateID) && List(0).Find(kGroupMateID)->IsOnline(); }));
     CP_FriendQueryInfo(kGroupMateID);
     ASSERT_TRUE(PumpUntil([] { return List(0).Find(kGroupMateID)->GetLevel() == 12; }));
+    EXPECT_EQ(List(0).Find(kGroupMateID)->GetJob(), "Sailor");
+    // A friend on shore has a job of his own, as the sample world gives it.
+    CP_FriendQueryInfo(kGateShoreFriends[0].id);
+    ASSERT_TRUE(PumpUntil([] { return !List(0).Find(kGateShoreFriends[0].id)->GetJob().empty(); }));
+    EXPECT_EQ(List(0).Find(kGateShoreFriends[0].id)->GetJob(), GateJobNameOf(kGateShoreFriends[0].name));
+    EXPECT_EQ(List(0).Find(kGateShoreFriends[0].id)->GetJob(), "Hunter");
     CP_ChangePersonalInfo("steady as she goes", 4, false);
     ASSERT_TRUE(PumpUntil([] { return g_strOwnMotto == "steady as she goes"; }));
     EXPECT_EQ(g_nOwnIcon, 4u);

@@ -34,6 +34,7 @@
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateGuild.h"
 #include "tools/gate/GateMessage.h"
+#include "tools/gate/GatePeople.h"
 #include "tools/gate/GateRequests.h"
 #include "tools/gate/GateTrade.h"
 #include "ui/CBoatMgr.h"
@@ -754,12 +755,22 @@ TEST_F(GuildTradeMessagesTest, TheGuildRosterArrivesWhenPlayBeginsAndFollowsTheL
     ASSERT_NE(FindGuildMember(kGroupMateID), nullptr);
     EXPECT_TRUE(FindGuildMember(kGroupMateID)->IsOnline());
     EXPECT_TRUE(FindGuildMember(kGroupSelfID)->IsLeader());
+    // Each shows the job the sample world gives him; the player, of an
+    // account, is an Explorer like every account's character.
+    for (int i = 0; i < GetGuildMemberCount(); ++i) {
+        const stGuildMember* member = GetGuildMember(i);
+        EXPECT_EQ(member->GetJob(), GateJobNameOf(member->GetName())) << member->GetName();
+    }
+    EXPECT_EQ(FindGuildMember(kGroupMateID)->GetJob(), "Sailor");
+    EXPECT_EQ(FindGuildMember(kGroupSelfID)->GetJob(), "Explorer");
 
     ASSERT_TRUE(gate.GuildMemberGoesOnline(9011, true));
     ASSERT_TRUE(PumpUntil([] { return FindGuildMember(9011)->IsOnline(); }));
 
     CS_GuildInfo();
     ASSERT_TRUE(PumpUntil([] { return GetGuildApplicantCount() == 2; }));
+    EXPECT_EQ(GetGuildApplicant(0)->GetJob(), "Swordsman");
+    EXPECT_EQ(GetGuildApplicant(1)->GetJob(), "Artisan");
     CS_GuildApprove(kGateGuildApplicants[0].id);
     ASSERT_TRUE(PumpUntil([] { return FindGuildMember(kGateGuildApplicants[0].id) != nullptr; }));
     CS_GuildKick(9022);

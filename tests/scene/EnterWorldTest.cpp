@@ -16,6 +16,8 @@
 #include "tools/gate/Gate.h"
 #include "ui/CBoatMgr.h"
 #include "tables/CSkillRecord.h"
+#include "tables/GameRules.h"
+#include "ui/social/UIChat.h"
 #include "world/CCharacter.h"
 #include "world/SChaAttr.h"
 
@@ -101,6 +103,13 @@ TEST_F(EnterWorldTest, BeginningPlayAtTheGateEndsInTheWorldWithTheCharacterWhere
         EXPECT_EQ(cha->GetChaCtrlType(), other.ctrlType);
         EXPECT_FALSE(cha->IsHide());
     }
+    // Marco, a player in sight, comes with his job of the sample world, and
+    // the nearby list names it.
+    const uint32_t marcoId = gixgate::WorldIdInSight(map, "Marco");
+    EXPECT_STREQ(GetJobName(world->SearchByID(marcoId)->GetChaAttr().Get(SChaAttr::kJob)), "Sailor");
+    GUI::CTeam* nearby = GUI::CChat::GetTeamMgr()->GetTeam(GUI::CTeamMgr::kNearby);
+    ASSERT_NE(nearby->Find(marcoId), nullptr);
+    EXPECT_EQ(nearby->Find(marcoId)->GetJob(), "Sailor");
 
     // The gate's scripted updates reach the characters they name.
     constexpr uint16_t kFireArrow = 2;

@@ -5,6 +5,7 @@
 
 #include "base/CChallengeAuth.h"
 #include "base/Md5Text.h"
+#include "tables/GameRules.h"
 
 #include <algorithm>
 #include <cstring>
@@ -185,7 +186,7 @@ std::vector<GateMessage> Gate::_NewCha(GatePacket& packet)
     cha.name = packet.String();
     const std::string city = packet.String();
     cha.look = ReadSequence(packet);
-    cha.job = kGateJobName;
+    cha.job = GetJobName(kGateJob);
     cha.guildMember = false;
     std::lock_guard<std::mutex> hold(m_lock);
     GateAccount* account = _LoggedIn();

@@ -10,6 +10,7 @@
 // profile are answered.
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateGroup.h"
+#include "tools/gate/GatePeople.h"
 #include "tools/gate/GateTrade.h"
 
 #include <mutex>
@@ -64,7 +65,6 @@ constexpr uint8_t kResultOffline = 2;
 
 constexpr const char* kRefusal = "{x}*";
 constexpr const char* kFriendGroup = "Friends";
-constexpr const char* kMateJob = "Sailor";
 constexpr const char* kMateGuild = "Gulls";
 constexpr uint16_t kMateLevel = 12;
 constexpr int16_t kMateType = 2;
@@ -311,7 +311,7 @@ void Gate::_InstallGroupHandlers()
                                             .String(kGroupMateMotto)
                                             .Short(kGroupMateIcon)
                                             .Short(kMateLevel)
-                                            .String(kMateJob)
+                                            .String(GateJobNameOf(kGroupMateName))
                                             .String(kMateGuild)};
     };
     m_handlers[kPersonalInfo] = [](GatePacket& packet) {

@@ -5,6 +5,7 @@
 #include "tools/gate/GateSkills.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateGuild.h"
+#include "tools/gate/GatePeople.h"
 
 #include <algorithm>
 #include <map>
@@ -81,7 +82,7 @@ struct Slot {
 
 Member FromPerson(const GateGuildPerson& person)
 {
-    return {person.id, person.name, person.motto, person.job, person.level, person.icon, person.online, false};
+    return {person.id, person.name, person.motto, GateJobNameOf(person.name), person.level, person.icon, person.online, false};
 }
 
 GateMessage& PutMember(GateMessage& message, const Member& member)
@@ -152,7 +153,7 @@ struct Gate::GuildService {
 
     Member Self() const
     {
-        Member self{kGroupSelfID, selfName, kGroupSelfMotto, kGateJobName, 10, kGroupSelfIcon, true, true};
+        Member self{kGroupSelfID, selfName, kGroupSelfMotto, GateJobNameOf(selfName), 10, kGroupSelfIcon, true, true};
         return self;
     }
     std::string OwnName() const

@@ -5,6 +5,7 @@
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
 #include "tools/gate/GateItems.h"
+#include "tools/gate/GatePeople.h"
 
 #include <algorithm>
 
@@ -49,9 +50,12 @@ constexpr uint32_t kBroadSwordWorldId = 951;
 constexpr uint8_t kAttrLevel = 0;
 constexpr uint8_t kAttrHP = 1;
 constexpr uint8_t kAttrSP = 2;
+constexpr uint8_t kAttrJob = 4;
 constexpr uint8_t kAttrGold = 8;
 constexpr uint8_t kAttrMaxHP = 31;
 constexpr uint8_t kAttrMaxSP = 32;
+// The control type of a player's character.
+constexpr uint8_t kCtrlPlayer = 1;
 
 int16_t Little16(const Bytes& bytes, size_t at)
 {
@@ -90,10 +94,11 @@ void PutLook(GateMessage& message, const GateActor& actor)
 }
 
 
-void PutAttributes(GateMessage& message, uint16_t level, int32_t hp, int32_t sp)
+// The attributes a character comes with; job 0 for one without a job.
+void PutAttributes(GateMessage& message, uint16_t level, int32_t hp, int32_t sp, int32_t job = 0)
 {
     const std::pair<uint8_t, int32_t> values[] = {
-        {kAttrLevel, level}, {kAttrHP, hp}, {kAttrMaxHP, hp}, {kAttrSP, sp}, {kAttrMaxSP, sp}};
+        {kAttrLevel, level}, {kAttrHP, hp}, {kAttrMaxHP, hp}, {kAttrSP, sp}, {kAttrMaxSP, sp}, {kAttrJob, job}};
     message.Byte(0).Short(static_cast<uint16_t>(std::size(values)));
     for (const auto& [attr, value] : values)
         message.Byte(attr).Long(static_cast<uint32_t>(value));
@@ -277,7 +282,8 @@ GateMessage ActorCreateMessage(const GateActor& actor, uint8_t seeType)
     message.Byte(seeType);
     WriteActor(message, actor);
     message.Byte(0).Byte(0).Short(0);
-    PutAttributes(message, actor.level, 120, 0);
+    const bool person = actor.ctrlType == kCtrlPlayer && !actor.look.empty();
+    PutAttributes(message, actor.level, 120, 0, person ? GateJobOf(actor.name) : 0);
     message.Byte(static_cast<uint8_t>(actor.states.size()));
     for (const auto& [state, level] : actor.states)
         message.Byte(state).Byte(level);

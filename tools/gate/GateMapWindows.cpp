@@ -1,7 +1,7 @@
 #include "tools/gate/GateMapWindows.h"
 
 #include "tools/gate/Gate.h"
-#include "tools/gate/GateSkills.h"
+#include "tools/gate/GatePeople.h"
 
 namespace gixgate {
 namespace {
@@ -38,8 +38,11 @@ GateMessage TeamPkInviteMessage(const std::vector<GatePkMember>& teamA, const st
 
 GateMessage SampleTeamPkInvite()
 {
-    return TeamPkInviteMessage({{"Marin", 10, kGateJobName, 1, 0}, {"Marco", 8, "Sailor", 0, 0}, {"Anna", 10, "Newbie", 0, 0}},
-                               {{"Bosun", 12, "Newbie", 1, 0}, {"Admiral", 30, "Newbie", 0, 0}});
+    const auto member = [](const char* name, uint8_t level, uint16_t leader) {
+        return GatePkMember{name, level, GateJobNameOf(name), leader, 0};
+    };
+    return TeamPkInviteMessage({member("Marin", 10, 1), member("Marco", 8, 0), member("Anna", 10, 0)},
+                               {member("Bosun", 12, 1), member("Admiral", 30, 0)});
 }
 
 void InstallMapWindowHandlers(Gate& gate, uint32_t playerWorldId)

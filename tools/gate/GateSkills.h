@@ -31,8 +31,6 @@ constexpr GateSkill kGateSkills[] = {{1, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}};
 // The job and skill points the gate gives after the entry: job 4 may raise
 // skill 4 up to level 20.
 constexpr int32_t kGateJob = 4;
-// Its name, as the sample world's characters, guild and team lists show it.
-constexpr const char* kGateJobName = "Explorer";
 constexpr int32_t kGateSkillPoints = 3;
 constexpr int32_t kGateLifeSkillPoints = 2;
 

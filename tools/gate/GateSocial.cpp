@@ -6,6 +6,7 @@
 // about anyone else go on to the group service.
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateGroup.h"
+#include "tools/gate/GatePeople.h"
 #include "tools/gate/GateSocial.h"
 
 #include <mutex>
@@ -27,7 +28,6 @@ constexpr uint8_t kOffline = 0;
 constexpr uint8_t kOnline = 1;
 constexpr uint16_t kShoreLevel = 8;
 constexpr const char* kShoreGroup = "Shore";
-constexpr const char* kShoreJob = "Fisher";
 constexpr const char* kShoreGuild = "";
 
 const GateShoreFriend* ShoreFriend(uint32_t id)
@@ -132,7 +132,7 @@ void Gate::_InstallSocialHandlers()
             return query ? query(packet) : std::vector<GateMessage>{};
         GateMessage info(kFriendInfo);
         info.Long(person->id).String(person->motto).Short(person->icon).Short(kShoreLevel);
-        return std::vector<GateMessage>{info.String(kShoreJob).String(kShoreGuild)};
+        return std::vector<GateMessage>{info.String(GateJobNameOf(person->name)).String(kShoreGuild)};
     };
 }
 

@@ -1,8 +1,10 @@
 #include "tools/gate/GateWorld.h"
 
 #include "tools/gate/GateBroadcast.h"
+#include "tools/gate/GateSkills.h"
 
 #include "base/Md5Text.h"
+#include "tables/GameRules.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -98,7 +100,7 @@ bool ReadCharacter(lua_State* L, GateCharacter& cha)
         return false;
     int16_t type = 1;
     int16_t hair = 0;
-    cha.job = "Newbie";
+    cha.job = GetJobName(kGateJob);
     if (!ReadText(L, "name", cha.name) || cha.name.empty() || !ReadText(L, "job", cha.job) ||
         !ReadInt(L, "level", cha.level, 1, 65535) || !ReadInt(L, "type", type, 1, 32767) ||
         !ReadInt(L, "hair", hair, 0, 32767) || !ReadInt(L, "gm", cha.gmLevel, 0, 255))

@@ -5,7 +5,7 @@
 //            accounts = { name = "password",
 //                         other = { password = "pw", second_password = "pw2",
 //                                   cipher_level = 1, refusal = 0,
-//                                   characters = { { name = "Anna", job = "Newbie",
+//                                   characters = { { name = "Anna", job = "Explorer",
 //                                                    level = 9, type = 1, hair = 2000, gm = 0 } } } },
 //            chat_triggers = { said = { { cmd = 501, speaker = "Marco", text = "Ahoy" } } } }
 // Fields the script leaves out keep their values.

@@ -7,6 +7,7 @@ gate = {
   -- password, or a table with the account's second password, cipher level,
   -- refusal code and characters (gm: the GM level, 0 by default). Every
   -- character is an Explorer: the gate gives it that job (4) at its entry.
+  -- The other people of the world have the jobs of tools/gate/GatePeople.h.
   accounts = {
     -- The account a new player tries: one character, and a second password
     -- already set, so the selection scene lets it create and play at once.
