@@ -132,14 +132,27 @@ Rgba Factor(uint32_t blend, const Rgba& src, const Rgba& dst)
 
 uint32_t ChannelToByte(float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-// The texel index of a coordinate: wrapped, or clamped to the edge.
-int TexelIndex(float t, int size, bool clamp)
+// std::floor for any float, without a library call for the common ones:
+// those below 2^23 in size have their integral part in an int.
+inline float FloorOf(float value)
 {
-    const float scaled = std::floor(t * float(size));
+    if (!(std::fabs(value) < 8388608.0f))
+        return std::floor(value);
+    const float whole = float(int(value));
+    return whole > value ? whole - 1.0f : whole;
+}
+
+// The texel index of a coordinate: wrapped, or clamped to the edge.
+inline int TexelIndex(float t, int size, bool clamp)
+{
+    const float scaled = FloorOf(t * float(size));
     if (!std::isfinite(scaled))
         return 0;
     if (clamp)
         return int(std::clamp(scaled, 0.0f, float(size - 1)));
+    // Most coordinates lie inside the texture and need no wrap.
+    if (scaled >= 0.0f && scaled < float(size))
+        return int(scaled);
     const int index = int(std::fmod(double(scaled), double(size)));
     return index < 0 ? index + size : index;
 }
@@ -649,12 +662,17 @@ void VLSoftRaster::_TexturedRow(uint32_t* __restrict pixels, float* __restrict d
     uint32_t lastTexel = 0;
     Ink texelInk{};
     bool known = false;
+    // A row along which v does not change reads one texel row throughout.
+    const uint32_t* sameRow = texels.dvdx == 0.0
+                                  ? texture.GetRow(TexelIndex(texels.V(texels.first), texture.GetHeight(), state.clampV))
+                                  : nullptr;
     for (int x = texels.first; x < end; ++x, z += stepZ) {
         if (state.zTest && !DepthPasses(state.zFunc, z, depth[x]))
             continue;
         if (state.zWrite)
             depth[x] = z;
-        const uint32_t texel = SampleTexel(texture, texels.U(x), texels.V(x), state);
+        const uint32_t texel = sameRow ? sameRow[TexelIndex(texels.U(x), texture.GetWidth(), state.clampU)]
+                                       : SampleTexel(texture, texels.U(x), texels.V(x), state);
         if (!known || texel != lastTexel) {
             texelInk = _MakeInk(Tint(ink.colour, texel, state));
             lastTexel = texel;
