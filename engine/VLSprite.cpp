@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace Vexlor {
 namespace {
@@ -243,12 +244,14 @@ void FillWithTint(SDL_Surface* screen, const Format& format, const VLTexture& te
 // own, kept from their last draw: they depend on nothing under them, so while
 // the picture, where it lands and the screen's format stay the same, the next
 // draw copies them instead of sampling the texels again. The latest drawn
-// come first.
+// come first; a picture's copies go with the picture. Drawing is the main
+// thread's, but a picture may be released on another.
 class ScaledCopies {
 public:
     // False when none is kept for this draw.
     bool Put(SDL_Surface& screen, const VLTexture& texture, const Footprint& fp)
     {
+        std::lock_guard<std::mutex> hold(m_lock);
         const auto found = std::find_if(m_copies.begin(), m_copies.end(),
                                         [&](const Copy& copy) { return _Matches(copy, screen, texture, fp); });
         if (found == m_copies.end())
@@ -264,24 +267,43 @@ public:
     void Take(const SDL_Surface& screen, const VLTexture& texture, const Footprint& fp)
     {
         const size_t rowBytes = size_t(fp.right - fp.left) * screen.format->BytesPerPixel;
-        Copy copy{texture.GetSerial(), fp, *screen.format, std::vector<uint8_t>(rowBytes * size_t(fp.bottom - fp.top))};
-        if (copy.pixels.size() > kMaxBytes)
+        const size_t maxBytes = kMaxScreens * size_t(screen.pitch) * size_t(screen.h);
+        if (rowBytes * size_t(fp.bottom - fp.top) > maxBytes)
             return;
+        Copy copy{texture.GetSerial(), fp, *screen.format, std::vector<uint8_t>(rowBytes * size_t(fp.bottom - fp.top))};
         for (int y = fp.top; y < fp.bottom; ++y)
             std::memcpy(copy.pixels.data() + size_t(y - fp.top) * rowBytes, _At(screen, fp.left, y), rowBytes);
+        std::lock_guard<std::mutex> hold(m_lock);
         m_bytes += copy.pixels.size();
         m_copies.insert(m_copies.begin(), std::move(copy));
-        while (m_copies.size() > kMaxCopies || m_bytes > kMaxBytes) {
+        while (m_copies.size() > kMaxCopies || m_bytes > maxBytes) {
             m_bytes -= m_copies.back().pixels.size();
             m_copies.pop_back();
         }
     }
+    void Forget(uint64_t serial)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        std::erase_if(m_copies, [&](const Copy& copy) {
+            if (copy.serial != serial)
+                return false;
+            m_bytes -= copy.pixels.size();
+            return true;
+        });
+    }
+    size_t GetBytes()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_bytes;
+    }
 
 private:
     // Enough for every such picture of a scene's GUI each frame, so that
-    // none pushes out another drawn in the same frame.
+    // none pushes out another drawn in the same frame; and at most the
+    // screen's own pixels three times over, what one frame shows with room
+    // for the windows opened over it.
     static constexpr size_t kMaxCopies = 64;
-    static constexpr size_t kMaxBytes = size_t(16) << 20;
+    static constexpr size_t kMaxScreens = 3;
     struct Copy {
         uint64_t serial;
         Footprint fp;
@@ -300,15 +322,16 @@ private:
                copy.format.Rmask == f.Rmask && copy.format.Gmask == f.Gmask && copy.format.Bmask == f.Bmask;
     }
 
+    std::mutex m_lock;
     std::vector<Copy> m_copies;
     size_t m_bytes = 0;
 };
 
-ScaledCopies& Copies()
-{
-    static ScaledCopies s_copies;
-    return s_copies;
-}
+// Made before any other object and so gone after every one, whichever
+// picture goes last.
+constinit ScaledCopies s_copies;
+
+ScaledCopies& Copies() { return s_copies; }
 
 void Fill(SDL_Surface* screen, const VLTexture& texture, const Footprint& fp, uint32_t argb)
 {
@@ -399,6 +422,14 @@ void VLSprite::_Record(const VLTexture& texture, const VLRectF& source, float sc
     call.scaleY = scaleY;
     recorder.Add(std::move(call));
 }
+
+void VLSprite::ForgetKeptPixels(uint64_t textureSerial)
+{
+    if (textureSerial != 0)
+        Copies().Forget(textureSerial);
+}
+
+size_t VLSprite::GetKeptPixelBytes() { return Copies().GetBytes(); }
 
 void lwRegisterOutputLoseDeviceProc(lwOutputDeviceProc proc) { AddOnce(LoseProcs(), proc); }
 

@@ -1,5 +1,7 @@
 #include "engine/VLTexture.h"
 
+#include "engine/VLSprite.h"
+
 #include "platform/LogSink.h"
 
 #include <SDL.h>
@@ -17,6 +19,8 @@ VLAlphaKind KindOf(uint32_t texel)
 }
 
 } // namespace
+
+VLTexture::~VLTexture() { VLSprite::ForgetKeptPixels(m_serial); }
 
 bool VLTexture::Load(const char* file)
 {
@@ -65,6 +69,7 @@ bool VLTexture::_TakeConverted(VLSurfacePtr loaded)
 
 void VLTexture::_Clear()
 {
+    VLSprite::ForgetKeptPixels(m_serial);
     m_surface.reset();
     m_texels = nullptr;
     m_pitch = 0;

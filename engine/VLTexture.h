@@ -23,6 +23,12 @@ struct VLAlphaRun {
 
 class VLTexture {
 public:
+    VLTexture() = default;
+    // What the sprite kept of the picture goes with it.
+    ~VLTexture();
+    VLTexture(const VLTexture&) = delete;
+    VLTexture& operator=(const VLTexture&) = delete;
+
     // False, with a log line, when the file is missing or not a picture; the
     // texture then stays empty.
     bool Load(const char* file);

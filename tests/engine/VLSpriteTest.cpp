@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -294,6 +295,36 @@ TEST_F(VLSpriteTest, AnOpaquePictureDrawnAgainAtAnotherSizeGivesTheSamePixels)
         ASSERT_TRUE(fresh.Load("mirrored.tga"));
         EXPECT_EQ(screen(fresh, 2.5f, 260), reloaded);
     }
+}
+
+TEST_F(VLSpriteTest, KeptPixelsGoWithTheirPictureAndStayWithinThreeScreens)
+{
+    m_app.End();
+    Open(32, 200, 150);
+    const size_t screenBytes = size_t(g_Render.GetScreen()->pitch) * size_t(g_Render.GetScreen()->h);
+    testsupport::WriteFile("background.tga", testsupport::MakeTga(100, 60, BackgroundTexels(100, 60)));
+    const size_t before = VLSprite::GetKeptPixelBytes();
+    {
+        VLTexture picture;
+        ASSERT_TRUE(picture.Load("background.tga"));
+        Frame([&] { m_sprite->Draw(&picture, VLRectF{0, 0, 100, 60}, 2.0f, 2.5f, 0, 0, 0xffffffff); });
+        EXPECT_EQ(VLSprite::GetKeptPixelBytes(), before + 200 * 150 * 4);
+        ASSERT_TRUE(picture.Load("background.tga"));
+        EXPECT_EQ(VLSprite::GetKeptPixelBytes(), before) << "a picture loaded again drops what its last load kept";
+        Frame([&] { m_sprite->Draw(&picture, VLRectF{0, 0, 100, 60}, 2.0f, 2.5f, 0, 0, 0xffffffff); });
+        EXPECT_EQ(VLSprite::GetKeptPixelBytes(), before + 200 * 150 * 4);
+    }
+    EXPECT_EQ(VLSprite::GetKeptPixelBytes(), before) << "a picture that goes takes its kept pixels along";
+
+    std::vector<std::unique_ptr<VLTexture>> pictures;
+    for (int i = 0; i < 5; ++i) {
+        pictures.push_back(std::make_unique<VLTexture>());
+        ASSERT_TRUE(pictures.back()->Load("background.tga"));
+        Frame([&] { m_sprite->Draw(pictures.back().get(), VLRectF{0, 0, 100, 60}, 2.0f, 2.5f, 0, 0, 0xffffffff); });
+        EXPECT_LE(VLSprite::GetKeptPixelBytes(), 3 * screenBytes) << i + 1 << " whole-screen pictures";
+    }
+    pictures.clear();
+    EXPECT_EQ(VLSprite::GetKeptPixelBytes(), before);
 }
 
 TEST(VLTexture, RowsAreCutIntoClearOpaqueAndMixedRunsOfTheirAlpha)
