@@ -6,6 +6,11 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Vexlor {
 namespace {
@@ -154,6 +159,43 @@ void FillMixed(typename Format::Pixel* __restrict dst, const uint32_t* __restric
     }
 }
 
+// Untinted texels over the common 32-bit screen, four pixels at once where
+// the processor has SSE2: each channel becomes (texel * w + screen *
+// (256 - w)) >> 8 in a 16-bit lane (at most 255 * 256, so nothing carries),
+// the very bits of Xrgb8888::Blend, which also gives the full and the zero
+// weight's pixels. The pixels past the last four go through FillMixed.
+template <bool kStraight>
+void FillMixedWhite(uint32_t* __restrict dst, const uint32_t* __restrict texels, const int* __restrict columns,
+                    int first, int last)
+{
+    int i = first;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(256);
+    const __m128i channels = _mm_set1_epi32(0xffffff);
+    for (; i + 4 <= last; i += 4) {
+        const __m128i src =
+            kStraight ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i))
+                      : _mm_setr_epi32(int(texels[columns[i]]), int(texels[columns[i + 1]]),
+                                       int(texels[columns[i + 2]]), int(texels[columns[i + 3]]));
+        const __m128i screen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i weight = _mm_srli_epi32(src, 24);
+        weight = _mm_add_epi32(weight, _mm_srli_epi32(weight, 7));
+        weight = _mm_or_si128(weight, _mm_slli_epi32(weight, 16));
+        const __m128i weightLo = _mm_unpacklo_epi32(weight, weight);
+        const __m128i weightHi = _mm_unpackhi_epi32(weight, weight);
+        const auto blend = [&](__m128i s, __m128i d, __m128i w) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, w), _mm_mullo_epi16(d, _mm_sub_epi16(full, w))),
+                                  8);
+        };
+        const __m128i lo = blend(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(screen, zero), weightLo);
+        const __m128i hi = blend(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(screen, zero), weightHi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(_mm_packus_epi16(lo, hi), channels));
+    }
+#endif
+    FillMixed<TintKind::White, kStraight>(dst, texels, columns, i, last, Xrgb8888{}, Tint{});
+}
+
 // Opaque texels without a tint: the weight is full, the colour the texel's.
 template <bool kStraight, typename Format>
 void FillOpaque(typename Format::Pixel* __restrict dst, const uint32_t* __restrict texels,
@@ -191,6 +233,8 @@ void FillRow(typename Format::Pixel* dst, const typename Format::Pixel* sameRowA
             std::memcpy(dst + first, sameRowAbove + first, size_t(last - first) * sizeof *dst);
         else if (run->kind == VLAlphaKind::Opaque && kKind == TintKind::White)
             FillOpaque<kStraight>(dst, texels, columns, first, last, format);
+        else if constexpr (kKind == TintKind::White && std::is_same_v<Format, Xrgb8888>)
+            FillMixedWhite<kStraight>(dst, texels, columns, first, last);
         else
             FillMixed<kKind, kStraight>(dst, texels, columns, first, last, format, tint);
     }
