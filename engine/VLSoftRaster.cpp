@@ -132,14 +132,25 @@ Rgba Factor(uint32_t blend, const Rgba& src, const Rgba& dst)
 
 uint32_t ChannelToByte(float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-// The texel index of a coordinate: wrapped, or clamped to the edge.
-int TexelIndex(float t, int size, bool clamp)
+// std::floor for any float, without a library call for the common ones:
+// those below 2^23 in size have their integral part in an int.
+inline float FloorOf(float value)
 {
-    const float scaled = std::floor(t * float(size));
+    if (!(std::fabs(value) < 8388608.0f))
+        return std::floor(value);
+    const float whole = float(int(value));
+    return whole > value ? whole - 1.0f : whole;
+}
+
+// The texel index of a coordinate: wrapped, or clamped to the edge.
+inline int TexelIndex(float t, int size, bool clamp)
+{
+    const float scaled = FloorOf(t * float(size));
     if (!std::isfinite(scaled))
         return 0;
     if (clamp)
         return int(std::clamp(scaled, 0.0f, float(size - 1)));
+    // Most coordinates lie inside the texture and need no wrap.
     if (scaled >= 0.0f && scaled < float(size))
         return int(scaled);
     // A whole number: its remainder as a whole number is fmod's, and far

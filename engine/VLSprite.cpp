@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Vexlor {
 namespace {
@@ -153,6 +159,43 @@ void FillMixed(typename Format::Pixel* __restrict dst, const uint32_t* __restric
     }
 }
 
+// Untinted texels over the common 32-bit screen, four pixels at once where
+// the processor has SSE2: each channel becomes (texel * w + screen *
+// (256 - w)) >> 8 in a 16-bit lane (at most 255 * 256, so nothing carries),
+// the very bits of Xrgb8888::Blend, which also gives the full and the zero
+// weight's pixels. The pixels past the last four go through FillMixed.
+template <bool kStraight>
+void FillMixedWhite(uint32_t* __restrict dst, const uint32_t* __restrict texels, const int* __restrict columns,
+                    int first, int last)
+{
+    int i = first;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(256);
+    const __m128i channels = _mm_set1_epi32(0xffffff);
+    for (; i + 4 <= last; i += 4) {
+        const __m128i src =
+            kStraight ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i))
+                      : _mm_setr_epi32(int(texels[columns[i]]), int(texels[columns[i + 1]]),
+                                       int(texels[columns[i + 2]]), int(texels[columns[i + 3]]));
+        const __m128i screen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i weight = _mm_srli_epi32(src, 24);
+        weight = _mm_add_epi32(weight, _mm_srli_epi32(weight, 7));
+        weight = _mm_or_si128(weight, _mm_slli_epi32(weight, 16));
+        const __m128i weightLo = _mm_unpacklo_epi32(weight, weight);
+        const __m128i weightHi = _mm_unpackhi_epi32(weight, weight);
+        const auto blend = [&](__m128i s, __m128i d, __m128i w) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, w), _mm_mullo_epi16(d, _mm_sub_epi16(full, w))),
+                                  8);
+        };
+        const __m128i lo = blend(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(screen, zero), weightLo);
+        const __m128i hi = blend(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(screen, zero), weightHi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(_mm_packus_epi16(lo, hi), channels));
+    }
+#endif
+    FillMixed<TintKind::White, kStraight>(dst, texels, columns, i, last, Xrgb8888{}, Tint{});
+}
+
 // Opaque texels without a tint: the weight is full, the colour the texel's.
 template <bool kStraight, typename Format>
 void FillOpaque(typename Format::Pixel* __restrict dst, const uint32_t* __restrict texels,
@@ -190,6 +233,8 @@ void FillRow(typename Format::Pixel* dst, const typename Format::Pixel* sameRowA
             std::memcpy(dst + first, sameRowAbove + first, size_t(last - first) * sizeof *dst);
         else if (run->kind == VLAlphaKind::Opaque && kKind == TintKind::White)
             FillOpaque<kStraight>(dst, texels, columns, first, last, format);
+        else if constexpr (kKind == TintKind::White && std::is_same_v<Format, Xrgb8888>)
+            FillMixedWhite<kStraight>(dst, texels, columns, first, last);
         else
             FillMixed<kKind, kStraight>(dst, texels, columns, first, last, format, tint);
     }
@@ -243,12 +288,14 @@ void FillWithTint(SDL_Surface* screen, const Format& format, const VLTexture& te
 // own, kept from their last draw: they depend on nothing under them, so while
 // the picture, where it lands and the screen's format stay the same, the next
 // draw copies them instead of sampling the texels again. The latest drawn
-// come first.
+// come first; a picture's copies go with the picture. Drawing is the main
+// thread's, but a picture may be released on another.
 class ScaledCopies {
 public:
     // False when none is kept for this draw.
     bool Put(SDL_Surface& screen, const VLTexture& texture, const Footprint& fp)
     {
+        std::lock_guard<std::mutex> hold(m_lock);
         const auto found = std::find_if(m_copies.begin(), m_copies.end(),
                                         [&](const Copy& copy) { return _Matches(copy, screen, texture, fp); });
         if (found == m_copies.end())
@@ -264,24 +311,38 @@ public:
     void Take(const SDL_Surface& screen, const VLTexture& texture, const Footprint& fp)
     {
         const size_t rowBytes = size_t(fp.right - fp.left) * screen.format->BytesPerPixel;
-        Copy copy{texture.GetSerial(), fp, *screen.format, std::vector<uint8_t>(rowBytes * size_t(fp.bottom - fp.top))};
-        if (copy.pixels.size() > kMaxBytes)
+        const size_t maxBytes = kMaxScreens * size_t(screen.pitch) * size_t(screen.h);
+        if (rowBytes * size_t(fp.bottom - fp.top) > maxBytes)
             return;
+        Copy copy{texture.GetSerial(), fp, *screen.format, std::vector<uint8_t>(rowBytes * size_t(fp.bottom - fp.top))};
         for (int y = fp.top; y < fp.bottom; ++y)
             std::memcpy(copy.pixels.data() + size_t(y - fp.top) * rowBytes, _At(screen, fp.left, y), rowBytes);
+        std::lock_guard<std::mutex> hold(m_lock);
         m_bytes += copy.pixels.size();
         m_copies.insert(m_copies.begin(), std::move(copy));
-        while (m_copies.size() > kMaxCopies || m_bytes > kMaxBytes) {
+        while (m_copies.size() > kMaxCopies || m_bytes > maxBytes) {
             m_bytes -= m_copies.back().pixels.size();
             m_copies.pop_back();
         }
     }
+    void Forget(uint64_t serial)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        std::erase_if(m_copies, [&](const Copy& copy) {
+            if (copy.serial != serial)
+                return false;
+            m_bytes -= copy.pixels.size();
+            return true;
+        });
+    }
 
 private:
     // Enough for every such picture of a scene's GUI each frame, so that
-    // none pushes out another drawn in the same frame.
+    // none pushes out another drawn in the same frame; and at most the
+    // screen's own pixels three times over, what one frame shows with room
+    // for the windows opened over it.
     static constexpr size_t kMaxCopies = 64;
-    static constexpr size_t kMaxBytes = size_t(16) << 20;
+    static constexpr size_t kMaxScreens = 3;
     struct Copy {
         uint64_t serial;
         Footprint fp;
@@ -300,15 +361,16 @@ private:
                copy.format.Rmask == f.Rmask && copy.format.Gmask == f.Gmask && copy.format.Bmask == f.Bmask;
     }
 
+    std::mutex m_lock;
     std::vector<Copy> m_copies;
     size_t m_bytes = 0;
 };
 
-ScaledCopies& Copies()
-{
-    static ScaledCopies s_copies;
-    return s_copies;
-}
+// Made before any other object and so gone after every one, whichever
+// picture goes last.
+constinit ScaledCopies s_copies;
+
+ScaledCopies& Copies() { return s_copies; }
 
 void Fill(SDL_Surface* screen, const VLTexture& texture, const Footprint& fp, uint32_t argb)
 {
@@ -399,6 +461,13 @@ void VLSprite::_Record(const VLTexture& texture, const VLRectF& source, float sc
     call.scaleY = scaleY;
     recorder.Add(std::move(call));
 }
+
+void VLSprite::ForgetKeptPixels(uint64_t textureSerial)
+{
+    if (textureSerial != 0)
+        Copies().Forget(textureSerial);
+}
+
 
 void lwRegisterOutputLoseDeviceProc(lwOutputDeviceProc proc) { AddOnce(LoseProcs(), proc); }
 

@@ -14,6 +14,7 @@
 #include "engine/VLRender.h"
 #include "engine/VLTexture.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,6 +41,11 @@ public:
     // nor recorded. An empty or negative extent draws nothing.
     long Draw(const VLTexture* texture, const VLRectF& source, float scaleX, float scaleY, float x, float y,
               uint32_t argb);
+
+    // An opaque picture drawn untinted at another size keeps its drawn
+    // pixels (at most 64 such draws, and at most three times the screen's
+    // bytes) until the picture goes, which calls this with its serial.
+    static void ForgetKeptPixels(uint64_t textureSerial);
 
 private:
     explicit VLSprite(VLRender& render) : m_render(render) {}

@@ -1,5 +1,7 @@
 #include "engine/VLTexture.h"
 
+#include "engine/VLSprite.h"
+
 #include "platform/LogSink.h"
 
 #include <SDL.h>
@@ -17,6 +19,8 @@ VLAlphaKind KindOf(uint32_t texel)
 }
 
 } // namespace
+
+VLTexture::~VLTexture() { VLSprite::ForgetKeptPixels(m_serial); }
 
 bool VLTexture::Load(const char* file)
 {
@@ -53,6 +57,10 @@ bool VLTexture::_TakeConverted(VLSurfacePtr loaded)
         return false;
     }
     m_surface = std::move(converted);
+    m_texels = static_cast<const uint8_t*>(m_surface->pixels);
+    m_pitch = m_surface->pitch;
+    m_width = m_surface->w;
+    m_height = m_surface->h;
     _FindAlphaRuns();
     static std::atomic<uint64_t> s_loads{0};
     m_serial = ++s_loads;
@@ -61,7 +69,12 @@ bool VLTexture::_TakeConverted(VLSurfacePtr loaded)
 
 void VLTexture::_Clear()
 {
+    VLSprite::ForgetKeptPixels(m_serial);
     m_surface.reset();
+    m_texels = nullptr;
+    m_pitch = 0;
+    m_width = 0;
+    m_height = 0;
     m_runs.clear();
     m_rowRuns.clear();
     m_opaque = false;
@@ -94,15 +107,6 @@ void VLTexture::_AddRun(int start, int end, VLAlphaKind kind)
         m_runs.back().end = end;
     else
         m_runs.push_back(VLAlphaRun{start, end, kind});
-}
-
-int VLTexture::GetWidth() const { return m_surface ? m_surface->w : 0; }
-
-int VLTexture::GetHeight() const { return m_surface ? m_surface->h : 0; }
-
-const uint32_t* VLTexture::GetRow(int y) const
-{
-    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(m_surface->pixels) + y * m_surface->pitch);
 }
 
 } // namespace Vexlor

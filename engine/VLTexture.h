@@ -23,6 +23,12 @@ struct VLAlphaRun {
 
 class VLTexture {
 public:
+    VLTexture() = default;
+    // What the sprite kept of the picture goes with it.
+    ~VLTexture();
+    VLTexture(const VLTexture&) = delete;
+    VLTexture& operator=(const VLTexture&) = delete;
+
     // False, with a log line, when the file is missing or not a picture; the
     // texture then stays empty.
     bool Load(const char* file);
@@ -30,11 +36,15 @@ public:
     bool LoadMemory(const void* data, size_t size, const char* name);
 
     bool IsLoaded() const { return m_surface != nullptr; }
-    int GetWidth() const;
-    int GetHeight() const;
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
     const std::string& GetFile() const { return m_file; }
-    // Row y of the texels; y must lie in 0 .. height - 1.
-    const uint32_t* GetRow(int y) const;
+    // Row y of the texels; y must lie in 0 .. height - 1. Inline: samplers
+    // ask for a row at every pixel.
+    const uint32_t* GetRow(int y) const
+    {
+        return reinterpret_cast<const uint32_t*>(m_texels + ptrdiff_t(y) * m_pitch);
+    }
     // The runs of row y, left to right, covering the whole row; y as above.
     // Clear and opaque runs are at least kMinAlphaRun texels long, shorter
     // ones lie inside mixed runs.
@@ -54,6 +64,11 @@ private:
     void _AddRun(int start, int end, VLAlphaKind kind);
 
     VLSurfacePtr m_surface;
+    // The surface's texels, row pitch in bytes and size.
+    const uint8_t* m_texels = nullptr;
+    int m_pitch = 0;
+    int m_width = 0;
+    int m_height = 0;
     std::string m_file;
     std::vector<VLAlphaRun> m_runs;
     std::vector<size_t> m_rowRuns;  // row y's runs: [m_rowRuns[y], m_rowRuns[y + 1])
