@@ -468,7 +468,6 @@ void VLSprite::ForgetKeptPixels(uint64_t textureSerial)
         Copies().Forget(textureSerial);
 }
 
-
 void lwRegisterOutputLoseDeviceProc(lwOutputDeviceProc proc) { AddOnce(LoseProcs(), proc); }
 
 void lwRegisterOutputResetDeviceProc(lwOutputDeviceProc proc) { AddOnce(ResetProcs(), proc); }
