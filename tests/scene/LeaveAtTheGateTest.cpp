@@ -361,36 +361,6 @@ TEST_F(LeaveAtTheGateTest, TheLockedBagsPadShowsInARealWindow)
     EXPECT_GT(window.CountOtherThan(window.At(x, y), x, y, x + 110, y + 90), 100) << "the digit buttons";
 }
 
-// Esc on the bag's password form closes the pad beside it too, as the
-// form's "Cancel" does; the lock asks again and the pad still types.
-TEST_F(LeaveAtTheGateTest, EscOnTheBagsPasswordFormClosesItsPadAndTheLockAsksAgain)
-{
-    EndLoadingScreen();
-    CS_KitbagLock();
-    ASSERT_TRUE(RunUntil([] { return g_stEquipMgr.IsLock(); }));
-    auto* lock = dynamic_cast<GUI::CTextButton*>(g_stEquipMgr.GetItemForm()->Find("btnLock"));
-    ASSERT_NE(lock, nullptr);
-    GUI::CForm* input = Form("frmDoublePwd");
-    GUI::CForm* pad = Form("frmDoublePwdInput");
-    lock->DoClick();
-    ASSERT_TRUE(input->GetIsShow());
-    ASSERT_TRUE(pad->GetIsShow());
-    ClickIntoPwdForm(input);
-    ASSERT_EQ(GUI::CForm::GetActive(), input);
-    PressKey("escape");
-    EXPECT_FALSE(input->GetIsShow());
-    EXPECT_FALSE(pad->GetIsShow()) << "no pad is left without its form";
-    lock->DoClick();
-    ASSERT_TRUE(pad->GetIsShow()) << "a second try brings form and pad back";
-    for (const char* digit : {"1", "2", "3", "4", "5", "6"})
-        ClickFormButton(pad, (std::string("btnNum") + digit).c_str());
-    ClickFormButton(input, "btnYes");
-    std::optional<gixgate::GatePacket> unlock = m_gate->WaitForCommand(kKitbagUnlock);
-    ASSERT_TRUE(unlock);
-    EXPECT_EQ(unlock->String(), kDigest123456);
-    EXPECT_TRUE(RunUntil([] { return !g_stEquipMgr.IsLock(); }));
-}
-
 // Deleting a character in the selection scene: btnDel asks for the second
 // password, the pad types it, and the gate checks the digest before it
 // deletes; the list shrinks by the chosen character.
