@@ -92,6 +92,8 @@ bool CDoublePwdMgr::Init()
     m_pAlterForm->evtEntrustMouseEvent = _evtAlterForm;
     m_pInputForm->evtEntrustMouseEvent = _evtInputForm;
     m_pPadForm->evtEntrustMouseEvent = _evtDigitPad;
+    for (CForm* form : {m_pCreateForm, m_pAlterForm, m_pInputForm, m_pPadForm, m_pInfoForm})
+        form->evtHide = _evtFormHide;
     return true;
 }
 
@@ -135,9 +137,11 @@ void CDoublePwdMgr::_WipeEdits(std::initializer_list<CEdit*> edits)
 
 void CDoublePwdMgr::CloseAllForm()
 {
+    const bool nested = std::exchange(m_bClosingAll, true);
     for (CForm* form : {m_pCreateForm, m_pAlterForm, m_pInputForm, m_pPadForm, m_pInfoForm})
         if (IsShown(form))
             form->Close();
+    m_bClosingAll = nested;
     _WipeEdits({m_pCreateEdit, m_pCreateRetryEdit, m_pAlterOldEdit, m_pAlterNewEdit, m_pAlterRetryEdit, m_pInputEdit});
 }
 
@@ -227,7 +231,7 @@ bool CDoublePwdMgr::_CheckNewPwd(CEdit* pwd, CEdit* retry, std::initializer_list
 void CDoublePwdMgr::_OnCreateForm(const std::string& name)
 {
     if (name != "btnYes") {
-        _GiveUpCreate();
+        _Cancel(kCreateForm);
         return;
     }
     if (!_CheckNewPwd(m_pCreateEdit, m_pCreateRetryEdit, {m_pCreateEdit, m_pCreateRetryEdit}))
@@ -255,10 +259,40 @@ void CDoublePwdMgr::_GiveUpCreate()
     CGameApp::LoadSceneScript(kLoginSceneKind);
 }
 
+// What the open form's cancelling button does: the create form gives up
+// the account, the others close the set.
+void CDoublePwdMgr::_Cancel(ShownForm form)
+{
+    if (form == kCreateForm) {
+        _GiveUpCreate();
+        return;
+    }
+    if (form == kInputForm)
+        ShuffleDigitPad();
+    CloseAllForm();
+}
+
+// A form of the set that closed by itself (Esc on it or on the pad beside
+// it) leaves none of the others behind: a pad without its form, or a form
+// without its pad, would leave the player nothing to go on with.
+void CDoublePwdMgr::_OnFormClosed(const CForm* form)
+{
+    if (m_bClosingAll)
+        return;
+    if (form == m_pCreateForm)
+        _Cancel(kCreateForm);
+    else if (form == m_pAlterForm)
+        _Cancel(kAlterForm);
+    else if (form == m_pInputForm)
+        _Cancel(kInputForm);
+    else
+        _Cancel(GetShownForm());
+}
+
 void CDoublePwdMgr::_OnAlterForm(const std::string& name)
 {
     if (name != "btnYes") {
-        CloseAllForm();
+        _Cancel(kAlterForm);
         return;
     }
     const std::initializer_list<CEdit*> edits = {m_pAlterOldEdit, m_pAlterNewEdit, m_pAlterRetryEdit};
@@ -275,8 +309,7 @@ void CDoublePwdMgr::_OnAlterForm(const std::string& name)
 void CDoublePwdMgr::_OnInputForm(const std::string& name)
 {
     if (name != "btnYes") {
-        ShuffleDigitPad();
-        CloseAllForm();
+        _Cancel(kInputForm);
         return;
     }
     {
@@ -341,5 +374,7 @@ void CDoublePwdMgr::_evtDigitPad(CCompent* pSender, int, int, int, uint32_t)
 }
 
 void CDoublePwdMgr::_evtEditActive(CCompent* pSender) { g_stDoublePwdMgr.m_pPadTarget = dynamic_cast<CEdit*>(pSender); }
+
+void CDoublePwdMgr::_evtFormHide(CForm* form) { g_stDoublePwdMgr._OnFormClosed(form); }
 
 } // namespace GUI

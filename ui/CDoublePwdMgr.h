@@ -47,7 +47,9 @@ public:
     void ShowCreateForm();
     void ShowAlterForm();
     void ShowInputForm();
-    // Closes each shown form and wipes every edit.
+    // Closes each shown form and wipes every edit. A form of the set closed
+    // any other way (Esc) takes the set with it, as the open form's
+    // cancelling button does.
     void CloseAllForm();
     void SetMode(int mode) { m_nMode = mode; }
     int GetMode() const { return m_nMode; }
@@ -74,6 +76,8 @@ private:
     // the rule; true when it keeps it.
     bool _CheckNewPwd(CEdit* pwd, CEdit* retry, std::initializer_list<CEdit*> wipe);
     void _GiveUpCreate();
+    void _Cancel(ShownForm form);
+    void _OnFormClosed(const CForm* form);
     void _OnCreateForm(const std::string& name);
     void _OnAlterForm(const std::string& name);
     void _OnInputForm(const std::string& name);
@@ -83,6 +87,7 @@ private:
     static void _evtInputForm(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
     static void _evtDigitPad(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
     static void _evtEditActive(CCompent* pSender);
+    static void _evtFormHide(CForm* form);
 
     CForm* m_pCreateForm = nullptr;
     CEdit* m_pCreateEdit = nullptr;
@@ -97,6 +102,7 @@ private:
     CForm* m_pInfoForm = nullptr;
     CEdit* m_pPadTarget = nullptr;
     int m_nMode = 0;
+    bool m_bClosingAll = false;
     std::mt19937 m_PadRandom;
 };
 

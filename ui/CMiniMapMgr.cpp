@@ -21,6 +21,7 @@
 #include "scene/CWorldScene.h"
 #include "tables/CMapSet.h"
 #include "ui/CFrameTimer.h"
+#include "ui/CNpcTalkMgr.h"
 #include "world/CActor.h"
 #include "world/CCharacter.h"
 #include "world/CNavArrow.h"
@@ -36,6 +37,8 @@ constexpr int kTextNoControl = 45;
 constexpr int kTextNoSearchControl = 719;
 constexpr int kTextNotDigits = 720;
 constexpr int kCmPerMetre = 100;
+constexpr int kTextNoWebShop = 827;
+constexpr int kTextBrowserFailed = 828;
 
 // The search form and its controls, beside the manager.
 CForm* s_pSearchForm = nullptr;
@@ -45,13 +48,6 @@ CCombo* s_pCboMap = nullptr;
 CFrameTimer s_PosTimer(CMiniMapMgr::kPosHopMs);
 
 CWorldScene* WorldScene() { return dynamic_cast<CWorldScene*>(CGameApp::GetCurScene()); }
-
-// Only a web page opens: the address goes to the browser as one argument,
-// never through a shell.
-bool IsWebAddress(const std::string& address)
-{
-    return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
-}
 
 void SelectMapRow(int row)
 {
@@ -96,7 +92,21 @@ bool CMiniMapMgr::_InitMinimapForm()
             return false;
     }
     m_nPosLabel = 0;
+    _DressStoreButton();
     return _FindControl(*m_pForm, "labMapName", noControl, m_pMapName);
+}
+
+// Only a web page opens, and only through a configured browser: without
+// either the shop button is greyed and its hint says so.
+void CMiniMapMgr::_DressStoreButton()
+{
+    CCompent* store = dynamic_cast<CCompent*>(m_pForm->Find("btnOpenStore"));
+    if (!store)
+        return;
+    const bool address = IsWebAddress(g_Config.m_szWebShop);
+    const bool browser = !platform::GetProgramCommand(CNpcTalkMgr::kBrowserProgram).empty();
+    store->SetIsEnabled(address && browser);
+    store->SetHint(address && browser ? "" : Text(kTextNoWebShop));
 }
 
 bool CMiniMapMgr::_InitBigmapForm()
@@ -225,8 +235,11 @@ void CMiniMapMgr::_OpenStore()
         LG("gui", "web shop: the address \"%s\" is no http or https page; nothing opens\n", address.c_str());
         return;
     }
-    if (!platform::StartProgram("browser", {address}))
+    if (!platform::StartProgram(CNpcTalkMgr::kBrowserProgram, {address})) {
         LG("gui", "web shop: the browser did not start for %s\n", address.c_str());
+        if (g_pGameApp)
+            g_pGameApp->SysInfo("%s", Text(kTextBrowserFailed));
+    }
 }
 
 // The world's mouse stays off while the big map is open; its explored area

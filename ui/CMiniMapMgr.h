@@ -73,6 +73,7 @@ private:
     static void _evtBigmapShow(CForm* pForm);
     static void _evtBigmapHide(CForm* pForm);
     static void _evtRenderBigmap(C3DCompent* pSender, int x, int y);
+    void _DressStoreButton();
     static void _OpenStore();
 
     CForm* m_pForm = nullptr;

@@ -738,3 +738,36 @@ TEST_F(SampleGameFormsTest, RegionAndServerRowsAreLightOnTheDarkForms)
 }
 
 } // namespace
+
+// A click into the say line brings the bottom bar to the front, and with it
+// every control of the bar that lies beyond the bar's own area: such a
+// control must stand clear of every window, or it hides the window's own
+// buttons (the bag's lock, the friends' "Profile") whenever the player
+// chats. Inside the area the bar is in front of what it covers anyway. The
+// area titles are banners across the screen that fade within seconds.
+TEST_F(SampleGameFormsTest, TheBottomBarsControlsBeyondItsAreaStandClearOfEveryWindow)
+{
+    CForm* bar = CFormMgr::I().FindInTemplete("frmMain800", kWorld);
+    ASSERT_NE(bar, nullptr);
+    const auto overlap = [](const CGuiData& a, const CGuiData& b) {
+        return a.GetX() < b.GetX2() && b.GetX() < a.GetX2() && a.GetY() < b.GetY2() && b.GetY() < a.GetY2();
+    };
+    const auto inside = [](const CGuiData& control, const CGuiData& form) {
+        return control.GetX() >= form.GetX() && control.GetX2() <= form.GetX2() && control.GetY() >= form.GetY() &&
+            control.GetY2() <= form.GetY2();
+    };
+    int beyond = 0;
+    for (CCompent* control : bar->GetAllCompents()) {
+        if (inside(*control, *bar) || dynamic_cast<CTitle*>(control))
+            continue;
+        ++beyond;
+        SCOPED_TRACE(control->GetName());
+        for (CForm* window : CFormMgr::I().GetAllForms()) {
+            if (window == bar || !window->GetIsEscClose() ||
+                CFormMgr::I().FindInTemplete(window->GetName().c_str(), kWorld) != window)
+                continue;
+            EXPECT_FALSE(overlap(*control, *window)) << "covers " << window->GetName();
+        }
+    }
+    EXPECT_GT(beyond, 0) << "the bar's end and \"Menu\" lie beyond the chat box";
+}

@@ -14,8 +14,13 @@
 
 namespace {
 
+// The second password's create form, whose Esc gives up the account as its
+// "Cancel" does and goes back to the login (played at the gate).
+constexpr const char* kGivesUpTheAccount = "(the login)";
+
 // Each form of the three scenes' templates, with the form it comes over
-// (empty: it stands on its own and must stay through Esc).
+// (empty: it stands on its own and must stay through Esc). The second
+// password's forms close with their pad and note, down to the list.
 const std::map<std::string, std::string> kBeneath = {
     {"frmArea", ""},
     {"frmServer", ""},
@@ -26,11 +31,11 @@ const std::map<std::string, std::string> kBeneath = {
     {"frmSelect", ""},
     {"frmWelcomeNotice", "frmSelect"},
     {"frmCreateOKNotice", "frmSelect"},
-    {"frmDoublePwdCreate", "frmSelect"},
-    {"frmDoublePwdInfo", "frmDoublePwdCreate"},
+    {"frmDoublePwdCreate", kGivesUpTheAccount},
+    {"frmDoublePwdInfo", "frmSelect"},
     {"frmDoublePwdAlter", "frmSelect"},
     {"frmDoublePwd", "frmSelect"},
-    {"frmDoublePwdInput", "frmDoublePwd"},
+    {"frmDoublePwdInput", "frmSelect"},
     {"frmRoleInfo", ""},
     {"frmLanchInfo", ""},
     {"frmCaxiusInfo", ""},
@@ -60,6 +65,8 @@ protected:
                 ADD_FAILURE() << "a form of template " << templete << " the table does not list";
                 continue;
             }
+            if (entry->second == kGivesUpTheAccount)
+                continue;
             HideEverything();
             GUI::CForm* beneath =
                 entry->second.empty() ? nullptr : forms.FindInTemplete(entry->second.c_str(), templete);

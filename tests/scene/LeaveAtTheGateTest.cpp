@@ -64,6 +64,30 @@ GUI::CEdit* Edit(GUI::CForm* form, const char* name) { return dynamic_cast<GUI::
 
 GUI::CForm* Form(const char* name) { return GUI::CFormMgr::I().Find(name); }
 
+// A press and release of the left button at (x, y), as the mouse gives it;
+// the mouse stays there for the frames that follow.
+void ClickAt(int x, int y)
+{
+    g_pGameApp->SetMouseXY(x, y);
+    GUI::CFormMgr::I().MouseRun(x, y, 0x01 | 0x08);
+    GUI::CFormMgr::I().MouseRun(x, y, 0x10);
+}
+
+// The player's click that brings a second password's form to the front:
+// into its first edit, or on the pad beside the digits.
+void ClickIntoPwdForm(GUI::CForm* form)
+{
+    if (form == Form("frmDoublePwdInput")) {
+        ClickAt(form->GetLeft() + 20, form->GetTop() + 120);
+        return;
+    }
+    for (GUI::CCompent* control : form->GetAllCompents())
+        if (dynamic_cast<GUI::CEdit*>(control)) {
+            ClickAt((control->GetX() + control->GetX2()) / 2, (control->GetY() + control->GetY2()) / 2);
+            return;
+        }
+}
+
 // Every file of the log folder, read whole.
 std::string AllLogs()
 {
@@ -413,6 +437,78 @@ TEST_F(DeleteAtTheGateTest, ThePadsDigitsDeleteTheChosenCharacterAtTheGateAndThe
     const std::string logs = AllLogs();
     EXPECT_EQ(logs.find("123456"), std::string::npos) << "the digits reach no log";
     EXPECT_EQ(logs.find(kDigest123456), std::string::npos) << "nor does the digest";
+}
+
+// Esc on the password forms of the selection, or on their pad, closes form
+// and pad and leaves the list with its buttons; each button asks again.
+TEST_F(DeleteAtTheGateTest, EscOnThePasswordFormsOrTheirPadLeavesTheListAndTheButtonsAskAgain)
+{
+    EndLoadingScreen();
+    GUI::CForm* bar = Form("frmSelect");
+    GUI::CForm* pad = Form("frmDoublePwdInput");
+    const std::pair<const char*, const char*> asks[] = {{"btnDel", "frmDoublePwd"}, {"btnAlter", "frmDoublePwdAlter"}};
+    for (const auto& [button, name] : asks) {
+        GUI::CForm* form = Form(name);
+        for (GUI::CForm* front : {pad, form}) {
+            SCOPED_TRACE(std::string(button) + ", Esc on " + front->GetName());
+            ClickFormButton(bar, button);
+            ASSERT_TRUE(form->GetIsShow());
+            ASSERT_TRUE(pad->GetIsShow());
+            ClickIntoPwdForm(front);
+            ASSERT_EQ(GUI::CForm::GetActive(), front);
+            PressKey("escape");
+            EXPECT_FALSE(form->GetIsShow());
+            EXPECT_FALSE(pad->GetIsShow());
+            EXPECT_TRUE(bar->GetIsShow());
+        }
+        ClickFormButton(bar, button);
+        EXPECT_TRUE(form->GetIsShow()) << "asked again";
+        EXPECT_TRUE(pad->GetIsShow());
+        ClickFormButton(form, "btnNo");
+        EXPECT_FALSE(pad->GetIsShow());
+    }
+    CSelectChaScene* scene = CSelectChaScene::GetCurrScene();
+    EXPECT_TRUE(RunUntil([scene] { return scene->GetChaCount() == 2; })) << "nothing was deleted";
+}
+
+// An account without a second password: Esc on its create form or on the
+// pad gives the account up as "Cancel" does, form, note and pad together,
+// and the account logs out.
+class CreatePwdAtTheGateTest : public GateWorldFixture {
+protected:
+    void TearDown() override
+    {
+        g_stDoublePwdMgr.CloseAllForm();
+        GateWorldFixture::TearDown();
+    }
+
+    void EscapeOn(const char* front)
+    {
+        m_gate = std::make_unique<gixgate::Gate>(SampleWorld());
+        ASSERT_TRUE(SelectAtGate(m_gate->Port(), "admiral", "admiral"));
+        EndLoadingScreen();
+        GUI::CForm* create = Form("frmDoublePwdCreate");
+        GUI::CForm* pad = Form("frmDoublePwdInput");
+        GUI::CForm* note = Form("frmDoublePwdInfo");
+        ASSERT_TRUE(create->GetIsShow()) << "an account without one is asked";
+        ASSERT_TRUE(pad->GetIsShow());
+        ClickIntoPwdForm(Form(front));
+        ASSERT_EQ(GUI::CForm::GetActive(), Form(front));
+        PressKey("escape");
+        EXPECT_FALSE(create->GetIsShow());
+        EXPECT_FALSE(pad->GetIsShow());
+        EXPECT_FALSE(note->GetIsShow());
+        EXPECT_TRUE(m_gate->WaitForCommand(kLogout)) << "the account is given up";
+    }
+
+    std::unique_ptr<gixgate::Gate> m_gate;
+};
+
+TEST_F(CreatePwdAtTheGateTest, EscOnTheCreateFormGivesTheAccountUpAsCancelDoes) { EscapeOn("frmDoublePwdCreate"); }
+
+TEST_F(CreatePwdAtTheGateTest, EscOnThePadBesideTheCreateFormGivesTheAccountUpAsCancelDoes)
+{
+    EscapeOn("frmDoublePwdInput");
 }
 
 } // namespace

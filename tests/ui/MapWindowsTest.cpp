@@ -25,6 +25,7 @@
 #include "net/NetIF.h"
 #include "net/ActionRequests.h"
 #include "net/GameRequests.h"
+#include "platform/Process.h"
 #include "platform/Random.h"
 #include "scene/CWorldScene.h"
 #include "tables/CChaRecordSet.h"
@@ -40,6 +41,7 @@
 #include "world/CCharacter.h"
 #include "world/CNavArrow.h"
 
+#include "support/ChatLines.h"
 #include "support/GateLink.h"
 #include "support/SavedValue.h"
 #include "support/ScopedLogDir.h"
@@ -287,6 +289,33 @@ TEST_F(MapWindowsTest, TheBigMapAsksForTheMaskAndHoldsTheMouseOnlyInTheWorld)
     g_stMiniMapMgr.SwitchMap();
     EXPECT_FALSE(g_stMiniMapMgr.IsBigmapShow());
     EXPECT_TRUE(world->GetMouseDownCtrl().IsEnabled());
+}
+
+// The shop opens a web page in the browser: without a web address or a
+// browser set (the sample sets neither) its button is greyed and its hint
+// says why; with both it opens the page, and a browser that does not start
+// is told in the chat box.
+TEST_F(MapWindowsTest, TheShopIsGreyedWithItsReasonUntilAPageAndABrowserAreSet)
+{
+    auto* shop = dynamic_cast<GUI::CCompent*>(GUI::CFormMgr::I().Find("frmMinimap")->Find("btnOpenStore"));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_FALSE(shop->GetIsEnabled());
+    EXPECT_EQ(shop->GetHint(), Text(827));
+
+    const std::string shopBefore = g_Config.m_szWebShop;
+    const std::string browserBefore = platform::GetProgramCommand("browser");
+    std::snprintf(g_Config.m_szWebShop, sizeof(g_Config.m_szWebShop), "%s", "http://127.0.0.1/shop");
+    platform::SetProgramCommand("browser", "/nonexistent/browser");
+    ASSERT_TRUE(g_stMiniMapMgr.Init()) << "the start with both set";
+    EXPECT_TRUE(shop->GetIsEnabled());
+    EXPECT_EQ(shop->GetHint(), "");
+    g_ChatLines.clear();
+    Click("frmMinimap", "btnOpenStore");
+    EXPECT_EQ(testsupport::ChatTexts(), std::vector<std::string>{Text(828)});
+
+    std::snprintf(g_Config.m_szWebShop, sizeof(g_Config.m_szWebShop), "%s", shopBefore.c_str());
+    platform::SetProgramCommand("browser", browserBefore);
+    ASSERT_TRUE(g_stMiniMapMgr.Init());
 }
 
 TEST_F(MapWindowsTest, TheSearchChecksBothNumbersAndPointsTheArrow)
