@@ -337,6 +337,3 @@ void CGameApp::SetFrameRate(int rate)
     if (rate != 0)
         GetFramePacer().SetFPS(rate);
 }
-
-void CGameApp::SetCurScene(std::unique_ptr<CGameScene> scene) { s_pCurScene = std::move(scene); }
-

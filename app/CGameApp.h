@@ -246,8 +246,6 @@ public:
     static void SetMouseOnScene(bool on) { s_bMouseOnScene = on; }
 
     static CGameScene* GetCurScene() { return s_pCurScene.get(); }
-    // The scene becomes current without a switch; the old one is deleted.
-    static void SetCurScene(std::unique_ptr<CGameScene> scene);
     static uint32_t GetCurTick() { return s_dwCurTick; }
     static void SetCurTick(uint32_t tick) { s_dwCurTick = tick; }
     static bool IsSoundValid() { return s_bSoundValid; }

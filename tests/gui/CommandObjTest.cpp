@@ -3,6 +3,7 @@
 // command leaves behind when it is deleted.
 #include "CommandSamples.h"
 #include "GuiFixture.h"
+#include "../app/SceneRoad.h"
 
 #include "base/StringSet.h"
 #include "gui/controls/CFastCommand.h"
@@ -82,16 +83,17 @@ TEST_F(CommandObjTest, WithoutASceneOrAMainCharacterNothingHappens)
     TestCommand waiting("waiting");
     waiting.atOnce = false;
     waiting.readyUse = true;
-    for (bool withScene : {false, true}) {
+    // The scene without a main character first: the application's end,
+    // which lets the last scene go, comes last.
+    for (bool withScene : {true, false}) {
         SCOPED_TRACE(withScene);
         Notes().clear();
-        {
-            MainChaScene scene;
-            ASSERT_TRUE(waiting.StartCommand());
-        }
-        std::unique_ptr<MainChaScene> scene;
+        MainChaScene{};
+        ASSERT_TRUE(waiting.StartCommand());
         if (withScene)
-            scene = std::make_unique<MainChaScene>(false);
+            MainChaScene{false};
+        else
+            apptest::LeaveScene();
         TestCommand command("cmd");
         command.allowUse = false;
         EXPECT_FALSE(command.StartCommand());

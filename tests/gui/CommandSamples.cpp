@@ -1,6 +1,9 @@
 #include "CommandSamples.h"
+#include "DrawingScene.h"
+#include "../app/SceneRoad.h"
 
 #include "app/CGameApp.h"
+#include "gui/core/CFormMgr.h"
 #include "net/CProCirculate.h"
 #include "net/NetIF.h"
 #include "scene/CGameScene.h"
@@ -62,10 +65,12 @@ MainChaScene::MainChaScene(bool withMainCha)
 {
     SceneDesc desc;
     desc.nMaxCha = 1;
-    auto scene = std::make_unique<CGameScene>(desc);
+    desc.nUITemplete = GUI::CFormMgr::I().GetTempleteIndex();
+    auto scene = std::make_unique<guitest::DrawingScene>(desc);
     EXPECT_TRUE(scene->_InitScene());
-    CGameScene* current = scene.get();
-    CGameApp::SetCurScene(std::move(scene));
+    CGameScene* current = apptest::EnterScene(std::move(scene));
+    if (!current)
+        return;
     if (withMainCha) {
         current->SetMainCha(0);
         // A character taken into use, as the scene's own main character is.
@@ -73,8 +78,6 @@ MainChaScene::MainChaScene(bool withMainCha)
     }
     EXPECT_EQ(CGameScene::GetMainCha() != nullptr, withMainCha);
 }
-
-MainChaScene::~MainChaScene() { CGameApp::SetCurScene(nullptr); }
 
 SavedItemManagers::SavedItemManagers() : m_pBag(g_stEquipMgr.GetGoodsGrid()), m_pHuman(g_stBoatMgr.GetHuman()) {}
 

@@ -62,12 +62,13 @@ private:
 // test's items took has long passed, as for a player coming back later.
 uint32_t LaterItemTick();
 
-// Makes a scene with one character the current one, the character the main
-// one unless asked not to; the scene goes with the object.
+// Enters, through the application's scene switch, a scene with one character,
+// the character the main one unless asked not to. The scene draws what the
+// test's frames hand it and stays until the next switch or the application's
+// end takes its place, as a scene the player left does.
 class MainChaScene {
 public:
     explicit MainChaScene(bool withMainCha = true);
-    ~MainChaScene();
     MainChaScene(const MainChaScene&) = delete;
     MainChaScene& operator=(const MainChaScene&) = delete;
 };

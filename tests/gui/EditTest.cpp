@@ -2,7 +2,6 @@
 // window procedure (the game first, then the field), focus moving between
 // edits, the caret, the scroll after the caret and the masked password.
 #include "GuiFixture.h"
-#include "../app/SceneRoad.h"
 
 #include "app/WinWindow.h"
 #include "base/GameConfig.h"
@@ -44,8 +43,7 @@ protected:
         g_bAcceptChars = true;
         m_savedClipboard = platform::GetClipboardText();
         CFormMgr::I().SetEnabled(true);
-        // The game takes characters only while a scene runs.
-        apptest::EnterScene(std::make_unique<CGameScene>(SceneDesc{}));
+        // The game takes characters only while a scene runs: the fixture's.
         m_app->SetInputReady(true);
         m_form = MakeForm("frmEdit", 100, 100, 400, 300);
     }

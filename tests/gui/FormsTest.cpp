@@ -1,6 +1,7 @@
 // Controls, containers, forms and the form manager, in a started application
 // whose form manager the tests switch on where they route input through it.
 #include "GuiFixture.h"
+#include "../app/SceneRoad.h"
 
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
@@ -303,6 +304,9 @@ TEST_F(FormsTest, TheManagerRoutesRefusesTwinsShowsHintsAndTogglesHotKeys)
 
 TEST_F(FormsTest, TemplatesSwitchAndFindOnlyTheirForms)
 {
+    // With no scene the manager's own template holds: the application's end
+    // lets the fixture's scene go.
+    apptest::LeaveScene();
     CFormMgr& mgr = CFormMgr::I();
     CForm* login = MakeForm("frmLogin", 0, 0, 10, 10);
     EXPECT_FALSE(mgr.SetFormTempleteMax(-1));

@@ -1,4 +1,6 @@
 #include "GuiFixture.h"
+#include "DrawingScene.h"
+#include "../app/SceneRoad.h"
 
 #include "scene/CGameScene.h"
 #include "app/WinWindow.h"
@@ -25,25 +27,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The test's frame: draws what the test hands it.
-class DrawingScene : public CGameScene {
-public:
-    explicit DrawingScene(std::function<void()> draw) : CGameScene(SceneDesc{}), m_draw(std::move(draw)) {}
-    void FrameMove(uint32_t) override {}
-    void Render() override
-    {
-        if (m_draw)
-            m_draw();
-    }
-
-private:
-    std::function<void()> m_draw;
-};
-
-} // namespace
-
 void GuiFixture::Start(int width, int height)
 {
     Stop();
@@ -69,6 +52,10 @@ void GuiFixture::Start(int width, int height)
     m_app = std::make_unique<CGameApp>();
     g_pGameApp = m_app.get();
     ASSERT_TRUE(m_app->Init(nullptr, "Gix", width, height, 32, 0));
+    // Unless the scene scripts made one, the test's frames draw in a scene
+    // of their own.
+    if (!CGameApp::GetCurScene())
+        EnterDrawingScene();
     // Tests drive the GUI's routing by hand unless they switch it on: the
     // frames below must not hand the fixture's button events to the forms.
     GUI::CFormMgr::I().SetEnabled(false);
@@ -88,7 +75,6 @@ void GuiFixture::Stop()
     GUI::CGuiRender::I().SetScreenScale(false);
     Vexlor::ui::UIClip::Instance().Reset();
     Vexlor::g_Render.GetRecorder().Enable(false);
-    CGameApp::SetCurScene(nullptr);
     m_app->End();
     g_pGameApp = nullptr;
     m_app.reset();
@@ -101,9 +87,23 @@ void GuiFixture::TearDown()
     LG_CloseAll();
 }
 
+void GuiFixture::EnterDrawingScene()
+{
+    GUI::CFormMgr& forms = GUI::CFormMgr::I();
+    SceneDesc desc;
+    desc.nUITemplete = forms.GetTempleteIndex();
+    // The switch turns the GUI's routing on; the test's choice stands.
+    const bool routing = forms.GetEnabled();
+    ASSERT_TRUE(apptest::EnterScene(std::make_unique<guitest::DrawingScene>(desc)));
+    forms.SetEnabled(routing);
+}
+
 testsupport::BmpImage GuiFixture::Frame(const std::function<void()>& draw)
 {
-    CGameApp::SetCurScene(std::make_unique<DrawingScene>(draw));
+    auto* scene = dynamic_cast<guitest::DrawingScene*>(CGameApp::GetCurScene());
+    EXPECT_TRUE(scene) << "the frame draws in a test's scene";
+    if (scene)
+        scene->SetDraw(draw);
     CGameApp::SetCurTick(++m_tick);
     m_app->VLGameApp::FrameMove(m_tick);
     m_app->VLGameApp::Render();

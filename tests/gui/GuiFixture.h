@@ -31,6 +31,10 @@ protected:
     // (Re)starts the application in a window of that size.
     void Start(int width, int height);
     void Stop();
+    // The test's drawing scene entered through the application's scene
+    // switch, in place of the current one, keeping the template and the
+    // GUI's routing.
+    void EnterDrawingScene();
 
     // Runs one frame whose scene draws with `draw`; the frame's recorded calls
     // stay readable through Calls(). The screen's pixels are returned read

@@ -73,10 +73,9 @@ protected:
         CopySampleScripts();
         TLU_SetErrorFile("lua_err.txt");
         Start(800, 600);
-        // The frames below draw in scenes of their own: the world scene the
-        // scene scripts made goes, with the 3D cursor laid on its map.
-        g_pGameApp->GetCursor3D()->Clear();
-        CGameApp::SetCurScene(nullptr);
+        // The frames below draw in the test's own scene, which takes the
+        // place of the world scene the scene scripts made.
+        EnterDrawingScene();
     }
 
     // Every form the sample scripts built, each once.
