@@ -207,7 +207,9 @@ void KeptLayersTest::ExpectKeptFramesAreWhole(int workers)
             EXPECT_EQ(rows, 0) << "frame " << e.frame;
         }
     }
-    for (int f = kTurnEnd + 1; f < kFrames; ++f)
-        if (kept[size_t(f)].keptLayersPutBack && kept[size_t(f) - 1].keptLayersPutBack)
+    for (int f = kTurnEnd + 1; f < kFrames; ++f) {
+        if (kept[size_t(f)].keptLayersPutBack && kept[size_t(f) - 1].keptLayersPutBack) {
             EXPECT_EQ(kept[size_t(f)].seaRowsPutBack, f > kResize ? kGrownHeight : kHeight) << "frame " << f;
+        }
+    }
 }
