@@ -163,8 +163,6 @@ TEST(InputScript, ABoxIsAnsweredOnlyWhenABoxStepExpectsIt)
 
 namespace {
 
-// The mouse events the script fed to the program's queue, as
-// "move x y", "down x y" and "up x y", taken off the queue.
 // The mouse's and the keys' events waiting in the queue, taken from it. A
 // key reads as its name, "shifted" with Shift held; a right button as
 // "right".
@@ -190,15 +188,30 @@ std::vector<std::string> TakeInputEvents()
     return events;
 }
 
+// A script feeding the program's event queue, which starts empty; the video
+// part of SDL is up for the queue and goes again if the test raised it.
+class InputScriptEvents : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_videoWasUp || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0);
+        TakeInputEvents();
+    }
+    void TearDown() override
+    {
+        if (!m_videoWasUp)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    const testsupport::ScopedWorkDir m_dir;
+    const testsupport::ScopedLogDir m_logs;
+    const bool m_videoWasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+};
+
 } // namespace
 
-TEST(InputScript, ADragPressesMovesAFrameAtATimeAndReleasesAtItsEnd)
+TEST_F(InputScriptEvents, ADragPressesMovesAFrameAtATimeAndReleasesAtItsEnd)
 {
-    const testsupport::ScopedWorkDir dir;
-    const testsupport::ScopedLogDir logs;
-    const bool videoWasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    ASSERT_TRUE(videoWasUp || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0);
-    TakeInputEvents();
     CInputScript script;
     // Backwards and slanted: 20 pixels to the left make three moves, the last
     // on the end point; the next step waits for the release's frame.
@@ -218,17 +231,10 @@ TEST(InputScript, ADragPressesMovesAFrameAtATimeAndReleasesAtItsEnd)
         EXPECT_TRUE(script.Frame(10));
     EXPECT_EQ(TakeInputEvents(), (std::vector<std::string>{"move 7 7", "down 7 7", "move 7 7", "up 7 7"}));
     EXPECT_TRUE(script.IsDone());
-    if (!videoWasUp)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-TEST(InputScript, AHeldKeySpansTheFramesBetweenItsDownAndUpStepsAndARightDragUsesTheRightButton)
+TEST_F(InputScriptEvents, AHeldKeySpansTheFramesBetweenItsDownAndUpStepsAndARightDragUsesTheRightButton)
 {
-    const testsupport::ScopedWorkDir dir;
-    const testsupport::ScopedLogDir logs;
-    const bool videoWasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    ASSERT_TRUE(videoWasUp || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0);
-    TakeInputEvents();
     CInputScript script;
     // Shift goes down a frame before Up and comes up a frame after it; Up
     // stays down through the waits between.
@@ -256,8 +262,6 @@ TEST(InputScript, AHeldKeySpansTheFramesBetweenItsDownAndUpStepsAndARightDragUse
     EXPECT_TRUE(script.IsDone());
     for (const char* bad : {"keydown", "keyup nosuchkey", "keydown shift+", "rdrag 1 2 3"})
         EXPECT_FALSE(script.LoadText(bad)) << bad;
-    if (!videoWasUp)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 namespace {
@@ -383,13 +387,8 @@ TEST_F(LoginRoadScript, DrivesTheLoginFormsInARealWindowWithScreenshots)
     EXPECT_NE(select.At(560, 370), account.At(560, 370)) << "the account form is gone";
 }
 
-TEST(InputScript, AWheelStepMovesTheMouseAndTurnsTheWheelANotchPer120)
+TEST_F(InputScriptEvents, AWheelStepMovesTheMouseAndTurnsTheWheelANotchPer120)
 {
-    const testsupport::ScopedWorkDir dir;
-    const testsupport::ScopedLogDir logs;
-    const bool videoWasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    ASSERT_TRUE(videoWasUp || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0);
-    TakeInputEvents();
     CInputScript script;
     ASSERT_TRUE(script.LoadText("wheel 30 40 -240\nwheel 5 6 130\nwheel 7 8 100\n"));
     ASSERT_EQ(script.GetSteps()[0].kind, Kind::Wheel);
@@ -402,6 +401,4 @@ TEST(InputScript, AWheelStepMovesTheMouseAndTurnsTheWheelANotchPer120)
         EXPECT_EQ(TakeInputEvents(), frames[frame]) << "frame " << frame;
     }
     EXPECT_TRUE(script.IsDone());
-    if (!videoWasUp)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
