@@ -309,7 +309,7 @@ TEST_F(MapWindowsTest, TheShopIsGreyedWithItsReasonUntilAPageAndABrowserAreSet)
     ASSERT_TRUE(g_stMiniMapMgr.Init()) << "the start with both set";
     EXPECT_TRUE(shop->GetIsEnabled());
     EXPECT_EQ(shop->GetHint(), "");
-    g_ChatLines.clear();
+    ClearChatLines();
     Click("frmMinimap", "btnOpenStore");
     EXPECT_EQ(testsupport::ChatTexts(), std::vector<std::string>{Text(828)});
 
