@@ -41,11 +41,12 @@ TEST(GuiControlsWindow, LabelsTitlePicturesHintAndCursorShowInARealWindow)
     EXPECT_EQ(image.CountOtherThan(form, kCentredLabel.x, kCentredLabel.y, kCentredLabel.x + 20, kCentredLabel.y + 16),
               0)
         << "nothing at the centred label's left end";
-    // The banner has begun to fade: lighter than the window's background,
-    // darker than its picture, with the title's red text over it.
+    // The banner fades by the clock, however slowly the frames came: still
+    // lighter than the window's background, no lighter than its picture,
+    // with the title's red text over it.
     const int bannerY = (600 - 24) / 3;
     const uint32_t banner = image.At(400, bannerY + 1);
-    EXPECT_GT(banner >> 16 & 0xff, 0x80u) << std::hex << banner;
+    EXPECT_GT(banner >> 16 & 0xff, (kFormColor >> 16 & 0xff) + 8) << std::hex << banner;
     EXPECT_LE(banner >> 16 & 0xff, kBannerColor >> 16 & 0xff) << std::hex << banner;
     EXPECT_GT(image.CountOtherThan(banner, 330, bannerY + 5, 470, bannerY + 20), 100) << "the title's text";
     // The tip's translucent box darkens the picture right of the mouse,
