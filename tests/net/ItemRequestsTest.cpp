@@ -3,6 +3,7 @@
 #include "NetFixture.h"
 
 #include "CommandSamples.h"
+#include "../app/SceneRoad.h"
 
 #include "base/GameConfig.h"
 #include "gui/controls/CGoodsGrid.h"
@@ -53,6 +54,9 @@ protected:
     }
     void TearDown() override
     {
+        // The scene with the main character goes with the test, as the
+        // application's end lets it go.
+        apptest::LeaveScene();
         GUI::CGuiData::ClearAllGui();
         CGameApp::SetCurTick(m_savedTick);
         NetFixture::TearDown();
