@@ -14,10 +14,13 @@ namespace {
 using Vexlor::VLTileData;
 
 // Region 2: the harbour's peaceful ground, where the client greets a player
-// as inside the region and keeps weapons on the back. It covers the landing
-// round the start point (220, 180), short of the monsters on the grass.
+// as inside the region and keeps weapons on the back until a fight. It covers
+// the whole town, from the hill to the water's edge where Marco's booth and
+// the sea serpent stand, so a walk about the town never leaves it.
 constexpr uint16_t kHarbourRegion = 0x2;
-constexpr double kHarbourRadius = 4.0;
+constexpr int kHarbourX = 196;
+constexpr int kHarbourY = 180;
+constexpr double kHarbourTownRadius = 30.0;
 // Region flags without a rule of the game attached (regions 5 and 6).
 constexpr uint16_t kGateSquareRegion = 0x10;
 constexpr uint16_t kHillFootRegion = 0x20;
@@ -57,10 +60,10 @@ VLTileData ShallowSea(double d, double from, double to, uint8_t island)
     return Tile(-0.2 - 3.0 * (d - from) / (to - from), kShallow, island);
 }
 
-VLTileData Harbor(int x, int y)
+VLTileData HarborGround(int x, int y)
 {
     constexpr int kIsland = 1;
-    const double d = Distance(x, y, 196, 180);
+    const double d = Distance(x, y, kHarbourX, kHarbourY);
     if (d > 40.0)
         return VLTileData{};
     if (d > 28.0)
@@ -78,8 +81,6 @@ VLTileData Harbor(int x, int y)
     if (d > 25.0)
         return Tile(1.0 - 1.2 * (d - 25.0) / 3.0, kSand, kIsland);
     VLTileData grass = Tile(1.0, kGrass, kIsland);
-    if (Distance(x, y, 220, 180) < kHarbourRadius)
-        grass.regions |= kHarbourRegion;
     // Two areas for the editor's region views: the square before the gate
     // and the grass between it and the hill.
     if (Distance(x, y, 218, 180) < 6.0)
@@ -87,6 +88,14 @@ VLTileData Harbor(int x, int y)
     else if (hillDistance < 14.0)
         grass.regions |= kHillFootRegion;
     return grass;
+}
+
+VLTileData Harbor(int x, int y)
+{
+    VLTileData tile = HarborGround(x, y);
+    if (Distance(x, y, kHarbourX, kHarbourY) < kHarbourTownRadius)
+        tile.regions |= kHarbourRegion;
+    return tile;
 }
 
 VLTileData Reef(int x, int y)

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using gixgate::Bytes;
@@ -116,22 +117,34 @@ TEST_F(GateFightTest, AWalkComesBackAlongItsPointsEndedAtTheLast)
     EXPECT_EQ(replies[0].Byte(), GateFight::kRefusedNoPath);
 }
 
-// A player enters the harbour on its peaceful ground (region 2), so the client
-// greets him as inside it; the monsters stand outside it, where a fight is.
-TEST_F(GateFightTest, ThePlayerEntersOnTheHarboursPeacefulGroundAndTheMonstersStandOffIt)
+// The whole harbour town is its peaceful ground (region 2): the player enters
+// on it, and a straight walk from the start to anyone of the town (the
+// keeper, Marco's booth, the wolf, the sea serpent) or to the sword on the
+// grass never leaves it, so the client greets no one with "You left the
+// region". Only the ship lies off the town.
+TEST_F(GateFightTest, ThePlayerWalksAboutTheWholeHarbourTownOnItsPeacefulGround)
 {
     constexpr int kPeacefulRegion = 2;
     Vexlor::VLMap harbor;
     ASSERT_TRUE(harbor.Load((std::string(GIX_SOURCE_DIR) + "/gamedata/map/" + m_map.name + ".map").c_str(), 0));
-    ASSERT_NE(harbor.GetTile(m_map.x / 100, m_map.y / 100), nullptr);
-    EXPECT_TRUE(harbor.GetTile(m_map.x / 100, m_map.y / 100)->IsRegion(kPeacefulRegion));
-    for (const gixgate::GateActor& actor : m_map.others) {
-        if (actor.ctrlType != 5)
-            continue;
-        SCOPED_TRACE(actor.name);
-        ASSERT_NE(harbor.GetTile(actor.x / 100, actor.y / 100), nullptr);
-        EXPECT_FALSE(harbor.GetTile(actor.x / 100, actor.y / 100)->IsRegion(kPeacefulRegion));
-    }
+    const auto peaceful = [&harbor](int x, int y) {
+        const Vexlor::VLTile* tile = harbor.GetTile(x / 100, y / 100);
+        return tile && tile->IsRegion(kPeacefulRegion);
+    };
+    std::vector<std::pair<std::string, GatePoint>> town;
+    for (const gixgate::GateActor& actor : m_map.others)
+        if (actor.shipParts.empty())
+            town.push_back({actor.name, {actor.x, actor.y}});
+    for (const gixgate::GateGroundItem& item : m_map.groundItems)
+        town.push_back({"the item on the grass", {item.x, item.y}});
+    ASSERT_EQ(town.size(), 5u);
+    constexpr int kSteps = 100;
+    for (const auto& [name, to] : town)
+        for (int step = 0; step <= kSteps; ++step) {
+            const int x = m_map.x + (to.x - m_map.x) * step / kSteps;
+            const int y = m_map.y + (to.y - m_map.y) * step / kSteps;
+            EXPECT_TRUE(peaceful(x, y)) << "on the way to " << name << " at (" << x << ", " << y << ")";
+        }
 }
 
 // The player walks up to the monster to fight it: it must stand on land of

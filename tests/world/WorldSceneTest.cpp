@@ -286,10 +286,10 @@ TEST_F(WorldSceneTest, TheTargetMarkAndTheWayRoundTheRockShowInTheFrame)
 TEST_F(WorldSceneTest, TheSwordIsDrawnInHandOnAFightTileOnTheBackElsewhereAndAStallStateShowsItsModel)
 {
     // The sample map's start point lies on the harbour's peaceful ground
-    // (region 2, attribute 0x2); the town's grass five metres west of it is
-    // for fighting.
-    const int fightX = 215;
-    const int fightY = 180;
+    // (region 2, attribute 0x2), which covers the town; the shallows off it
+    // are for fighting.
+    const int fightX = 228;
+    const int fightY = 196;
     const int townX = 220;
     const int townY = 180;
     ASSERT_EQ(m_scene->GetTileAttr(fightX, fightY) & 2, 0);
