@@ -588,6 +588,8 @@ TEST_F(GroupMessagesTest, TheGateSendsTheFriendListWhenPlayBegins)
     ASSERT_TRUE(PumpUntil([] { return !List(0).Find(kGateShoreFriends[0].id)->GetJob().empty(); }));
     EXPECT_EQ(List(0).Find(kGateShoreFriends[0].id)->GetJob(), GateJobNameOf(kGateShoreFriends[0].name));
     EXPECT_EQ(List(0).Find(kGateShoreFriends[0].id)->GetJob(), "Hunter");
+    EXPECT_EQ(List(0).Find(kGateShoreFriends[0].id)->GetLevel(), GateLevelOf(kGateShoreFriends[0].name))
+        << "the level the guild roster shows";
     CP_ChangePersonalInfo("steady as she goes", 4, false);
     ASSERT_TRUE(PumpUntil([] { return g_strOwnMotto == "steady as she goes"; }));
     EXPECT_EQ(g_nOwnIcon, 4u);

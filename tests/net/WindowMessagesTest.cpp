@@ -21,6 +21,7 @@
 #include "scene/CGameScene.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
+#include "tools/gate/GateMap.h"
 #include "tools/gate/GateMapWindows.h"
 #include "tools/gate/GateMessage.h"
 #include "ui/CBoatMgr.h"
@@ -126,6 +127,26 @@ TEST_F(WindowMessagesTest, OnAnyOtherMapTheChallengeIsAlwaysTaken)
     EXPECT_TRUE(ShownAt(22000, 18000));
     EXPECT_EQ(Cell(0, 0), "Marin");
     EXPECT_TRUE(ShownAt(221500, 288500));
+}
+
+// The sample world gives a person one level: Marco in sight of the harbour's
+// start and in the team challenge's list.
+TEST_F(WindowMessagesTest, APersonInSightHasTheLevelTheTeamChallengeShows)
+{
+    EnterMap("harbor");
+    const gixgate::GateMap map = gixgate::MakeSampleMap();
+    const gixgate::GateActor& marco = map.others[0];
+    ASSERT_EQ(marco.name, "Marco");
+    Dispatch(gixgate::ActorCreateMessage(marco));
+    const CCharacter* inSight = CGameApp::GetCurScene()->SearchByID(marco.worldId);
+    ASSERT_NE(inSight, nullptr);
+    ASSERT_TRUE(ShownAt(22000, 18000));
+    ASSERT_EQ(Cell(0, 1), "Marco");
+    const int kLevelColumn = 2;
+    const std::string level =
+        g_stPkDialog.GetList(0)->GetList()->GetItems()->GetItem(1)->GetIndex(kLevelColumn)->GetString();
+    EXPECT_EQ(level, std::to_string(inSight->GetChaAttr().Get(SChaAttr::kLevel)));
+    EXPECT_EQ(level, "8");
 }
 
 TEST_F(WindowMessagesTest, OnlyAPetInTheBagsSecondCellRefreshesThePetPanel)

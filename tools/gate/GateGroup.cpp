@@ -66,7 +66,6 @@ constexpr uint8_t kResultOffline = 2;
 constexpr const char* kRefusal = "{x}*";
 constexpr const char* kFriendGroup = "Friends";
 constexpr const char* kMateGuild = "Gulls";
-constexpr uint16_t kMateLevel = 12;
 constexpr int16_t kMateType = 2;
 constexpr int16_t kMateHair = 2062;
 constexpr int16_t kMateShirt = 1;
@@ -131,7 +130,7 @@ struct Gate::GroupService {
     static GateMessage MateState()
     {
         GateMessage state(kTeamMemberState);
-        state.Long(kGroupMateID).Long(80).Long(100).Long(30).Long(50).Long(kMateLevel);
+        state.Long(kGroupMateID).Long(80).Long(100).Long(30).Long(50).Long(GateLevelOf(kGroupMateName));
         return PutMateLook(state);
     }
     static GateMessage MateJoinsFriends()
@@ -310,7 +309,7 @@ void Gate::_InstallGroupHandlers()
                                             .Long(kGroupMateID)
                                             .String(kGroupMateMotto)
                                             .Short(kGroupMateIcon)
-                                            .Short(kMateLevel)
+                                            .Short(GateLevelOf(kGroupMateName))
                                             .String(GateJobNameOf(kGroupMateName))
                                             .String(kMateGuild)};
     };

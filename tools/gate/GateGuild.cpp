@@ -82,7 +82,7 @@ struct Slot {
 
 Member FromPerson(const GateGuildPerson& person)
 {
-    return {person.id, person.name, person.motto, GateJobNameOf(person.name), person.level, person.icon, person.online, false};
+    return {person.id, person.name, person.motto, GateJobNameOf(person.name), GateLevelOf(person.name), person.icon, person.online, false};
 }
 
 GateMessage& PutMember(GateMessage& message, const Member& member)

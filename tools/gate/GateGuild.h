@@ -33,26 +33,25 @@ struct GateGuildPerson {
     uint32_t id;
     const char* name;
     const char* motto;
-    uint16_t level;
     uint16_t icon;
     bool online;
 };
 
 // The roster besides the player, in order; the mate and the shore friends
-// keep the ids of the group service. Their jobs are the sample world's
-// (GatePeople.h).
+// keep the ids of the group service. Their jobs and levels are the
+// sample world's (GatePeople.h).
 inline constexpr GateGuildPerson kGateGuildMembers[] = {
-    {9002, "Marlin", "Fair winds", 12, 2, true},
-    {9011, "Gull", "Gone fishing", 15, 3, false},
-    {9012, "Wren", "", 10, 4, false},
-    {9013, "Tern", "New in port", 11, 3, false},
-    {9021, "Skua", "First to the wreck and last to leave", 30, 2, true},
-    {9022, "Petrel", "", 22, 1, false},
+    {9002, "Marlin", "Fair winds", 2, true},
+    {9011, "Gull", "Gone fishing", 3, false},
+    {9012, "Wren", "", 4, false},
+    {9013, "Tern", "New in port", 3, false},
+    {9021, "Skua", "First to the wreck and last to leave", 2, true},
+    {9022, "Petrel", "", 1, false},
 };
 
 inline constexpr GateGuildPerson kGateGuildApplicants[] = {
-    {9031, "Puffin", "", 11, 1, true},
-    {9032, "Auk", "", 14, 1, true},
+    {9031, "Puffin", "", 1, true},
+    {9032, "Auk", "", 1, true},
 };
 
 } // namespace gixgate

@@ -11,6 +11,7 @@
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateMap.h"
+#include "tools/gate/GatePeople.h"
 
 #include <algorithm>
 #include <memory>
@@ -53,8 +54,8 @@ struct Member {
     uint32_t level;
 };
 
-Member Mate() { return {kGroupMateID, kGroupMateName, kGroupMateMotto, kGroupMateIcon, 2, 2062, 12}; }
-Member Deckhand() { return {kDeckhandID, kDeckhandName, kDeckhandMotto, kDeckhandIcon, 1, 2000, 14}; }
+Member Mate() { return {kGroupMateID, kGroupMateName, kGroupMateMotto, kGroupMateIcon, 2, 2062, GateLevelOf(kGroupMateName)}; }
+Member Deckhand() { return {kDeckhandID, kDeckhandName, kDeckhandMotto, kDeckhandIcon, 1, 2000, GateLevelOf(kDeckhandName)}; }
 
 struct InviteWorld {
     std::mutex lock;

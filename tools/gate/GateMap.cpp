@@ -213,6 +213,7 @@ GateMap MakeSampleMap()
     GateActor keeper{2002, 201, "Harbour Keeper", 2, map.x - 300, map.y + 300, 90, 1, MakeGateLook(201), {}};
     // On the town's grass, where the player can walk up to it.
     GateActor wolf{2003, 103, "Forest Wolf", 5, map.x - 200, map.y - 400, 270, 1, MakeGateLook(103), {}};
+    sailor.level = GateLevelOf(sailor.name);
     sailor.motto = "Old salt";
     sailor.guildId = 7;
     sailor.guildName = "Gulls";

@@ -26,7 +26,6 @@ constexpr uint8_t kAdded = 2;
 constexpr uint8_t kRemoved = 3;
 constexpr uint8_t kOffline = 0;
 constexpr uint8_t kOnline = 1;
-constexpr uint16_t kShoreLevel = 8;
 constexpr const char* kShoreGroup = "Shore";
 constexpr const char* kShoreGuild = "";
 
@@ -131,7 +130,7 @@ void Gate::_InstallSocialHandlers()
         if (!person)
             return query ? query(packet) : std::vector<GateMessage>{};
         GateMessage info(kFriendInfo);
-        info.Long(person->id).String(person->motto).Short(person->icon).Short(kShoreLevel);
+        info.Long(person->id).String(person->motto).Short(person->icon).Short(GateLevelOf(person->name));
         return std::vector<GateMessage>{info.String(GateJobNameOf(person->name)).String(kShoreGuild)};
     };
 }
