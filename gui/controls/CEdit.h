@@ -94,11 +94,9 @@ public:
     GuiEditCharEvent evtKeyChar = nullptr;
     GuiEvent evtChange = nullptr;
 
-    // Marks the world's say line: it takes the key focus only from the
-    // player (a click on it), never by itself when its form shows or becomes
-    // active, so its cursor shows only once he chose to type there.
+    // Marks the world's say line; the edit keeps the mark, and neither its
+    // drawing nor its key handling depends on it.
     void SetIsChatLine(bool on) { m_bChatLine = on; }
-    bool TakesFocusByItself() const override { return !m_bChatLine; }
 
 private:
     bool m_bChatLine = false;

@@ -117,7 +117,7 @@ CGuiData* CCompent::Find(const char* str) { return m_pForm ? m_pForm->Find(str) 
 void CCompent::SetIsShow(bool v)
 {
     m_bShow = v;
-    if (v && m_bKeyFocus && TakesFocusByItself())
+    if (v && m_bKeyFocus)
         SetActive(this);
 }
 

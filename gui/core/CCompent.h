@@ -65,9 +65,6 @@ public:
     void AddToFormOnce();
     // Gives focus unless the control is moved, takes no key focus or has it.
     void TryActive();
-    // Whether the control takes the key focus by itself, when it shows or
-    // its form becomes active, rather than only from the player's click.
-    virtual bool TakesFocusByItself() const { return true; }
     // The control's own hint text as a tip beside the mouse.
     void RenderTipText(int x, int y) { CGuiData::RenderHint(x, y); }
     // Forms and containers route the mouse to it.

@@ -391,8 +391,7 @@ void CForm::SetActive()
     if (g_pActiveForm == this)
         return;
     if (!m_TabCompents.empty() && m_nActiveIndex >= 0 && m_nActiveIndex < static_cast<int>(m_TabCompents.size()) &&
-        m_TabCompents[static_cast<size_t>(m_nActiveIndex)]->IsNormal() &&
-        m_TabCompents[static_cast<size_t>(m_nActiveIndex)]->TakesFocusByItself())
+        m_TabCompents[static_cast<size_t>(m_nActiveIndex)]->IsNormal())
         CCompent::SetActive(m_TabCompents[static_cast<size_t>(m_nActiveIndex)]);
     else if (CCompent* focused = CCompent::GetActive(); focused && !focused->GetIsShow())
         CCompent::SetActive(nullptr);
@@ -465,11 +464,10 @@ CCompent* CForm::GetActiveCompent()
     if (m_TabCompents.empty())
         return nullptr;
     if (m_nActiveIndex >= 0 && m_nActiveIndex < static_cast<int>(m_TabCompents.size()) &&
-        m_TabCompents[static_cast<size_t>(m_nActiveIndex)]->IsNormal() &&
-        m_TabCompents[static_cast<size_t>(m_nActiveIndex)]->TakesFocusByItself())
+        m_TabCompents[static_cast<size_t>(m_nActiveIndex)]->IsNormal())
         return m_TabCompents[static_cast<size_t>(m_nActiveIndex)];
     for (CCompent* c : m_TabCompents)
-        if (c->IsShowAndEnabled() && c->TakesFocusByItself())
+        if (c->IsShowAndEnabled())
             return c;
     return nullptr;
 }

@@ -1,6 +1,6 @@
-// A walk about the harbour town and its keys in the whole program, in a real
-// window, against the gate of ./run.sh: what the player sees while he walks
-// and looks about. Each tour leaves screenshots (kept where GIX_TOWN_SHOTS
+// A walk about the harbour town, its window keys and the gate's message box
+// in the whole program, in a real window, against the gate of ./run.sh: what
+// the player sees while he walks and looks about. Each tour leaves screenshots (kept where GIX_TOWN_SHOTS
 // names a folder).
 #include "GateTour.h"
 
@@ -19,21 +19,6 @@ constexpr int kSystemLinesLeft = 6;
 constexpr int kSystemLinesTop = 392;
 constexpr int kSystemLinesRight = 330;
 constexpr int kSystemLinesBottom = 450;
-// The say line of frmMain800, where its text cursor blinks.
-constexpr int kSayLeft = 60;
-constexpr int kSayTop = 572;
-constexpr int kSayRight = 226;
-constexpr int kSayBottom = 588;
-
-// Four shots three frames apart under that name and a number: the say line's
-// cursor blinks every five frames, so one of them shows it when it is there.
-std::string BlinkShots(const std::string& name)
-{
-    std::string steps;
-    for (int n = 0; n < 4; ++n)
-        steps += "wait 3\nshot " + name + std::to_string(n) + ".bmp\n";
-    return steps;
-}
 
 // The pixels of letters in the chat box's system lines: the ground, even
 // over the brightest sand, keeps its red below a hundred.
@@ -46,14 +31,6 @@ int SystemLetterPixels(const testsupport::BmpImage& shot)
     return letters;
 }
 
-std::vector<std::string> BlinkShotNames(const std::string& name)
-{
-    std::vector<std::string> names;
-    for (int n = 0; n < 4; ++n)
-        names.push_back(name + std::to_string(n) + ".bmp");
-    return names;
-}
-
 // The welcome page's "Bye" and the chat box as the entry left it; a click
 // on the grass below the broad sword above the house's roof, which walks
 // within reach of it, and the chat box after a while there.
@@ -63,6 +40,37 @@ shot town-start.bmp
 click 330 262
 wait 120
 shot town-at-sword.bmp
+quit
+)";
+
+// The README's window keys and the gate's "message": the welcome page's
+// "Bye"; Alt+M hides the minimap and shows it again; Alt+S opens the skills
+// and closes them; "message" on the say line brings the server's message
+// box in the middle of the screen, and its "OK" closes it.
+const char kWindowKeysTour[] = R"(click 286 358
+wait 20
+shot keys-0.bmp
+key alt+m
+wait 10
+shot minimap-hidden.bmp
+key alt+m
+wait 10
+shot minimap-shown.bmp
+key alt+s
+wait 10
+shot skills-open.bmp
+key alt+s
+wait 10
+shot skills-closed.bmp
+click 140 580
+type message
+key Return
+waitlog FromGateServer 60000 ]503
+wait 20
+shot message-box.bmp
+click 395 330
+wait 10
+shot message-closed.bmp
 quit
 )";
 
@@ -104,32 +112,29 @@ TEST_F(TownTourProgram, AWalkFromTheStartToTheSwordStaysInTheHarboursRegionInARe
         << "no line such as \"You left the region\" comes on the way";
 }
 
-// The say line untouched while a Shift zoom key is held: no text cursor in
-// it, before, while each key is held and after; a click on it shows the
-// cursor.
-TEST_F(TownTourProgram, TheSayLineShowsNoCursorWhileAShiftZoomKeyIsHeldInARealWindow)
+TEST_F(TownTourProgram, AltMAltSAndTheGatesMessageShowAndCloseTheirWindowsInARealWindow)
 {
-    const std::string tour = "click 286 358\nwait 20\n" + BlinkShots("say-before") + "keydown shift+up\nwait 10\n" +
-                             BlinkShots("say-out") + "keyup shift+up\nkeydown shift+down\nwait 10\n" +
-                             BlinkShots("say-in") + "keyup shift+down\nwait 10\n" + BlinkShots("say-after") +
-                             "click 140 580\nwait 5\n" + BlinkShots("say-clicked") + "quit\n";
-    std::vector<std::string> shots;
-    for (const char* name : {"say-before", "say-out", "say-in", "say-after", "say-clicked"})
-        for (const std::string& shot : BlinkShotNames(name))
-            shots.push_back(shot);
-    if (!Play(tour, shots))
+    if (!Play(kWindowKeysTour, {"keys-0.bmp", "minimap-hidden.bmp", "minimap-shown.bmp", "skills-open.bmp",
+                                "skills-closed.bmp", "message-box.bmp", "message-closed.bmp"}))
         return;
-    const testsupport::BmpImage& before = m_shot["say-before0.bmp"];
-    const auto apart = [&before](const testsupport::BmpImage& shot) {
-        return gamerun::PixelsApart(before, shot, kSayLeft, kSayTop, kSayRight, kSayBottom);
+    const auto apart = [this](const char* a, const char* b, int left, int top, int right, int bottom) {
+        return gamerun::PixelsApart(m_shot[a], m_shot[b], left, top, right, bottom);
     };
-    for (const char* name : {"say-before", "say-out", "say-in", "say-after"})
-        for (const std::string& shot : BlinkShotNames(name))
-            EXPECT_EQ(apart(m_shot[shot]), 0) << shot << ": the say line as it was, without a cursor";
-    int shownCursor = 0;
-    for (const std::string& shot : BlinkShotNames("say-clicked"))
-        shownCursor += apart(m_shot[shot]) > 0 ? 1 : 0;
-    EXPECT_GT(shownCursor, 0) << "a click on the say line shows its cursor";
+    // The minimap at the top right, its title, picture and buttons.
+    constexpr int kMapLeft = 644;
+    constexpr int kMapBottom = 196;
+    const int hidden = apart("keys-0.bmp", "minimap-hidden.bmp", kMapLeft, 0, 800, kMapBottom);
+    EXPECT_GT(hidden, 10000) << "Alt+M hides the minimap";
+    EXPECT_LT(10 * apart("keys-0.bmp", "minimap-shown.bmp", kMapLeft, 0, 800, kMapBottom), hidden)
+        << "a second Alt+M shows it again";
+    // The skills window over the view, left of the minimap and above the
+    // window bars.
+    const int skills = apart("keys-0.bmp", "skills-open.bmp", 0, 0, kMapLeft, 520);
+    EXPECT_GT(skills, 10000) << "Alt+S opens the skills";
+    EXPECT_LT(10 * apart("keys-0.bmp", "skills-closed.bmp", 0, 0, kMapLeft, 520), skills)
+        << "a second Alt+S closes them";
+    // The server's message box in the middle of the screen until its "OK".
+    EXPECT_GT(apart("message-closed.bmp", "message-box.bmp", 300, 250, 500, 350), 2000);
 }
 
 } // namespace

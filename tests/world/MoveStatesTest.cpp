@@ -20,10 +20,13 @@ namespace {
 
 using testsupport::SavedValue;
 
-// The whole harbor is a fight area: walking shows the fight form of the
-// walking pose 5, standing that of the idle pose 1.
+// The harbor outside its town is a fight area: walking shows the fight form
+// of the walking pose 5, standing that of the idle pose 1; the town is the
+// harbour's peaceful ground, where they stay as they are.
 constexpr int kFightRun = 6;
 constexpr int kFightStand = 4;
+constexpr int kTownRun = 5;
+constexpr int kTownStand = 1;
 
 // The main character of the sample harbor at (1000, 1000), where the server
 // also has it, with the pacer at 30 frames per second, the application's
@@ -403,7 +406,7 @@ TEST_F(MoveStatesTest, MainCharacterWalksItsPathAndStandsAtTheEnd)
     }
     EXPECT_EQ(m_pActor->GetCurState(), nullptr);
     EXPECT_EQ(m_pCha->GetCurX(), 19625) << "the target cell's centre";
-    EXPECT_EQ(poses, (std::vector<int>{kFightRun, kFightStand}));
+    EXPECT_EQ(poses, (std::vector<int>{kTownRun, kTownStand})) << "a walk in the town";
 }
 
 } // namespace

@@ -156,7 +156,6 @@ bool CCozeForm::_BindControls()
     CForm* main = m_pFrmMain800;
     if (!Bind(main, "edtSay", "main.tlu", m_pEdtSay))
         return false;
-    m_pEdtSay->SetIsChatLine(true);
     m_pEdtSay->SetIsAutoScroll(true);
     m_pEdtSay->SetIsParseText(true);
     m_pEdtSay->evtEnter = _OnSayEnter;
@@ -421,9 +420,6 @@ void CCozeForm::Reset()
     _SelectFirstChannel();
     if (m_pEdtSay)
         m_pEdtSay->SetCaption("");
-    // A new world starts with the say line waiting for the player's click.
-    if (m_pEdtSay && CCompent::GetActive() == m_pEdtSay)
-        CCompent::SetActive(nullptr);
     for (CList* list : {m_pLstOnSay, m_pLstOnSaySystem})
         if (list)
             list->GetItems()->Clear();
