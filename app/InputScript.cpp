@@ -2,6 +2,7 @@
 
 #include "base/LG.h"
 #include "gui/controls/CGoodsGrid.h"
+#include "gui/controls/CMemo.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "engine/VLInjectInput.h"
@@ -119,7 +120,22 @@ bool ParseControlName(const std::string& word, ControlName& name)
     return ReadInt(cell, name.cell);
 }
 
-// The screen point of the named control or grid cell, as it is now.
+// The screen point of a cell of a goods grid or a row of a memo, as it is now.
+bool CellPoint(GUI::CGuiData* control, int32_t cell, int32_t& x, int32_t& y)
+{
+    int cx = 0;
+    int cy = 0;
+    if (auto* grid = dynamic_cast<GUI::CGoodsGrid*>(control); !grid || !grid->GetCellCentre(cell, cx, cy)) {
+        auto* memo = dynamic_cast<GUI::CMemo*>(control);
+        if (!memo || !memo->GetRowCentre(cell, cx, cy))
+            return false;
+    }
+    x = cx;
+    y = cy;
+    return true;
+}
+
+// The screen point of the named control, grid cell or memo row, as it is now.
 bool ControlPoint(const std::string& word, int32_t& x, int32_t& y)
 {
     ControlName name;
@@ -129,16 +145,8 @@ bool ControlPoint(const std::string& word, int32_t& x, int32_t& y)
     GUI::CGuiData* control = form ? form->Find(name.control.c_str()) : nullptr;
     if (!control)
         return false;
-    if (name.cell >= 0) {
-        auto* grid = dynamic_cast<GUI::CGoodsGrid*>(control);
-        int cx = 0;
-        int cy = 0;
-        if (!grid || !grid->GetCellCentre(name.cell, cx, cy))
-            return false;
-        x = cx;
-        y = cy;
-        return true;
-    }
+    if (name.cell >= 0)
+        return CellPoint(control, name.cell, x, y);
     x = control->GetX() + control->GetWidth() / 2;
     y = control->GetY() + control->GetHeight() / 2;
     return true;

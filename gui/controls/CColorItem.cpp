@@ -1,6 +1,7 @@
 #include "gui/controls/CColorItem.h"
 
 #include "gui/draw/CGuiFont.h"
+#include "gui/draw/ReadableColor.h"
 #include "platform/Gbk.h"
 
 namespace GUI {
@@ -83,6 +84,13 @@ void CColorItem::Render(int x, int y)
     const int cw = CGuiFont::I().GetWidth("a");
     for (const stPart& part : m_Parts)
         CGuiFont::I().Render(part.strText.c_str(), x + part.wCol * cw, y, part.dwColor);
+}
+
+void CColorItem::RenderOn(int x, int y, uint32_t ground)
+{
+    const int cw = CGuiFont::I().GetWidth("a");
+    for (const stPart& part : m_Parts)
+        CGuiFont::I().Render(part.strText.c_str(), x + part.wCol * cw, y, ReadableOn(part.dwColor, ground));
 }
 
 } // namespace GUI

@@ -24,6 +24,9 @@ public:
     CColorItem() = default;
 
     void Render(int x, int y) override;
+    // Drawn on an opaque ground (a selection bar): each run that does not
+    // read on it in its colour is drawn black or white instead.
+    void RenderOn(int x, int y, uint32_t ground);
     const char* GetString() override { return m_str.c_str(); }
     // Parses the markup; the text becomes the runs' texts without it.
     void SetString(const char* str) override;

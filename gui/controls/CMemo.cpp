@@ -308,6 +308,15 @@ void CMemo::Render()
         m_pScroll->Render();
 }
 
+bool CMemo::GetRowCentre(int row, int& x, int& y) const
+{
+    if (row < m_nFirstShow || row >= m_nEndShow || row >= m_nRowCount)
+        return false;
+    x = GetX() + GetWidth() / 4;
+    y = GetY() + m_nTopMargin + (row - m_nFirstShow) * m_nRowHeight + m_nRowHeight / 2;
+    return true;
+}
+
 // A hovered mission row stands a pixel higher in a brighter colour.
 void CMemo::_RenderMission(int k, int i, int x0, int y)
 {

@@ -81,6 +81,10 @@ public:
     int GetRowCount() const { return m_nRowCount; }
     int GetFirstShowRow() const { return m_nFirstShow; }
     int GetEndShowRow() const { return m_nEndShow; }
+    // A screen point on a row in view, a quarter of the memo's width in and
+    // halfway down the row; false for a row scrolled out of view or past the
+    // count.
+    bool GetRowCentre(int row, int& x, int& y) const;
     uint32_t GetTextColor() const { return m_dwTextColor; }
     CScroll* GetScroll() { return m_pScroll; }
 

@@ -1,5 +1,6 @@
 #include "gui/controls/CTreeNodeObj.h"
 
+#include "gui/controls/CColorItem.h"
 #include "gui/controls/CItemObj.h"
 #include "gui/controls/CTreeView.h"
 #include "gui/core/CCursor.h"
@@ -207,9 +208,16 @@ CTreeNode::CTreeNode(CTreeView* pTree, CItemObj* pItem) : CTreeNodeObj(pTree), m
 
 CTreeNode::~CTreeNode() = default;
 
+// The selected node's coloured text reads on the selection bar under it.
 void CTreeNode::Render()
 {
-    if (_IsInBand(m_nTop, m_nBottom))
+    if (!_IsInBand(m_nTop, m_nBottom))
+        return;
+    auto* colours = dynamic_cast<CColorItem*>(m_pItem.get());
+    const uint32_t bar = m_pTree->GetSelectColor();
+    if (colours && m_pTree->GetSelectNode() == this && (bar >> 24) == 0xFF)
+        colours->RenderOn(m_nLeft, m_nTop, bar);
+    else
         m_pItem->Render(m_nLeft, m_nTop);
 }
 

@@ -88,7 +88,7 @@ shot player-menu.bmp
 // As Marin in the world after the guild windows, which Escape closes: a
 // click on the harbour keeper beside the player, which walks to him, and
 // his page; its first mission row, the letter's offer, and "Accept"; the
-// keeper again where the walk left him, his page's lower step button and
+// keeper again where the walk left him, his page's lower step button twice and
 // the "Build a ship" row it brings up, and the ship form's "Cancel"; the
 // mission log the gate sends then, with the first mission's page it
 // answers at once, opened with Alt+Q; its last mission, the song, whose
@@ -101,7 +101,7 @@ click 376 378
 waitlog FromGateServer 60000 ]802
 wait 10
 shot keeper.bmp
-click 130 172
+click frmNPCchat.memCtrl:3
 waitlog FromGateServer 60000 ]827
 wait 10
 shot mission.bmp
@@ -113,7 +113,9 @@ waitlog FromGateServer 60000 ]802
 wait 10
 click 316 339
 wait 5
-click 130 332
+click 316 339
+wait 5
+click frmNPCchat.memCtrl:12
 waitlog FromGateServer 60000 ]838
 wait 20
 shot ship.bmp

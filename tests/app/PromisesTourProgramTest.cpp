@@ -25,7 +25,7 @@ constexpr uint8_t kWalk = 1;
 
 // The talk window's page, where the welcome text shows, and its ground.
 constexpr int kPageLeft = 15;
-constexpr int kPageTop = 100;
+constexpr int kPageTop = 116;
 constexpr int kPageRight = 320;
 constexpr int kPageBottom = 340;
 constexpr uint32_t kPageGround = 0xEEE6D2;
@@ -165,7 +165,7 @@ shot page-after.bmp
 // the shop beside the bag: two apples of its "Other" page bought (the
 // amount the question offers erased and 2 typed) and the short sword sold.
 // The keeper stands where the first talk's walk leaves him on the screen.
-const std::string kLedgerTour = kByeAndBag + kKeepersPage + R"(click 130 172
+const std::string kLedgerTour = kByeAndBag + kKeepersPage + R"(click frmNPCchat.memCtrl:3
 waitlog FromGateServer 60000 ]827
 wait 10
 click frmNPCMission.btnYes
@@ -175,13 +175,13 @@ click 392 318
 waitlog FromGateServer 60000 ]802
 wait 10
 shot page-accepted.bmp
-click 130 172
+click frmNPCchat.memCtrl:3
 waitlog FromGateServer 60000 ]827
 wait 10
 click frmNPCMission.btnComplete
 waitlog FromGateServer 60000 ]509
 wait 20
-)" + BagAndTheKeepersPageAgain("bag-reward.bmp") + R"(click 130 252
+)" + BagAndTheKeepersPageAgain("bag-reward.bmp") + R"(click frmNPCchat.memCtrl:7
 waitlog FromGateServer 60000 ]508
 wait 20
 dragcell frmItem.grdItem:1 frmNPCstorage.grdNPCstorage:0
@@ -203,7 +203,7 @@ wait 5
 click 392 318
 waitlog FromGateServer 60000 ]802
 wait 10
-click 130 292
+click frmNPCchat.memCtrl:9
 waitlog FromGateServer 60000 ]805
 wait 20
 click 358 142
@@ -231,7 +231,7 @@ quit
 // Lighthouse row, its page, the sailor shirt chosen among the rewards and
 // "Complete", up to the gate's notice; the bag with the shirt and the
 // keeper's page again, where the mission is no longer offered.
-const std::string kLighthouseTour = kByeAndBag + kKeepersPage + R"(click 130 192
+const std::string kLighthouseTour = kByeAndBag + kKeepersPage + R"(click frmNPCchat.memCtrl:4
 waitlog FromGateServer 60000 ]827
 wait 10
 shot lighthouse.bmp
@@ -392,7 +392,7 @@ constexpr uint32_t kMarkHandIn = 0xFFB000;
 constexpr uint32_t kMarkUnderWay = 0xA0A0A0;
 uint32_t MissionMark(const testsupport::BmpImage& shot, int row)
 {
-    const int top = 165 + row * 20;
+    const int top = 181 + row * 20;
     for (int y = top; y < top + 15; ++y)
         for (int x = 28; x < 37; ++x)
             if (shot.At(x, y) != kPageGround)

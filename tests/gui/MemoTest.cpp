@@ -226,6 +226,35 @@ TEST_F(MemoTest, HoveredRowsAskForTheClickCursorAndPressesTellTheOwner)
     EXPECT_EQ(g_presses, 2);
 }
 
+// A row's point, as the input script clicks it, lies on that very row, also
+// once the page is scrolled; a row out of view or past the count has none.
+TEST_F(MemoTest, ARowsPointLiesOnThatRowWhileItIsInView)
+{
+    MakePage();
+    m_memo->SetPageShowNum(4);
+    m_memo->ProcessCaption();
+    m_memo->GetScroll()->GetRange().SetPosition(2.0f);
+    m_memo->GetScroll()->evtChange(m_memo->GetScroll());
+    const struct {
+        int row;
+        int mission;
+        int item;
+    } kCases[] = {{2, 0, -1}, {4, 2, -1}, {5, -1, -1}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.row);
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(m_memo->GetRowCentre(c.row, x, y));
+        m_memo->MouseRun(x, y, kMove);
+        EXPECT_EQ(m_memo->GetSelectMis(), c.mission);
+        EXPECT_EQ(m_memo->GetSelectItem(), c.item);
+    }
+    int x = 0;
+    int y = 0;
+    for (int row : {1, 6, 8})
+        EXPECT_FALSE(m_memo->GetRowCentre(row, x, y)) << row;
+}
+
 TEST_F(MemoTest, RowsDrawInTheirSectionColoursWithIconsOnlyOnTheirRows)
 {
     MakePage();

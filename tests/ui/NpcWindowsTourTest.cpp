@@ -6,6 +6,8 @@
 #include "NpcWindowsFixture.h"
 #include "../app/SceneRoad.h"
 
+#include "engine/VLRender.h"
+#include "gui/controls/CColorItem.h"
 #include "gui/controls/CMemo.h"
 #include "gui/controls/CScroll.h"
 #include "gui/controls/NetMisPage.h"
@@ -14,6 +16,8 @@
 #include "gui/controls/CTreeView.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
+#include "gui/draw/CGuiFont.h"
+#include "gui/draw/ReadableColor.h"
 #include "net/NetCommands.h"
 #include "scene/CWorldScene.h"
 #include "tools/gate/GateNpc.h"
@@ -21,8 +25,10 @@
 #include "ui/CMissionMgr.h"
 #include "ui/CNpcTalkMgr.h"
 
+#include "support/Pictures.h"
 #include "support/Xvfb.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -134,6 +140,44 @@ TEST_F(NpcWindowsTourTest, TheKeepersLongPageShowsAScrollBarThatBringsUpItsLastR
     std::vector<gixgate::GatePacket> sent = Sent(CMD_CS_NPC_REQUEST);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Fields().back(), last) << "the last function row";
+}
+
+// The mission log's selected row lies on the bar of the log's selection
+// colour: the glyphs of each run of its text (the name, the dots, the
+// state) stand out from the bar at least 4.5:1.
+TEST_F(NpcWindowsTourTest, TheLogsSelectedRowReadsOnItsSelectionBar)
+{
+    ASSERT_NEAR(GUI::ContrastRatio(0xff000000, 0xffffffff), 21.0, 0.01);
+    ASSERT_NEAR(GUI::ContrastRatio(0xff00ffff, 0xff00ffff), 1.0, 0.01);
+    // The world scene's first frame passes before the log is filled.
+    Frame("npc-world.bmp");
+    GUI::stMisLogList list{};
+    list.MisLog[list.byNum++] = {0, 0, 1};
+    g_stMisLogForm.GetForm()->Show();
+    g_stMisLogForm.SetMisLogList(list);
+    GUI::CTreeNode* node = g_stMisLogForm.FindMisNode(1);
+    ASSERT_NE(node, nullptr);
+    PressNode(node);
+    ASSERT_EQ(g_stMisLogForm.GetTree()->GetSelectNode(), node);
+    Frame("npc-log-selected.bmp");
+    ASSERT_TRUE(Vexlor::g_Render.CaptureScreen("selected.bmp"));
+    const testsupport::BmpImage shot("selected.bmp");
+
+    const uint32_t bar = g_stMisLogForm.GetTree()->GetSelectColor() & 0xffffff;
+    EXPECT_EQ(shot.At(node->GetLeft(), node->GetTop() - 1), bar) << "the bar in the log's selection colour";
+    auto* item = dynamic_cast<GUI::CColorItem*>(node->GetItem());
+    ASSERT_NE(item, nullptr);
+    const int column = GUI::CGuiFont::I().GetWidth("a");
+    for (const GUI::CColorItem::stPart& part : item->GetParts()) {
+        SCOPED_TRACE(part.strText);
+        const int left = node->GetLeft() + part.wCol * column;
+        const int right = left + static_cast<int>(part.strText.size()) * column;
+        double glyphs = 1.0;
+        for (int y = node->GetTop(); y < node->GetBottom(); ++y)
+            for (int x = left; x < right; ++x)
+                glyphs = std::max(glyphs, GUI::ContrastRatio(shot.At(x, y), bar));
+        EXPECT_GE(glyphs, GUI::kReadableContrast);
+    }
 }
 
 TEST_F(NpcWindowsTourTest, TheNpcWindowsShowInARealWindow)
