@@ -171,9 +171,9 @@ TEST_F(SampleFormsLook, NoBevelPixelLiesUnderACaptionsFirstLetter)
     EXPECT_GT(checked, 50);
 }
 
-// A caption reads centred on its button: the middle of its glyphs lies
-// within half a glyph of the middle of the button's face (the button less
-// its rim at the right and bottom), across; the soft keyboard's letter and
+// A caption reads whole and centred on its button: it fits on the button's
+// face (the button less its rim at the right and bottom) and the middle of
+// its glyphs lies within half a glyph of the face's middle, across; the soft keyboard's letter and
 // digit keys, as high as the font's line, have them in the middle up and
 // down too.
 TEST_F(SampleFormsLook, CaptionsStandInTheMiddleOfTheirButtons)
@@ -204,9 +204,12 @@ TEST_F(SampleFormsLook, CaptionsStandInTheMiddleOfTheirButtons)
         for (CTextButton* button : buttons) {
             const std::string caption = button->GetCaption();
             const size_t glyphs = caption.size() - caption.find_first_not_of(' ');
-            if (static_cast<int>(glyphs) * kGlyphWidth > button->GetWidth() - kRim)
-                continue;
             SCOPED_TRACE(form->GetName() + "/" + button->GetName() + " '" + caption + "'");
+            // The whole caption lies on the face, a pixel clear of each edge.
+            if (static_cast<int>(glyphs) * kGlyphWidth + 2 > button->GetWidth() - kRim) {
+                ADD_FAILURE() << "the caption is wider than its button's face";
+                continue;
+            }
             int left = 800, right = -1, top = 600, bottom = -1;
             for (int py = button->GetY(); py < button->GetY2(); ++py)
                 for (int px = button->GetX(); px < button->GetX2(); ++px)
@@ -254,7 +257,8 @@ TEST_F(SampleFormsLook, ATitleLiesClearOfTheWindowsControls)
             }
         }
     }
-    for (const char* name : {"frmBigmap", "frmManage", "frmState", "frmSystem", "frmVideo", "frmHead", "frmConAsk"})
+    for (const char* name : {"frmBigmap", "frmManage", "frmState", "frmSystem", "frmVideo", "frmHead", "frmConAsk",
+                             "frmCity", "frmGuildPK"})
         EXPECT_TRUE(titled.count(name)) << name;
 }
 
