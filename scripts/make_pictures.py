@@ -310,6 +310,8 @@ PICTURES.update({
 
 
 def reward_frames():
+    # Dark slots, on which the quest page's grey reward words read: plain
+    # with a brown rim, chosen with a gold one on a dark gold ground.
     def texel(x, y):
         if x < 81:
             return CLEAR
@@ -318,8 +320,8 @@ def reward_frames():
             return CLEAR
         edge = min(bx, by, 155 - bx, 37 - by)
         if y < 39:
-            return 0xFF8A7A5A if edge < 1 else 0x40FFFFFF
-        return 0xFFFFC020 if edge < 2 else 0x60FFE080
+            return 0xFF8A7A5A if edge < 1 else 0xFF141414
+        return 0xFFFFC020 if edge < 2 else 0xFF1C1408
     return tga(237, 77, texel)
 
 

@@ -163,7 +163,7 @@ shot guild-list.bmp
 waitlog FromGateServer 60000 ]905
 wait 10
 shot guild-board.bmp
-click 576 274
+click 576 296
 wait 10
 click 360 342
 wait 10

@@ -1,13 +1,14 @@
 // How the sample GUI scripts' windows read on screen, pixel by pixel: a
 // window hides what lies behind it, a caption never starts on its button's
-// bevel and stands in its middle, the pop-up menus' entries stand out from their ground and the chat
-// lines read over the brightest and the darkest ground.
+// bevel and stands in its middle, the pop-up menus' entries stand out from their ground, the chat
+// lines read over the brightest and the darkest ground and a quest's rewards read on their frames.
 #include "GuiFixture.h"
 
 #include "app/CGameApp.h"
 #include "engine/VLRender.h"
 #include "gui/controls/CLabel.h"
 #include "gui/controls/CList.h"
+#include "gui/controls/CMemoEx.h"
 #include "gui/controls/CListItems.h"
 #include "gui/controls/CTextButton.h"
 #include "gui/core/CFormMgr.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -171,9 +173,9 @@ TEST_F(SampleFormsLook, NoBevelPixelLiesUnderACaptionsFirstLetter)
     EXPECT_GT(checked, 50);
 }
 
-// A caption reads centred on its button: the middle of its glyphs lies
-// within half a glyph of the middle of the button's face (the button less
-// its rim at the right and bottom), across; the soft keyboard's letter and
+// A caption reads whole and centred on its button: it fits on the button's
+// face (the button less its rim at the right and bottom) and the middle of
+// its glyphs lies within half a glyph of the face's middle, across; the soft keyboard's letter and
 // digit keys, as high as the font's line, have them in the middle up and
 // down too.
 TEST_F(SampleFormsLook, CaptionsStandInTheMiddleOfTheirButtons)
@@ -204,9 +206,12 @@ TEST_F(SampleFormsLook, CaptionsStandInTheMiddleOfTheirButtons)
         for (CTextButton* button : buttons) {
             const std::string caption = button->GetCaption();
             const size_t glyphs = caption.size() - caption.find_first_not_of(' ');
-            if (static_cast<int>(glyphs) * kGlyphWidth > button->GetWidth() - kRim)
-                continue;
             SCOPED_TRACE(form->GetName() + "/" + button->GetName() + " '" + caption + "'");
+            // The whole caption lies on the face, a pixel clear of each edge.
+            if (static_cast<int>(glyphs) * kGlyphWidth + 2 > button->GetWidth() - kRim) {
+                ADD_FAILURE() << "the caption is wider than its button's face";
+                continue;
+            }
             int left = 800, right = -1, top = 600, bottom = -1;
             for (int py = button->GetY(); py < button->GetY2(); ++py)
                 for (int px = button->GetX(); px < button->GetX2(); ++px)
@@ -254,7 +259,8 @@ TEST_F(SampleFormsLook, ATitleLiesClearOfTheWindowsControls)
             }
         }
     }
-    for (const char* name : {"frmBigmap", "frmManage", "frmState", "frmSystem", "frmVideo", "frmHead", "frmConAsk"})
+    for (const char* name : {"frmBigmap", "frmManage", "frmState", "frmSystem", "frmVideo", "frmHead", "frmConAsk",
+                             "frmCity", "frmGuildPK"})
         EXPECT_TRUE(titled.count(name)) << name;
 }
 
@@ -397,3 +403,47 @@ TEST_F(SampleFormsLook, ChatLinesReadOverTheBrightestAndTheDarkestGround)
 }
 
 } // namespace
+
+// The mission log's page draws each reward's words in the page's grey on the
+// reward's frame: the frame's ground is dark enough for them to read.
+TEST_F(SampleFormsLook, AQuestsRewardWordsReadOnTheirFrames)
+{
+    CForm* log = CFormMgr::I().FindInTemplete("frmMission", 1);
+    ASSERT_NE(log, nullptr);
+    auto* page = dynamic_cast<CMemoEx*>(log->Find("memMiss"));
+    ASSERT_NE(page, nullptr);
+    stNetMisPage mission{};
+    std::strcpy(mission.szName, "A Song of the Sea");
+    std::strcpy(mission.szDesp, "Listen to the old sailor's song.");
+    mission.byPrizeSelType = stNetMisPage::kPrizeAll;
+    mission.byPrizeNum = 2;
+    mission.MisPrize[0] = {stNetMisPrize::kMoney, 200, 0};
+    mission.MisPrize[1] = {stNetMisPrize::kFame, 1, 0};
+    page->Init();
+    page->SetMisPage(mission);
+    page->SetIsShow(true);
+    const testsupport::BmpImage shot = Frame([&] { log->Render(); });
+
+    std::vector<Vexlor::VLDrawCall> frames;
+    for (const auto& call : CallsOf(Vexlor::VLDrawKind::Sprite))
+        if (call.text.find("QQ2.tga") != std::string::npos)
+            frames.push_back(call);
+    ASSERT_EQ(frames.size(), 2u);
+    constexpr uint32_t kRewardWords = 0xFF808080;
+    int words = 0;
+    for (const auto& text : CallsOf(Vexlor::VLDrawKind::Text)) {
+        if (text.colour != kRewardWords)
+            continue;
+        SCOPED_TRACE(text.text);
+        for (const auto& frame : frames) {
+            if (text.y1 < frame.y1 || text.y2 > frame.y2)
+                continue;
+            // Inside the frame's rim, right of the words.
+            const uint32_t ground = shot.At(frame.x2 - 4, frame.y2 - 4);
+            EXPECT_GE(Contrast(kRewardWords, ground), kReadable);
+            EXPECT_GE(BestContrast(shot, ground, text.x1, text.y1, text.x2, text.y2), kReadable);
+            ++words;
+        }
+    }
+    EXPECT_GE(words, 2) << "the words of both rewards";
+}
