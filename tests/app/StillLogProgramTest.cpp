@@ -1,5 +1,6 @@
 // The whole program at the test gate, the player standing still in the
-// harbour: the logs grow only by what happens, never by a line per frame.
+// harbour: the logs grow only by what happens (a packet from the gate),
+// never by a line per frame.
 #include "GateTour.h"
 
 #include "support/ChildProcess.h"
@@ -21,6 +22,10 @@ namespace {
 
 // Five seconds at the loop's 30 frames a second.
 constexpr int kStillFrames = 150;
+// What happens meanwhile (a packet from the gate) may write a line or two;
+// a line a frame writes 150, or with its repeats left out at least ten and
+// the note that they were.
+constexpr long kEventLines = 5;
 
 // Every channel's text so far, from every log folder of the run.
 std::map<std::string, std::string> AllLogs()
@@ -34,18 +39,16 @@ std::map<std::string, std::string> AllLogs()
     return logs;
 }
 
-// The lines each channel but the input script's own gained between the two.
-std::string LinesAdded(const std::map<std::string, std::string>& before,
-                       const std::map<std::string, std::string>& after)
+// What each channel but the input script's own gained between the two.
+std::map<std::string, std::string> LinesAdded(const std::map<std::string, std::string>& before,
+                                              const std::map<std::string, std::string>& after)
 {
-    std::string added;
+    std::map<std::string, std::string> added;
     for (const auto& [channel, text] : after) {
-        if (channel == "input")
-            continue;
         const auto earlier = before.find(channel);
         const size_t from = earlier == before.end() ? 0 : std::min(earlier->second.size(), text.size());
-        if (from < text.size())
-            added += channel + ": " + text.substr(from);
+        if (channel != "input" && from < text.size())
+            added[channel] = text.substr(from);
     }
     return added;
 }
@@ -54,7 +57,7 @@ class StillLogProgram : public gamerun::GateTourProgram {};
 
 } // namespace
 
-TEST_F(StillLogProgram, StandingStillInTheHarbourWritesNoLogLine)
+TEST_F(StillLogProgram, StandingStillInTheHarbourWritesNoLineAFrame)
 {
     const std::string road = gamerun::kLoginRoad;
     const int stillLine = int(std::count(road.begin(), road.end(), '\n')) + 1;
@@ -76,5 +79,8 @@ TEST_F(StillLogProgram, StandingStillInTheHarbourWritesNoLogLine)
     const std::map<std::string, std::string> after = AllLogs();
     EXPECT_EQ(testsupport::WaitChild(gix, gamerun::kStartDeadline), 0) << testsupport::ReadFile("gix.out");
     ASSERT_TRUE(still && moved) << RunLog("input");
-    EXPECT_EQ(LinesAdded(before, after), "") << "lines written while the player stood still";
+    for (const auto& [channel, text] : LinesAdded(before, after)) {
+        EXPECT_LE(std::count(text.begin(), text.end(), '\n'), kEventLines) << channel << ":\n" << text;
+        EXPECT_FALSE(Holds(text, "left out of this log")) << channel << ":\n" << text;
+    }
 }
