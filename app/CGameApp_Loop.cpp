@@ -22,6 +22,17 @@ constexpr uint32_t kPacketBudgetMs = 0;
 // A single-step frame runs only when the last frame is this old.
 constexpr uint32_t kStepFrameMinMs = 19;
 constexpr int kRefreshPasses = 3;
+// A frame that comes this long or longer after the one before (the program
+// stood: a load, a stall) logs the gap on the "frame" channel; frames on
+// time log nothing, so a player standing still writes no line per frame.
+constexpr uint32_t kLateFrameLogMs = 1000;
+
+void LogLateFrame(uint32_t lastFrameTick)
+{
+    const uint32_t gap = platform::GetTickCount() - lastFrameTick;
+    if (lastFrameTick != 0 && gap >= kLateFrameLogMs)
+        LG("frame", "time:%u\n", gap);
+}
 
 void FrameBracket(bool on) { Vexlor::g_Render.GetInterfaceMgr()->SetFrameBracket(on); }
 
@@ -69,7 +80,7 @@ int CGameApp::MainLoop()
             platform::WaitForMessage(InputWaitLimit(static_cast<uint32_t>(pacer.GetInterval())));
             continue;
         }
-        LG("frame", "time:%u\n", platform::GetTickCount() - GetCurTick());
+        LogLateFrame(GetCurTick());
         FrameBracket(true);
         SetCurTick(pacer.GetFrameTick());
         VLGameApp::FrameMove(GetCurTick());

@@ -39,12 +39,14 @@ void VLBandWorkers::_Run(int bands, JobCall call, void* context)
         m_context = context;
         m_bands = bands;
         m_next.store(0);
-        m_running = int(m_threads.size());
+        m_open = true;
         ++m_generation;
     }
-    m_wake.notify_all();
+    if (!m_threads.empty() && _MoreThanOneBandLeft())
+        m_wake.notify_one();
     _Work(0);
     std::unique_lock<std::mutex> lock(m_mutex);
+    m_open = false;
     m_done.wait(lock, [this] { return m_running == 0; });
 }
 
@@ -53,11 +55,14 @@ void VLBandWorkers::_Loop(int worker)
     uint64_t seen = 0;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [&] { return m_stop || m_generation != seen; });
+        m_wake.wait(lock, [&] { return m_stop || (m_open && m_generation != seen); });
         if (m_stop)
             return;
         seen = m_generation;
+        ++m_running;
         lock.unlock();
+        if (_MoreThanOneBandLeft())
+            m_wake.notify_one();
         _Work(worker);
         lock.lock();
         if (--m_running == 0)

@@ -103,8 +103,10 @@ void CGameScene::_FrameMoveEffects(uint32_t tick)
             ++valid;
         }
     }
+    // The count is logged when it changes, not every frame.
+    if (valid != m_nValidEffCnt)
+        LG("aalidEff", "num==%d\n", valid);
     m_nValidEffCnt = valid;
-    LG("aalidEff", "num==%d\n", valid);
     if (!s_EffectSweep.IsTimeOut(tick))
         return;
     for (int i = 0; i < m_nEffCnt; ++i)
