@@ -21,15 +21,14 @@
 namespace gamerun {
 
 // The positions are those of the sample forms at 800 x 600. The region and
-// server lists, and the sample account typed into the account form.
-inline constexpr const char* kAccountTyped = R"(click 200 152
-wait 2
-click 310 152
-wait 2
-type sailor
-click 400 260
-type sailor
-)";
+// server lists, and an account and its password typed into the account form.
+inline std::string AccountTyped(const std::string& account, const std::string& password)
+{
+    return "click 200 152\nwait 2\nclick 310 152\nwait 2\ntype " + account + "\nclick 400 260\ntype " + password +
+           "\n";
+}
+// The sample account a new player tries.
+inline const std::string kAccountTyped = AccountTyped("sailor", "sailor");
 // The account form's "OK", up to the login's answer.
 inline constexpr const char* kAccountSent = R"(click 428 367
 waitlog connect 30000 OnConnect

@@ -395,3 +395,26 @@ TEST_F(GateLedgerTest, EachCharacterKeepsItsOwnLedger)
 }
 
 } // namespace
+
+TEST_F(GateLedgerTest, ALockedBagRefusesItsItemRequestsWhileTheSecondPasswordIsWrong)
+{
+    const GateMessage moveApples = GateMessage(6).Long(m_map.playerWorldId).Long(1).Byte(12).Short(1).Short(0).Short(5);
+    std::vector<GatePacket> locked = Request(GateMessage(31));
+    ASSERT_EQ(Commands(locked), std::vector<uint16_t>{553});
+    EXPECT_EQ(locked[0].Byte(), 1);
+    EXPECT_TRUE(m_play.bag->IsLocked());
+    for (const GateMessage& request :
+         {moveApples, GateMessage(32).String("0123456789ABCDEF0123456789ABCDEF"), moveApples}) {
+        std::vector<GatePacket> replies = Request(request);
+        ASSERT_EQ(replies.size(), 1u);
+        if (request.Cmd() == 6) {
+            EXPECT_EQ(replies[0].Cmd(), 517) << "a system line refuses the move";
+            EXPECT_EQ(replies[0].String(), gixgate::kGateBagLockedText);
+        } else {
+            EXPECT_EQ(replies[0].Byte(), 1) << "a wrong second password leaves the bag locked";
+        }
+    }
+    EXPECT_TRUE(m_play.bag->IsLocked());
+    EXPECT_EQ(m_play.bag->Item(m_map.playerWorldId, 1).num, 5) << "the apples stayed";
+    EXPECT_EQ(m_play.bag->Item(m_map.playerWorldId, 5).id, 0);
+}

@@ -13,6 +13,7 @@ constexpr uint16_t kCmdKitbagLock = 31;
 constexpr uint16_t kCmdKitbagUnlock = 32;
 constexpr uint16_t kCmdAction = 508;
 constexpr uint16_t kCmdKitbagLockState = 553;
+constexpr uint16_t kCmdSystemText = 517;
 
 constexpr uint8_t kActionLook = 5;
 constexpr uint8_t kActionBag = 6;
@@ -404,6 +405,8 @@ std::optional<std::vector<GateMessage>> GateBag::_OnAction(GatePacket& packet)
     std::lock_guard<std::mutex> hold(m_lock);
     if (!_CellsOf(owner))
         return std::nullopt;
+    if (m_locked && kind >= kThrow && kind < kInfo)
+        return std::vector<GateMessage>{GateMessage(kCmdSystemText).String(kGateBagLockedText)};
     switch (kind) {
     case kThrow: return _Throw(owner, packet);
     case kUnfix: return _Unfix(packet);

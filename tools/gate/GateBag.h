@@ -13,7 +13,9 @@
 // as a bag update (508 kind 6), and the equipment as a look (508 kind 5)
 // when a piece goes on or off. A lock request (31) is answered with the
 // lock state (553, locked); an unlock (32) with 553, open when it carries
-// the account's second-password digest, else still as it was. Every other
+// the account's second-password digest, else still as it was. While the
+// bag is locked, every item request but the item's details is refused with
+// kGateBagLockedText as a system line (517) and changes nothing. Every other
 // action goes to the handler of 6 installed before. A question (544)
 // waits for its answer (24), which the gate keeps.
 #include "tools/gate/Gate.h"
@@ -29,6 +31,9 @@
 #include <vector>
 
 namespace gixgate {
+
+// The system line that refuses an item request while the bag is locked.
+inline constexpr const char* kGateBagLockedText = "The bag is locked";
 
 // The message box (503) of a purchase the money does not cover.
 GateMessage NoMoneyMessage();
