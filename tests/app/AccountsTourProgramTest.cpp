@@ -218,14 +218,7 @@ protected:
         KeepShots("GIX_ACCOUNT_SHOTS", shots);
         if (IsSkipped() || HasFatalFailure())
             return false;
-        for (const char* file : shots) {
-            m_shot[file].Load(file);
-            if (!m_shot[file].IsLoaded()) {
-                ADD_FAILURE() << file << " was not taken";
-                return false;
-            }
-        }
-        return true;
+        return gamerun::LoadShots(shots, m_shot);
     }
 
     int Apart(const char* a, const char* b, Area area)

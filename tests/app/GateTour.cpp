@@ -14,6 +14,18 @@ bool WaitForShot(const char* file)
     return testsupport::WaitFor([file] { return std::filesystem::exists(file); }, kStepLimit);
 }
 
+bool LoadShots(std::span<const char* const> shots, std::map<std::string, testsupport::BmpImage>& into)
+{
+    for (const char* file : shots) {
+        into[file].Load(file);
+        if (!into[file].IsLoaded()) {
+            ADD_FAILURE() << file << " was not taken";
+            return false;
+        }
+    }
+    return true;
+}
+
 int PixelsApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b, int left, int top, int right,
                 int bottom)
 {

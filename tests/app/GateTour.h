@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -176,6 +177,10 @@ shot guild-bid.bmp
 inline constexpr std::chrono::milliseconds kStepLimit(90000);
 // Waits, within the step limit, for the program's screenshot of that name.
 bool WaitForShot(const char* file);
+
+// Loads the tour's screenshots into the map by file name; false, with a
+// failure, when one was not taken.
+bool LoadShots(std::span<const char* const> shots, std::map<std::string, testsupport::BmpImage>& into);
 
 // The pixels that differ between two screenshots inside the rectangle, its
 // right and bottom edges excluded.

@@ -433,14 +433,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return false;
         KeepShots("GIX_PROMISE_SHOTS", shots);
-        for (const char* file : shots) {
-            m_shot[file].Load(file);
-            if (!m_shot[file].IsLoaded()) {
-                ADD_FAILURE() << file << " was not taken";
-                return false;
-            }
-        }
-        return true;
+        return gamerun::LoadShots(shots, m_shot);
     }
 
     // The walks the gate received after the first die-return request.

@@ -1,0 +1,196 @@
+// The README's promises of the sample world's Forest Wolf and of Marco's
+// menu, played in the whole program in a real window against the gate of
+// ./run.sh: what the player sees and what the gate holds must agree. Each
+// tour leaves screenshots (kept where GIX_SAMPLE_WORLD_SHOTS names a folder).
+#include "GateTour.h"
+
+#include "support/Pictures.h"
+#include "tools/gate/GateBag.h"
+#include "tools/gate/GateFight.h"
+#include "tools/gate/GateMap.h"
+#include "tools/gate/GateTrade.h"
+
+#include <map>
+#include <span>
+#include <string>
+
+namespace {
+
+// The welcome page's "Bye"; the Forest Wolf beside the house left of the
+// start, hovered and clicked: the player walks into reach and hits it with
+// the ready skill, and it strikes back. Where that walk leaves it on the
+// screen, two more clicks, the last of which kills it and brings its drop.
+// A walk away from the spot, a click on the drop lying there, which picks
+// it up, and the bag.
+const char kWolfTour[] = R"(click 286 358
+wait 10
+shot wolf-start.bmp
+move 292 242
+wait 10
+shot wolf-hovered.bmp
+click 292 242
+waitlog FromGateServer 60000 ]508
+wait 80
+click 360 275
+waitlog FromGateServer 60000 ]508
+wait 80
+shot wolf-hit.bmp
+click 360 275
+waitlog FromGateServer 60000 ]506
+move 600 100
+wait 60
+shot wolf-dead.bmp
+click 330 300
+wait 80
+click 471 296
+waitlog FromGateServer 60000 ]507
+wait 20
+key alt+e
+wait 10
+shot wolf-picked.bmp
+quit
+)";
+
+// The welcome page's "Bye"; "Invite to team" of the menu a right click on
+// Marco opens, up to his answer; then "Add as friend" of the same menu.
+const char kMarcoDeclinesTour[] = R"(click 286 358
+wait 10
+shot marco-start.bmp
+move 518 295
+wait 5
+rclick 518 295
+wait 10
+click 560 357
+waitlog test_group 60000 Team invitation result ID:
+wait 20
+shot marco-no-team.bmp
+move 518 295
+wait 5
+rclick 518 295
+wait 10
+click 560 339
+waitlog test_frnd 60000 Friend invitation result ID:
+wait 20
+shot marco-no-friend.bmp
+quit
+)";
+
+constexpr int16_t kShortSword = gixgate::GateFight::kDropItem;
+constexpr int32_t kPlayerStartHP = 200;
+constexpr uint16_t kTeamInvite = 6001;
+constexpr uint16_t kFriendInvite = 6011;
+// The player's life bar at the top left.
+constexpr int kLifeLeft = 78;
+constexpr int kLifeRight = 226;
+constexpr int kLifeTop = 28;
+constexpr int kLifeBottom = 38;
+// The hint box above the chat box, where the system lines show.
+constexpr int kHintsLeft = 4;
+constexpr int kHintsTop = 390;
+constexpr int kHintsRight = 334;
+constexpr int kHintsBottom = 450;
+// The wolf's name line while the mouse is over it.
+constexpr int kWolfNameLeft = 240;
+constexpr int kWolfNameTop = 220;
+constexpr int kWolfNameRight = 345;
+constexpr int kWolfNameBottom = 236;
+// The bag alone: its first cells, where the kit and the drop show.
+constexpr int kBagCellX = 510;
+constexpr int kBagCellY = 360;
+constexpr int kCellPitch = 34;
+constexpr int kCellSide = 32;
+constexpr uint32_t kWindowGround = 0x202848;
+
+bool BagCellShowsItem(const testsupport::BmpImage& shot, int cell)
+{
+    const int x = kBagCellX + cell * kCellPitch;
+    return shot.CountOtherThan(kWindowGround, x + 2, kBagCellY + 2, x + kCellSide - 2, kBagCellY + kCellSide - 2) >
+           20;
+}
+
+class SampleWorldTourProgram : public gamerun::GateTourProgram {
+protected:
+    // Plays the tour in a real window and loads its shots; false when there
+    // is nothing to check.
+    bool Play(const char* tour, std::span<const char* const> shots)
+    {
+        PrepareTour(tour);
+        m_map = gamerun::SampleWorld().map;
+        m_play = gixgate::InstallPlay(*m_gate, m_map);
+        RunTour();
+        if (IsSkipped() || HasFatalFailure())
+            return false;
+        KeepShots("GIX_SAMPLE_WORLD_SHOTS", shots);
+        return gamerun::LoadShots(shots, m_shot);
+    }
+
+    // The names the player asked for in the requests of that command.
+    std::vector<std::string> AskedNames(uint16_t cmd)
+    {
+        std::vector<std::string> names;
+        for (gixgate::GatePacket packet : Received(cmd))
+            names.push_back(packet.String());
+        return names;
+    }
+
+    int Apart(const char* a, const char* b, int left, int top, int right, int bottom)
+    {
+        return gamerun::PixelsApart(m_shot[a], m_shot[b], left, top, right, bottom);
+    }
+
+    gixgate::GateMap m_map;
+    gixgate::GatePlay m_play;
+    std::map<std::string, testsupport::BmpImage> m_shot;
+};
+
+TEST_F(SampleWorldTourProgram, TheWolfStrikesBackDiesAndItsDropClickedLandsInTheBagInARealWindow)
+{
+    const char* const shots[] = {"wolf-start.bmp", "wolf-hovered.bmp", "wolf-hit.bmp", "wolf-dead.bmp",
+                                 "wolf-picked.bmp"};
+    if (!Play(kWolfTour, shots))
+        return;
+
+    // Three hits of the ready skill killed it; it struck back after the
+    // first two, and the life bar shows it.
+    EXPECT_EQ(m_play.fight->MonsterHP(), 0);
+    EXPECT_EQ(m_play.fight->PlayerHP(), kPlayerStartHP - 2 * gixgate::GateFight::kMonsterHit);
+    EXPECT_GT(Apart("wolf-start.bmp", "wolf-hit.bmp", kLifeLeft, kLifeTop, kLifeRight, kLifeBottom), 20)
+        << "the player's life falls";
+    EXPECT_GT(Apart("wolf-start.bmp", "wolf-hovered.bmp", kWolfNameLeft, kWolfNameTop, kWolfNameRight,
+                    kWolfNameBottom),
+              100)
+        << "its name line shows while the mouse is over it";
+
+    // Its drop left the ground for the bag's fourth cell, after the kit's
+    // short sword, apples and bag lock: the bag shown is the ledger's.
+    EXPECT_FALSE(m_play.fight->IsDropOnGround());
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kShortSword), 2);
+    EXPECT_EQ(m_play.bag->Item(m_map.playerWorldId, 3).id, kShortSword);
+    for (int cell = 0; cell < 5; ++cell)
+        EXPECT_EQ(BagCellShowsItem(m_shot["wolf-picked.bmp"], cell),
+                  m_play.bag->Item(m_map.playerWorldId, cell).id != 0)
+            << "cell " << cell;
+    EXPECT_GT(Apart("wolf-dead.bmp", "wolf-picked.bmp", kHintsLeft, kHintsTop, kHintsRight, kHintsBottom), 100)
+        << "the pick-up is named among the hints";
+}
+
+TEST_F(SampleWorldTourProgram, MarcoDeclinesTheTeamAndTheFriendshipHisMenuAsksInARealWindow)
+{
+    const char* const shots[] = {"marco-start.bmp", "marco-no-team.bmp", "marco-no-friend.bmp"};
+    if (!Play(kMarcoDeclinesTour, shots))
+        return;
+
+    EXPECT_EQ(AskedNames(kTeamInvite), std::vector<std::string>{gixgate::kGateTradePartnerName});
+    EXPECT_EQ(AskedNames(kFriendInvite), std::vector<std::string>{gixgate::kGateTradePartnerName});
+    // Both answers are his refusal (kind 1), not "not online" (kind 2).
+    const std::string marco = "ID:" + std::to_string(gixgate::kGateTradePartnerID) + " kind:1";
+    EXPECT_TRUE(gamerun::Holds(gamerun::RunLog("test_group"), marco)) << gamerun::RunLog("test_group");
+    EXPECT_TRUE(gamerun::Holds(gamerun::RunLog("test_frnd"), marco)) << gamerun::RunLog("test_frnd");
+    EXPECT_GT(Apart("marco-start.bmp", "marco-no-team.bmp", kHintsLeft, kHintsTop, kHintsRight, kHintsBottom), 100)
+        << "the team's refusal shows among the hints";
+    EXPECT_GT(Apart("marco-no-team.bmp", "marco-no-friend.bmp", kHintsLeft, kHintsTop, kHintsRight, kHintsBottom),
+              100)
+        << "the friendship's refusal follows it";
+}
+
+} // namespace
