@@ -1,7 +1,8 @@
-// The README's promises of the sample world's Forest Wolf and of Marco's
-// menu, played in the whole program in a real window against the gate of
-// ./run.sh: what the player sees and what the gate holds must agree. Each
-// tour leaves screenshots (kept where GIX_SAMPLE_WORLD_SHOTS names a folder).
+// The README's promises of the sample world's Forest Wolf, Marco's menu,
+// the Sea Serpent and the repair mode, played in the whole program in a
+// real window against the gate of ./run.sh: what the player sees and what
+// the gate holds must agree. Each tour leaves screenshots (kept where
+// GIX_SAMPLE_WORLD_SHOTS names a folder).
 #include "GateTour.h"
 
 #include "support/Pictures.h"
@@ -75,6 +76,38 @@ shot marco-no-friend.bmp
 quit
 )";
 
+// The welcome page's "Bye"; the mouse over the Forest Wolf and then over
+// the Sea Serpent on the sand below Marco's booth, each name line shot.
+const char kSerpentTour[] = R"(click 286 358
+wait 10
+shot serpent-start.bmp
+move 292 242
+wait 10
+shot serpent-wolf-name.bmp
+move 575 392
+wait 10
+shot serpent-name.bmp
+quit
+)";
+
+// The welcome page's "Bye"; "repair" on the say line: the bag opens with
+// the repair cursor over it; Escape leaves the mode.
+const char kRepairTour[] = R"(click 286 358
+wait 10
+shot repair-start.bmp
+click 140 580
+type repair
+key Return
+waitlog FromGateServer 60000 ]546
+move 620 300
+wait 20
+shot repair-mode.bmp
+key Escape
+wait 20
+shot repair-left.bmp
+quit
+)";
+
 constexpr int16_t kShortSword = gixgate::GateFight::kDropItem;
 constexpr int32_t kPlayerStartHP = 200;
 constexpr uint16_t kTeamInvite = 6001;
@@ -94,6 +127,22 @@ constexpr int kWolfNameLeft = 240;
 constexpr int kWolfNameTop = 220;
 constexpr int kWolfNameRight = 345;
 constexpr int kWolfNameBottom = 236;
+// The Sea Serpent's name line while the mouse is over it.
+constexpr int kSerpentNameLeft = 525;
+constexpr int kSerpentNameTop = 368;
+constexpr int kSerpentNameRight = 630;
+constexpr int kSerpentNameBottom = 386;
+// The bag window, and where the cursor's mark stands beside the mouse at
+// (620, 300).
+constexpr int kBagLeft = 500;
+constexpr int kBagTop = 200;
+constexpr int kBagRight = 790;
+constexpr int kBagBottom = 520;
+constexpr uint32_t kRepairMark = 0x808000;
+constexpr int kCursorLeft = 615;
+constexpr int kCursorTop = 295;
+constexpr int kCursorRight = 650;
+constexpr int kCursorBottom = 330;
 // The bag alone: its first cells, where the kit and the drop show.
 constexpr int kBagCellX = 510;
 constexpr int kBagCellY = 360;
@@ -106,6 +155,22 @@ bool BagCellShowsItem(const testsupport::BmpImage& shot, int cell)
     const int x = kBagCellX + cell * kCellPitch;
     return shot.CountOtherThan(kWindowGround, x + 2, kBagCellY + 2, x + kCellSide - 2, kBagCellY + kCellSide - 2) >
            20;
+}
+
+// The pixels of the area whose colour is mostly red and blue: the name
+// colour of a monster far above the player's level, its edges blended.
+int FarAboveNamePixels(const testsupport::BmpImage& shot, int left, int top, int right, int bottom)
+{
+    int pixels = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const uint32_t rgb = shot.At(x, y);
+            const uint32_t red = rgb >> 16 & 0xFF;
+            const uint32_t green = rgb >> 8 & 0xFF;
+            const uint32_t blue = rgb & 0xFF;
+            pixels += red > 0xC0 && blue > 0xC0 && green < 0x80 ? 1 : 0;
+        }
+    return pixels;
 }
 
 class SampleWorldTourProgram : public gamerun::GateTourProgram {
@@ -136,6 +201,11 @@ protected:
     int Apart(const char* a, const char* b, int left, int top, int right, int bottom)
     {
         return gamerun::PixelsApart(m_shot[a], m_shot[b], left, top, right, bottom);
+    }
+
+    int RepairMarkPixels(const char* shot)
+    {
+        return gamerun::PixelsOf(m_shot[shot], kRepairMark, kCursorLeft, kCursorTop, kCursorRight, kCursorBottom);
     }
 
     gixgate::GateMap m_map;
@@ -191,6 +261,49 @@ TEST_F(SampleWorldTourProgram, MarcoDeclinesTheTeamAndTheFriendshipHisMenuAsksIn
     EXPECT_GT(Apart("marco-no-team.bmp", "marco-no-friend.bmp", kHintsLeft, kHintsTop, kHintsRight, kHintsBottom),
               100)
         << "the friendship's refusal follows it";
+}
+
+TEST_F(SampleWorldTourProgram, TheSeaSerpentsNameLineShowsNoLevelInARealWindow)
+{
+    const char* const shots[] = {"serpent-start.bmp", "serpent-wolf-name.bmp", "serpent-name.bmp"};
+    if (!Play(kSerpentTour, shots))
+        return;
+
+    // The wolf's line carries its level; the serpent's, in the colour of a
+    // monster far above the player, shows "???" in its place.
+    EXPECT_GT(Apart("serpent-start.bmp", "serpent-wolf-name.bmp", kWolfNameLeft, kWolfNameTop, kWolfNameRight,
+                    kWolfNameBottom),
+              100);
+    EXPECT_GT(Apart("serpent-start.bmp", "serpent-name.bmp", kSerpentNameLeft, kSerpentNameTop, kSerpentNameRight,
+                    kSerpentNameBottom),
+              100)
+        << "its name line shows while the mouse is over it";
+    EXPECT_GT(FarAboveNamePixels(m_shot["serpent-name.bmp"], kSerpentNameLeft, kSerpentNameTop, kSerpentNameRight,
+                                 kSerpentNameBottom),
+              20);
+    EXPECT_EQ(FarAboveNamePixels(m_shot["serpent-start.bmp"], kSerpentNameLeft, kSerpentNameTop, kSerpentNameRight,
+                                 kSerpentNameBottom),
+              0);
+    EXPECT_EQ(FarAboveNamePixels(m_shot["serpent-wolf-name.bmp"], kWolfNameLeft, kWolfNameTop, kWolfNameRight,
+                                 kWolfNameBottom),
+              0)
+        << "the wolf, five levels below the player, is named in another colour";
+}
+
+TEST_F(SampleWorldTourProgram, RepairOpensTheBagWithTheRepairCursorAndEscapeLeavesItInARealWindow)
+{
+    const char* const shots[] = {"repair-start.bmp", "repair-mode.bmp", "repair-left.bmp"};
+    if (!Play(kRepairTour, shots))
+        return;
+
+    // The bag opens with the repair cursor's mark beside the arrow, and the
+    // chat box tells how to leave the mode; Escape leaves it: the bag
+    // closes and the arrow is plain again.
+    EXPECT_GT(Apart("repair-start.bmp", "repair-mode.bmp", kBagLeft, kBagTop, kBagRight, kBagBottom), 20000);
+    EXPECT_GT(Apart("repair-start.bmp", "repair-mode.bmp", kHintsLeft, kHintsTop, kHintsRight, kHintsBottom), 100);
+    EXPECT_GT(RepairMarkPixels("repair-mode.bmp"), 60) << "the repair cursor over the bag";
+    EXPECT_GT(Apart("repair-mode.bmp", "repair-left.bmp", kBagLeft, kBagTop, kBagRight, kBagBottom), 20000);
+    EXPECT_EQ(RepairMarkPixels("repair-left.bmp"), 0);
 }
 
 } // namespace
