@@ -204,7 +204,7 @@ shot purser-moved.bmp
 quit
 )";
 
-class AccountsTourProgram : public gamerun::GateTourProgram {
+class AccountsTourProgram : public gamerun::WorldPlayTour {
 protected:
     // Plays the tour against the sample world's gate with its ledger and
     // loads its shots (kept where GIX_ACCOUNT_SHOTS names a folder); false
@@ -212,13 +212,7 @@ protected:
     bool Play(const std::string& tour, std::span<const char* const> shots)
     {
         PrepareRun(tour);
-        m_map = gamerun::SampleWorld().map;
-        m_play = gixgate::InstallPlay(*m_gate, m_map);
-        RunTour();
-        KeepShots("GIX_ACCOUNT_SHOTS", shots);
-        if (IsSkipped() || HasFatalFailure())
-            return false;
-        return gamerun::LoadShots(shots, m_shot);
+        return PlayPrepared("GIX_ACCOUNT_SHOTS", shots);
     }
 
     int Apart(const char* a, const char* b, Area area)
@@ -242,9 +236,6 @@ protected:
         return digest;
     }
 
-    gixgate::GateMap m_map;
-    gixgate::GatePlay m_play;
-    std::map<std::string, testsupport::BmpImage> m_shot;
 };
 
 } // namespace

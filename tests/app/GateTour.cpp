@@ -71,6 +71,17 @@ void GateTourProgram::KeepShots(const char* variable, std::span<const char* cons
                                        std::filesystem::copy_options::overwrite_existing);
 }
 
+bool WorldPlayTour::PlayPrepared(const char* keepVariable, std::span<const char* const> shots)
+{
+    m_map = SampleWorld().map;
+    m_play = gixgate::InstallPlay(*m_gate, m_map);
+    RunTour();
+    KeepShots(keepVariable, shots);
+    if (IsSkipped() || HasFatalFailure())
+        return false;
+    return LoadShots(shots, m_shot);
+}
+
 void GateTourProgram::RunTour()
 {
     const int code = RunInWindow({"startgame", "input:tour.txt"});

@@ -8,6 +8,7 @@
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateFight.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,20 @@ protected:
 
     const testsupport::ScopedWorkDir m_dir;
     std::unique_ptr<gixgate::Gate> m_gate;
+};
+
+// A tour in the sample world the gate plays whole (walks, fights, the
+// ledger), whose screenshots the test then reads.
+class WorldPlayTour : public GateTourProgram {
+protected:
+    // Gives the prepared gate the sample world's play, runs the tour, keeps
+    // its shots where the variable names a folder and loads them; false when
+    // there is nothing to check.
+    bool PlayPrepared(const char* keepVariable, std::span<const char* const> shots);
+
+    gixgate::GateMap m_map;
+    gixgate::GatePlay m_play;
+    std::map<std::string, testsupport::BmpImage> m_shot;
 };
 
 } // namespace gamerun

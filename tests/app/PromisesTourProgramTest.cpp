@@ -410,7 +410,7 @@ int Pictures(const std::filesystem::path& folder)
     return pictures;
 }
 
-class PromisesTourProgram : public gamerun::GateTourProgram {
+class PromisesTourProgram : public gamerun::WorldPlayTour {
 protected:
     // The player's bag cells that hold an item in the gate's ledger.
     std::vector<int> LedgerCells()
@@ -427,13 +427,7 @@ protected:
     bool Play(const std::string& tour, std::span<const char* const> shots)
     {
         PrepareTour(tour);
-        m_map = gamerun::SampleWorld().map;
-        m_play = gixgate::InstallPlay(*m_gate, m_map);
-        RunTour();
-        if (IsSkipped() || HasFatalFailure())
-            return false;
-        KeepShots("GIX_PROMISE_SHOTS", shots);
-        return gamerun::LoadShots(shots, m_shot);
+        return PlayPrepared("GIX_PROMISE_SHOTS", shots);
     }
 
     // The walks the gate received after the first die-return request.
@@ -451,9 +445,6 @@ protected:
         }));
     }
 
-    gixgate::GateMap m_map;
-    gixgate::GatePlay m_play;
-    std::map<std::string, testsupport::BmpImage> m_shot;
 };
 
 TEST_F(PromisesTourProgram, TheItemOnTheGroundIsPickedUpAndAfterAFallThePlayerWalksAgainInARealWindow)

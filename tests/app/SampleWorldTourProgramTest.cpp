@@ -173,20 +173,14 @@ int FarAboveNamePixels(const testsupport::BmpImage& shot, int left, int top, int
     return pixels;
 }
 
-class SampleWorldTourProgram : public gamerun::GateTourProgram {
+class SampleWorldTourProgram : public gamerun::WorldPlayTour {
 protected:
     // Plays the tour in a real window and loads its shots; false when there
     // is nothing to check.
     bool Play(const char* tour, std::span<const char* const> shots)
     {
         PrepareTour(tour);
-        m_map = gamerun::SampleWorld().map;
-        m_play = gixgate::InstallPlay(*m_gate, m_map);
-        RunTour();
-        if (IsSkipped() || HasFatalFailure())
-            return false;
-        KeepShots("GIX_SAMPLE_WORLD_SHOTS", shots);
-        return gamerun::LoadShots(shots, m_shot);
+        return PlayPrepared("GIX_SAMPLE_WORLD_SHOTS", shots);
     }
 
     // The names the player asked for in the requests of that command.
@@ -208,9 +202,6 @@ protected:
         return gamerun::PixelsOf(m_shot[shot], kRepairMark, kCursorLeft, kCursorTop, kCursorRight, kCursorBottom);
     }
 
-    gixgate::GateMap m_map;
-    gixgate::GatePlay m_play;
-    std::map<std::string, testsupport::BmpImage> m_shot;
 };
 
 TEST_F(SampleWorldTourProgram, TheWolfStrikesBackDiesAndItsDropClickedLandsInTheBagInARealWindow)
