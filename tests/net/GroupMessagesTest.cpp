@@ -558,7 +558,8 @@ TEST_F(GroupMessagesTest, AtTheGateLinesComeBackAndATeamWithTheMateFormsAndDisso
     EXPECT_EQ(FindChatSession(1)->GetState(), CChatSession::kOpen);
     EXPECT_TRUE(FindChatSession(1)->HasMemberName(kGroupMateName));
     CP_ChatSessionSay(1, "hello");
-    ASSERT_TRUE(PumpUntil([] { return FindChatSession(1)->GetLineCount() == 1; }));
+    ASSERT_TRUE(PumpUntil([] { return FindChatSession(1)->GetLineCount() == 2; })) << "the line and the mate's answer";
+    EXPECT_EQ(FindChatSession(1)->GetLines().back()->strText, std::string(kGroupMateReply) + "hello");
 }
 
 TEST_F(GroupMessagesTest, TheGateSendsTheFriendListWhenPlayBegins)

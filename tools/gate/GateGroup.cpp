@@ -2,7 +2,7 @@
 // guild and GM channels come back to the sender; a private line comes back
 // as the sender's own copy, and the mate answers one addressed to him (or
 // refuses it with "{x}*"). Private chat sessions with the mate are made,
-// said in, joined and left. The mate joins a team the player invites him to
+// said in (the mate answers each line), joined and left. The mate joins a team the player invites him to
 // and invites the player himself on a test's word; Marco, the trade partner
 // in sight, declines team and friend invitations; leaving or removing him
 // ends the two-person team. The friend list (with the mate) follows a
@@ -210,7 +210,10 @@ void Gate::_InstallGroupHandlers()
         std::lock_guard<std::mutex> hold(group->lock);
         if (!group->sessions.count(id))
             return std::vector<GateMessage>{};
-        return std::vector<GateMessage>{GateMessage(kSessionSay - kAnswerOffset).Long(id).Long(kGroupSelfID).String(text)};
+        // The player's line comes back, and the mate, in every session, answers it.
+        return std::vector<GateMessage>{
+            GateMessage(kSessionSay - kAnswerOffset).Long(id).Long(kGroupSelfID).String(text),
+            GateMessage(kSessionSay - kAnswerOffset).Long(id).Long(kGroupMateID).String(kGroupMateReply + text)};
     };
     m_handlers[kSessionInvite] = [group](GatePacket& packet) {
         const uint32_t id = packet.Long();

@@ -1,11 +1,11 @@
 // A private chat session with the test gate's mate, as the running program
 // draws it: a double click on the mate in the friends window opens the
 // session (6406, 5406, its tree item), a line with a face typed in the chat
-// window comes back into the conversation, the window is closed and the
-// mate's line (a chat trigger) slides the reminder in, which turns into the
-// blinking bar; the bar's button opens the window again, the save button
-// writes the transcript and the chat box says where, and the leave entry of
-// the item's menu ends the session (6409). The bar goes to
+// window comes back into the conversation with the mate's answer, the
+// window is closed and the mate's line (a chat trigger) slides the reminder
+// in, which turns into the blinking bar; the bar's button opens the window
+// again, the save button writes the transcript and the chat box says where,
+// and the leave entry of the item's menu ends the session (6409). The bar goes to
 // "<shot>_bar.bmp" and the chat window to the BMP named by the first
 // argument.
 //
@@ -153,7 +153,7 @@ private:
                 _TypeLine(session);
             break;
         case 4:
-            if (session->GetLineCount() == 1)
+            if (session->GetLineCount() == 2)
                 _HideAndCallTheMate(session);
             break;
         case 5:

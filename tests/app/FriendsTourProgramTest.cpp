@@ -1,0 +1,240 @@
+// The social window's friends and a private chat with Marlin in the whole
+// program, in a real window, against the gate of ./run.sh: the friends the
+// sample world lists, a chat started by a double click on Marlin, his lines
+// on the gate's triggers "psst" and "farewell", and the friends the player
+// gains by "be my friend" and by the window's "Add friend". Each tour leaves
+// screenshots (kept where GIX_FRIENDS_SHOTS names a folder).
+#include "GateTour.h"
+
+#include "support/Pictures.h"
+#include "tools/gate/GateGroup.h"
+#include "tools/gate/GateInvite.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using gamerun::PixelsApart;
+
+constexpr uint16_t kSessionCreate = 6406;
+constexpr uint16_t kSessionSay = 6407;
+constexpr uint16_t kFriendInvite = 6011;
+constexpr uint16_t kFriendAccept = 6012;
+constexpr uint16_t kFriendRefuse = 6013;
+
+// The friends window (590, 200) shows its tree's rows 19 pixels high from
+// y 244, each person's small head at x 619..633 and his name after it: red
+// while he is online.
+constexpr int kTreeTop = 244;
+constexpr int kTreeBottom = 434;
+constexpr int kRowHeight = 19;
+constexpr uint32_t kWindowGround = 0x202848;
+
+bool IsRed(uint32_t rgb) { return (rgb >> 16 & 0xFF) > 150 && (rgb >> 8 & 0xFF) < 110 && (rgb & 0xFF) < 110; }
+
+// Per row of the tree that shows a person's head, top down: whether his
+// name is red.
+std::vector<bool> PeopleOnline(const testsupport::BmpImage& shot)
+{
+    std::vector<bool> online;
+    for (int top = kTreeTop; top + kRowHeight <= kTreeBottom; top += kRowHeight) {
+        int head = 0;
+        int red = 0;
+        for (int y = top; y < top + kRowHeight; ++y) {
+            for (int x = 619; x < 634; ++x)
+                head += shot.At(x, y) != kWindowGround ? 1 : 0;
+            for (int x = 636; x < 760; ++x)
+                red += IsRed(shot.At(x, y)) ? 1 : 0;
+        }
+        if (head > 150)
+            online.push_back(red > 50);
+    }
+    return online;
+}
+
+// The private chat window the first session opens at (105, 90): its
+// conversation and its member list.
+constexpr int kChatLeft = 105;
+constexpr int kChatTop = 90;
+constexpr int kChatRight = 465;
+constexpr int kChatBottom = 410;
+constexpr int kMemoLeft = 115;
+constexpr int kMemoTop = 118;
+constexpr int kMemoRight = 355;
+constexpr int kMemoBottom = 328;
+
+// The welcome page's "Bye"; the bottom bar's "Friend" and the "+" of "My
+// friends"; a double click on Marlin, the first of them, and the chat window
+// the gate's answer opens; a line typed there and Return, which Marlin
+// answers; "psst" and "farewell" on the say line; a line typed in the window
+// again, which starts a new chat; the window's "x", which hides the chat,
+// and the "+" of the sessions; "farewell" once more.
+const char kChatTour[] = R"(click 286 358
+wait 20
+click frmMainFun.btnQQ
+wait 10
+click 609 274
+move 700 450
+wait 10
+shot friends.bmp
+dclick 650 291
+waitlog FromGateServer 60000 ]5406
+move 700 450
+wait 20
+shot chat-open.bmp
+click 250 368
+type Ahoy Marlin
+key Return
+waitlog FromGateServer 60000 ]5407
+waitlog FromGateServer 60000 ]5407
+wait 20
+shot chat-answered.bmp
+click 140 580
+type psst
+key Return
+waitlog FromGateServer 60000 ]5407
+wait 20
+shot chat-psst.bmp
+click 140 580
+type farewell
+key Return
+waitlog FromGateServer 60000 ]5409
+wait 20
+shot chat-left.bmp
+click 250 368
+type Still there
+key Return
+waitlog FromGateServer 60000 ]5406
+waitlog FromGateServer 60000 ]5407
+waitlog FromGateServer 60000 ]5407
+wait 20
+shot chat-again.bmp
+click 450 103
+click 609 253
+move 700 450
+wait 20
+shot chat-hidden.bmp
+click 140 580
+type farewell
+key Return
+waitlog FromGateServer 60000 ]5409
+wait 20
+shot chat-closed.bmp
+quit
+)";
+
+// The welcome page's "Bye"; "be my friend" on the say line and its two
+// invitations at the left, the deckhand's in front: his "Accept", then
+// Marlin's "Refuse"; the friends window's "My friends"; its "Add friend",
+// Tern's name and "Add".
+const char kRequestsTour[] = R"(click 286 358
+wait 20
+click 140 580
+type be my friend
+key Return
+waitlog test_frnd 60000 Marlin
+waitlog test_frnd 60000 Coral
+wait 10
+shot fr-invites.bmp
+click 64 196
+waitlog FromGateServer 60000 ]5012
+click 164 186
+wait 10
+click frmMainFun.btnQQ
+wait 10
+click 609 274
+move 700 450
+wait 10
+shot fr-coral.bmp
+click frmQQ.btnAdd
+wait 10
+click frmAddFriend.edtTradeGold
+type Tern
+wait 5
+shot fr-add.bmp
+click frmAddFriend.btnYes
+waitlog FromGateServer 60000 ]5012
+move 700 450
+wait 20
+shot fr-tern.bmp
+quit
+)";
+
+class FriendsTourProgram : public gamerun::WorldPlayTour {
+protected:
+    // The text of each request of the command, behind the id as many
+    // leading 32-bit fields hold.
+    std::vector<std::string> Texts(uint16_t cmd, int leadingLongs)
+    {
+        std::vector<std::string> texts;
+        for (gixgate::GatePacket packet : Received(cmd)) {
+            for (int i = 0; i < leadingLongs; ++i)
+                packet.Long();
+            texts.push_back(packet.String());
+        }
+        return texts;
+    }
+    std::vector<uint32_t> Inviters(uint16_t cmd)
+    {
+        std::vector<uint32_t> ids;
+        for (gixgate::GatePacket packet : Received(cmd))
+            ids.push_back(packet.Long());
+        return ids;
+    }
+    int MemoChange(const char* before, const char* after)
+    {
+        return PixelsApart(m_shot[before], m_shot[after], kMemoLeft, kMemoTop, kMemoRight, kMemoBottom);
+    }
+};
+
+TEST_F(FriendsTourProgram, MarlinChatsInTheWindowADoubleClickOnHimOpensInARealWindow)
+{
+    PrepareTour(kChatTour);
+    const char* const shots[] = {"friends.bmp",   "chat-open.bmp",  "chat-answered.bmp", "chat-psst.bmp",
+                                 "chat-left.bmp", "chat-again.bmp", "chat-hidden.bmp",   "chat-closed.bmp"};
+    if (!PlayPrepared("GIX_FRIENDS_SHOTS", shots))
+        return;
+    EXPECT_EQ(PeopleOnline(m_shot["friends.bmp"]), (std::vector<bool>{true, false, false}))
+        << "Marlin online, Gull and Wren offline under \"My friends\"";
+
+    EXPECT_GT(PixelsApart(m_shot["friends.bmp"], m_shot["chat-open.bmp"], kChatLeft, kChatTop, kChatRight,
+                          kChatBottom),
+              30000)
+        << "the double click opens the chat window";
+    EXPECT_GT(MemoChange("chat-open.bmp", "chat-answered.bmp"), 300) << "the line and Marlin's answer";
+    EXPECT_GT(MemoChange("chat-answered.bmp", "chat-psst.bmp"), 300) << "\"psst\": Marlin speaks there";
+    EXPECT_LT(PixelsApart(m_shot["chat-psst.bmp"], m_shot["chat-left.bmp"], kChatLeft, kChatTop, kChatRight,
+                          kChatBottom),
+              100)
+        << "\"farewell\" keeps the open window with its lines and Marlin listed";
+    EXPECT_GT(MemoChange("chat-left.bmp", "chat-again.bmp"), 300) << "the next line starts a new chat, answered";
+    // A session asked for by the double click and again by the line typed
+    // after Marlin left; each line said in one.
+    EXPECT_EQ(Received(kSessionCreate).size(), 2U);
+    EXPECT_EQ(Texts(kSessionSay, 1), (std::vector<std::string>{"Ahoy Marlin", "Still there"}));
+
+    // Hidden, the chat is the sessions' row over the friends; "farewell"
+    // closes it.
+    EXPECT_EQ(PeopleOnline(m_shot["chat-hidden.bmp"]), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(PeopleOnline(m_shot["chat-closed.bmp"]), (std::vector<bool>{true, false, false}));
+}
+
+TEST_F(FriendsTourProgram, TheDeckhandAndTernBecomeFriendsInARealWindow)
+{
+    PrepareTour(kRequestsTour);
+    const char* const shots[] = {"fr-invites.bmp", "fr-coral.bmp", "fr-add.bmp", "fr-tern.bmp"};
+    if (!PlayPrepared("GIX_FRIENDS_SHOTS", shots))
+        return;
+    EXPECT_GT(PixelsApart(m_shot["fr-coral.bmp"], m_shot["fr-invites.bmp"], 10, 110, 240, 220), 5000)
+        << "the two invitations stand at the left";
+    EXPECT_EQ(Inviters(kFriendAccept), std::vector<uint32_t>{gixgate::kDeckhandID});
+    EXPECT_EQ(Inviters(kFriendRefuse), std::vector<uint32_t>{gixgate::kGroupMateID});
+    EXPECT_EQ(PeopleOnline(m_shot["fr-coral.bmp"]), (std::vector<bool>{true, true, false, false}))
+        << "the deckhand joins the friends online";
+    EXPECT_EQ(Texts(kFriendInvite, 0), std::vector<std::string>{"Tern"}) << "the add-friend window's request";
+    EXPECT_EQ(PeopleOnline(m_shot["fr-tern.bmp"]), (std::vector<bool>{true, true, false, false, false}))
+        << "Tern, added by his name, is a friend offline";
+}
+
+} // namespace
