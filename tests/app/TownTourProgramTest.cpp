@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr uint16_t kLocalSay = 1;
+
 // The chat box's upper list, where a system line such as "You left the
 // region" shows in bright letters over the dark, half-clear ground.
 constexpr int kSystemLinesLeft = 6;
@@ -71,6 +73,52 @@ shot message-box.bmp
 click 395 330
 wait 10
 shot message-closed.bmp
+quit
+)";
+
+// The gate's message box closed each way a player closes it: its "OK", Return
+// and Escape; each time the next line typed goes to the say line and
+// Return sends it. The identical "message" lines stand more than a second
+// apart, as the chat's repeat rule asks. Then half a line typed, Shift+Up
+// held (the camera's zoom) and Return.
+const char kMessageBoxKeysTour[] = R"(click 286 358
+wait 20
+click 140 580
+type message
+key Return
+waitlog FromGateServer 60000 ]503
+wait 20
+click 395 330
+wait 10
+type by the button
+key Return
+wait 40
+type message
+key Return
+waitlog FromGateServer 60000 ]503
+wait 20
+key Return
+wait 10
+type by Return
+key Return
+wait 40
+type message
+key Return
+waitlog FromGateServer 60000 ]503
+wait 20
+key Escape
+wait 10
+type by Escape
+key Return
+wait 40
+type half a line
+keydown shift+up
+wait 20
+keyup shift+up
+wait 5
+shot keys-after-zoom.bmp
+key Return
+wait 40
 quit
 )";
 
@@ -135,6 +183,18 @@ TEST_F(TownTourProgram, AltMAltSAndTheGatesMessageShowAndCloseTheirWindowsInARea
         << "a second Alt+S closes them";
     // The server's message box in the middle of the screen until its "OK".
     EXPECT_GT(apart("message-closed.bmp", "message-box.bmp", 300, 250, 500, 350), 2000);
+}
+
+TEST_F(TownTourProgram, TheSayLineTakesTheKeysAfterTheGatesMessageBoxAndKeepsThemUnderAShiftZoomInARealWindow)
+{
+    if (!Play(kMessageBoxKeysTour, {"keys-after-zoom.bmp"}))
+        return;
+    std::vector<std::string> said;
+    for (gixgate::GatePacket packet : Received(kLocalSay))
+        said.push_back(packet.String());
+    EXPECT_EQ(said, (std::vector<std::string>{"message", "by the button", "message", "by Return", "message",
+                                              "by Escape", "half a line"}))
+        << "the zoom key brought no line said before into the say line";
 }
 
 } // namespace

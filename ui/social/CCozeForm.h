@@ -118,6 +118,7 @@ private:
     static void _OnChannelPressed(CGuiData* sender, int x, int y, uint32_t key);
     static void _OnSayEnter(CGuiData* sender);
     static void _OnSayKeyDown(CGuiData* sender, int& key);
+    static bool _IsShiftHeld();
     static void _OnGMEnter(CGuiData* sender);
     static void _OnGMBeforeShow(CForm* form, bool& show);
     static bool _OnExpressionKey(int& key);

@@ -300,9 +300,13 @@ void CCozeForm::_OnSayKeyDown(CGuiData*, int& key)
     CCozeForm& coze = *GetInstance();
     if ((key == kKeyPageUp || key == kKeyPageDown) && coze.m_pLstOnSay)
         coze.m_pLstOnSay->OnKeyDown(key);
-    else if (key == kKeyUp || key == kKeyDown)
+    else if ((key == kKeyUp || key == kKeyDown) && !_IsShiftHeld())
         coze._Browse(key == kKeyUp);
 }
+
+// Shift with Up or Down zooms the camera while held; the say line, which
+// holds the keys, keeps the text typed there.
+bool CCozeForm::_IsShiftHeld() { return g_pGameApp && g_pGameApp->IsShiftPress(); }
 
 void CCozeForm::_OnGMBeforeShow(CForm*, bool& show)
 {

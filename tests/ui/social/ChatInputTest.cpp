@@ -237,6 +237,16 @@ TEST_F(ChatInputTest, HistoryKeysBrowseTheLinesSaid)
         Say()->evtKeyDown(Say(), *key);
         EXPECT_EQ(SayText(), shown);
     }
+
+    // Shift with Up or Down is the camera's zoom: what is typed stays.
+    Say()->SetCaption("half typed");
+    m_app->SetInputActive(true);
+    m_app->GetInput().OnKey(Vexlor::DIK_LSHIFT, true);
+    for (int* key : {&up, &down}) {
+        Say()->evtKeyDown(Say(), *key);
+        EXPECT_EQ(SayText(), "half typed");
+    }
+    m_app->GetInput().OnKey(Vexlor::DIK_LSHIFT, false);
 }
 
 TEST_F(ChatInputTest, ARightClickedRowOrAPartnerBecomesTheTarget)
