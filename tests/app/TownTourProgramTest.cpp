@@ -76,42 +76,22 @@ shot message-closed.bmp
 quit
 )";
 
+// "message" said on the say line, up to the gate's box, a line typed after
+// the box closes the way given and Return. The next "message" comes more
+// than a second later, as the chat's repeat rule asks.
+std::string MessageClosedBy(const std::string& closing, const std::string& typed)
+{
+    return "type message\nkey Return\nwaitlog FromGateServer 60000 ]503\nwait 20\n" + closing + "\nwait 10\ntype " +
+           typed + "\nkey Return\nwait 40\n";
+}
+
 // The gate's message box closed each way a player closes it: its "OK", Return
-// and Escape; each time the next line typed goes to the say line and
-// Return sends it. The identical "message" lines stand more than a second
-// apart, as the chat's repeat rule asks. Then half a line typed, Shift+Up
-// held (the camera's zoom) and Return.
-const char kMessageBoxKeysTour[] = R"(click 286 358
-wait 20
-click 140 580
-type message
-key Return
-waitlog FromGateServer 60000 ]503
-wait 20
-click 395 330
-wait 10
-type by the button
-key Return
-wait 40
-type message
-key Return
-waitlog FromGateServer 60000 ]503
-wait 20
-key Return
-wait 10
-type by Return
-key Return
-wait 40
-type message
-key Return
-waitlog FromGateServer 60000 ]503
-wait 20
-key Escape
-wait 10
-type by Escape
-key Return
-wait 40
-type half a line
+// and Escape; each time the next line typed goes to the say line. Then half
+// a line typed, Shift+Up held (the camera's zoom) and Return.
+const std::string kMessageBoxKeysTour = "click 286 358\nwait 20\nclick 140 580\n" +
+                                        MessageClosedBy("click 395 330", "by the button") +
+                                        MessageClosedBy("key Return", "by Return") +
+                                        MessageClosedBy("key Escape", "by Escape") + R"(type half a line
 keydown shift+up
 wait 20
 keyup shift+up
