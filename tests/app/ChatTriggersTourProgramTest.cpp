@@ -6,6 +6,7 @@
 
 #include "support/Pictures.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -130,8 +131,11 @@ constexpr Area kChatList{4, 458, 320, 556};
 constexpr Area kNoticeList{4, 390, 320, 450};
 // The middle of the screen, where the message and question boxes stand.
 constexpr Area kBox{300, 260, 500, 340};
-// The text across the screen, a third of the way down.
-constexpr Area kScreenText{250, 185, 550, 215};
+// The text across the screen, a third of the way down, and the area
+// title's band there, the title in its lower half.
+constexpr Area kScreenText{250, 185, 550, 212};
+constexpr Area kTitleBand{300, 186, 500, 230};
+constexpr Area kTitleText{300, 213, 500, 230};
 // Where the harbour keeper's bubble shows over his head.
 constexpr Area kKeeperBubble{290, 325, 465, 347};
 // Marco's expression over his head, and Marco with the ground round his
@@ -143,16 +147,43 @@ constexpr Area kPlayerCell{395, 280, 450, 315};
 // The lantern's glow.
 constexpr uint32_t kGlowGreen = 0xadefb0;
 
-// The pixels of the text across the screen: its colour is a strong red.
-int ScreenTextPixels(const testsupport::BmpImage& shot)
+// The pixels of the text across the screen, whose colour is a strong red.
+int ScreenTextPixels(const testsupport::BmpImage& shot, const Area& area)
 {
     int red = 0;
-    for (int y = kScreenText.top; y < kScreenText.bottom; ++y)
-        for (int x = kScreenText.left; x < kScreenText.right; ++x) {
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
             const uint32_t rgb = shot.At(x, y);
             red += (rgb >> 16 & 0xFF) > 0xC0 && (rgb >> 8 & 0xFF) < 0x60 && (rgb & 0xFF) < 0x60 ? 1 : 0;
         }
     return red;
+}
+
+// The pixels of the area, each given its lowest and highest channel, that
+// the test holds true.
+template <typename Test>
+int PixelsWhere(const testsupport::BmpImage& shot, const Area& area, Test test)
+{
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const uint32_t rgb = shot.At(x, y);
+            const uint32_t channels[] = {rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF};
+            count += test(*std::min_element(channels, channels + 3), *std::max_element(channels, channels + 3)) ? 1 : 0;
+        }
+    return count;
+}
+
+// The area title's band, nearly black, and its light grey letters, which
+// neither the sand, the grass nor the sea match.
+int BandPixels(const testsupport::BmpImage& shot)
+{
+    return PixelsWhere(shot, kTitleBand, [](uint32_t, uint32_t highest) { return highest < 0x48; });
+}
+int TitleLetterPixels(const testsupport::BmpImage& shot)
+{
+    return PixelsWhere(shot, kTitleText,
+                       [](uint32_t lowest, uint32_t highest) { return lowest > 0x90 && highest - lowest < 16; });
 }
 
 // The pixels round Marco whose red is full: the ring his side lays on the
@@ -213,8 +244,15 @@ TEST_F(ChatTriggersTourProgram, TheSayLineBringsBackItsLinesScrollsTheChatAndNew
     // box of the fourth kind waits for its "OK", and the keeper's bubble
     // shows once it is gone.
     EXPECT_GT(Apart("say-pagedown.bmp", "news.bmp", kNoticeList), 1000);
-    EXPECT_GT(ScreenTextPixels(m_shot["news.bmp"]), 200);
-    EXPECT_EQ(ScreenTextPixels(m_shot["say-pagedown.bmp"]), 0);
+    EXPECT_GT(ScreenTextPixels(m_shot["news.bmp"], kScreenText), 200);
+    EXPECT_EQ(ScreenTextPixels(m_shot["say-pagedown.bmp"], kScreenText), 0);
+    // The notice of the HUD kind, the area title, reads on its dark band,
+    // under the text across the screen and clear of it.
+    EXPECT_LT(BandPixels(m_shot["say-pagedown.bmp"]), 100);
+    EXPECT_GT(BandPixels(m_shot["news.bmp"]), 4000) << "the title's band";
+    EXPECT_LT(TitleLetterPixels(m_shot["say-pagedown.bmp"]), 20);
+    EXPECT_GT(TitleLetterPixels(m_shot["news.bmp"]), 100) << "the title's letters";
+    EXPECT_EQ(ScreenTextPixels(m_shot["news.bmp"], kTitleText), 0) << "no red letter over the title";
     EXPECT_GT(Apart("say-pagedown.bmp", "news.bmp", kBox), 3000) << "the box of the fourth kind";
     EXPECT_GT(Apart("news.bmp", "news-closed.bmp", kBox), 3000) << "its OK closed it";
     EXPECT_GT(Apart("say-pagedown.bmp", "news-closed.bmp", kKeeperBubble), 500) << "the keeper's say";
