@@ -108,8 +108,7 @@ key Return
 waitlog FromGateServer 60000 ]544
 wait 10
 click 440 329
-wait 20
-wait 10
+wait 30
 shot question-no.bmp
 quit
 )";
@@ -117,12 +116,7 @@ quit
 constexpr uint16_t kLocalSay = 1;
 constexpr uint16_t kConfirmAnswer = 24;
 
-struct Area {
-    int left;
-    int top;
-    int right;
-    int bottom;
-};
+using gamerun::Area;
 // The say line's text.
 constexpr Area kSayLine{66, 572, 226, 588};
 // The chat box's main list and its notice list above it, without their
@@ -203,11 +197,6 @@ protected:
     {
         PrepareTour(tour);
         return PlayPrepared("GIX_CHAT_SHOTS", shots);
-    }
-
-    int Apart(const char* a, const char* b, const Area& area)
-    {
-        return gamerun::PixelsApart(m_shot[a], m_shot[b], area.left, area.top, area.right, area.bottom);
     }
 
     std::vector<std::string> Said()
