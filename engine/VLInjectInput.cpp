@@ -24,6 +24,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"return", SDLK_RETURN, '\r'}, {"escape", SDLK_ESCAPE, 0x1B}, {"tab", SDLK_TAB, '\t'},
     {"backspace", SDLK_BACKSPACE, '\b'}, {"delete", SDLK_DELETE}, {"space", SDLK_SPACE, ' '},     {"up", SDLK_UP},       {"down", SDLK_DOWN},
     {"left", SDLK_LEFT},     {"right", SDLK_RIGHT},     {"home", SDLK_HOME},   {"end", SDLK_END},
+    {"pageup", SDLK_PAGEUP}, {"pagedown", SDLK_PAGEDOWN},
     {"f1", SDLK_F1},         {"f2", SDLK_F2},           {"f3", SDLK_F3},       {"f4", SDLK_F4},
     {"f5", SDLK_F5},         {"f6", SDLK_F6},           {"f7", SDLK_F7},       {"f8", SDLK_F8},
     {"f9", SDLK_F9},         {"f10", SDLK_F10},         {"f11", SDLK_F11},     {"f12", SDLK_F12},

@@ -435,6 +435,16 @@ def paper():
     return tga(4, 4, lambda x, y: 0xFFEEE6D2)
 
 
+def banner():
+    # The area title's band across the screen, a third of the way down: its
+    # left end, middle and right end are this one plain opaque column, the
+    # middle stretched to the title's width. It is as high as two lines, so
+    # that a text across the screen, drawn at the same height while the
+    # title shows, stands in its upper half and the title in its lower half,
+    # both on the dark ground and neither over the other.
+    return tga(8, 48, lambda x, y: 0xFF080C18)
+
+
 PICTURES.update({
     "texture/ui/button.tga": button_states,
     "texture/ui/check.tga": check_states,
@@ -442,6 +452,7 @@ PICTURES.update({
     "texture/ui/menu.tga": menu,
     "texture/ui/mapframe.tga": map_frame,
     "texture/ui/paper.tga": paper,
+    "texture/ui/banner.tga": banner,
 })
 
 

@@ -174,6 +174,14 @@ wait 10
 shot guild-bid.bmp
 )";
 
+// A rectangle of the screen, its right and bottom edges excluded.
+struct Area {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
 // How long the gate's side of a tour waits for each step of the program's.
 inline constexpr std::chrono::milliseconds kStepLimit(90000);
 // Waits, within the step limit, for the program's screenshot of that name.
@@ -224,6 +232,8 @@ protected:
     // its shots where the variable names a folder and loads them; false when
     // there is nothing to check.
     bool PlayPrepared(const char* keepVariable, std::span<const char* const> shots);
+    // The pixels inside the area that differ between two of its screenshots.
+    int Apart(const char* a, const char* b, const Area& area);
 
     gixgate::GateMap m_map;
     gixgate::GatePlay m_play;
