@@ -328,6 +328,30 @@ TEST_F(SampleFormsLook, TheNoticeStripAndTheBigMapLeaveTheHudsTextsClear)
     }
 }
 
+// A system line of the server shows in the notice strip across the top of
+// the screen, over the world: over the sea and the grass of the sample's
+// map, lit as the harbour lights them at most, its glyphs stand out from the
+// strip's see-through ground. (Over sand lit near white no colour reads on
+// that ground.)
+TEST_F(SampleFormsLook, TheNoticeStripsLineReadsOverTheSeaAndTheGrass)
+{
+    ASSERT_TRUE(TLU_LoadScript("scripts/lua/scene/face.tlu"));
+    CCozeForm::GetInstance()->OnSystemSay("", "The harbour closes at dusk");
+    int w = 0;
+    int h = 0;
+    CGuiFont::I().GetSize("[System notice]The harbour closes at dusk", w, h);
+    // The strip's text begins at (210, 5); its ground right of the text.
+    constexpr int kLeft = 210;
+    constexpr int kTop = 5;
+    for (const uint32_t world : {0xFF1040A0u, 0xFF2F9EFCu, 0xFF3C963Cu, 0xFF4EC34Eu}) {
+        SCOPED_TRACE(testing::Message() << std::hex << world);
+        const testsupport::BmpImage shot = Frame([&] { Vexlor::g_Render.FillRect(0, 0, 800, 600, world); });
+        const uint32_t ground = shot.At(kLeft + w + 20, kTop + h / 2);
+        ASSERT_NE(ground, world & 0xFFFFFF) << "the strip lies there";
+        EXPECT_GE(BestContrast(shot, ground, kLeft, kTop, kLeft + w, kTop + h), kReadable);
+    }
+}
+
 // The right-click menu's entries are drawn black, the disabled ones grey:
 // both read on the menu's ground, the black ones best, and the black entry
 // under the mouse reads on the selection bar.
