@@ -430,9 +430,9 @@ def map_frame():
 
 
 def paper():
-    # The light ground under the pages whose texts are dark: plain, so it
-    # stretches to any size.
-    return tga(4, 4, lambda x, y: 0xFFEEE6D2)
+    # The white ground under the pages whose texts are dark (kPageGround of
+    # the GUI): plain, so it stretches to any size.
+    return tga(4, 4, lambda x, y: 0xFFFFFFFF)
 
 
 def banner():

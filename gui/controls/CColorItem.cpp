@@ -78,16 +78,11 @@ void CColorItem::SetString(const char* str)
     CItem::SetString(plain.c_str());
 }
 
-void CColorItem::Render(int x, int y)
-{
-    // A column is one byte, as wide as "a" in the UI font.
-    const int cw = CGuiFont::I().GetWidth("a");
-    for (const stPart& part : m_Parts)
-        CGuiFont::I().Render(part.strText.c_str(), x + part.wCol * cw, y, part.dwColor);
-}
+void CColorItem::Render(int x, int y) { RenderOn(x, y, kPageGround); }
 
 void CColorItem::RenderOn(int x, int y, uint32_t ground)
 {
+    // A column is one byte, as wide as "a" in the UI font.
     const int cw = CGuiFont::I().GetWidth("a");
     for (const stPart& part : m_Parts)
         CGuiFont::I().Render(part.strText.c_str(), x + part.wCol * cw, y, ReadableOn(part.dwColor, ground));

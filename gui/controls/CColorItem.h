@@ -23,9 +23,10 @@ public:
 
     CColorItem() = default;
 
+    // Drawn on the page (kPageGround).
     void Render(int x, int y) override;
-    // Drawn on an opaque ground (a selection bar): each run that does not
-    // read on it in its colour is drawn black or white instead.
+    // Drawn on an opaque ground (the page, a selection bar): each run that
+    // does not read on it in its colour is drawn in a shade of it that does.
     void RenderOn(int x, int y, uint32_t ground);
     const char* GetString() override { return m_str.c_str(); }
     // Parses the markup; the text becomes the runs' texts without it.

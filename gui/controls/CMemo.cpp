@@ -5,6 +5,7 @@
 #include "gui/controls/CScroll.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiFont.h"
+#include "gui/draw/ReadableColor.h"
 
 #include <algorithm>
 
@@ -317,7 +318,8 @@ bool CMemo::GetRowCentre(int row, int& x, int& y) const
     return true;
 }
 
-// A hovered mission row stands a pixel higher in a brighter colour.
+// A hovered mission row stands a pixel higher in a brighter colour, as far
+// as the page lets it read.
 void CMemo::_RenderMission(int k, int i, int x0, int y)
 {
     const std::string& text = m_Rows[static_cast<size_t>(i)];
@@ -325,7 +327,8 @@ void CMemo::_RenderMission(int k, int i, int x0, int y)
     CItemObj* icon = _IconOf(k);
     if (icon && !text.empty())
         icon->Render(x0 + kIconIndent, hover ? y - 3 : y - 2);
-    CGuiFont::I().Render(text.c_str(), x0 + kTextIndent, hover ? y : y + 1, hover ? kMisHoverColor : kMisColor);
+    const uint32_t colour = ReadableOn(hover ? kMisHoverColor : kMisColor, kPageGround);
+    CGuiFont::I().Render(text.c_str(), x0 + kTextIndent, hover ? y : y + 1, colour);
 }
 
 int CMemo::_Hover(const stSection& section, int r, int count) { return r - section.nFirst < count ? r - section.nFirst : -1; }

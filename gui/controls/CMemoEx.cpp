@@ -8,6 +8,7 @@
 #include "gui/draw/CGuiFont.h"
 #include "gui/draw/CGuiPic.h"
 #include "gui/draw/CGuiRender.h"
+#include "gui/draw/ReadableColor.h"
 #include "platform/Gbk.h"
 #include "tables/CChaRecordSet.h"
 #include "tables/CItemRecordSet.h"
@@ -492,7 +493,13 @@ void CMemoEx::Render()
     _Walk([&](const stPiece& piece, int x, int y, int reward) {
         switch (piece.byKind) {
         case pieceTitle: CGuiFont::I().RenderFont(kTitleFont, piece.strText.c_str(), x, y, piece.dwColor); break;
-        case pieceText: CGuiFont::I().Render(piece.strText.c_str(), x, y, piece.dwColor); break;
+        case pieceText: {
+            // The words after the first reward lie on their frames; those
+            // before it on the page, where a coloured word reads too.
+            const uint32_t colour = reward > 0 ? piece.dwColor : ReadableOn(piece.dwColor, kPageGround);
+            CGuiFont::I().Render(piece.strText.c_str(), x, y, colour);
+            break;
+        }
         case pieceReward: {
             CGuiPic* frame = reward == m_bySelectReward ? m_pRewardFrameSelected.get() : m_pRewardFrame.get();
             if (frame)

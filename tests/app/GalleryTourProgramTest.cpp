@@ -51,6 +51,7 @@ const Picture kPictures[] = {
     {"channels.bmp", "World: the chat channel menu"},
     {"system.bmp", "World: frmSystem, the system menu"},
     {"video.bmp", "World: frmVideo"},
+    {"bag.bmp", "World: frmItem, the bag"},
     {"barber.bmp", "World: frmHead, the barber"},
     {"challenge.bmp", "World: frmTeamPK, the team fight challenge"},
     {"bigmap.bmp", "World: frmBigmap, the big map"},
@@ -139,7 +140,7 @@ wait 10
 // in the world the start menu's "State" (twice), "Bye" of the newcomer's
 // talk window, the say line, the channel button, Esc (which closes the
 // channel list in front), Esc again and the system menu's "Video" (Esc
-// closes it); the gate's chat triggers
+// closes it), Alt+E for the bag (Esc closes it); the gate's chat triggers
 // "barber" and "challenge" with the barber's "Cancel" and the challenge's
 // "Refuse"; the minimap's "Map" and the two invitation popups' "Accept";
 // then Esc and the way back to the selection, where the sample account's
@@ -189,6 +190,11 @@ shot system.bmp
 click 400 292
 wait 10
 shot video.bmp
+key Escape
+wait 10
+key alt+e
+wait 10
+shot bag.bmp
 key Escape
 wait 10
 click 140 579

@@ -7,6 +7,7 @@
 #include "gui/controls/CItemBar.h"
 #include "gui/controls/CItemEx.h"
 #include "gui/draw/CGuiFont.h"
+#include "gui/draw/ReadableColor.h"
 
 #include <memory>
 #include <string>
@@ -129,11 +130,39 @@ TEST_F(ListItemKindsTest, ColourMarkupGivesRunsAtTheirColumns)
     item.SetString("<rRed>plain");
     EXPECT_STREQ(item.GetString(), "Redplain");
     EXPECT_EQ(item.GetWidth(), Width("Redplain"));
+    // Drawn on the page, the red run takes the shade of red that reads there.
     Frame([&] { item.Render(10, 20); });
     EXPECT_EQ(Texts(), (std::vector<std::tuple<std::string, int, int, uint32_t>>{
-                           {"Red", 10, 20, kRed}, {"plain", 10 + 3 * Width("a"), 20, kBlack}}));
+                           {"Red", 10, 20, ReadableOn(kRed, kPageGround)}, {"plain", 10 + 3 * Width("a"), 20, kBlack}}));
     std::unique_ptr<CItemObj> copy(item.Clone());
     EXPECT_EQ(typeid(*copy), typeid(CItem)) << "a copy is a plain text item";
+}
+
+// A colour that reads on its ground stays; one that does not takes the
+// nearest shade of its own hue that reads well: deeper on a light ground, paler on
+// a dark one, its channels keeping their order.
+TEST(ReadableColor, AColourThatDoesNotReadTakesTheNearestShadeOfItsHueThatDoes)
+{
+    const struct {
+        uint32_t colour, ground;
+        bool kept;
+    } kCases[] = {
+        {0xFFCF00CF, 0xFFFFFFFF, true},  {0xFF000000, 0xFFEEE6D2, true},  {0xFFFF00FF, 0xFF000000, true},
+        {0xFFFF00FF, 0xFFFFFFFF, false}, {0xFFFF0000, 0xFFFFFFFF, false}, {0xFFFF8A00, 0xFFFFFFFF, false},
+        {0xFFFF00FF, 0xFF00FFFF, false}, {0xFF0000FF, 0xFF000000, false}, {0x80FF6040, 0xFF808080, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.colour << " on " << c.ground);
+        const uint32_t shade = ReadableOn(c.colour, c.ground);
+        EXPECT_GE(ContrastRatio(shade, c.ground), kReadableContrast);
+        EXPECT_EQ(shade == c.colour, c.kept);
+        EXPECT_EQ(shade >> 24, c.colour >> 24) << "alpha kept";
+        const auto channel = [](uint32_t argb, int shift) { return argb >> shift & 0xFF; };
+        for (int a : {0, 8, 16})
+            for (int b : {0, 8, 16})
+                if (channel(c.colour, a) < channel(c.colour, b))
+                    EXPECT_LE(channel(shade, a), channel(shade, b)) << "hue kept";
+    }
 }
 
 TEST_F(ListItemKindsTest, ABarItemDrawsTheSharedBarCutToItsFill)

@@ -6,6 +6,7 @@
 #include "gui/controls/CMemo.h"
 #include "gui/controls/CScroll.h"
 #include "gui/core/CFormMgr.h"
+#include "gui/draw/ReadableColor.h"
 
 #include <string>
 #include <vector>
@@ -255,6 +256,8 @@ TEST_F(MemoTest, ARowsPointLiesOnThatRowWhileItIsInView)
         EXPECT_FALSE(m_memo->GetRowCentre(row, x, y)) << row;
 }
 
+// The hovered mission's brighter magenta is drawn in the shade of it that
+// reads on the page.
 TEST_F(MemoTest, RowsDrawInTheirSectionColoursWithIconsOnlyOnTheirRows)
 {
     MakePage();
@@ -267,7 +270,7 @@ TEST_F(MemoTest, RowsDrawInTheirSectionColoursWithIconsOnlyOnTheirRows)
         int x, y;
         uint32_t colour;
     } kExpected[] = {{"Hello", x0, y(0), 0xFF000000},          {"mission 0", x0 + 24, y(2) + 1, 0xFFCF00CF},
-                     {"mission 1", x0 + 24, y(3), 0xFFFF00FF}, {"mission 2", x0 + 24, y(4) + 1, 0xFFCF00CF},
+                     {"mission 1", x0 + 24, y(3), GUI::ReadableOn(0xFFFF00FF, GUI::kPageGround)}, {"mission 2", x0 + 24, y(4) + 1, 0xFFCF00CF},
                      {"Trade", x0 + 24, y(6) + 1, 0xFF0000AF}, {"Leave", x0 + 24, y(7) + 1, 0xFF0000AF}};
     std::vector<Vexlor::VLDrawCall> texts;
     for (const auto& call : CallsOf(VLDrawKind::Text))

@@ -1,14 +1,19 @@
 // How the sample GUI scripts' windows read on screen, pixel by pixel: a
 // window hides what lies behind it, a caption never starts on its button's
 // bevel and stands in its middle, the pop-up menus' entries stand out from their ground, the chat
-// lines read over the brightest and the darkest ground and a quest's rewards read on their frames.
+// lines read over the brightest and the darkest ground, a quest's rewards read on their frames and the
+// pages' texts on their paper.
 #include "GuiFixture.h"
 
 #include "app/CGameApp.h"
 #include "engine/VLRender.h"
 #include "gui/controls/CLabel.h"
 #include "gui/controls/CList.h"
+#include "gui/controls/CColorItem.h"
+#include "gui/controls/CMemo.h"
 #include "gui/controls/CMemoEx.h"
+#include "gui/controls/CTreeNodeObj.h"
+#include "gui/controls/CTreeView.h"
 #include "gui/controls/CListItems.h"
 #include "gui/controls/CTextButton.h"
 #include "gui/core/CFormMgr.h"
@@ -260,7 +265,7 @@ TEST_F(SampleFormsLook, ATitleLiesClearOfTheWindowsControls)
         }
     }
     for (const char* name : {"frmBigmap", "frmManage", "frmState", "frmSystem", "frmVideo", "frmHead", "frmConAsk",
-                             "frmCity", "frmGuildPK"})
+                             "frmCity", "frmGuildPK", "frmItem"})
         EXPECT_TRUE(titled.count(name)) << name;
 }
 
@@ -320,6 +325,30 @@ TEST_F(SampleFormsLook, TheNoticeStripAndTheBigMapLeaveTheHudsTextsClear)
     for (CForm* form : {detail, minimap, buttons}) {
         SCOPED_TRACE(form->GetName());
         EXPECT_TRUE(apart(bigmap->GetX(), bigmap->GetY(), bigmap->GetX2(), bigmap->GetY2(), form));
+    }
+}
+
+// A system line of the server shows in the notice strip across the top of
+// the screen, over the world: over the sea and the grass of the sample's
+// map, lit as the harbour lights them at most, its glyphs stand out from the
+// strip's see-through ground. (Over sand lit near white no colour reads on
+// that ground.)
+TEST_F(SampleFormsLook, TheNoticeStripsLineReadsOverTheSeaAndTheGrass)
+{
+    ASSERT_TRUE(TLU_LoadScript("scripts/lua/scene/face.tlu"));
+    CCozeForm::GetInstance()->OnSystemSay("", "The harbour closes at dusk");
+    int w = 0;
+    int h = 0;
+    CGuiFont::I().GetSize("[System notice]The harbour closes at dusk", w, h);
+    // The strip's text begins at (210, 5); its ground right of the text.
+    constexpr int kLeft = 210;
+    constexpr int kTop = 5;
+    for (const uint32_t world : {0xFF1040A0u, 0xFF2F9EFCu, 0xFF3C963Cu, 0xFF4EC34Eu}) {
+        SCOPED_TRACE(testing::Message() << std::hex << world);
+        const testsupport::BmpImage shot = Frame([&] { Vexlor::g_Render.FillRect(0, 0, 800, 600, world); });
+        const uint32_t ground = shot.At(kLeft + w + 20, kTop + h / 2);
+        ASSERT_NE(ground, world & 0xFFFFFF) << "the strip lies there";
+        EXPECT_GE(BestContrast(shot, ground, kLeft, kTop, kLeft + w, kTop + h), kReadable);
     }
 }
 
@@ -446,4 +475,78 @@ TEST_F(SampleFormsLook, AQuestsRewardWordsReadOnTheirFrames)
         }
     }
     EXPECT_GE(words, 2) << "the words of both rewards";
+}
+
+// The talk window's page, the mission offer's page and the mission log lie
+// on the sample's paper: every text of them, the black words and the
+// coloured ones (mission names, hovered or not, highlighted words, the
+// objectives' names and counts, the log's dots), stands out from the paper
+// at least 4.5:1.
+TEST_F(SampleFormsLook, ThePagesTextsReadOnTheirPaper)
+{
+    CForm* talk = CFormMgr::I().FindInTemplete("frmNPCchat", 1);
+    CForm* log = CFormMgr::I().FindInTemplete("frmMission", 1);
+    ASSERT_TRUE(talk && log);
+    auto* memo = dynamic_cast<CMemo*>(talk->Find("memCtrl"));
+    auto* tree = dynamic_cast<CTreeView*>(log->Find("trvMission"));
+    auto* page = dynamic_cast<CMemoEx*>(log->Find("memMiss"));
+    ASSERT_TRUE(memo && tree && page);
+
+    memo->Init();
+    memo->Clear();
+    memo->SetCaption("Welcome to the harbour, sailor._What brings you here?");
+    memo->SetIsMisRow(true);
+    memo->SetMisRowNum(2);
+    memo->AddMisRowContent(0, "A Letter for the Harbour Master");
+    memo->AddMisRowContent(1, "The Lighthouse Keeper");
+    memo->SetIsItemRow(true);
+    memo->SetItemRowNum(1);
+    memo->AddItemRowContent(0, "Open my storage", "");
+    memo->ProcessCaption();
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(memo->GetRowCentre(4, x, y));
+    memo->MouseRun(x, y, kMove);
+    ASSERT_EQ(memo->GetSelectMis(), 1) << "the second mission hovered";
+
+    auto* group = new CTreeNode(tree, new CItem("Main missions", 0xFF000000));
+    tree->GetRootNode()->AddNode(group);
+    auto* mission = new CColorItem;
+    mission->SetString("<pA Letter for th><r...>In progress");
+    group->AddNode(new CTreeNode(tree, mission));
+    tree->Refresh();
+
+    stNetMisPage offer{};
+    std::strcpy(offer.szName, "Wolves at the Edge of Town");
+    std::strcpy(offer.szDesp, "Carry the <rsealed letter> and <p3 apples> to the <ylighthouse>.");
+    offer.byNeedNum = 2;
+    offer.MisNeed[0].byType = stNetMisNeed::kKill;
+    offer.MisNeed[0].stData = {31, 5, 2};
+    offer.MisNeed[1].byType = stNetMisNeed::kItem;
+    offer.MisNeed[1].stData = {1, 3, 0};
+    page->Init();
+    page->SetMisPage(offer);
+    page->SetIsShow(true);
+
+    for (CForm* form : {talk, log}) {
+        SCOPED_TRACE(form->GetName());
+        const testsupport::BmpImage shot = Frame([&] { form->Render(); });
+        int texts = 0;
+        for (CCompent* control : std::initializer_list<CCompent*>{memo, tree, page}) {
+            if (control->GetForm() != form)
+                continue;
+            CGuiData* paper = form->Find((control->GetName() + std::string("Paper")).c_str());
+            ASSERT_NE(paper, nullptr) << control->GetName();
+            const uint32_t ground = shot.At(paper->GetX() + 2, paper->GetY() + 1);
+            for (const auto& text : CallsOf(Vexlor::VLDrawKind::Text)) {
+                if (text.text.find_first_not_of(' ') == std::string::npos || text.x1 < control->GetX() ||
+                    text.x1 >= control->GetX2() || text.y1 < control->GetY() || text.y1 >= control->GetY2())
+                    continue;
+                SCOPED_TRACE(text.text);
+                EXPECT_GE(BestContrast(shot, ground, text.x1, text.y1, text.x2, text.y2), kReadable);
+                ++texts;
+            }
+        }
+        EXPECT_GE(texts, 5) << "the page's texts drawn";
+    }
 }

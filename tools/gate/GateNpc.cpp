@@ -117,9 +117,9 @@ const std::vector<GateMission>& SampleMissions()
 {
     static const std::vector<GateMission> missions = {
         {kLetterMission, "A Letter for the Harbour Master",
-         "Carry the <rsealed letter> to the harbour master, who keeps the harbour.",
+         "Carry the <bsealed letter> to the harbour master, who keeps the harbour.",
          {{kNeedText, 0, 0, 0, "Hand the letter to the harbour master"}}, 1, {{kPrizeMoney, 200, 0}}},
-        {kLighthouseMission, "The Lighthouse Keeper", "The lighthouse keeper is hungry: bring him <y3 apples>. Choose your "
+        {kLighthouseMission, "The Lighthouse Keeper", "The lighthouse keeper is hungry: bring him <b3 apples>. Choose your "
          "reward.",
          {{kNeedItem, kLighthouseItem, kLighthouseApples, kLighthouseApples, ""}}, 0, {{kPrizeMoney, 300, 0}, {kPrizeItem, kLighthousePrize, 1}}},
         {kWolfMission, "Wolves at the Edge of Town", "Drive five forest wolves away from the town.",
