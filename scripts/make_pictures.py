@@ -473,11 +473,16 @@ def hud():
     def crown(x, y):
         return 2 <= y <= 9 and (y >= 6 or x in (1, 2, 5, 6, 9, 10))
 
+    # A padlock: a body with a keyhole under a two-pixel shackle. Closed,
+    # both legs of the shackle reach the body; open, the shackle stands two
+    # pixels higher and its right leg hangs short of the body.
     def lock(x, y, closed):
-        shackle = 3 <= y <= 7 and x in (4, 11) or y == 3 and 4 <= x <= 11
-        if not closed and x == 11:
-            shackle = False
-        return 8 <= y <= 14 and 2 <= x <= 13 or shackle
+        top = 2 if closed else 0
+        bow = y in (top, top + 1) and 4 <= x <= 11
+        left_leg = top + 2 <= y <= 7 and x in (4, 5)
+        right_leg = top + 2 <= y <= (7 if closed else 3) and x in (10, 11)
+        body = 8 <= y <= 14 and 2 <= x <= 13 and not (x in (7, 8) and 10 <= y <= 12)
+        return body or bow or left_leg or right_leg
 
     def texel(x, y):
         if x < 64:

@@ -44,8 +44,12 @@ constexpr Area kMessageBox{300, 250, 500, 350};
 constexpr int kCursorAtMost = 300;
 // The chat box's first line.
 constexpr Area kFirstChatLine{5, 392, 330, 415};
-// The bag's lock picture beside its "Lock" button, whose shackle closes.
+// The bag's lock picture beside its "Lock" button: a padlock whose shackle
+// comes down onto its body as the bag locks.
 constexpr Area kLockPicture{738, 495, 760, 515};
+// The pixels at least that tell the closed padlock from the open one: the
+// shackle's raised bow and its right leg.
+constexpr int kLockChangeAtLeast = 25;
 
 // The second password's digits, each a click on its button of the digit
 // pad, wherever the pad put it this time.
@@ -292,7 +296,7 @@ TEST_F(AccountsTourProgram, ThePursersBagLocksRefusesItsItemsAndOpensWithHisSeco
                                  "purser-open.bmp",   "purser-moved.bmp"};
     if (!Play(kPurserTour, shots))
         return;
-    EXPECT_GT(Apart("purser-bag.bmp", "purser-locked.bmp", kLockPicture), 3) << "the lock shows closed";
+    EXPECT_GT(Apart("purser-bag.bmp", "purser-locked.bmp", kLockPicture), kLockChangeAtLeast) << "the lock shows closed";
     EXPECT_GT(Apart("purser-locked.bmp", "purser-unlock.bmp", kPasswordForms), 5000) << "the form and its pad";
     EXPECT_LT(Apart("purser-refused.bmp", "purser-escaped.bmp", kPasswordForms), kCursorAtMost) << "Escape closed both";
     EXPECT_GT(Apart("purser-unlock.bmp", "purser-refusal.bmp", kMessageBox), 3000) << "the system's box refuses";

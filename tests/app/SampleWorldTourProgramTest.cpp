@@ -18,11 +18,10 @@
 namespace {
 
 // The welcome page's "Bye"; the Forest Wolf beside the house left of the
-// start, hovered and clicked: the player walks into reach and hits it with
-// the ready skill, and it strikes back. Where that walk leaves it on the
-// screen, two more clicks, the last of which kills it and brings its drop.
-// A walk away from the spot, a click on the drop lying there, which picks
-// it up, and the bag.
+// start, hovered and clicked once: the player walks into reach and attacks
+// it with the default skill until it dies, as it strikes back. Its drop
+// lands beyond its body, where a click on it picks it up without a step
+// aside first; then the bag.
 const char kWolfTour[] = R"(click 286 358
 wait 10
 shot wolf-start.bmp
@@ -31,19 +30,15 @@ wait 10
 shot wolf-hovered.bmp
 click 292 242
 waitlog FromGateServer 60000 ]508
-wait 80
-click 360 275
-waitlog FromGateServer 60000 ]508
-wait 80
+wait 20
 shot wolf-hit.bmp
-click 360 275
 waitlog FromGateServer 60000 ]506
 move 600 100
-wait 60
+wait 150
 shot wolf-dead.bmp
-click 330 300
-wait 80
-click 471 296
+move 339 266
+wait 5
+click 339 266
 waitlog FromGateServer 60000 ]507
 wait 20
 key alt+e
@@ -210,12 +205,11 @@ TEST_F(SampleWorldTourProgram, TheWolfStrikesBackDiesAndItsDropClickedLandsInThe
                                  "wolf-picked.bmp"};
     if (!Play(kWolfTour, shots))
         return;
-
-    // Three hits of the ready skill killed it; it struck back after the
-    // first two, and the life bar shows it.
+    // Three hits of the default skill, from the one click, killed it; it
+    // struck back after the first two, and the life bar shows it.
     EXPECT_EQ(m_play.fight->MonsterHP(), 0);
     EXPECT_EQ(m_play.fight->PlayerHP(), kPlayerStartHP - 2 * gixgate::GateFight::kMonsterHit);
-    EXPECT_GT(Apart("wolf-start.bmp", "wolf-hit.bmp", kLifeLeft, kLifeTop, kLifeRight, kLifeBottom), 20)
+    EXPECT_GT(Apart("wolf-start.bmp", "wolf-dead.bmp", kLifeLeft, kLifeTop, kLifeRight, kLifeBottom), 20)
         << "the player's life falls";
     EXPECT_GT(Apart("wolf-start.bmp", "wolf-hovered.bmp", kWolfNameLeft, kWolfNameTop, kWolfNameRight,
                     kWolfNameBottom),

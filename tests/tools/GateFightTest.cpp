@@ -185,11 +185,27 @@ TEST_F(GateFightTest, ThePlayerApproachesHitsAndTheMonsterStrikesBackUntilItDies
     EXPECT_EQ(Head(replies[4]), std::make_pair(m_map.playerWorldId, uint8_t{4}));
     EXPECT_EQ(HitOf(replies[4]).first, 200 - GateFight::kMonsterHit);
 
-    EXPECT_EQ(Request(Attack(2, {stop, monster})).size(), 4u) << "in reach: no approach";
+    // In reach, the approach the client walks ahead of the answer stops
+    // where the player stands.
+    replies = Request(Attack(2, {stop, monster}));
+    ASSERT_EQ(replies.size(), 5u);
+    EXPECT_EQ(Head(replies[0]).second, 1);
+    EXPECT_EQ(replies[0].Short(), GateFight::kMoveEndInReach);
+    replies[0].Short();
+    const std::vector<GatePoint> stayed = gixgate::ReadPath(replies[0]);
+    ASSERT_EQ(stayed.size(), 2u);
+    for (const GatePoint& point : stayed)
+        EXPECT_EQ(std::make_pair(point.x, point.y), std::make_pair(stop.x, stop.y));
+    EXPECT_EQ(std::make_pair(m_fight->PlayerPos().x, m_fight->PlayerPos().y), std::make_pair(stop.x, stop.y));
     replies = Request(Attack(3, {stop, monster}));
-    ASSERT_EQ(replies.size(), 2u) << "a dead monster does not strike back";
-    Head(replies[1]);
-    EXPECT_EQ(HitOf(replies[1]), std::make_pair(0, uint16_t{0x100}));
+    ASSERT_EQ(replies.size(), 3u) << "a dead monster does not strike back";
+    Head(replies[2]);
+    EXPECT_EQ(HitOf(replies[2]), std::make_pair(0, uint16_t{0x100}));
+    const GatePoint drop{m_fight->Drop().x, m_fight->Drop().y};
+    EXPECT_NEAR(std::hypot(drop.x - monster.x, drop.y - monster.y), GateFight::kDropBeyond, 2)
+        << "the drop lands beside the body";
+    EXPECT_GT(std::hypot(drop.x - stop.x, drop.y - stop.y), std::hypot(monster.x - stop.x, monster.y - stop.y))
+        << "on the side away from the player, clear of the player's feet";
     EXPECT_EQ(m_fight->MonsterHP(), 0);
 
     replies = Request(Attack(4, {stop, monster}));

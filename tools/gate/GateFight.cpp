@@ -254,14 +254,16 @@ std::vector<GateMessage> GateFight::_Skill(GatePacket& packet)
     const uint32_t targetId = packet.Long();
     if (targetId != m_monsterId || m_monsterHP <= 0 || m_playerHP <= 0)
         return {FailedActionMessage(m_playerId, kSkill, kRefusedDead)};
-    std::vector<GateMessage> replies;
+    // Every approach is answered, one already in reach by a stop where the
+    // player stands: the client walks its approach ahead of the answer.
+    std::vector<GatePoint> walked{m_player, m_player};
     if (!_IsInReach(m_player)) {
-        const std::vector<GatePoint> walked = _ApproachTo(path);
+        walked = _ApproachTo(path);
         if (walked.empty())
             return {FailedActionMessage(m_playerId, kSkill, kRefusedOutOfReach)};
         m_player = walked.back();
-        replies.push_back(MoveResultMessage(m_playerId, ++m_serial, kMoveEndInReach, walked));
     }
+    std::vector<GateMessage> replies{MoveResultMessage(m_playerId, ++m_serial, kMoveEndInReach, walked)};
     _Hit(fightId, skillId, replies);
     return replies;
 }
@@ -306,7 +308,16 @@ void GateFight::_Hit(uint8_t fightId, int32_t skillId, std::vector<GateMessage>&
 
 void GateFight::OnMonsterDeath(std::vector<GateMessage>&)
 {
+    _PlaceDropBesideTheBody();
     m_dropOnGround = m_gate && SendDeathDrop(*m_gate, m_drop);
+}
+
+void GateFight::_PlaceDropBesideTheBody()
+{
+    const double away = std::max(1, Distance(m_player, m_monster));
+    const double beyond = kDropBeyond / away;
+    m_drop.x = m_monster.x + static_cast<int32_t>((m_monster.x - m_player.x) * beyond);
+    m_drop.y = m_monster.y + static_cast<int32_t>((m_monster.y - m_player.y) * beyond);
 }
 
 bool GateFight::_IsInReach(const GatePoint& point) const { return Distance(point, m_monster) <= kReach; }

@@ -6,14 +6,16 @@
 // A walk (kind 1) is answered by a move result (508 kind 1) along its
 // points, ended at the last one. A skill (kind 2) on the monster walks the
 // player along its approach until the monster is in reach (508 kind 1 with
-// the in-reach end), then plays it (508 kind 3 to the player) and hits
+// the in-reach end; a player already in reach gets that end where it
+// stands), then plays it (508 kind 3 to the player) and hits
 // (508 kind 4 on the monster, its HP falling by a fixed amount); at 0 HP
 // the monster dies (OnMonsterDeath), else it strikes back (508 kind 3 for
 // the monster, kind 4 on the player). A look (5), lean (16), face (19),
 // skill aiming pose (21) or shortcut (25) request comes back as its own
 // result kind. An action refused (an approach that never reaches the
 // monster, a dead monster or player, a path without points) gets 520.
-// The monster drops an item as it dies (506, shown by its death actions);
+// The monster drops an item as it dies (506, shown by its death actions),
+// beside its body on the side away from the player;
 // a pick-up (8) of that item or of one the map had lying on the ground
 // takes it from the ground (507) into the player's bag (508 kind 6), or is
 // refused (520) when it is not there.
@@ -115,6 +117,9 @@ public:
     // which has a model to lie on the ground).
     static constexpr uint32_t kDropWorldId = 950;
     static constexpr int16_t kDropItem = 1;
+    // Centimetres beyond the monster's body, on the side away from the
+    // player, where its drop lands: clear of the player's feet.
+    static constexpr int32_t kDropBeyond = 100;
 
     // Installs the handler of 6 in front of the one there, which keeps the
     // kinds this one does not answer. The fight lives as long as the gate
@@ -164,6 +169,7 @@ private:
     // short of it; empty when none comes in reach.
     std::vector<GatePoint> _ApproachTo(const std::vector<GatePoint>& path) const;
     bool _IsInReach(const GatePoint& point) const;
+    void _PlaceDropBesideTheBody();
 
     std::mutex m_lock;
     Gate* m_gate = nullptr;
