@@ -7,7 +7,8 @@
 // One step per line; blank lines and lines starting with '#' are skipped:
 //   key <name>             press and release a key: a letter or digit, Return,
 //                          Escape, Tab, Backspace, Delete, Space, Up, Down,
-//                          Left, Right, Home, End, F1..F12, Backquote, PrintScreen;
+//                          Left, Right, Home, End, F1..F12, Backquote, PrintScreen,
+//                          [ and ];
 //                          "ctrl+", "alt+" and "shift+" in front hold that key
 //                          around it
 //   keydown <name>         the key (named as above) pressed and held, its
