@@ -27,13 +27,7 @@ constexpr uint16_t kAction = 6;
 constexpr uint8_t kMoveItem = 12;
 constexpr int16_t kApple = 2;
 
-// A rectangle of the screen, its right and bottom edges excluded.
-struct Area {
-    int left;
-    int top;
-    int right;
-    int bottom;
-};
+using gamerun::Area;
 
 // The character slots of the selection stage at 800 x 600, where a click
 // picks the character standing there, and where each character stands.
@@ -213,11 +207,6 @@ protected:
     {
         PrepareRun(tour);
         return PlayPrepared("GIX_ACCOUNT_SHOTS", shots);
-    }
-
-    int Apart(const char* a, const char* b, Area area)
-    {
-        return gamerun::PixelsApart(m_shot[a], m_shot[b], area.left, area.top, area.right, area.bottom);
     }
 
     std::vector<std::string> Characters(const char* account)

@@ -82,6 +82,11 @@ bool WorldPlayTour::PlayPrepared(const char* keepVariable, std::span<const char*
     return LoadShots(shots, m_shot);
 }
 
+int WorldPlayTour::Apart(const char* a, const char* b, const Area& area)
+{
+    return PixelsApart(m_shot[a], m_shot[b], area.left, area.top, area.right, area.bottom);
+}
+
 void GateTourProgram::RunTour()
 {
     const int code = RunInWindow({"startgame", "input:tour.txt"});

@@ -183,6 +183,14 @@ bool WaitForShot(const char* file);
 // failure, when one was not taken.
 bool LoadShots(std::span<const char* const> shots, std::map<std::string, testsupport::BmpImage>& into);
 
+// A rectangle of the screen, its right and bottom edges excluded.
+struct Area {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
 // The pixels that differ between two screenshots inside the rectangle, its
 // right and bottom edges excluded.
 int PixelsApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b, int left, int top, int right,
@@ -224,6 +232,8 @@ protected:
     // its shots where the variable names a folder and loads them; false when
     // there is nothing to check.
     bool PlayPrepared(const char* keepVariable, std::span<const char* const> shots);
+    // The pixels that differ inside the area between two of the loaded shots.
+    int Apart(const char* a, const char* b, const Area& area);
 
     gixgate::GateMap m_map;
     gixgate::GatePlay m_play;
