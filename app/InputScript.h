@@ -8,7 +8,7 @@
 //   key <name>             press and release a key: a letter or digit, Return,
 //                          Escape, Tab, Backspace, Delete, Space, Up, Down,
 //                          Left, Right, Home, End, PageUp, PageDown, F1..F12,
-//                          Backquote, PrintScreen;
+//                          Backquote, PrintScreen, [ and ];
 //                          "ctrl+", "alt+" and "shift+" in front hold that key
 //                          around it
 //   keydown <name>         the key (named as above) pressed and held, its

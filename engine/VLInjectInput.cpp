@@ -29,6 +29,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"f5", SDLK_F5},         {"f6", SDLK_F6},           {"f7", SDLK_F7},       {"f8", SDLK_F8},
     {"f9", SDLK_F9},         {"f10", SDLK_F10},         {"f11", SDLK_F11},     {"f12", SDLK_F12},
     {"backquote", SDLK_BACKQUOTE, '`'}, {"printscreen", SDLK_PRINT},
+    {"[", SDLK_LEFTBRACKET, '['},       {"]", SDLK_RIGHTBRACKET, ']'},
 };
 
 struct Modifier {

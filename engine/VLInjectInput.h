@@ -2,9 +2,9 @@
 // Input fed to the program's own event queue, as the window would deliver
 // it: the next pass of the message loop takes it like a player's. Key names
 // are a letter or digit, Return, Escape, Tab, Backspace, Delete, Space, Up,
-// Down, Left, Right, Home, End, PageUp, PageDown, F1..F12, Backquote or
-// PrintScreen (any letter case), with "ctrl+", "alt+" and "shift+" in front
-// for keys held around it.
+// Down, Left, Right, Home, End, PageUp, PageDown, F1..F12, Backquote,
+// PrintScreen, [ or ] (any letter case), with "ctrl+", "alt+" and "shift+"
+// in front for keys held around it.
 #include <string>
 
 namespace Vexlor {

@@ -418,3 +418,35 @@ TEST_F(GateLedgerTest, ALockedBagRefusesItsItemRequestsWhileTheSecondPasswordIsW
     EXPECT_EQ(m_play.bag->Item(m_map.playerWorldId, 1).num, 5) << "the apples stayed";
     EXPECT_EQ(m_play.bag->Item(m_map.playerWorldId, 5).id, 0);
 }
+
+TEST_F(GateLedgerTest, AWholeMoveInsideTheBagAnswersASwapAndASplitAPlainUpdate)
+{
+    const auto move = [this](int source, int amount, int target) {
+        return GateMessage(6).Long(m_map.playerWorldId).Long(1).Byte(12).Short(static_cast<uint16_t>(source))
+            .Short(static_cast<uint16_t>(amount)).Short(static_cast<uint16_t>(target));
+    };
+    const auto updateType = [](GatePacket reply) {
+        reply.Long();
+        reply.Long();
+        reply.Byte();
+        return reply.Byte();
+    };
+    const struct {
+        int source;
+        int amount;
+        int target;
+        uint8_t type;
+        Cells shown;
+    } kMoves[] = {
+        {1, 0, 5, 5, {{5, {kApple, 5}}}},                  // the whole stack into an empty cell
+        {5, 2, 6, 1, {{5, {kApple, 3}}, {6, {kApple, 2}}}}, // a split: both cells keep apples
+        {0, 0, 6, 5, {{0, {kApple, 2}}, {6, {kSword, 1}}}}, // two items change places
+    };
+    for (const auto& step : kMoves) {
+        std::vector<GatePacket> replies = Request(move(step.source, step.amount, step.target));
+        ASSERT_EQ(Commands(replies), std::vector<uint16_t>{508});
+        EXPECT_EQ(updateType(replies[0]), step.type) << step.source << " -> " << step.target;
+        EXPECT_EQ(ShownCells(replies[0]), step.shown) << step.source << " -> " << step.target;
+    }
+    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 1}, {kApple, 5}, {kLock, 1}})) << "nothing made or lost";
+}

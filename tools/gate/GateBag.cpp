@@ -32,6 +32,9 @@ constexpr uint8_t kAttrGold = 8;
 
 constexpr uint8_t kBagWhole = 0;
 constexpr uint8_t kBagPlain = 1;
+// Two cells that swapped their contents: the client swaps its cells and
+// the fast bar's links follow the items.
+constexpr uint8_t kBagSwap = 5;
 constexpr uint8_t kSynFull = 0;
 constexpr int16_t kUnfixAnyCell = -1;
 
@@ -487,10 +490,10 @@ std::vector<GateMessage> GateBag::_Move(uint32_t owner, GatePacket& packet)
     GateItem& to = cells[static_cast<size_t>(target)];
     if (amount <= 0 || amount >= from.num || (to.id != 0 && to.id != from.id)) {
         std::swap(from, to);
-    } else {
-        to = {from.id, static_cast<int16_t>(to.num + amount), from.licence};
-        from.num = static_cast<int16_t>(from.num - amount);
+        return {_BagUpdate(owner, kBagSwap, {source, target}, kActionBag)};
     }
+    to = {from.id, static_cast<int16_t>(to.num + amount), from.licence};
+    from.num = static_cast<int16_t>(from.num - amount);
     return {_BagUpdate(owner, kBagPlain, {source, target}, kActionBag)};
 }
 

@@ -1,0 +1,305 @@
+// The README's keys played in the whole program, in a real window, against
+// the gate of ./run.sh: the fast bar's keys with the gate's ledger, the
+// camera's and the say line's keys, and the console's keys of a GM and of a
+// game folder with the console switched on. Each tour leaves screenshots
+// (kept where GIX_KEYS_SHOTS names a folder).
+#include "GateTour.h"
+
+#include "support/Pictures.h"
+#include "tools/gate/GateBag.h"
+
+#include <fstream>
+#include <span>
+#include <string>
+
+namespace {
+
+using gamerun::Area;
+
+// The fast bar at the bottom right, and its first slot, which the sample
+// world's shortcut table links to the apples.
+constexpr Area kFastBar{350, 565, 748, 599};
+constexpr Area kFirstSlot{352, 567, 382, 597};
+// The private chat's window at the top left.
+constexpr Area kChatWindow{105, 90, 465, 410};
+// The say line, left of the window buttons.
+constexpr Area kSayLine{60, 572, 226, 588};
+// The hint box above the chat box, where the system lines show.
+constexpr Area kHints{4, 390, 334, 450};
+// The view above the chat box and left of the minimap, where the world
+// shows round the player.
+constexpr Area kView{0, 200, 640, 380};
+// Above the player's name in the middle of the view, where his expression
+// shows.
+constexpr Area kOverHead{370, 180, 430, 215};
+// The console's dark frame over the top half of the screen, and the least
+// of its pixels that its showing or hiding changes.
+constexpr Area kConsole{0, 0, 640, 290};
+constexpr int kConsoleAtLeast = 50000;
+// The middle of the view, where the developer's notes show in red lines.
+constexpr Area kNotes{330, 215, 470, 290};
+// The mouse's cursor and a few more: the most two shots of the same screen
+// differ by where the mouse was.
+constexpr int kCursorAtMost = 300;
+
+constexpr int16_t kApple = 2;
+constexpr int kApplesCell = 1;
+constexpr int kApplesMovedTo = 5;
+
+// The welcome page's "Bye"; the fast bar's keys: Alt+F hides the bar and
+// shows it again; F1 eats an apple through the bar's first slot; F12 and
+// then Ctrl+] show the second page and each time the first again, Ctrl+[
+// the second page and again the first. The bag, the apples dragged to
+// another cell, F1 eats one more of them there. The Friend button, "My
+// friends" opened and Marlin double-clicked: a line to him starts a private
+// chat, Escape hides its window and the Friend window is closed; "psst" on
+// the say line brings his answer into the hidden chat, and Alt+F opens it.
+// Backquote, for a player who is no GM, opens no console.
+const char kFastBarTour[] = R"(click 286 358
+wait 20
+shot fast-start.bmp
+key alt+f
+wait 10
+shot fast-hidden.bmp
+key alt+f
+wait 10
+shot fast-shown.bmp
+key F1
+waitlog kitbag 60000 GridID:1, Num:4
+wait 10
+shot fast-used.bmp
+key F12
+wait 5
+shot fast-page-2.bmp
+key F12
+wait 5
+shot fast-page-1.bmp
+key ctrl+]
+wait 5
+shot fast-next.bmp
+key ctrl+]
+wait 5
+key ctrl+[
+wait 5
+shot fast-previous.bmp
+key ctrl+[
+wait 5
+shot fast-back.bmp
+key alt+e
+wait 10
+dragcell frmItem.grdItem:1 frmItem.grdItem:5
+waitlog shortcut 60000 Index:0, Type:1, GridID:5
+wait 10
+key alt+e
+wait 10
+shot fast-moved.bmp
+key F1
+waitlog kitbag 60000 GridID:5, Num:3
+wait 10
+shot fast-moved-used.bmp
+click 584 540
+wait 20
+click 610 274
+wait 10
+dclick 670 291
+wait 20
+type ahoy
+key Return
+wait 20
+key Escape
+wait 10
+click frmQQ.btnClose
+wait 10
+click 140 580
+type psst
+key Return
+waitlog FromGateServer 60000 ]5407
+wait 20
+shot chat-waiting.bmp
+key alt+f
+wait 20
+shot chat-open.bmp
+key Backquote
+wait 10
+shot fast-no-console.bmp
+quit
+)";
+
+// With the console switched on in the game folder: the welcome page's
+// "Bye"; the wheel turned up over the world zooms the camera in; Shift+Left
+// and then Shift+Right held turn it each way; Ctrl+Shift+A switches the
+// automatic pick-up on and off, each time with its system line; in the say
+// line Ctrl+L writes the player's position; Ctrl+1 shows the first
+// expression over his head; Backquote opens the console and closes it, and
+// Ctrl+F1 shows the frame statistics.
+const char kViewAndSayTour[] = R"(click 286 358
+wait 20
+shot view-start.bmp
+wheel 400 300 120
+wait 40
+shot view-zoomed.bmp
+keydown shift+left
+wait 30
+keyup shift+left
+wait 30
+shot view-left.bmp
+keydown shift+right
+wait 30
+keyup shift+right
+wait 30
+shot view-right.bmp
+key ctrl+shift+a
+wait 10
+shot autopick-on.bmp
+key ctrl+shift+a
+wait 10
+shot autopick-off.bmp
+click 140 580
+wait 5
+shot say-empty.bmp
+key ctrl+l
+wait 5
+shot say-position.bmp
+key ctrl+1
+wait 20
+shot expression.bmp
+key Backquote
+wait 10
+shot console-open.bmp
+key Backquote
+wait 10
+shot console-closed.bmp
+key ctrl+F1
+wait 5
+key ctrl+t
+wait 5
+shot developer-tips.bmp
+quit
+)";
+
+// The GM's account: its character list comes with the form that sets the
+// second password, typed twice; then the character and "Play". In the
+// harbour Backquote opens the console and closes it; Ctrl+F1 switches the
+// developer's keys on, and their Ctrl+T shows the notes of the keys.
+const char kGmConsoleTour[] = R"(click frmDoublePwdCreate.edtDoublePwdCreate
+type 135790
+click frmDoublePwdCreate.edtDoublePwdCreateRetry
+type 135790
+click frmDoublePwdCreate.btnYes
+waitlog FromGateServer 60000 ]941
+wait 20
+click 200 380
+wait 10
+click 204 550
+waitlog entermap 60000 harbor
+wait 60
+click 286 358
+wait 20
+shot gm-start.bmp
+key Backquote
+wait 10
+shot gm-console.bmp
+key Backquote
+wait 10
+shot gm-closed.bmp
+key ctrl+F1
+wait 5
+key ctrl+t
+wait 5
+shot gm-tips.bmp
+quit
+)";
+
+// The pixels of the developer's notes: red, unlike anything of the harbour
+// in the middle of the view.
+int NotePixels(const testsupport::BmpImage& shot)
+{
+    int pixels = 0;
+    for (int y = kNotes.top; y < kNotes.bottom; ++y)
+        for (int x = kNotes.left; x < kNotes.right; ++x) {
+            const uint32_t rgb = shot.At(x, y);
+            pixels += (rgb >> 16 & 0xFF) > 0xC0 && (rgb >> 8 & 0xFF) < 0x60 && (rgb & 0xFF) < 0x60 ? 1 : 0;
+        }
+    return pixels;
+}
+
+class KeysTourProgram : public gamerun::WorldPlayTour {
+protected:
+    int Apples(int cell) const
+    {
+        const gixgate::GateItem item = m_play.bag->Item(m_map.playerWorldId, cell);
+        return item.id == kApple ? item.num : 0;
+    }
+};
+
+TEST_F(KeysTourProgram, TheFastBarsKeysHideItUseItsSlotsAndTurnItsPagesInARealWindow)
+{
+    const char* const shots[] = {"fast-start.bmp",    "fast-hidden.bmp",     "fast-shown.bmp",   "fast-used.bmp",
+                                 "fast-page-2.bmp",   "fast-page-1.bmp",     "fast-next.bmp",    "fast-previous.bmp",
+                                 "fast-back.bmp",     "fast-moved.bmp",      "fast-moved-used.bmp",
+                                 "chat-waiting.bmp",  "chat-open.bmp",       "fast-no-console.bmp"};
+    PrepareTour(kFastBarTour);
+    if (!PlayPrepared("GIX_KEYS_SHOTS", shots))
+        return;
+
+    EXPECT_GT(Apart("fast-start.bmp", "fast-hidden.bmp", kFastBar), 2000) << "Alt+F hides the fast bar";
+    EXPECT_LT(Apart("fast-start.bmp", "fast-shown.bmp", kFastBar), kCursorAtMost) << "a second Alt+F shows it";
+    // F1 ate an apple from the bag cell of the bar's first slot; the slot's
+    // count shows it. The bar's second page holds no shortcut of the sample.
+    EXPECT_GT(Apart("fast-shown.bmp", "fast-used.bmp", kFirstSlot), 10) << "the slot's count falls";
+    EXPECT_GT(Apart("fast-used.bmp", "fast-page-2.bmp", kFastBar), 500) << "F12 shows the second page";
+    EXPECT_LT(Apart("fast-used.bmp", "fast-page-1.bmp", kFastBar), kCursorAtMost) << "F12 again the first";
+    EXPECT_LT(Apart("fast-page-2.bmp", "fast-next.bmp", kFastBar), kCursorAtMost) << "Ctrl+] the next page";
+    EXPECT_LT(Apart("fast-page-2.bmp", "fast-previous.bmp", kFastBar), kCursorAtMost)
+        << "Ctrl+[ from the first page the last";
+    EXPECT_LT(Apart("fast-used.bmp", "fast-back.bmp", kFastBar), kCursorAtMost) << "Ctrl+[ again the first";
+    // The apples moved inside the bag keep their shortcut: the slot still
+    // shows them, and F1 eats from their new cell.
+    EXPECT_LT(Apart("fast-used.bmp", "fast-moved.bmp", kFirstSlot), 10) << "the slot still shows the apples";
+    EXPECT_EQ(Apples(kApplesCell), 0);
+    EXPECT_EQ(Apples(kApplesMovedTo), 3) << "two apples eaten by F1, the second after the move";
+    EXPECT_GT(Apart("fast-moved.bmp", "fast-moved-used.bmp", kFirstSlot), 10) << "the slot's count falls again";
+    // With Marlin's line waiting Alt+F opens his chat, and the bar stays.
+    EXPECT_GT(Apart("chat-waiting.bmp", "chat-open.bmp", kChatWindow), 20000) << "Alt+F opens the waiting chat";
+    EXPECT_LT(Apart("chat-waiting.bmp", "chat-open.bmp", kFastBar), kCursorAtMost);
+    EXPECT_LT(10 * Apart("chat-open.bmp", "fast-no-console.bmp", kConsole), kConsoleAtLeast)
+        << "no console for a player who is no GM";
+}
+
+TEST_F(KeysTourProgram, TheCamerasAndTheSayLinesKeysAndTheSwitchedOnConsoleInARealWindow)
+{
+    const char* const shots[] = {"view-start.bmp",   "view-zoomed.bmp",    "view-left.bmp",  "view-right.bmp",
+                                 "autopick-on.bmp",  "autopick-off.bmp",   "say-empty.bmp",  "say-position.bmp",
+                                 "expression.bmp",   "console-open.bmp",   "console-closed.bmp",
+                                 "developer-tips.bmp"};
+    PrepareTour(kViewAndSayTour);
+    std::ofstream("scripts/gix.cfg", std::ios::app) << "console = 1\n";
+    if (!PlayPrepared("GIX_KEYS_SHOTS", shots))
+        return;
+
+    EXPECT_GT(Apart("view-start.bmp", "view-zoomed.bmp", kView), 20000) << "the wheel zooms the camera";
+    EXPECT_GT(Apart("view-zoomed.bmp", "view-left.bmp", kView), 20000) << "Shift+Left turns it";
+    EXPECT_GT(Apart("view-left.bmp", "view-right.bmp", kView), 20000) << "Shift+Right turns it back";
+    EXPECT_GT(Apart("view-right.bmp", "autopick-on.bmp", kHints), 100) << "the automatic pick-up's line: on";
+    EXPECT_GT(Apart("autopick-on.bmp", "autopick-off.bmp", kHints), 100) << "and off";
+    EXPECT_GT(Apart("say-empty.bmp", "say-position.bmp", kSayLine), 50) << "Ctrl+L writes the position";
+    EXPECT_GT(Apart("say-position.bmp", "expression.bmp", kOverHead), 100) << "Ctrl+1 shows the expression";
+    EXPECT_GT(Apart("expression.bmp", "console-open.bmp", kConsole), kConsoleAtLeast) << "Backquote opens the console";
+    EXPECT_EQ(NotePixels(m_shot["console-closed.bmp"]), 0);
+    EXPECT_GT(NotePixels(m_shot["developer-tips.bmp"]), 50) << "Ctrl+F1 switches the developer's keys on";
+}
+
+TEST_F(KeysTourProgram, TheGmsConsoleAndDeveloperKeysInARealWindow)
+{
+    const char* const shots[] = {"gm-start.bmp", "gm-console.bmp", "gm-closed.bmp", "gm-tips.bmp"};
+    PrepareRun(gamerun::AccountTyped("admiral", "admiral") + gamerun::kAccountSent + "wait 20\n" + kGmConsoleTour);
+    if (!PlayPrepared("GIX_KEYS_SHOTS", shots))
+        return;
+
+    EXPECT_GT(Apart("gm-start.bmp", "gm-console.bmp", kConsole), kConsoleAtLeast) << "Backquote opens the console";
+    EXPECT_GT(Apart("gm-console.bmp", "gm-closed.bmp", kConsole), kConsoleAtLeast) << "and closes it";
+    EXPECT_EQ(NotePixels(m_shot["gm-closed.bmp"]), 0);
+    EXPECT_GT(NotePixels(m_shot["gm-tips.bmp"]), 50) << "Ctrl+F1 switches the developer's keys on";
+}
+
+} // namespace
