@@ -160,8 +160,9 @@ TEST(ReadableColor, AColourThatDoesNotReadTakesTheNearestShadeOfItsHueThatDoes)
         const auto channel = [](uint32_t argb, int shift) { return argb >> shift & 0xFF; };
         for (int a : {0, 8, 16})
             for (int b : {0, 8, 16})
-                if (channel(c.colour, a) < channel(c.colour, b))
+                if (channel(c.colour, a) < channel(c.colour, b)) {
                     EXPECT_LE(channel(shade, a), channel(shade, b)) << "hue kept";
+                }
     }
 }
 
