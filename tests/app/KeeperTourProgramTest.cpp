@@ -1,0 +1,293 @@
+// The README's promises of the harbour keeper's page rows and of Marco's
+// booth name and menu, played in the whole program in a real window against
+// the gate of ./run.sh: the web page row starts the configured browser with
+// the page's address (and, with none configured, is logged and refused), the
+// guild row brings the guild list with the challenge board over it, and sea
+// trade, the forge and make-equip open their windows; a right click on
+// Marco's booth name opens his booth, "Whisper" of his menu puts his name on
+// the say line, and "Ship trade" stays greyed on foot. Each tour leaves
+// screenshots (kept where GIX_KEEPER_SHOTS names a folder).
+#include "GateTour.h"
+
+#include "support/Pictures.h"
+#include "support/ScopedWorkDir.h"
+#include "support/WaitFor.h"
+#include "tools/gate/GateTrade.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t kNpcRequest = 301;
+constexpr uint16_t kNpcFunction = 303;
+constexpr uint16_t kGuildApply = 402;
+constexpr uint16_t kTradeRequest = 312;
+constexpr uint16_t kPrivateSay = 6403;
+// The keeper's function rows as the gate numbers them.
+constexpr uint8_t kGuildsRow = 2;
+constexpr uint8_t kSeaTradeRow = 4;
+constexpr uint8_t kForgeRow = 6;
+constexpr uint8_t kMakeEquipRow = 7;
+constexpr const char* kWebPage = "http://127.0.0.1/shop";
+
+// The welcome page's "Bye"; a click on the harbour keeper beside the player,
+// which walks to him, and his page.
+const std::string kKeepersPage = R"(click 286 358
+wait 10
+click 376 378
+waitlog FromGateServer 60000 ]802
+wait 10
+shot keeper.bmp
+)";
+
+// The keeper's page again where the first talk's walk left him, scrolled
+// down that many rows with the page's lower step button.
+std::string KeepersPageAgain(int scrolled)
+{
+    std::string steps = "click 392 318\nwaitlog FromGateServer 60000 ]802\nwait 10\n";
+    for (int i = 0; i < scrolled; ++i)
+        steps += "click 316 339\nwait 5\n";
+    return steps;
+}
+
+// The page's rows among all its rows: the two lines of its text and a blank,
+// the three missions and a blank, then the functions.
+constexpr int kWebRow = 7;
+constexpr int kGuildsLine = 9;
+constexpr int kSeaTradeLine = 11;
+constexpr int kForgeLine = 13;
+constexpr int kMakeEquipLine = 14;
+
+std::string Row(int line) { return "click frmNPCchat.memCtrl:" + std::to_string(line) + "\n"; }
+
+// Every function row of the keeper's page, each window shot and closed
+// with Escape: the web page row; the guilds row, whose list comes with the
+// challenge board over it, the first guild of the list clicked and
+// "Apply"; sea trade; the forge and make-equip, which open the bag beside
+// them.
+const std::string kRowsTour = kKeepersPage + Row(kWebRow) + "wait 20\n" + KeepersPageAgain(0) + Row(kGuildsLine) +
+                              R"(waitlog FromGateServer 60000 ]905
+wait 20
+shot guilds.bmp
+click 240 170
+wait 5
+click 483 448
+waitlog FromGateServer 60000 ]517
+wait 10
+shot applied.bmp
+key Escape
+wait 5
+shot guilds-board-closed.bmp
+key Escape
+wait 5
+shot guilds-closed.bmp
+)" + KeepersPageAgain(2) + Row(kSeaTradeLine) +
+                              R"(waitlog FromGateServer 60000 ]805
+wait 20
+shot sea-trade.bmp
+key Escape
+wait 5
+shot sea-trade-closed.bmp
+)" + KeepersPageAgain(4) + Row(kForgeLine) +
+                              R"(waitlog FromGateServer 60000 ]835
+wait 20
+shot forge.bmp
+key Escape
+wait 5
+shot forge-bag-closed.bmp
+key Escape
+wait 5
+shot forge-closed.bmp
+)" + KeepersPageAgain(4) + Row(kMakeEquipLine) +
+                              R"(waitlog FromGateServer 60000 ]836
+wait 20
+shot make-equip.bmp
+key Escape
+wait 5
+key Escape
+wait 5
+shot make-equip-closed.bmp
+quit
+)";
+
+// The menu of Marco, in sight of the start, shot with the mouse on its last
+// entry, and Escape; with no browser set, the keeper's web page row; then a
+// right click on the booth name "Marco's Wares" over his head, where the
+// keeper's walk left it, which walks to him and opens his booth.
+const std::string kMarcoTour = R"(click 286 358
+wait 10
+move 518 295
+wait 5
+rclick 518 295
+wait 10
+move 560 465
+wait 5
+shot menu.bmp
+key Escape
+wait 5
+click 376 378
+waitlog FromGateServer 60000 ]802
+wait 10
+)" + Row(kWebRow) + R"(wait 20
+shot page-closed.bmp
+move 527 199
+wait 5
+rclick 527 199
+waitlog FromGateServer 60000 ]854
+wait 20
+shot booth.bmp
+quit
+)";
+
+// "Whisper" of Marco's menu, "ahoy" typed after the name it puts on the
+// say line and Return.
+const std::string kWhisperTour = R"(click 286 358
+wait 10
+move 518 295
+wait 5
+rclick 518 295
+wait 10
+shot whisper-menu.bmp
+click 560 393
+wait 10
+shot whisper.bmp
+type ahoy
+key Return
+wait 30
+quit
+)";
+
+// The screen's areas the windows take.
+struct Area {
+    int left, top, right, bottom;
+};
+constexpr Area kGuildList{190, 160, 600, 200};
+constexpr Area kSeaTrade{100, 60, 390, 480};
+constexpr Area kForge{150, 150, 440, 480};
+constexpr Area kHints{4, 390, 334, 450};
+constexpr Area kSayLine{64, 572, 228, 590};
+constexpr Area kBooth{0, 60, 800, 530};
+// The rows of Marco's menu, popped up at the right click.
+constexpr Area kWhisperEntry{520, 386, 612, 401};
+constexpr Area kShipTradeEntry{520, 404, 612, 419};
+
+// The pixels of dark text (every channel below 0x60) inside the area: an
+// enabled menu entry's letters; a greyed entry has none.
+int DarkTextPixels(const testsupport::BmpImage& shot, Area area)
+{
+    int pixels = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const uint32_t rgb = shot.At(x, y);
+            pixels += (rgb >> 16 & 0xFF) < 0x60 && (rgb >> 8 & 0xFF) < 0x60 && (rgb & 0xFF) < 0x60 ? 1 : 0;
+        }
+    return pixels;
+}
+
+class KeeperTourProgram : public gamerun::WorldPlayTour {
+protected:
+    // With a browser set in the copied gix.cfg or without one.
+    bool Play(const std::string& tour, std::span<const char* const> shots, bool withBrowser)
+    {
+        PrepareTour(tour);
+        if (withBrowser)
+            _SetBrowser();
+        return PlayPrepared("GIX_KEEPER_SHOTS", shots);
+    }
+
+    // The function rows the player asked the keeper for, in order.
+    std::vector<int> FunctionRows()
+    {
+        std::vector<int> rows;
+        for (gixgate::GatePacket packet : Received(kNpcRequest)) {
+            packet.Long();
+            if (packet.Short() != kNpcFunction)
+                continue;
+            packet.Byte();
+            rows.push_back(packet.Byte());
+        }
+        return rows;
+    }
+
+    int Apart(const char* a, const char* b, Area area)
+    {
+        return gamerun::PixelsApart(m_shot[a], m_shot[b], area.left, area.top, area.right, area.bottom);
+    }
+
+private:
+    // The browser the copied gix.cfg names: a script that writes its
+    // arguments into a file of the scratch folder.
+    void _SetBrowser()
+    {
+        const std::filesystem::path script = std::filesystem::absolute("browser.sh");
+        std::ofstream(script) << "#!/bin/sh\necho \"$@\" > " << std::filesystem::absolute("browser-args.txt").string()
+                              << "\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        std::ofstream("scripts/gix.cfg", std::ios::app) << "\nbrowser_program = " << script.string() << "\n";
+    }
+};
+
+TEST_F(KeeperTourProgram, EveryRowOfTheKeepersPageOpensWhatItNamesInARealWindow)
+{
+    const char* const shots[] = {"keeper.bmp",      "guilds.bmp",         "applied.bmp",   "guilds-board-closed.bmp", "guilds-closed.bmp",
+                                 "sea-trade.bmp",   "sea-trade-closed.bmp", "forge.bmp",   "forge-bag-closed.bmp", "forge-closed.bmp",
+                                 "make-equip.bmp", "make-equip-closed.bmp"};
+    if (!Play(kRowsTour, shots, true))
+        return;
+
+    // The web page row goes to the browser with its address, never to the
+    // gate; every other row is asked of the gate.
+    EXPECT_TRUE(testsupport::WaitFor([] { return std::filesystem::exists("browser-args.txt"); }));
+    EXPECT_EQ(testsupport::ReadFile("browser-args.txt"), std::string(kWebPage) + "\n");
+    EXPECT_EQ(FunctionRows(), (std::vector<int>{kGuildsRow, kSeaTradeRow, kForgeRow, kMakeEquipRow}));
+
+    // The guild list under its board: a click on its first guild lets
+    // "Apply" ask to join it, and the gate's answer shows among the hints.
+    EXPECT_GT(Apart("keeper.bmp", "guilds.bmp", kGuildList), 2000);
+    ASSERT_EQ(Received(kGuildApply).size(), 1u);
+    EXPECT_GT(Apart("guilds.bmp", "applied.bmp", kHints), 100);
+
+    EXPECT_GT(Apart("sea-trade-closed.bmp", "sea-trade.bmp", kSeaTrade), 20000);
+    EXPECT_GT(Apart("forge-closed.bmp", "forge.bmp", kForge), 20000);
+    EXPECT_GT(Apart("make-equip-closed.bmp", "make-equip.bmp", kForge), 20000);
+}
+
+TEST_F(KeeperTourProgram, MarcosShipTradeStaysGreyedOnFootTheWebRowNeedsABrowserAndHisBoothNameOpensHisBoothInARealWindow)
+{
+    const char* const shots[] = {"menu.bmp", "page-closed.bmp", "booth.bmp"};
+    if (!Play(kMarcoTour, shots, false))
+        return;
+
+    // "Ship trade" is greyed on foot, "Whisper" above it is not.
+    EXPECT_GT(DarkTextPixels(m_shot["menu.bmp"], kWhisperEntry), 30);
+    EXPECT_EQ(DarkTextPixels(m_shot["menu.bmp"], kShipTradeEntry), 0);
+    EXPECT_TRUE(Received(kTradeRequest).empty());
+
+    // Without a browser the web page row is refused with a log line and
+    // asks nothing of the gate.
+    EXPECT_TRUE(gamerun::Holds(gamerun::RunLog("error"), "program [browser] not started")) << gamerun::RunLog("error");
+    EXPECT_TRUE(FunctionRows().empty());
+
+    EXPECT_GT(Apart("page-closed.bmp", "booth.bmp", kBooth), 20000) << "his booth opens";
+}
+
+TEST_F(KeeperTourProgram, WhisperPutsMarcosNameOnTheSayLineAndSendsHimTheLineInARealWindow)
+{
+    const char* const shots[] = {"whisper-menu.bmp", "whisper.bmp"};
+    if (!Play(kWhisperTour, shots, false))
+        return;
+
+    const std::vector<gixgate::GatePacket> whispers = Received(kPrivateSay);
+    ASSERT_EQ(whispers.size(), 1u);
+    gixgate::GatePacket whisper = whispers.front();
+    EXPECT_EQ(whisper.String(), gixgate::kGateTradePartnerName);
+    EXPECT_EQ(whisper.String(), "ahoy");
+    EXPECT_GT(Apart("whisper-menu.bmp", "whisper.bmp", kSayLine), 50) << "his name on the say line";
+}
+
+} // namespace
