@@ -28,7 +28,7 @@ constexpr int kPageLeft = 15;
 constexpr int kPageTop = 116;
 constexpr int kPageRight = 320;
 constexpr int kPageBottom = 340;
-constexpr uint32_t kPageGround = 0xEEE6D2;
+constexpr uint32_t kPageGround = 0xFFFFFF;
 
 // The minimap's title line.
 constexpr int kMinimapTitleLeft = 644;
