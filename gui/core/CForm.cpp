@@ -356,6 +356,7 @@ void CForm::Close()
 {
     if (m_pParent) {
         m_bShow = false;
+        CFormMgr::I()._ForgetHintOn(this);
         return;
     }
     if (!m_bShow)
@@ -366,6 +367,7 @@ void CForm::Close()
     if (cancel)
         return;
     m_bShow = false;
+    CFormMgr::I()._ForgetHintOn(this);
     if (m_bModal) {
         CFormMgr::I()._ModalClose(this);
         m_nModalResult = 0;

@@ -115,6 +115,7 @@ void CFormMgr::HideAll()
         form->CGuiData::SetIsShow(false);
     m_ShowForms.clear();
     CCompent::SetActive(nullptr);
+    _DropHint();
 }
 
 void CFormMgr::RefreshAll()
@@ -270,6 +271,23 @@ void CFormMgr::_ActiveCompent()
     CCompent* focused = CCompent::GetActive();
     if (focused && (!focused->GetForm() || !focused->GetForm()->IsShowAndEnabled()))
         CCompent::SetActive(nullptr);
+}
+
+void CFormMgr::_ForgetHintOn(CForm* pForm)
+{
+    for (CGuiData* obj = m_pHintObject; obj; obj = obj->GetParent())
+        if (obj == pForm) {
+            _DropHint();
+            return;
+        }
+}
+
+// The next hint comes from what lies under the mouse after it rests again.
+void CFormMgr::_DropHint()
+{
+    m_pHintObject = nullptr;
+    CItemObj::ClearHintItem();
+    m_nHoverFrames = 0;
 }
 
 void CFormMgr::_ActiveTopForm()

@@ -68,6 +68,8 @@ public:
     void SetTop(CForm* pForm);
     void _AddModal(CForm* pForm);
     void _ModalClose(CForm* pForm);
+    // A closing form takes along the hover hint of itself or of anything on it.
+    void _ForgetHintOn(CForm* pForm);
     void _ActiveCompent();
     void _ActiveTopForm();
     void _RefreshTemplete();
@@ -110,6 +112,7 @@ private:
     FormList* _TempleteList(int index);
     void _ToggleForm(CForm* pForm);
     void _StartHint(int x, int y);
+    void _DropHint();
     void _RenderDebugStats(uint32_t totalMs);
 
     FormList m_AllForms;

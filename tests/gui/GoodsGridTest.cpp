@@ -310,6 +310,38 @@ TEST_F(GoodsGridTest, TheGridsOwnHintWinsOverItemTooltips)
     EXPECT_EQ(CItemObj::GetHintItem(), nullptr);
 }
 
+// The bag's hot key closes it under the resting mouse: the item's hint goes
+// with it and stays away until the mouse rests on the bag again.
+TEST_F(GoodsGridTest, AnItemsHintLeavesWithTheBagItsHotKeyCloses)
+{
+    CFormMgr& mgr = CFormMgr::I();
+    mgr.SetEnabled(true);
+    m_form->SetHotKey('E');
+    TestCommand* command = Put(0);
+    auto rest = [&](uint32_t from) {
+        mgr.FrameMove(CellX(0), CellY(0), kMove, from);
+        for (uint32_t i = 1; i <= CFormMgr::kHintFrames; ++i)
+            mgr.FrameMove(CellX(0), CellY(0), 0, from + i);
+    };
+    rest(1000);
+    ASSERT_EQ(mgr.GetHintObject(), m_grid);
+    ASSERT_EQ(CItemObj::GetHintItem(), command);
+
+    EXPECT_TRUE(mgr.OnHotKey('E', 0));
+    ASSERT_FALSE(m_form->GetIsShow());
+    EXPECT_EQ(mgr.GetHintObject(), nullptr);
+    EXPECT_EQ(CItemObj::GetHintItem(), nullptr);
+    for (uint32_t i = 1; i <= 2 * CFormMgr::kHintFrames; ++i)
+        mgr.FrameMove(CellX(0), CellY(0), 0, 1100 + i);
+    EXPECT_EQ(mgr.GetHintObject(), nullptr) << "no form lies under the mouse";
+
+    EXPECT_TRUE(mgr.OnHotKey('E', 0));
+    EXPECT_EQ(mgr.GetHintObject(), nullptr);
+    rest(1200);
+    EXPECT_EQ(mgr.GetHintObject(), m_grid);
+    EXPECT_EQ(CItemObj::GetHintItem(), command);
+}
+
 TEST_F(GoodsGridTest, ARightPressOnAnEmptyCellCallsNothing)
 {
     Put(1);
