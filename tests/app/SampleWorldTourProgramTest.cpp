@@ -19,7 +19,8 @@ namespace {
 
 // The welcome page's "Bye"; the Forest Wolf beside the house left of the
 // start, hovered and clicked once: the player walks into reach and attacks
-// it with the default skill until it dies, as it strikes back. Its drop
+// it with the default skill until it dies, as it strikes back; the two
+// characters' head labels stand apart during the fight. Its drop
 // lands beyond its body, where a click on it picks it up without a step
 // aside first; then the bag.
 const char kWolfTour[] = R"(click 286 358
@@ -36,9 +37,9 @@ waitlog FromGateServer 60000 ]506
 move 600 100
 wait 150
 shot wolf-dead.bmp
-move 339 266
+move 360 274
 wait 5
-click 339 266
+click 360 274
 waitlog FromGateServer 60000 ]507
 wait 20
 key alt+e
@@ -122,6 +123,10 @@ constexpr int kWolfNameLeft = 240;
 constexpr int kWolfNameTop = 220;
 constexpr int kWolfNameRight = 345;
 constexpr int kWolfNameBottom = 236;
+// The name colour of a monster five levels below the player, and the
+// guild line's colour of a guild of the sample.
+constexpr uint32_t kFarBelowName = 0x00FF0C;
+constexpr uint32_t kGuildLine = 0xEDFCCA;
 // The Sea Serpent's name line while the mouse is over it.
 constexpr int kSerpentNameLeft = 525;
 constexpr int kSerpentNameTop = 368;
@@ -144,6 +149,40 @@ constexpr int kBagCellY = 360;
 constexpr int kCellPitch = 34;
 constexpr int kCellSide = 32;
 constexpr uint32_t kWindowGround = 0x202848;
+
+// Where the pixels near one colour (by at most the spread in each channel)
+// lie in the shot's middle, where the fight is: a text colour of the head
+// labels, most of its glyphs' blended edges left out.
+struct ColourBox {
+    int left = 800;
+    int top = 600;
+    int right = 0;
+    int bottom = 0;
+    int pixels = 0;
+};
+
+ColourBox BoxOfColour(const testsupport::BmpImage& shot, uint32_t rgb, int spread)
+{
+    ColourBox box;
+    for (int y = 200; y < 300; ++y)
+        for (int x = 200; x < 500; ++x) {
+            const uint32_t at = shot.At(x, y);
+            bool near = true;
+            for (int shift : {0, 8, 16})
+                near = near && std::abs(static_cast<int>(at >> shift & 0xFF) - static_cast<int>(rgb >> shift & 0xFF)) <=
+                                   spread;
+            if (!near)
+                continue;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1),
+                   box.pixels + 1};
+        }
+    return box;
+}
+
+bool Overlap(const ColourBox& a, const ColourBox& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
 
 bool BagCellShowsItem(const testsupport::BmpImage& shot, int cell)
 {
@@ -215,6 +254,16 @@ TEST_F(SampleWorldTourProgram, TheWolfStrikesBackDiesAndItsDropClickedLandsInThe
                     kWolfNameBottom),
               100)
         << "its name line shows while the mouse is over it";
+    // The wolf's name line (green: five levels below the player) and
+    // Marin's guild line both show during the fight, apart.
+    const ColourBox wolfName = BoxOfColour(m_shot["wolf-hit.bmp"], kFarBelowName, 40);
+    const ColourBox guildLine = BoxOfColour(m_shot["wolf-hit.bmp"], kGuildLine, 8);
+    EXPECT_GT(wolfName.pixels, 10);
+    EXPECT_GT(guildLine.pixels, 10);
+    EXPECT_FALSE(Overlap(wolfName, guildLine))
+        << "the wolf's name at " << wolfName.left << "," << wolfName.top << "-" << wolfName.right << ","
+        << wolfName.bottom << " runs into Marin's guild line at " << guildLine.left << "," << guildLine.top << "-"
+        << guildLine.right << "," << guildLine.bottom;
 
     // Its drop left the ground for the bag's fourth cell, after the kit's
     // short sword, apples and bag lock: the bag shown is the ledger's.

@@ -176,7 +176,8 @@ TEST_F(GateFightTest, ThePlayerApproachesHitsAndTheMonsterStrikesBackUntilItDies
     EXPECT_EQ(replies[0].Short(), GateFight::kMoveEndInReach);
     replies[0].Short();
     const GatePoint stop = gixgate::ReadPath(replies[0]).back();
-    EXPECT_LE(std::hypot(stop.x - monster.x, stop.y - monster.y), GateFight::kReach);
+    EXPECT_NEAR(std::hypot(stop.x - monster.x, stop.y - monster.y), GateFight::kApproachStop, 2)
+        << "the approach stops just inside the reach";
     EXPECT_EQ(Head(replies[1]), std::make_pair(m_map.playerWorldId, uint8_t{3}));
     EXPECT_EQ(replies[1].Byte(), 1) << "the player's fight id";
     EXPECT_EQ(Head(replies[2]), std::make_pair(m_fight->MonsterID(), uint8_t{4}));

@@ -332,11 +332,11 @@ std::vector<GatePoint> GateFight::_ApproachTo(const std::vector<GatePoint>& path
         }
         if (walked.empty())
             return {point};
-        // Stop half the reach short of the monster on the line from the
-        // last point outside it.
+        // Stop just inside the reach on the line from the last point
+        // outside it.
         const GatePoint& from = walked.back();
         const double away = std::max(1, Distance(from, m_monster));
-        const double keep = kReach / 2.0 / away;
+        const double keep = static_cast<double>(kApproachStop) / away;
         walked.push_back({m_monster.x + static_cast<int32_t>((from.x - m_monster.x) * keep),
                           m_monster.y + static_cast<int32_t>((from.y - m_monster.y) * keep)});
         return walked;

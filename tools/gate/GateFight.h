@@ -109,6 +109,10 @@ public:
     static constexpr int16_t kSkillEnd = 1;
     // Centimetres from the monster within which the player hits it.
     static constexpr int32_t kReach = 300;
+    // Centimetres from the monster where an approach from outside its reach
+    // stops: near the reach's edge, so that the two name labels over the
+    // player and the monster stand apart on the screen.
+    static constexpr int32_t kApproachStop = 270;
     static constexpr int32_t kPlayerHit = 50;
     static constexpr int32_t kMonsterHit = 6;
     static constexpr int32_t kMonsterSkill = 1;
