@@ -211,8 +211,14 @@ bool CForm::MouseRun(int x, int y, uint32_t dwKey)
 
 void CForm::_ActiveByMouse(uint32_t dwKey)
 {
-    if ((dwKey & 0x08) && !m_bModal && g_pActiveForm != this)
+    if (!(dwKey & 0x08) || m_bModal)
+        return;
+    // A form made active where it stood comes to the front when the player
+    // presses on it.
+    if (g_pActiveForm != this)
         SetActive();
+    else if (!m_pParent)
+        CFormMgr::I().SetTop(this);
 }
 
 void CForm::SetParent(CGuiData* pParent)
@@ -388,7 +394,11 @@ void CForm::Dismiss()
     Close();
 }
 
-void CForm::SetActive()
+void CForm::SetActive() { _Activate(true); }
+
+void CForm::SetActiveInPlace() { _Activate(false); }
+
+void CForm::_Activate(bool bToFront)
 {
     if (g_pActiveForm == this)
         return;
@@ -400,7 +410,7 @@ void CForm::SetActive()
     if (CForm* old = g_pActiveForm) {
         if (old->evtLost)
             old->evtLost(this);
-        if (!old->m_bModal && !m_bModal)
+        if (bToFront && !old->m_bModal && !m_bModal)
             CFormMgr::I().SetTop(this);
     }
     if (evtActive)

@@ -61,6 +61,9 @@ public:
     // Modal result 1, then Close.
     void Dismiss();
     void SetActive();
+    // The same where the form stands in the drawing order: a form behind
+    // others stays behind them.
+    void SetActiveInPlace();
     static CForm* GetActive();
 
     bool GetIsModal() const { return m_bModal; }
@@ -132,6 +135,7 @@ private:
     void _Copy(const CForm& src);
     void _CopyCompent(const CForm& src);
     void _ActiveByMouse(uint32_t dwKey);
+    void _Activate(bool bToFront);
     void _InstallDragHandlers();
     void _RemoveChildForm(CForm* pForm);
     static void _DragBegin(CGuiData* pSender, int x, int y, uint32_t dwKey);

@@ -292,11 +292,13 @@ void CFormMgr::_DropHint()
 
 void CFormMgr::_ActiveTopForm()
 {
+    // A form that closed hands the focus on without changing which of the
+    // shown forms stands in front of which.
     _ActiveCompent();
     if (CCompent* focused = CCompent::GetActive()) {
         CForm* form = focused->GetForm();
         if (form && form != CForm::GetActive())
-            form->SetActive();
+            form->SetActiveInPlace();
         return;
     }
     if (!m_Modals.empty()) {
@@ -305,7 +307,7 @@ void CFormMgr::_ActiveTopForm()
     }
     for (CForm* form : m_ShowForms)
         if (form->IsShowAndEnabled()) {
-            form->SetActive();
+            form->SetActiveInPlace();
             return;
         }
 }

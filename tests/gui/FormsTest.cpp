@@ -433,6 +433,45 @@ TEST_F(FormsTest, EscDismissesTheFormAndTheFocusedControlStillGetsTheCharacter)
     CCompent::SetActive(nullptr);
 }
 
+// The say line's form lies behind a game window; closing a window in front
+// hands the focus back to the say line and leaves the game window in front,
+// its text clear of the say line's form, until the player presses on the say
+// line. The rear-most form, activated when no control takes the focus, stays
+// behind too.
+TEST_F(FormsTest, ClosingTheFrontFormHandsTheFocusOnWithoutReorderingTheFormsBehind)
+{
+    CFormMgr& mgr = CFormMgr::I();
+    mgr.SetEnabled(true);
+    CForm* sayForm = MakeForm("frmSayBehind", 0, 0, 100, 50);
+    CCompent* say = MakeControl(sayForm, "say", 0, 0, 50, 20, true);
+    CForm* window = MakeForm("frmWindow", 20, 20, 100, 50);
+    CForm* front = MakeForm("frmFront", 40, 40, 100, 50);
+    sayForm->Show();
+    window->Show();
+    front->Show();
+    CCompent::SetActive(say);
+    ASSERT_EQ(CForm::GetActive(), front);
+
+    front->Close();
+    EXPECT_EQ(CCompent::GetActive(), say);
+    EXPECT_EQ(CForm::GetActive(), sayForm);
+    EXPECT_EQ(mgr.GetShowForms(), (CFormMgr::FormList{sayForm, window}));
+    mgr.MouseRun(5, 5, kPress);
+    EXPECT_EQ(mgr.GetShowForms(), (CFormMgr::FormList{window, sayForm}));
+    EXPECT_EQ(CCompent::GetActive(), say);
+
+    sayForm->Close();
+    CForm* other = MakeForm("frmOther", 60, 60, 100, 50);
+    other->Show();
+    front->Show();
+    front->Close();
+    EXPECT_EQ(CForm::GetActive(), window);
+    EXPECT_EQ(mgr.GetShowForms(), (CFormMgr::FormList{window, other}));
+    other->Close();
+    window->Close();
+    CCompent::SetActive(nullptr);
+}
+
 TEST_F(FormsTest, ControlsWithViewAndListMouseModesReportTheirModeAndLeaveTheEvent)
 {
     CFormMgr& mgr = CFormMgr::I();
