@@ -772,22 +772,35 @@ PICTURES.update({"texture/photo/sceneobj/%s.bmp" % name: scene_object_photo(name
 # --- NPC talk -----------------------------------------------------------------
 # The mission state icons of the talk page, 7 x 15 each on row 119 of a
 # button sheet: a yellow "!" (170) for a mission on offer, a grey "?" (177)
-# for one under way and a gold "?" (184) for one to hand in.
+# for one under way and a gold "?" (184) for one to hand in. Each mark wears
+# a dark outline, so that it stands out from the page's white paper.
 
 MISSION_MARKS = {
     "!": [".......", "..XXX..", "..XXX..", "..XXX..", "..XXX..", "..XXX..", "..XXX..", "..XXX..",
           "..XXX..", ".......", "..XXX..", "..XXX..", ".......", ".......", "......."],
-    "?": [".......", ".XXXXX.", "XX...XX", "XX...XX", ".....XX", "....XX.", "...XX..", "...XX..",
+    "?": [".......", "..XXX..", ".XX.XX.", ".XX.XX.", "....XX.", "....XX.", "...XX..", "...XX..",
           "...XX..", ".......", "...XX..", "...XX..", ".......", ".......", "......."],
 }
-MISSION_ICONS = [(170, "!", 0xFFFFD800), (177, "?", 0xFFA0A0A0), (184, "?", 0xFFFFB000)]
+MISSION_ICONS = [(170, "!", 0xFFFFD800, 0xFF503000), (177, "?", 0xFFA0A0A0, 0xFF383838),
+                 (184, "?", 0xFFFFB000, 0xFF503000)]
+
+
+def mark_texel(rows, x, y, fill, outline):
+    # The mark's own texels in its fill, those touching it in the outline.
+    if rows[y][x] == "X":
+        return fill
+    for ny in range(max(y - 1, 0), min(y + 2, len(rows))):
+        for nx in range(max(x - 1, 0), min(x + 2, len(rows[ny]))):
+            if rows[ny][nx] == "X":
+                return outline
+    return CLEAR
 
 
 def mission_icons():
     def texel(x, y):
-        for left, mark, colour in MISSION_ICONS:
+        for left, mark, fill, outline in MISSION_ICONS:
             if left <= x < left + 7 and 119 <= y < 134:
-                return colour if MISSION_MARKS[mark][y - 119][x - left] == "X" else CLEAR
+                return mark_texel(MISSION_MARKS[mark], x - left, y - 119, fill, outline)
         return quit_button_face(x, y, GUILD_LEAVE_TOP, GUILD_LEAVE_COLOURS)
     return tga(192, GUILD_LEAVE_TOP + GUILD_BUTTON_HEIGHT, texel)
 

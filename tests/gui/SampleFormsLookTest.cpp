@@ -265,7 +265,7 @@ TEST_F(SampleFormsLook, ATitleLiesClearOfTheWindowsControls)
         }
     }
     for (const char* name : {"frmBigmap", "frmManage", "frmState", "frmSystem", "frmVideo", "frmHead", "frmConAsk",
-                             "frmCity", "frmGuildPK", "frmItem"})
+                             "frmCity", "frmGuildPK", "frmItem", "frmAddFriend"})
         EXPECT_TRUE(titled.count(name)) << name;
 }
 

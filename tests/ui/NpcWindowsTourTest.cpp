@@ -32,11 +32,16 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr uint32_t kPress = 0x01 | 0x08;
 constexpr uint32_t kRelease = 0x10;
+constexpr uint32_t kMove = 0x80;
+// The state of a talk page's mission row under way.
+constexpr uint8_t kRowUnderWay = 2;
 constexpr int kWorldTemplete = 1;
 // Set for the run in a real window: the folder where it leaves its screenshots.
 constexpr const char* kShotVariable = "GIX_NPC_WINDOWS_SHOT";
@@ -177,6 +182,53 @@ TEST_F(NpcWindowsTourTest, TheLogsSelectedRowReadsOnItsSelectionBar)
             for (int x = left; x < right; ++x)
                 glyphs = std::max(glyphs, GUI::ContrastRatio(shot.At(x, y), bar));
         EXPECT_GE(glyphs, GUI::kReadableContrast);
+    }
+}
+
+// The keeper's mission rows carry their state icons on the white page: each
+// icon stands out from the paper at least 3:1, as a graphic must, and keeps
+// its colour: yellow for a mission to accept or hand in, grey for one under way.
+TEST_F(NpcWindowsTourTest, TheMissionStateIconsStandOutOnTheKeepersPage)
+{
+    const gixgate::GateNpcPage& page = gixgate::SampleNpcPage();
+    g_stNpcTalkMgr.ShowTalkPage(page.page, static_cast<uint8_t>(page.functions.size()),
+                                static_cast<uint8_t>(page.missions.size()), TalkRecord(page), page.npcId);
+    GUI::CMemo* memo = g_stNpcTalkMgr.GetMemo();
+    Frame("npc-talk-icons.bmp");
+    ASSERT_TRUE(Vexlor::g_Render.CaptureScreen("icons.bmp"));
+    const testsupport::BmpImage shot("icons.bmp");
+
+    const int left = memo->GetX() + 10;
+    const uint32_t paper = shot.At(memo->GetX() + 2, memo->GetY() + 2);
+    EXPECT_EQ(paper, GUI::kPageGround & 0xffffff);
+    // The middle line of each mission's row; its icon stands from 13 lines above it to 2 below.
+    std::vector<int> rows(page.missions.size(), -1);
+    for (int i = 0; i < memo->GetRowCount(); ++i)
+        for (size_t k = 0; k < rows.size(); ++k) {
+            int x = 0;
+            if (memo->GetRow(i) == page.missions[k].first)
+                memo->GetRowCentre(i, x, rows[k]);
+        }
+    for (size_t k = 0; k < rows.size(); ++k) {
+        SCOPED_TRACE(page.missions[k].first);
+        ASSERT_GE(rows[k], 0) << "the row is in view";
+        double contrast = 1.0;
+        bool yellow = false;
+        bool grey = false;
+        for (int y = rows[k] - 13; y < rows[k] + 3; ++y)
+            for (int x = left; x < left + 12; ++x) {
+                const uint32_t rgb = shot.At(x, y);
+                const int r = rgb >> 16 & 0xff;
+                const int g = rgb >> 8 & 0xff;
+                const int b = rgb & 0xff;
+                contrast = std::max(contrast, GUI::ContrastRatio(rgb, paper));
+                yellow = yellow || (r > 200 && g > 150 && b < 80);
+                grey = grey || (r == g && g == b && r > 100 && r < 200);
+            }
+        EXPECT_GE(contrast, 3.0);
+        const bool underWay = page.missions[k].second == kRowUnderWay;
+        EXPECT_EQ(yellow, !underWay);
+        EXPECT_EQ(grey, underWay);
     }
 }
 
