@@ -56,6 +56,7 @@ void CWorldScene::ResetProcessState()
     s_bInside = true;
     s_pArea = nullptr;
     s_bHeldLeft = false;
+    s_bLeftPressOnGui = false;
     s_dwQuickClickEnd = 0;
     s_bAutoPick = false;
     s_dwNextAutoPick = 0;

@@ -132,6 +132,8 @@ private:
     static inline bool s_bInside = true;
     static inline const CAreaInfo* s_pArea = nullptr;
     static inline bool s_bHeldLeft = false;
+    // The last left press went to the GUI: holding that button walks nowhere.
+    static inline bool s_bLeftPressOnGui = false;
     static inline uint32_t s_dwQuickClickEnd = 0;
     static inline bool s_bAutoPick = false;
     static inline uint32_t s_dwNextAutoPick = 0;

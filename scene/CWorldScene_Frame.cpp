@@ -73,9 +73,14 @@ void CWorldScene::FrameMove(uint32_t tick)
     }
     m_MouseDown.ClearAction();
     const int state = GUI::CFormMgr::GetMouseState();
+    const bool sceneMouse = state == kMouseOffGui || (state == kMouseOverChat && CGameApp::IsMouseOnScene());
+    // A press on a window (a menu entry that closes its menu too) stays the
+    // window's while the button is held, wherever the mouse goes.
+    if (g_pGameApp && (g_pGameApp->GetMouseKeyBits() & kLeftPress))
+        s_bLeftPressOnGui = !sceneMouse;
     if (state == kMouseOverForm)
         _MouseOverForm();
-    else if (state == kMouseOffGui || (state == kMouseOverChat && CGameApp::IsMouseOnScene()))
+    else if (sceneMouse)
         _SceneMouse(tick);
     m_MouseDown.GetFollowCtrl()->FrameMove();
     _QuickRightClick(tick);
@@ -172,7 +177,7 @@ void CWorldScene::_SceneMouse(uint32_t tick)
     }
     const uint32_t events = g_pGameApp->GetMouseKeyBits();
     if (!s_bHeldLeft) {
-        if (CGameApp::IsMouseContinue(0)) {
+        if (CGameApp::IsMouseContinue(0) && !s_bLeftPressOnGui) {
             s_bHeldLeft = true;
             RestoreCursor();
         } else if (events & kLeftPress) {

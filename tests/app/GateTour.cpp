@@ -41,6 +41,17 @@ int PixelsOf(const testsupport::BmpImage& shot, uint32_t rgb, int left, int top,
     return (right - left) * (bottom - top) - shot.CountOtherThan(rgb, left, top, right, bottom);
 }
 
+bool IsWalk(gixgate::GatePacket packet)
+{
+    constexpr uint16_t kAction = 6;
+    constexpr uint8_t kWalk = 1;
+    if (packet.Cmd() != kAction)
+        return false;
+    packet.Long();
+    packet.Long();
+    return packet.Byte() == kWalk;
+}
+
 void GateTourProgram::PrepareTour(const std::string& steps) { PrepareRun(kLoginRoad + steps); }
 
 void GateTourProgram::PrepareRun(const std::string& script)

@@ -198,6 +198,8 @@ int PixelsApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b, 
 // The pixels of that colour (0xRRGGBB) inside the rectangle, its right and
 // bottom edges excluded.
 int PixelsOf(const testsupport::BmpImage& shot, uint32_t rgb, int left, int top, int right, int bottom);
+// A request the gate received asks the character to walk.
+bool IsWalk(gixgate::GatePacket packet);
 
 class GateTourProgram : public ::testing::Test {
 protected:

@@ -14,6 +14,7 @@
 #include "support/WaitFor.h"
 #include "tools/gate/GateTrade.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -144,16 +145,19 @@ shot booth.bmp
 quit
 )";
 
-// "Whisper" of Marco's menu, "ahoy" typed after the name it puts on the
-// say line and Return.
+// A click on the greyed "Ship trade" of Marco's menu, which leaves the menu
+// open; a press on "Whisper" held while the hand slides off over the ground,
+// "ahoy" typed after the name it puts on the say line and Return.
 const std::string kWhisperTour = R"(click 286 358
 wait 10
 move 518 295
 wait 5
 rclick 518 295
 wait 10
+click 560 411
+wait 10
 shot whisper-menu.bmp
-click 560 393
+drag 560 393 700 393
 wait 10
 shot whisper.bmp
 type ahoy
@@ -212,6 +216,12 @@ protected:
             rows.push_back(packet.Byte());
         }
         return rows;
+    }
+
+    int Walks()
+    {
+        const std::vector<gixgate::GatePacket> received = m_gate->Received();
+        return static_cast<int>(std::count_if(received.begin(), received.end(), gamerun::IsWalk));
     }
 
     int Apart(const char* a, const char* b, Area area)
@@ -276,11 +286,18 @@ TEST_F(KeeperTourProgram, MarcosShipTradeStaysGreyedOnFootTheWebRowNeedsABrowser
     EXPECT_GT(Apart("page-closed.bmp", "booth.bmp", kBooth), 20000) << "his booth opens";
 }
 
-TEST_F(KeeperTourProgram, WhisperPutsMarcosNameOnTheSayLineAndSendsHimTheLineInARealWindow)
+TEST_F(KeeperTourProgram, WhisperPutsMarcosNameOnTheSayLineAndNoMenuClickWalksInARealWindow)
 {
     const char* const shots[] = {"whisper-menu.bmp", "whisper.bmp"};
     if (!Play(kWhisperTour, shots, false))
         return;
+
+    // Both presses were the menu's, never the ground's under it, however
+    // long the button stayed down; the greyed entry asked nothing and left
+    // the menu open.
+    EXPECT_EQ(Walks(), 0);
+    EXPECT_TRUE(Received(kTradeRequest).empty());
+    EXPECT_GT(DarkTextPixels(m_shot["whisper-menu.bmp"], kWhisperEntry), 30);
 
     const std::vector<gixgate::GatePacket> whispers = Received(kPrivateSay);
     ASSERT_EQ(whispers.size(), 1u);

@@ -20,8 +20,6 @@
 namespace {
 
 constexpr uint16_t kDieReturn = 10;
-constexpr uint16_t kAction = 6;
-constexpr uint8_t kWalk = 1;
 
 // The talk window's page, where the welcome text shows, and its ground.
 constexpr int kPageLeft = 15;
@@ -436,13 +434,7 @@ protected:
         const std::vector<gixgate::GatePacket> received = m_gate->Received();
         const auto dieReturn = std::find_if(received.begin(), received.end(),
                                             [](const gixgate::GatePacket& p) { return p.Cmd() == kDieReturn; });
-        return static_cast<int>(std::count_if(dieReturn, received.end(), [](gixgate::GatePacket packet) {
-            if (packet.Cmd() != kAction)
-                return false;
-            packet.Long();
-            packet.Long();
-            return packet.Byte() == kWalk;
-        }));
+        return static_cast<int>(std::count_if(dieReturn, received.end(), gamerun::IsWalk));
     }
 
 };
