@@ -383,18 +383,21 @@ int GoldLinesApart(const testsupport::BmpImage& a, const BagPlace& atA, const te
 }
 
 // The colour of the state mark before the talk page's mission row: yellow
-// "!" on offer, gold "?" to hand in, grey "?" under way; the page's ground
-// without a mark.
+// "!" on offer, gold "?" to hand in, grey "?" under way, each inside a dark
+// outline; the page's ground without a mark.
 constexpr uint32_t kMarkOffer = 0xFFD800;
 constexpr uint32_t kMarkHandIn = 0xFFB000;
 constexpr uint32_t kMarkUnderWay = 0xA0A0A0;
+constexpr uint32_t kMarkOutlines[] = {0x503000, 0x383838};
 uint32_t MissionMark(const testsupport::BmpImage& shot, int row)
 {
     const int top = 181 + row * 20;
     for (int y = top; y < top + 15; ++y)
-        for (int x = 28; x < 37; ++x)
-            if (shot.At(x, y) != kPageGround)
-                return shot.At(x, y);
+        for (int x = 28; x < 37; ++x) {
+            const uint32_t pixel = shot.At(x, y);
+            if (pixel != kPageGround && std::ranges::find(kMarkOutlines, pixel) == std::end(kMarkOutlines))
+                return pixel;
+        }
     return kPageGround;
 }
 
