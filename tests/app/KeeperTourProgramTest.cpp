@@ -167,9 +167,7 @@ quit
 )";
 
 // The screen's areas the windows take.
-struct Area {
-    int left, top, right, bottom;
-};
+using gamerun::Area;
 constexpr Area kGuildList{190, 160, 600, 200};
 constexpr Area kSeaTrade{100, 60, 390, 480};
 constexpr Area kForge{150, 150, 440, 480};
@@ -222,11 +220,6 @@ protected:
     {
         const std::vector<gixgate::GatePacket> received = m_gate->Received();
         return static_cast<int>(std::count_if(received.begin(), received.end(), gamerun::IsWalk));
-    }
-
-    int Apart(const char* a, const char* b, Area area)
-    {
-        return gamerun::PixelsApart(m_shot[a], m_shot[b], area.left, area.top, area.right, area.bottom);
     }
 
 private:
