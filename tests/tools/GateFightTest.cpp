@@ -117,6 +117,25 @@ TEST_F(GateFightTest, AWalkComesBackAlongItsPointsEndedAtTheLast)
     EXPECT_EQ(replies[0].Byte(), GateFight::kRefusedNoPath);
 }
 
+// At sea the sloop is the main character: its walk comes back as the
+// sloop's, and the player's character stays where it stood.
+TEST_F(GateFightTest, TheSloopsWalkComesBackAsTheSloopsAndLeavesThePlayerWhereHeStood)
+{
+    const std::vector<GatePoint> path = {{m_map.seaX, m_map.seaY}, {m_map.seaX + 500, m_map.seaY - 200}};
+    GateMessage walk(6);
+    walk.Long(m_map.boatWorldId).Long(1).Byte(kWalk);
+    std::vector<GatePacket> replies = Request(PutPath(walk, path));
+    ASSERT_EQ(replies.size(), 1u);
+    ASSERT_EQ(replies[0].Cmd(), 508);
+    EXPECT_EQ(Head(replies[0]), std::make_pair(m_map.boatWorldId, kWalk));
+    EXPECT_EQ(replies[0].Short(), GateFight::kMoveEnd);
+    replies[0].Short();
+    const std::vector<GatePoint> points = gixgate::ReadPath(replies[0]);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[1].x, m_map.seaX + 500);
+    EXPECT_EQ(m_fight->PlayerPos().x, m_map.x) << "the character ashore did not move";
+}
+
 // The whole harbour town is its peaceful ground (region 2): the player enters
 // on it, and a straight walk from the start to anyone of the town (the
 // keeper, Marco's booth, the wolf, the sea serpent) or to the sword on the

@@ -228,6 +228,9 @@ public:
     // message and the characters in sight, as a begin play sends them;
     // nothing before a begin play.
     std::vector<GateMessage> EnterAgain();
+    // The character playing on the latest session; nothing before a begin
+    // play.
+    std::optional<GateCharacter> PlayingCharacter();
 
 private:
     struct Session;

@@ -16,6 +16,7 @@ constexpr uint8_t kLookKind = 5;
 constexpr uint8_t kSkillRep = 3;
 constexpr uint8_t kSkillEffect = 4;
 constexpr uint8_t kLean = 16;
+constexpr uint8_t kMainCha = 17;
 constexpr uint8_t kFace = 19;
 constexpr uint8_t kSkillPos = 21;
 constexpr uint8_t kShortcut = 25;
@@ -160,6 +161,11 @@ GateMessage LeanMessage(uint32_t worldId, uint32_t serial, uint8_t endState, con
     return message;
 }
 
+GateMessage MainChaMessage(uint32_t worldId, uint32_t serial, uint32_t newMainId)
+{
+    return ActionHead(worldId, serial, kMainCha).Long(newMainId);
+}
+
 GateMessage FailedActionMessage(uint32_t worldId, uint8_t kind, uint8_t reason)
 {
     return GateMessage(kCmdFailedAction).Long(worldId).Byte(kind).Byte(reason);
@@ -178,12 +184,12 @@ std::shared_ptr<GateFight> GateFight::Install(Gate& gate, const GateMap& map, st
     Gate::Handler next = gate.CommandHandler(kCmdBeginAction);
     gate.OnCommand(kCmdBeginAction, [fight, next](GatePacket& packet) {
         GatePacket head = packet;
-        head.Long();
+        const uint32_t actor = head.Long();
         head.Long();
         const uint8_t kind = head.Byte();
         std::lock_guard<std::mutex> hold(fight->m_lock);
         switch (kind) {
-        case kWalk: return fight->_Walk(head);
+        case kWalk: return fight->_Walk(head, actor);
         case kSkill: return fight->_Skill(head);
         case kLookKind: return fight->_Look(head);
         case kLean: return fight->_Lean(head);
@@ -198,7 +204,7 @@ std::shared_ptr<GateFight> GateFight::Install(Gate& gate, const GateMap& map, st
 }
 
 GateFight::GateFight(const GateMap& map)
-    : m_ground(map.groundItems), m_playerId(map.playerWorldId), m_player{map.x, map.y}, m_playerHP(kPlayerStartHP),
+    : m_ground(map.groundItems), m_playerId(map.playerWorldId), m_boatId(map.boatWorldId), m_player{map.x, map.y}, m_playerHP(kPlayerStartHP),
       m_monsterHP(kMonsterStartHP), m_shortcuts(map.shortcuts)
 {
     for (const GateActor& actor : map.others)
@@ -234,11 +240,13 @@ GatePoint GateFight::PlayerPos()
     return m_player;
 }
 
-std::vector<GateMessage> GateFight::_Walk(GatePacket& packet)
+std::vector<GateMessage> GateFight::_Walk(GatePacket& packet, uint32_t walker)
 {
     const std::vector<GatePoint> path = ReadPath(packet);
     if (m_playerHP <= 0 || path.empty())
         return {FailedActionMessage(m_playerId, kWalk, m_playerHP <= 0 ? kRefusedDead : kRefusedNoPath)};
+    if (walker == m_boatId)
+        return {MoveResultMessage(m_boatId, ++m_serial, kMoveEnd, path)};
     m_player = path.back();
     return {MoveResultMessage(m_playerId, ++m_serial, kMoveEnd, path)};
 }
@@ -417,6 +425,8 @@ GatePlay InstallPlay(Gate& gate, const GateMap& map)
     // The harbour NPC's shop, storage and sea trade move the bag's cells.
     play.shop = GateShop::Install(gate, play.bag, map.playerWorldId);
     play.fight = GateFight::Install(gate, map, play.bag);
+    // The sloop out at sea, the quay and the ship trade with Tern.
+    play.sea = GateSea::Install(gate, map, play.bag);
     return play;
 }
 

@@ -3,8 +3,9 @@
 // action request (6) for the player's character in the map, against the
 // map's monster.
 //
-// A walk (kind 1) is answered by a move result (508 kind 1) along its
-// points, ended at the last one. A skill (kind 2) on the monster walks the
+// A walk (kind 1) of the player's character or of its sloop is answered by
+// a move result (508 kind 1) of the walker along its points, ended at the
+// last one. A skill (kind 2) on the monster walks the
 // player along its approach until the monster is in reach (508 kind 1 with
 // the in-reach end; a player already in reach gets that end where it
 // stands), then plays it (508 kind 3 to the player) and hits
@@ -25,6 +26,7 @@
 #include "tools/gate/GateItems.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateMessage.h"
+#include "tools/gate/GateSea.h"
 #include "tools/gate/GateShop.h"
 
 #include <array>
@@ -93,6 +95,9 @@ GateMessage SkillEffectMessage(uint32_t worldId, uint32_t serial, const GateSkil
 GateMessage FaceMessage(uint32_t worldId, uint32_t serial, uint8_t kind, int16_t angle, int16_t pose);
 // With end state 0 the seat follows: pose, angle, x, y, height.
 GateMessage LeanMessage(uint32_t worldId, uint32_t serial, uint8_t endState, const std::array<int32_t, 5>& seat);
+// Kind 17: the character of that id, one of the player's own, becomes the
+// main character.
+GateMessage MainChaMessage(uint32_t worldId, uint32_t serial, uint32_t newMainId);
 // 520: the player's action of that kind is refused for the reason.
 GateMessage FailedActionMessage(uint32_t worldId, uint8_t kind, uint8_t reason);
 
@@ -151,7 +156,7 @@ public:
 
 private:
     // Under the lock; each returns the replies of its kind.
-    std::vector<GateMessage> _Walk(GatePacket& packet);
+    std::vector<GateMessage> _Walk(GatePacket& packet, uint32_t walker);
     std::vector<GateMessage> _Skill(GatePacket& packet);
     std::vector<GateMessage> _Look(GatePacket& packet);
     std::vector<GateMessage> _Lean(GatePacket& packet);
@@ -183,6 +188,7 @@ private:
     GateGroundItem m_drop;
     bool m_dropOnGround = false;
     uint32_t m_playerId;
+    uint32_t m_boatId;
     GatePoint m_player;
     int32_t m_playerHP;
     uint32_t m_monsterId = 0;
@@ -194,13 +200,14 @@ private:
 };
 
 // What the gixgate program serves beyond the gate's own handlers: the
-// bag's item requests of the map's player, the harbour NPC's shop, and the
-// walks, fights and pick-ups in the map. The handlers keep them alive with
+// bag's item requests of the map's player, the harbour NPC's shop, the
+// walks, fights and pick-ups in the map, and the sea. The handlers keep them alive with
 // the gate.
 struct GatePlay {
     std::shared_ptr<GateBag> bag;
     std::shared_ptr<GateShop> shop;
     std::shared_ptr<GateFight> fight;
+    std::shared_ptr<GateSea> sea;
 };
 GatePlay InstallPlay(Gate& gate, const GateMap& map);
 

@@ -136,32 +136,33 @@ void PutSkillBag(GateMessage& message, uint16_t defaultSkill, uint16_t skill, ui
     message.Short(skill).Byte(1).Byte(level).Short(0).Short(0).Short(0).Long(0).Short(0);
 }
 
-GateActor Player(const GateMap& map, const std::string& name, const Bytes& look, uint8_t gmLevel)
+} // namespace
+
+GateActor PlayerActor(const GateMap& map, const std::string& name, const Bytes& look, uint8_t gmLevel, int32_t x,
+                      int32_t y)
 {
     GateActor player;
     player.gmLevel = gmLevel;
     player.worldId = map.playerWorldId;
     player.chaId = Little16(look, kLookTypeAt);
     player.name = name;
-    player.x = map.x;
-    player.y = map.y;
+    player.x = x;
+    player.y = y;
     player.look = look;
     return player;
 }
 
-GateActor Sloop(const GateMap& map, const std::string& name)
+GateActor SloopActor(const GateMap& map, const std::string& name, int32_t x, int32_t y)
 {
     GateActor boat;
     boat.worldId = map.boatWorldId;
     boat.chaId = kSloop;
     boat.name = name + "'s sloop";
-    boat.x = map.x;
-    boat.y = map.y;
+    boat.x = x;
+    boat.y = y;
     boat.shipParts.assign(std::begin(kSloopParts), std::end(kSloopParts));
     return boat;
 }
-
-} // namespace
 
 GateKit StartKit()
 {
@@ -198,7 +199,7 @@ GateMessage& WriteActor(GateMessage& message, const GateActor& actor)
     message.Short(actor.state).Long(static_cast<uint32_t>(actor.x)).Long(static_cast<uint32_t>(actor.y)).Long(0);
     message.Short(static_cast<uint16_t>(actor.angle)).Long(actor.teamLeaderId);
     message.Byte(0);
-    message.Long(actor.worldId).Byte(0).Short(0).String("");
+    message.Long(actor.worldId).Byte(0).Short(actor.eventId).String(actor.eventName);
     PutLook(message, actor);
     message.Byte(0);
     for (int part = 0; part < kAppendParts; ++part)
@@ -229,8 +230,14 @@ GateMap MakeSampleMap()
     // would hide it.
     GateActor serpent{2004, 103, "Sea Serpent", 5, map.x + 250, map.y + 650, 200, 1, MakeGateLook(103), {}};
     serpent.level = 40;
-    GateActor cutter{2005, 301, "Tern", 1, map.x + 1000, map.y - 300, 90, 1, {}, {301, 1, 2, 0, 3, 0, 0}};
-    map.others = {sailor, keeper, wolf, serpent, cutter};
+    GateActor cutter{kGateTernWorldId, 301, "Tern", 1, map.x + 1000, map.y - 300, 90, 1, {}, {301, 1, 2, 0, 3, 0, 0}};
+    // Moored in the shallows, within the quay's reach from the sand, away
+    // from Marco, the wolf and the start.
+    GateActor tender{kGateTenderWorldId, kSloop, "Harbour tender", 2, map.x + 550, map.y - 600, 0, 1, {},
+                     {kSloop, 1, 2, 0, 3, 0, 0}};
+    tender.eventId = kGateQuayEvent;
+    tender.eventName = "Quay";
+    map.others = {sailor, keeper, wolf, serpent, cutter, tender};
     // A metre from where the wolf's drop lands, so both names show there,
     // on the open grass north of the wolf: the cottage south of it would
     // hide the sword.
@@ -253,7 +260,7 @@ GateMessage EnterMapMessage(const GateMap& map, const std::string& name, const B
 {
     GateMessage message(kCmdEnterMap);
     message.Short(0).Byte(0).Byte(0).Byte(0).Byte(0).String(map.name).Byte(1);
-    WriteActor(message, Player(map, name, look, gmLevel));
+    WriteActor(message, PlayerActor(map, name, look, gmLevel, map.x, map.y));
     PutSampleSkillBag(message);
     message.Byte(0);
     PutPlayerAttributes(message, level, kit.money);
@@ -261,7 +268,7 @@ GateMessage EnterMapMessage(const GateMap& map, const std::string& name, const B
     PutShortcuts(message, map.shortcuts);
     message.Byte(map.withBoat ? 1 : 0);
     if (map.withBoat) {
-        WriteActor(message, Sloop(map, name));
+        WriteActor(message, SloopActor(map, name, map.x, map.y));
         PutAttributes(message, 1, 1000, 0);
         PutBag(message, kit.hold);
         message.Byte(0);
@@ -413,6 +420,13 @@ std::vector<GateMessage> Gate::EnterAgain()
         playing = m_playing;
     }
     return playing.empty() ? std::vector<GateMessage>{} : _EnterMap(playing);
+}
+
+std::optional<GateCharacter> Gate::PlayingCharacter()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    const GateCharacter* playing = _Playing();
+    return playing ? std::optional<GateCharacter>(*playing) : std::nullopt;
 }
 
 bool Gate::SwitchMap(const std::string& mapName)

@@ -80,6 +80,10 @@ struct GateActor {
     int16_t titleItem = 0;
     // The CommID of the leader of its team (0 = none), the record's team id.
     uint32_t teamLeaderId = 0;
+    // The map event it carries (a record of the sample event table; 0 none)
+    // and the event's name over it.
+    uint16_t eventId = 0;
+    std::string eventName{};
 };
 
 // An item on the ground, by its record in the item table.
@@ -102,6 +106,13 @@ struct GateMap {
     uint32_t boatWorldId = 1002;
     // The player enters with a sloop of its own.
     bool withBoat = true;
+    // Out at sea, where the sloop lies on the water when the player boards
+    // it at the quay, and on the grass near the quay, where the player steps
+    // ashore when the sloop sails up to it.
+    int32_t seaX = 22900;
+    int32_t seaY = 16600;
+    int32_t shoreX = 22100;
+    int32_t shoreY = 17750;
     std::vector<GateActor> others;
     // The items lying on the ground as the player enters, sent after the
     // characters in sight.
@@ -113,9 +124,20 @@ struct GateMap {
 
 // The sample harbour: a sailor of a guild with a title who runs a stall, the
 // harbour keeper, a forest wolf with a broad sword lying beside it,
-// a sea serpent far above the player's level and another player's ship
-// near the player.
+// a sea serpent far above the player's level, another player's ship
+// near the player and the harbour's tender moored at the quay north-east of
+// the player, which carries the quay's event.
 GateMap MakeSampleMap();
+// The world ids of the sample map's other player at sea, Tern, and of the
+// tender, and the quay's event (record 4 of the sample event table).
+inline constexpr uint32_t kGateTernWorldId = 2005;
+inline constexpr uint32_t kGateTenderWorldId = 2006;
+inline constexpr uint16_t kGateQuayEvent = 4;
+// The player's character and its sloop as the actor records describe them,
+// standing at that place.
+GateActor PlayerActor(const GateMap& map, const std::string& name, const Bytes& look, uint8_t gmLevel, int32_t x,
+                      int32_t y);
+GateActor SloopActor(const GateMap& map, const std::string& name, int32_t x, int32_t y);
 // The world id of the character of that name in sight; the player's for an
 // empty name; 0 when no one of that name is in sight.
 uint32_t WorldIdInSight(const GateMap& map, const std::string& name);

@@ -42,24 +42,9 @@ constexpr uint16_t kLicenceKind = 43;
 constexpr uint16_t kPlainKind = 1;
 constexpr uint8_t kTradeFailed = 0;
 
-GateMessage Sub(uint16_t sub) { return GateMessage(kTrade).Short(sub); }
-
-// A plain item: durability, energy, forge level, valid, two parameters and
-// the five attribute pairs.
-GateMessage PlainItem(uint32_t owner, int16_t itemId, uint8_t bagCell, uint8_t tradeCell, uint8_t count)
-{
-    GateMessage item = Sub(kSubItem);
-    item.Long(owner).Byte(kOperationAdd).Short(static_cast<uint16_t>(itemId)).Byte(bagCell).Byte(tradeCell);
-    item.Byte(count).Short(kPlainKind).Short(90).Short(100).Short(5).Short(10).Byte(2).Byte(1).Long(7).Long(8);
-    item.Byte(1);
-    for (uint16_t attr = 1; attr <= 5; ++attr)
-        item.Short(attr).Short(static_cast<uint16_t>(attr * 10));
-    return item;
-}
-
 GateMessage LicenceItem(uint32_t owner, uint8_t tradeCell)
 {
-    GateMessage item = Sub(kSubItem);
+    GateMessage item = TradeMessage(kSubItem);
     item.Long(owner).Byte(kOperationAdd).Short(static_cast<uint16_t>(kGateTradeLicence)).Byte(5).Byte(tradeCell);
     item.Byte(1).Short(kLicenceKind).Byte(1).String(kGateTradeBoatName).Short(1).Short(2);
     for (uint32_t i = 0; i < 10; ++i)
@@ -70,11 +55,11 @@ GateMessage LicenceItem(uint32_t owner, uint8_t tradeCell)
 // The trade opens and the partner fills and locks his side.
 std::vector<GateMessage> Open(uint32_t asker, uint32_t accepter)
 {
-    return {Sub(kSubStart).Byte(0).Long(asker).Long(accepter),
-            PlainItem(kGateTradePartnerID, kGateTradeSword, 0, 0, 1),
+    return {TradeMessage(kSubStart).Byte(0).Long(asker).Long(accepter),
+            TradeItemMessage(kGateTradePartnerID, kGateTradeSword, 0, 0, 1),
             LicenceItem(kGateTradePartnerID, 1),
-            Sub(kSubMoney).Long(kGateTradePartnerID).Long(kGateTradeMoney),
-            Sub(kSubValidate).Long(kGateTradePartnerID)};
+            TradeMessage(kSubMoney).Long(kGateTradePartnerID).Long(kGateTradeMoney),
+            TradeMessage(kSubValidate).Long(kGateTradePartnerID)};
 }
 
 bool IsPartner(GatePacket& packet)
@@ -112,17 +97,32 @@ std::vector<GateMessage> Conclude(const std::shared_ptr<GateBag>& ledger, TradeO
         money = offer.money;
     }
     offer.Clear();
-    std::vector<GateMessage> replies{Sub(kSubConfirm).Long(kGroupSelfID), Sub(kSubConfirm).Long(kGateTradePartnerID)};
+    std::vector<GateMessage> replies{TradeMessage(kSubConfirm).Long(kGroupSelfID), TradeMessage(kSubConfirm).Long(kGateTradePartnerID)};
     const std::vector<GateItem> received{{kGateTradeSword, 1, false}, {kGateTradeLicence, 1, true}};
     std::optional<std::vector<GateMessage>> exchanged =
         ledger ? ledger->Exchange(given, money, received, kGateTradeMoney) : std::nullopt;
-    replies.push_back(Sub(kSubResult).Byte(exchanged ? kTradeSucceeded : kTradeFailed));
+    replies.push_back(TradeMessage(kSubResult).Byte(exchanged ? kTradeSucceeded : kTradeFailed));
     if (exchanged)
         replies.insert(replies.end(), exchanged->begin(), exchanged->end());
     return replies;
 }
 
 } // namespace
+
+GateMessage TradeMessage(uint16_t sub) { return GateMessage(kTrade).Short(sub); }
+
+// A plain item: durability, energy, forge level, valid, two parameters and
+// the five attribute pairs.
+GateMessage TradeItemMessage(uint32_t owner, int16_t itemId, uint8_t bagCell, uint8_t tradeCell, uint8_t count)
+{
+    GateMessage item = TradeMessage(kSubItem);
+    item.Long(owner).Byte(kOperationAdd).Short(static_cast<uint16_t>(itemId)).Byte(bagCell).Byte(tradeCell);
+    item.Byte(count).Short(kPlainKind).Short(90).Short(100).Short(5).Short(10).Byte(2).Byte(1).Long(7).Long(8);
+    item.Byte(1);
+    for (uint16_t attr = 1; attr <= 5; ++attr)
+        item.Short(attr).Short(static_cast<uint16_t>(attr * 10));
+    return item;
+}
 
 void Gate::_InstallTradeHandlers()
 {
@@ -143,7 +143,7 @@ void Gate::_InstallTradeHandlers()
         if (!IsPartner(packet))
             return std::vector<GateMessage>{};
         offer->Clear();
-        return std::vector<GateMessage>{Sub(kSubCancel).Long(kGroupSelfID)};
+        return std::vector<GateMessage>{TradeMessage(kSubCancel).Long(kGroupSelfID)};
     };
     m_handlers[kTradeItem] = [this, offer](GatePacket& packet) {
         if (!IsPartner(packet))
@@ -156,14 +156,14 @@ void Gate::_InstallTradeHandlers()
         if (operation == kOperationRemove) {
             offer->items.erase(tradeCell);
             return std::vector<GateMessage>{
-                Sub(kSubItem).Long(kGroupSelfID).Byte(kOperationRemove).Byte(bagCell).Byte(tradeCell).Byte(0)};
+                TradeMessage(kSubItem).Long(kGroupSelfID).Byte(kOperationRemove).Byte(bagCell).Byte(tradeCell).Byte(0)};
         }
         const std::shared_ptr<GateBag> ledger = Ledger();
         const GateItem item = ledger ? ledger->Item(m_options.map.playerWorldId, bagCell) : GateItem{};
         if (operation != kOperationAdd || item.id == 0 || count < 1 || count > item.num)
             return std::vector<GateMessage>{};
         offer->items[tradeCell] = {bagCell, count};
-        return std::vector<GateMessage>{PlainItem(kGroupSelfID, item.id, bagCell, tradeCell, count)};
+        return std::vector<GateMessage>{TradeItemMessage(kGroupSelfID, item.id, bagCell, tradeCell, count)};
     };
     m_handlers[kTradeMoney] = [offer](GatePacket& packet) {
         if (!IsPartner(packet))
@@ -172,12 +172,12 @@ void Gate::_InstallTradeHandlers()
         const uint32_t money = packet.Long();
         std::lock_guard<std::mutex> hold(offer->lock);
         offer->money = money;
-        return std::vector<GateMessage>{Sub(kSubMoney).Long(kGroupSelfID).Long(money)};
+        return std::vector<GateMessage>{TradeMessage(kSubMoney).Long(kGroupSelfID).Long(money)};
     };
     m_handlers[kTradeValidate] = [](GatePacket& packet) {
         if (!IsPartner(packet))
             return std::vector<GateMessage>{};
-        return std::vector<GateMessage>{Sub(kSubValidate).Long(kGroupSelfID)};
+        return std::vector<GateMessage>{TradeMessage(kSubValidate).Long(kGroupSelfID)};
     };
     m_handlers[kTradeConfirm] = [this, offer](GatePacket& packet) {
         return IsPartner(packet) ? Conclude(Ledger(), *offer) : std::vector<GateMessage>{};
@@ -191,6 +191,6 @@ void Gate::_InstallTradeHandlers()
     };
 }
 
-bool Gate::TradePartnerAsks() { return Send(Sub(kSubRequest).Byte(0).Long(kGateTradePartnerID)); }
+bool Gate::TradePartnerAsks() { return Send(TradeMessage(kSubRequest).Byte(0).Long(kGateTradePartnerID)); }
 
 } // namespace gixgate

@@ -14,6 +14,8 @@
 // The player's own stall: a set-up (330) runs it at once (858) and a close
 // (333) takes it down (857). Marco's stall and its sales are the ship
 // gate's (GateShip.h).
+#include "tools/gate/GateMessage.h"
+
 #include <cstdint>
 
 namespace gixgate {
@@ -27,5 +29,11 @@ constexpr uint32_t kGateTradeMoney = 1234567;
 constexpr int16_t kGateTradeSword = 1;
 constexpr int16_t kGateTradeLicence = 3100;
 constexpr const char* kGateTradeBoatName = "Sea Swallow";
+
+// The trade message (811) of that sub-command, its fields to follow.
+GateMessage TradeMessage(uint16_t sub);
+// 814: a plain item comes onto the owner's side of the trade, from the bag
+// cell into the trade cell.
+GateMessage TradeItemMessage(uint32_t owner, int16_t itemId, uint8_t bagCell, uint8_t tradeCell, uint8_t count);
 
 } // namespace gixgate

@@ -1,0 +1,146 @@
+// The README's promises of the sea, played in the whole program in a real
+// window against the gate of ./run.sh: the player walks up to the quay and
+// is put on his sloop out at sea, with the ship panel; he sails by clicks on
+// the water and comes back ashore at the quay; at sea, "Ship trade" of
+// Tern's menu opens the trade with the sloop's hold, and Tern's cargo
+// arrives there as the gate's ledger has it. Each tour leaves screenshots
+// (kept where GIX_SEA_SHOTS names a folder).
+#include "GateTour.h"
+
+#include "support/Pictures.h"
+#include "tools/gate/GateBag.h"
+#include "tools/gate/GateFight.h"
+#include "tools/gate/GateMap.h"
+#include "tools/gate/GateSea.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t kActionRequest = 6;
+constexpr uint8_t kWalk = 1;
+constexpr uint8_t kEvent = 18;
+constexpr uint16_t kTradeRequest = 312;
+constexpr uint8_t kShipTrade = 1;
+// The ship panel below the player's portrait, its window ground.
+constexpr gamerun::Area kShipPanel{5, 95, 225, 180};
+constexpr uint32_t kWindowGround = 0x202848;
+// The trade window beside the ship form.
+constexpr gamerun::Area kTradeWindow{450, 100, 730, 480};
+
+// The welcome page's "Bye"; a click on the sand within the quay's reach,
+// north-east of the start, up to the gate's answer that hides the
+// character (505) and the sloop's first frames on the water.
+const std::string kBoarding = R"(click 286 358
+wait 10
+shot sea-shore.bmp
+click 381 194
+waitlog FromGateServer 60000 ]505
+wait 60
+shot sea-aboard.bmp
+)";
+
+// Out at sea: a click on the water beside the tender, within the quay's
+// reach, and the sloop sailing there, up to the gate's answer that hides the
+// sloop, and the character's first frames on the grass.
+const std::string kSailAndLand = kBoarding + R"(click 455 342
+wait 15
+shot sea-sailing.bmp
+waitlog FromGateServer 60000 ]505
+wait 60
+shot sea-landed.bmp
+quit
+)";
+
+// Out at sea: a right click on Tern's cutter, "Ship trade" of his menu, up
+// to the trade window with his cargo; "Lock" and "Trade", up to the
+// result, and the sloop's hold.
+const std::string kShipTradeTour = kBoarding + R"(move 501 371
+wait 5
+rclick 501 371
+wait 10
+shot sea-menu.bmp
+click 538 492
+waitlog FromGateServer 60000 ]811
+wait 20
+shot sea-trade.bmp
+click frmPlayertrade.btnYes
+wait 10
+click frmPlayertrade.btnTrade
+wait 60
+shot sea-traded.bmp
+quit
+)";
+
+class SeaTourProgram : public gamerun::WorldPlayTour {
+protected:
+    bool Play(const std::string& tour, std::span<const char* const> shots)
+    {
+        PrepareTour(tour);
+        return PlayPrepared("GIX_SEA_SHOTS", shots);
+    }
+
+    int PanelPixels(const char* shot)
+    {
+        return gamerun::PixelsOf(m_shot[shot], kWindowGround, kShipPanel.left, kShipPanel.top, kShipPanel.right,
+                                 kShipPanel.bottom);
+    }
+
+    // The kinds of the action requests the gate received from that
+    // character.
+    std::vector<uint8_t> ActionKindsOf(uint32_t worldId)
+    {
+        std::vector<uint8_t> kinds;
+        for (gixgate::GatePacket packet : Received(kActionRequest)) {
+            const uint32_t actor = packet.Long();
+            packet.Long();
+            const uint8_t kind = packet.Byte();
+            if (actor == worldId)
+                kinds.push_back(kind);
+        }
+        return kinds;
+    }
+};
+
+} // namespace
+
+TEST_F(SeaTourProgram, TheQuayPutsThePlayerOnHisSloopWhichSailsAndBringsHimBackAshoreInARealWindow)
+{
+    const char* const shots[] = {"sea-shore.bmp", "sea-aboard.bmp", "sea-sailing.bmp", "sea-landed.bmp"};
+    if (!Play(kSailAndLand, shots))
+        return;
+    EXPECT_FALSE(m_play.sea->IsAtSea()) << "back ashore";
+    const std::vector<uint8_t> human = ActionKindsOf(m_map.playerWorldId);
+    const std::vector<uint8_t> sloop = ActionKindsOf(m_map.boatWorldId);
+    EXPECT_NE(std::find(human.begin(), human.end(), kEvent), human.end()) << "the quay's event on foot";
+    EXPECT_NE(std::find(sloop.begin(), sloop.end(), kWalk), sloop.end()) << "the sloop sailed";
+    EXPECT_NE(std::find(sloop.begin(), sloop.end(), kEvent), sloop.end()) << "the quay's event from the sea";
+    EXPECT_LT(PanelPixels("sea-shore.bmp"), 1000) << "no ship panel on foot";
+    EXPECT_GT(PanelPixels("sea-aboard.bmp"), 10000) << "the ship panel at sea";
+    EXPECT_GT(PanelPixels("sea-sailing.bmp"), 10000) << "the ship panel while sailing";
+    EXPECT_LT(PanelPixels("sea-landed.bmp"), 1000) << "the ship panel gone ashore";
+}
+
+TEST_F(SeaTourProgram, ShipTradeWithTernAtSeaBringsHisCargoIntoTheSloopsHoldInARealWindow)
+{
+    const char* const shots[] = {"sea-shore.bmp", "sea-aboard.bmp", "sea-menu.bmp", "sea-trade.bmp", "sea-traded.bmp"};
+    if (!Play(kShipTradeTour, shots))
+        return;
+    std::vector<std::pair<uint8_t, uint32_t>> asked;
+    for (gixgate::GatePacket packet : Received(kTradeRequest)) {
+        const uint8_t kind = packet.Byte();
+        asked.emplace_back(kind, packet.Long());
+    }
+    EXPECT_EQ(asked, (std::vector<std::pair<uint8_t, uint32_t>>{{kShipTrade, gixgate::kGateTernWorldId}}))
+        << "the menu's ship trade was enabled and asked";
+    EXPECT_GT(Apart("sea-menu.bmp", "sea-trade.bmp", kTradeWindow), 20000) << "the trade window opened";
+    // Tern's cargo went over into the sloop's hold, and nothing else moved.
+    EXPECT_EQ(m_play.bag->Count(m_map.boatWorldId, gixgate::GateSea::kTernCargo), gixgate::GateSea::kTernCargoCount);
+    EXPECT_TRUE(m_play.sea->TernHold().empty());
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, gixgate::GateSea::kTernCargo), 0) << "not into the bag";
+    EXPECT_GT(Apart("sea-trade.bmp", "sea-traded.bmp", kTradeWindow), 20000) << "the trade window closed";
+}

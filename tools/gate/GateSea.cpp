@@ -1,0 +1,199 @@
+// The sea at the harbour (GateSea.h).
+#include "tools/gate/GateSea.h"
+
+#include "tools/gate/GateFight.h"
+#include "tools/gate/GateTrade.h"
+
+#include <map>
+#include <utility>
+
+namespace gixgate {
+namespace {
+
+constexpr uint16_t kCmdBeginAction = 6;
+constexpr uint16_t kCmdBeginPlay = 433;
+constexpr uint16_t kTradeRequest = 312;
+constexpr uint16_t kTradeCancel = 315;
+constexpr uint16_t kTradeItem = 316;
+constexpr uint16_t kTradeValidate = 317;
+constexpr uint16_t kTradeConfirm = 318;
+constexpr uint16_t kSubCancel = 813;
+constexpr uint16_t kSubStart = 815;
+constexpr uint16_t kSubValidate = 816;
+constexpr uint16_t kSubConfirm = 817;
+constexpr uint16_t kSubResult = 818;
+
+constexpr uint8_t kEvent = 18;
+constexpr uint8_t kShipTrade = 1;
+constexpr uint8_t kOperationAdd = 4;
+constexpr uint8_t kTradeSucceeded = 7;
+constexpr uint8_t kTradeFailed = 0;
+// 505's flag that only hides one of the player's own characters.
+constexpr uint8_t kHideOnly = 1;
+constexpr uint8_t kSeeOwn = 1;
+
+using Replies = std::vector<GateMessage>;
+
+// A request of kind 1 with Tern: the trade's kind byte and partner.
+bool IsShipTradeWithTern(GatePacket packet)
+{
+    const uint8_t kind = packet.Byte();
+    return kind == kShipTrade && packet.Long() == kGateTernWorldId && !packet.IsShort();
+}
+
+} // namespace
+
+std::shared_ptr<GateSea> GateSea::Install(Gate& gate, const GateMap& map, std::shared_ptr<GateBag> bag)
+{
+    auto sea = std::make_shared<GateSea>(gate, map, std::move(bag));
+    const Gate::Handler play = gate.CommandHandler(kCmdBeginPlay);
+    gate.OnCommand(kCmdBeginPlay, [sea, play](GatePacket& packet) {
+        {
+            std::lock_guard<std::mutex> hold(sea->m_lock);
+            sea->m_atSea = false;
+            sea->m_trading = false;
+        }
+        return play ? play(packet) : Replies{};
+    });
+    const Gate::Handler action = gate.CommandHandler(kCmdBeginAction);
+    gate.OnCommand(kCmdBeginAction, [sea, action](GatePacket& packet) {
+        GatePacket request = packet;
+        request.Long();
+        request.Long();
+        if (request.Byte() == kEvent) {
+            const uint32_t carrier = request.Long();
+            return carrier == kGateTenderWorldId && !request.IsShort() ? sea->_AtTheQuay() : Replies{};
+        }
+        return action ? action(packet) : Replies{};
+    });
+    for (uint16_t cmd : {kTradeRequest, kTradeCancel, kTradeItem, kTradeValidate, kTradeConfirm}) {
+        const Gate::Handler next = gate.CommandHandler(cmd);
+        gate.OnCommand(cmd, [sea, next, cmd](GatePacket& packet) {
+            if (!IsShipTradeWithTern(packet) || !sea->IsAtSea())
+                return next ? next(packet) : Replies{};
+            switch (cmd) {
+            case kTradeRequest: return sea->_OpenTrade();
+            case kTradeCancel: return sea->_Cancel();
+            case kTradeItem: return sea->_Offer(packet);
+            case kTradeValidate: return Replies{TradeMessage(kSubValidate).Long(sea->m_map.boatWorldId)};
+            default: return sea->_Conclude();
+            }
+        });
+    }
+    return sea;
+}
+
+GateSea::GateSea(Gate& gate, const GateMap& map, std::shared_ptr<GateBag> bag)
+    : m_gate(gate), m_map(map), m_bag(std::move(bag)), m_ternHold{{kTernCargo, kTernCargoCount, false}}
+{
+}
+
+bool GateSea::IsAtSea()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_atSea;
+}
+
+std::vector<GateItem> GateSea::TernHold()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_ternHold;
+}
+
+std::vector<GateMessage> GateSea::_AtTheQuay()
+{
+    const std::optional<GateCharacter> playing = m_gate.PlayingCharacter();
+    if (!playing || !m_map.withBoat)
+        return {};
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_atSea ? _GoAshore(*playing) : _SetSail(*playing);
+}
+
+std::vector<GateMessage> GateSea::_SetSail(const GateCharacter& playing)
+{
+    m_atSea = true;
+    return {ActorDestroyMessage(m_map.playerWorldId, kHideOnly),
+            ActorCreateMessage(SloopActor(m_map, playing.name, m_map.seaX, m_map.seaY), kSeeOwn),
+            MainChaMessage(m_map.playerWorldId, ++m_serial, m_map.boatWorldId)};
+}
+
+std::vector<GateMessage> GateSea::_GoAshore(const GateCharacter& playing)
+{
+    m_atSea = false;
+    m_trading = false;
+    const GateActor human = PlayerActor(m_map, playing.name, playing.look, playing.gmLevel, m_map.shoreX, m_map.shoreY);
+    return {ActorDestroyMessage(m_map.boatWorldId, kHideOnly), ActorCreateMessage(human, kSeeOwn),
+            MainChaMessage(m_map.boatWorldId, ++m_serial, m_map.playerWorldId)};
+}
+
+std::vector<GateMessage> GateSea::_OpenTrade()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_trading = true;
+    m_offer.clear();
+    Replies replies{TradeMessage(kSubStart).Byte(kShipTrade).Long(m_map.boatWorldId).Long(kGateTernWorldId)};
+    for (size_t cell = 0; cell < m_ternHold.size(); ++cell) {
+        const GateItem& item = m_ternHold[cell];
+        const auto at = static_cast<uint8_t>(cell);
+        replies.push_back(TradeItemMessage(kGateTernWorldId, item.id, at, at, static_cast<uint8_t>(item.num)));
+    }
+    replies.push_back(TradeMessage(kSubValidate).Long(kGateTernWorldId));
+    return replies;
+}
+
+std::vector<GateMessage> GateSea::_Offer(GatePacket& packet)
+{
+    packet.Byte();
+    packet.Long();
+    const uint8_t operation = packet.Byte();
+    const uint8_t tradeCell = packet.Byte();
+    const uint8_t holdCell = packet.Byte();
+    const uint8_t count = packet.Byte();
+    const GateItem item = m_bag ? m_bag->Item(m_map.boatWorldId, holdCell) : GateItem{};
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!m_trading || operation != kOperationAdd || item.id == 0 || count < 1 || count > item.num)
+        return {};
+    m_offer.push_back({holdCell, {item.id, static_cast<int16_t>(count), item.licence}});
+    return {TradeItemMessage(m_map.boatWorldId, item.id, holdCell, tradeCell, count)};
+}
+
+// The player's offer leaves the sloop's hold for Tern's, and Tern's cargo
+// fills the sloop's free cells; nothing moves when the hold lacks the room.
+std::vector<GateMessage> GateSea::_Conclude()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!m_trading)
+        return {};
+    m_trading = false;
+    Replies replies{TradeMessage(kSubConfirm).Long(m_map.boatWorldId), TradeMessage(kSubConfirm).Long(kGateTernWorldId)};
+    int freeCells = 0;
+    for (int cell = 0; m_bag && cell < GateBag::kDefaultCells; ++cell)
+        freeCells += m_bag->Item(m_map.boatWorldId, cell).id == 0 ? 1 : 0;
+    if (!m_bag || freeCells < static_cast<int>(m_ternHold.size())) {
+        replies.push_back(TradeMessage(kSubResult).Byte(kTradeFailed));
+        return replies;
+    }
+    std::vector<GateItem> given;
+    for (const auto& [cell, item] : m_offer)
+        if (const GateItem taken = m_bag->Take(m_map.boatWorldId, cell, item.num); taken.id != 0)
+            given.push_back(taken);
+    for (int cell = 0; cell < GateBag::kDefaultCells && !m_ternHold.empty(); ++cell)
+        if (m_bag->Item(m_map.boatWorldId, cell).id == 0 && m_bag->Give(m_map.boatWorldId, cell, m_ternHold.front()))
+            m_ternHold.erase(m_ternHold.begin());
+    m_ternHold.insert(m_ternHold.end(), given.begin(), given.end());
+    m_offer.clear();
+    replies.push_back(TradeMessage(kSubResult).Byte(kTradeSucceeded));
+    if (std::optional<GateMessage> changes = m_bag->ChangesMessage(m_map.boatWorldId))
+        replies.push_back(*changes);
+    return replies;
+}
+
+std::vector<GateMessage> GateSea::_Cancel()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_trading = false;
+    m_offer.clear();
+    return {TradeMessage(kSubCancel).Long(m_map.boatWorldId)};
+}
+
+} // namespace gixgate
