@@ -29,6 +29,8 @@ constexpr uint8_t kShipTrade = 1;
 // The ship panel below the player's portrait, its window ground.
 constexpr gamerun::Area kShipPanel{5, 95, 225, 180};
 constexpr uint32_t kWindowGround = 0x202848;
+// Beside the player's portrait: his name, level and bars.
+constexpr gamerun::Area kNameAndBars{70, 0, 230, 80};
 // The trade window beside the ship form.
 constexpr gamerun::Area kTradeWindow{450, 100, 730, 480};
 
@@ -123,6 +125,7 @@ TEST_F(SeaTourProgram, TheQuayPutsThePlayerOnHisSloopWhichSailsAndBringsHimBackA
     EXPECT_GT(PanelPixels("sea-aboard.bmp"), 10000) << "the ship panel at sea";
     EXPECT_GT(PanelPixels("sea-sailing.bmp"), 10000) << "the ship panel while sailing";
     EXPECT_LT(PanelPixels("sea-landed.bmp"), 1000) << "the ship panel gone ashore";
+    EXPECT_LT(Apart("sea-shore.bmp", "sea-landed.bmp", kNameAndBars), 20) << "ashore with his level, life and mana";
 }
 
 TEST_F(SeaTourProgram, ShipTradeWithTernAtSeaBringsHisCargoIntoTheSloopsHoldInARealWindow)

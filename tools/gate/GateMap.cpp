@@ -54,6 +54,9 @@ constexpr uint8_t kAttrJob = 4;
 constexpr uint8_t kAttrGold = 8;
 constexpr uint8_t kAttrMaxHP = 31;
 constexpr uint8_t kAttrMaxSP = 32;
+// An own character shown again, and an attribute list that changes values.
+constexpr uint8_t kSeeOwn = 1;
+constexpr uint8_t kAttrsChanged = 1;
 // The control type of a player's character.
 constexpr uint8_t kCtrlPlayer = 1;
 
@@ -296,6 +299,16 @@ GateMessage ActorCreateMessage(const GateActor& actor, uint8_t seeType)
     for (const auto& [state, level] : actor.states)
         message.Byte(state).Byte(level);
     return message;
+}
+
+GateMessage OwnActorShownMessage(const GateActor& actor)
+{
+    GateMessage message(kCmdActorCreate);
+    message.Byte(kSeeOwn);
+    WriteActor(message, actor);
+    message.Byte(0).Byte(0).Short(0);
+    // An attribute change and a skill state list, both empty.
+    return message.Byte(kAttrsChanged).Short(0).Byte(0);
 }
 
 GateMessage ActorRefreshMessage(const GateActor& boat)

@@ -155,6 +155,9 @@ GateMessage& WriteActor(GateMessage& message, const GateActor& actor);
 // 504 for a character coming into sight, standing (pose kind 0); SeeType 1
 // shows one of the player's own characters again.
 GateMessage ActorCreateMessage(const GateActor& actor, uint8_t seeType = 0);
+// 504 of one of the player's own characters (SeeType 1): shown again where
+// the record places it, its attributes and skill states as they are.
+GateMessage OwnActorShownMessage(const GateActor& actor);
 // 532: the player's own boat is made again.
 GateMessage ActorRefreshMessage(const GateActor& boat);
 // 505 (with the hide flag) or 533: the character leaves sight.

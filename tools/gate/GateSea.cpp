@@ -30,7 +30,6 @@ constexpr uint8_t kTradeSucceeded = 7;
 constexpr uint8_t kTradeFailed = 0;
 // 505's flag that only hides one of the player's own characters.
 constexpr uint8_t kHideOnly = 1;
-constexpr uint8_t kSeeOwn = 1;
 
 using Replies = std::vector<GateMessage>;
 
@@ -60,10 +59,8 @@ std::shared_ptr<GateSea> GateSea::Install(Gate& gate, const GateMap& map, std::s
         GatePacket request = packet;
         request.Long();
         request.Long();
-        if (request.Byte() == kEvent) {
-            const uint32_t carrier = request.Long();
-            return carrier == kGateTenderWorldId && !request.IsShort() ? sea->_AtTheQuay() : Replies{};
-        }
+        if (request.Byte() == kEvent && request.Long() == kGateTenderWorldId && !request.IsShort())
+            return sea->_AtTheQuay();
         return action ? action(packet) : Replies{};
     });
     for (uint16_t cmd : {kTradeRequest, kTradeCancel, kTradeItem, kTradeValidate, kTradeConfirm}) {
@@ -113,7 +110,7 @@ std::vector<GateMessage> GateSea::_SetSail(const GateCharacter& playing)
 {
     m_atSea = true;
     return {ActorDestroyMessage(m_map.playerWorldId, kHideOnly),
-            ActorCreateMessage(SloopActor(m_map, playing.name, m_map.seaX, m_map.seaY), kSeeOwn),
+            OwnActorShownMessage(SloopActor(m_map, playing.name, m_map.seaX, m_map.seaY)),
             MainChaMessage(m_map.playerWorldId, ++m_serial, m_map.boatWorldId)};
 }
 
@@ -122,7 +119,7 @@ std::vector<GateMessage> GateSea::_GoAshore(const GateCharacter& playing)
     m_atSea = false;
     m_trading = false;
     const GateActor human = PlayerActor(m_map, playing.name, playing.look, playing.gmLevel, m_map.shoreX, m_map.shoreY);
-    return {ActorDestroyMessage(m_map.boatWorldId, kHideOnly), ActorCreateMessage(human, kSeeOwn),
+    return {ActorDestroyMessage(m_map.boatWorldId, kHideOnly), OwnActorShownMessage(human),
             MainChaMessage(m_map.boatWorldId, ++m_serial, m_map.playerWorldId)};
 }
 

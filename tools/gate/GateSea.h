@@ -10,7 +10,8 @@
 // sloop's walks are the fight's (GateFight.h). When the sloop sails within
 // the quay's range, the same request brings the player back: the sloop
 // hidden, the character shown on the grass near the quay and made the main
-// character again. A begin play always starts on foot.
+// character again. Other events go to the handler installed before. A
+// begin play always starts on foot.
 //
 // At sea, a ship trade (trade kind 1) asked of Tern opens at once (815 with
 // the sloop and Tern); Tern puts the cargo he carries on his side and locks
