@@ -57,10 +57,10 @@ std::shared_ptr<GateSea> GateSea::Install(Gate& gate, const GateMap& map, std::s
     const Gate::Handler action = gate.CommandHandler(kCmdBeginAction);
     gate.OnCommand(kCmdBeginAction, [sea, action](GatePacket& packet) {
         GatePacket request = packet;
-        request.Long();
+        const uint32_t requester = request.Long();
         request.Long();
         if (request.Byte() == kEvent && request.Long() == kGateTenderWorldId && !request.IsShort())
-            return sea->_AtTheQuay();
+            return sea->_AtTheQuay(requester);
         return action ? action(packet) : Replies{};
     });
     for (uint16_t cmd : {kTradeRequest, kTradeCancel, kTradeItem, kTradeValidate, kTradeConfirm}) {
@@ -97,13 +97,15 @@ std::vector<GateItem> GateSea::TernHold()
     return m_ternHold;
 }
 
-std::vector<GateMessage> GateSea::_AtTheQuay()
+std::vector<GateMessage> GateSea::_AtTheQuay(uint32_t requester)
 {
     const std::optional<GateCharacter> playing = m_gate.PlayingCharacter();
     if (!playing || !m_map.withBoat)
         return {};
     std::lock_guard<std::mutex> hold(m_lock);
-    return m_atSea ? _GoAshore(*playing) : _SetSail(*playing);
+    if (requester == m_map.boatWorldId)
+        return _GoAshore(*playing);
+    return requester == m_map.playerWorldId ? _SetSail(*playing) : Replies{};
 }
 
 std::vector<GateMessage> GateSea::_SetSail(const GateCharacter& playing)

@@ -10,7 +10,8 @@
 // sloop's walks are the fight's (GateFight.h). When the sloop sails within
 // the quay's range, the same request brings the player back: the sloop
 // hidden, the character shown on the grass near the quay and made the main
-// character again. Other events go to the handler installed before. A
+// character again. Which way goes by who asks, so that a character made the
+// main one again by a revival or a new entry boards as before. Other events go to the handler installed before. A
 // begin play always starts on foot.
 //
 // At sea, a ship trade (trade kind 1) asked of Tern opens at once (815 with
@@ -49,9 +50,9 @@ public:
     std::vector<GateItem> TernHold();
 
 private:
-    // The quay's event: to sea from the shore, ashore from the sea; the
-    // two steps run under the lock.
-    std::vector<GateMessage> _AtTheQuay();
+    // The quay's event, asked by the main character: the character goes
+    // to sea, the sloop ashore; the two steps run under the lock.
+    std::vector<GateMessage> _AtTheQuay(uint32_t requester);
     std::vector<GateMessage> _SetSail(const GateCharacter& playing);
     std::vector<GateMessage> _GoAshore(const GateCharacter& playing);
     std::vector<GateMessage> _OpenTrade();
