@@ -357,7 +357,7 @@ TEST_F(GateMissionsTest, OneToAcceptAndHandInOneToHandInAndOneNotYetDone)
     EXPECT_EQ(Rows().size(), 2u) << "the letter is done";
     EXPECT_EQ(Select(0), std::make_pair(uint8_t{7}, uint8_t{3})) << "the lighthouse keeper: three apples of three";
     replies = Answer(7, 1);
-    EXPECT_EQ(Commands(replies), (std::vector<uint16_t>{508, 508, 517}));
+    EXPECT_EQ(Commands(replies), (std::vector<uint16_t>{508, 831, 508, 517})) << "it leaves the log too";
     EXPECT_EQ(NoticeOf(replies), "Mission done: The Lighthouse Keeper");
     EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 1}, {kApple, 2}, {kLock, 1}, {2554, 1}})) << "the apples for a shirt";
     EXPECT_EQ(m_play.bag->Money(), 200u) << "the shirt was chosen, not the money";

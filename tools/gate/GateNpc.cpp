@@ -2,6 +2,7 @@
 
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
+#include "tools/gate/GateGroup.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateShip.h"
 
@@ -37,6 +38,8 @@ constexpr uint16_t kSubMission = 322;
 constexpr uint16_t kNpcItem = 308;
 constexpr uint16_t kAskMisLogInfo = 326;
 constexpr uint16_t kAskMisLogClear = 327;
+constexpr uint16_t kBeginPlayRequest = 433;
+constexpr uint8_t kLogInProgress = 0;
 constexpr uint8_t kNeedText = 5;
 constexpr uint8_t kNumberNotice = 2;
 constexpr uint8_t kSeaTrade = 2;
@@ -270,6 +273,20 @@ public:
         return {NpcGoodsUpdate(npcId, list, 0, goods)};
     }
 
+    // The log's entries as a begin play lists them: the missions taken and
+    // not yet handed in, each in progress.
+    std::vector<std::pair<uint16_t, uint8_t>> LogEntries()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        std::vector<std::pair<uint16_t, uint8_t>> entries;
+        if (!m_bLighthouseFed)
+            entries.push_back({kLighthouseMission, kLogInProgress});
+        entries.push_back({kWolfMission, kLogInProgress});
+        if (m_letter == Letter::kAccepted)
+            entries.push_back({kLetterMission, kLogInProgress});
+        return entries;
+    }
+
     // The mission as the player's state has it now; null for an unknown id.
     std::optional<GateMission> Mission(uint16_t id)
     {
@@ -343,7 +360,7 @@ private:
             shown = m_wShownMission;
             if (operation == kOffer && shown == kLetterMission && m_letter == Letter::kOffered) {
                 m_letter = Letter::kAccepted;
-                return {MisLogAdd(kLetterMission, 0), NpcTalkClose(npcId), NpcMark(npcId, kMarkYellow)};
+                return {MisLogAdd(kLetterMission, kLogInProgress), NpcTalkClose(npcId), NpcMark(npcId, kMarkYellow)};
             }
             if (operation != kHandIn)
                 return {};
@@ -383,7 +400,7 @@ private:
             std::lock_guard<std::mutex> hold(m_lock);
             m_bLighthouseFed = true;
         }
-        return _Reward(mission, choice, {*taken});
+        return _Reward(mission, choice, {*taken, MisLogClear(kLighthouseMission)});
     }
 
     // The reward of that index, or all of them when the mission gives all,
@@ -447,6 +464,14 @@ void InstallNpcHandlers(Gate& gate)
     auto talk = std::make_shared<NpcTalk>(gate);
     gate.OnCommand(kNpcRequest, [talk](GatePacket& packet) { return talk->Request(packet); });
     gate.OnCommand(kNpcItem, [talk](GatePacket& packet) { return talk->Item(packet); });
+    // The log lists the missions taken whenever a character enters play.
+    const Gate::Handler play = gate.CommandHandler(kBeginPlayRequest);
+    gate.OnCommand(kBeginPlayRequest, [talk, play](GatePacket& packet) {
+        std::vector<GateMessage> replies = play ? play(packet) : std::vector<GateMessage>{};
+        if (!replies.empty() && IsSuccessfulBeginPlay(replies.front()))
+            replies.push_back(MisLogList(talk->LogEntries()));
+        return replies;
+    });
     gate.OnCommand(kAskMisLogInfo, [talk](GatePacket& packet) {
         const std::optional<GateMission> mission = talk->Mission(packet.Short());
         return mission ? std::vector<GateMessage>{MisLogInfo(*mission)} : std::vector<GateMessage>{};
