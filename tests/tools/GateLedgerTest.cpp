@@ -364,6 +364,34 @@ TEST_F(GateMissionsTest, OneToAcceptAndHandInOneToHandInAndOneNotYetDone)
     EXPECT_EQ(Rows(), (Shown{{"Wolves at the Edge of Town", 2}})) << "what is done is not offered again";
 }
 
+// A mission abandoned in the log leaves it and is offered again at the
+// keeper; accepted, it is back in the log. Only a mission the log holds is
+// abandoned.
+TEST_F(GateMissionsTest, AnAbandonedMissionIsOfferedAgainAndAcceptedBackIntoTheLog)
+{
+    auto abandon = [this](uint16_t id) { return Commands(Request(GateMessage(327).Short(id))); };
+    EXPECT_EQ(abandon(3), std::vector<uint16_t>{831});
+    EXPECT_TRUE(abandon(3).empty()) << "no longer in the log";
+    EXPECT_EQ(Rows().at(2), std::make_pair(std::string("Wolves at the Edge of Town"), uint8_t{1}));
+    EXPECT_EQ(Select(2).first, 6) << "on offer";
+    EXPECT_EQ(Commands(Answer(6, 0)), (std::vector<uint16_t>{832, 803}));
+    EXPECT_EQ(Rows().at(2).second, 2) << "under way again";
+
+    EXPECT_TRUE(abandon(1).empty()) << "the letter is not taken yet";
+    Select(0);
+    Answer(6, 0);
+    EXPECT_EQ(abandon(1), (std::vector<uint16_t>{831, 825})) << "out of the log, the keeper's mark off";
+    EXPECT_EQ(Rows().at(0).second, 1);
+    EXPECT_TRUE(abandon(99).empty());
+
+    // The lighthouse keeper's rewards are chosen at the hand-in: its offer
+    // is accepted without a choice.
+    EXPECT_EQ(abandon(2), std::vector<uint16_t>{831});
+    EXPECT_EQ(Select(1).first, 6);
+    EXPECT_EQ(Commands(Answer(6, 255)), (std::vector<uint16_t>{832, 803}));
+    EXPECT_EQ(Select(1).first, 7) << "three apples in the bag: ready to hand in";
+}
+
 TEST_F(GateMissionsTest, TheLighthouseWaitsWhileTheApplesAreStoredAway)
 {
     Request(StorageMove(0, 1, 0, 1, 0));

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 
 namespace gixgate {
 
@@ -279,12 +280,28 @@ public:
     {
         std::lock_guard<std::mutex> hold(m_lock);
         std::vector<std::pair<uint16_t, uint8_t>> entries;
-        if (!m_bLighthouseFed)
+        if (!m_bLighthouseFed && !m_offeredAgain.contains(kLighthouseMission))
             entries.push_back({kLighthouseMission, kLogInProgress});
-        entries.push_back({kWolfMission, kLogInProgress});
+        if (!m_offeredAgain.contains(kWolfMission))
+            entries.push_back({kWolfMission, kLogInProgress});
         if (m_letter == Letter::kAccepted)
             entries.push_back({kLetterMission, kLogInProgress});
         return entries;
+    }
+
+    // A mission abandoned in the log leaves it and is offered again, the
+    // letter without the keeper's mark; nothing for one the log cannot hold.
+    Replies Abandon(uint16_t id)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (id == kLetterMission && m_letter == Letter::kAccepted) {
+            m_letter = Letter::kOffered;
+            return {MisLogClear(id), NpcMark(m_dwLetterNpc, kMarkNone)};
+        }
+        const bool taken = (id == kLighthouseMission && !m_bLighthouseFed) || id == kWolfMission;
+        if (!taken || !m_offeredAgain.insert(id).second)
+            return {};
+        return {MisLogClear(id)};
     }
 
     // The mission as the player's state has it now; null for an unknown id.
@@ -319,7 +336,9 @@ private:
         m_rows.clear();
         for (const GateMission& mission : SampleMissions()) {
             uint8_t state = kRowUnderWay;
-            if (mission.id == kLetterMission && m_letter != Letter::kDelivered)
+            if (m_offeredAgain.contains(mission.id))
+                state = kRowOffer;
+            else if (mission.id == kLetterMission && m_letter != Letter::kDelivered)
                 state = m_letter == Letter::kOffered ? kRowOffer : kRowHandIn;
             else if (mission.id == kLighthouseMission && !m_bLighthouseFed)
                 state = ready ? kRowHandIn : kRowUnderWay;
@@ -360,8 +379,11 @@ private:
             shown = m_wShownMission;
             if (operation == kOffer && shown == kLetterMission && m_letter == Letter::kOffered) {
                 m_letter = Letter::kAccepted;
+                m_dwLetterNpc = npcId;
                 return {MisLogAdd(kLetterMission, kLogInProgress), NpcTalkClose(npcId), NpcMark(npcId, kMarkYellow)};
             }
+            if (operation == kOffer && m_offeredAgain.erase(shown) > 0)
+                return {MisLogAdd(shown, kLogInProgress), NpcTalkClose(npcId)};
             if (operation != kHandIn)
                 return {};
         }
@@ -438,20 +460,30 @@ private:
             if ((shown == kLetterMission && m_letter == Letter::kDelivered) ||
                 (shown == kLighthouseMission && m_bLighthouseFed))
                 return {};
-            if (shown == kLetterMission)
+            if (m_offeredAgain.contains(shown))
+                kind = kOffer;
+            else if (shown == kLetterMission)
                 kind = m_letter == Letter::kOffered ? kOffer : kHandIn;
             else if (shown == kLighthouseMission)
                 kind = ready ? kHandIn : kNotYet;
             m_wShownMission = shown;
             m_byShownKind = kind;
         }
-        return {MissionPage(kind, npcId, *Mission(shown))};
+        // The offer lists the rewards; the choice among them comes with the
+        // hand-in, whose page lets the player pick one.
+        GateMission mission = *Mission(shown);
+        if (kind == kOffer)
+            mission.prizeSelect = 1;
+        return {MissionPage(kind, npcId, mission)};
     }
 
     Gate& m_gate;
     std::mutex m_lock;
     Letter m_letter = Letter::kOffered;
     bool m_bLighthouseFed = false;
+    uint32_t m_dwLetterNpc = 0;
+    // The taken missions the player abandoned, on offer again.
+    std::set<uint16_t> m_offeredAgain;
     std::vector<uint16_t> m_rows;
     uint16_t m_wShownMission = 0;
     uint8_t m_byShownKind = 0;
@@ -476,9 +508,9 @@ void InstallNpcHandlers(Gate& gate)
         const std::optional<GateMission> mission = talk->Mission(packet.Short());
         return mission ? std::vector<GateMessage>{MisLogInfo(*mission)} : std::vector<GateMessage>{};
     });
-    gate.OnCommand(kAskMisLogClear, [](GatePacket& packet) {
+    gate.OnCommand(kAskMisLogClear, [talk](GatePacket& packet) {
         const uint16_t id = packet.Short();
-        return packet.IsShort() ? std::vector<GateMessage>{} : std::vector<GateMessage>{MisLogClear(id)};
+        return packet.IsShort() ? std::vector<GateMessage>{} : talk->Abandon(id);
     });
 }
 
