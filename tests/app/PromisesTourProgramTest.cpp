@@ -224,12 +224,19 @@ shot sold.bmp
 quit
 )";
 
+// The mission log (Alt+Q) shot under that name, and closed again.
+std::string MissionLogShot(const std::string& shot)
+{
+    return "key alt+q\nwait 10\nshot " + shot + "\nkey alt+q\nwait 5\n";
+}
+
 // The harbour keeper's second mission handed in for the item: the welcome
-// page's "Bye" and the bag; a click on the keeper and his page; the
-// Lighthouse row, its page, the sailor shirt chosen among the rewards and
-// "Complete", up to the gate's notice; the bag with the shirt and the
-// keeper's page again, where the mission is no longer offered.
-const std::string kLighthouseTour = kByeAndBag + kKeepersPage + R"(click frmNPCchat.memCtrl:4
+// page's "Bye" and the bag; the mission log; a click on the keeper and his
+// page; the Lighthouse row, its page, the sailor shirt chosen among the
+// rewards and "Complete", up to the gate's notice; the mission log again;
+// the bag with the shirt and the keeper's page again, where the mission is
+// no longer offered.
+const std::string kLighthouseTour = kByeAndBag + MissionLogShot("log-before.bmp") + kKeepersPage + R"(click frmNPCchat.memCtrl:4
 waitlog FromGateServer 60000 ]827
 wait 10
 shot lighthouse.bmp
@@ -240,7 +247,7 @@ click frmNPCMission.btnComplete
 waitlog FromGateServer 60000 ]517
 wait 20
 shot handed-in.bmp
-)" + BagAndTheKeepersPageAgain("bag-shirt.bmp") + R"(quit
+)" + MissionLogShot("log-after.bmp") + BagAndTheKeepersPageAgain("bag-shirt.bmp") + R"(quit
 )";
 
 // The steps Marco's tours share after the opening. A right click on Marco, in sight of the start, and "View stall" of his
@@ -401,6 +408,14 @@ uint32_t MissionMark(const testsupport::BmpImage& shot, int row)
     return kPageGround;
 }
 
+// The mission log's tree on its white ground, and the least ink a row of
+// it leaves there.
+constexpr int kLogRowInk = 200;
+int MissionLogInk(const testsupport::BmpImage& shot)
+{
+    return shot.CountOtherThan(kPageGround, 50, 120, 390, 424);
+}
+
 // The pictures in the folder; 0 without it.
 int Pictures(const std::filesystem::path& folder)
 {
@@ -559,10 +574,18 @@ TEST_F(PromisesTourProgram, APurchaseTheMoneyDoesNotCoverIsRefusedAndChangesNoth
 
 TEST_F(PromisesTourProgram, TheLighthouseKeeperTakesThreeApplesForTheChosenShirtInARealWindow)
 {
-    const char* const shots[] = {"bag-start.bmp", "page-before.bmp", "lighthouse.bmp", "shirt-chosen.bmp",
-                                 "handed-in.bmp", "bag-shirt.bmp",   "page-after.bmp"};
+    const char* const shots[] = {"bag-start.bmp", "log-before.bmp", "page-before.bmp", "lighthouse.bmp",
+                                 "shirt-chosen.bmp", "handed-in.bmp", "log-after.bmp", "bag-shirt.bmp",
+                                 "page-after.bmp"};
     if (!Play(kLighthouseTour, shots))
         return;
+
+    // The log lists the two missions the keeper's page shows as taken, each
+    // under its group; handed in, the lighthouse keeper's leaves it.
+    const int before = MissionLogInk(m_shot["log-before.bmp"]);
+    const int after = MissionLogInk(m_shot["log-after.bmp"]);
+    EXPECT_GT(after, kLogRowInk) << "the wolves' mission stays";
+    EXPECT_GT(before, after + kLogRowInk) << "the lighthouse keeper's mission and its group leave";
 
     // Ready to hand in with the five apples of the kit; the shirt chosen
     // shows on the page.

@@ -99,6 +99,9 @@ TEST_F(BroadcastsAtTheGateTest, ThePlayersFallBringsTheFightNoticesAndTheReliveQ
                CGameApp::GetCurScene()->GetControlFlag().IsSet(CGameScene::kFlagAlive);
     })) << "the gate revives her";
     EXPECT_TRUE(CGameScene::GetMainCha()->GetActor()->PlayPose(1, false, false));
+    ASSERT_TRUE(RunUntil([] { return std::string(CGameScene::GetMainCha()->GetGuildName()) == "Gulls"; }))
+        << "the guild's name over her head comes back with her";
+    EXPECT_STREQ(CGameScene::GetMainCha()->GetGuildMotto(), "Stay together");
 }
 
 TEST_F(BroadcastsAtTheGateTest, ThePlayersCellBurnsUntilItIsSweptAndThePingArrives)

@@ -130,6 +130,19 @@ TEST_F(NpcAtTheGateTest, AcceptingAndHandingInTheLetterFollowsInTheMissionLogAnd
     ASSERT_TRUE(RunUntil([] { return Keeper()->GetHeadMark() == nullptr; }));
 }
 
+// The keeper's page shows the lighthouse keeper's and the wolves' missions
+// as taken from the start: the log lists them as soon as the character
+// enters, in progress.
+TEST_F(NpcAtTheGateTest, TheMissionLogListsTheMissionsTakenAtTheEntry)
+{
+    ASSERT_TRUE(RunUntil([] { return g_stMisLogForm.GetCount() == 2; }));
+    EXPECT_EQ(g_stMisLogForm.GetEntry(0).wMisID, 2) << "the lighthouse keeper's";
+    EXPECT_EQ(g_stMisLogForm.GetEntry(1).wMisID, 3) << "the wolves'";
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(g_stMisLogForm.GetEntry(i).byState, 0) << "in progress";
+    EXPECT_NE(g_stMisLogForm.FindMisNode(2), nullptr);
+}
+
 TEST_F(NpcAtTheGateTest, TheShopAndTheSeaTradeShowTheKeepersGoods)
 {
     CS_NpcFunction(kKeeper, kTalkPage, kShop);

@@ -357,11 +357,39 @@ TEST_F(GateMissionsTest, OneToAcceptAndHandInOneToHandInAndOneNotYetDone)
     EXPECT_EQ(Rows().size(), 2u) << "the letter is done";
     EXPECT_EQ(Select(0), std::make_pair(uint8_t{7}, uint8_t{3})) << "the lighthouse keeper: three apples of three";
     replies = Answer(7, 1);
-    EXPECT_EQ(Commands(replies), (std::vector<uint16_t>{508, 508, 517}));
+    EXPECT_EQ(Commands(replies), (std::vector<uint16_t>{508, 831, 508, 517})) << "it leaves the log too";
     EXPECT_EQ(NoticeOf(replies), "Mission done: The Lighthouse Keeper");
     EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 1}, {kApple, 2}, {kLock, 1}, {2554, 1}})) << "the apples for a shirt";
     EXPECT_EQ(m_play.bag->Money(), 200u) << "the shirt was chosen, not the money";
     EXPECT_EQ(Rows(), (Shown{{"Wolves at the Edge of Town", 2}})) << "what is done is not offered again";
+}
+
+// A mission abandoned in the log leaves it and is offered again at the
+// keeper; accepted, it is back in the log. Only a mission the log holds is
+// abandoned.
+TEST_F(GateMissionsTest, AnAbandonedMissionIsOfferedAgainAndAcceptedBackIntoTheLog)
+{
+    auto abandon = [this](uint16_t id) { return Commands(Request(GateMessage(327).Short(id))); };
+    EXPECT_EQ(abandon(3), std::vector<uint16_t>{831});
+    EXPECT_TRUE(abandon(3).empty()) << "no longer in the log";
+    EXPECT_EQ(Rows().at(2), std::make_pair(std::string("Wolves at the Edge of Town"), uint8_t{1}));
+    EXPECT_EQ(Select(2).first, 6) << "on offer";
+    EXPECT_EQ(Commands(Answer(6, 0)), (std::vector<uint16_t>{832, 803}));
+    EXPECT_EQ(Rows().at(2).second, 2) << "under way again";
+
+    EXPECT_TRUE(abandon(1).empty()) << "the letter is not taken yet";
+    Select(0);
+    Answer(6, 0);
+    EXPECT_EQ(abandon(1), (std::vector<uint16_t>{831, 825})) << "out of the log, the keeper's mark off";
+    EXPECT_EQ(Rows().at(0).second, 1);
+    EXPECT_TRUE(abandon(99).empty());
+
+    // The lighthouse keeper's rewards are chosen at the hand-in: its offer
+    // is accepted without a choice.
+    EXPECT_EQ(abandon(2), std::vector<uint16_t>{831});
+    EXPECT_EQ(Select(1).first, 6);
+    EXPECT_EQ(Commands(Answer(6, 255)), (std::vector<uint16_t>{832, 803}));
+    EXPECT_EQ(Select(1).first, 7) << "three apples in the bag: ready to hand in";
 }
 
 TEST_F(GateMissionsTest, TheLighthouseWaitsWhileTheApplesAreStoredAway)

@@ -225,8 +225,8 @@ public:
     void KeepLedger(std::shared_ptr<GateBag> ledger);
     std::shared_ptr<GateBag> Ledger();
     // The character playing lives again where it entered: the enter-map
-    // message and the characters in sight, as a begin play sends them;
-    // nothing before a begin play.
+    // message, the characters in sight and its guild's labels, as a begin
+    // play sends them; nothing before a begin play.
     std::vector<GateMessage> EnterAgain();
     // The character playing on the latest session; nothing before a begin
     // play.
@@ -331,6 +331,9 @@ private:
     // The guild world over the group service, and the trade partner.
     struct GuildService;
     void _InstallGuildHandlers();
+    // The guild's name and motto over the playing character's head, as its
+    // entry into the map brings them; nothing outside a guild.
+    std::vector<GateMessage> _OwnGuildLabels();
     void _InstallTradeHandlers();
     std::shared_ptr<GuildService> m_guild;
 

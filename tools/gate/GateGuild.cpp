@@ -317,14 +317,17 @@ void Gate::_InstallGuildHandlers()
             if (playing && !playing->guildMember)
                 return replies;
         }
-        std::lock_guard<std::mutex> hold(guild->lock);
-        guild->selfName = request.String();
-        if (guild->ownId == 0)
-            return replies;
-        guild->guilds[guild->ownId].leader = guild->selfName;
-        const std::vector<GateMessage> roster = guild->Roster();
-        replies.insert(replies.end(), roster.begin(), roster.end());
-        replies.push_back(guild->OwnLabels());
+        {
+            std::lock_guard<std::mutex> hold(guild->lock);
+            guild->selfName = request.String();
+            if (guild->ownId == 0)
+                return replies;
+            guild->guilds[guild->ownId].leader = guild->selfName;
+            const std::vector<GateMessage> roster = guild->Roster();
+            replies.insert(replies.end(), roster.begin(), roster.end());
+        }
+        const std::vector<GateMessage> labels = _OwnGuildLabels();
+        replies.insert(replies.end(), labels.begin(), labels.end());
         return replies;
     };
 
@@ -394,6 +397,20 @@ bool Gate::SendGuildList()
         chunks = m_guild->List();
     }
     return std::all_of(chunks.begin(), chunks.end(), [this](const GateMessage& chunk) { return Send(chunk); });
+}
+
+std::vector<GateMessage> Gate::_OwnGuildLabels()
+{
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        const GateCharacter* playing = _Playing();
+        if (!playing || !playing->guildMember)
+            return {};
+    }
+    std::lock_guard<std::mutex> hold(m_guild->lock);
+    if (m_guild->ownId == 0)
+        return {};
+    return {m_guild->OwnLabels()};
 }
 
 std::vector<GateMessage> Gate::GuildListAndBoard()

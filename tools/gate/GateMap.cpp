@@ -432,7 +432,12 @@ std::vector<GateMessage> Gate::EnterAgain()
         std::lock_guard<std::mutex> hold(m_lock);
         playing = m_playing;
     }
-    return playing.empty() ? std::vector<GateMessage>{} : _EnterMap(playing);
+    if (playing.empty())
+        return {};
+    std::vector<GateMessage> messages = _EnterMap(playing);
+    const std::vector<GateMessage> labels = _OwnGuildLabels();
+    messages.insert(messages.end(), labels.begin(), labels.end());
+    return messages;
 }
 
 std::optional<GateCharacter> Gate::PlayingCharacter()

@@ -2,6 +2,7 @@
 
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
+#include "tools/gate/GateGroup.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateShip.h"
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 
 namespace gixgate {
 
@@ -37,6 +39,8 @@ constexpr uint16_t kSubMission = 322;
 constexpr uint16_t kNpcItem = 308;
 constexpr uint16_t kAskMisLogInfo = 326;
 constexpr uint16_t kAskMisLogClear = 327;
+constexpr uint16_t kBeginPlayRequest = 433;
+constexpr uint8_t kLogInProgress = 0;
 constexpr uint8_t kNeedText = 5;
 constexpr uint8_t kNumberNotice = 2;
 constexpr uint8_t kSeaTrade = 2;
@@ -270,6 +274,36 @@ public:
         return {NpcGoodsUpdate(npcId, list, 0, goods)};
     }
 
+    // The log's entries as a begin play lists them: the missions taken and
+    // not yet handed in, each in progress.
+    std::vector<std::pair<uint16_t, uint8_t>> LogEntries()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        std::vector<std::pair<uint16_t, uint8_t>> entries;
+        if (!m_bLighthouseFed && !m_offeredAgain.contains(kLighthouseMission))
+            entries.push_back({kLighthouseMission, kLogInProgress});
+        if (!m_offeredAgain.contains(kWolfMission))
+            entries.push_back({kWolfMission, kLogInProgress});
+        if (m_letter == Letter::kAccepted)
+            entries.push_back({kLetterMission, kLogInProgress});
+        return entries;
+    }
+
+    // A mission abandoned in the log leaves it and is offered again, the
+    // letter without the keeper's mark; nothing for one the log cannot hold.
+    Replies Abandon(uint16_t id)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (id == kLetterMission && m_letter == Letter::kAccepted) {
+            m_letter = Letter::kOffered;
+            return {MisLogClear(id), NpcMark(m_dwLetterNpc, kMarkNone)};
+        }
+        const bool taken = (id == kLighthouseMission && !m_bLighthouseFed) || id == kWolfMission;
+        if (!taken || !m_offeredAgain.insert(id).second)
+            return {};
+        return {MisLogClear(id)};
+    }
+
     // The mission as the player's state has it now; null for an unknown id.
     std::optional<GateMission> Mission(uint16_t id)
     {
@@ -302,7 +336,9 @@ private:
         m_rows.clear();
         for (const GateMission& mission : SampleMissions()) {
             uint8_t state = kRowUnderWay;
-            if (mission.id == kLetterMission && m_letter != Letter::kDelivered)
+            if (m_offeredAgain.contains(mission.id))
+                state = kRowOffer;
+            else if (mission.id == kLetterMission && m_letter != Letter::kDelivered)
                 state = m_letter == Letter::kOffered ? kRowOffer : kRowHandIn;
             else if (mission.id == kLighthouseMission && !m_bLighthouseFed)
                 state = ready ? kRowHandIn : kRowUnderWay;
@@ -343,8 +379,11 @@ private:
             shown = m_wShownMission;
             if (operation == kOffer && shown == kLetterMission && m_letter == Letter::kOffered) {
                 m_letter = Letter::kAccepted;
-                return {MisLogAdd(kLetterMission, 0), NpcTalkClose(npcId), NpcMark(npcId, kMarkYellow)};
+                m_dwLetterNpc = npcId;
+                return {MisLogAdd(kLetterMission, kLogInProgress), NpcTalkClose(npcId), NpcMark(npcId, kMarkYellow)};
             }
+            if (operation == kOffer && m_offeredAgain.erase(shown) > 0)
+                return {MisLogAdd(shown, kLogInProgress), NpcTalkClose(npcId)};
             if (operation != kHandIn)
                 return {};
         }
@@ -383,7 +422,7 @@ private:
             std::lock_guard<std::mutex> hold(m_lock);
             m_bLighthouseFed = true;
         }
-        return _Reward(mission, choice, {*taken});
+        return _Reward(mission, choice, {*taken, MisLogClear(kLighthouseMission)});
     }
 
     // The reward of that index, or all of them when the mission gives all,
@@ -421,20 +460,30 @@ private:
             if ((shown == kLetterMission && m_letter == Letter::kDelivered) ||
                 (shown == kLighthouseMission && m_bLighthouseFed))
                 return {};
-            if (shown == kLetterMission)
+            if (m_offeredAgain.contains(shown))
+                kind = kOffer;
+            else if (shown == kLetterMission)
                 kind = m_letter == Letter::kOffered ? kOffer : kHandIn;
             else if (shown == kLighthouseMission)
                 kind = ready ? kHandIn : kNotYet;
             m_wShownMission = shown;
             m_byShownKind = kind;
         }
-        return {MissionPage(kind, npcId, *Mission(shown))};
+        // The offer lists the rewards; the choice among them comes with the
+        // hand-in, whose page lets the player pick one.
+        GateMission mission = *Mission(shown);
+        if (kind == kOffer)
+            mission.prizeSelect = 1;
+        return {MissionPage(kind, npcId, mission)};
     }
 
     Gate& m_gate;
     std::mutex m_lock;
     Letter m_letter = Letter::kOffered;
     bool m_bLighthouseFed = false;
+    uint32_t m_dwLetterNpc = 0;
+    // The taken missions the player abandoned, on offer again.
+    std::set<uint16_t> m_offeredAgain;
     std::vector<uint16_t> m_rows;
     uint16_t m_wShownMission = 0;
     uint8_t m_byShownKind = 0;
@@ -447,13 +496,21 @@ void InstallNpcHandlers(Gate& gate)
     auto talk = std::make_shared<NpcTalk>(gate);
     gate.OnCommand(kNpcRequest, [talk](GatePacket& packet) { return talk->Request(packet); });
     gate.OnCommand(kNpcItem, [talk](GatePacket& packet) { return talk->Item(packet); });
+    // The log lists the missions taken whenever a character enters play.
+    const Gate::Handler play = gate.CommandHandler(kBeginPlayRequest);
+    gate.OnCommand(kBeginPlayRequest, [talk, play](GatePacket& packet) {
+        std::vector<GateMessage> replies = play ? play(packet) : std::vector<GateMessage>{};
+        if (!replies.empty() && IsSuccessfulBeginPlay(replies.front()))
+            replies.push_back(MisLogList(talk->LogEntries()));
+        return replies;
+    });
     gate.OnCommand(kAskMisLogInfo, [talk](GatePacket& packet) {
         const std::optional<GateMission> mission = talk->Mission(packet.Short());
         return mission ? std::vector<GateMessage>{MisLogInfo(*mission)} : std::vector<GateMessage>{};
     });
-    gate.OnCommand(kAskMisLogClear, [](GatePacket& packet) {
+    gate.OnCommand(kAskMisLogClear, [talk](GatePacket& packet) {
         const uint16_t id = packet.Short();
-        return packet.IsShort() ? std::vector<GateMessage>{} : std::vector<GateMessage>{MisLogClear(id)};
+        return packet.IsShort() ? std::vector<GateMessage>{} : talk->Abandon(id);
     });
 }
 

@@ -22,9 +22,13 @@
 // adds it to the log (832), closes the talk (803) and marks the NPC yellow
 // (825); handing a mission in (operation 7) takes what it asks from the
 // bag, gives its reward (the chosen one, or all) from the ledger, names it
-// done in a notice (517) and takes it off the page; the letter also leaves
-// the log (831) and takes the mark off. The log's details (829) show the
-// same counts. Buying or selling sea-trade goods (308, operations 2 and 3)
+// done in a notice (517), takes it off the page and out of the log (831);
+// the letter also takes the mark off. A begin play lists the missions taken
+// and not handed in (828): the lighthouse keeper's, the wolves' and the
+// letter once accepted. A mission abandoned in the log (327) leaves it
+// (831) and is on offer again, its offer's "Accept" taking it back into
+// the log (832). The log's details (829) show the same counts.
+// Buying or selling sea-trade goods (308, operations 2 and 3)
 // updates the entry (807); the shop's buy and sell (0 and 1) answer with a
 // trade result (806).
 #include "tools/gate/GateMessage.h"
