@@ -78,7 +78,7 @@ void ConfigurePrograms()
     platform::SetProgramCommand("gix.exe", restart);
     platform::SetProgramCommand("system/errorreport.exe", g_Config.m_szErrorReportProgram);
     platform::SetProgramCommand("notepad", g_Config.m_szLogViewerProgram);
-    platform::SetProgramCommand("browser", g_Config.m_szBrowserProgram);
+    platform::SetProgramCommand(GameConfig::kBrowserProgram, g_Config.m_szBrowserProgram);
     SetCrashReporter(platform::GetProgramCommand("system/errorreport.exe").c_str());
 }
 

@@ -9,6 +9,8 @@
 struct GameConfig {
     static constexpr int kMaxTestCharacters = 20;
     static constexpr const char* kDefaultPath = "scripts/gix.cfg";
+    // The name the web browser of "browser_program" is started by.
+    static constexpr const char* kBrowserProgram = "browser";
 
     struct TestCharacter {
         int nType;
@@ -85,7 +87,8 @@ struct GameConfig {
     // file's path as its one argument; empty starts none.
     char m_szLogViewerProgram[256];
     // The web browser ("browser_program"), given a page's address as its
-    // one argument; empty opens no page.
+    // one argument; empty opens no page. It is started by the name
+    // kBrowserProgram.
     char m_szBrowserProgram[256];
     // The web shop's page ("web_shop") that the minimap's shop button opens
     // in the browser; empty opens none.

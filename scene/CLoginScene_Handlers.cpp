@@ -30,8 +30,6 @@ constexpr int kCodeClientTooOld = 7;
 constexpr int kDisconnectReason = 65534;
 // The yes/no box's answer for yes.
 constexpr int kAnswerYes = 2;
-// The program that opens the "HTTP" address of the configuration.
-constexpr const char* kBrowserProgram = "browser";
 
 struct SymbolKey {
     const char* name;
@@ -232,6 +230,6 @@ void CLoginScene::OnUpdateBoxAnswer(CCompent*, int answer, int, int, uint32_t)
         g_RunLauncherOnExit = 1;
         return;
     }
-    if (g_Config.m_szHTTP[0] && !platform::StartProgram(kBrowserProgram, {g_Config.m_szHTTP}))
-        LG("error", "the update page could not be opened; no program is set for \"%s\"\n", kBrowserProgram);
+    if (g_Config.m_szHTTP[0] && !platform::StartProgram(GameConfig::kBrowserProgram, {g_Config.m_szHTTP}))
+        LG("error", "the update page could not be opened; no program is set for \"%s\"\n", GameConfig::kBrowserProgram);
 }

@@ -104,7 +104,7 @@ void CMiniMapMgr::_DressStoreButton()
     if (!store)
         return;
     const bool address = IsWebAddress(g_Config.m_szWebShop);
-    const bool browser = !platform::GetProgramCommand(CNpcTalkMgr::kBrowserProgram).empty();
+    const bool browser = !platform::GetProgramCommand(GameConfig::kBrowserProgram).empty();
     store->SetIsEnabled(address && browser);
     store->SetHint(address && browser ? "" : Text(kTextNoWebShop));
 }
@@ -235,7 +235,7 @@ void CMiniMapMgr::_OpenStore()
         LG("gui", "web shop: the address \"%s\" is no http or https page; nothing opens\n", address.c_str());
         return;
     }
-    if (!platform::StartProgram(CNpcTalkMgr::kBrowserProgram, {address})) {
+    if (!platform::StartProgram(GameConfig::kBrowserProgram, {address})) {
         LG("gui", "web shop: the browser did not start for %s\n", address.c_str());
         if (g_pGameApp)
             g_pGameApp->SysInfo("%s", Text(kTextBrowserFailed));

@@ -1,6 +1,7 @@
 #include "ui/CNpcTalkMgr.h"
 
 #include "app/CGameApp.h"
+#include "base/GameConfig.h"
 #include "base/LG.h"
 #include "base/StringSet.h"
 #include "gui/controls/CGraph.h"
@@ -288,7 +289,7 @@ void CNpcTalkMgr::_OpenLink(const std::string& link)
         LG("gui", "NPC link row: the address is no plain web address; nothing opened\n");
         return;
     }
-    if (!platform::StartProgram(kBrowserProgram, {link}))
+    if (!platform::StartProgram(GameConfig::kBrowserProgram, {link}))
         LG("gui", "NPC link row: the page [%s] could not be opened\n", link.c_str());
 }
 

@@ -52,8 +52,6 @@ public:
     static constexpr uint32_t kHelpInterval = 100;
     static constexpr const char* kHelpFile = "./scripts/txt/HelpInfo.tx";
     static constexpr const char* kIconFile = "texture/ui/SystemBotton3.tga";
-    // The program a link row's address is handed to.
-    static constexpr const char* kBrowserProgram = "browser";
 
     bool Init() override;
     // The form and its memo are gone with the GUI after the end.

@@ -8,9 +8,12 @@
 #include "support/Pictures.h"
 #include "tools/gate/GateBag.h"
 
+#include <algorithm>
 #include <fstream>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,6 +45,10 @@ constexpr Area kNotes{330, 215, 470, 290};
 // differ by where the mouse was.
 constexpr int kCursorAtMost = 300;
 
+// Where the mouse's cursor shows over the wolf: its mark tells an attack
+// from a skill made ready.
+constexpr Area kWolfCursor{290, 240, 330, 280};
+
 constexpr int16_t kApple = 2;
 constexpr int kApplesCell = 1;
 constexpr int kApplesMovedTo = 5;
@@ -55,6 +62,14 @@ constexpr int kApplesMovedTo = 5;
 // chat, Escape hides its window and the Friend window is closed; "psst" on
 // the say line brings his answer into the hidden chat, and Alt+F opens it.
 // Backquote, for a player who is no GM, opens no console.
+// Between the bag and the Friend button: with the mouse over the wolf, F4
+// to F9, whose places hold nothing; F2 readies the skill of the second
+// place, and a quick right click drops it again; F3 casts the skill of the
+// third place on the player. Ctrl+Shift+A switches the automatic pick-up
+// on, out of reach of anything lying about; a click below the broad sword,
+// well after the mouse left the wolf (a click near a monster just hovered
+// attacks it), walks there, and the sword comes into the bag by itself.
+// Ctrl+Shift+A switches it off again.
 const char kFastBarTour[] = R"(click 286 358
 wait 20
 shot fast-start.bmp
@@ -97,6 +112,44 @@ key F1
 waitlog kitbag 60000 GridID:5, Num:3
 wait 10
 shot fast-moved-used.bmp
+move 292 242
+wait 10
+shot fast-wolf.bmp
+key F4
+wait 3
+key F5
+wait 3
+key F6
+wait 3
+key F7
+wait 3
+key F8
+wait 3
+key F9
+wait 10
+shot fast-empty-keys.bmp
+key F2
+wait 10
+shot fast-slash-ready.bmp
+rclick 292 242
+wait 10
+shot fast-slash-reset.bmp
+key F3
+waitlog Marin+1001 60000 Send(Skill)
+move 330 262
+wait 30
+key ctrl+shift+a
+wait 10
+click 330 262
+waitlog kitbag 60000 ID:3603, GridID:1,
+wait 10
+key alt+e
+wait 10
+shot autopick-bag.bmp
+key alt+e
+wait 5
+key ctrl+shift+a
+wait 5
 click 584 540
 wait 20
 click 610 274
@@ -129,9 +182,7 @@ quit
 // "Bye"; the wheel turned up over the world zooms the camera in; Shift+Left
 // and then Shift+Right held turn it each way; Ctrl+Shift+A switches the
 // automatic pick-up on and off, each time with its system line; in the say
-// line Ctrl+L writes the player's position; Ctrl+1 shows the first
-// expression over his head; Backquote opens the console and closes it, and
-// Ctrl+F1 shows the frame statistics.
+// line Ctrl+L writes the player's position.
 const char kViewAndSayTour[] = R"(click 286 358
 wait 20
 shot view-start.bmp
@@ -160,10 +211,23 @@ shot say-empty.bmp
 key ctrl+l
 wait 5
 shot say-position.bmp
-key ctrl+1
-wait 20
-shot expression.bmp
-key Backquote
+)";
+
+// Ctrl and each digit in turn, each expression shot over the head; then
+// Backquote opens the console and closes it, and Ctrl+F1 switches the
+// developer's keys on, whose Ctrl+T shows the notes of the keys.
+constexpr const char* kExpressionShots[] = {"expression-0.bmp", "expression-1.bmp", "expression-2.bmp",
+                                            "expression-3.bmp", "expression-4.bmp", "expression-5.bmp",
+                                            "expression-6.bmp", "expression-7.bmp", "expression-8.bmp",
+                                            "expression-9.bmp"};
+std::string ExpressionKeys()
+{
+    std::string steps;
+    for (size_t digit = 0; digit < std::size(kExpressionShots); ++digit)
+        steps += "key ctrl+" + std::to_string(digit) + "\nwait 10\nshot " + kExpressionShots[digit] + "\n";
+    return steps;
+}
+const char kConsoleTour[] = R"(key Backquote
 wait 10
 shot console-open.bmp
 key Backquote
@@ -223,12 +287,54 @@ int NotePixels(const testsupport::BmpImage& shot)
     return pixels;
 }
 
+// A character's action request as the gate received it: its kind, and for
+// a skill the skill and the first two values of its target (a character's
+// world id, or the point of a skill cast where the caster stands).
+struct Action {
+    uint8_t kind = 0;
+    uint32_t skill = 0;
+    std::pair<int32_t, int32_t> target;
+};
+constexpr uint16_t kActionRequest = 6;
+constexpr uint8_t kWalk = 1;
+constexpr uint8_t kSkill = 2;
+constexpr uint8_t kPickUp = 8;
+constexpr uint8_t kApproachByPath = 2;
+constexpr uint16_t kLocalSay = 1;
+
+Action ReadAction(gixgate::GatePacket packet)
+{
+    Action action;
+    packet.Long();
+    packet.Long();
+    action.kind = packet.Byte();
+    if (action.kind != kSkill)
+        return action;
+    const uint8_t approach = packet.Byte();
+    packet.Byte();
+    if (approach == kApproachByPath)
+        for (uint16_t length = packet.Short(); length > 0 && !packet.IsShort(); --length)
+            packet.Byte();
+    action.skill = packet.Long();
+    action.target.first = static_cast<int32_t>(packet.Long());
+    action.target.second = static_cast<int32_t>(packet.Long());
+    return action;
+}
+
 class KeysTourProgram : public gamerun::WorldPlayTour {
 protected:
     int Apples(int cell) const
     {
         const gixgate::GateItem item = m_play.bag->Item(m_map.playerWorldId, cell);
         return item.id == kApple ? item.num : 0;
+    }
+
+    std::vector<Action> Actions()
+    {
+        std::vector<Action> actions;
+        for (const gixgate::GatePacket& packet : Received(kActionRequest))
+            actions.push_back(ReadAction(packet));
+        return actions;
     }
 };
 
@@ -237,6 +343,8 @@ TEST_F(KeysTourProgram, TheFastBarsKeysHideItUseItsSlotsAndTurnItsPagesInARealWi
     const char* const shots[] = {"fast-start.bmp",    "fast-hidden.bmp",     "fast-shown.bmp",   "fast-used.bmp",
                                  "fast-page-2.bmp",   "fast-page-1.bmp",     "fast-next.bmp",    "fast-previous.bmp",
                                  "fast-back.bmp",     "fast-moved.bmp",      "fast-moved-used.bmp",
+                                 "fast-wolf.bmp",     "fast-empty-keys.bmp", "fast-slash-ready.bmp",
+                                 "fast-slash-reset.bmp", "autopick-bag.bmp",
                                  "chat-waiting.bmp",  "chat-open.bmp",       "fast-no-console.bmp"};
     PrepareTour(kFastBarTour);
     if (!PlayPrepared("GIX_KEYS_SHOTS", shots))
@@ -259,6 +367,30 @@ TEST_F(KeysTourProgram, TheFastBarsKeysHideItUseItsSlotsAndTurnItsPagesInARealWi
     EXPECT_EQ(Apples(kApplesCell), 0);
     EXPECT_EQ(Apples(kApplesMovedTo), 3) << "two apples eaten by F1, the second after the move";
     EXPECT_GT(Apart("fast-moved.bmp", "fast-moved-used.bmp", kFirstSlot), 10) << "the slot's count falls again";
+    // F4 to F9 find their places empty: nothing changes, nothing is asked.
+    EXPECT_LT(Apart("fast-wolf.bmp", "fast-empty-keys.bmp", kWolfCursor), 20) << "the attack cursor stays";
+    EXPECT_LT(Apart("fast-wolf.bmp", "fast-empty-keys.bmp", kHints), 10) << "no line";
+    EXPECT_LT(Apart("fast-wolf.bmp", "fast-empty-keys.bmp", kFastBar), kCursorAtMost);
+    // F2 readies Slash: the skill's cursor over the wolf, until a quick
+    // right click drops it. F3 casts Iron Skin on the player at once.
+    EXPECT_GT(Apart("fast-empty-keys.bmp", "fast-slash-ready.bmp", kWolfCursor), 50) << "F2 readies the skill";
+    EXPECT_LT(Apart("fast-wolf.bmp", "fast-slash-reset.bmp", kWolfCursor), 20) << "the attack cursor again";
+    const std::vector<Action> actions = Actions();
+    std::vector<std::pair<uint32_t, std::pair<int32_t, int32_t>>> skills;
+    for (const Action& action : actions)
+        if (action.kind == kSkill)
+            skills.emplace_back(action.skill, action.target);
+    EXPECT_EQ(skills, (std::vector<std::pair<uint32_t, std::pair<int32_t, int32_t>>>{{3, {m_map.x, m_map.y}}}))
+        << "F3 alone asks for a skill: Iron Skin where the player stands";
+    // The automatic pick-up took the broad sword once the walk had brought
+    // the player near it: the ledger holds it where the client's bag shows it.
+    const auto walk = std::find_if(actions.rbegin(), actions.rend(), [](const Action& a) { return a.kind == kWalk; });
+    const auto pick = std::find_if(actions.rbegin(), actions.rend(), [](const Action& a) { return a.kind == kPickUp; });
+    EXPECT_EQ(std::count_if(actions.begin(), actions.end(), [](const Action& a) { return a.kind == kPickUp; }), 1);
+    EXPECT_TRUE(pick < walk) << "the pick-up follows the walk";
+    EXPECT_EQ(m_play.bag->Item(m_map.playerWorldId, kApplesCell).id, m_map.groundItems[0].itemId)
+        << "in the first free cell, which the apples left";
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, m_map.groundItems[0].itemId), 1);
     // With Marlin's line waiting Alt+F opens his chat, and the bar stays.
     EXPECT_GT(Apart("chat-waiting.bmp", "chat-open.bmp", kChatWindow), 20000) << "Alt+F opens the waiting chat";
     EXPECT_LT(Apart("chat-waiting.bmp", "chat-open.bmp", kFastBar), kCursorAtMost);
@@ -268,11 +400,12 @@ TEST_F(KeysTourProgram, TheFastBarsKeysHideItUseItsSlotsAndTurnItsPagesInARealWi
 
 TEST_F(KeysTourProgram, TheCamerasAndTheSayLinesKeysAndTheSwitchedOnConsoleInARealWindow)
 {
-    const char* const shots[] = {"view-start.bmp",   "view-zoomed.bmp",    "view-left.bmp",  "view-right.bmp",
-                                 "autopick-on.bmp",  "autopick-off.bmp",   "say-empty.bmp",  "say-position.bmp",
-                                 "expression.bmp",   "console-open.bmp",   "console-closed.bmp",
-                                 "developer-tips.bmp"};
-    PrepareTour(kViewAndSayTour);
+    std::vector<const char*> shots{"view-start.bmp",   "view-zoomed.bmp",    "view-left.bmp",
+                                   "view-right.bmp",   "autopick-on.bmp",    "autopick-off.bmp",
+                                   "say-empty.bmp",    "say-position.bmp",   "console-open.bmp",
+                                   "console-closed.bmp", "developer-tips.bmp"};
+    shots.insert(shots.end(), std::begin(kExpressionShots), std::end(kExpressionShots));
+    PrepareTour(kViewAndSayTour + ExpressionKeys() + kConsoleTour);
     std::ofstream("scripts/gix.cfg", std::ios::app) << "console = 1\n";
     if (!PlayPrepared("GIX_KEYS_SHOTS", shots))
         return;
@@ -283,8 +416,21 @@ TEST_F(KeysTourProgram, TheCamerasAndTheSayLinesKeysAndTheSwitchedOnConsoleInARe
     EXPECT_GT(Apart("view-right.bmp", "autopick-on.bmp", kHints), 100) << "the automatic pick-up's line: on";
     EXPECT_GT(Apart("autopick-on.bmp", "autopick-off.bmp", kHints), 100) << "and off";
     EXPECT_GT(Apart("say-empty.bmp", "say-position.bmp", kSayLine), 50) << "Ctrl+L writes the position";
-    EXPECT_GT(Apart("say-position.bmp", "expression.bmp", kOverHead), 100) << "Ctrl+1 shows the expression";
-    EXPECT_GT(Apart("expression.bmp", "console-open.bmp", kConsole), kConsoleAtLeast) << "Backquote opens the console";
+    // Each Ctrl and digit shows its expression in place of the one before,
+    // sends it as a say, and types nothing into the say line.
+    const char* before = "say-position.bmp";
+    std::vector<std::string> expected;
+    for (const char* shot : kExpressionShots) {
+        EXPECT_GT(Apart(before, shot, kOverHead), 100) << shot;
+        before = shot;
+        expected.push_back("***" + std::to_string(expected.size()));
+    }
+    EXPECT_LT(Apart("say-position.bmp", before, kSayLine), 20) << "the say line keeps its text";
+    std::vector<std::string> said;
+    for (gixgate::GatePacket packet : Received(kLocalSay))
+        said.push_back(packet.String());
+    EXPECT_EQ(said, expected);
+    EXPECT_GT(Apart(before, "console-open.bmp", kConsole), kConsoleAtLeast) << "Backquote opens the console";
     EXPECT_EQ(NotePixels(m_shot["console-closed.bmp"]), 0);
     EXPECT_GT(NotePixels(m_shot["developer-tips.bmp"]), 50) << "Ctrl+F1 switches the developer's keys on";
 }

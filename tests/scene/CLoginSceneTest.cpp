@@ -4,6 +4,7 @@
 #include "LoginSceneFixture.h"
 
 #include "app/CommandLine.h"
+#include "base/GameConfig.h"
 #include "engine/VLDrawRecorder.h"
 #include "engine/VLRender.h"
 #include "app/ServerErrorInfo.h"
@@ -280,9 +281,9 @@ TEST_F(LoginSceneFixture, ARefusedLoginForAnOldClientAsksAboutTheUpdate)
 
     // No: the update page opens through the program helper, never a shell.
     g_RunLauncherOnExit = 0;
-    platform::SetProgramCommand("browser", "/bin/sh");
+    platform::SetProgramCommand(GameConfig::kBrowserProgram, "/bin/sh");
     testsupport::ShownSelectBox().evt(nullptr, 0, 0, 0, 0);
-    platform::SetProgramCommand("browser", "");
+    platform::SetProgramCommand(GameConfig::kBrowserProgram, "");
     EXPECT_EQ(g_RunLauncherOnExit, 0);
 
     scene->ShowLoginError(1001, "NetLoginFailure");

@@ -303,9 +303,9 @@ TEST_F(MapWindowsTest, TheShopIsGreyedWithItsReasonUntilAPageAndABrowserAreSet)
     EXPECT_EQ(shop->GetHint(), Text(827));
 
     const std::string shopBefore = g_Config.m_szWebShop;
-    const std::string browserBefore = platform::GetProgramCommand("browser");
+    const std::string browserBefore = platform::GetProgramCommand(GameConfig::kBrowserProgram);
     std::snprintf(g_Config.m_szWebShop, sizeof(g_Config.m_szWebShop), "%s", "http://127.0.0.1/shop");
-    platform::SetProgramCommand("browser", "/nonexistent/browser");
+    platform::SetProgramCommand(GameConfig::kBrowserProgram, "/nonexistent/browser");
     ASSERT_TRUE(g_stMiniMapMgr.Init()) << "the start with both set";
     EXPECT_TRUE(shop->GetIsEnabled());
     EXPECT_EQ(shop->GetHint(), "");
@@ -314,7 +314,7 @@ TEST_F(MapWindowsTest, TheShopIsGreyedWithItsReasonUntilAPageAndABrowserAreSet)
     EXPECT_EQ(testsupport::ChatTexts(), std::vector<std::string>{Text(828)});
 
     std::snprintf(g_Config.m_szWebShop, sizeof(g_Config.m_szWebShop), "%s", shopBefore.c_str());
-    platform::SetProgramCommand("browser", browserBefore);
+    platform::SetProgramCommand(GameConfig::kBrowserProgram, browserBefore);
     ASSERT_TRUE(g_stMiniMapMgr.Init());
 }
 

@@ -4,6 +4,7 @@
 #include "NpcWindowsFixture.h"
 #include "../app/SceneRoad.h"
 
+#include "base/GameConfig.h"
 #include "gui/controls/CMemo.h"
 #include "gui/core/CForm.h"
 #include "net/NetCommands.h"
@@ -67,7 +68,7 @@ protected:
     {
         testsupport::WriteFile("browser.sh", "#!/bin/sh\nprintf '%s' \"$1\" > browser.txt\n");
         std::filesystem::permissions("browser.sh", std::filesystem::perms::owner_all);
-        platform::SetProgramCommand(CNpcTalkMgr::kBrowserProgram, std::filesystem::absolute("browser.sh").string());
+        platform::SetProgramCommand(GameConfig::kBrowserProgram, std::filesystem::absolute("browser.sh").string());
     }
 };
 
@@ -85,7 +86,7 @@ TEST_F(NpcTalkTest, ALinkRowShowsItsLabelAndAClickOpensTheBrowserWithTheAddressA
     EXPECT_TRUE(testsupport::WaitFor([] { return std::filesystem::exists("browser.txt"); }));
     EXPECT_TRUE(testsupport::WaitFor([] { return testsupport::ReadFile("browser.txt") == "http://x.example"; }));
     EXPECT_TRUE(Sent(CMD_CS_NPC_REQUEST).empty()) << "a link row asks the server nothing";
-    platform::SetProgramCommand(CNpcTalkMgr::kBrowserProgram, "");
+    platform::SetProgramCommand(GameConfig::kBrowserProgram, "");
 }
 
 TEST_F(NpcTalkTest, OnlyAPlainWebAddressReachesTheBrowser)
@@ -111,7 +112,7 @@ TEST_F(NpcTalkTest, OnlyAPlainWebAddressReachesTheBrowser)
     EXPECT_TRUE(Sent(CMD_CS_NPC_REQUEST).empty());
     EXPECT_FALSE(std::filesystem::exists("browser.txt")) << "nothing opened";
     EXPECT_NE(testsupport::ReadLog("gui").find("no plain web address"), std::string::npos);
-    platform::SetProgramCommand(CNpcTalkMgr::kBrowserProgram, "");
+    platform::SetProgramCommand(GameConfig::kBrowserProgram, "");
 }
 
 TEST_F(NpcTalkTest, FunctionAndMissionRowsAnswerTheNpcAndCloseTheWindow)
