@@ -125,7 +125,7 @@ waitlog Team 60000 Refresh, ID[9002], HP[100]
 // the gate's answer and shot: the bottom bar's "Guild"; in frmManage
 // (230, 34) the "Applicants" tab, the first row and "Accept"; the bottom
 // bar's "Guild" again, which the gate answers with the founding form while
-// it offers one; in frmName the three edits and "Found"; the
+// it offers one; in frmName the three edits, filled, and "Found"; the
 // guild list and the challenge board the gate sends; on frmGuildPK
 // (190, 200) the second slot's "Bid", then "OK" of the centred number box
 // and of the centred question. The gate's side is DriveGuildWindows.
@@ -145,13 +145,14 @@ shot guild-accepted.bmp
 click 531 541
 waitlog FromGateServer 60000 ]901
 wait 10
-shot guild-found.bmp
 click frmName.edtName
 type Kraken
 click frmName.edtPCode
 type reef
 click frmName.edtPCode2
 type reef
+wait 2
+shot guild-found.bmp
 click frmName.btnYes
 waitlog FromGateServer 60000 ]913
 wait 10

@@ -29,7 +29,7 @@ quit
 )";
 
 // After the login road, at 800 x 600: "Bye" of the welcome page (287, 360);
-// the help window stands at (80, 90), its topic list from (90, 120) with
+// the help window stands at (0, 90), its topic list from (10, 120) with
 // rows 22 pixels apart: the third row is "The Harbour Keeper", the ninth
 // "Words the gate answers".
 const char kTour[] = R"(click 287 360
@@ -38,10 +38,10 @@ shot world.bmp
 click frmMainFun.btnInfoCenter
 wait 10
 shot first.bmp
-click 120 176
+click 40 176
 wait 10
 shot keeper.bmp
-click 120 308
+click 40 308
 wait 10
 shot words.bmp
 click frmHelpSystem.btnClose
@@ -69,11 +69,11 @@ wait 10
 shot closed.bmp
 )";
 
-// The page's four pictures, two by two from (250, 120), 220 x 160 each and
+// The page's four pictures, two by two from (170, 120), 220 x 160 each and
 // 10 pixels apart; its ground is the light paper, its text dark ink.
-constexpr int kPageLeft = 250;
+constexpr int kPageLeft = 170;
 constexpr int kPageTop = 120;
-constexpr int kPageRight = 700;
+constexpr int kPageRight = 620;
 constexpr int kPageBottom = 450;
 constexpr uint32_t kPaper = 0xEEE6D2;
 constexpr uint32_t kInk = 0x202848;

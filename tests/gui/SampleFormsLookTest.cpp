@@ -550,3 +550,37 @@ TEST_F(SampleFormsLook, ThePagesTextsReadOnTheirPaper)
         EXPECT_GE(texts, 5) << "the page's texts drawn";
     }
 }
+
+// The ship list of the bottom bar's "Ship" (and of a shipyard's row) draws
+// its heading and its ship names in the talk page's colours: each of them
+// stands out from the ground right beside it at least 4.5:1.
+TEST_F(SampleFormsLook, TheShipListsHeadingAndNamesReadOnTheirGround)
+{
+    CForm* form = CFormMgr::I().FindInTemplete("frmNPCShip", 1);
+    ASSERT_NE(form, nullptr);
+    auto* memo = dynamic_cast<CMemo*>(form->Find("memCtrl"));
+    ASSERT_NE(memo, nullptr);
+    memo->Reset();
+    memo->Clear();
+    memo->SetCaption("Please choose a ship:");
+    memo->SetIsItemRow(true);
+    memo->SetItemRowNum(2);
+    memo->AddItemRowContent(0, "Sloop", "");
+    memo->AddItemRowContent(1, "Brig", "");
+    memo->ProcessCaption();
+    form->Refresh();
+    form->SetIsShow(true);
+    const testsupport::BmpImage shot = Frame([&] { form->Render(); });
+    form->SetIsShow(false);
+
+    int texts = 0;
+    for (const auto& text : CallsOf(Vexlor::VLDrawKind::Text)) {
+        if (text.text.empty())
+            continue;
+        SCOPED_TRACE(text.text);
+        const uint32_t ground = shot.At(text.x1 - 2, text.y1);
+        EXPECT_GE(BestContrast(shot, ground, text.x1, text.y1, text.x2, text.y2), kReadable);
+        ++texts;
+    }
+    EXPECT_GE(texts, 3) << "the heading and both ships";
+}

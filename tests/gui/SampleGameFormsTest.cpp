@@ -771,3 +771,28 @@ TEST_F(SampleGameFormsTest, TheBottomBarsControlsBeyondItsAreaStandClearOfEveryW
     }
     EXPECT_GT(beyond, 0) << "the bar's end and \"Menu\" lie beyond the chat box";
 }
+
+// The status panel at the top left and the minimap at the top right stay in
+// view while the player works in a window: no window that Escape closes in
+// the world lies over either of them.
+TEST_F(SampleGameFormsTest, TheWorldsWindowsLeaveTheStatusPanelAndTheMinimapClear)
+{
+    std::vector<CForm*> corners;
+    for (const char* name : {"frmDetail", "frmMinimap"}) {
+        CForm* form = CFormMgr::I().FindInTemplete(name, kWorld);
+        ASSERT_NE(form, nullptr) << name;
+        corners.push_back(form);
+    }
+    const auto overlap = [](const CGuiData& a, const CGuiData& b) {
+        return a.GetX() < b.GetX2() && b.GetX() < a.GetX2() && a.GetY() < b.GetY2() && b.GetY() < a.GetY2();
+    };
+    int windows = 0;
+    for (CForm* window : CFormMgr::I().GetAllForms()) {
+        if (!window->GetIsEscClose() || CFormMgr::I().FindInTemplete(window->GetName().c_str(), kWorld) != window)
+            continue;
+        ++windows;
+        for (CForm* corner : corners)
+            EXPECT_FALSE(overlap(*window, *corner)) << window->GetName() << " covers " << corner->GetName();
+    }
+    EXPECT_GT(windows, 20) << "the world's windows";
+}
