@@ -18,8 +18,8 @@ using gamerun::Area;
 
 // The fast bar at the bottom right, and its first slot, which the sample
 // world's shortcut table links to the apples.
-constexpr Area kFastBar{350, 565, 748, 599};
-constexpr Area kFirstSlot{352, 567, 382, 597};
+constexpr Area kFastBar{346, 563, 766, 600};
+constexpr Area kFirstSlot{349, 566, 381, 598};
 // The private chat's window at the top left.
 constexpr Area kChatWindow{105, 90, 465, 410};
 // The say line, left of the window buttons.
@@ -55,7 +55,7 @@ constexpr int kApplesMovedTo = 5;
 // chat, Escape hides its window and the Friend window is closed; "psst" on
 // the say line brings his answer into the hidden chat, and Alt+F opens it.
 // Backquote, for a player who is no GM, opens no console.
-const char kFastBarTour[] = R"(click 286 358
+const std::string kFastBarTour = std::string(R"(click 286 358
 wait 20
 shot fast-start.bmp
 key alt+f
@@ -97,24 +97,7 @@ key F1
 waitlog kitbag 60000 GridID:5, Num:3
 wait 10
 shot fast-moved-used.bmp
-click 584 540
-wait 20
-click 610 274
-wait 10
-dclick 670 291
-wait 20
-type ahoy
-key Return
-wait 20
-key Escape
-wait 10
-click frmQQ.btnClose
-wait 10
-click 140 580
-type psst
-key Return
-waitlog FromGateServer 60000 ]5407
-wait 20
+)") + gamerun::kMarlinWaits + R"(wait 20
 shot chat-waiting.bmp
 key alt+f
 wait 20
