@@ -445,7 +445,16 @@ def banner():
     return tga(8, 48, lambda x, y: 0xFF080C18)
 
 
+def slot_frame():
+    # A fast bar slot: a 32 x 32 well, as dark as the sunken field, inside a
+    # one-texel light rim. Slots stand 33 apart, so neighbours share a rim.
+    def texel(x, y):
+        return 0xFF8890A8 if x in (0, 33) or y in (0, 33) else 0xFF0C1228
+    return tga(34, 34, texel)
+
+
 PICTURES.update({
+    "texture/ui/slot.tga": slot_frame,
     "texture/ui/button.tga": button_states,
     "texture/ui/check.tga": check_states,
     "texture/ui/panel.tga": panel,

@@ -175,6 +175,32 @@ wait 10
 shot guild-bid.bmp
 )";
 
+// In the world: the Friend button, "My friends" opened and Marlin
+// double-clicked; a line to him starts a private chat, Escape hides its
+// window and the Friend window is closed; then "psst" on the say line, up to
+// the gate's answer, Marlin's line waiting in the hidden chat.
+inline constexpr const char* kMarlinWaits = R"(click 584 540
+wait 20
+click 610 274
+wait 10
+dclick 670 291
+wait 20
+type ahoy
+key Return
+wait 20
+key Escape
+wait 10
+click frmQQ.btnClose
+move 700 450
+wait 10
+shot chat-hidden.bmp
+click 140 580
+type psst
+key Return
+move 700 450
+waitlog FromGateServer 60000 ]5407
+)";
+
 // A rectangle of the screen, its right and bottom edges excluded.
 struct Area {
     int left;

@@ -109,8 +109,8 @@ TEST_F(HudTourProgram, TheBarsMoveThePlayerDiesAndIsAskedBackInARealWindow)
     const testsupport::BmpImage bars("bars.bmp");
     const testsupport::BmpImage relive("relive.bmp");
     ASSERT_TRUE(world.IsLoaded() && bars.IsLoaded() && relive.IsLoaded());
-    // The HP bar of the status panel, 146 pixels from x 78 at y 28..38,
+    // The HP bar of the status panel, 178 pixels from x 46 at y 64..70,
     // shortens to 40 percent.
-    EXPECT_GT(gamerun::PixelsApart(world, bars, 78, 28, 224, 38), 500) << "the HP bar moved";
+    EXPECT_GT(gamerun::PixelsApart(world, bars, 46, 64, 224, 70), 400) << "the HP bar moved";
     EXPECT_NE(relive.At(400, 220), bars.At(400, 220)) << "the relive form stands in the middle";
 }

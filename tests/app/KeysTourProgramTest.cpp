@@ -21,8 +21,8 @@ using gamerun::Area;
 
 // The fast bar at the bottom right, and its first slot, which the sample
 // world's shortcut table links to the apples.
-constexpr Area kFastBar{350, 565, 748, 599};
-constexpr Area kFirstSlot{352, 567, 382, 597};
+constexpr Area kFastBar{346, 563, 766, 600};
+constexpr Area kFirstSlot{349, 566, 381, 598};
 // The private chat's window at the top left.
 constexpr Area kChatWindow{105, 90, 465, 410};
 // The say line, left of the window buttons.
@@ -70,7 +70,7 @@ constexpr int kApplesMovedTo = 5;
 // well after the mouse left the wolf (a click near a monster just hovered
 // attacks it), walks there, and the sword comes into the bag by itself.
 // Ctrl+Shift+A switches it off again.
-const char kFastBarTour[] = R"(click 286 358
+const std::string kFastBarTour = std::string(R"(click 286 358
 wait 20
 shot fast-start.bmp
 key alt+f
@@ -150,24 +150,7 @@ key alt+e
 wait 5
 key ctrl+shift+a
 wait 5
-click 584 540
-wait 20
-click 610 274
-wait 10
-dclick 670 291
-wait 20
-type ahoy
-key Return
-wait 20
-key Escape
-wait 10
-click frmQQ.btnClose
-wait 10
-click 140 580
-type psst
-key Return
-waitlog FromGateServer 60000 ]5407
-wait 20
+)") + gamerun::kMarlinWaits + R"(wait 20
 shot chat-waiting.bmp
 key alt+f
 wait 20

@@ -78,12 +78,12 @@ TEST_F(TeamTourProgram, TheTeamFramesShowTheGatesPlayersInARealWindow)
     const testsupport::BmpImage left("team-left.bmp");
     ASSERT_TRUE(world.IsLoaded() && invites.IsLoaded() && frames.IsLoaded() && hp.IsLoaded() && left.IsLoaded());
     EXPECT_GT(PixelsApart(world, invites, 10, 110, 240, 220), 2000) << "the popups stand at x 10";
-    // Frame 1 at (0, 250), frame 2 at (0, 310), 170 x 56 each; their HP
+    // Frame 1 at (630, 202), frame 2 at (630, 262), 170 x 56 each; their HP
     // bars 58 pixels in, 26 down, 106 x 8.
-    EXPECT_GT(PixelsApart(world, frames, 0, 250, 170, 306), 1000) << "frame 1";
-    EXPECT_GT(PixelsApart(world, frames, 0, 310, 170, 366), 1000) << "frame 2";
-    EXPECT_GT(PixelsApart(frames, hp, 58, 276, 164, 284), 10) << "frame 1's HP bar fell";
-    EXPECT_GT(PixelsApart(frames, hp, 58, 336, 164, 344), 10) << "frame 2's HP bar fell";
-    EXPECT_GT(PixelsApart(hp, left, 0, 310, 170, 366), 1000) << "the second frame is gone";
-    EXPECT_GT(PixelsApart(world, left, 0, 250, 170, 306), 1000) << "the mate's stays";
+    EXPECT_GT(PixelsApart(world, frames, 630, 202, 800, 258), 1000) << "frame 1";
+    EXPECT_GT(PixelsApart(world, frames, 630, 262, 800, 318), 1000) << "frame 2";
+    EXPECT_GT(PixelsApart(frames, hp, 688, 228, 794, 236), 10) << "frame 1's HP bar fell";
+    EXPECT_GT(PixelsApart(frames, hp, 688, 288, 794, 296), 10) << "frame 2's HP bar fell";
+    EXPECT_GT(PixelsApart(hp, left, 630, 262, 800, 318), 1000) << "the second frame is gone";
+    EXPECT_GT(PixelsApart(world, left, 630, 202, 800, 258), 1000) << "the mate's stays";
 }

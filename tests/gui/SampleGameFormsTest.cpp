@@ -474,8 +474,13 @@ TEST_F(SampleGameFormsTest, LoadingLeavesNoScriptErrorAndNoGuiError)
 TEST_F(SampleGameFormsTest, GameWindowsStartHiddenInTheWorldTemplateAndFitTheScreen)
 {
     // The world scene shows its HUD forms itself; the others wait for their
-    // managers. Every form of the table lies inside an 800 x 600 screen.
+    // managers. Every form of the table lies inside an 800 x 600 screen, but
+    // the HUD's forms that keep to the bottom or the right edge of any
+    // screen: they lie inside this 1024 x 768 one.
     const std::set<std::string> hud = {"frmMainChat", "frmMain800", "frmDetail", "frmMainFun", "frmMinimap", "frmFast"};
+    const std::set<std::string> atTheEdges = {"frmMainChat",    "frmMain800",     "frmMainFun",     "frmMinimap",
+                                              "frmFast",        "frmTeamMenber1", "frmTeamMenber2", "frmTeamMenber3",
+                                              "frmTeamMenber4"};
     const GameFormsTable table;
     for (const Lookup& row : table.Rows()) {
         if (row.templete == kMenu)
@@ -484,10 +489,11 @@ TEST_F(SampleGameFormsTest, GameWindowsStartHiddenInTheWorldTemplateAndFitTheScr
         CForm* form = CFormMgr::I().FindInTemplete(row.form.c_str(), row.templete);
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->GetIsShow(), hud.count(row.form) == 1);
+        const bool atTheEdge = atTheEdges.count(row.form) == 1;
         EXPECT_GE(form->GetX(), 0);
         EXPECT_GE(form->GetY(), 0);
-        EXPECT_LE(form->GetX() + form->GetWidth(), 800);
-        EXPECT_LE(form->GetY() + form->GetHeight(), 600);
+        EXPECT_LE(form->GetX() + form->GetWidth(), atTheEdge ? 1024 : 800);
+        EXPECT_LE(form->GetY() + form->GetHeight(), atTheEdge ? 768 : 600);
     }
 }
 

@@ -889,7 +889,12 @@ TEST_F(ChatSessionTest, AClickIntoTheWindowsEditTakesTheKeysFromTheSayLine)
     click(*say, (say->GetY() + say->GetY2()) / 2);
     ASSERT_EQ(GUI::CCompent::GetActive(), say);
 
+    // The chat window dragged down until its edit lies over the chat box's
+    // form, which stands at the bottom of the screen.
+    GUI::CForm* window = session->GetChatForm();
     GUI::CEdit* edit = ChatEdit(session);
+    window->SetPos(window->GetX(), window->GetY() + box->GetY() + 10 - edit->GetY2());
+    window->Refresh();
     ASSERT_GT(edit->GetY2(), box->GetY()) << "the edit reaches under the chat box's form";
     click(*edit, (std::max(edit->GetY(), box->GetY()) + edit->GetY2()) / 2);
     EXPECT_EQ(GUI::CCompent::GetActive(), edit);
