@@ -303,9 +303,10 @@ TEST_F(SampleFormsLook, ATitleLiesClearOfTheWindowsControls)
 
 // The windows that take items show, before anything lies in them, their
 // titles, which read on their ground, and the frame of every place an item
-// goes: the rim of each empty slot and of each of the bag's cells stands out
-// from the ground around it. While the forge mills, its milling title lies
-// over the forge's own, and reads as well.
+// goes: the rim of each empty slot and of each of the bag's cells stands
+// out from the ground around it, and the bag's places have hints. While the
+// forge mills, its milling title lies over the forge's own, and reads as
+// well.
 TEST_F(SampleFormsLook, AnEmptyItemWindowShowsItsTitleAndTheFrameOfEachPlace)
 {
     const auto titleStrip = [](CForm* form) {
@@ -326,6 +327,9 @@ TEST_F(SampleFormsLook, AnEmptyItemWindowShowsItsTitleAndTheFrameOfEachPlace)
             ASSERT_EQ(slot->GetCommand(), nullptr);
             const uint32_t ground = shot.At(slot->GetX() - 2, slot->GetY() + slot->GetHeight() / 2);
             EXPECT_EQ(FaintRimPixels(shot, slot->GetX(), slot->GetY(), ground), 0) << slot->GetName();
+            // The bag's places name what they take under the mouse.
+            if (form->GetName() == "frmItem")
+                EXPECT_EQ(slot->GetHintCompent(slot->GetX() + 16, slot->GetY() + 16), slot) << slot->GetName();
             ++places;
         }
         EXPECT_GE(places, 3);
