@@ -20,6 +20,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import help_pages  # noqa: E402
+import pixel_font  # noqa: E402
 import sample_maker  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gamedata")
@@ -454,7 +455,7 @@ def slot_frame():
 
 
 PICTURES.update({
-    "texture/ui/slot.tga": slot_frame,
+    "texture/ui/fastslot.tga": slot_frame,
     "texture/ui/button.tga": button_states,
     "texture/ui/check.tga": check_states,
     "texture/ui/panel.tga": panel,
@@ -514,6 +515,60 @@ def hud():
 
 PICTURES.update({
     "texture/ui/hud.tga": hud,
+})
+
+
+# --- Item places -----------------------------------------------------------
+# The frame of an item's place, 32 x 32: a light rim round a sunken middle,
+# under the single slots of the bag, the forge and equipment making and
+# under the cells of the item grids, so that an empty place shows where an
+# item goes; an item's icon covers it whole. The atlas holds the plain frame
+# first, then one frame for each equipment place with the place's name
+# faint in its middle.
+
+SLOT = 32
+SLOT_RIM = 0xFF8090C0
+SLOT_MIDDLE = 0xFF101630
+SLOT_WORD = 0xFF5A6890
+SLOT_WORDS = ["", "Head", "Neck", "Body", "Hands", "Feet", "Left", "Right", "Ring", "Trash"]
+
+
+def _word_inked(word, x, y):
+    # The word's glyphs centred on the frame, their base line a little below
+    # its middle.
+    left = (SLOT - pixel_font.text_width(word) + 1) // 2
+    top = (SLOT - 7) // 2
+    return _text_inked(word, x - left, y - top)
+
+
+def _text_inked(text, x, y):
+    # Whether texel (x, y) of the text, from its first glyph's top left, is
+    # inked.
+    if not 0 <= x < pixel_font.text_width(text) or not 0 <= y < pixel_font.HEIGHT:
+        return False
+    return pixel_font.inked(text[x // pixel_font.ADVANCE], x % pixel_font.ADVANCE, y)
+
+
+def item_places():
+    def texel(x, y):
+        word, cx = SLOT_WORDS[x // SLOT], x % SLOT
+        if cx in (0, SLOT - 1) or y in (0, SLOT - 1):
+            return SLOT_RIM
+        return SLOT_WORD if _word_inked(word, cx, y) else SLOT_MIDDLE
+    return tga(SLOT * len(SLOT_WORDS), SLOT, texel)
+
+
+# The forge's title while it mills: the word in the titles' gold on the
+# forms' ground, laid over the forge's own title.
+def milling_title():
+    def texel(x, y):
+        return 0xFFFFE070 if _text_inked("Milling", x, y - 3) else 0xFF202848
+    return tga(48, 16, texel)
+
+
+PICTURES.update({
+    "texture/ui/slot.tga": item_places,
+    "texture/ui/milling.tga": milling_title,
 })
 
 

@@ -12,8 +12,10 @@ namespace GUI {
 
 class CMenuItem : public CItemObj {
 public:
+    // A greyed entry reads on the menu's light ground and on the light bar
+    // under the entry chosen last, and stands out less than an enabled one.
     static constexpr uint32_t kEnabledColor = 0xFF000000;
-    static constexpr uint32_t kDisabledColor = 0xFFA0A0A0;
+    static constexpr uint32_t kDisabledColor = 0xFF686868;
 
     CMenuItem(const char* text, int id);
     CMenuItem(const CMenuItem& rhs) = default;

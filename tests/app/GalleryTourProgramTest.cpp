@@ -73,6 +73,8 @@ const Picture kPictures[] = {
     {"ship.bmp", "World: frmShipBiuld, the ship form of the keeper's shipyard row"},
     {"quest-log.bmp", "World: frmMission, the mission log"},
     {"reputation.bmp", "World: frmMission, a mission of the log with a reputation reward"},
+    {"forge.bmp", "World: frmNPCforge, the forge, with the bag beside it"},
+    {"make-equip.bmp", "World: frmMakeEquip, equipment making, with the bag beside it"},
 };
 
 // As Marin in the world: the menu on Marco, the mouse on its first entry;
@@ -94,7 +96,7 @@ shot player-menu.bmp
 // mission log the gate sends then, with the first mission's page it
 // answers at once, opened with Alt+Q; its last mission, the song, whose
 // page the gate answers; Escape closes the log.
-const char kKeeperWindows[] = R"(key Escape
+const std::string kKeeperWindows = R"(key Escape
 wait 5
 key Escape
 wait 5
@@ -134,6 +136,25 @@ shot reputation.bmp
 key Escape
 wait 10
 )";
+
+// The keeper's page again, four steps down, the row at that line of it,
+// the window the gate opens with its message, and Escape for the window and
+// for the bag beside it.
+std::string KeepersWindowWithTheBag(int line, int opened, const char* shot)
+{
+    std::string steps = "click 392 318\nwaitlog FromGateServer 60000 ]802\nwait 10\n";
+    for (int step = 0; step < 4; ++step)
+        steps += "click 316 339\nwait 5\n";
+    return steps + "click frmNPCchat.memCtrl:" + std::to_string(line) + "\nwaitlog FromGateServer 60000 ]" +
+           std::to_string(opened) + "\nwait 20\nshot " + shot + "\nkey Escape\nwait 5\nkey Escape\nwait 5\n";
+}
+
+// The keeper's forge and make-equipment rows, the lines of his page that
+// hold them, and the gate's messages that open their windows.
+constexpr int kForgeLine = 13;
+constexpr int kMakeEquipLine = 14;
+constexpr int kForgeOpened = 835;
+constexpr int kMakeEquipOpened = 836;
 
 // From the first form to the world by the creation road, then the windows.
 // At 800 x 600: the account form's "Keys", which closes the soft keyboard;
@@ -223,7 +244,9 @@ wait 10
 key Escape
 wait 10
 )" + gamerun::kChangeCharacter + "shot reselect.bmp\n" +
-                          gamerun::kPlayMarin + "shot guild-world.bmp\n" + kPlayerMenu + gamerun::kGuildWindows + kKeeperWindows + "quit\n";
+                          gamerun::kPlayMarin + "shot guild-world.bmp\n" + kPlayerMenu + gamerun::kGuildWindows + kKeeperWindows +
+                          KeepersWindowWithTheBag(kForgeLine, kForgeOpened, "forge.bmp") +
+                          KeepersWindowWithTheBag(kMakeEquipLine, kMakeEquipOpened, "make-equip.bmp") + "quit\n";
 
 // The index page: every picture under its window's name.
 void WriteIndex(const fs::path& folder)

@@ -36,6 +36,21 @@ int PixelsApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b, 
     return apart;
 }
 
+bool ShowsItemAt(const testsupport::BmpImage& shot, int x, int y)
+{
+    // The middle of an empty place's frame (texture/ui/slot.tga) and the
+    // windows' ground, where a grid shows no row.
+    constexpr uint32_t kEmptyPlace = 0x101630;
+    constexpr uint32_t kWindowGround = 0x202848;
+    constexpr int kInside = 28;
+    constexpr int kIconPixels = 20;
+    const int left = x + 2;
+    const int top = y + 2;
+    const int icon = kInside * kInside - PixelsOf(shot, kEmptyPlace, left, top, left + kInside, top + kInside) -
+                     PixelsOf(shot, kWindowGround, left, top, left + kInside, top + kInside);
+    return icon > kIconPixels;
+}
+
 int PixelsOf(const testsupport::BmpImage& shot, uint32_t rgb, int left, int top, int right, int bottom)
 {
     return (right - left) * (bottom - top) - shot.CountOtherThan(rgb, left, top, right, bottom);

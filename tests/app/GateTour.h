@@ -227,6 +227,10 @@ int PixelsApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b, 
 int PixelsOf(const testsupport::BmpImage& shot, uint32_t rgb, int left, int top, int right, int bottom);
 // A request the gate received asks the character to walk.
 bool IsWalk(gixgate::GatePacket packet);
+// The item place of 32 x 32 at (x, y), a cell of a goods grid or a slot,
+// shows an item: inside its rim, an icon covers the empty place's frame (or
+// the window's ground, below a grid's last shown row).
+bool ShowsItemAt(const testsupport::BmpImage& shot, int x, int y);
 
 class GateTourProgram : public ::testing::Test {
 protected:

@@ -316,7 +316,6 @@ constexpr int16_t kSailorShirt = 2554;
 constexpr int kBagCells = 24;
 constexpr int kGridColumns = 7;
 constexpr int kCellPitch = 34;
-constexpr int kCellSide = 32;
 // The middle of the screen, where a message box stands, and the pixels its
 // frame, text and button change at least.
 constexpr int kBoxLeft = 300;
@@ -324,8 +323,6 @@ constexpr int kBoxRight = 500;
 constexpr int kBoxTop = 250;
 constexpr int kBoxBottom = 350;
 constexpr int kBoxPixels = 2000;
-// The ground of the game windows, where an empty cell shows nothing.
-constexpr uint32_t kWindowGround = 0x202848;
 
 // Where the bag window's first cell and its gold line show: the bag alone,
 // beside the storage and beside the shop, where a trade left it and beside
@@ -361,17 +358,12 @@ constexpr int kHintsBottom = 450;
 constexpr int kStorageCellX = 160;
 constexpr int kStorageCellY = 134;
 
-bool ShowsItemAt(const testsupport::BmpImage& shot, int x, int y)
-{
-    return shot.CountOtherThan(kWindowGround, x + 2, y + 2, x + kCellSide - 2, y + kCellSide - 2) > 20;
-}
-
 // The bag's cells that show an item on the screen.
 std::vector<int> ShownCells(const testsupport::BmpImage& shot, const BagPlace& bag)
 {
     std::vector<int> cells;
     for (int cell = 0; cell < kBagCells; ++cell)
-        if (ShowsItemAt(shot, bag.cellX + cell % kGridColumns * kCellPitch,
+        if (gamerun::ShowsItemAt(shot, bag.cellX + cell % kGridColumns * kCellPitch,
                         bag.cellY + cell / kGridColumns * kCellPitch))
             cells.push_back(cell);
     return cells;
@@ -513,9 +505,9 @@ TEST_F(PromisesTourProgram, MissionsStorageAndShopShowWhatTheGatesLedgerHoldsInA
 
     // The apples into the storage and back into the sixth cell.
     EXPECT_EQ(ShownCells(m_shot["stored.bmp"], kBagBesideStorage), (std::vector<int>{0, 2}));
-    EXPECT_TRUE(ShowsItemAt(m_shot["stored.bmp"], kStorageCellX, kStorageCellY)) << "the apples are in the storage";
+    EXPECT_TRUE(gamerun::ShowsItemAt(m_shot["stored.bmp"], kStorageCellX, kStorageCellY)) << "the apples are in the storage";
     EXPECT_EQ(ShownCells(m_shot["taken.bmp"], kBagBesideStorage), (std::vector<int>{0, 2, 5}));
-    EXPECT_FALSE(ShowsItemAt(m_shot["taken.bmp"], kStorageCellX, kStorageCellY)) << "the storage is empty again";
+    EXPECT_FALSE(gamerun::ShowsItemAt(m_shot["taken.bmp"], kStorageCellX, kStorageCellY)) << "the storage is empty again";
     EXPECT_EQ(FastBarApart(m_shot["bag-start.bmp"], m_shot["taken.bmp"], kFastBarSkillsLeft), 0)
         << "the skills stay on the fast bar when the apples leave the bag";
 

@@ -147,8 +147,6 @@ constexpr int kCursorBottom = 330;
 constexpr int kBagCellX = 510;
 constexpr int kBagCellY = 360;
 constexpr int kCellPitch = 34;
-constexpr int kCellSide = 32;
-constexpr uint32_t kWindowGround = 0x202848;
 
 // Where the pixels near one colour (by at most the spread in each channel)
 // lie in the shot's middle, where the fight is: a text colour of the head
@@ -186,9 +184,7 @@ bool Overlap(const ColourBox& a, const ColourBox& b)
 
 bool BagCellShowsItem(const testsupport::BmpImage& shot, int cell)
 {
-    const int x = kBagCellX + cell * kCellPitch;
-    return shot.CountOtherThan(kWindowGround, x + 2, kBagCellY + 2, x + kCellSide - 2, kBagCellY + kCellSide - 2) >
-           20;
+    return gamerun::ShowsItemAt(shot, kBagCellX + cell * kCellPitch, kBagCellY);
 }
 
 // The pixels of the area whose colour is mostly red and blue: the name

@@ -10,11 +10,13 @@
 #include "gui/controls/CLabel.h"
 #include "gui/controls/CList.h"
 #include "gui/controls/CColorItem.h"
+#include "gui/controls/CGoodsGrid.h"
 #include "gui/controls/CMemo.h"
 #include "gui/controls/CMemoEx.h"
 #include "gui/controls/CTreeNodeObj.h"
 #include "gui/controls/CTreeView.h"
 #include "gui/controls/CListItems.h"
+#include "gui/controls/COneCommand.h"
 #include "gui/controls/CTextButton.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/core/CMenu.h"
@@ -26,9 +28,11 @@
 #include "ui/social/ChatChannels.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -71,6 +75,34 @@ double BestContrast(const testsupport::BmpImage& shot, uint32_t behind, int x1, 
         for (int px = x1; px < x2; ++px)
             best = std::max(best, Contrast(shot.At(px, py), behind));
     return best;
+}
+
+// The colour most pixels of the rectangle have: the ground of a strip.
+uint32_t MostCommon(const testsupport::BmpImage& shot, int x1, int y1, int x2, int y2)
+{
+    std::map<uint32_t, int> counts;
+    for (int py = y1; py < y2; ++py)
+        for (int px = x1; px < x2; ++px)
+            ++counts[shot.At(px, py)];
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+// The least contrast of a graphic that must be seen.
+constexpr double kVisible = 3.0;
+
+// The pixels of the rim of an item's place of 32 x 32 at (x, y) that do not
+// stand out from the ground around the place.
+int FaintRimPixels(const testsupport::BmpImage& shot, int x, int y, uint32_t ground)
+{
+    constexpr int kPlace = 32;
+    int faint = 0;
+    for (int i = 0; i < kPlace; ++i)
+        for (const auto& [px, py] : {std::pair{x + i, y}, std::pair{x + i, y + kPlace - 1}, std::pair{x, y + i},
+                                     std::pair{x + kPlace - 1, y + i}})
+            faint += Contrast(shot.At(px, py), ground) < kVisible ? 1 : 0;
+    return faint;
 }
 
 class SampleFormsLook : public GuiFixture {
@@ -265,8 +297,67 @@ TEST_F(SampleFormsLook, ATitleLiesClearOfTheWindowsControls)
         }
     }
     for (const char* name : {"frmBigmap", "frmManage", "frmState", "frmSystem", "frmVideo", "frmHead", "frmConAsk",
-                             "frmCity", "frmGuildPK", "frmItem", "frmAddFriend"})
+                             "frmCity", "frmGuildPK", "frmItem", "frmAddFriend", "frmNPCforge", "frmMakeEquip"})
         EXPECT_TRUE(titled.count(name)) << name;
+}
+
+// The windows that take items show, before anything lies in them, their
+// titles, which read on their ground, and the frame of every place an item
+// goes: the rim of each empty slot and of each of the bag's cells stands
+// out from the ground around it, and the bag's places have hints. While the
+// forge mills, its milling title lies over the forge's own, and reads as
+// well.
+TEST_F(SampleFormsLook, AnEmptyItemWindowShowsItsTitleAndTheFrameOfEachPlace)
+{
+    const auto titleStrip = [](CForm* form) {
+        return std::array{form->GetX() + 12, form->GetY() + 6, form->GetX() + 132, form->GetY() + 22};
+    };
+    for (const char* name : {"frmNPCforge", "frmMakeEquip", "frmItem"}) {
+        CForm* form = CFormMgr::I().Find(name);
+        ASSERT_NE(form, nullptr) << name;
+        SCOPED_TRACE(name);
+        const testsupport::BmpImage shot = Frame([&] { form->Render(); });
+        const auto [x1, y1, x2, y2] = titleStrip(form);
+        EXPECT_GE(BestContrast(shot, MostCommon(shot, x1, y1, x2, y2), x1, y1, x2, y2), kReadable) << "no title";
+        int places = 0;
+        for (CCompent* control : form->GetAllCompents()) {
+            auto* slot = dynamic_cast<COneCommand*>(control);
+            if (!slot || !slot->GetIsShow())
+                continue;
+            ASSERT_EQ(slot->GetCommand(), nullptr);
+            const uint32_t ground = shot.At(slot->GetX() - 2, slot->GetY() + slot->GetHeight() / 2);
+            EXPECT_EQ(FaintRimPixels(shot, slot->GetX(), slot->GetY(), ground), 0) << slot->GetName();
+            // The bag's places name what they take under the mouse.
+            if (form->GetName() == "frmItem")
+                EXPECT_EQ(slot->GetHintCompent(slot->GetX() + 16, slot->GetY() + 16), slot) << slot->GetName();
+            ++places;
+        }
+        EXPECT_GE(places, 3);
+        if (auto* grid = dynamic_cast<CGoodsGrid*>(form->Find("grdItem"))) {
+            const uint32_t ground = shot.At(grid->GetX() - 3, grid->GetY() + 16);
+            for (int cell = 0; cell < 3 * grid->GetCol(); ++cell) {
+                int x = 0;
+                int y = 0;
+                ASSERT_TRUE(grid->GetCellCentre(cell, x, y));
+                EXPECT_EQ(FaintRimPixels(shot, x - 16, y - 16, ground), 0) << "bag cell " << cell;
+            }
+        }
+    }
+
+    CForm* forge = CFormMgr::I().Find("frmNPCforge");
+    CGuiData* milling = forge->Find("imgMillingTitle");
+    ASSERT_NE(milling, nullptr);
+    const auto [x1, y1, x2, y2] = titleStrip(forge);
+    const testsupport::BmpImage forging = Frame([&] { forge->Render(); });
+    milling->SetIsShow(true);
+    const testsupport::BmpImage milled = Frame([&] { forge->Render(); });
+    milling->SetIsShow(false);
+    EXPECT_GE(BestContrast(milled, MostCommon(milled, x1, y1, x2, y2), x1, y1, x2, y2), kReadable);
+    int changed = 0;
+    for (int py = y1; py < y2; ++py)
+        for (int px = x1; px < x2; ++px)
+            changed += forging.At(px, py) != milled.At(px, py) ? 1 : 0;
+    EXPECT_GT(changed, 40) << "the milling title over the forge's";
 }
 
 // The broadcast notice strip lies across the top of the screen, over every
@@ -354,7 +445,9 @@ TEST_F(SampleFormsLook, TheNoticeStripsLineReadsOverTheSeaAndTheGrass)
 
 // The right-click menu's entries are drawn black, the disabled ones grey:
 // both read on the menu's ground, the black ones best, and the black entry
-// under the mouse reads on the selection bar.
+// under the mouse reads on the selection bar. A press on a greyed entry
+// moves the bar under it: its grey letters stand out from the bar as a
+// graphic must.
 TEST_F(SampleFormsLook, MenuEntriesReadOnTheirGroundAndOnTheSelectionBar)
 {
     CMenu* menu = CMenu::FindMenu("mainMouseRight");
@@ -382,6 +475,13 @@ TEST_F(SampleFormsLook, MenuEntriesReadOnTheirGroundAndOnTheSelectionBar)
     EXPECT_GT(enabled, BestContrast(shot, ground, left, top + rowHeight, clear, top + 2 * rowHeight))
         << "a disabled entry stands out more";
     EXPECT_GE(Contrast(CMenuItem::kEnabledColor, bar), kReadable);
+
+    CMenuItem* greyed = menu->GetMenuItem(1);
+    menu->MouseRun(left + 2, top + rowHeight + 1, kPress);
+    ASSERT_EQ(menu->GetSelectItem(), greyed);
+    const testsupport::BmpImage pressed = Frame([&] { menu->Render(); });
+    EXPECT_GE(BestContrast(pressed, bar, left, top + rowHeight, clear, top + rowHeight + greyed->GetHeight()),
+              kVisible);
 }
 
 // The chat lists lie over the world: over the brightest ground (white) and
