@@ -12,6 +12,7 @@
 #include "base/StringSet.h"
 #include "base/TextHelpers.h"
 #include "devtools/CTerrainEditor.h"
+#include "engine/VLRender.h"
 #include "gui/core/CCursor.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
@@ -61,6 +62,13 @@ constexpr int kNoticeLineChars = 72;
 constexpr int kNoticeLineSpacing = 5;
 constexpr int kNoticeX = 170;
 constexpr int kNoticeY = 5;
+// The line across the screen and the developer tips stand on a black
+// plate, so much wider and taller than their text.
+constexpr int kPlateMarginX = 6;
+constexpr int kPlateMarginY = 2;
+// The notice lines are ringed in black: the strip's ground lets the world
+// through, and the outline keeps them readable over the brightest ground.
+constexpr uint32_t kNoticeOutline = 0xFF000000;
 // The reason a failed connect reports; its socket error comes along in lparam.
 constexpr platform::WPARAM kReasonConnectFailed = 1000;
 
@@ -99,6 +107,16 @@ void CopyCut(char (&field)[N], const char* text)
     va_start(text##Args, format);                                                                                    \
     const char* text = FormatShared(format, text##Args);                                                             \
     va_end(text##Args)
+
+// A text drawn over the world on a black plate as opaque as the text
+// itself: its red reads whatever lies behind, and no head label or bubble
+// shows between its letters. The plate fades with the text.
+void DrawOnPlate(Vexlor::CVLFont& font, const char* text, int x, int y, const Vexlor::VLSize& size, uint32_t colour)
+{
+    Vexlor::g_Render.FillRect(x - kPlateMarginX, y - kPlateMarginY, x + size.cx + kPlateMarginX,
+                              y + size.cy + kPlateMarginY, colour & 0xFF000000);
+    font.DrawText(text, x, y, colour);
+}
 
 bool IsLoginScene(const CGameScene* scene) { return scene && scene->GetSceneDesc().nType == 0; }
 
@@ -178,7 +196,7 @@ void CGameApp::DrawTipList()
         const uint32_t colour = static_cast<uint32_t>(tip.btAlpha) << 24 | kNoticeColour;
         Vexlor::VLSize size;
         m_smallFont.GetTextSize(tip.szText, &size);
-        m_smallFont.DrawText(tip.szText, (GetWindowWidth() - size.cx) / 2, y, colour);
+        DrawOnPlate(m_smallFont, tip.szText, (GetWindowWidth() - size.cx) / 2, y, size, colour);
         y += kTipLineHeight;
     }
     if (m_Tips.front().btAlpha == 0)
@@ -193,7 +211,8 @@ void CGameApp::_RenderCenterText()
     Vexlor::VLSize size;
     m_largeFont.GetTextSize(m_szCenterText, &size);
     const uint32_t colour = static_cast<uint32_t>(alpha) << 24 | kNoticeColour;
-    m_largeFont.DrawText(m_szCenterText, (GetWindowWidth() - size.cx) / 2, (GetWindowHeight() - size.cy) / 3, colour);
+    DrawOnPlate(m_largeFont, m_szCenterText, (GetWindowWidth() - size.cx) / 2, (GetWindowHeight() - size.cy) / 3, size,
+                colour);
 }
 
 void CGameApp::_InitNoticeBox()
@@ -202,6 +221,7 @@ void CGameApp::_InitNoticeBox()
     m_NoticeBox.SetFixWidth(kNoticeWidth);
     m_NoticeBox.SetBkgColor(kNoticeBackground);
     m_NoticeBox.SetIsTitle(false);
+    m_NoticeBox.SetLineOutline(kNoticeOutline);
 }
 
 void CGameApp::ShowNotice(const char* text, uint32_t colour)

@@ -201,6 +201,15 @@ void CVLFont::DrawTextShadow(const char* text, int shadowX, int shadowY, int x, 
     DrawText(text, x, y, textArgb);
 }
 
+void CVLFont::DrawTextOutline(const char* text, int x, int y, uint32_t outlineArgb, uint32_t textArgb)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0)
+                DrawText(text, x + dx, y + dy, outlineArgb);
+    DrawText(text, x, y, textArgb);
+}
+
 void CVLFont::Draw3DText(const char* text, const D3DXVECTOR3& position, uint32_t argb, float size)
 {
     VLRender* render = m_render ? m_render : &g_Render;

@@ -69,6 +69,10 @@ public:
     // the text colour at (x, y).
     void DrawTextShadow(const char* text, int shadowX, int shadowY, int x, int y, uint32_t shadowArgb,
                         uint32_t textArgb);
+    // The text ringed by a one-pixel outline: the text in the outline colour
+    // at the eight places around (x, y), then the text itself over them. A
+    // dark outline makes a text read on any ground.
+    void DrawTextOutline(const char* text, int x, int y, uint32_t outlineArgb, uint32_t textArgb);
     // The text centred over the screen point of a world point (metres),
     // its height the screen height of size metres standing at the point;
     // nothing when the point lies behind the eye.

@@ -82,6 +82,14 @@ void CGuiFont::RenderShadow(int index, const char* text, int x, int y, uint32_t 
     GetFont(index)->DrawTextShadow(text, x + 1, y + 1, x, y, shadow, color);
 }
 
+void CGuiFont::RenderOutline(int index, const char* text, int x, int y, uint32_t color, uint32_t outline)
+{
+    if (!_IsFont(index))
+        return;
+    CGuiRender::I().ScreenConvert(x, y);
+    GetFont(index)->DrawTextOutline(text, x, y, outline, color);
+}
+
 void CGuiFont::_Measure(Vexlor::CVLFont* font, const char* text, int& w, int& h)
 {
     Vexlor::VLSize size;

@@ -42,6 +42,8 @@ public:
     void RenderFont(int index, const char* text, int x, int y, uint32_t color);
     // The shadow one pixel right of and below the text.
     void RenderShadow(int index, const char* text, int x, int y, uint32_t color, uint32_t shadow);
+    // A one-pixel outline all round the text.
+    void RenderOutline(int index, const char* text, int x, int y, uint32_t color, uint32_t outline);
 
     int GetWidth(const char* text);
     int GetHeight(const char* text);

@@ -133,6 +133,9 @@ void CHintBox::Render()
         if (i == 0 && m_bTitle)
             CGuiFont::I().RenderShadow(line.font, line.text.c_str(), m_nX + line.x, lineTop, line.color,
                                        ShadowOf(line.color));
+        else if (m_dwLineOutline)
+            CGuiFont::I().RenderOutline(line.font, line.text.c_str(), m_nX + line.x, lineTop, line.color,
+                                        m_dwLineOutline);
         else
             CGuiFont::I().RenderFont(line.font, line.text.c_str(), m_nX + line.x, lineTop, line.color);
         lineTop += line.height;

@@ -57,6 +57,10 @@ public:
     void SetIsCenter(bool v) { m_bCenter = v; }
     void SetIsTitle(bool v) { m_bTitle = v; }
     void SetBkgColor(uint32_t color) { m_dwBkgColor = color; }
+    // Above 0: the lines (but a title) are ringed by a one-pixel outline of
+    // that colour, so that they read through a see-through ground over
+    // whatever lies behind it.
+    void SetLineOutline(uint32_t color) { m_dwLineOutline = color; }
     // Above 0: every line is laid out in that width; else the widest line's.
     void SetFixWidth(int width);
 
@@ -84,6 +88,7 @@ private:
     int m_nX = 0;
     int m_nY = 0;
     uint32_t m_dwBkgColor = kBackground;
+    uint32_t m_dwLineOutline = 0;
 };
 
 // The box the item and skill icons fill.

@@ -23,6 +23,7 @@
 #include "ui/CStartMgr.h"
 #include "support/ChatLines.h"
 
+#include "support/LetterContrast.h"
 #include "support/Pictures.h"
 #include "support/ShownBox.h"
 
@@ -259,6 +260,63 @@ TEST_F(NoticeTest, TipsStayForThreeSecondsThenFadeInTwentyFiveFramesAndLeaveOneP
     EXPECT_TRUE(m_app.GetTips().empty());
 }
 
+// The line across the screen and a developer tip lie over the world: their
+// letters stand out from the pixels around them over the sample's brightest
+// ground (white above the sand lit near white), its grass and sea, and
+// black; and a head label under them shows no pixel between their letters.
+TEST_F(NoticeTest, TheLineAcrossTheScreenAndTheTipsReadOnAnyGroundAndHideTheLabelsUnderThem)
+{
+    platform::ScopedManualTick tick(20000);
+    CGameApp::SetCurTick(20000);
+    const char* line = "Fog over the harbour";
+    const char* tip = "Debug keys on";
+    m_app.ShowMidText("%s", line);
+    m_app.AddTipText("%s", tip);
+    Vexlor::VLSize lineSize;
+    Vexlor::VLSize tipSize;
+    ASSERT_TRUE(m_app.GetLargeFont().GetTextSize(line, &lineSize));
+    ASSERT_TRUE(m_app.GetSmallFont().GetTextSize(tip, &tipSize));
+    const int lineX = (320 - lineSize.cx) / 2;
+    const int lineY = (240 - lineSize.cy) / 3;
+    const int tipX = (320 - tipSize.cx) / 2;
+    constexpr int kTipY = 220;
+
+    const auto frame = [&](uint32_t ground, bool labels) {
+        Vexlor::g_Render.FillRect(0, 0, 320, 240, ground);
+        for (int row = 0; labels && row < 240; row += 10)
+            m_app.GetSmallFont().DrawTextShadow("Marco:Fair weather today, Marco:Fair weather", 1, row + 1, 0, row,
+                                                0xFF000000, 0xFFFFFFFF);
+        m_app.Render();
+        m_app.DrawTipList();
+        EXPECT_TRUE(Vexlor::g_Render.CaptureScreen("frame.bmp"));
+        return testsupport::BmpImage("frame.bmp");
+    };
+    const auto same = [](const testsupport::BmpImage& a, const testsupport::BmpImage& b, int x, int y,
+                         const Vexlor::VLSize& size) {
+        int differing = 0;
+        for (int py = y; py < y + size.cy; ++py)
+            for (int px = x; px < x + size.cx; ++px)
+                differing += a.At(px, py) != b.At(px, py) ? 1 : 0;
+        return differing;
+    };
+    constexpr uint32_t kLetters = 0xF01000;
+    for (const uint32_t ground : {0xFFFFFFFFu, 0xFFDCC88Cu, 0xFF3C963Cu, 0xFF1040A0u, 0xFF000000u}) {
+        SCOPED_TRACE(testing::Message() << std::hex << ground);
+        const testsupport::BmpImage bare = frame(ground, false);
+        EXPECT_GE(testsupport::LettersStandingOut(bare, kLetters, lineX, lineY, lineX + lineSize.cx,
+                                                  lineY + lineSize.cy, 4.5),
+                  0.9)
+            << "the line across the screen";
+        EXPECT_GE(testsupport::LettersStandingOut(bare, kLetters, tipX, kTipY, tipX + tipSize.cx, kTipY + tipSize.cy,
+                                                  4.5),
+                  0.9)
+            << "the tip";
+        const testsupport::BmpImage labelled = frame(ground, true);
+        EXPECT_EQ(same(bare, labelled, lineX, lineY, lineSize), 0) << "label pixels in the line across the screen";
+        EXPECT_EQ(same(bare, labelled, tipX, kTipY, tipSize), 0) << "label pixels in the tip";
+    }
+}
+
 TEST_F(NoticeTest, AutoTestInfoLogsShowsAndDrawsAFrameAtOnce)
 {
     EnterScene(1);
@@ -391,10 +449,12 @@ TEST_F(NoticeTest, NoticeShowsForTwoMinutesAtTheTopAndANewOneReplacesIt)
         CGameApp::SetCurTick(tick);
         Vexlor::g_Render.GetRecorder().Clear();
         m_app.Render();
+        // The line comes last, over its outline.
+        Vexlor::VLDrawCall line;
         for (const auto& call : Texts())
             if (call.text == "the harbour closes at dusk")
-                return call;
-        return Vexlor::VLDrawCall{};
+                line = call;
+        return line;
     };
     const Vexlor::VLDrawCall shown = noticeDrawn(10000 + 119999);
     EXPECT_EQ(shown.colour, 0xFFFF8000u);

@@ -4,6 +4,7 @@
 // lines read over the brightest and the darkest ground, a quest's rewards read on their frames and the
 // pages' texts on their paper.
 #include "GuiFixture.h"
+#include "support/LetterContrast.h"
 
 #include "app/CGameApp.h"
 #include "engine/VLRender.h"
@@ -420,26 +421,24 @@ TEST_F(SampleFormsLook, TheNoticeStripAndTheBigMapLeaveTheHudsTextsClear)
 }
 
 // A system line of the server shows in the notice strip across the top of
-// the screen, over the world: over the sea and the grass of the sample's
-// map, lit as the harbour lights them at most, its glyphs stand out from the
-// strip's see-through ground. (Over sand lit near white no colour reads on
-// that ground.)
-TEST_F(SampleFormsLook, TheNoticeStripsLineReadsOverTheSeaAndTheGrass)
+// the screen, over the world: its letters stand out from the pixels around
+// them over the sample's brightest ground (white above the sand lit near
+// white), its grass and sea, and black.
+TEST_F(SampleFormsLook, TheNoticeStripsLineReadsOverTheBrightestAndTheDarkestGround)
 {
     ASSERT_TRUE(TLU_LoadScript("scripts/lua/scene/face.tlu"));
     CCozeForm::GetInstance()->OnSystemSay("", "The harbour closes at dusk");
     int w = 0;
     int h = 0;
     CGuiFont::I().GetSize("[System notice]The harbour closes at dusk", w, h);
-    // The strip's text begins at (210, 5); its ground right of the text.
+    // The strip's text begins at (210, 5).
     constexpr int kLeft = 210;
     constexpr int kTop = 5;
-    for (const uint32_t world : {0xFF1040A0u, 0xFF2F9EFCu, 0xFF3C963Cu, 0xFF4EC34Eu}) {
+    const uint32_t letters = GetChannelColor(kChannelSystem) & 0xFFFFFF;
+    for (const uint32_t world : {0xFFFFFFFFu, 0xFFDCC88Cu, 0xFF3C963Cu, 0xFF1040A0u, 0xFF000000u}) {
         SCOPED_TRACE(testing::Message() << std::hex << world);
         const testsupport::BmpImage shot = Frame([&] { Vexlor::g_Render.FillRect(0, 0, 800, 600, world); });
-        const uint32_t ground = shot.At(kLeft + w + 20, kTop + h / 2);
-        ASSERT_NE(ground, world & 0xFFFFFF) << "the strip lies there";
-        EXPECT_GE(BestContrast(shot, ground, kLeft, kTop, kLeft + w, kTop + h), kReadable);
+        EXPECT_GE(testsupport::LettersStandingOut(shot, letters, kLeft, kTop, kLeft + w, kTop + h, kReadable), 0.9);
     }
 }
 
