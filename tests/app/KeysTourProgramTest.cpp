@@ -45,6 +45,11 @@ constexpr Area kNotes{330, 215, 470, 290};
 // differ by where the mouse was.
 constexpr int kCursorAtMost = 300;
 
+// The player's SP bar in the status panel, and the ground at his feet,
+// where the sparkles of his hardened skin show.
+constexpr Area kSPBar{46, 70, 226, 79};
+constexpr Area kAtHisFeet{365, 270, 435, 312};
+
 // Where the mouse's cursor shows over the wolf: its mark tells an attack
 // from a skill made ready.
 constexpr Area kWolfCursor{290, 240, 330, 280};
@@ -65,7 +70,7 @@ constexpr int kApplesMovedTo = 5;
 // Between the bag and the Friend button: with the mouse over the wolf, F4
 // to F9, whose places hold nothing; F2 readies the skill of the second
 // place, and a quick right click drops it again; F3 casts the skill of the
-// third place on the player. Ctrl+Shift+A switches the automatic pick-up
+// third place on the player, who pays its SP and shows its state. Ctrl+Shift+A switches the automatic pick-up
 // on, out of reach of anything lying about; a click below the broad sword,
 // well after the mouse left the wolf (a click near a monster just hovered
 // attacks it), walks there, and the sword comes into the bag by itself.
@@ -136,6 +141,9 @@ wait 10
 shot fast-slash-reset.bmp
 key F3
 waitlog Marin+1001 60000 Send(Skill)
+waitlog Marin+1001 60000 ===Recieve(Skill Effect)
+wait 40
+shot fast-iron-skin.bmp
 move 330 262
 wait 30
 key ctrl+shift+a
@@ -327,7 +335,7 @@ TEST_F(KeysTourProgram, TheFastBarsKeysHideItUseItsSlotsAndTurnItsPagesInARealWi
                                  "fast-page-2.bmp",   "fast-page-1.bmp",     "fast-next.bmp",    "fast-previous.bmp",
                                  "fast-back.bmp",     "fast-moved.bmp",      "fast-moved-used.bmp",
                                  "fast-wolf.bmp",     "fast-empty-keys.bmp", "fast-slash-ready.bmp",
-                                 "fast-slash-reset.bmp", "autopick-bag.bmp",
+                                 "fast-slash-reset.bmp", "fast-iron-skin.bmp", "autopick-bag.bmp",
                                  "chat-waiting.bmp",  "chat-open.bmp",       "fast-no-console.bmp"};
     PrepareTour(kFastBarTour);
     if (!PlayPrepared("GIX_KEYS_SHOTS", shots))
@@ -365,6 +373,8 @@ TEST_F(KeysTourProgram, TheFastBarsKeysHideItUseItsSlotsAndTurnItsPagesInARealWi
             skills.emplace_back(action.skill, action.target);
     EXPECT_EQ(skills, (std::vector<std::pair<uint32_t, std::pair<int32_t, int32_t>>>{{3, {m_map.x, m_map.y}}}))
         << "F3 alone asks for a skill: Iron Skin where the player stands";
+    EXPECT_GT(Apart("fast-slash-reset.bmp", "fast-iron-skin.bmp", kSPBar), 200) << "Iron Skin's 30 of 80 SP are paid";
+    EXPECT_GT(Apart("fast-slash-reset.bmp", "fast-iron-skin.bmp", kAtHisFeet), 20) << "the hardened skin sparkles";
     // The automatic pick-up took the broad sword once the walk had brought
     // the player near it: the ledger holds it where the client's bag shows it.
     const auto walk = std::find_if(actions.rbegin(), actions.rend(), [](const Action& a) { return a.kind == kWalk; });

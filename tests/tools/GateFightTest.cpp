@@ -24,6 +24,8 @@ namespace {
 
 constexpr uint8_t kWalk = 1;
 constexpr uint8_t kSkill = 2;
+// The sample's Iron Skin: cast on oneself, it puts state 2 on the caster.
+constexpr int32_t kIronSkin = 3;
 
 class GateFightTest : public ::testing::Test {
 protected:
@@ -84,6 +86,34 @@ protected:
         packet.Short();
         packet.Byte();
         return {static_cast<int32_t>(packet.Long()), state};
+    }
+
+    GateMessage CastIronSkin(uint8_t fightId, const GatePoint& at) const
+    {
+        return Action(kSkill).Byte(0).Byte(fightId).Long(kIronSkin).Long(at.x).Long(at.y).Long(1);
+    }
+    // What a skill effect puts on its target: attribute changes and states.
+    static std::pair<gixgate::GateAttrs, gixgate::GateStates> Changes(GatePacket& packet)
+    {
+        packet.Byte();
+        packet.Short();
+        for (int i = 0; i < 3; ++i)
+            packet.Byte();
+        for (int i = 0; i < 6; ++i)
+            packet.Long();
+        packet.Short();
+        packet.Byte();
+        std::pair<gixgate::GateAttrs, gixgate::GateStates> changes;
+        for (uint16_t n = packet.Short(); n > 0; --n) {
+            const uint8_t id = packet.Byte();
+            changes.first.emplace_back(id, static_cast<int32_t>(packet.Long()));
+        }
+        if (packet.Byte() == 1)
+            for (uint8_t n = packet.Byte(); n > 0; --n) {
+                const uint8_t id = packet.Byte();
+                changes.second.emplace_back(id, packet.Byte());
+            }
+        return changes;
     }
 
     std::unique_ptr<gixgate::Gate> m_gate;
@@ -234,6 +264,42 @@ TEST_F(GateFightTest, ThePlayerApproachesHitsAndTheMonsterStrikesBackUntilItDies
     replies[0].Long();
     replies[0].Byte();
     EXPECT_EQ(replies[0].Byte(), GateFight::kRefusedDead);
+}
+
+TEST_F(GateFightTest, IronSkinCastOnOneselfPutsItsStateOnThePlayerWhileTheSPLasts)
+{
+    const GatePoint here{m_map.x, m_map.y};
+    const int32_t cost = gixgate::FindGateSkill(kIronSkin)->spCost;
+    for (const int32_t spLeft : {80 - cost, 80 - 2 * cost}) {
+        std::vector<GatePacket> replies = Request(CastIronSkin(7, here));
+        ASSERT_EQ(replies.size(), 2u);
+        EXPECT_EQ(Head(replies[0]), std::make_pair(m_map.playerWorldId, uint8_t{3}));
+        EXPECT_EQ(replies[0].Byte(), 7) << "the player's fight id";
+        replies[0].Short();
+        EXPECT_EQ(replies[0].Short(), GateFight::kSkillEnd);
+        replies[0].Short();
+        EXPECT_EQ(static_cast<int32_t>(replies[0].Long()), kIronSkin);
+        replies[0].Long();
+        EXPECT_EQ(replies[0].Byte(), 2) << "aimed at the point where the player stands";
+        EXPECT_EQ(static_cast<int32_t>(replies[0].Long()), here.x);
+        EXPECT_EQ(static_cast<int32_t>(replies[0].Long()), here.y);
+        EXPECT_EQ(Head(replies[1]), std::make_pair(m_map.playerWorldId, uint8_t{4}));
+        EXPECT_EQ(Changes(replies[1]), std::make_pair(gixgate::GateAttrs{{2, spLeft}}, gixgate::GateStates{{2, 1}}))
+            << "the SP left and the skin's state at the skill's level";
+    }
+    const struct {
+        GatePoint at;
+        uint8_t reason;
+    } refused[] = {{{here.x + 500, here.y}, GateFight::kRefusedOutOfReach}, {here, GateFight::kRefusedNoSP}};
+    for (const auto& cast : refused) {
+        std::vector<GatePacket> replies = Request(CastIronSkin(8, cast.at));
+        ASSERT_EQ(replies.size(), 1u);
+        EXPECT_EQ(replies[0].Cmd(), 520);
+        replies[0].Long();
+        EXPECT_EQ(replies[0].Byte(), kSkill);
+        EXPECT_EQ(replies[0].Byte(), cast.reason);
+    }
+    EXPECT_EQ(m_fight->MonsterHP(), 120) << "the wolf is not touched";
 }
 
 TEST_F(GateFightTest, AnApproachThatNeverReachesTheMonsterIsRefused)

@@ -26,14 +26,17 @@ constexpr uint8_t kBagPickedUp = 6;
 
 constexpr uint8_t kApproachByPath = 2;
 constexpr uint8_t kTargetCha = 1;
+constexpr uint8_t kTargetPoint = 2;
 constexpr uint8_t kCtrlMonster = 5;
 constexpr uint8_t kAttrHP = 1;
+constexpr uint8_t kAttrSP = 2;
 constexpr uint8_t kSynFull = 0;
 constexpr int kLookSlots = 10;
 constexpr int kSeatValues = 5;
 // As the map's messages give them: the player's HP, and every other
 // character's.
 constexpr int32_t kPlayerStartHP = 200;
+constexpr int32_t kPlayerStartSP = 80;
 constexpr int32_t kMonsterStartHP = 120;
 // The look type the bag's equipment looks carry: the sample characters'.
 constexpr int16_t kPlayerType = 1;
@@ -120,7 +123,10 @@ GateMessage SkillRepMessage(uint32_t worldId, uint32_t serial, const GateSkillRe
     if (rep.endState != 0)
         message.Short(1);
     message.Long(static_cast<uint32_t>(rep.skillId)).Long(static_cast<uint32_t>(rep.skillSpeed));
-    message.Byte(kTargetCha).Long(rep.targetId);
+    if (rep.targetId != 0)
+        message.Byte(kTargetCha).Long(rep.targetId);
+    else
+        message.Byte(kTargetPoint);
     message.Long(static_cast<uint32_t>(rep.target.x)).Long(static_cast<uint32_t>(rep.target.y)).Short(0);
     PutAttrs(message, rep.attrs);
     return PutStates(message, rep.states);
@@ -204,7 +210,7 @@ std::shared_ptr<GateFight> GateFight::Install(Gate& gate, const GateMap& map, st
 }
 
 GateFight::GateFight(const GateMap& map)
-    : m_ground(map.groundItems), m_playerId(map.playerWorldId), m_boatId(map.boatWorldId), m_player{map.x, map.y}, m_playerHP(kPlayerStartHP),
+    : m_ground(map.groundItems), m_playerId(map.playerWorldId), m_boatId(map.boatWorldId), m_player{map.x, map.y}, m_playerHP(kPlayerStartHP), m_playerSP(kPlayerStartSP),
       m_monsterHP(kMonsterStartHP), m_shortcuts(map.shortcuts)
 {
     for (const GateActor& actor : map.others)
@@ -260,6 +266,9 @@ std::vector<GateMessage> GateFight::_Skill(GatePacket& packet)
         path = ReadPath(packet);
     const int32_t skillId = Signed(packet.Long());
     const uint32_t targetId = packet.Long();
+    const GateSkill* selfSkill = FindGateSkill(skillId);
+    if (selfSkill && selfSkill->state != 0)
+        return _CastOnSelf(fightId, *selfSkill, {Signed(targetId), Signed(packet.Long())});
     if (targetId != m_monsterId || m_monsterHP <= 0 || m_playerHP <= 0)
         return {FailedActionMessage(m_playerId, kSkill, kRefusedDead)};
     // Every approach is answered, one already in reach by a stop where the
@@ -274,6 +283,32 @@ std::vector<GateMessage> GateFight::_Skill(GatePacket& packet)
     std::vector<GateMessage> replies{MoveResultMessage(m_playerId, ++m_serial, kMoveEndInReach, walked)};
     _Hit(fightId, skillId, replies);
     return replies;
+}
+
+std::vector<GateMessage> GateFight::_CastOnSelf(uint8_t fightId, const GateSkill& skill, const GatePoint& point)
+{
+    if (m_playerHP <= 0)
+        return {FailedActionMessage(m_playerId, kSkill, kRefusedDead)};
+    if (Distance(point, m_player) > kSelfCastReach)
+        return {FailedActionMessage(m_playerId, kSkill, kRefusedOutOfReach)};
+    if (m_playerSP < skill.spCost)
+        return {FailedActionMessage(m_playerId, kSkill, kRefusedNoSP)};
+    m_playerSP -= skill.spCost;
+    GateSkillRep rep;
+    rep.fightId = fightId;
+    rep.endState = kSkillEnd;
+    rep.skillId = skill.id;
+    rep.skillSpeed = kAttackSpeed;
+    rep.target = m_player;
+    GateSkillEffect effect;
+    effect.fightId = fightId;
+    effect.sourceId = m_playerId;
+    effect.source = m_player;
+    effect.skillId = skill.id;
+    effect.target = m_player;
+    effect.attrs = {{kAttrSP, m_playerSP}};
+    effect.states = {{skill.state, skill.level}};
+    return {SkillRepMessage(m_playerId, ++m_serial, rep), SkillEffectMessage(m_playerId, ++m_serial, effect)};
 }
 
 void GateFight::_Attack(const Fighter& attacker, const Fighter& target, uint8_t fightId, int32_t skillId,

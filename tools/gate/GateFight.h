@@ -11,7 +11,10 @@
 // stands), then plays it (508 kind 3 to the player) and hits
 // (508 kind 4 on the monster, its HP falling by a fixed amount); at 0 HP
 // the monster dies (OnMonsterDeath), else it strikes back (508 kind 3 for
-// the monster, kind 4 on the player). A look (5), lean (16), face (19),
+// the monster, kind 4 on the player). A skill of the sample's with a
+// state, aimed at the player itself, is played (508 kind 3) and put on the
+// player with its state and the SP left (508 kind 4), or refused (520)
+// without the SP it costs or for a point away from the player. A look (5), lean (16), face (19),
 // skill aiming pose (21) or shortcut (25) request comes back as its own
 // result kind. An action refused (an approach that never reaches the
 // monster, a dead monster or player, a path without points) gets 520.
@@ -47,7 +50,8 @@ struct GatePoint {
 using GateAttrs = std::vector<std::pair<uint8_t, int32_t>>;
 using GateStates = std::vector<std::pair<uint8_t, uint8_t>>;
 
-// How a character plays its skill (508 kind 3), aimed at a character.
+// How a character plays its skill (508 kind 3), aimed at a character, or
+// at the target point when the target id is 0.
 struct GateSkillRep {
     uint8_t fightId = 0;
     int16_t angle = 0;
@@ -107,6 +111,7 @@ public:
     static constexpr uint8_t kRefusedDead = 2;
     static constexpr uint8_t kRefusedNoPath = 3;
     static constexpr uint8_t kRefusedNoItem = 4;
+    static constexpr uint8_t kRefusedNoSP = 5;
     // The end states of a move: at its last point; an approach in reach.
     static constexpr int16_t kMoveEnd = 1;
     static constexpr int16_t kMoveEndInReach = 8;
@@ -114,6 +119,9 @@ public:
     static constexpr int16_t kSkillEnd = 1;
     // Centimetres from the monster within which the player hits it.
     static constexpr int32_t kReach = 300;
+    // Centimetres from the player within which a skill cast on oneself
+    // may name its point: the player may have taken a step since.
+    static constexpr int32_t kSelfCastReach = 100;
     // Centimetres from the monster where an approach from outside its reach
     // stops: near the reach's edge, so that the two name labels over the
     // player and the monster stand apart on the screen.
@@ -158,6 +166,9 @@ private:
     // Under the lock; each returns the replies of its kind.
     std::vector<GateMessage> _Walk(GatePacket& packet, uint32_t walker);
     std::vector<GateMessage> _Skill(GatePacket& packet);
+    // A skill of the sample's with a state, cast by the player on itself:
+    // played, then its state put on the player and its SP paid.
+    std::vector<GateMessage> _CastOnSelf(uint8_t fightId, const GateSkill& skill, const GatePoint& point);
     std::vector<GateMessage> _Look(GatePacket& packet);
     std::vector<GateMessage> _Lean(GatePacket& packet);
     std::vector<GateMessage> _Face(GatePacket& packet, uint8_t kind);
@@ -191,6 +202,7 @@ private:
     uint32_t m_boatId;
     GatePoint m_player;
     int32_t m_playerHP;
+    int32_t m_playerSP;
     uint32_t m_monsterId = 0;
     GatePoint m_monster;
     int32_t m_monsterHP;

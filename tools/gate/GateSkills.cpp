@@ -22,7 +22,9 @@ constexpr uint8_t kAttrChanged = 1;
 
 void PutSkillEntry(GateMessage& message, uint16_t skill, uint8_t level)
 {
-    message.Short(skill).Byte(1).Byte(level).Short(0).Short(0).Short(0).Long(0).Short(0);
+    const GateSkill* sample = FindGateSkill(skill);
+    const int16_t spCost = sample ? sample->spCost : 0;
+    message.Short(skill).Byte(1).Byte(level).Short(static_cast<uint16_t>(spCost)).Short(0).Short(0).Long(0).Short(0);
 }
 
 bool EnteredMap(const std::vector<GateMessage>& replies)
@@ -42,6 +44,14 @@ std::array<GateShortcut, kGateShortcuts> SampleShortcuts()
     shortcuts[1] = {2, 1};
     shortcuts[2] = {3, 3};
     return shortcuts;
+}
+
+const GateSkill* FindGateSkill(int32_t id)
+{
+    for (const GateSkill& skill : kGateSkills)
+        if (skill.id == id)
+            return &skill;
+    return nullptr;
 }
 
 void PutSampleSkillBag(GateMessage& message)

@@ -21,13 +21,18 @@ struct GateShortcut {
 };
 
 // The sample skills a character enters with: one per list kind, a skill
-// without an icon and one the job may raise.
+// without an icon and one the job may raise. A skill with a state puts
+// that state (skilleff's row) on its caster; its SP cost goes out as the
+// bag entry's first value.
 struct GateSkill {
     uint16_t id = 0;
     uint8_t level = 0;
+    int16_t spCost = 0;
+    uint8_t state = 0;
 };
 constexpr uint16_t kGateDefaultSkill = 1;
-constexpr GateSkill kGateSkills[] = {{1, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}};
+// Iron Skin (3) hardens its caster's skin: state 2 of the skill effects.
+constexpr GateSkill kGateSkills[] = {{1, 1}, {3, 1, 30, 2}, {4, 1}, {5, 1}, {6, 1}};
 // The job and skill points the gate gives after the entry: job 4 may raise
 // skill 4 up to level 20.
 constexpr int32_t kGateJob = 4;
@@ -39,6 +44,8 @@ std::array<GateShortcut, kGateShortcuts> SampleShortcuts();
 // The skill bag block (kind 0) of the sample skills at these levels.
 void PutSampleSkillBag(GateMessage& message);
 void PutShortcuts(GateMessage& message, const std::array<GateShortcut, kGateShortcuts>& shortcuts);
+// The sample skill of that id, or null.
+const GateSkill* FindGateSkill(int32_t id);
 // 510 of one skill at that level, kind 1 (add or update).
 GateMessage SkillUpdateMessage(uint32_t worldId, uint16_t skill, uint8_t level);
 
