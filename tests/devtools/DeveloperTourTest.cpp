@@ -357,7 +357,9 @@ TEST_F(DeveloperTour, ATreeChosenObjectIsPlacedSampledAndItsBlockedCellsShown)
     for (uint32_t known : Colours(scrolled, 0, 0, 800, 600))
         jetty.erase(known);
     EXPECT_GT(PixelsOf(placed, jetty, 240, 230, 380, 350), 3000) << "the placed jetty";
-    EXPECT_LT(PixelsOf(chosen, jetty, 380, 120, 540, 250), 500) << "no jetty where the mouse goes next";
+    // Above the developer tips' rows (from y 218), whose fading plates
+    // darken the ground under the jetty and where the mouse goes alike.
+    EXPECT_LT(PixelsOf(chosen, jetty, 380, 120, 540, 216), 500) << "no jetty where the mouse goes next";
     EXPECT_GT(PixelsOf(placed, jetty, 380, 120, 540, 250), 3000) << "the copy that follows the mouse";
     const std::string heights = testsupport::ReadFile("height.txt");
     EXPECT_TRUE(Holds(heights, " 1.20 ")) << heights;
