@@ -43,7 +43,8 @@ constexpr int kTextSoldOut = 453;
 constexpr int kTextAmount = 454;
 constexpr int kTextBuyOne = 455;
 constexpr int kAnswerYes = 2;
-constexpr int kFormX = 150;
+// Far enough left that the bag beside the stall ends before the minimap.
+constexpr int kFormX = 60;
 constexpr int kFormY = 150;
 // Amounts and counts travel in one byte.
 constexpr int kMaxByteAmount = 255;

@@ -33,7 +33,8 @@ constexpr int kTextSellQuestion = 743;
 constexpr int kAttrGold = 8;
 constexpr int kAttrBoatPrice = 49;
 constexpr int kShipLicenceKind = 43;
-constexpr int kShopLeft = 100;
+// Far enough left that the bag beside the shop ends before the minimap.
+constexpr int kShopLeft = 30;
 constexpr int kShopTop = 100;
 constexpr const char* kGridNames[CNpcTradeMgr::kGrids] = {"grdNPCtradeWeapon", "grdNPCtradeEquip",
                                                           "grdNPCtradeOther"};

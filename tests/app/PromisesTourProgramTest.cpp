@@ -187,12 +187,16 @@ wait 10
 click 357 339
 waitlog FromGateServer 60000 ]508
 wait 20
+move 700 420
+wait 5
 shot stored.bmp
 dragcell frmNPCstorage.grdNPCstorage:0 frmItem.grdItem:5
 wait 10
 click 357 339
 waitlog FromGateServer 60000 ]508
 wait 20
+move 700 420
+wait 5
 shot taken.bmp
 key Escape
 wait 5
@@ -204,7 +208,7 @@ wait 10
 click frmNPCchat.memCtrl:9
 waitlog FromGateServer 60000 ]805
 wait 20
-click 358 142
+click 288 142
 wait 10
 dragcell frmNPCtrade.grdNPCtradeOther:0 frmItem.grdItem:3
 wait 10
@@ -214,12 +218,16 @@ type 2
 click 357 339
 waitlog FromGateServer 60000 ]509
 wait 20
+move 700 420
+wait 5
 shot bought.bmp
 dragcell frmItem.grdItem:0 frmNPCtrade.grdNPCtradeOther:0
 wait 10
 click 357 339
 waitlog FromGateServer 60000 ]509
 wait 20
+move 700 420
+wait 5
 shot sold.bmp
 quit
 )";
@@ -293,6 +301,8 @@ key alt+e
 wait 5
 )" + kOpenMarcosBooth + kBuyThreeOfMarcosApples + R"(waitlog FromGateServer 60000 ]509
 wait 20
+move 700 420
+wait 5
 shot booth-bought.bmp
 quit
 )";
@@ -306,6 +316,8 @@ wait 20
 shot refusal.bmp
 click 395 330
 wait 10
+move 700 420
+wait 5
 shot refused.bmp
 quit
 )";
@@ -334,10 +346,10 @@ struct BagPlace {
     int goldY;
 };
 constexpr BagPlace kBagAlone{510, 360, 550, 498};
-constexpr BagPlace kBagBesideStorage{450, 258, 490, 396};
-constexpr BagPlace kBagBesideShop{430, 258, 470, 396};
+constexpr BagPlace kBagBesideStorage{360, 258, 400, 396};
+constexpr BagPlace kBagBesideShop{360, 258, 400, 396};
 constexpr BagPlace kBagAfterTrade{10, 258, 50, 396};
-constexpr BagPlace kBagBesideBooth{450, 308, 490, 446};
+constexpr BagPlace kBagBesideBooth{360, 308, 400, 446};
 // The fast bar's first three slots, which the sample fills with the
 // apples and two skills.
 constexpr int kFastBarLeft = 352;
@@ -355,7 +367,7 @@ constexpr int kHintsTop = 390;
 constexpr int kHintsRight = 320;
 constexpr int kHintsBottom = 450;
 // The storage window's first cell.
-constexpr int kStorageCellX = 160;
+constexpr int kStorageCellX = 70;
 constexpr int kStorageCellY = 134;
 
 // The bag's cells that show an item on the screen.

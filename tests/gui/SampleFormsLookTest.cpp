@@ -298,8 +298,17 @@ TEST_F(SampleFormsLook, ATitleLiesClearOfTheWindowsControls)
         }
     }
     for (const char* name : {"frmBigmap", "frmManage", "frmState", "frmSystem", "frmVideo", "frmHead", "frmConAsk",
-                             "frmCity", "frmGuildPK", "frmItem", "frmAddFriend", "frmNPCforge", "frmMakeEquip"})
+                             "frmCity", "frmGuildPK", "frmItem", "frmAddFriend", "frmNPCforge", "frmMakeEquip",
+                             "frmNPCtrade"})
         EXPECT_TRUE(titled.count(name)) << name;
+    // The storage's title is its owner's name, in the titles' place and colour.
+    const auto* bagTitle = dynamic_cast<CLabel*>(CFormMgr::I().Find("frmItem")->Find("labFormTitle"));
+    CForm* storage = CFormMgr::I().Find("frmNPCstorage");
+    ASSERT_NE(storage, nullptr);
+    const auto* owner = dynamic_cast<CLabel*>(storage->Find("labOwnerName"));
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner->GetTextColor(), bagTitle->GetTextColor());
+    EXPECT_EQ(std::make_pair(owner->GetLeft(), owner->GetTop()), std::make_pair(bagTitle->GetLeft(), bagTitle->GetTop()));
 }
 
 // The windows that take items show, before anything lies in them, their

@@ -430,6 +430,19 @@ protected:
         CopySampleScripts();
         TLU_SetErrorFile("lua_err.txt");
         GuiFixture::SetUp();
+        _LoadEditorPanel();
+    }
+    // The sample forms again on a screen of that size, where the forms kept
+    // at a screen edge move with it.
+    void RestartOnScreen(int width, int height)
+    {
+        Start(width, height);
+        _LoadEditorPanel();
+    }
+
+private:
+    void _LoadEditorPanel()
+    {
         ASSERT_TRUE(TLU_LoadScript("scripts/lua/forms/editor.tlu"));
         CGuiData::AllAddToForm();
     }
@@ -743,6 +756,18 @@ TEST_F(SampleGameFormsTest, RegionAndServerRowsAreLightOnTheDarkForms)
     }
 }
 
+// A place on the screen, right and bottom edges excluded.
+struct ScreenBox {
+    int x, y, x2, y2;
+};
+
+ScreenBox BoxOf(const CGuiData& data) { return {data.GetX(), data.GetY(), data.GetX2(), data.GetY2()}; }
+
+bool Overlap(const ScreenBox& a, const ScreenBox& b)
+{
+    return a.x < b.x2 && b.x < a.x2 && a.y < b.y2 && b.y < a.y2;
+}
+
 } // namespace
 
 // A click into the say line brings the bottom bar to the front, and with it
@@ -755,9 +780,6 @@ TEST_F(SampleGameFormsTest, TheBottomBarsControlsBeyondItsAreaStandClearOfEveryW
 {
     CForm* bar = CFormMgr::I().FindInTemplete("frmMain800", kWorld);
     ASSERT_NE(bar, nullptr);
-    const auto overlap = [](const CGuiData& a, const CGuiData& b) {
-        return a.GetX() < b.GetX2() && b.GetX() < a.GetX2() && a.GetY() < b.GetY2() && b.GetY() < a.GetY2();
-    };
     const auto inside = [](const CGuiData& control, const CGuiData& form) {
         return control.GetX() >= form.GetX() && control.GetX2() <= form.GetX2() && control.GetY() >= form.GetY() &&
             control.GetY2() <= form.GetY2();
@@ -772,7 +794,7 @@ TEST_F(SampleGameFormsTest, TheBottomBarsControlsBeyondItsAreaStandClearOfEveryW
             if (window == bar || !window->GetIsEscClose() ||
                 CFormMgr::I().FindInTemplete(window->GetName().c_str(), kWorld) != window)
                 continue;
-            EXPECT_FALSE(overlap(*control, *window)) << "covers " << window->GetName();
+            EXPECT_FALSE(Overlap(BoxOf(*control), BoxOf(*window))) << "covers " << window->GetName();
         }
     }
     EXPECT_GT(beyond, 0) << "the bar's end and \"Menu\" lie beyond the chat box";
@@ -780,25 +802,50 @@ TEST_F(SampleGameFormsTest, TheBottomBarsControlsBeyondItsAreaStandClearOfEveryW
 
 // The status panel at the top left and the minimap at the top right stay in
 // view while the player works in a window: no window that Escape closes in
-// the world lies over either of them.
+// the world lies over either of them, on the smallest screen, where the
+// minimap stands nearest to them.
 TEST_F(SampleGameFormsTest, TheWorldsWindowsLeaveTheStatusPanelAndTheMinimapClear)
 {
+    RestartOnScreen(800, 600);
     std::vector<CForm*> corners;
     for (const char* name : {"frmDetail", "frmMinimap"}) {
         CForm* form = CFormMgr::I().FindInTemplete(name, kWorld);
         ASSERT_NE(form, nullptr) << name;
         corners.push_back(form);
     }
-    const auto overlap = [](const CGuiData& a, const CGuiData& b) {
-        return a.GetX() < b.GetX2() && b.GetX() < a.GetX2() && a.GetY() < b.GetY2() && b.GetY() < a.GetY2();
-    };
     int windows = 0;
     for (CForm* window : CFormMgr::I().GetAllForms()) {
         if (!window->GetIsEscClose() || CFormMgr::I().FindInTemplete(window->GetName().c_str(), kWorld) != window)
             continue;
         ++windows;
         for (CForm* corner : corners)
-            EXPECT_FALSE(overlap(*window, *corner)) << window->GetName() << " covers " << corner->GetName();
+            EXPECT_FALSE(Overlap(BoxOf(*window), BoxOf(*corner))) << window->GetName() << " covers " << corner->GetName();
     }
     EXPECT_GT(windows, 20) << "the world's windows";
+
+    // The storage, the shop and a stall open with the bag at their right edge and top.
+    const CForm* bag = CFormMgr::I().FindInTemplete("frmItem", kWorld);
+    ASSERT_NE(bag, nullptr);
+    for (const char* name : {"frmNPCstorage", "frmNPCtrade", "frmBooth"}) {
+        const CForm* window = CFormMgr::I().FindInTemplete(name, kWorld);
+        ASSERT_NE(window, nullptr) << name;
+        const ScreenBox besideIt{window->GetRight(), window->GetTop(), window->GetRight() + bag->GetWidth(),
+                           window->GetTop() + bag->GetHeight()};
+        for (CForm* corner : corners)
+            EXPECT_FALSE(Overlap(besideIt, BoxOf(*corner))) << "the bag beside " << name << " covers " << corner->GetName();
+    }
+}
+
+// No value of the character holds its fame, so the character window never
+// fills the fame field: the window shows neither it nor its name beside an
+// empty place.
+TEST_F(SampleGameFormsTest, TheCharacterWindowShowsNoFameLineItCannotFill)
+{
+    CForm* state = CFormMgr::I().FindInTemplete("frmState", kWorld);
+    ASSERT_NE(state, nullptr);
+    for (const char* name : {"labFame", "labFameShow"}) {
+        CCompent* control = dynamic_cast<CCompent*>(state->Find(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_FALSE(control->GetIsShow()) << name;
+    }
 }

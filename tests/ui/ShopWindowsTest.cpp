@@ -268,7 +268,7 @@ TEST_F(ShopWindowsTest, TheShopOpensOnItsFirstListWithGoodsBesideTheBag)
     GUI::CForm* shop = g_stNpcTradeMgr.GetForm();
     GUI::CForm* bag = g_stEquipMgr.GetItemForm();
     EXPECT_TRUE(shop->GetIsShow());
-    EXPECT_EQ(std::make_pair(shop->GetLeft(), shop->GetTop()), std::make_pair(100, 100));
+    EXPECT_EQ(std::make_pair(shop->GetLeft(), shop->GetTop()), std::make_pair(30, 100));
     EXPECT_TRUE(bag->GetIsShow());
     EXPECT_EQ(std::make_pair(bag->GetLeft(), bag->GetTop()), std::make_pair(shop->GetRight(), shop->GetTop()));
     EXPECT_TRUE(g_stNpcTradeMgr.IsTradeGrid(g_stNpcTradeMgr.GetGrid(2)));
