@@ -25,6 +25,7 @@ constexpr uint16_t kActionRequest = 6;
 constexpr uint8_t kWalk = 1;
 constexpr uint8_t kEvent = 18;
 constexpr uint16_t kTradeRequest = 312;
+constexpr uint8_t kPlayerTrade = 0;
 constexpr uint8_t kShipTrade = 1;
 // The ship panel below the player's portrait, its window ground.
 constexpr gamerun::Area kShipPanel{5, 95, 225, 180};
@@ -33,6 +34,8 @@ constexpr uint32_t kWindowGround = 0x202848;
 constexpr gamerun::Area kNameAndBars{70, 0, 230, 80};
 // The trade window beside the ship form.
 constexpr gamerun::Area kTradeWindow{450, 100, 730, 480};
+// The chat box's hint lines.
+constexpr gamerun::Area kChatLines{5, 395, 330, 445};
 
 // The welcome page's "Bye"; a click on the sand within the quay's reach,
 // north-east of the start, up to the gate's answer that hides the
@@ -78,6 +81,20 @@ shot sea-traded.bmp
 quit
 )";
 
+// Out at sea: "Trade" of Tern's menu, the player trade, up to the gate's
+// answer.
+const std::string kPlayerTradeTour = kBoarding + R"(move 501 371
+wait 5
+rclick 501 371
+wait 10
+shot sea-menu.bmp
+click 538 402
+waitlog FromGateServer 60000 ]811
+wait 20
+shot sea-refused.bmp
+quit
+)";
+
 class SeaTourProgram : public gamerun::WorldPlayTour {
 protected:
     bool Play(const std::string& tour, std::span<const char* const> shots)
@@ -90,6 +107,17 @@ protected:
     {
         return gamerun::PixelsOf(m_shot[shot], kWindowGround, kShipPanel.left, kShipPanel.top, kShipPanel.right,
                                  kShipPanel.bottom);
+    }
+
+    // The trade requests the gate received: kind and partner.
+    std::vector<std::pair<uint8_t, uint32_t>> TradesAsked()
+    {
+        std::vector<std::pair<uint8_t, uint32_t>> asked;
+        for (gixgate::GatePacket packet : Received(kTradeRequest)) {
+            const uint8_t kind = packet.Byte();
+            asked.emplace_back(kind, packet.Long());
+        }
+        return asked;
     }
 
     // The kinds of the action requests the gate received from that
@@ -133,12 +161,7 @@ TEST_F(SeaTourProgram, ShipTradeWithTernAtSeaBringsHisCargoIntoTheSloopsHoldInAR
     const char* const shots[] = {"sea-shore.bmp", "sea-aboard.bmp", "sea-menu.bmp", "sea-trade.bmp", "sea-traded.bmp"};
     if (!Play(kShipTradeTour, shots))
         return;
-    std::vector<std::pair<uint8_t, uint32_t>> asked;
-    for (gixgate::GatePacket packet : Received(kTradeRequest)) {
-        const uint8_t kind = packet.Byte();
-        asked.emplace_back(kind, packet.Long());
-    }
-    EXPECT_EQ(asked, (std::vector<std::pair<uint8_t, uint32_t>>{{kShipTrade, gixgate::kGateTernWorldId}}))
+    EXPECT_EQ(TradesAsked(), (std::vector<std::pair<uint8_t, uint32_t>>{{kShipTrade, gixgate::kGateTernWorldId}}))
         << "the menu's ship trade was enabled and asked";
     EXPECT_GT(Apart("sea-menu.bmp", "sea-trade.bmp", kTradeWindow), 20000) << "the trade window opened";
     // Tern's cargo went over into the sloop's hold, and nothing else moved.
@@ -146,4 +169,19 @@ TEST_F(SeaTourProgram, ShipTradeWithTernAtSeaBringsHisCargoIntoTheSloopsHoldInAR
     EXPECT_TRUE(m_play.sea->TernHold().empty());
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, gixgate::GateSea::kTernCargo), 0) << "not into the bag";
     EXPECT_GT(Apart("sea-trade.bmp", "sea-traded.bmp", kTradeWindow), 20000) << "the trade window closed";
+}
+
+// Tern trades only cargo between the boats: the player trade his menu
+// offers at sea is answered with his cancel, named in the chat, and
+// nothing opens.
+TEST_F(SeaTourProgram, APlayerTradeAskedOfTernAtSeaIsAnsweredWithHisCancelInARealWindow)
+{
+    const char* const shots[] = {"sea-shore.bmp", "sea-aboard.bmp", "sea-menu.bmp", "sea-refused.bmp"};
+    if (!Play(kPlayerTradeTour, shots))
+        return;
+    EXPECT_EQ(TradesAsked(), (std::vector<std::pair<uint8_t, uint32_t>>{{kPlayerTrade, gixgate::kGateTernWorldId}}))
+        << "the menu's trade was enabled and asked";
+    EXPECT_GT(Apart("sea-menu.bmp", "sea-refused.bmp", kChatLines), 100) << "the cancel named in the chat";
+    EXPECT_LT(Apart("sea-aboard.bmp", "sea-refused.bmp", kTradeWindow), 1000) << "no trade window";
+    EXPECT_EQ(m_play.sea->TernHold().size(), 1u) << "his cargo stays with him";
 }

@@ -248,6 +248,12 @@ TEST_F(CharacterMessagesTest, EnteringTheWorldMakesItsSceneWithTheOwnCharacterAn
     EXPECT_TRUE(sloop->IsBoat());
     EXPECT_TRUE(sloop->IsHide()) << "own boats wait hidden";
     EXPECT_EQ(sloop->GetMainType(), CCharacter::kMainBoat);
+    // The sloop's values are its shipyard record's: hull 500/600, supply
+    // 9/10, and the attack interval whose speed the ship form shows as 400.
+    const SChaAttr& sloopValues = sloop->GetChaAttr();
+    EXPECT_EQ(std::vector<int32_t>({sloopValues.Get(1), sloopValues.Get(31), sloopValues.Get(2), sloopValues.Get(32),
+                                    sloopValues.Get(42)}),
+              std::vector<int32_t>({500, 600, 9, 10, 250}));
     EXPECT_EQ(g_stMiniMapMgr.GetMapName(), "Harbour");
     EXPECT_NE(GetEnterMapTime(), 0u);
     EXPECT_NE(g_stEquipMgr.FindLearnedSkill(1), nullptr) << "the skill bag of the own human";

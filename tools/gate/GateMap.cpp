@@ -6,8 +6,10 @@
 #include "tools/gate/GateBag.h"
 #include "tools/gate/GateItems.h"
 #include "tools/gate/GatePeople.h"
+#include "tools/gate/GateShip.h"
 
 #include <algorithm>
+#include <span>
 
 namespace gixgate {
 namespace {
@@ -54,6 +56,13 @@ constexpr uint8_t kAttrJob = 4;
 constexpr uint8_t kAttrGold = 8;
 constexpr uint8_t kAttrMaxHP = 31;
 constexpr uint8_t kAttrMaxSP = 32;
+constexpr uint8_t kAttrMinAttack = 33;
+constexpr uint8_t kAttrMaxAttack = 34;
+constexpr uint8_t kAttrDefence = 35;
+constexpr uint8_t kAttrRange = 41;
+constexpr uint8_t kAttrAttackInterval = 42;
+// The ship form shows this divided by the attack interval as the speed.
+constexpr int32_t kSpeedScale = 100000;
 // An own character shown again, and an attribute list that changes values.
 constexpr uint8_t kSeeOwn = 1;
 constexpr uint8_t kAttrsChanged = 1;
@@ -97,14 +106,35 @@ void PutLook(GateMessage& message, const GateActor& actor)
 }
 
 
+// An attribute list (kind 0) of those attributes and values.
+void PutAttributeList(GateMessage& message, std::span<const std::pair<uint8_t, int32_t>> values)
+{
+    message.Byte(0).Short(static_cast<uint16_t>(values.size()));
+    for (const auto& [attr, value] : values)
+        message.Byte(attr).Long(static_cast<uint32_t>(value));
+}
+
 // The attributes a character comes with; job 0 for one without a job.
 void PutAttributes(GateMessage& message, uint16_t level, int32_t hp, int32_t sp, int32_t job = 0)
 {
     const std::pair<uint8_t, int32_t> values[] = {
         {kAttrLevel, level}, {kAttrHP, hp}, {kAttrMaxHP, hp}, {kAttrSP, sp}, {kAttrMaxSP, sp}, {kAttrJob, job}};
-    message.Byte(0).Short(static_cast<uint16_t>(std::size(values)));
-    for (const auto& [attr, value] : values)
-        message.Byte(attr).Long(static_cast<uint32_t>(value));
+    PutAttributeList(message, values);
+}
+
+// The sloop's attributes: the values of its record at the shipyard
+// (SampleBoatInfo), so that the ship form shows the same sloop wherever it
+// opens: its hull and supply, attack, defence, range and speed.
+void PutSloopAttributes(GateMessage& message)
+{
+    const std::vector<uint32_t> record = SampleBoatInfo().values;
+    const auto value = [&record](size_t index) { return static_cast<int32_t>(record[index]); };
+    const std::pair<uint8_t, int32_t> values[] = {
+        {kAttrLevel, 1},          {kAttrHP, value(3)},         {kAttrMaxHP, value(4)},
+        {kAttrSP, value(8)},      {kAttrMaxSP, value(9)},      {kAttrMinAttack, value(1)},
+        {kAttrMaxAttack, value(2)}, {kAttrDefence, value(7)}, {kAttrRange, value(10)},
+        {kAttrAttackInterval, kSpeedScale / value(11)}};
+    PutAttributeList(message, values);
 }
 
 // The player's own attributes: level, life and its money, and the values
@@ -116,9 +146,7 @@ void PutPlayerAttributes(GateMessage& message, uint16_t level, uint32_t money)
         {kAttrLevel, level}, {kAttrHP, 200}, {kAttrMaxHP, 200}, {kAttrSP, 80}, {kAttrMaxSP, 80},
         {kAttrGold, static_cast<int32_t>(money)}, {25, 5}, {26, 5}, {27, 5}, {28, 5}, {29, 5}, {33, 10},
         {34, 14}, {35, 3}, {36, 12}, {37, 8}, {42, 1000}, {46, 2}};
-    message.Byte(0).Short(static_cast<uint16_t>(std::size(values)));
-    for (const auto& [attr, value] : values)
-        message.Byte(attr).Long(static_cast<uint32_t>(value));
+    PutAttributeList(message, values);
 }
 
 // A whole bag (type 0) of those cells.
@@ -272,7 +300,7 @@ GateMessage EnterMapMessage(const GateMap& map, const std::string& name, const B
     message.Byte(map.withBoat ? 1 : 0);
     if (map.withBoat) {
         WriteActor(message, SloopActor(map, name, map.x, map.y));
-        PutAttributes(message, 1, 1000, 0);
+        PutSloopAttributes(message);
         PutBag(message, kit.hold);
         message.Byte(0);
     }
@@ -316,7 +344,7 @@ GateMessage ActorRefreshMessage(const GateActor& boat)
     GateMessage message(kCmdActorRefresh);
     message.Long(0);
     WriteActor(message, boat);
-    PutAttributes(message, 1, 1000, 0);
+    PutSloopAttributes(message);
     PutBag(message, StartKit().hold);
     message.Byte(0);
     return message;

@@ -24,6 +24,7 @@ constexpr uint16_t kSubConfirm = 817;
 constexpr uint16_t kSubResult = 818;
 
 constexpr uint8_t kEvent = 18;
+constexpr uint8_t kPlayerTrade = 0;
 constexpr uint8_t kShipTrade = 1;
 constexpr uint8_t kOperationAdd = 4;
 constexpr uint8_t kTradeSucceeded = 7;
@@ -33,11 +34,11 @@ constexpr uint8_t kHideOnly = 1;
 
 using Replies = std::vector<GateMessage>;
 
-// A request of kind 1 with Tern: the trade's kind byte and partner.
-bool IsShipTradeWithTern(GatePacket packet)
+// A trade step of that kind with Tern: the trade's kind byte and partner.
+bool IsTradeWithTern(GatePacket packet, uint8_t kind)
 {
-    const uint8_t kind = packet.Byte();
-    return kind == kShipTrade && packet.Long() == kGateTernWorldId && !packet.IsShort();
+    const uint8_t asked = packet.Byte();
+    return asked == kind && packet.Long() == kGateTernWorldId && !packet.IsShort();
 }
 
 } // namespace
@@ -66,7 +67,11 @@ std::shared_ptr<GateSea> GateSea::Install(Gate& gate, const GateMap& map, std::s
     for (uint16_t cmd : {kTradeRequest, kTradeCancel, kTradeItem, kTradeValidate, kTradeConfirm}) {
         const Gate::Handler next = gate.CommandHandler(cmd);
         gate.OnCommand(cmd, [sea, next, cmd](GatePacket& packet) {
-            if (!IsShipTradeWithTern(packet) || !sea->IsAtSea())
+            // Tern trades cargo between the boats only: a player trade
+            // asked of him is cancelled on his side.
+            if (cmd == kTradeRequest && IsTradeWithTern(packet, kPlayerTrade) && sea->IsAtSea())
+                return Replies{TradeMessage(kSubCancel).Long(kGateTernWorldId)};
+            if (!IsTradeWithTern(packet, kShipTrade) || !sea->IsAtSea())
                 return next ? next(packet) : Replies{};
             switch (cmd) {
             case kTradeRequest: return sea->_OpenTrade();

@@ -20,8 +20,9 @@
 // (317 -> 816) and confirms (318 -> 817 of both, 818): the goods change
 // holds in the gate's ledger, Tern's hold kept here, so nothing is made or
 // lost; a hold without the room fails the trade (818 with 0). A cancel
-// (315) comes back as 813. Trades of kind 0, and any request on foot, go to
-// the handlers installed before.
+// (315) comes back as 813. A trade of kind 0 asked of Tern at sea is
+// refused as his cancel (813 with his id). Other trades of kind 0, and any
+// request on foot, go to the handlers installed before.
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
 #include "tools/gate/GateMap.h"
