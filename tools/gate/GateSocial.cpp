@@ -9,6 +9,7 @@
 #include "tools/gate/GatePeople.h"
 #include "tools/gate/GateSocial.h"
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 
@@ -88,7 +89,9 @@ void Gate::_InstallSocialHandlers()
     m_handlers[kBeginPlay] = [social, play](GatePacket& packet) {
         GatePacket request = packet;
         std::vector<GateMessage> replies = play ? play(packet) : std::vector<GateMessage>{};
-        const bool listed = !replies.empty() && replies.back().Cmd() == kFriendMessage;
+        // Other services may answer the entry after the friend list.
+        const bool listed = std::any_of(replies.begin(), replies.end(),
+                                        [](const GateMessage& reply) { return reply.Cmd() == kFriendMessage; });
         if (listed) {
             std::lock_guard<std::mutex> hold(social->lock);
             social->Reset();
