@@ -108,11 +108,11 @@ constexpr int16_t kShortSword = gixgate::GateFight::kDropItem;
 constexpr int32_t kPlayerStartHP = 200;
 constexpr uint16_t kTeamInvite = 6001;
 constexpr uint16_t kFriendInvite = 6011;
-// The player's life bar at the top left.
-constexpr int kLifeLeft = 78;
-constexpr int kLifeRight = 226;
-constexpr int kLifeTop = 28;
-constexpr int kLifeBottom = 38;
+// The player's life bar in the status panel at the top left.
+constexpr int kLifeLeft = 46;
+constexpr int kLifeRight = 224;
+constexpr int kLifeTop = 64;
+constexpr int kLifeBottom = 70;
 // The hint box above the chat box, where the system lines show.
 constexpr int kHintsLeft = 4;
 constexpr int kHintsTop = 390;

@@ -31,7 +31,7 @@ constexpr uint8_t kShipTrade = 1;
 constexpr gamerun::Area kShipPanel{5, 95, 225, 180};
 constexpr uint32_t kWindowGround = 0x202848;
 // Beside the player's portrait: his name, level and bars.
-constexpr gamerun::Area kNameAndBars{70, 0, 230, 80};
+constexpr gamerun::Area kNameAndBars{46, 44, 230, 88};
 // The trade window beside the ship form.
 constexpr gamerun::Area kTradeWindow{450, 100, 730, 480};
 // The chat box's hint lines.

@@ -72,6 +72,15 @@ protected:
         packet.Long();
         return {worldId, packet.Byte()};
     }
+    // The points of a walk that came back whole as the walk of `worldId`.
+    static std::vector<GatePoint> WalkBack(GatePacket& packet, uint32_t worldId)
+    {
+        EXPECT_EQ(packet.Cmd(), 508);
+        EXPECT_EQ(Head(packet), std::make_pair(worldId, kWalk));
+        EXPECT_EQ(packet.Short(), GateFight::kMoveEnd);
+        packet.Short();
+        return gixgate::ReadPath(packet);
+    }
     // The HP a skill effect sets and its state.
     static std::pair<int32_t, uint16_t> HitOf(GatePacket& packet)
     {
@@ -129,11 +138,7 @@ TEST_F(GateFightTest, AWalkComesBackAlongItsPointsEndedAtTheLast)
     GateMessage walk = Action(kWalk);
     std::vector<GatePacket> replies = Request(PutPath(walk, path));
     ASSERT_EQ(replies.size(), 1u);
-    ASSERT_EQ(replies[0].Cmd(), 508);
-    EXPECT_EQ(Head(replies[0]), std::make_pair(m_map.playerWorldId, kWalk));
-    EXPECT_EQ(replies[0].Short(), GateFight::kMoveEnd);
-    replies[0].Short();
-    const std::vector<GatePoint> points = gixgate::ReadPath(replies[0]);
+    const std::vector<GatePoint> points = WalkBack(replies[0], m_map.playerWorldId);
     ASSERT_EQ(points.size(), 3u);
     EXPECT_EQ(points[2].x, m_map.x - 200);
     EXPECT_EQ(m_fight->PlayerPos().y, m_map.y + 50);
@@ -156,11 +161,7 @@ TEST_F(GateFightTest, TheSloopsWalkComesBackAsTheSloopsAndLeavesThePlayerWhereHe
     walk.Long(m_map.boatWorldId).Long(1).Byte(kWalk);
     std::vector<GatePacket> replies = Request(PutPath(walk, path));
     ASSERT_EQ(replies.size(), 1u);
-    ASSERT_EQ(replies[0].Cmd(), 508);
-    EXPECT_EQ(Head(replies[0]), std::make_pair(m_map.boatWorldId, kWalk));
-    EXPECT_EQ(replies[0].Short(), GateFight::kMoveEnd);
-    replies[0].Short();
-    const std::vector<GatePoint> points = gixgate::ReadPath(replies[0]);
+    const std::vector<GatePoint> points = WalkBack(replies[0], m_map.boatWorldId);
     ASSERT_EQ(points.size(), 2u);
     EXPECT_EQ(points[1].x, m_map.seaX + 500);
     EXPECT_EQ(m_fight->PlayerPos().x, m_map.x) << "the character ashore did not move";
