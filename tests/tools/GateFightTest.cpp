@@ -84,6 +84,14 @@ protected:
     // The HP a skill effect sets and its state.
     static std::pair<int32_t, uint16_t> HitOf(GatePacket& packet)
     {
+        const uint16_t state = EffectHead(packet);
+        packet.Short();
+        packet.Byte();
+        return {static_cast<int32_t>(packet.Long()), state};
+    }
+    // Reads a skill effect's head up to its attribute changes; gives its state.
+    static uint16_t EffectHead(GatePacket& packet)
+    {
         packet.Byte();
         const uint16_t state = packet.Short();
         for (int i = 0; i < 3; ++i)
@@ -92,9 +100,7 @@ protected:
             packet.Long();
         packet.Short();
         packet.Byte();
-        packet.Short();
-        packet.Byte();
-        return {static_cast<int32_t>(packet.Long()), state};
+        return state;
     }
 
     GateMessage CastIronSkin(uint8_t fightId, const GatePoint& at) const
@@ -104,14 +110,7 @@ protected:
     // What a skill effect puts on its target: attribute changes and states.
     static std::pair<gixgate::GateAttrs, gixgate::GateStates> Changes(GatePacket& packet)
     {
-        packet.Byte();
-        packet.Short();
-        for (int i = 0; i < 3; ++i)
-            packet.Byte();
-        for (int i = 0; i < 6; ++i)
-            packet.Long();
-        packet.Short();
-        packet.Byte();
+        EffectHead(packet);
         std::pair<gixgate::GateAttrs, gixgate::GateStates> changes;
         for (uint16_t n = packet.Short(); n > 0; --n) {
             const uint8_t id = packet.Byte();
