@@ -70,7 +70,8 @@ constexpr int kApplesMovedTo = 5;
 // Between the bag and the Friend button: with the mouse over the wolf, F4
 // to F9, whose places hold nothing; F2 readies the skill of the second
 // place, and a quick right click drops it again; F3 casts the skill of the
-// third place on the player, who pays its SP and shows its state. Ctrl+Shift+A switches the automatic pick-up
+// third place on the player, who pays its SP and shows its state. The state
+// wears off, the SP comes back, and F3 casts it once more. Ctrl+Shift+A switches the automatic pick-up
 // on, out of reach of anything lying about; a click below the broad sword,
 // well after the mouse left the wolf (a click near a monster just hovered
 // attacks it), walks there, and the sword comes into the bag by itself.
@@ -144,6 +145,15 @@ waitlog Marin+1001 60000 Send(Skill)
 waitlog Marin+1001 60000 ===Recieve(Skill Effect)
 wait 40
 shot fast-iron-skin.bmp
+waitlog FromGateServer 60000 ]511
+wait 40
+shot fast-skin-off.bmp
+waitlog Marin+1001 60000 )" "\t2\t80\n" R"(wait 10
+shot fast-sp-back.bmp
+key F3
+waitlog Marin+1001 60000 ===Recieve(Skill Effect)
+wait 40
+shot fast-iron-skin-again.bmp
 move 330 262
 wait 30
 key ctrl+shift+a
@@ -278,6 +288,19 @@ int NotePixels(const testsupport::BmpImage& shot)
     return pixels;
 }
 
+// The sparkles of the hardened skin at the player's feet: bright yellow,
+// unlike the grass, the sand and the player himself.
+int SparklePixels(const testsupport::BmpImage& shot)
+{
+    int pixels = 0;
+    for (int y = kAtHisFeet.top; y < kAtHisFeet.bottom; ++y)
+        for (int x = kAtHisFeet.left; x < kAtHisFeet.right; ++x) {
+            const uint32_t rgb = shot.At(x, y);
+            pixels += (rgb >> 16 & 0xFF) > 0xC0 && (rgb >> 8 & 0xFF) > 0xE0 && (rgb & 0xFF) < 0x80 ? 1 : 0;
+        }
+    return pixels;
+}
+
 // A character's action request as the gate received it: its kind, and for
 // a skill the skill and the first two values of its target (a character's
 // world id, or the point of a skill cast where the caster stands).
@@ -335,7 +358,8 @@ TEST_F(KeysTourProgram, TheFastBarsKeysHideItUseItsSlotsAndTurnItsPagesInARealWi
                                  "fast-page-2.bmp",   "fast-page-1.bmp",     "fast-next.bmp",    "fast-previous.bmp",
                                  "fast-back.bmp",     "fast-moved.bmp",      "fast-moved-used.bmp",
                                  "fast-wolf.bmp",     "fast-empty-keys.bmp", "fast-slash-ready.bmp",
-                                 "fast-slash-reset.bmp", "fast-iron-skin.bmp", "autopick-bag.bmp",
+                                 "fast-slash-reset.bmp", "fast-iron-skin.bmp", "fast-skin-off.bmp",
+                                 "fast-sp-back.bmp",  "fast-iron-skin-again.bmp", "autopick-bag.bmp",
                                  "chat-waiting.bmp",  "chat-open.bmp",       "fast-no-console.bmp"};
     PrepareTour(kFastBarTour);
     if (!PlayPrepared("GIX_KEYS_SHOTS", shots))
@@ -371,10 +395,18 @@ TEST_F(KeysTourProgram, TheFastBarsKeysHideItUseItsSlotsAndTurnItsPagesInARealWi
     for (const Action& action : actions)
         if (action.kind == kSkill)
             skills.emplace_back(action.skill, action.target);
-    EXPECT_EQ(skills, (std::vector<std::pair<uint32_t, std::pair<int32_t, int32_t>>>{{3, {m_map.x, m_map.y}}}))
-        << "F3 alone asks for a skill: Iron Skin where the player stands";
+    const std::pair<uint32_t, std::pair<int32_t, int32_t>> ironSkinHere{3, {m_map.x, m_map.y}};
+    EXPECT_EQ(skills, (std::vector<std::pair<uint32_t, std::pair<int32_t, int32_t>>>{ironSkinHere, ironSkinHere}))
+        << "F3 alone asks for a skill: Iron Skin where the player stands, twice";
     EXPECT_GT(Apart("fast-slash-reset.bmp", "fast-iron-skin.bmp", kSPBar), 200) << "Iron Skin's 30 of 80 SP are paid";
-    EXPECT_GT(Apart("fast-slash-reset.bmp", "fast-iron-skin.bmp", kAtHisFeet), 20) << "the hardened skin sparkles";
+    EXPECT_EQ(SparklePixels(m_shot["fast-slash-reset.bmp"]), 0);
+    EXPECT_GT(SparklePixels(m_shot["fast-iron-skin.bmp"]), 20) << "the hardened skin sparkles";
+    // Its time over, the skin's sparkles go; the SP bar fills again, and
+    // the skin can be cast once more.
+    EXPECT_EQ(SparklePixels(m_shot["fast-skin-off.bmp"]), 0) << "the sparkles are gone";
+    EXPECT_LT(Apart("fast-slash-reset.bmp", "fast-sp-back.bmp", kSPBar), 10) << "the SP bar is full again";
+    EXPECT_GT(Apart("fast-sp-back.bmp", "fast-iron-skin-again.bmp", kSPBar), 200) << "the SP is paid again";
+    EXPECT_GT(SparklePixels(m_shot["fast-iron-skin-again.bmp"]), 20) << "and the skin sparkles again";
     // The automatic pick-up took the broad sword once the walk had brought
     // the player near it: the ledger holds it where the client's bag shows it.
     const auto walk = std::find_if(actions.rbegin(), actions.rend(), [](const Action& a) { return a.kind == kWalk; });

@@ -31,6 +31,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -150,14 +151,17 @@ TEST_F(FightAtTheGateTest, ThePlayerWalksFightsTheMonsterUntilItDiesAndPicksUpIt
 
     CSkillRecord* slash = CCharacter::GetDefaultSkill();
     ASSERT_TRUE(slash);
+    // The HP the wolf took comes back over time: the lowest tells its blows.
+    int lowestHP = anna->GetChaAttr().Get(SChaAttr::kHP);
     EXPECT_TRUE(RunFramesUntil([&] {
         if (!anna->GetActor()->GetCurState() && wolf->IsActorLive())
             World()->GetMouseDownCtrl().ActAttackCha(anna, slash, wolf, false, true);
+        lowestHP = std::min(lowestHP, static_cast<int>(anna->GetChaAttr().Get(SChaAttr::kHP)));
         return !wolf->IsActorLive();
     })) << "the wolf has " << fight->MonsterHP() << " HP at the gate";
     EXPECT_EQ(fight->MonsterHP(), 0);
     EXPECT_EQ(wolf->GetChaAttr().Get(SChaAttr::kHP), 0);
-    EXPECT_LT(fight->PlayerHP(), 200) << "the wolf struck back";
+    EXPECT_LT(lowestHP, 200) << "the wolf struck back";
     EXPECT_TRUE(RunFramesUntil([&] { return anna->GetChaAttr().Get(SChaAttr::kHP) == fight->PlayerHP(); }));
 
     const uint32_t dropId = fight->Drop().worldId;

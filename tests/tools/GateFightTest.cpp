@@ -3,13 +3,17 @@
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateFight.h"
 
+#include "RawClient.h"
+
 #include "engine/VLMap.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -300,6 +304,67 @@ TEST_F(GateFightTest, IronSkinCastOnOneselfPutsItsStateOnThePlayerWhileTheSPLast
         EXPECT_EQ(replies[0].Byte(), cast.reason);
     }
     EXPECT_EQ(m_fight->MonsterHP(), 120) << "the wolf is not touched";
+}
+
+// The world goes on between the player's requests: the skin's state wears
+// off after its time, and the HP the wolf took and the SP the skin cost come
+// back a step at a time until both are full, each change sent to the
+// client of the session.
+TEST_F(GateFightTest, TheSkinsStateWearsOffAndTheHPAndSPComeBackOverTime)
+{
+    gatetest::RawClient client(m_gate->Port());
+    ASSERT_TRUE(client.IsConnected());
+    ASSERT_TRUE(m_gate->WaitForSession());
+    ASSERT_EQ(GatePacket(client.NextFrame()).Cmd(), 940);
+    const auto wolf = std::find_if(m_map.others.begin(), m_map.others.end(),
+                                   [this](const gixgate::GateActor& a) { return a.worldId == m_fight->MonsterID(); });
+    ASSERT_NE(wolf, m_map.others.end());
+    ASSERT_EQ(Request(Attack(1, {{m_map.x, m_map.y}, {wolf->x, wolf->y}})).size(), 5u);
+    const GatePoint here = m_fight->PlayerPos();
+    ASSERT_EQ(Request(CastIronSkin(2, here)).size(), 2u);
+    constexpr int32_t kSPAfterCast = 80 - 30;
+    constexpr int32_t kHPAfterHit = 200 - GateFight::kMonsterHit;
+
+    // Attribute id -> the values the steps brought, in order; the states
+    // the player keeps when the skin wears off.
+    std::map<uint8_t, std::vector<int32_t>> steps;
+    std::optional<std::vector<std::pair<uint8_t, uint8_t>>> keeps;
+    while (!keeps || steps[2].empty() || steps[2].back() < 80) {
+        const Bytes frame = client.NextFrame(60000);
+        ASSERT_FALSE(frame.empty()) << (keeps ? "the SP never came back" : "the skin never wore off");
+        GatePacket packet(frame);
+        if (packet.Cmd() == 509) {
+            EXPECT_EQ(packet.Long(), m_map.playerWorldId);
+            EXPECT_EQ(packet.Byte(), 1) << "a plain change";
+            for (uint16_t n = packet.Short(); n > 0; --n) {
+                const uint8_t id = packet.Byte();
+                steps[id].push_back(static_cast<int32_t>(packet.Long()));
+            }
+        } else if (packet.Cmd() == 511) {
+            EXPECT_EQ(packet.Long(), m_map.playerWorldId);
+            EXPECT_FALSE(keeps) << "the skin wears off once";
+            keeps.emplace();
+            for (uint8_t n = packet.Byte(); n > 0; --n) {
+                const uint8_t id = packet.Byte();
+                keeps->emplace_back(id, packet.Byte());
+            }
+        }
+    }
+    EXPECT_TRUE(keeps->empty()) << "the skin was the player's only state";
+    EXPECT_EQ(steps[1], (std::vector<int32_t>{std::min(200, kHPAfterHit + GateFight::kHPRecovered)}));
+    std::vector<int32_t> spSteps;
+    for (int32_t sp = kSPAfterCast + GateFight::kSPRecovered; sp < 80; sp += GateFight::kSPRecovered)
+        spSteps.push_back(sp);
+    spSteps.push_back(80);
+    EXPECT_EQ(steps[2], spSteps) << "the SP fills step by step";
+    EXPECT_EQ(m_fight->PlayerHP(), 200);
+
+    // Full again: the skin can be cast as often as at the start.
+    for (int cast = 0; cast < 2; ++cast) {
+        const std::vector<GatePacket> replies = Request(CastIronSkin(3, here));
+        ASSERT_EQ(replies.size(), 2u);
+        EXPECT_EQ(replies[1].Cmd(), 508);
+    }
 }
 
 TEST_F(GateFightTest, AnApproachThatNeverReachesTheMonsterIsRefused)

@@ -161,6 +161,7 @@ void Gate::_Serve(std::shared_ptr<Session> session)
             break;
         if (_EndIsDue(*session))
             break;
+        _RunDueTasks(*session);
         const uint32_t now = MsSince(start);
         if (m_options.keepAliveMs && now - lastKeepAlive >= m_options.keepAliveMs) {
             lastKeepAlive = now;
@@ -319,6 +320,20 @@ void Gate::_RunSchedule(Session& session, uint32_t elapsedMs)
     }
     _SendTo(session, message.Frame());
 }
+
+void Gate::_RunDueTasks(Session& session)
+{
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_current.get() != &session)
+            return;
+    }
+    for (const GateTimer::Task& task : m_timer.TakeDue(GateTimer::Clock::now()))
+        for (const GateMessage& message : task())
+            _SendTo(session, message.Frame());
+}
+
+void Gate::After(std::chrono::milliseconds delay, GateTimer::Task task) { m_timer.After(delay, std::move(task)); }
 
 bool Gate::_SendTo(Session& session, const Bytes& bytes)
 {

@@ -20,11 +20,13 @@
 // Tests send typed messages or raw bytes, wait for a command with a
 // deadline, read the record of what arrived, install a handler per command,
 // close the session or let the gate go silent. The gate answers and records
-// only the latest session. Beside it, on a second port, the gate serves the
-// world's web services (GateWeb).
+// only the latest session. Work set on its timer (GateTimer) runs in the
+// latest session's loop, and what it gives goes to that session. Beside it,
+// on a second port, the gate serves the world's web services (GateWeb).
 #include "net/scrambler/PacketScrambler.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateMessage.h"
+#include "tools/gate/GateTimer.h"
 #include "tools/gate/GateWeb.h"
 
 #include <atomic>
@@ -153,6 +155,11 @@ public:
     // what it does not answer; empty for none.
     Handler CommandHandler(uint16_t cmd);
 
+    // The task runs once the delay has passed, in the loop of the session
+    // then served, whose client its messages go to; with no session open it
+    // waits for the next.
+    void After(std::chrono::milliseconds delay, GateTimer::Task task);
+
     void CloseSession();
     // From now on the gate sends nothing: no keep-alive, no schedule, no
     // answer. It still reads and records.
@@ -249,6 +256,8 @@ private:
     // Under the lock: a ping, check or group ping sent waits for its answer.
     void _Expect(const GateMessage& message);
     void _RunSchedule(Session& session, uint32_t elapsedMs);
+    // The timer's tasks now due, when the session is the one served.
+    void _RunDueTasks(Session& session);
     bool _SendTo(Session& session, const Bytes& bytes);
     std::string _NewChallenge();
     void _SendReplies(Session& session, const GatePacket& request, const std::vector<GateMessage>& replies);
@@ -318,6 +327,7 @@ private:
     int m_nextScheduled = 0;
     uint32_t m_pingSerial = 0;
 
+    GateTimer m_timer;
     std::shared_ptr<GateBag> m_ledger;
     std::shared_ptr<GroupService> m_group;
     std::shared_ptr<SocialService> m_social;

@@ -1,5 +1,7 @@
 #include "tools/gate/GateFight.h"
 
+#include "tools/gate/GateHud.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,6 +33,7 @@ constexpr uint8_t kCtrlMonster = 5;
 constexpr uint8_t kAttrHP = 1;
 constexpr uint8_t kAttrSP = 2;
 constexpr uint8_t kSynFull = 0;
+constexpr uint8_t kSynChange = 1;
 constexpr int kLookSlots = 10;
 constexpr int kSeatValues = 5;
 // As the map's messages give them: the player's HP, and every other
@@ -307,8 +310,83 @@ std::vector<GateMessage> GateFight::_CastOnSelf(uint8_t fightId, const GateSkill
     effect.skillId = skill.id;
     effect.target = m_player;
     effect.attrs = {{kAttrSP, m_playerSP}};
-    effect.states = {{skill.state, skill.level}};
+    const uint32_t cast = ++m_casts;
+    m_states[skill.state] = {skill.level, cast};
+    effect.states = _PlayerStates();
+    const uint8_t state = skill.state;
+    _Later(std::chrono::milliseconds(skill.stateMs),
+           [state, cast](GateFight& fight) { return fight._EndState(state, cast); });
+    _RecoverLater();
     return {SkillRepMessage(m_playerId, ++m_serial, rep), SkillEffectMessage(m_playerId, ++m_serial, effect)};
+}
+
+GateStates GateFight::_PlayerStates() const
+{
+    GateStates states;
+    for (const auto& [id, state] : m_states)
+        states.emplace_back(id, state.level);
+    return states;
+}
+
+std::vector<GateMessage> GateFight::_EndState(uint8_t state, uint32_t cast)
+{
+    const auto found = m_states.find(state);
+    if (found == m_states.end() || found->second.cast != cast)
+        return {};
+    m_states.erase(found);
+    return {SkillStatesMessage(m_playerId, _PlayerStates())};
+}
+
+void GateFight::_RecoverLater()
+{
+    if (!m_recovering)
+        _RecoverAfter(kRecoverStep);
+}
+
+void GateFight::_RestAfterBlow() { _RecoverAfter(kRestAfterBlow); }
+
+void GateFight::_RecoverAfter(std::chrono::milliseconds delay)
+{
+    if (m_playerHP <= 0 || (m_playerHP >= kPlayerStartHP && m_playerSP >= kPlayerStartSP))
+        return;
+    m_recovering = true;
+    const uint32_t round = ++m_recoverRound;
+    _Later(delay, [round](GateFight& fight) { return fight._Recover(round); });
+}
+
+std::vector<GateMessage> GateFight::_Recover(uint32_t round)
+{
+    if (round != m_recoverRound)
+        return {};
+    m_recovering = false;
+    if (m_playerHP <= 0)
+        return {};
+    GateAttrs back;
+    if (m_playerHP < kPlayerStartHP) {
+        m_playerHP = std::min(kPlayerStartHP, m_playerHP + kHPRecovered);
+        back.emplace_back(kAttrHP, m_playerHP);
+    }
+    if (m_playerSP < kPlayerStartSP) {
+        m_playerSP = std::min(kPlayerStartSP, m_playerSP + kSPRecovered);
+        back.emplace_back(kAttrSP, m_playerSP);
+    }
+    _RecoverLater();
+    if (back.empty())
+        return {};
+    return {HudAttrMessage(m_playerId, kSynChange, back)};
+}
+
+void GateFight::_Later(std::chrono::milliseconds delay, std::function<std::vector<GateMessage>(GateFight&)> step)
+{
+    if (!m_gate)
+        return;
+    m_gate->After(delay, [weak = weak_from_this(), step = std::move(step)] {
+        const std::shared_ptr<GateFight> fight = weak.lock();
+        if (!fight)
+            return std::vector<GateMessage>{};
+        std::lock_guard<std::mutex> hold(fight->m_lock);
+        return step(*fight);
+    });
 }
 
 void GateFight::_Attack(const Fighter& attacker, const Fighter& target, uint8_t fightId, int32_t skillId,
@@ -347,6 +425,7 @@ void GateFight::_Hit(uint8_t fightId, int32_t skillId, std::vector<GateMessage>&
     }
     m_playerHP = std::max(0, m_playerHP - kMonsterHit);
     _Attack(monster, player, ++m_monsterFight, kMonsterSkill, m_playerHP, replies);
+    _RestAfterBlow();
 }
 
 void GateFight::OnMonsterDeath(std::vector<GateMessage>&)

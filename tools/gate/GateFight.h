@@ -14,9 +14,13 @@
 // the monster, kind 4 on the player). A skill of the sample's with a
 // state, aimed at the player itself, is played (508 kind 3) and put on the
 // player with its state and the SP left (508 kind 4), or refused (520)
-// without the SP it costs or for a point away from the player. A look (5), lean (16), face (19),
-// skill aiming pose (21) or shortcut (25) request comes back as its own
-// result kind. An action refused (an approach that never reaches the
+// without the SP it costs or for a point away from the player; once the
+// skill's state time has passed since the last such cast, the state ends
+// (511 of the states the player keeps). While the living player lacks HP or
+// SP, both come back a step at a time (509) until they are full; a blow the
+// player takes holds the next step back until he has rested. A look (5),
+// lean (16), face (19), skill aiming pose (21) or shortcut (25) request comes
+// back as its own result kind. An action refused (an approach that never reaches the
 // monster, a dead monster or player, a path without points) gets 520.
 // The monster drops an item as it dies (506, shown by its death actions),
 // beside its body on the side away from the player;
@@ -33,7 +37,10 @@
 #include "tools/gate/GateShop.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -105,7 +112,7 @@ GateMessage MainChaMessage(uint32_t worldId, uint32_t serial, uint32_t newMainId
 // 520: the player's action of that kind is refused for the reason.
 GateMessage FailedActionMessage(uint32_t worldId, uint8_t kind, uint8_t reason);
 
-class GateFight {
+class GateFight : public std::enable_shared_from_this<GateFight> {
 public:
     static constexpr uint8_t kRefusedOutOfReach = 1;
     static constexpr uint8_t kRefusedDead = 2;
@@ -130,6 +137,12 @@ public:
     static constexpr int32_t kMonsterHit = 6;
     static constexpr int32_t kMonsterSkill = 1;
     static constexpr int32_t kAttackSpeed = 1000;
+    // What comes back of the player's HP and SP each step while he lacks
+    // them, and how long after each other the steps come.
+    static constexpr int32_t kHPRecovered = 10;
+    static constexpr int32_t kSPRecovered = 10;
+    static constexpr std::chrono::milliseconds kRecoverStep{2000};
+    static constexpr std::chrono::milliseconds kRestAfterBlow{10000};
     // The monster's drop: its ground id and item (the sample "Short Sword",
     // which has a model to lie on the ground).
     static constexpr uint32_t kDropWorldId = 950;
@@ -169,6 +182,19 @@ private:
     // A skill of the sample's with a state, cast by the player on itself:
     // played, then its state put on the player and its SP paid.
     std::vector<GateMessage> _CastOnSelf(uint8_t fightId, const GateSkill& skill, const GatePoint& point);
+    // The player's states as the client keeps them: all of them at once.
+    GateStates _PlayerStates() const;
+    // The state ends unless a later cast has put it on again since.
+    std::vector<GateMessage> _EndState(uint8_t state, uint32_t cast);
+    // The next step of the player's HP and SP coming back, unless one is
+    // set already or nothing lacks.
+    void _RecoverLater();
+    // The player took a blow: the next step comes after his rest.
+    void _RestAfterBlow();
+    void _RecoverAfter(std::chrono::milliseconds delay);
+    std::vector<GateMessage> _Recover(uint32_t round);
+    // On the gate's timer, under the lock, while the fight lives.
+    void _Later(std::chrono::milliseconds delay, std::function<std::vector<GateMessage>(GateFight&)> step);
     std::vector<GateMessage> _Look(GatePacket& packet);
     std::vector<GateMessage> _Lean(GatePacket& packet);
     std::vector<GateMessage> _Face(GatePacket& packet, uint8_t kind);
@@ -203,6 +229,16 @@ private:
     GatePoint m_player;
     int32_t m_playerHP;
     int32_t m_playerSP;
+    bool m_recovering = false;
+    // Counts the steps set; a step set before the last blow is dropped.
+    uint32_t m_recoverRound = 0;
+    struct PlayerState {
+        uint8_t level = 0;
+        // The cast that put it on last.
+        uint32_t cast = 0;
+    };
+    std::map<uint8_t, PlayerState> m_states;
+    uint32_t m_casts = 0;
     uint32_t m_monsterId = 0;
     GatePoint m_monster;
     int32_t m_monsterHP;

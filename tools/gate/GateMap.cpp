@@ -381,8 +381,15 @@ GateMessage SkillBagMessage(uint32_t worldId, uint16_t defaultSkill, uint16_t sk
 
 GateMessage SkillStateMessage(uint32_t worldId, uint8_t state, uint8_t level)
 {
+    return SkillStatesMessage(worldId, {{state, level}});
+}
+
+GateMessage SkillStatesMessage(uint32_t worldId, const std::vector<std::pair<uint8_t, uint8_t>>& states)
+{
     GateMessage message(kCmdSynSkillState);
-    message.Long(worldId).Byte(1).Byte(state).Byte(level);
+    message.Long(worldId).Byte(static_cast<uint8_t>(states.size()));
+    for (const auto& [state, level] : states)
+        message.Byte(state).Byte(level);
     return message;
 }
 

@@ -169,6 +169,8 @@ GateMessage ActorRemoveMessage(uint32_t worldId);
 GateMessage AttrMessage(uint32_t worldId, uint8_t type, uint8_t attr, int32_t value);
 GateMessage SkillBagMessage(uint32_t worldId, uint16_t defaultSkill, uint16_t skill, uint8_t level);
 GateMessage SkillStateMessage(uint32_t worldId, uint8_t state, uint8_t level);
+// 511 of all the states (id, level) the character has: those left out end.
+GateMessage SkillStatesMessage(uint32_t worldId, const std::vector<std::pair<uint8_t, uint8_t>>& states);
 GateMessage SkillNoticeMessage(uint16_t skill);
 GateMessage TeamIdMessage(uint32_t worldId, uint32_t teamId);
 
