@@ -181,7 +181,7 @@ quit
 using gamerun::Area;
 constexpr Area kGuildList{190, 160, 600, 200};
 constexpr Area kSeaTrade{100, 60, 390, 480};
-constexpr Area kShipyard{0, 0, 640, 540};
+constexpr Area kShipyard{190, 90, 640, 447};
 constexpr Area kForge{150, 150, 440, 480};
 constexpr Area kHints{4, 390, 334, 450};
 constexpr Area kSayLine{64, 572, 228, 590};
