@@ -3,10 +3,11 @@
 // the gate of ./run.sh: the web page row starts the configured browser with
 // the page's address (and, with none configured, is logged and refused), the
 // guild row brings the guild list with the challenge board over it, and sea
-// trade, the forge and make-equip open their windows; a right click on
-// Marco's booth name opens his booth, "Whisper" of his menu puts his name on
-// the say line, and "Ship trade" stays greyed on foot. Each tour leaves
-// screenshots (kept where GIX_KEEPER_SHOTS names a folder).
+// trade, the ship building form, the forge and make-equip open their
+// windows; a right click on Marco's booth name opens his booth, "Whisper"
+// of his menu puts his name on the say line, and "Ship trade" stays greyed
+// on foot. Each tour leaves screenshots (kept where GIX_KEEPER_SHOTS names
+// a folder).
 #include "GateTour.h"
 
 #include "support/Pictures.h"
@@ -32,6 +33,7 @@ constexpr uint16_t kPrivateSay = 6403;
 // The keeper's function rows as the gate numbers them.
 constexpr uint8_t kGuildsRow = 2;
 constexpr uint8_t kSeaTradeRow = 4;
+constexpr uint8_t kShipyardRow = 5;
 constexpr uint8_t kForgeRow = 6;
 constexpr uint8_t kMakeEquipRow = 7;
 constexpr const char* kWebPage = "http://127.0.0.1/shop";
@@ -61,15 +63,29 @@ std::string KeepersPageAgain(int scrolled)
 constexpr int kWebRow = 7;
 constexpr int kGuildsLine = 9;
 constexpr int kSeaTradeLine = 11;
+constexpr int kShipyardLine = 12;
 constexpr int kForgeLine = 13;
 constexpr int kMakeEquipLine = 14;
 
 std::string Row(int line) { return "click frmNPCchat.memCtrl:" + std::to_string(line) + "\n"; }
 
+// The gate's messages that open the sea trade and the ship building form.
+constexpr int kSeaTradeOpened = 805;
+constexpr int kShipyardOpened = 838;
+
+// The keeper's page again, two rows down, the row at that line and the
+// window the gate opens with its message, shot, then closed with Escape and
+// shot again.
+std::string RowWindow(int line, int opened, const std::string& shot)
+{
+    return KeepersPageAgain(2) + Row(line) + "waitlog FromGateServer 60000 ]" + std::to_string(opened) +
+           "\nwait 20\nshot " + shot + ".bmp\nkey Escape\nwait 5\nshot " + shot + "-closed.bmp\n";
+}
+
 // Every function row of the keeper's page, each window shot and closed
 // with Escape: the web page row; the guilds row, whose list comes with the
 // challenge board over it, the first guild of the list clicked and
-// "Apply"; sea trade; the forge and make-equip, which open the bag beside
+// "Apply"; sea trade; the ship building form; the forge and make-equip, which open the bag beside
 // them.
 const std::string kRowsTour = kKeepersPage + Row(kWebRow) + "wait 20\n" + KeepersPageAgain(0) + Row(kGuildsLine) +
                               R"(waitlog FromGateServer 60000 ]905
@@ -87,14 +103,9 @@ shot guilds-board-closed.bmp
 key Escape
 wait 5
 shot guilds-closed.bmp
-)" + KeepersPageAgain(2) + Row(kSeaTradeLine) +
-                              R"(waitlog FromGateServer 60000 ]805
-wait 20
-shot sea-trade.bmp
-key Escape
-wait 5
-shot sea-trade-closed.bmp
-)" + KeepersPageAgain(4) + Row(kForgeLine) +
+)" + RowWindow(kSeaTradeLine, kSeaTradeOpened, "sea-trade") +
+                              RowWindow(kShipyardLine, kShipyardOpened, "shipyard") + KeepersPageAgain(4) +
+                              Row(kForgeLine) +
                               R"(waitlog FromGateServer 60000 ]835
 wait 20
 shot forge.bmp
@@ -170,6 +181,7 @@ quit
 using gamerun::Area;
 constexpr Area kGuildList{190, 160, 600, 200};
 constexpr Area kSeaTrade{100, 60, 390, 480};
+constexpr Area kShipyard{190, 90, 640, 447};
 constexpr Area kForge{150, 150, 440, 480};
 constexpr Area kHints{4, 390, 334, 450};
 constexpr Area kSayLine{64, 572, 228, 590};
@@ -237,9 +249,11 @@ private:
 
 TEST_F(KeeperTourProgram, EveryRowOfTheKeepersPageOpensWhatItNamesInARealWindow)
 {
-    const char* const shots[] = {"keeper.bmp",      "guilds.bmp",         "applied.bmp",   "guilds-board-closed.bmp", "guilds-closed.bmp",
-                                 "sea-trade.bmp",   "sea-trade-closed.bmp", "forge.bmp",   "forge-bag-closed.bmp", "forge-closed.bmp",
-                                 "make-equip.bmp", "make-equip-closed.bmp"};
+    const char* const shots[] = {"keeper.bmp",           "guilds.bmp",          "applied.bmp",
+                                 "guilds-board-closed.bmp", "guilds-closed.bmp",  "sea-trade.bmp",
+                                 "sea-trade-closed.bmp", "shipyard.bmp",        "shipyard-closed.bmp",
+                                 "forge.bmp",            "forge-bag-closed.bmp", "forge-closed.bmp",
+                                 "make-equip.bmp",       "make-equip-closed.bmp"};
     if (!Play(kRowsTour, shots, true))
         return;
 
@@ -247,7 +261,7 @@ TEST_F(KeeperTourProgram, EveryRowOfTheKeepersPageOpensWhatItNamesInARealWindow)
     // gate; every other row is asked of the gate.
     EXPECT_TRUE(testsupport::WaitFor([] { return std::filesystem::exists("browser-args.txt"); }));
     EXPECT_EQ(testsupport::ReadFile("browser-args.txt"), std::string(kWebPage) + "\n");
-    EXPECT_EQ(FunctionRows(), (std::vector<int>{kGuildsRow, kSeaTradeRow, kForgeRow, kMakeEquipRow}));
+    EXPECT_EQ(FunctionRows(), (std::vector<int>{kGuildsRow, kSeaTradeRow, kShipyardRow, kForgeRow, kMakeEquipRow}));
 
     // The guild list under its board: a click on its first guild lets
     // "Apply" ask to join it, and the gate's answer shows among the hints.
@@ -256,6 +270,7 @@ TEST_F(KeeperTourProgram, EveryRowOfTheKeepersPageOpensWhatItNamesInARealWindow)
     EXPECT_GT(Apart("guilds.bmp", "applied.bmp", kHints), 100);
 
     EXPECT_GT(Apart("sea-trade-closed.bmp", "sea-trade.bmp", kSeaTrade), 20000);
+    EXPECT_GT(Apart("shipyard-closed.bmp", "shipyard.bmp", kShipyard), 20000);
     EXPECT_GT(Apart("forge-closed.bmp", "forge.bmp", kForge), 20000);
     EXPECT_GT(Apart("make-equip-closed.bmp", "make-equip.bmp", kForge), 20000);
 }

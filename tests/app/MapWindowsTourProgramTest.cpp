@@ -1,17 +1,15 @@
 // The barber, the big map and the team PK window in the whole program, in a
-// real window, against the test gate's sample world: the gate opens the
-// barber, a style step and OK go back as 20; the minimap's "Map" button
-// opens the big map, which asks for the map mask (18); the gate's team
-// challenge opens frmTeamPK and "Fight" answers it (22). Each window leaves
-// a screenshot.
+// real window, against the test gate's sample world: "barber" on the say
+// line opens the barber, a style step and OK go back as 20; the minimap's
+// "Map" button opens the big map, which asks for the map mask (18);
+// "challenge" on the say line opens frmTeamPK and "Fight" answers it (22).
+// Each window leaves a screenshot.
 #include "GateTour.h"
 
 #include "support/Pictures.h"
-#include "tools/gate/Gate.h"
-#include "tools/gate/GateMapWindows.h"
 
 #include <string>
-#include <thread>
+#include <vector>
 
 namespace {
 
@@ -19,11 +17,16 @@ constexpr uint16_t kUpdateHair = 20;
 constexpr uint16_t kMapMask = 18;
 constexpr uint16_t kTeamPkAnswer = 22;
 
-// After the login road (the gate's messages awaited by their arrival):
-// frmHead at (240, 140) with its
-// style step ">" and "OK", the minimap's "Map" button, and frmTeamPK at
+// After the login road: the welcome page's "Bye", "barber" said, up to the
+// gate's answer, and frmHead at (240, 140) with its style step ">" and
+// "OK"; the minimap's "Map" button; "challenge" said, and frmTeamPK at
 // (130, 150), in front of the big map, with "Fight".
-const char kTour[] = R"(shot maps-world.bmp
+const char kTour[] = R"(click 286 358
+wait 10
+shot maps-world.bmp
+click 140 580
+type barber
+key Return
 waitlog FromGateServer 60000 ]539
 wait 10
 shot maps-barber.bmp
@@ -36,6 +39,9 @@ click 669 186
 waitlog FromGateServer 60000 ]538
 wait 10
 shot maps-bigmap.bmp
+click 140 580
+type challenge
+key Return
 waitlog FromGateServer 60000 ]543
 wait 10
 shot maps-pk.bmp
@@ -47,27 +53,13 @@ quit
 class MapWindowsTourProgram : public gamerun::GateTourProgram {
 protected:
     void SetUp() override { PrepareTour(kTour); }
-
-    // The gate's side: the barber once the world is there, the challenge
-    // once the big map was seen.
-    void DriveGate()
-    {
-        if (!gamerun::WaitForShot("maps-world.bmp"))
-            return;
-        m_gate->Send(gixgate::OpenBarberMessage());
-        if (!gamerun::WaitForShot("maps-bigmap.bmp"))
-            return;
-        m_gate->Send(gixgate::SampleTeamPkInvite());
-    }
 };
 
 } // namespace
 
 TEST_F(MapWindowsTourProgram, TheBarberTheBigMapAndTheTeamChallengeShowInARealWindow)
 {
-    std::thread gate([this] { DriveGate(); });
     RunTour();
-    gate.join();
     if (IsSkipped() || HasFatalFailure())
         return;
 

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr uint16_t kDieReturn = 10;
+constexpr uint16_t kAction = 6;
 
 // The talk window's page, where the welcome text shows, and its ground.
 constexpr int kPageLeft = 15;
@@ -41,24 +42,26 @@ bool ShowsTalkPage(const testsupport::BmpImage& shot)
     return shot.CountOtherThan(kPageGround, kPageLeft, kPageTop, kPageRight, kPageBottom) < area / 4;
 }
 
+// A click on the broad sword lying on the grass above the house's roof,
+// which walks there and picks it up.
+const std::string kPickUpTheSword = "click 303 226\nwaitlog FromGateServer 60000 ]507\nwait 20\n";
+
+// The bag (Alt+E) shot under that name, and closed again.
+std::string BagShot(const std::string& shot)
+{
+    return "key alt+e\nwait 10\nshot " + shot + "\nkey alt+e\nwait 5\n";
+}
+
 // The welcome page of the first entry and its "Bye"; a click on the broad
 // sword lying on the grass above the house's roof, which walks there and
 // picks it up, and the bag. "fall" on the say line: the player falls and the
 // relive question comes; its "OK" answers yes, the gate makes the character
 // anew, without the welcome page, and a click on the ground afterwards walks
 // there; the bag again, the mouse away from it.
-const char kFallTour[] = R"(shot welcome.bmp
+const std::string kFallTour = std::string(R"(shot welcome.bmp
 click 286 358
 wait 10
-click 303 226
-waitlog FromGateServer 60000 ]507
-wait 20
-key alt+e
-wait 10
-shot picked.bmp
-key alt+e
-wait 5
-shot before-fall.bmp
+)") + kPickUpTheSword + BagShot("picked.bmp") + R"(shot before-fall.bmp
 click 140 580
 type fall
 key Return
@@ -78,6 +81,14 @@ wait 10
 shot bag-risen.bmp
 quit
 )";
+
+// The welcome page's "Bye"; a click on the broad sword, which walks there
+// and picks it up, and the bag. Escape, "Change character" of the system
+// menu and Marin into the harbour again, where no welcome page greets him:
+// the bag, and a click where the sword lay before.
+const std::string kComeBackTour = "click 286 358\nwait 10\n" + kPickUpTheSword + BagShot("back-picked.bmp") +
+                                  "key Escape\nwait 10\n" + gamerun::kChangeCharacter + gamerun::kPlayMarin +
+                                  "shot back-again.bmp\n" + BagShot("back-bag.bmp") + "click 303 226\nwait 80\nquit\n";
 
 // The camera and the keys of the README's table. The welcome page's
 // "Bye"; a click on the grass below the broad sword, which walks within
@@ -450,6 +461,18 @@ protected:
         return PlayPrepared("GIX_PROMISE_SHOTS", shots);
     }
 
+    // The pick-up requests the gate received.
+    int PickUps()
+    {
+        constexpr uint8_t kPickUp = 8;
+        const std::vector<gixgate::GatePacket> actions = Received(kAction);
+        return static_cast<int>(std::count_if(actions.begin(), actions.end(), [](gixgate::GatePacket packet) {
+            packet.Long();
+            packet.Long();
+            return packet.Byte() == kPickUp;
+        }));
+    }
+
     // The walks the gate received after the first die-return request.
     int WalksAfterDieReturn()
     {
@@ -488,6 +511,18 @@ TEST_F(PromisesTourProgram, TheItemOnTheGroundIsPickedUpAndAfterAFallThePlayerWa
                                    kMinimapTitleTop, kMinimapTitleRight, kMinimapTitleBottom),
               0)
         << "the minimap's title names the place as before the fall";
+}
+
+TEST_F(PromisesTourProgram, WhatThePlayerPickedUpIsInHisBagAndOffTheGroundWhenHeComesBackInARealWindow)
+{
+    const char* const shots[] = {"back-picked.bmp", "back-again.bmp", "back-bag.bmp"};
+    if (!Play(kComeBackTour, shots))
+        return;
+
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, m_map.groundItems[0].itemId), 1);
+    EXPECT_EQ(ShownCells(m_shot["back-picked.bmp"], kBagAlone), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(ShownCells(m_shot["back-bag.bmp"], kBagAlone), LedgerCells()) << "the bag as he left it";
+    EXPECT_EQ(PickUps(), 1) << "the sword no longer lies where it was picked up";
 }
 
 TEST_F(PromisesTourProgram, MissionsStorageAndShopShowWhatTheGatesLedgerHoldsInARealWindow)

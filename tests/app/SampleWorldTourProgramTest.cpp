@@ -87,7 +87,10 @@ quit
 )";
 
 // The welcome page's "Bye"; "repair" on the say line: the bag opens with
-// the repair cursor over it; Escape leaves the mode.
+// the repair cursor over it; Escape leaves the mode. "repair" again (more
+// than a second later, as the chat's repeat rule asks): a click on the
+// short sword in the bag's first cell asks for its repair and leaves the
+// mode. Once more: a quick right click in the world leaves it.
 const char kRepairTour[] = R"(click 286 358
 wait 10
 shot repair-start.bmp
@@ -101,12 +104,35 @@ shot repair-mode.bmp
 key Escape
 wait 20
 shot repair-left.bmp
+click 140 580
+type repair
+key Return
+waitlog FromGateServer 60000 ]546
+wait 20
+click 526 376
+move 620 300
+wait 20
+shot repair-clicked.bmp
+wait 40
+click 140 580
+type repair
+key Return
+waitlog FromGateServer 60000 ]546
+wait 20
+move 620 150
+wait 5
+rclick 620 150
+move 620 300
+wait 20
+shot repair-right.bmp
 quit
 )";
 
 constexpr int16_t kShortSword = gixgate::GateFight::kDropItem;
 constexpr uint16_t kTeamInvite = 6001;
 constexpr uint16_t kFriendInvite = 6011;
+constexpr uint16_t kItemRepair = 23;
+constexpr uint8_t kRepairInTheBag = 2;
 // The player's life bar in the status panel at the top left.
 constexpr int kLifeLeft = 46;
 constexpr int kLifeRight = 224;
@@ -321,7 +347,8 @@ TEST_F(SampleWorldTourProgram, TheSeaSerpentsNameLineShowsNoLevelInARealWindow)
 
 TEST_F(SampleWorldTourProgram, RepairOpensTheBagWithTheRepairCursorAndEscapeLeavesItInARealWindow)
 {
-    const char* const shots[] = {"repair-start.bmp", "repair-mode.bmp", "repair-left.bmp"};
+    const char* const shots[] = {"repair-start.bmp", "repair-mode.bmp", "repair-left.bmp", "repair-clicked.bmp",
+                                 "repair-right.bmp"};
     if (!Play(kRepairTour, shots))
         return;
 
@@ -333,6 +360,20 @@ TEST_F(SampleWorldTourProgram, RepairOpensTheBagWithTheRepairCursorAndEscapeLeav
     EXPECT_GT(RepairMarkPixels("repair-mode.bmp"), 60) << "the repair cursor over the bag";
     EXPECT_GT(Apart("repair-mode.bmp", "repair-left.bmp", kBagLeft, kBagTop, kBagRight, kBagBottom), 20000);
     EXPECT_EQ(RepairMarkPixels("repair-left.bmp"), 0);
+
+    // The click on the sword asked for the repair of the bag's first cell
+    // and left the mode, as the quick right click did.
+    const std::vector<gixgate::GatePacket> repairs = Received(kItemRepair);
+    ASSERT_EQ(repairs.size(), 1u);
+    gixgate::GatePacket repair = repairs.front();
+    EXPECT_EQ(repair.Long(), m_map.playerWorldId);
+    repair.Long();
+    EXPECT_EQ(repair.Byte(), kRepairInTheBag);
+    EXPECT_EQ(repair.Byte(), 0) << "the first cell";
+    for (const char* left : {"repair-clicked.bmp", "repair-right.bmp"}) {
+        EXPECT_LT(Apart("repair-left.bmp", left, kBagLeft, kBagTop, kBagRight, kBagBottom), 1000) << left;
+        EXPECT_EQ(RepairMarkPixels(left), 0) << left;
+    }
 }
 
 } // namespace

@@ -17,11 +17,13 @@ using gamerun::PixelsApart;
 namespace {
 
 constexpr uint16_t kTeamAccept = 6002;
+constexpr uint16_t kTeamLeave = 6004;
 
 // After the login road and the team's invitations accepted, "hp" twice and
 // "deckhand off" on the say line (as the team up), each awaited by the
 // client's log of the gate's answer: the teammates' states (the mate's
-// comes last) and the deckhand's leave. The chat refuses a local line said
+// comes last) and the deckhand's leave. Then a right click on the player
+// himself and "Leave team" of his menu. The chat refuses a local line said
 // again within a second, so another line comes between the two "hp".
 const std::string kTour = std::string("shot team-world.bmp\n") + gamerun::kTeamUp + R"(click 140 580
 type hp
@@ -41,6 +43,14 @@ type deckhand off
 key Return
 waitlog Team 60000 Kind:[2], Count[3]
 shot team-left.bmp
+move 400 282
+wait 5
+rclick 400 282
+wait 10
+shot team-own-menu.bmp
+click 440 372
+wait 40
+shot team-gone.bmp
 quit
 )";
 
@@ -68,15 +78,17 @@ TEST_F(TeamTourProgram, TheTeamFramesShowTheGatesPlayersInARealWindow)
         << "both popups' Accept";
 
     // A developer who sets the variable keeps the screenshots there.
-    const char* const shots[] = {"team-world.bmp", "invites.bmp", "team-frames.bmp", "team-hp.bmp",
-                                 "team-left.bmp"};
+    const char* const shots[] = {"team-world.bmp", "invites.bmp",   "team-frames.bmp", "team-hp.bmp",
+                                 "team-left.bmp",  "team-own-menu.bmp", "team-gone.bmp"};
     KeepShots("GIX_TEAM_SHOTS", shots);
     const testsupport::BmpImage world("team-world.bmp");
     const testsupport::BmpImage invites("invites.bmp");
     const testsupport::BmpImage frames("team-frames.bmp");
     const testsupport::BmpImage hp("team-hp.bmp");
     const testsupport::BmpImage left("team-left.bmp");
-    ASSERT_TRUE(world.IsLoaded() && invites.IsLoaded() && frames.IsLoaded() && hp.IsLoaded() && left.IsLoaded());
+    const testsupport::BmpImage gone("team-gone.bmp");
+    ASSERT_TRUE(world.IsLoaded() && invites.IsLoaded() && frames.IsLoaded() && hp.IsLoaded() && left.IsLoaded() &&
+                gone.IsLoaded());
     EXPECT_GT(PixelsApart(world, invites, 10, 110, 240, 220), 2000) << "the popups stand at x 10";
     // Frame 1 at (630, 202), frame 2 at (630, 262), 170 x 56 each; their HP
     // bars 58 pixels in, 26 down, 106 x 8.
@@ -86,4 +98,6 @@ TEST_F(TeamTourProgram, TheTeamFramesShowTheGatesPlayersInARealWindow)
     EXPECT_GT(PixelsApart(frames, hp, 688, 288, 794, 296), 10) << "frame 2's HP bar fell";
     EXPECT_GT(PixelsApart(hp, left, 630, 262, 800, 318), 1000) << "the second frame is gone";
     EXPECT_GT(PixelsApart(world, left, 630, 202, 800, 258), 1000) << "the mate's stays";
+    EXPECT_EQ(Received(kTeamLeave).size(), 1u) << "\"Leave team\" of the player's own menu";
+    EXPECT_GT(PixelsApart(left, gone, 630, 202, 800, 258), 1000) << "the mate's frame goes with the team";
 }

@@ -15,6 +15,12 @@ namespace {
 
 constexpr uint16_t kLocalSay = 1;
 
+// The row of window buttons above the fast bar.
+constexpr int kRowLeft = 330;
+constexpr int kRowTop = 528;
+constexpr int kRowRight = 800;
+constexpr int kRowBottom = 556;
+
 // The chat box's upper list, where a system line such as "You left the
 // region" shows in bright letters over the dark, half-clear ground.
 constexpr int kSystemLinesLeft = 6;
@@ -47,11 +53,18 @@ quit
 
 // The README's window keys and the gate's "message": the welcome page's
 // "Bye"; Alt+M hides the minimap and shows it again; Alt+S opens the skills
-// and closes them; "message" on the say line brings the server's message
-// box in the middle of the screen, and its "OK" closes it.
+// and closes them; "Menu" at the bottom right hides the row of window
+// buttons and shows it again; "message" on the say line brings the server's
+// message box in the middle of the screen, and its "OK" closes it.
 const char kWindowKeysTour[] = R"(click 286 358
 wait 20
 shot keys-0.bmp
+click frmMain800.btnStart
+wait 10
+shot row-hidden.bmp
+click frmMain800.btnStart
+wait 10
+shot row-shown.bmp
 key alt+m
 wait 10
 shot minimap-hidden.bmp
@@ -142,12 +155,18 @@ TEST_F(TownTourProgram, AWalkFromTheStartToTheSwordStaysInTheHarboursRegionInARe
 
 TEST_F(TownTourProgram, AltMAltSAndTheGatesMessageShowAndCloseTheirWindowsInARealWindow)
 {
-    if (!Play(kWindowKeysTour, {"keys-0.bmp", "minimap-hidden.bmp", "minimap-shown.bmp", "skills-open.bmp",
-                                "skills-closed.bmp", "message-box.bmp", "message-closed.bmp"}))
+    if (!Play(kWindowKeysTour, {"keys-0.bmp", "row-hidden.bmp", "row-shown.bmp", "minimap-hidden.bmp",
+                                "minimap-shown.bmp", "skills-open.bmp", "skills-closed.bmp", "message-box.bmp",
+                                "message-closed.bmp"}))
         return;
     const auto apart = [this](const char* a, const char* b, int left, int top, int right, int bottom) {
         return gamerun::PixelsApart(m_shot[a], m_shot[b], left, top, right, bottom);
     };
+    // The row of window buttons above the fast bar.
+    const int rowHidden = apart("keys-0.bmp", "row-hidden.bmp", kRowLeft, kRowTop, kRowRight, kRowBottom);
+    EXPECT_GT(rowHidden, 2000) << "\"Menu\" hides the row";
+    EXPECT_LT(10 * apart("keys-0.bmp", "row-shown.bmp", kRowLeft, kRowTop, kRowRight, kRowBottom), rowHidden)
+        << "and shows it again";
     // The minimap at the top right, its title, picture and buttons.
     constexpr int kMapLeft = 644;
     constexpr int kMapBottom = 196;

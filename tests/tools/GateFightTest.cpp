@@ -35,8 +35,10 @@ class GateFightTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_gate = std::make_unique<gixgate::Gate>(gixgate::GateOptions{});
-        m_map = gixgate::MakeSampleMap();
+        gixgate::GateOptions options;
+        options.map = gixgate::MakeSampleMap();
+        m_gate = std::make_unique<gixgate::Gate>(options);
+        m_map = options.map;
         m_fight = GateFight::Install(*m_gate, m_map);
     }
 

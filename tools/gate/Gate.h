@@ -238,6 +238,9 @@ public:
     // The character playing on the latest session; nothing before a begin
     // play.
     std::optional<GateCharacter> PlayingCharacter();
+    // The map's item of that ground id is picked up: it no longer lies in
+    // the map an entry shows. Nothing when it does not lie there.
+    std::optional<GateGroundItem> TakeFromGround(uint32_t worldId);
 
 private:
     struct Session;

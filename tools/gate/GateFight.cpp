@@ -213,7 +213,7 @@ std::shared_ptr<GateFight> GateFight::Install(Gate& gate, const GateMap& map, st
 }
 
 GateFight::GateFight(const GateMap& map)
-    : m_ground(map.groundItems), m_playerId(map.playerWorldId), m_boatId(map.boatWorldId), m_player{map.x, map.y}, m_playerHP(kPlayerStartHP), m_playerSP(kPlayerStartSP),
+    : m_playerId(map.playerWorldId), m_boatId(map.boatWorldId), m_player{map.x, map.y}, m_playerHP(kPlayerStartHP), m_playerSP(kPlayerStartSP),
       m_monsterHP(kMonsterStartHP), m_shortcuts(map.shortcuts)
 {
     for (const GateActor& actor : map.others)
@@ -511,14 +511,11 @@ std::vector<GateMessage> GateFight::_PickUp(GatePacket& packet)
 {
     const uint32_t worldId = packet.Long();
     int16_t itemId = 0;
-    const auto lying = std::find_if(m_ground.begin(), m_ground.end(),
-                                    [worldId](const GateGroundItem& item) { return item.worldId == worldId; });
     if (m_dropOnGround && worldId == m_drop.worldId) {
         m_dropOnGround = false;
         itemId = m_drop.itemId;
-    } else if (lying != m_ground.end()) {
+    } else if (const std::optional<GateGroundItem> lying = m_gate ? m_gate->TakeFromGround(worldId) : std::nullopt) {
         itemId = lying->itemId;
-        m_ground.erase(lying);
     } else {
         return {FailedActionMessage(m_playerId, kPickUp, kRefusedNoItem)};
     }

@@ -220,8 +220,6 @@ private:
     std::mutex m_lock;
     Gate* m_gate = nullptr;
     std::shared_ptr<GateBag> m_bag;
-    // The map's items still lying where it placed them.
-    std::vector<GateGroundItem> m_ground;
     GateGroundItem m_drop;
     bool m_dropOnGround = false;
     uint32_t m_playerId;

@@ -482,6 +482,19 @@ std::optional<GateCharacter> Gate::PlayingCharacter()
     return playing ? std::optional<GateCharacter>(*playing) : std::nullopt;
 }
 
+std::optional<GateGroundItem> Gate::TakeFromGround(uint32_t worldId)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::vector<GateGroundItem>& ground = m_options.map.groundItems;
+    const auto lying =
+        std::find_if(ground.begin(), ground.end(), [worldId](const GateGroundItem& item) { return item.worldId == worldId; });
+    if (lying == ground.end())
+        return std::nullopt;
+    const GateGroundItem taken = *lying;
+    ground.erase(lying);
+    return taken;
+}
+
 bool Gate::SwitchMap(const std::string& mapName)
 {
     std::string playing;
