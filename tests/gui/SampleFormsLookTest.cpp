@@ -129,6 +129,18 @@ protected:
         return {all.begin(), all.end()};
     }
 
+    // The control of that name and class in the sample form, after a frame
+    // that drew the form and so laid its controls out; null when missing.
+    template <typename Control>
+    Control* DrawnControl(const char* formName, const char* name)
+    {
+        CForm* form = CFormMgr::I().Find(formName);
+        if (!form)
+            return nullptr;
+        Frame([&] { form->Render(); });
+        return dynamic_cast<Control*>(form->Find(name));
+    }
+
     static bool HasFrame(CForm* form)
     {
         const stGuiFrame* middle = form->GetFrameImage()->GetImage(CFramePic::ppCenter);
@@ -418,11 +430,8 @@ TEST_F(SampleFormsLook, EveryCheckBoxIsADarkPlaceInALightRimWithATickThatStandsO
 // their list all at once: nothing scrolls there, so no scroll bar shows.
 TEST_F(SampleFormsLook, TheForgesInformationRowsShowWithoutAScrollBar)
 {
-    CForm* forge = CFormMgr::I().Find("frmNPCforge");
-    ASSERT_NE(forge, nullptr);
-    auto* list = dynamic_cast<CList*>(forge->Find("lstForgeItemState"));
+    auto* list = DrawnControl<CList>("frmNPCforge", "lstForgeItemState");
     ASSERT_NE(list, nullptr);
-    Frame([&] { forge->Render(); });
     EXPECT_EQ(list->GetItems()->GetCount(), 7);
     EXPECT_FALSE(list->GetScroll()->GetIsShow());
 }
@@ -431,13 +440,10 @@ TEST_F(SampleFormsLook, TheForgesInformationRowsShowWithoutAScrollBar)
 // one heading lies within each column, none stands over two.
 TEST_F(SampleFormsLook, EachColumnOfTheGuildListHasItsOwnHeading)
 {
-    CForm* form = CFormMgr::I().Find("frmConAsk");
-    ASSERT_NE(form, nullptr);
-    auto* view = dynamic_cast<CListView*>(form->Find("lstAsk"));
+    auto* view = DrawnControl<CListView>("frmConAsk", "lstAsk");
     ASSERT_NE(view, nullptr);
-    Frame([&] { form->Render(); });
     std::vector<CCompent*> headings;
-    for (CCompent* control : form->GetAllCompents()) {
+    for (CCompent* control : view->GetForm()->GetAllCompents()) {
         auto* button = dynamic_cast<CTextButton*>(control);
         auto* label = dynamic_cast<CLabel*>(control);
         const bool captioned = (button && !button->GetCaption().empty()) || (label && *label->GetCaption());
