@@ -389,12 +389,19 @@ def button_states():
 
 
 def check_states():
+    # The check box is drawn as the item places are, their light rim round
+    # their dark middle, like every ground the forms' light texts lie on;
+    # ticked in the titles' gold by a two-texel stroke.
+    def ticked(bx, y):
+        short = 3 <= bx <= 6 and y - bx in (5, 6)
+        long = 6 <= bx <= 12 and bx + y in (17, 18)
+        return short or long
+
     def texel(x, y):
         bx = x % 16
         if bx in (0, 15) or y in (0, 15):
-            return 0xFF202830
-        ticked = x >= 16 and (bx - 3 == y - 5 and 3 <= bx <= 6 or bx + y == 17 and 6 <= bx <= 12)
-        return 0xFF207020 if ticked else WHITE
+            return SLOT_RIM
+        return 0xFFFFE070 if x >= 16 and ticked(bx, y) else SLOT_MIDDLE
     return tga(32, 16, texel)
 
 
@@ -558,6 +565,23 @@ def item_places():
     return tga(SLOT * len(SLOT_WORDS), SLOT, texel)
 
 
+# A stall's cell: as wide as a good's name, its icon in the middle, where
+# the plain frame stands; the rest is clear for the name above and the
+# price below.
+STALL_CELL = 76
+
+
+def stall_cell():
+    left = (STALL_CELL - SLOT) // 2
+
+    def texel(x, y):
+        if not left <= x < left + SLOT:
+            return CLEAR
+        cx = x - left
+        return SLOT_RIM if cx in (0, SLOT - 1) or y in (0, SLOT - 1) else SLOT_MIDDLE
+    return tga(STALL_CELL, SLOT, texel)
+
+
 # The forge's title while it mills: the word in the titles' gold on the
 # forms' ground, laid over the forge's own title.
 def milling_title():
@@ -568,6 +592,7 @@ def milling_title():
 
 PICTURES.update({
     "texture/ui/slot.tga": item_places,
+    "texture/ui/stallcell.tga": stall_cell,
     "texture/ui/milling.tga": milling_title,
 })
 

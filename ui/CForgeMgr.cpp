@@ -153,7 +153,7 @@ void CForgeMgr::ShowForge(bool show, eForgeKind kind)
 
 void CForgeMgr::ShowForgeAsk(int32_t value)
 {
-    CBoxMgr::ShowSelectBox(_evtCostAnswer, FormatMessageText(Text(kTextAsk), value).c_str(), true);
+    CBoxMgr::ShowSelectBox(_evtCostAnswer, FormatMessageText(Text(kTextAsk), GroupedAmount(value)).c_str(), true);
 }
 
 void CForgeMgr::ForgeSuccess(uint32_t chaId) { _Result(chaId, kEffectSuccess); }

@@ -146,7 +146,7 @@ void CMakeEquipMgr::ShowMakeEquip(bool show)
 
 void CMakeEquipMgr::ShowMakeAsk(int32_t value)
 {
-    stSelectBox* box = CBoxMgr::ShowSelectBox(_evtAskAnswer, FormatMessageText(Text(kTextAsk), value).c_str(), true);
+    stSelectBox* box = CBoxMgr::ShowSelectBox(_evtAskAnswer, FormatMessageText(Text(kTextAsk), GroupedAmount(value)).c_str(), true);
     if (box && box->frmDialog) {
         box->frmDialog->SetIsEscClose(true);
         box->frmDialog->evtEscClose = _evtAskEsc;

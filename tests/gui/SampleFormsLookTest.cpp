@@ -2,12 +2,14 @@
 // window hides what lies behind it, a caption never starts on its button's
 // bevel and stands in its middle, the pop-up menus' entries stand out from their ground, the chat
 // lines read over the brightest and the darkest ground, a quest's rewards read on their frames and the
-// pages' texts on their paper.
+// pages' texts on their paper; every item place and check box shows its frame, and every list column
+// its heading.
 #include "GuiFixture.h"
 #include "support/LetterContrast.h"
 
 #include "app/CGameApp.h"
 #include "engine/VLRender.h"
+#include "gui/controls/CCheckBox.h"
 #include "gui/controls/CLabel.h"
 #include "gui/controls/CList.h"
 #include "gui/controls/CColorItem.h"
@@ -17,6 +19,8 @@
 #include "gui/controls/CTreeNodeObj.h"
 #include "gui/controls/CTreeView.h"
 #include "gui/controls/CListItems.h"
+#include "gui/controls/CListView.h"
+#include "gui/controls/CScroll.h"
 #include "gui/controls/COneCommand.h"
 #include "gui/controls/CTextButton.h"
 #include "gui/core/CFormMgr.h"
@@ -123,6 +127,18 @@ protected:
     {
         const auto& all = CFormMgr::I().GetAllForms();
         return {all.begin(), all.end()};
+    }
+
+    // The control of that name and class in the sample form, after a frame
+    // that drew the form and so laid its controls out; null when missing.
+    template <typename Control>
+    Control* DrawnControl(const char* formName, const char* name)
+    {
+        CForm* form = CFormMgr::I().Find(formName);
+        if (!form)
+            return nullptr;
+        Frame([&] { form->Render(); });
+        return dynamic_cast<Control*>(form->Find(name));
     }
 
     static bool HasFrame(CForm* form)
@@ -299,7 +315,7 @@ TEST_F(SampleFormsLook, ATitleLiesClearOfTheWindowsControls)
     }
     for (const char* name : {"frmBigmap", "frmManage", "frmState", "frmSystem", "frmVideo", "frmHead", "frmConAsk",
                              "frmCity", "frmGuildPK", "frmItem", "frmAddFriend", "frmNPCforge", "frmMakeEquip",
-                             "frmNPCtrade"})
+                             "frmNPCtrade", "frmBooth"})
         EXPECT_TRUE(titled.count(name)) << name;
     // The storage's title is its owner's name, in the titles' place and colour.
     const auto* bagTitle = dynamic_cast<CLabel*>(CFormMgr::I().Find("frmItem")->Find("labFormTitle"));
@@ -313,16 +329,17 @@ TEST_F(SampleFormsLook, ATitleLiesClearOfTheWindowsControls)
 
 // The windows that take items show, before anything lies in them, their
 // titles, which read on their ground, and the frame of every place an item
-// goes: the rim of each empty slot and of each of the bag's cells stands
-// out from the ground around it, and the bag's places have hints. While the
-// forge mills, its milling title lies over the forge's own, and reads as
-// well.
+// goes: the rim of each empty slot and of each cell in view of their goods
+// grids (the shop's and the stall's too, where an icon stands in the middle
+// of a wide cell) stands out from the ground around it, and the bag's
+// places have hints. While the forge mills, its milling title lies over the
+// forge's own, and reads as well.
 TEST_F(SampleFormsLook, AnEmptyItemWindowShowsItsTitleAndTheFrameOfEachPlace)
 {
     const auto titleStrip = [](CForm* form) {
         return std::array{form->GetX() + 12, form->GetY() + 6, form->GetX() + 132, form->GetY() + 22};
     };
-    for (const char* name : {"frmNPCforge", "frmMakeEquip", "frmItem"}) {
+    for (const char* name : {"frmNPCforge", "frmMakeEquip", "frmItem", "frmNPCtrade", "frmBooth"}) {
         CForm* form = CFormMgr::I().Find(name);
         ASSERT_NE(form, nullptr) << name;
         SCOPED_TRACE(name);
@@ -331,27 +348,27 @@ TEST_F(SampleFormsLook, AnEmptyItemWindowShowsItsTitleAndTheFrameOfEachPlace)
         EXPECT_GE(BestContrast(shot, MostCommon(shot, x1, y1, x2, y2), x1, y1, x2, y2), kReadable) << "no title";
         int places = 0;
         for (CCompent* control : form->GetAllCompents()) {
-            auto* slot = dynamic_cast<COneCommand*>(control);
-            if (!slot || !slot->GetIsShow())
+            if (auto* slot = dynamic_cast<COneCommand*>(control); slot && slot->GetIsShow()) {
+                ASSERT_EQ(slot->GetCommand(), nullptr);
+                const uint32_t ground = shot.At(slot->GetX() - 2, slot->GetY() + slot->GetHeight() / 2);
+                EXPECT_EQ(FaintRimPixels(shot, slot->GetX(), slot->GetY(), ground), 0) << slot->GetName();
+                // The bag's places name what they take under the mouse.
+                if (form->GetName() == "frmItem")
+                    EXPECT_EQ(slot->GetHintCompent(slot->GetX() + 16, slot->GetY() + 16), slot) << slot->GetName();
+                ++places;
+            }
+            auto* grid = dynamic_cast<CGoodsGrid*>(control);
+            if (!grid || !grid->GetIsShow())
                 continue;
-            ASSERT_EQ(slot->GetCommand(), nullptr);
-            const uint32_t ground = shot.At(slot->GetX() - 2, slot->GetY() + slot->GetHeight() / 2);
-            EXPECT_EQ(FaintRimPixels(shot, slot->GetX(), slot->GetY(), ground), 0) << slot->GetName();
-            // The bag's places name what they take under the mouse.
-            if (form->GetName() == "frmItem")
-                EXPECT_EQ(slot->GetHintCompent(slot->GetX() + 16, slot->GetY() + 16), slot) << slot->GetName();
-            ++places;
+            const uint32_t ground = shot.At(grid->GetX() - 3, grid->GetY() + 16);
+            int x = 0;
+            int y = 0;
+            int unframed = 0;
+            for (int cell = 0; grid->GetCellCentre(cell, x, y); ++cell, ++places)
+                unframed += FaintRimPixels(shot, x - 16, y - 16, ground) > 0 ? 1 : 0;
+            EXPECT_EQ(unframed, 0) << "cells without a frame in " << grid->GetName();
         }
         EXPECT_GE(places, 3);
-        if (auto* grid = dynamic_cast<CGoodsGrid*>(form->Find("grdItem"))) {
-            const uint32_t ground = shot.At(grid->GetX() - 3, grid->GetY() + 16);
-            for (int cell = 0; cell < 3 * grid->GetCol(); ++cell) {
-                int x = 0;
-                int y = 0;
-                ASSERT_TRUE(grid->GetCellCentre(cell, x, y));
-                EXPECT_EQ(FaintRimPixels(shot, x - 16, y - 16, ground), 0) << "bag cell " << cell;
-            }
-        }
     }
 
     CForm* forge = CFormMgr::I().Find("frmNPCforge");
@@ -368,6 +385,84 @@ TEST_F(SampleFormsLook, AnEmptyItemWindowShowsItsTitleAndTheFrameOfEachPlace)
         for (int px = x1; px < x2; ++px)
             changed += forging.At(px, py) != milled.At(px, py) ? 1 : 0;
     EXPECT_GT(changed, 40) << "the milling title over the forge's";
+}
+
+// A check box lies in its window as the item places do, on every form and
+// whatever it is for: its face, clear or ticked, is as dark as the window's
+// ground, its rim stands out from that ground, and the tick from the face.
+TEST_F(SampleFormsLook, EveryCheckBoxIsADarkPlaceInALightRimWithATickThatStandsOut)
+{
+    int boxes = 0;
+    for (CForm* form : Forms()) {
+        std::vector<CCheckBox*> inForm;
+        for (CCompent* control : form->GetAllCompents())
+            if (auto* box = dynamic_cast<CCheckBox*>(control))
+                inForm.push_back(box);
+        if (inForm.empty() || !HasFrame(form))
+            continue;
+        // A form's boxes lie apart: one frame shows them all, clear or ticked.
+        for (const int frame : {0, 1}) {
+            const testsupport::BmpImage shot = Frame([&] {
+                form->Render();
+                for (CCheckBox* box : inForm)
+                    box->GetImage()->RenderFrame(frame, box->GetX(), box->GetY());
+            });
+            const uint32_t ground = MostCommon(shot, form->GetX(), form->GetY(), std::min(form->GetX2(), 800),
+                                               std::min(form->GetY2(), 600));
+            for (CCheckBox* box : inForm) {
+                SCOPED_TRACE(form->GetName() + "/" + box->GetName());
+                const int x = box->GetX();
+                const int y = box->GetY();
+                const int side = box->GetHeight();
+                const uint32_t face = shot.At(x + 2, y + 2);
+                EXPECT_LT(Contrast(face, ground), 1.5) << "face " << std::hex << face << " on " << ground;
+                EXPECT_GE(Contrast(shot.At(x, y + side / 2), ground), kVisible) << "rim";
+                if (frame == 1)
+                    EXPECT_GE(BestContrast(shot, face, x + 2, y + 2, x + side - 2, y + side - 2), kVisible) << "tick";
+            }
+        }
+        boxes += static_cast<int>(inForm.size());
+    }
+    EXPECT_GE(boxes, 8);
+}
+
+// The forge's information rows (the item, its level, its sockets) stand in
+// their list all at once: nothing scrolls there, so no scroll bar shows.
+TEST_F(SampleFormsLook, TheForgesInformationRowsShowWithoutAScrollBar)
+{
+    auto* list = DrawnControl<CList>("frmNPCforge", "lstForgeItemState");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetItems()->GetCount(), 7);
+    EXPECT_FALSE(list->GetScroll()->GetIsShow());
+}
+
+// Each column of the guild list has a heading of its own above it: exactly
+// one heading lies within each column, none stands over two.
+TEST_F(SampleFormsLook, EachColumnOfTheGuildListHasItsOwnHeading)
+{
+    auto* view = DrawnControl<CListView>("frmConAsk", "lstAsk");
+    ASSERT_NE(view, nullptr);
+    std::vector<CCompent*> headings;
+    for (CCompent* control : view->GetForm()->GetAllCompents()) {
+        auto* button = dynamic_cast<CTextButton*>(control);
+        auto* label = dynamic_cast<CLabel*>(control);
+        const bool captioned = (button && !button->GetCaption().empty()) || (label && *label->GetCaption());
+        if (captioned && control->GetIsShow() && control->GetY() >= view->GetY() - 30 && control->GetY2() <= view->GetY())
+            headings.push_back(control);
+    }
+    CListItems* rows = view->GetList()->GetItems();
+    ASSERT_EQ(rows->GetColumnCount(), 5);
+    size_t placed = 0;
+    int left = rows->GetLeft();
+    for (int column = 0; column < rows->GetColumnCount(); ++column) {
+        const int right = left + rows->GetColumnWidth(column);
+        const auto within = [&](CCompent* heading) { return heading->GetX() >= left - 2 && heading->GetX2() <= right + 2; };
+        const auto count = static_cast<size_t>(std::count_if(headings.begin(), headings.end(), within));
+        EXPECT_EQ(count, 1u) << "column " << column << " from " << left << " to " << right;
+        placed += count;
+        left = right;
+    }
+    EXPECT_EQ(placed, headings.size()) << "a heading over two columns";
 }
 
 // The broadcast notice strip lies across the top of the screen, over every

@@ -10,6 +10,7 @@
 #include "gui/controls/CItemCommand.h"
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
+#include "base/TextHelpers.h"
 #include "gui/controls/CMemo.h"
 #include "gui/controls/CPage.h"
 #include "gui/controls/CTextButton.h"
@@ -238,7 +239,7 @@ TEST_F(NpcAtTheGateTest, MarcosBoothTheForgeMakeEquipAndTheLeaveCountdownFollowT
 
     stForgeItems items{};
     items.chKind = 1;
-    const std::string ask = FormatMessageText(Text(568), 500);
+    const std::string ask = FormatMessageText(Text(568), GroupedAmount(500));
     GUI::CForm* forge = g_stForgeMgr.GetForm();
     CS_NpcFunction(kKeeper, kTalkPage, kForge);
     ASSERT_TRUE(RunUntil([forge] { return forge->GetIsShow(); }));

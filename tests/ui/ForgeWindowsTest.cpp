@@ -333,6 +333,7 @@ TEST_F(ForgeWindowsTest, TheRunRefusesDragsAndClosingSendsTheRefusalThenTheCance
     g_stForgeMgr.ShowForgeAsk(500000);
     testsupport::ShownBox ask = testsupport::ShownSelectBox();
     ASSERT_TRUE(ask.evt);
+    EXPECT_NE(ask.text.find("500,000"), std::string::npos) << "the cost grouped as on the cost label: " << ask.text;
     ask.evt(nullptr, 2, 0, 0, 0);
     ask.form->Dismiss();
     ASSERT_TRUE(g_stForgeMgr.IsForging());
@@ -563,6 +564,7 @@ TEST_F(MakeEquipTest, SendingClosesTheWindowAndTheCancelFollows)
     g_stMakeEquipMgr.ShowMakeAsk(160000);
     testsupport::ShownBox ask = testsupport::ShownSelectBox();
     ASSERT_TRUE(ask.form);
+    EXPECT_NE(ask.text.find("160,000"), std::string::npos) << ask.text;
     ASSERT_TRUE(ask.form->GetIsEscClose());
     ASSERT_TRUE(ask.form->evtEscClose) << "Esc runs the window's own close";
     ask.form->evtEscClose(ask.form);

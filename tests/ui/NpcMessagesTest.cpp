@@ -8,6 +8,7 @@
 #include "base/GameConfig.h"
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
+#include "base/TextHelpers.h"
 #include "gui/controls/CGoodsGrid.h"
 #include "gui/controls/CItemCommand.h"
 #include "gui/controls/CMemo.h"
@@ -259,13 +260,13 @@ TEST_F(NpcMessagesTest, BoothForgeMakeEquipAndLeaveMessagesReachTheirWindows)
         m_gate->OnCommand(cmd, [](gixgate::GatePacket&) { return std::vector<GateMessage>{}; });
     Deliver({gixgate::ForgeQuestion(3, 70)});
     testsupport::ShownBox ask = testsupport::ShownSelectBox();
-    EXPECT_EQ(ask.text, FormatMessageText(Text(568), 70));
+    EXPECT_EQ(ask.text, FormatMessageText(Text(568), GroupedAmount(70)));
     ASSERT_TRUE(ask.evt);
     ask.evt(nullptr, 2, 0, 0, 0);
     ask.form->Dismiss();
     Deliver({gixgate::ForgeQuestion(1, 80)});
     ask = testsupport::ShownSelectBox();
-    EXPECT_EQ(ask.text, FormatMessageText(Text(568), 80));
+    EXPECT_EQ(ask.text, FormatMessageText(Text(568), GroupedAmount(80)));
     ASSERT_TRUE(ask.evt);
     ask.evt(nullptr, 2, 0, 0, 0);
     ask.form->Dismiss();
