@@ -504,3 +504,19 @@ TEST_F(GateLedgerTest, AWholeMoveInsideTheBagAnswersASwapAndASplitAPlainUpdate)
     }
     EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 1}, {kApple, 5}, {kLock, 1}})) << "nothing made or lost";
 }
+
+// Used from the bag, the sword goes onto the body and the body's piece back
+// into its cell; an apple is eaten; the bag lock is no food and stays.
+TEST_F(GateLedgerTest, AnItemUsedFromTheBagIsWornEatenOrKept)
+{
+    const auto use = [this](int cell) {
+        return Commands(Request(GateMessage(6).Long(m_map.playerWorldId).Long(1).Byte(11).Short(cell).Short(0xFFFF)));
+    };
+    constexpr int kSwordHand = 9;
+    EXPECT_EQ(use(0), (std::vector<uint16_t>{508, 508})) << "the look and the bag";
+    EXPECT_EQ(m_play.bag->Equip(kSwordHand), kSword);
+    EXPECT_EQ(m_play.bag->Item(m_map.playerWorldId, 0).id, 0);
+    EXPECT_EQ(use(1), std::vector<uint16_t>{508});
+    EXPECT_TRUE(use(2).empty());
+    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kApple, 4}, {kLock, 1}}));
+}
