@@ -242,15 +242,14 @@ protected:
         return gamerun::PixelsApart(m_shot[a], m_shot[b], left, top, right, bottom);
     }
 
-    // The wolf's drop left the ground for the bag's fourth cell, after the
-    // kit's short sword, apples and bag lock: the bag shown is the ledger's,
-    // and the pick-up is named among the hints.
+    // The wolf's drop left the ground for the bag, after the kit's short
+    // sword, apples and bag lock: the bag shown is the ledger's, and the
+    // pick-up is named among the hints.
     void ExpectTheDropInTheBag()
     {
         EXPECT_FALSE(m_play.fight->IsDropOnGround());
         EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kShortSword), 2);
-        EXPECT_EQ(m_play.bag->Item(m_map.playerWorldId, 3).id, kShortSword);
-        for (int cell = 0; cell < 5; ++cell)
+        for (int cell = 0; cell < 6; ++cell)
             EXPECT_EQ(BagCellShowsItem(m_shot["wolf-picked.bmp"], cell),
                       m_play.bag->Item(m_map.playerWorldId, cell).id != 0)
                 << "cell " << cell;
@@ -293,8 +292,11 @@ TEST_F(SampleWorldTourProgram, TheWolfStrikesBackDiesAndItsDropClickedLandsInThe
         << guildLine.right << "," << guildLine.bottom;
 
     ExpectTheDropInTheBag();
+    EXPECT_EQ(m_play.bag->Item(m_map.playerWorldId, 3).id, kShortSword) << "in the first free cell";
 }
 
+// The broad sword lies within reach of where the fight ends too: the same
+// sweep may bring it.
 TEST_F(SampleWorldTourProgram, TheWolfsDropComesIntoTheBagByTheAutomaticPickUpWhereTheFightEndsInARealWindow)
 {
     const char* const shots[] = {"wolf-start.bmp", "wolf-dead.bmp", "wolf-picked.bmp"};
