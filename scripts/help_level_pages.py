@@ -1,8 +1,8 @@
 """The Info window's level pages: the page of a level stands at the level
 plus 27 in the topic list, where the window row's "Lv" button finds it.
-A character of the sample world sees "Lv" at level 1 only (a character
-just created: the harbour gives no experience), so the list reaches the
-first level's page. Each page is four panels, each a heading and its lines.
+The list reaches level 10, the level of the harbour's sailors (Marin,
+Anna, Odile); a character just created starts at level 1. Each page is one
+to four panels, each a heading and its lines.
 """
 
 # The row of the first level's page.
@@ -18,7 +18,7 @@ LEVEL_PAGES = [
          "your next level.",
          "",
          "\"Info\" opens these pages again:",
-         "this one is the list's last row."],
+         "the level pages follow the topics."],
         ["What to do first",
          "The Harbour Keeper stands in sight",
          "of the start: a left click on him",
@@ -42,5 +42,93 @@ LEVEL_PAGES = [
          "levels above yours: \"Lv5 Forest",
          "Wolf\". The Sea Serpent (level 40)",
          "shows \"???\": keep away from it."],
+    ]),
+    (2, "Level 2", [
+        ["Level 2: your skills",
+         "Alt+S lists your skills. Drag one",
+         "onto the fast bar; its key (F1 to",
+         "F9) readies it for the next click.",
+         "",
+         "Slash (F2) strikes the monster you",
+         "click next."],
+    ]),
+    (3, "Level 3", [
+        ["Level 3: the fast bar",
+         "F12, Ctrl+] and Ctrl+[ turn the",
+         "fast bar's pages. An apple on the",
+         "bar (F1) restores a little HP."],
+    ]),
+    (4, "Level 4", [
+        ["Level 4: picking up",
+         "What a monster drops lies beside",
+         "it: a left click picks it up.",
+         "Ctrl+Shift+A switches the",
+         "automatic pick-up on: what lies",
+         "within 3.5 m comes into the bag",
+         "every ten seconds."],
+    ]),
+    (5, "Level 5", [
+        ["Level 5: the Forest Wolf",
+         "The wolf beside the house left of",
+         "the start is level 5, as you are",
+         "now: a fair fight. It strikes back",
+         "after each of your blows."],
+    ]),
+    (6, "Level 6", [
+        ["Level 6: friends and teams",
+         "The Friend button lists your",
+         "friends. Say \"team up\" and",
+         "Marlin asks you into a team; the",
+         "team's frames show under the",
+         "minimap."],
+    ]),
+    (7, "Level 7", [
+        ["Level 7: trading",
+         "A right click on Marco and",
+         "\"Trade\": lock your side and",
+         "confirm, and his side comes into",
+         "your bag."],
+    ]),
+    (8, "Level 8", [
+        ["Level 8: the storage",
+         "The Harbour Keeper's \"Open my",
+         "storage\" keeps items for you:",
+         "drag them between the bag and",
+         "the storage."],
+    ]),
+    (9, "Level 9", [
+        ["Level 9: your guild",
+         "The Guild button shows your",
+         "guild's roster and applicants;",
+         "the keeper's \"The guilds of the",
+         "harbour\" lists every guild."],
+    ]),
+    (10, "Level 10", [
+        ["Level 10: a harbour sailor",
+         "You sail as a sailor of the",
+         "harbour now. \"Lv\" on the window",
+         "row opened this page; it rests",
+         "until your next level.",
+         "",
+         "The Harbour Keeper's missions",
+         "wait beside the start."],
+        ["Your sloop",
+         "The Harbour tender is moored at",
+         "the quay north-east of the start:",
+         "walk up to it and you are on your",
+         "sloop out at sea. A left click on",
+         "the water sails there; sail back",
+         "to the tender to come ashore."],
+        ["At sea",
+         "The ship panel below your portrait",
+         "shows the sloop's hull and",
+         "supply. Tern's ship trades his",
+         "cargo: a right click on his ship",
+         "and \"Ship trade\"."],
+        ["Monsters of your level",
+         "The Forest Wolf (level 5) is no",
+         "match for you now. The Sea",
+         "Serpent (level 40) shows \"???\"",
+         "over its name: keep away."],
     ]),
 ]

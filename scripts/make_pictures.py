@@ -645,6 +645,23 @@ PICTURES.update({
 })
 
 
+# The sealed letter of the harbour keeper's first mission: a folded paper,
+# its flap's edges drawn, held by a red seal.
+def letter_icon():
+    def texel(x, y):
+        if x in (0, 31) or y in (0, 31):
+            return 0xFF202020
+        if (x - 15.5) ** 2 + (y - 17.5) ** 2 < 4 ** 2:
+            return 0xFFB01818
+        if 3 < x < 28 and abs(y - (6 + min(x - 4, 27 - x) * 11 // 12)) < 1:
+            return 0xFF8A7A58
+        return 0xFFE8DEC0
+    return tga(32, 32, texel)
+
+
+PICTURES.update({"texture/icon/letter01.tga": letter_icon})
+
+
 # --- Skill icons -----------------------------------------------------------
 # The sample skills' icons: the same tiles in the colours of fire, steel and
 # sea.

@@ -2,9 +2,9 @@
 // gate's sample world: "Info" of the window row opens the help pages with
 // the first topic's page, a click on another topic shows that topic's
 // page, "Close" closes the window, "Info" opens it again and Escape closes
-// it. A character just made sees "Lv" on the window row: it opens the
-// window on the first level's page, past the topics. Each step leaves a
-// screenshot.
+// it. "Lv" on the window row opens the window on the page of the
+// character's level, past the topics: the first level's for a character
+// just made, the tenth for Marin. Each step leaves a screenshot.
 #include "GateTour.h"
 
 #include "support/Pictures.h"
@@ -84,7 +84,40 @@ int PagePixelsOf(const testsupport::BmpImage& shot, uint32_t rgb)
     return gamerun::PixelsOf(shot, rgb, kPageLeft, kPageTop, kPageRight, kPageBottom);
 }
 
-class InfoPagesTourProgram : public gamerun::GateTourProgram {};
+class InfoPagesTourProgram : public gamerun::GateTourProgram {
+protected:
+    // Runs the level tour prepared and checks that "Lv" opened a page of
+    // its own, which "Info" keeps and Escape closes.
+    void PlayTheLevelTour()
+    {
+        RunTour();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const char* const shots[] = {"world.bmp", "first.bmp", "level.bmp", "closed.bmp", "again.bmp", "escaped.bmp"};
+        gamerun::GateTourProgram::KeepShots("GIX_INFO_SHOTS", shots);
+        const testsupport::BmpImage first("first.bmp");
+        const testsupport::BmpImage level("level.bmp");
+        const testsupport::BmpImage closed("closed.bmp");
+        const testsupport::BmpImage again("again.bmp");
+        const testsupport::BmpImage escaped("escaped.bmp");
+        for (const testsupport::BmpImage* shot : {&first, &level, &closed, &again, &escaped})
+            ASSERT_TRUE(shot->IsLoaded());
+
+        constexpr int kMostOfThePage = 100000;
+        constexpr int kSomeText = 2000;
+        EXPECT_GT(PagePixelsOf(level, kPaper), kMostOfThePage) << "the level's page shows";
+        EXPECT_GT(PagePixelsOf(level, kInk), kSomeText) << "the level's page carries its text";
+        constexpr int kAnotherPage = 2000;
+        EXPECT_GT(PixelsApart(first, level, kPageLeft, kPageTop, kPageRight, kPageBottom), kAnotherPage)
+            << "not the page shown before";
+        // "Info" keeps the level's page; Escape closes the window.
+        EXPECT_EQ(PixelsApart(level, again, kPageLeft, kPageTop, kPageRight, kPageBottom), 0);
+        for (const auto& [name, shot] : {std::pair{"closed", &closed}, std::pair{"escaped", &escaped}}) {
+            SCOPED_TRACE(name);
+            EXPECT_LT(PagePixelsOf(*shot, kPaper), kMostOfThePage / 10) << "no help page on the screen";
+        }
+    }
+};
 
 } // namespace
 
@@ -134,32 +167,14 @@ TEST_F(InfoPagesTourProgram, LvOfANewCharacterOpensTheFirstLevelsPageInARealWind
 {
     PrepareRun(std::string(gamerun::kAccountTyped) + gamerun::kAccountSent + gamerun::kCreationRoad + kLevelTour +
                kAgainAndEscape);
-    RunTour();
-    if (IsSkipped() || HasFatalFailure())
-        return;
-    const char* const shots[] = {"world.bmp", "first.bmp", "level.bmp", "closed.bmp", "again.bmp", "escaped.bmp"};
-    gamerun::GateTourProgram::KeepShots("GIX_INFO_SHOTS", shots);
-    const testsupport::BmpImage first("first.bmp");
-    const testsupport::BmpImage level("level.bmp");
-    const testsupport::BmpImage closed("closed.bmp");
-    const testsupport::BmpImage again("again.bmp");
-    const testsupport::BmpImage escaped("escaped.bmp");
-    for (const testsupport::BmpImage* shot : {&first, &level, &closed, &again, &escaped})
-        ASSERT_TRUE(shot->IsLoaded());
+    PlayTheLevelTour();
+}
 
-    constexpr int kMostOfThePage = 100000;
-    constexpr int kSomeText = 2000;
-    EXPECT_GT(PagePixelsOf(level, kPaper), kMostOfThePage) << "the level's page shows";
-    EXPECT_GT(PagePixelsOf(level, kInk), kSomeText) << "the level's page carries its text";
-    constexpr int kAnotherPage = 2000;
-    EXPECT_GT(PixelsApart(first, level, kPageLeft, kPageTop, kPageRight, kPageBottom), kAnotherPage)
-        << "not the page shown before";
-    // "Info" keeps the level's page; Escape closes the window.
-    EXPECT_EQ(PixelsApart(level, again, kPageLeft, kPageTop, kPageRight, kPageBottom), 0);
-    for (const auto& [name, shot] : {std::pair{"closed", &closed}, std::pair{"escaped", &escaped}}) {
-        SCOPED_TRACE(name);
-        EXPECT_LT(PagePixelsOf(*shot, kPaper), kMostOfThePage / 10) << "no help page on the screen";
-    }
+// Marin, a sailor of the harbour at level 10, finds his level's page.
+TEST_F(InfoPagesTourProgram, LvOfAHarbourSailorOpensHisLevelsPageInARealWindow)
+{
+    PrepareTour(std::string(kLevelTour) + kAgainAndEscape);
+    PlayTheLevelTour();
 }
 
 // On the creation stage, after the login: "Create" of the selection, the

@@ -166,8 +166,9 @@ shot page-after.bmp
 // The harbour keeper's missions, storage and shop, each step awaited by the
 // gate's answer and shot. The welcome page's "Bye"; the bag (Alt+E) as it
 // came; a click on the harbour keeper beside the player and his page; its
-// first mission row, the letter, and "Accept" of the offer; the keeper
-// again, the letter's row and "Complete"; the bag with the reward. Then the
+// first mission row, the letter, and "Accept" of the offer; the bag with
+// the sealed letter; the keeper again, the letter's row and "Complete"; the
+// bag with the reward. Then the
 // keeper's storage row, which opens the storage beside the bag: the apples
 // dragged into the storage and back into another cell, the whole stack
 // each question offers and its "OK". Last his "Buy goods" row, which opens
@@ -180,6 +181,11 @@ wait 10
 click frmNPCMission.btnYes
 waitlog FromGateServer 60000 ]825
 wait 20
+key alt+e
+wait 10
+shot bag-letter.bmp
+key alt+e
+wait 5
 click 392 318
 waitlog FromGateServer 60000 ]802
 wait 10
@@ -259,7 +265,7 @@ const std::string kLighthouseTour = kByeAndBag + MissionLogShot("log-before.bmp"
 waitlog FromGateServer 60000 ]827
 wait 10
 shot lighthouse.bmp
-click 300 330
+click 300 353
 wait 10
 shot shirt-chosen.bmp
 click frmNPCMission.btnComplete
@@ -527,9 +533,9 @@ TEST_F(PromisesTourProgram, WhatThePlayerPickedUpIsInHisBagAndOffTheGroundWhenHe
 
 TEST_F(PromisesTourProgram, MissionsStorageAndShopShowWhatTheGatesLedgerHoldsInARealWindow)
 {
-    const char* const shots[] = {"bag-start.bmp", "page-before.bmp", "page-accepted.bmp", "bag-reward.bmp",
-                                 "page-after.bmp", "stored.bmp",      "taken.bmp",         "bought.bmp",
-                                 "sold.bmp"};
+    const char* const shots[] = {"bag-start.bmp", "page-before.bmp", "bag-letter.bmp", "page-accepted.bmp",
+                                 "bag-reward.bmp", "page-after.bmp",  "stored.bmp",     "taken.bmp",
+                                 "bought.bmp",     "sold.bmp"};
     if (!Play(kLedgerTour, shots))
         return;
 
@@ -542,6 +548,9 @@ TEST_F(PromisesTourProgram, MissionsStorageAndShopShowWhatTheGatesLedgerHoldsInA
     EXPECT_EQ(MissionMark(m_shot["page-before.bmp"], 1), kMarkHandIn);
     EXPECT_EQ(MissionMark(m_shot["page-before.bmp"], 2), kMarkUnderWay);
     EXPECT_EQ(MissionMark(m_shot["page-accepted.bmp"], 0), kMarkHandIn) << "the letter accepted is to hand in";
+    EXPECT_EQ(ShownCells(m_shot["bag-letter.bmp"], kBagAlone), (std::vector<int>{0, 1, 2, 3}))
+        << "the sealed letter comes with the mission";
+    EXPECT_EQ(ShownCells(m_shot["bag-reward.bmp"], kBagAlone), (std::vector<int>{0, 1, 2})) << "and leaves at the hand-in";
     EXPECT_EQ(MissionMark(m_shot["page-after.bmp"], 0), kMarkHandIn) << "the letter handed in leaves the page";
     EXPECT_EQ(MissionMark(m_shot["page-after.bmp"], 1), kMarkUnderWay);
     EXPECT_EQ(MissionMark(m_shot["page-after.bmp"], 2), kPageGround);

@@ -17,16 +17,11 @@
 
 namespace {
 
-// The welcome page's "Bye"; the Forest Wolf beside the house left of the
-// start, hovered and clicked once: the player walks into reach and attacks
-// it with the default skill until it dies, as it strikes back; the two
-// characters' head labels stand apart during the fight. Its drop
-// lands beyond its body, where a click on it picks it up without a step
-// aside first; then the bag.
-const char kWolfTour[] = R"(click 286 358
-wait 10
-shot wolf-start.bmp
-move 292 242
+// The Forest Wolf beside the house left of the start, hovered and clicked
+// once: the player walks into reach and attacks it with the default skill
+// until it dies, as it strikes back; the two characters' head labels stand
+// apart during the fight. Its drop lands beside its body.
+const std::string kWolfFight = R"(move 292 242
 wait 10
 shot wolf-hovered.bmp
 click 292 242
@@ -37,16 +32,36 @@ waitlog FromGateServer 60000 ]506
 move 600 100
 wait 150
 shot wolf-dead.bmp
-move 360 274
-wait 5
-click 360 274
-waitlog FromGateServer 60000 ]507
+)";
+
+// The gate's answer to the pick-up, and the bag.
+const std::string kPickedAndTheBag = R"(waitlog FromGateServer 60000 ]507
 wait 20
 key alt+e
 wait 10
 shot wolf-picked.bmp
 quit
 )";
+
+// The welcome page's "Bye", the fight, and a click on the drop where it
+// lies, which picks it up without a step aside first; then the bag.
+const std::string kWolfTour = R"(click 286 358
+wait 10
+shot wolf-start.bmp
+)" + kWolfFight + R"(move 370 297
+wait 5
+click 370 297
+)" + kPickedAndTheBag;
+
+// The same fight with the automatic pick-up switched on (Ctrl+Shift+A)
+// after the welcome page: where the fight leaves the player, the drop comes
+// into the bag by itself.
+const std::string kWolfAutoPickUpTour = R"(click 286 358
+wait 10
+shot wolf-start.bmp
+key ctrl+shift+a
+wait 10
+)" + kWolfFight + kPickedAndTheBag;
 
 // The welcome page's "Bye"; "Invite to team" of the menu a right click on
 // Marco opens, up to his answer; then "Add as friend" of the same menu.
@@ -252,6 +267,21 @@ protected:
         return gamerun::PixelsApart(m_shot[a], m_shot[b], left, top, right, bottom);
     }
 
+    // The wolf's drop left the ground for the bag, after the kit's short
+    // sword, apples and bag lock: the bag shown is the ledger's, and the
+    // pick-up is named among the hints.
+    void ExpectTheDropInTheBag()
+    {
+        EXPECT_FALSE(m_play.fight->IsDropOnGround());
+        EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kShortSword), 2);
+        for (int cell = 0; cell < 6; ++cell)
+            EXPECT_EQ(BagCellShowsItem(m_shot["wolf-picked.bmp"], cell),
+                      m_play.bag->Item(m_map.playerWorldId, cell).id != 0)
+                << "cell " << cell;
+        EXPECT_GT(Apart("wolf-dead.bmp", "wolf-picked.bmp", kHintsLeft, kHintsTop, kHintsRight, kHintsBottom), 100)
+            << "the pick-up is named among the hints";
+    }
+
     int RepairMarkPixels(const char* shot)
     {
         return gamerun::PixelsOf(m_shot[shot], kRepairMark, kCursorLeft, kCursorTop, kCursorRight, kCursorBottom);
@@ -263,7 +293,7 @@ TEST_F(SampleWorldTourProgram, TheWolfStrikesBackDiesAndItsDropClickedLandsInThe
 {
     const char* const shots[] = {"wolf-start.bmp", "wolf-hovered.bmp", "wolf-hit.bmp", "wolf-dead.bmp",
                                  "wolf-picked.bmp"};
-    if (!Play(kWolfTour, shots))
+    if (!Play(kWolfTour.c_str(), shots))
         return;
     // Three hits of the default skill, from the one click, killed it; it
     // struck back after the first two, and the life bar shows it before the
@@ -286,17 +316,19 @@ TEST_F(SampleWorldTourProgram, TheWolfStrikesBackDiesAndItsDropClickedLandsInThe
         << wolfName.bottom << " runs into Marin's guild line at " << guildLine.left << "," << guildLine.top << "-"
         << guildLine.right << "," << guildLine.bottom;
 
-    // Its drop left the ground for the bag's fourth cell, after the kit's
-    // short sword, apples and bag lock: the bag shown is the ledger's.
-    EXPECT_FALSE(m_play.fight->IsDropOnGround());
-    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kShortSword), 2);
-    EXPECT_EQ(m_play.bag->Item(m_map.playerWorldId, 3).id, kShortSword);
-    for (int cell = 0; cell < 5; ++cell)
-        EXPECT_EQ(BagCellShowsItem(m_shot["wolf-picked.bmp"], cell),
-                  m_play.bag->Item(m_map.playerWorldId, cell).id != 0)
-            << "cell " << cell;
-    EXPECT_GT(Apart("wolf-dead.bmp", "wolf-picked.bmp", kHintsLeft, kHintsTop, kHintsRight, kHintsBottom), 100)
-        << "the pick-up is named among the hints";
+    ExpectTheDropInTheBag();
+    EXPECT_EQ(m_play.bag->Item(m_map.playerWorldId, 3).id, kShortSword) << "in the first free cell";
+}
+
+// The broad sword lies within reach of where the fight ends too: the same
+// sweep may bring it.
+TEST_F(SampleWorldTourProgram, TheWolfsDropComesIntoTheBagByTheAutomaticPickUpWhereTheFightEndsInARealWindow)
+{
+    const char* const shots[] = {"wolf-start.bmp", "wolf-dead.bmp", "wolf-picked.bmp"};
+    if (!Play(kWolfAutoPickUpTour.c_str(), shots))
+        return;
+    EXPECT_EQ(m_play.fight->MonsterHP(), 0);
+    ExpectTheDropInTheBag();
 }
 
 TEST_F(SampleWorldTourProgram, MarcoDeclinesTheTeamAndTheFriendshipHisMenuAsksInARealWindow)

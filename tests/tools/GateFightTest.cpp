@@ -258,10 +258,12 @@ TEST_F(GateFightTest, ThePlayerApproachesHitsAndTheMonsterStrikesBackUntilItDies
     Head(replies[2]);
     EXPECT_EQ(HitOf(replies[2]), std::make_pair(0, uint16_t{0x100}));
     const GatePoint drop{m_fight->Drop().x, m_fight->Drop().y};
-    EXPECT_NEAR(std::hypot(drop.x - monster.x, drop.y - monster.y), GateFight::kDropBeyond, 2)
+    EXPECT_NEAR(std::hypot(drop.x - monster.x, drop.y - monster.y), GateFight::kDropBeside, 2)
         << "the drop lands beside the body";
-    EXPECT_GT(std::hypot(drop.x - stop.x, drop.y - stop.y), std::hypot(monster.x - stop.x, monster.y - stop.y))
-        << "on the side away from the player, clear of the player's feet";
+    // The client's automatic pick-up takes what lies within 350 cm.
+    const double fromThePlayer = std::hypot(drop.x - stop.x, drop.y - stop.y);
+    EXPECT_LE(fromThePlayer, 350) << "where the player stopped, the automatic pick-up reaches it";
+    EXPECT_GT(fromThePlayer, GateFight::kDropBeside) << "clear of the player's feet";
     EXPECT_EQ(m_fight->MonsterHP(), 0);
 
     replies = Request(Attack(4, {stop, monster}));

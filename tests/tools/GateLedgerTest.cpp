@@ -24,6 +24,7 @@ namespace {
 constexpr int16_t kSword = 1;
 constexpr int16_t kApple = 2;
 constexpr int16_t kLock = 2440;
+constexpr int16_t kLetter = 4;
 constexpr uint32_t kStore = gixgate::GateShop::kStoreId;
 
 class GateLedgerTest : public ::testing::Test {
@@ -345,12 +346,14 @@ TEST_F(GateMissionsTest, OneToAcceptAndHandInOneToHandInAndOneNotYetDone)
     EXPECT_TRUE(Answer(7, 0).empty()) << "a page not ready to hand in hands nothing in";
 
     EXPECT_EQ(Select(0).first, 6) << "the letter is offered";
-    EXPECT_EQ(Commands(Answer(6, 0)), (std::vector<uint16_t>{832, 803, 825}));
+    EXPECT_EQ(Commands(Answer(6, 0)), (std::vector<uint16_t>{508, 832, 803, 825}));
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kLetter), 1) << "the sealed letter comes into the bag";
     EXPECT_EQ(Rows().at(0), std::make_pair(std::string("A Letter for the Harbour Master"), uint8_t{4}));
     EXPECT_EQ(Select(0).first, 7);
     std::vector<GatePacket> replies = Answer(7, 0);
-    EXPECT_EQ(Commands(replies), (std::vector<uint16_t>{831, 825, 509, 517}));
-    EXPECT_EQ(ShownMoney(replies[2]), 200);
+    EXPECT_EQ(Commands(replies), (std::vector<uint16_t>{508, 831, 825, 509, 517}));
+    EXPECT_EQ(ShownMoney(replies[3]), 200);
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kLetter), 0) << "the letter is handed over";
     EXPECT_EQ(NoticeOf(replies), "Mission done: A Letter for the Harbour Master") << "named, not numbered";
     EXPECT_EQ(m_play.bag->Money(), 200u);
 
@@ -380,7 +383,8 @@ TEST_F(GateMissionsTest, AnAbandonedMissionIsOfferedAgainAndAcceptedBackIntoTheL
     EXPECT_TRUE(abandon(1).empty()) << "the letter is not taken yet";
     Select(0);
     Answer(6, 0);
-    EXPECT_EQ(abandon(1), (std::vector<uint16_t>{831, 825})) << "out of the log, the keeper's mark off";
+    EXPECT_EQ(abandon(1), (std::vector<uint16_t>{508, 831, 825})) << "the letter returned, the keeper's mark off";
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kLetter), 0);
     EXPECT_EQ(Rows().at(0).second, 1);
     EXPECT_TRUE(abandon(99).empty());
 
@@ -390,6 +394,28 @@ TEST_F(GateMissionsTest, AnAbandonedMissionIsOfferedAgainAndAcceptedBackIntoTheL
     EXPECT_EQ(Select(1).first, 6);
     EXPECT_EQ(Commands(Answer(6, 255)), (std::vector<uint16_t>{832, 803}));
     EXPECT_EQ(Select(1).first, 7) << "three apples in the bag: ready to hand in";
+}
+
+// The letter thrown away cannot be handed in; abandoned and accepted
+// again, the mission brings a new one, which is handed in.
+TEST_F(GateMissionsTest, OnlyTheLetterInTheBagIsHandedIn)
+{
+    Rows();
+    Select(0);
+    Answer(6, 0);
+    constexpr int kLetterCell = 3;
+    ASSERT_EQ(m_play.bag->Item(m_map.playerWorldId, kLetterCell).id, kLetter) << "in the first free cell";
+    Request(GateMessage(6).Long(m_map.playerWorldId).Long(1).Byte(9).Short(kLetterCell).Short(1));
+    Select(0);
+    EXPECT_TRUE(Answer(7, 0).empty()) << "no letter, no hand-in";
+    EXPECT_EQ(Rows().at(0).second, 4) << "still to hand in";
+
+    EXPECT_EQ(Commands(Request(GateMessage(327).Short(1))), (std::vector<uint16_t>{831, 825}));
+    Select(0);
+    Answer(6, 0);
+    Select(0);
+    EXPECT_EQ(Commands(Answer(7, 0)), (std::vector<uint16_t>{508, 831, 825, 509, 517}));
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kLetter), 0);
 }
 
 TEST_F(GateMissionsTest, TheLighthouseWaitsWhileTheApplesAreStoredAway)
@@ -477,4 +503,20 @@ TEST_F(GateLedgerTest, AWholeMoveInsideTheBagAnswersASwapAndASplitAPlainUpdate)
         EXPECT_EQ(ShownCells(replies[0]), step.shown) << step.source << " -> " << step.target;
     }
     EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 1}, {kApple, 5}, {kLock, 1}})) << "nothing made or lost";
+}
+
+// Used from the bag, the sword goes onto the body and the body's piece back
+// into its cell; an apple is eaten; the bag lock is no food and stays.
+TEST_F(GateLedgerTest, AnItemUsedFromTheBagIsWornEatenOrKept)
+{
+    const auto use = [this](int cell) {
+        return Commands(Request(GateMessage(6).Long(m_map.playerWorldId).Long(1).Byte(11).Short(cell).Short(0xFFFF)));
+    };
+    constexpr int kSwordHand = 9;
+    EXPECT_EQ(use(0), (std::vector<uint16_t>{508, 508})) << "the look and the bag";
+    EXPECT_EQ(m_play.bag->Equip(kSwordHand), kSword);
+    EXPECT_EQ(m_play.bag->Item(m_map.playerWorldId, 0).id, 0);
+    EXPECT_EQ(use(1), std::vector<uint16_t>{508});
+    EXPECT_TRUE(use(2).empty());
+    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kApple, 4}, {kLock, 1}}));
 }

@@ -247,19 +247,20 @@ TEST_F(HudTest, TheStartMenusShipButtonAsksForTheShipFormAsTheShipPanelsButtonDo
 }
 
 // "Lv" asks for the page of the level + 27. The sample lists 28 topics and
-// then the first level's page, far down a list taller than its box: level 1
-// opens that page and marks its row in sight; level 2's page lies past the
-// list, so the window opens on the page shown before.
+// then the pages of levels 1 to 10, far down a list taller than its box:
+// level 1 and level 10, the harbour sailors', open their pages and mark
+// their rows in sight; level 11's page lies past the list, so the window
+// opens on the page shown before.
 TEST_F(HudTest, TheLevelHelpOpensItsPageOnlyWhenTheListHasIt)
 {
     const struct {
         int level;
         const char* pageShown;
         int rowMarked;
-    } kCases[] = {{1, "imgHelpShow29_1", 28}, {2, "imgHelpShow1_1", 0}};
+    } kCases[] = {{1, "imgHelpShow29_1", 28}, {10, "imgHelpShow38_1", 37}, {11, "imgHelpShow1_1", 0}};
     auto* list = Control<GUI::CList>("frmHelpSystem", "lstHelpList");
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->GetItems()->GetCount(), 29);
+    ASSERT_EQ(list->GetItems()->GetCount(), 38);
     ASSERT_LT(list->GetItems()->GetShowCount(), 29);
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.level);
@@ -270,7 +271,7 @@ TEST_F(HudTest, TheLevelHelpOpensItsPageOnlyWhenTheListHasIt)
         CStartMgr::ShowLevelUpHelp(true);
         Click("frmMainFun", "btnLevelUpHelp");
         EXPECT_TRUE(Form("frmHelpSystem")->GetIsShow());
-        for (const char* page : {"imgHelpShow1_1", "imgHelpShow29_1", "imgHelpShow30_1"})
+        for (const char* page : {"imgHelpShow1_1", "imgHelpShow29_1", "imgHelpShow38_1", "imgHelpShow39_1"})
             EXPECT_EQ(Control<GUI::CImage>("frmHelpSystem", page)->GetIsShow(), std::strcmp(page, c.pageShown) == 0)
                 << page;
         EXPECT_FALSE(Control<GUI::CTextButton>("frmMainFun", "btnLevelUpHelp")->GetIsShow());

@@ -60,6 +60,15 @@ uint32_t SamplePrice(int16_t itemId)
     return found == kPrices.end() ? 0 : found->second;
 }
 
+int SampleWearSlot(int16_t itemId)
+{
+    static const std::map<int16_t, int> kSlots = {{1, 9}, {3603, 9}, {2554, 2}, {2817, 3}, {2818, 4}};
+    const auto found = kSlots.find(itemId);
+    return found == kSlots.end() ? -1 : found->second;
+}
+
+bool IsSampleFood(int16_t itemId) { return itemId == 2; }
+
 std::shared_ptr<GateBag> GateBag::Install(Gate& gate)
 {
     auto bag = std::make_shared<GateBag>(gate);
@@ -119,12 +128,6 @@ void GateBag::SetEquip(int slot, int16_t itemId)
     std::lock_guard<std::mutex> hold(m_lock);
     if (slot >= 0 && slot < kEquipSlots)
         m_ledger.equip[slot] = itemId;
-}
-
-void GateBag::SetWearSlot(int16_t itemId, int slot)
-{
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_wearSlots[itemId] = slot;
 }
 
 GateItem GateBag::Item(uint32_t owner, int cell)
@@ -465,14 +468,16 @@ std::vector<GateMessage> GateBag::_Use(GatePacket& packet)
     if (packet.IsShort() || cell < 0 || cell >= static_cast<int>(bag.size()) || bag[static_cast<size_t>(cell)].id == 0)
         return {};
     GateItem& item = bag[static_cast<size_t>(cell)];
-    auto wear = m_wearSlots.find(item.id);
-    if (wear == m_wearSlots.end()) {
+    const int slot = SampleWearSlot(item.id);
+    if (slot < 0) {
+        if (!IsSampleFood(item.id))
+            return {};
         if (--item.num <= 0)
             item = {};
         return {_BagUpdate(m_human, kBagPlain, {cell}, kActionBag)};
     }
-    const int16_t worn = m_ledger.equip[wear->second];
-    m_ledger.equip[wear->second] = item.id;
+    const int16_t worn = m_ledger.equip[slot];
+    m_ledger.equip[slot] = item.id;
     item = worn ? GateItem{worn, 1, false} : GateItem{};
     return {_Look(), _BagUpdate(m_human, kBagPlain, {cell}, kActionBag)};
 }

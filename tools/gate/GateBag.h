@@ -40,6 +40,12 @@ GateMessage NoMoneyMessage();
 // The price of the item as the sample item table gives it; 0 for an item
 // it does not price.
 uint32_t SamplePrice(int16_t itemId);
+// The equipment slot the sample item goes to when it is used from the bag,
+// as the sample item table gives it; -1 for an item that is not worn.
+int SampleWearSlot(int16_t itemId);
+// Whether using the sample item from the bag eats one of it (the apples);
+// any other item that is not worn stays as it is.
+bool IsSampleFood(int16_t itemId);
 
 enum class GateBuy { kDone, kNoMoney, kNoRoom };
 
@@ -61,9 +67,6 @@ public:
     void AddBoat(uint32_t worldId, int cells);
     void SetItem(uint32_t owner, int cell, GateItem item);
     void SetEquip(int slot, int16_t itemId);
-    // The equipment slot an item goes to when it is used from the bag; an
-    // item without one is used up, one at a time.
-    void SetWearSlot(int16_t itemId, int slot);
 
     GateItem Item(uint32_t owner, int cell);
     int16_t Equip(int slot);
@@ -162,7 +165,6 @@ private:
     std::map<std::string, Ledger> m_kept;
     // The bags and holds as the client was last told, by owner.
     std::map<uint32_t, Cells> m_told;
-    std::map<int16_t, int> m_wearSlots;
     bool m_locked = false;
     bool m_questionOpen = false;
     std::optional<uint8_t> m_answer;

@@ -437,9 +437,9 @@ void GateFight::OnMonsterDeath(std::vector<GateMessage>&)
 void GateFight::_PlaceDropBesideTheBody()
 {
     const double away = std::max(1, Distance(m_player, m_monster));
-    const double beyond = kDropBeyond / away;
-    m_drop.x = m_monster.x + static_cast<int32_t>((m_monster.x - m_player.x) * beyond);
-    m_drop.y = m_monster.y + static_cast<int32_t>((m_monster.y - m_player.y) * beyond);
+    const double beside = kDropBeside / away;
+    m_drop.x = m_monster.x + static_cast<int32_t>((m_monster.y - m_player.y) * beside);
+    m_drop.y = m_monster.y - static_cast<int32_t>((m_monster.x - m_player.x) * beside);
 }
 
 bool GateFight::_IsInReach(const GatePoint& point) const { return Distance(point, m_monster) <= kReach; }

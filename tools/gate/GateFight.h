@@ -147,9 +147,11 @@ public:
     // which has a model to lie on the ground).
     static constexpr uint32_t kDropWorldId = 950;
     static constexpr int16_t kDropItem = 1;
-    // Centimetres beyond the monster's body, on the side away from the
-    // player, where its drop lands: clear of the player's feet.
-    static constexpr int32_t kDropBeyond = 100;
+    // Centimetres beside the monster's body, across the line from the
+    // player, where its drop lands: clear of the body and of the player's
+    // feet, and within the automatic pick-up's 350 cm of a player who
+    // fought it from within reach.
+    static constexpr int32_t kDropBeside = 100;
 
     // Installs the handler of 6 in front of the one there, which keeps the
     // kinds this one does not answer. The fight lives as long as the gate

@@ -64,12 +64,15 @@ constexpr uint8_t kNeedHunt = 1;
 constexpr uint8_t kPrizeItem = 0;
 constexpr uint8_t kPrizeMoney = 1;
 constexpr uint16_t kLighthouseItem = 2;
+// The sealed letter the first mission carries from its acceptance to its
+// hand-in.
+constexpr int16_t kSealedLetter = 4;
 constexpr uint16_t kLighthousePrize = 2554;
 constexpr uint16_t kForestWolf = 103;
 constexpr uint16_t kLighthouseApples = 3;
 // A reward item comes as a plain bag update.
 constexpr uint8_t kBagChanged = 1;
-constexpr uint16_t kMissionDoneNotice = 517;
+constexpr uint16_t kSystemLine = 517;
 constexpr uint8_t kBourseBuy = 2;
 constexpr uint8_t kBourseSell = 3;
 
@@ -123,8 +126,8 @@ const std::vector<GateMission>& SampleMissions()
         {kLetterMission, "A Letter for the Harbour Master",
          "Carry the <bsealed letter> to the harbour master, who keeps the harbour.",
          {{kNeedText, 0, 0, 0, "Hand the letter to the harbour master"}}, 1, {{kPrizeMoney, 200, 0}}},
-        {kLighthouseMission, "The Lighthouse Keeper", "The lighthouse keeper is hungry: bring him <b3 apples>. Choose your "
-         "reward.",
+        {kLighthouseMission, "The Lighthouse Keeper", "The lighthouse keeper is hungry: bring him <b3 apples>. When you hand "
+         "them in, choose your reward.",
          {{kNeedItem, kLighthouseItem, kLighthouseApples, kLighthouseApples, ""}}, 0, {{kPrizeMoney, 300, 0}, {kPrizeItem, kLighthousePrize, 1}}},
         {kWolfMission, "Wolves at the Edge of Town", "Drive five forest wolves away from the town.",
          {{kNeedHunt, kForestWolf, 5, 0, ""}}, 1, {{kPrizeMoney, 100, 0}}},
@@ -242,7 +245,8 @@ using Replies = std::vector<GateMessage>;
 // What the sample NPC remembers of the player: the letter offered,
 // accepted or handed in, the lighthouse keeper fed, and the missions of the
 // rows and the page shown last. The lighthouse keeper's apples are counted
-// in the player's bag, so the page, the row and the hand-in agree with it.
+// in the player's bag, so the page, the row and the hand-in agree with it;
+// the sealed letter is in the bag from the acceptance to the hand-in.
 class NpcTalk {
 public:
     explicit NpcTalk(Gate& gate) : m_gate(gate) {}
@@ -296,7 +300,10 @@ public:
         std::lock_guard<std::mutex> hold(m_lock);
         if (id == kLetterMission && m_letter == Letter::kAccepted) {
             m_letter = Letter::kOffered;
-            return {MisLogClear(id), NpcMark(m_dwLetterNpc, kMarkNone)};
+            Replies replies{MisLogClear(id), NpcMark(m_dwLetterNpc, kMarkNone)};
+            if (std::optional<GateMessage> taken = _TakeTheLetter())
+                replies.insert(replies.begin(), *taken);
+            return replies;
         }
         const bool taken = (id == kLighthouseMission && !m_bLighthouseFed) || id == kWolfMission;
         if (!taken || !m_offeredAgain.insert(id).second)
@@ -377,11 +384,8 @@ private:
                 return {};
             m_byShownKind = 0;
             shown = m_wShownMission;
-            if (operation == kOffer && shown == kLetterMission && m_letter == Letter::kOffered) {
-                m_letter = Letter::kAccepted;
-                m_dwLetterNpc = npcId;
-                return {MisLogAdd(kLetterMission, kLogInProgress), NpcTalkClose(npcId), NpcMark(npcId, kMarkYellow)};
-            }
+            if (operation == kOffer && shown == kLetterMission && m_letter == Letter::kOffered)
+                return _AcceptTheLetter(npcId);
             if (operation == kOffer && m_offeredAgain.erase(shown) > 0)
                 return {MisLogAdd(shown, kLogInProgress), NpcTalkClose(npcId)};
             if (operation != kHandIn)
@@ -394,15 +398,52 @@ private:
         return {};
     }
 
+    // Under the lock: the sealed letter comes into the bag with the
+    // mission; without room for it the mission stays on offer.
+    Replies _AcceptTheLetter(uint32_t npcId)
+    {
+        const std::shared_ptr<GateBag> ledger = m_gate.Ledger();
+        if (!ledger)
+            return {};
+        Replies replies;
+        if (ledger->Count(GateMap{}.playerWorldId, kSealedLetter) == 0) {
+            std::optional<GateMessage> gained =
+                ledger->Gain(GateMap{}.playerWorldId, {kSealedLetter, 1, false}, kBagChanged);
+            if (!gained)
+                return {GateMessage(kSystemLine).String("The bag has no room for the letter")};
+            replies.push_back(*gained);
+        }
+        m_letter = Letter::kAccepted;
+        m_dwLetterNpc = npcId;
+        replies.insert(replies.end(),
+                       {MisLogAdd(kLetterMission, kLogInProgress), NpcTalkClose(npcId), NpcMark(npcId, kMarkYellow)});
+        return replies;
+    }
+
+    // The letter leaves the bag: its bag update; nothing without it.
+    std::optional<GateMessage> _TakeTheLetter()
+    {
+        const std::shared_ptr<GateBag> ledger = m_gate.Ledger();
+        return ledger ? ledger->TakeItems(GateMap{}.playerWorldId, kSealedLetter, 1) : std::nullopt;
+    }
+
+    // The letter handed over earns the reward; nothing while the bag lacks
+    // it.
     Replies _DeliverLetter(uint32_t npcId)
     {
         {
             std::lock_guard<std::mutex> hold(m_lock);
             if (m_letter != Letter::kAccepted)
                 return {};
+        }
+        std::optional<GateMessage> taken = _TakeTheLetter();
+        if (!taken)
+            return {};
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
             m_letter = Letter::kDelivered;
         }
-        Replies replies{MisLogClear(kLetterMission), NpcMark(npcId, kMarkNone)};
+        Replies replies{*taken, MisLogClear(kLetterMission), NpcMark(npcId, kMarkNone)};
         return _Reward(*FindSampleMission(kLetterMission), 0, std::move(replies));
     }
 
@@ -442,7 +483,7 @@ private:
                         {static_cast<int16_t>(prize.param1), static_cast<int16_t>(prize.param2), false}, kBagChanged))
                     replies.push_back(*gained);
         }
-        replies.push_back(GateMessage(kMissionDoneNotice).String("Mission done: " + mission.name));
+        replies.push_back(GateMessage(kSystemLine).String("Mission done: " + mission.name));
         return replies;
     }
 
