@@ -47,7 +47,7 @@ constexpr int kCursorAtMost = 300;
 
 // The player's SP bar in the status panel, and the ground at his feet,
 // where the sparkles of his hardened skin show.
-constexpr Area kSPBar{46, 70, 226, 79};
+constexpr Area kSPBar{4, 70, 96, 76};
 constexpr Area kAtHisFeet{365, 270, 435, 312};
 
 // Where the mouse's cursor shows over the wolf: its mark tells an attack
@@ -373,7 +373,7 @@ TEST_F(KeysTourProgram, TheFastBarsKeysHideItUseItsSlotsAndTurnItsPagesInARealWi
             skills.emplace_back(action.skill, action.target);
     EXPECT_EQ(skills, (std::vector<std::pair<uint32_t, std::pair<int32_t, int32_t>>>{{3, {m_map.x, m_map.y}}}))
         << "F3 alone asks for a skill: Iron Skin where the player stands";
-    EXPECT_GT(Apart("fast-slash-reset.bmp", "fast-iron-skin.bmp", kSPBar), 200) << "Iron Skin's 30 of 80 SP are paid";
+    EXPECT_GT(Apart("fast-slash-reset.bmp", "fast-iron-skin.bmp", kSPBar), 100) << "Iron Skin's 30 of 80 SP are paid";
     EXPECT_GT(Apart("fast-slash-reset.bmp", "fast-iron-skin.bmp", kAtHisFeet), 20) << "the hardened skin sparkles";
     // The automatic pick-up took the broad sword once the walk had brought
     // the player near it: the ledger holds it where the client's bag shows it.

@@ -109,10 +109,10 @@ constexpr int32_t kPlayerStartHP = 200;
 constexpr uint16_t kTeamInvite = 6001;
 constexpr uint16_t kFriendInvite = 6011;
 // The player's life bar in the status panel at the top left.
-constexpr int kLifeLeft = 46;
-constexpr int kLifeRight = 224;
-constexpr int kLifeTop = 64;
-constexpr int kLifeBottom = 70;
+constexpr int kLifeLeft = 4;
+constexpr int kLifeRight = 96;
+constexpr int kLifeTop = 62;
+constexpr int kLifeBottom = 68;
 // The hint box above the chat box, where the system lines show.
 constexpr int kHintsLeft = 4;
 constexpr int kHintsTop = 390;
