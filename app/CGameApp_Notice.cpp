@@ -56,11 +56,14 @@ constexpr uint32_t kTipOpaqueMs = 3000;
 constexpr uint8_t kTipFadeStep = 10;
 constexpr uint32_t kNoticeColour = 0xf01000;
 // The broadcast notice box: its width, background, line length and place.
+// Its ground reaches 10 pixels past its width, its frame one more: placed
+// so, it ends before the minimap in the top right corner of the smallest
+// screen (x 640).
 constexpr int kNoticeWidth = 430;
 constexpr uint32_t kNoticeBackground = 0x60000000;
 constexpr int kNoticeLineChars = 72;
 constexpr int kNoticeLineSpacing = 5;
-constexpr int kNoticeX = 170;
+constexpr int kNoticeX = 158;
 constexpr int kNoticeY = 5;
 // The line across the screen and the developer tips stand on a black
 // plate, so much wider and taller than their text.

@@ -16,10 +16,10 @@ namespace {
 
 using gamerun::Area;
 
-// The status panel's name, level and three bars, below the chats' row.
-constexpr Area kPanelTexts{46, 47, 224, 84};
+// The status panel's name and three bars, in the corner left of the chats.
+constexpr Area kPanelTexts{4, 44, 96, 84};
 // The first place of a waiting chat's reminder and bar, at the top edge.
-constexpr Area kChatsRow{100, 0, 320, 44};
+constexpr Area kChatsRow{100, 0, 280, 64};
 // The fast bar's first slot: its icon, 32 pixels square inside its frame.
 constexpr Area kFirstIcon{349, 566, 381, 598};
 // The digits the sample's font draws are this wide.

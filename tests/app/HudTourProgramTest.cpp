@@ -109,8 +109,8 @@ TEST_F(HudTourProgram, TheBarsMoveThePlayerDiesAndIsAskedBackInARealWindow)
     const testsupport::BmpImage bars("bars.bmp");
     const testsupport::BmpImage relive("relive.bmp");
     ASSERT_TRUE(world.IsLoaded() && bars.IsLoaded() && relive.IsLoaded());
-    // The HP bar of the status panel, 178 pixels from x 46 at y 64..70,
+    // The HP bar of the status panel, 92 pixels from x 4 at y 62..68,
     // shortens to 40 percent.
-    EXPECT_GT(gamerun::PixelsApart(world, bars, 46, 64, 224, 70), 400) << "the HP bar moved";
+    EXPECT_GT(gamerun::PixelsApart(world, bars, 4, 62, 96, 68), 200) << "the HP bar moved";
     EXPECT_NE(relive.At(400, 220), bars.At(400, 220)) << "the relive form stands in the middle";
 }

@@ -47,7 +47,7 @@ constexpr int kCursorAtMost = 300;
 
 // The player's SP bar in the status panel, and the ground at his feet,
 // where the sparkles of his hardened skin show.
-constexpr Area kSPBar{46, 70, 226, 79};
+constexpr Area kSPBar{4, 70, 96, 76};
 constexpr Area kAtHisFeet{365, 270, 435, 312};
 
 // Where the mouse's cursor shows over the wolf: its mark tells an attack
@@ -398,14 +398,14 @@ TEST_F(KeysTourProgram, TheFastBarsKeysHideItUseItsSlotsAndTurnItsPagesInARealWi
     const std::pair<uint32_t, std::pair<int32_t, int32_t>> ironSkinHere{3, {m_map.x, m_map.y}};
     EXPECT_EQ(skills, (std::vector<std::pair<uint32_t, std::pair<int32_t, int32_t>>>{ironSkinHere, ironSkinHere}))
         << "F3 alone asks for a skill: Iron Skin where the player stands, twice";
-    EXPECT_GT(Apart("fast-slash-reset.bmp", "fast-iron-skin.bmp", kSPBar), 200) << "Iron Skin's 30 of 80 SP are paid";
+    EXPECT_GT(Apart("fast-slash-reset.bmp", "fast-iron-skin.bmp", kSPBar), 100) << "Iron Skin's 30 of 80 SP are paid";
     EXPECT_EQ(SparklePixels(m_shot["fast-slash-reset.bmp"]), 0);
     EXPECT_GT(SparklePixels(m_shot["fast-iron-skin.bmp"]), 20) << "the hardened skin sparkles";
     // Its time over, the skin's sparkles go; the SP bar fills again, and
     // the skin can be cast once more.
     EXPECT_EQ(SparklePixels(m_shot["fast-skin-off.bmp"]), 0) << "the sparkles are gone";
     EXPECT_LT(Apart("fast-slash-reset.bmp", "fast-sp-back.bmp", kSPBar), 10) << "the SP bar is full again";
-    EXPECT_GT(Apart("fast-sp-back.bmp", "fast-iron-skin-again.bmp", kSPBar), 200) << "the SP is paid again";
+    EXPECT_GT(Apart("fast-sp-back.bmp", "fast-iron-skin-again.bmp", kSPBar), 100) << "the SP is paid again";
     EXPECT_GT(SparklePixels(m_shot["fast-iron-skin-again.bmp"]), 20) << "and the skin sparkles again";
     // The automatic pick-up took the broad sword once the walk had brought
     // the player near it: the ledger holds it where the client's bag shows it.

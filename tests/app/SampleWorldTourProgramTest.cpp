@@ -149,10 +149,10 @@ constexpr uint16_t kFriendInvite = 6011;
 constexpr uint16_t kItemRepair = 23;
 constexpr uint8_t kRepairInTheBag = 2;
 // The player's life bar in the status panel at the top left.
-constexpr int kLifeLeft = 46;
-constexpr int kLifeRight = 224;
-constexpr int kLifeTop = 64;
-constexpr int kLifeBottom = 70;
+constexpr int kLifeLeft = 4;
+constexpr int kLifeRight = 96;
+constexpr int kLifeTop = 62;
+constexpr int kLifeBottom = 68;
 // The hint box above the chat box, where the system lines show.
 constexpr int kHintsLeft = 4;
 constexpr int kHintsTop = 390;

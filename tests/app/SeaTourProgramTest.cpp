@@ -28,10 +28,10 @@ constexpr uint16_t kTradeRequest = 312;
 constexpr uint8_t kPlayerTrade = 0;
 constexpr uint8_t kShipTrade = 1;
 // The ship panel below the player's portrait, its window ground.
-constexpr gamerun::Area kShipPanel{5, 95, 225, 180};
+constexpr gamerun::Area kShipPanel{5, 93, 95, 211};
 constexpr uint32_t kWindowGround = 0x202848;
 // Beside the player's portrait: his name, level and bars.
-constexpr gamerun::Area kNameAndBars{46, 44, 230, 88};
+constexpr gamerun::Area kNameAndBars{4, 44, 100, 88};
 // The trade window beside the ship form.
 constexpr gamerun::Area kTradeWindow{450, 100, 730, 480};
 // The chat box's hint lines.
@@ -150,8 +150,8 @@ TEST_F(SeaTourProgram, TheQuayPutsThePlayerOnHisSloopWhichSailsAndBringsHimBackA
     EXPECT_NE(std::find(sloop.begin(), sloop.end(), kWalk), sloop.end()) << "the sloop sailed";
     EXPECT_NE(std::find(sloop.begin(), sloop.end(), kEvent), sloop.end()) << "the quay's event from the sea";
     EXPECT_LT(PanelPixels("sea-shore.bmp"), 1000) << "no ship panel on foot";
-    EXPECT_GT(PanelPixels("sea-aboard.bmp"), 10000) << "the ship panel at sea";
-    EXPECT_GT(PanelPixels("sea-sailing.bmp"), 10000) << "the ship panel while sailing";
+    EXPECT_GT(PanelPixels("sea-aboard.bmp"), 5000) << "the ship panel at sea";
+    EXPECT_GT(PanelPixels("sea-sailing.bmp"), 5000) << "the ship panel while sailing";
     EXPECT_LT(PanelPixels("sea-landed.bmp"), 1000) << "the ship panel gone ashore";
     EXPECT_LT(Apart("sea-shore.bmp", "sea-landed.bmp", kNameAndBars), 20) << "ashore with his level, life and mana";
 }

@@ -467,7 +467,7 @@ TEST_F(SampleFormsLook, EachColumnOfTheGuildListHasItsOwnHeading)
 
 // The broadcast notice strip lies across the top of the screen, over every
 // window: no letter of the status panel or of the minimap's map name lies
-// under it, each label filled to its width. The big map lies clear of the
+// under it, each label filled to its width, and it ends before the minimap. The big map lies clear of the
 // strip, the status panel, the minimap and the window buttons.
 TEST_F(SampleFormsLook, TheNoticeStripAndTheBigMapLeaveTheHudsTextsClear)
 {
@@ -513,6 +513,7 @@ TEST_F(SampleFormsLook, TheNoticeStripAndTheBigMapLeaveTheHudsTextsClear)
         }
     ASSERT_GE(right, left) << "no notice drawn";
     EXPECT_EQ(covered, 0) << "letters under the notice strip";
+    EXPECT_LT(right, minimap->GetX()) << "the notice strip over the minimap";
 
     const auto apart = [](int x1, int y1, int x2, int y2, CForm* other) {
         return x2 <= other->GetX() || other->GetX2() <= x1 || y2 <= other->GetY() || other->GetY2() <= y1;
@@ -535,8 +536,8 @@ TEST_F(SampleFormsLook, TheNoticeStripsLineReadsOverTheBrightestAndTheDarkestGro
     int w = 0;
     int h = 0;
     CGuiFont::I().GetSize("[System notice]The harbour closes at dusk", w, h);
-    // The strip's text begins at (210, 5).
-    constexpr int kLeft = 210;
+    // The strip's text begins at (198, 5).
+    constexpr int kLeft = 198;
     constexpr int kTop = 5;
     const uint32_t letters = GetChannelColor(kChannelSystem) & 0xFFFFFF;
     for (const uint32_t world : {0xFFFFFFFFu, 0xFFDCC88Cu, 0xFF3C963Cu, 0xFF1040A0u, 0xFF000000u}) {

@@ -1,13 +1,16 @@
 // Where the sample GUI scripts lay out the world's HUD: the status panel,
 // the ship's and the pet's panels, the team frames, the minimap, the chat
 // box with the bottom bar, the fast bar and the window buttons lie apart,
-// and a waiting private chat's reminder and bar, at the first place the chat
-// gives them, lie clear of all of them, on the screen of each size the
+// and the waiting private chats' reminders and bars, at every place the
+// chats give them, lie clear of all of them, on the screen of each size the
 // options offer.
 #include "GuiFixture.h"
 
 #include "gui/core/CFormMgr.h"
+#include "net/ChatHandlers.h"
 #include "tulua/TuLua.h"
+#include "ui/social/CChatSession.h"
+#include "ui/social/ChatSessions.h"
 
 #include <string>
 #include <utility>
@@ -17,9 +20,10 @@ using namespace GUI;
 
 namespace {
 
-// A waiting chat's reminder, slid in, and its bar stand first at the top
-// edge, this far from the left.
-constexpr int kChatsLeft = 100;
+// As many reminders as the chats have columns, and as many bars as they have
+// places.
+constexpr uint32_t kReminders = 3;
+constexpr uint32_t kBars = 30;
 
 struct Place {
     std::string name;
@@ -34,6 +38,11 @@ bool Apart(const Place& a, const Place& b)
     return a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
 }
 
+Place PlaceOf(const char* name, const CForm& form)
+{
+    return {name, form.GetX(), form.GetY(), form.GetX2(), form.GetY2()};
+}
+
 Place FormPlace(const char* name)
 {
     CForm* form = CFormMgr::I().Find(name);
@@ -41,14 +50,15 @@ Place FormPlace(const char* name)
         ADD_FAILURE() << "no form " << name;
         return {name, 0, 0, 0, 0};
     }
-    return {name, form->GetX(), form->GetY(), form->GetX2(), form->GetY2()};
+    return PlaceOf(name, *form);
 }
 
-// A waiting chat's form at the chat's first place, as large as its template.
-Place ChatPlace(const char* name)
+// Another player's line waits in a new chat with him: its reminder slides in.
+CChatSession* LineWaits(uint32_t id)
 {
-    const Place form = FormPlace(name);
-    return {name, kChatsLeft, 0, kChatsLeft + form.right - form.left, form.bottom - form.top};
+    NetPCChatSessionCreate(id, {{id, "Sailor" + std::to_string(id), "", 1}});
+    NetPCChatSessionSay(id, id, "ahoy");
+    return FindChatSession(id);
 }
 
 class SampleHudLayout : public GuiFixture {
@@ -57,6 +67,40 @@ protected:
     {
         CopySampleScripts();
         TLU_SetErrorFile("lua_err.txt");
+    }
+    void TearDown() override
+    {
+        ClearChatSessions();
+        GuiFixture::TearDown();
+    }
+
+    // The places a reminder slid in to the top edge takes, one per column,
+    // and those of as many bars as the chats have places: each waiting chat
+    // turns from its reminder into its bar.
+    static std::vector<Place> WaitingChatPlaces()
+    {
+        std::vector<Place> places;
+        std::vector<CChatSession*> waiting;
+        for (uint32_t id = 1; id <= kReminders; ++id) {
+            CChatSession* chat = LineWaits(id);
+            if (!chat || !chat->GetRemindForm()) {
+                ADD_FAILURE() << "no reminder";
+                return places;
+            }
+            const CForm& reminder = *chat->GetRemindForm();
+            places.push_back({"frmRemind", reminder.GetX(), 0, reminder.GetX2(), reminder.GetHeight()});
+            waiting.push_back(chat);
+        }
+        for (uint32_t id = kReminders + 1; id <= kBars; ++id)
+            waiting.push_back(LineWaits(id));
+        for (CChatSession* chat : waiting) {
+            if (!chat || !chat->GetMinForm() || !chat->SetState(CChatSession::kMinimised)) {
+                ADD_FAILURE() << "no bar";
+                return places;
+            }
+            places.push_back(PlaceOf("frmChatMin", *chat->GetMinForm()));
+        }
+        return places;
     }
 
     // The HUD's places: its forms, and the bar's end with "Menu", which lie
@@ -75,7 +119,7 @@ protected:
     }
 };
 
-TEST_F(SampleHudLayout, TheHudLiesApartAndAWaitingChatClearOfItOnEveryScreenSize)
+TEST_F(SampleHudLayout, TheHudLiesApartAndEveryWaitingChatClearOfItOnEveryScreenSize)
 {
     for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1024, 768}}) {
         SCOPED_TRACE(testing::Message() << width << " x " << height);
@@ -90,11 +134,19 @@ TEST_F(SampleHudLayout, TheHudLiesApartAndAWaitingChatClearOfItOnEveryScreenSize
         for (size_t i = 0; i < hud.size(); ++i)
             for (size_t j = i + 1; j < hud.size(); ++j)
                 EXPECT_TRUE(Apart(hud[i], hud[j])) << hud[i].name << " over " << hud[j].name;
-        for (const char* chat : {"frmRemind", "frmChatMin"}) {
-            const Place waiting = ChatPlace(chat);
+        const std::vector<Place> chats = WaitingChatPlaces();
+        for (size_t i = 0; i < chats.size(); ++i) {
+            const Place& chat = chats[i];
+            SCOPED_TRACE(testing::Message() << chat.name << " at " << chat.left << "," << chat.top);
+            EXPECT_TRUE(chat.left >= 0 && chat.top >= 0 && chat.right <= width && chat.bottom <= height);
             for (const Place& place : hud)
-                EXPECT_TRUE(Apart(waiting, place)) << chat << " over " << place.name;
+                EXPECT_TRUE(Apart(chat, place)) << "over " << place.name;
+            if (chat.name != "frmChatMin")
+                continue;
+            for (size_t j = i + 1; j < chats.size(); ++j)
+                EXPECT_TRUE(Apart(chat, chats[j])) << "over the bar at " << chats[j].left << "," << chats[j].top;
         }
+        ClearChatSessions();
     }
 }
 
