@@ -27,6 +27,13 @@ constexpr uint8_t kEvent = 18;
 constexpr uint16_t kTradeRequest = 312;
 constexpr uint8_t kPlayerTrade = 0;
 constexpr uint8_t kShipTrade = 1;
+constexpr uint16_t kTradeItem = 316;
+constexpr uint8_t kOfferItem = 4;
+// The sample sloop's cargo.
+constexpr int16_t kSeaSalt = 3501;
+constexpr int kSaltSacks = 10;
+// The first cell of the sloop's hold in the trade's ship form.
+constexpr gamerun::Area kFirstHoldCell{12, 372, 40, 400};
 // The ship panel below the player's portrait, its window ground.
 constexpr gamerun::Area kShipPanel{5, 93, 95, 211};
 constexpr uint32_t kWindowGround = 0x202848;
@@ -49,10 +56,19 @@ wait 60
 shot sea-aboard.bmp
 )";
 
+// Out at sea: a right click on Tern's cutter, south of the sloop, and his
+// menu; "Ship trade" of it.
+const std::string kTernsMenu = R"(move 440 452
+wait 5
+rclick 440 452
+wait 10
+)";
+const std::string kShipTradeWithTern = kTernsMenu + "click 477 572\n";
+
 // Out at sea: a click on the water beside the tender, within the quay's
 // reach, and the sloop sailing there, up to the gate's answer that hides the
 // sloop, and the character's first frames on the grass.
-const std::string kSailAndLand = kBoarding + R"(click 455 342
+const std::string kSailAndLand = kBoarding + R"(click 385 420
 wait 15
 shot sea-sailing.bmp
 waitlog FromGateServer 60000 ]505
@@ -64,12 +80,8 @@ quit
 // Out at sea: a right click on Tern's cutter, "Ship trade" of his menu, up
 // to the trade window with his cargo; "Lock" and "Trade", up to the
 // result, and the sloop's hold.
-const std::string kShipTradeTour = kBoarding + R"(move 501 371
-wait 5
-rclick 501 371
-wait 10
-shot sea-menu.bmp
-click 538 492
+const std::string kShipTradeTour = kBoarding + kTernsMenu + R"(shot sea-menu.bmp
+click 477 572
 waitlog FromGateServer 60000 ]811
 wait 20
 shot sea-trade.bmp
@@ -83,17 +95,52 @@ quit
 
 // Out at sea: "Trade" of Tern's menu, the player trade, up to the gate's
 // answer.
-const std::string kPlayerTradeTour = kBoarding + R"(move 501 371
-wait 5
-rclick 501 371
-wait 10
-shot sea-menu.bmp
-click 538 402
+const std::string kPlayerTradeTour = kBoarding + kTernsMenu + R"(shot sea-menu.bmp
+click 477 482
 waitlog FromGateServer 60000 ]811
 wait 20
 shot sea-refused.bmp
 quit
 )";
+
+// A ship trade with Tern in which the player offers the sloop's first hold
+// cell, the whole stack the amount box offers, locks and trades, up to the
+// sloop's hold update; then the trade opened again, its window shot.
+std::string HoldCellTraded(const std::string& shot)
+{
+    return kShipTradeWithTern + R"(waitlog FromGateServer 60000 ]811
+wait 20
+dragcell frmShipRoom.grdRoom:0 frmPlayertrade.grdSale:0
+wait 10
+click 372 337
+waitlog FromGateServer 60000 ]811
+wait 10
+click frmPlayertrade.btnYes
+wait 10
+click frmPlayertrade.btnTrade
+waitlog FromGateServer 60000 ]508
+wait 20
+)" + kShipTradeWithTern + R"(waitlog FromGateServer 60000 ]811
+wait 20
+move 700 300
+wait 5
+shot )" + shot + "\n";
+}
+
+// Out at sea: the sea salt in the sloop's hold traded for Tern's fangs, the
+// fangs traded back for the salt, and the hold shown after each.
+const std::string kRoundTripTour = kBoarding + kShipTradeWithTern + R"(waitlog FromGateServer 60000 ]811
+wait 20
+move 700 300
+wait 5
+shot sea-salt.bmp
+click frmPlayertrade.btnClose
+waitlog FromGateServer 60000 ]811
+wait 10
+)" + HoldCellTraded("sea-fangs.bmp") + R"(click frmPlayertrade.btnClose
+waitlog FromGateServer 60000 ]811
+wait 10
+)" + HoldCellTraded("sea-salt-again.bmp") + "quit\n";
 
 class SeaTourProgram : public gamerun::WorldPlayTour {
 protected:
@@ -107,6 +154,18 @@ protected:
     {
         return gamerun::PixelsOf(m_shot[shot], kWindowGround, kShipPanel.left, kShipPanel.top, kShipPanel.right,
                                  kShipPanel.bottom);
+    }
+
+    // The item offers the gate received.
+    size_t OffersMade()
+    {
+        size_t offers = 0;
+        for (gixgate::GatePacket packet : Received(kTradeItem)) {
+            packet.Byte();
+            packet.Long();
+            offers += packet.Byte() == kOfferItem ? 1 : 0;
+        }
+        return offers;
     }
 
     // The trade requests the gate received: kind and partner.
@@ -169,6 +228,25 @@ TEST_F(SeaTourProgram, ShipTradeWithTernAtSeaBringsHisCargoIntoTheSloopsHoldInAR
     EXPECT_TRUE(m_play.sea->TernHold().empty());
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, gixgate::GateSea::kTernCargo), 0) << "not into the bag";
     EXPECT_GT(Apart("sea-trade.bmp", "sea-traded.bmp", kTradeWindow), 20000) << "the trade window closed";
+}
+
+// The player's own offer: the salt leaves the sloop's hold for Tern's as
+// the fangs come in, and the fangs go back for the salt; the hold shown
+// agrees with the ledger at each step, and nothing is made or lost.
+TEST_F(SeaTourProgram, TheSloopsSaltGoesToTernForHisFangsAndComesBackForThemInARealWindow)
+{
+    const char* const shots[] = {"sea-salt.bmp", "sea-fangs.bmp", "sea-salt-again.bmp"};
+    if (!Play(kRoundTripTour, shots))
+        return;
+    EXPECT_EQ(OffersMade(), 2u) << "the player offered a hold cell in each trade";
+    EXPECT_EQ(m_play.bag->Count(m_map.boatWorldId, kSeaSalt), kSaltSacks) << "the salt back in the hold";
+    EXPECT_EQ(m_play.bag->Count(m_map.boatWorldId, gixgate::GateSea::kTernCargo), 0) << "the fangs back with Tern";
+    const std::vector<gixgate::GateItem> tern = m_play.sea->TernHold();
+    ASSERT_EQ(tern.size(), 1u);
+    EXPECT_EQ(tern[0].id, gixgate::GateSea::kTernCargo);
+    EXPECT_EQ(tern[0].num, gixgate::GateSea::kTernCargoCount);
+    EXPECT_GT(Apart("sea-salt.bmp", "sea-fangs.bmp", kFirstHoldCell), 50) << "the fangs shown where the salt lay";
+    EXPECT_LT(Apart("sea-salt.bmp", "sea-salt-again.bmp", kFirstHoldCell), 10) << "the salt shown again";
 }
 
 // Tern trades only cargo between the boats: the player trade his menu

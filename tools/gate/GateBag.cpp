@@ -167,7 +167,7 @@ GateKit GateBag::Enter(const std::string& name, uint32_t boatId)
         if (!m_playing.empty())
             m_kept[m_playing] = m_ledger;
         auto kept = m_kept.find(name);
-        m_ledger = kept == m_kept.end() ? _Fresh() : kept->second;
+        m_ledger = kept == m_kept.end() ? _Fresh(boatId) : kept->second;
         m_playing = name;
     }
     GateKit kit;
@@ -183,15 +183,17 @@ GateKit GateBag::Enter(const std::string& name, uint32_t boatId)
     return kit;
 }
 
-GateBag::Ledger GateBag::_Fresh() const
+GateBag::Ledger GateBag::_Fresh(uint32_t boatId) const
 {
     const GateKit start = StartKit();
     Ledger fresh;
-    for (const auto& [owner, cells] : m_ledger.bags)
-        fresh.bags[owner].resize(cells.size());
-    Cells& bag = fresh.bags[m_human];
-    for (size_t cell = 0; cell < start.bag.size() && cell < bag.size(); ++cell)
-        bag[cell] = start.bag[cell];
+    for (const auto& [owner, cells] : m_ledger.bags) {
+        Cells& filled = fresh.bags[owner];
+        filled.resize(cells.size());
+        const Cells* kit = owner == m_human ? &start.bag : owner == boatId ? &start.hold : nullptr;
+        for (size_t cell = 0; kit && cell < kit->size() && cell < filled.size(); ++cell)
+            filled[cell] = (*kit)[cell];
+    }
     fresh.money = start.money;
     return fresh;
 }

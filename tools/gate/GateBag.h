@@ -151,8 +151,9 @@ private:
     GateMessage _Money();
     Cells* _CellsOf(uint32_t owner);
     int _FreeCell(const Cells& cells);
-    // The sample kit in bags of the sizes the current ledger has.
-    Ledger _Fresh() const;
+    // The sample kit in the bag and that boat's hold, the other cells of the
+    // current ledger's sizes empty.
+    Ledger _Fresh(uint32_t boatId) const;
 
     Gate& m_gate;
     std::mutex m_lock;

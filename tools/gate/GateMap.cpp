@@ -41,6 +41,8 @@ constexpr uint16_t kSlash = 1;
 constexpr int16_t kShortSword = 1;
 constexpr int16_t kApple = 2;
 constexpr int16_t kBagLock = 2440;
+constexpr int16_t kSeaSalt = 3501;
+constexpr int16_t kSeaSaltSacks = 10;
 constexpr size_t kBagCells = 24;
 constexpr int16_t kDurability = 100;
 constexpr uint8_t kStallState = 99;
@@ -203,6 +205,7 @@ GateKit StartKit()
     kit.bag[1] = {kApple, 5, false};
     kit.bag[2] = {kBagLock, 1, false};
     kit.hold.resize(kBagCells);
+    kit.hold[0] = {kSeaSalt, kSeaSaltSacks, false};
     return kit;
 }
 

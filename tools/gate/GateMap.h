@@ -33,8 +33,8 @@ struct GateKit {
 };
 
 // What a new character of the sample world carries: a short sword, five
-// apples and a bag lock in a bag of 24 cells, an empty hold of 24 and no
-// money.
+// apples and a bag lock in a bag of 24 cells, ten sacks of sea salt in a
+// hold of 24 and no money.
 GateKit StartKit();
 
 // The cells of a bag update (stNetKitbag) in the order given, each with its
@@ -107,10 +107,11 @@ struct GateMap {
     // The player enters with a sloop of its own.
     bool withBoat = true;
     // Out at sea, where the sloop lies on the water when the player boards
-    // it at the quay, and on the grass near the quay, where the player steps
+    // it at the quay (far enough north-east of the tender that the quay's
+    // name over the tender stays clear of the sloop), and on the grass near the quay, where the player steps
     // ashore when the sloop sails up to it.
-    int32_t seaX = 22900;
-    int32_t seaY = 16600;
+    int32_t seaX = 23600;
+    int32_t seaY = 16400;
     int32_t shoreX = 22100;
     int32_t shoreY = 17750;
     std::vector<GateActor> others;

@@ -4,6 +4,7 @@
 #include "tools/gate/GateFight.h"
 #include "tools/gate/GateTrade.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -18,6 +19,7 @@ constexpr uint16_t kTradeItem = 316;
 constexpr uint16_t kTradeValidate = 317;
 constexpr uint16_t kTradeConfirm = 318;
 constexpr uint16_t kSubCancel = 813;
+constexpr uint16_t kSubItem = 814;
 constexpr uint16_t kSubStart = 815;
 constexpr uint16_t kSubValidate = 816;
 constexpr uint16_t kSubConfirm = 817;
@@ -26,6 +28,7 @@ constexpr uint16_t kSubResult = 818;
 constexpr uint8_t kEvent = 18;
 constexpr uint8_t kPlayerTrade = 0;
 constexpr uint8_t kShipTrade = 1;
+constexpr uint8_t kOperationRemove = 3;
 constexpr uint8_t kOperationAdd = 4;
 constexpr uint8_t kTradeSucceeded = 7;
 constexpr uint8_t kTradeFailed = 0;
@@ -155,9 +158,22 @@ std::vector<GateMessage> GateSea::_Offer(GatePacket& packet)
     const uint8_t count = packet.Byte();
     const GateItem item = m_bag ? m_bag->Item(m_map.boatWorldId, holdCell) : GateItem{};
     std::lock_guard<std::mutex> hold(m_lock);
-    if (!m_trading || operation != kOperationAdd || item.id == 0 || count < 1 || count > item.num)
+    if (!m_trading)
         return {};
-    m_offer.push_back({holdCell, {item.id, static_cast<int16_t>(count), item.licence}});
+    if (operation == kOperationRemove) {
+        const auto offered = m_offer.find(tradeCell);
+        if (offered == m_offer.end())
+            return {};
+        const uint8_t fromCell = offered->second.first;
+        m_offer.erase(offered);
+        return {TradeMessage(kSubItem).Long(m_map.boatWorldId).Byte(kOperationRemove).Byte(fromCell).Byte(tradeCell).Byte(0)};
+    }
+    const bool cellOffered = std::any_of(m_offer.begin(), m_offer.end(),
+                                         [holdCell](const auto& offer) { return offer.second.first == holdCell; });
+    if (operation != kOperationAdd || item.id == 0 || count < 1 || count > item.num || m_offer.count(tradeCell) ||
+        cellOffered)
+        return {};
+    m_offer[tradeCell] = {holdCell, {item.id, static_cast<int16_t>(count), item.licence}};
     return {TradeItemMessage(m_map.boatWorldId, item.id, holdCell, tradeCell, count)};
 }
 
@@ -170,26 +186,40 @@ std::vector<GateMessage> GateSea::_Conclude()
         return {};
     m_trading = false;
     Replies replies{TradeMessage(kSubConfirm).Long(m_map.boatWorldId), TradeMessage(kSubConfirm).Long(kGateTernWorldId)};
-    int freeCells = 0;
-    for (int cell = 0; m_bag && cell < GateBag::kDefaultCells; ++cell)
-        freeCells += m_bag->Item(m_map.boatWorldId, cell).id == 0 ? 1 : 0;
-    if (!m_bag || freeCells < static_cast<int>(m_ternHold.size())) {
+    const std::map<uint8_t, std::pair<uint8_t, GateItem>> offer = std::exchange(m_offer, {});
+    if (!m_bag) {
         replies.push_back(TradeMessage(kSubResult).Byte(kTradeFailed));
         return replies;
     }
-    std::vector<GateItem> given;
-    for (const auto& [cell, item] : m_offer)
-        if (const GateItem taken = m_bag->Take(m_map.boatWorldId, cell, item.num); taken.id != 0)
-            given.push_back(taken);
+    // What leaves the hold makes room for Tern's cargo; without the room it
+    // goes back where it lay.
+    std::vector<std::pair<uint8_t, GateItem>> given;
+    for (const auto& [tradeCell, offered] : offer)
+        if (const GateItem taken = m_bag->Take(m_map.boatWorldId, offered.first, offered.second.num); taken.id != 0)
+            given.emplace_back(offered.first, taken);
+    if (_FreeHoldCells() < static_cast<int>(m_ternHold.size())) {
+        for (const auto& [cell, item] : given)
+            m_bag->Give(m_map.boatWorldId, cell, item);
+        replies.push_back(TradeMessage(kSubResult).Byte(kTradeFailed));
+        return replies;
+    }
     for (int cell = 0; cell < GateBag::kDefaultCells && !m_ternHold.empty(); ++cell)
         if (m_bag->Item(m_map.boatWorldId, cell).id == 0 && m_bag->Give(m_map.boatWorldId, cell, m_ternHold.front()))
             m_ternHold.erase(m_ternHold.begin());
-    m_ternHold.insert(m_ternHold.end(), given.begin(), given.end());
-    m_offer.clear();
+    for (const auto& [cell, item] : given)
+        m_ternHold.push_back(item);
     replies.push_back(TradeMessage(kSubResult).Byte(kTradeSucceeded));
     if (std::optional<GateMessage> changes = m_bag->ChangesMessage(m_map.boatWorldId))
         replies.push_back(*changes);
     return replies;
+}
+
+int GateSea::_FreeHoldCells()
+{
+    int freeCells = 0;
+    for (int cell = 0; cell < GateBag::kDefaultCells; ++cell)
+        freeCells += m_bag->Item(m_map.boatWorldId, cell).id == 0 ? 1 : 0;
+    return freeCells;
 }
 
 std::vector<GateMessage> GateSea::_Cancel()

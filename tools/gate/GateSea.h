@@ -16,7 +16,8 @@
 //
 // At sea, a ship trade (trade kind 1) asked of Tern opens at once (815 with
 // the sloop and Tern); Tern puts the cargo he carries on his side and locks
-// it. The player offers what the sloop's hold holds (316 -> 814), locks
+// it. The player offers what the sloop's hold holds (316 -> 814, each hold
+// cell once, into a free trade cell) and takes it back (316 -> 814), locks
 // (317 -> 816) and confirms (318 -> 817 of both, 818): the goods change
 // holds in the gate's ledger, Tern's hold kept here, so nothing is made or
 // lost; a hold without the room fails the trade (818 with 0). A cancel
@@ -27,6 +28,7 @@
 #include "tools/gate/GateBag.h"
 #include "tools/gate/GateMap.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -59,6 +61,8 @@ private:
     std::vector<GateMessage> _OpenTrade();
     std::vector<GateMessage> _Offer(GatePacket& packet);
     std::vector<GateMessage> _Conclude();
+    // The free cells of the sloop's hold in the ledger.
+    int _FreeHoldCells();
     std::vector<GateMessage> _Cancel();
 
     Gate& m_gate;
@@ -68,8 +72,8 @@ private:
     bool m_atSea = false;
     uint32_t m_serial = 0;
     std::vector<GateItem> m_ternHold;
-    // The player's offer: hold cell and count by trade cell.
-    std::vector<std::pair<uint8_t, GateItem>> m_offer;
+    // The player's offer: hold cell and what of it by trade cell.
+    std::map<uint8_t, std::pair<uint8_t, GateItem>> m_offer;
     bool m_trading = false;
 };
 
