@@ -13,7 +13,8 @@ namespace GUI::forgesteps {
 
 namespace {
 
-constexpr int kFormLeft = 150;
+// Far enough left that the bag beside the window ends before the minimap.
+constexpr int kFormLeft = 60;
 constexpr int kFormTop = 150;
 
 } // namespace

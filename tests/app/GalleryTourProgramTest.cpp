@@ -77,6 +77,32 @@ const Picture kPictures[] = {
     {"make-equip.bmp", "World: frmMakeEquip, equipment making, with the bag beside it"},
 };
 
+// The area's title fades out over three seconds from the entry: the frames
+// after the entry's wait that see it gone at the highest frame rate, 30.
+constexpr const char* kAreaTitleGone = "wait 60\n";
+
+// A place that two shots show alike when nothing passing lies over it in
+// the first: the pixels that may differ (the cursor's, a bubble's edge).
+struct SamePlace {
+    const char* shot;
+    const char* other;
+    gamerun::Area area;
+    const char* fault;
+};
+constexpr int kPlaceNoise = 40;
+// The middle of the area's title, across the window a third of the way
+// down, in the first world shot of each character and a later one, where
+// it has long gone; the minimap's buttons with the forge's or the making's
+// bag beside it and with the mission log, which leaves them in view.
+constexpr gamerun::Area kAreaTitle{360, 186, 430, 230};
+constexpr gamerun::Area kMinimapButtons{644, 170, 800, 196};
+const SamePlace kSamePlaces[] = {
+    {"world.bmp", "attributes.bmp", kAreaTitle, "catches the area title while it fades"},
+    {"guild-world.bmp", "player-menu.bmp", kAreaTitle, "catches the area title while it fades"},
+    {"forge.bmp", "reputation.bmp", kMinimapButtons, "covers the minimap's buttons"},
+    {"make-equip.bmp", "reputation.bmp", kMinimapButtons, "covers the minimap's buttons"},
+};
+
 // As Marin in the world: the menu on Marco, the mouse on its first entry;
 // the next click closes it.
 constexpr const char* kPlayerMenu = R"(move 518 295
@@ -185,7 +211,7 @@ click 340 368
 wait 5
 shot account.bmp
 )") + gamerun::kAccountSent +
-                          gamerun::kCreationRoad + R"(shot world.bmp
+                          gamerun::kCreationRoad + kAreaTitleGone + R"(shot world.bmp
 wait 20
 click 375 543
 wait 20
@@ -244,7 +270,7 @@ wait 10
 key Escape
 wait 10
 )" + gamerun::kChangeCharacter + "shot reselect.bmp\n" +
-                          gamerun::kPlayMarin + "shot guild-world.bmp\n" + kPlayerMenu + gamerun::kGuildWindows + kKeeperWindows +
+                          gamerun::kPlayMarin + kAreaTitleGone + "shot guild-world.bmp\n" + kPlayerMenu + gamerun::kGuildWindows + kKeeperWindows +
                           KeepersWindowWithTheBag(kForgeLine, kForgeOpened, "forge.bmp") +
                           KeepersWindowWithTheBag(kMakeEquipLine, kMakeEquipOpened, "make-equip.bmp") + "quit\n";
 
@@ -310,4 +336,12 @@ TEST_F(GalleryTourProgram, EachSceneAndGameWindowLeavesAPictureInTheBuildsGaller
             fs::copy_file(picture.file, gallery / picture.file);
     }
     WriteIndex(gallery);
+
+    for (const SamePlace& place : kSamePlaces) {
+        const gamerun::Area& area = place.area;
+        EXPECT_LE(gamerun::PixelsApart(testsupport::BmpImage(place.shot), testsupport::BmpImage(place.other), area.left,
+                                       area.top, area.right, area.bottom),
+                  kPlaceNoise)
+            << place.shot << " " << place.fault;
+    }
 }
