@@ -4,7 +4,8 @@
 // monster come back as skill results until the monster dies, and the
 // monster strikes back meanwhile. The monster's drop shows as it dies, and
 // the player picks it up into the bag. The item lying beside the monster
-// from the start shows its name under the mouse, and with Shift held.
+// from the start shows its name under the mouse, and with Shift held. After
+// a rise the wolf stands again to be fought, and its drop still lies there.
 #include "LoginSceneFixture.h"
 
 #include "gui/controls/CGoodsGrid.h"
@@ -13,6 +14,7 @@
 #include "engine/lwPrimitive.h"
 #include "engine/VLRender.h"
 #include "gui/draw/CGuiFont.h"
+#include "net/GameRequests.h"
 #include "platform/MessageQueue.h"
 #include "platform/Tick.h"
 #include "scene/CWorldScene.h"
@@ -36,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -123,6 +126,38 @@ protected:
         SDL_PushEvent(&event);
     }
 
+    // The main character walks to a point near the wolf, as the mouse's
+    // walk gives it; the point.
+    std::pair<int, int> WalkNearTheWolf()
+    {
+        CCharacter* cha = CGameScene::GetMainCha();
+        const int targetX = m_options.map.x - 250;
+        const int targetY = m_options.map.y + 150;
+        EXPECT_TRUE(World()->GetMouseDownCtrl().MoveTo(cha, targetX, targetY, false, false, false));
+        EXPECT_TRUE(RunFramesUntil([&] {
+            return cha->GetActor()->GetCurState() == nullptr && std::abs(cha->GetCurX() - targetX) <= 50 &&
+                   std::abs(cha->GetCurY() - targetY) <= 50;
+        })) << "at " << cha->GetCurX() << ", " << cha->GetCurY();
+        return {targetX, targetY};
+    }
+    // The main character attacks the wolf until it dies, as the mouse's
+    // attack gives it; the lowest HP it showed meanwhile (the HP the wolf
+    // took comes back over time).
+    static int AttackUntilTheWolfDies(gixgate::GateFight& fight, CCharacter* wolf)
+    {
+        CCharacter* cha = CGameScene::GetMainCha();
+        CSkillRecord* slash = CCharacter::GetDefaultSkill();
+        EXPECT_TRUE(slash);
+        int lowestHP = cha->GetChaAttr().Get(SChaAttr::kHP);
+        EXPECT_TRUE(slash && RunFramesUntil([&] {
+            if (!cha->GetActor()->GetCurState() && wolf->IsActorLive())
+                World()->GetMouseDownCtrl().ActAttackCha(cha, slash, wolf, false, true);
+            lowestHP = std::min(lowestHP, static_cast<int>(cha->GetChaAttr().Get(SChaAttr::kHP)));
+            return !wolf->IsActorLive();
+        })) << "the wolf has " << fight.MonsterHP() << " HP at the gate";
+        return lowestHP;
+    }
+
     gixgate::GateOptions m_options;
 };
 
@@ -138,27 +173,12 @@ TEST_F(FightAtTheGateTest, ThePlayerWalksFightsTheMonsterUntilItDiesAndPicksUpIt
     CCharacter* wolf = nullptr;
     ASSERT_TRUE(RunFramesUntil([&] { return World() && (wolf = World()->SearchByID(fight->MonsterID())) != nullptr; }));
 
-    const int targetX = m_options.map.x - 250;
-    const int targetY = m_options.map.y + 150;
-    ASSERT_TRUE(World()->GetMouseDownCtrl().MoveTo(anna, targetX, targetY, false, false, false));
-    EXPECT_TRUE(RunFramesUntil([&] {
-        return anna->GetActor()->GetCurState() == nullptr && std::abs(anna->GetCurX() - targetX) <= 50 &&
-               std::abs(anna->GetCurY() - targetY) <= 50;
-    })) << "at " << anna->GetCurX() << ", " << anna->GetCurY();
+    const auto [targetX, targetY] = WalkNearTheWolf();
     ASSERT_TRUE(gate.WaitForCommand(6, 0).has_value()) << "the walk went to the gate";
     EXPECT_LE(std::abs(fight->PlayerPos().x - targetX), 50);
     EXPECT_EQ(anna->GetServerPosX(), fight->PlayerPos().x);
 
-    CSkillRecord* slash = CCharacter::GetDefaultSkill();
-    ASSERT_TRUE(slash);
-    // The HP the wolf took comes back over time: the lowest tells its blows.
-    int lowestHP = anna->GetChaAttr().Get(SChaAttr::kHP);
-    EXPECT_TRUE(RunFramesUntil([&] {
-        if (!anna->GetActor()->GetCurState() && wolf->IsActorLive())
-            World()->GetMouseDownCtrl().ActAttackCha(anna, slash, wolf, false, true);
-        lowestHP = std::min(lowestHP, static_cast<int>(anna->GetChaAttr().Get(SChaAttr::kHP)));
-        return !wolf->IsActorLive();
-    })) << "the wolf has " << fight->MonsterHP() << " HP at the gate";
+    const int lowestHP = AttackUntilTheWolfDies(*fight, wolf);
     EXPECT_EQ(fight->MonsterHP(), 0);
     EXPECT_EQ(wolf->GetChaAttr().Get(SChaAttr::kHP), 0);
     EXPECT_LT(lowestHP, 200) << "the wolf struck back";
@@ -246,4 +266,35 @@ TEST_F(FightAtTheGateTest, TheItemBesideTheWolfIsNamedUnderTheMouseAndWithShiftH
     EXPECT_EQ(World()->GetMouseDownCtrl().GetPickItem(), item) << "with Shift the label finds the item";
     HoldKey(SDLK_LSHIFT, false);
     EXPECT_EQ(FrameDraws(name), 1) << "without Shift the item last under the mouse alone keeps its name";
+}
+
+TEST_F(FightAtTheGateTest, AfterARiseTheWolfStandsAgainToBeFoughtAndItsDropStillLies)
+{
+    gixgate::Gate gate(m_options);
+    const gixgate::GatePlay play = gixgate::InstallPlay(gate, m_options.map);
+    gixgate::GateFight& fight = *play.fight;
+    ASSERT_TRUE(EnterWorldAtGate(gate.Port(), "captain", "captain", "Anna"));
+    CCharacter* wolf = nullptr;
+    ASSERT_TRUE(RunFramesUntil([&] { return World() && (wolf = World()->SearchByID(fight.MonsterID())) != nullptr; }));
+    WalkNearTheWolf();
+    AttackUntilTheWolfDies(fight, wolf);
+    ASSERT_EQ(fight.MonsterHP(), 0);
+    ASSERT_TRUE(RunFramesUntil([&] { return World()->SearchItemByID(fight.Drop().worldId) != nullptr; }));
+
+    // The answer to the relive question: the gate makes the character again
+    // where it entered, the wolf standing, the drop where it fell.
+    CS_DieReturn(1);
+    ASSERT_TRUE(gate.WaitForCommand(10).has_value()) << "the answer reached the gate";
+    EXPECT_TRUE(RunFramesUntil([&] {
+        wolf = World() ? World()->SearchByID(fight.MonsterID()) : nullptr;
+        return wolf && wolf->IsActorLive() && World()->SearchItemByID(fight.Drop().worldId) != nullptr &&
+               std::abs(CGameScene::GetMainCha()->GetCurX() - m_options.map.x) <= 50;
+    })) << "the wolf and its drop are there again";
+    EXPECT_EQ(fight.PlayerHP(), 200) << "the character rose whole, as its entry shows it";
+    EXPECT_EQ(fight.PlayerPos().x, m_options.map.x);
+    EXPECT_TRUE(fight.IsDropOnGround());
+
+    WalkNearTheWolf();
+    AttackUntilTheWolfDies(fight, wolf);
+    EXPECT_EQ(fight.MonsterHP(), 0) << "the wolf standing again could be fought";
 }

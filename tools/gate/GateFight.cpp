@@ -11,6 +11,10 @@ namespace {
 constexpr uint16_t kCmdBeginAction = 6;
 constexpr uint16_t kCmdAction = 508;
 constexpr uint16_t kCmdFailedAction = 520;
+// The begin play and the relive's answer; an entry answers them with 516.
+constexpr uint16_t kCmdBeginPlay = 433;
+constexpr uint16_t kCmdDieReturn = 10;
+constexpr uint16_t kCmdEnterMap = 516;
 
 constexpr uint8_t kWalk = 1;
 constexpr uint8_t kSkill = 2;
@@ -209,11 +213,37 @@ std::shared_ptr<GateFight> GateFight::Install(Gate& gate, const GateMap& map, st
         default: return next ? next(packet) : std::vector<GateMessage>{};
         }
     });
+    for (const uint16_t cmd : {kCmdBeginPlay, kCmdDieReturn}) {
+        Gate::Handler enter = gate.CommandHandler(cmd);
+        gate.OnCommand(cmd, [fight, enter](GatePacket& packet) {
+            std::vector<GateMessage> replies = enter ? enter(packet) : std::vector<GateMessage>{};
+            std::lock_guard<std::mutex> hold(fight->m_lock);
+            fight->_OnEntry(replies);
+            return replies;
+        });
+    }
     return fight;
 }
 
+void GateFight::_OnEntry(std::vector<GateMessage>& replies)
+{
+    if (std::none_of(replies.begin(), replies.end(), [](const GateMessage& m) { return m.Cmd() == kCmdEnterMap; }))
+        return;
+    // The entry shows the character where it entered, with full HP and SP
+    // and no states, and the monster standing: the fight goes on from there.
+    m_player = m_entry;
+    m_playerHP = kPlayerStartHP;
+    m_playerSP = kPlayerStartSP;
+    m_states.clear();
+    m_recovering = false;
+    ++m_recoverRound;
+    m_monsterHP = kMonsterStartHP;
+    if (m_dropOnGround)
+        replies.push_back(ItemCreateMessage(m_drop));
+}
+
 GateFight::GateFight(const GateMap& map)
-    : m_playerId(map.playerWorldId), m_boatId(map.boatWorldId), m_player{map.x, map.y}, m_playerHP(kPlayerStartHP), m_playerSP(kPlayerStartSP),
+    : m_playerId(map.playerWorldId), m_boatId(map.boatWorldId), m_entry{map.x, map.y}, m_player{map.x, map.y}, m_playerHP(kPlayerStartHP), m_playerSP(kPlayerStartSP),
       m_monsterHP(kMonsterStartHP), m_shortcuts(map.shortcuts)
 {
     for (const GateActor& actor : map.others)

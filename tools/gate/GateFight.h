@@ -195,6 +195,9 @@ private:
     void _RestAfterBlow();
     void _RecoverAfter(std::chrono::milliseconds delay);
     std::vector<GateMessage> _Recover(uint32_t round);
+    // After a begin play's or a relive's replies: an entry among them
+    // starts the fight afresh, and a drop still on the ground shows again.
+    void _OnEntry(std::vector<GateMessage>& replies);
     // On the gate's timer, under the lock, while the fight lives.
     void _Later(std::chrono::milliseconds delay, std::function<std::vector<GateMessage>(GateFight&)> step);
     std::vector<GateMessage> _Look(GatePacket& packet);
@@ -226,6 +229,8 @@ private:
     bool m_dropOnGround = false;
     uint32_t m_playerId;
     uint32_t m_boatId;
+    // Where the map's entry puts the player.
+    GatePoint m_entry;
     GatePoint m_player;
     int32_t m_playerHP;
     int32_t m_playerSP;

@@ -227,7 +227,8 @@ void PutBagCells(GateMessage& message, const std::vector<GateItem>& cells, const
 // The actor record with its side, event, look, PK and appended-look blocks.
 GateMessage& WriteActor(GateMessage& message, const GateActor& actor)
 {
-    message.Long(static_cast<uint32_t>(actor.chaId)).Long(actor.worldId).Long(actor.worldId).String(actor.name);
+    const std::string& commName = actor.captain.empty() ? actor.name : actor.captain;
+    message.Long(static_cast<uint32_t>(actor.chaId)).Long(actor.worldId).Long(actor.worldId).String(commName);
     message.Byte(actor.gmLevel).Long(0).Byte(actor.ctrlType).String(actor.name).String(actor.motto).Short(0);
     message.Long(actor.guildId).String(actor.guildName).String(actor.guildMotto).String(actor.stallName);
     message.Short(actor.state).Long(static_cast<uint32_t>(actor.x)).Long(static_cast<uint32_t>(actor.y)).Long(0);
@@ -271,6 +272,7 @@ GateMap MakeSampleMap()
                      {kSloop, 1, 2, 0, 3, 0, 0}};
     tender.eventId = kGateQuayEvent;
     tender.eventName = "Quay";
+    tender.captain = "Harbour Keeper";
     map.others = {sailor, keeper, wolf, serpent, cutter, tender};
     // A metre from where the wolf's drop lands, so both names show there,
     // on the open grass north of the wolf: the cottage south of it would

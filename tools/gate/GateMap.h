@@ -84,6 +84,9 @@ struct GateActor {
     // and the event's name over it.
     uint16_t eventId = 0;
     std::string eventName{};
+    // A boat's captain, whose name the boat's label carries before the
+    // boat's own; empty, the boat's own name stands there too.
+    std::string captain{};
 };
 
 // An item on the ground, by its record in the item table.
