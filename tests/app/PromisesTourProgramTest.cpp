@@ -575,7 +575,8 @@ TEST_F(PromisesTourProgram, MissionsStorageAndShopShowWhatTheGatesLedgerHoldsInA
     EXPECT_EQ(ShownCells(m_shot["sold.bmp"], kBagBesideShop), ledgerCells);
     EXPECT_EQ(ledgerCells, (std::vector<int>{2, 5}));
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kApple), 7) << "five kept through the storage, two bought";
-    EXPECT_EQ(m_play.bag->Money(), 200 - 2 * gixgate::SamplePrice(kApple) + gixgate::SamplePrice(1));
+    EXPECT_EQ(m_play.bag->Money(), 200 - 2 * gixgate::SamplePrice(kApple) + gixgate::SamplePrice(1) / 2)
+        << "the shop pays half the sword's price, as the bag's hint says";
 }
 
 TEST_F(PromisesTourProgram, MarcosTradeAndBoothShowWhatTheGatesLedgerHoldsInARealWindow)

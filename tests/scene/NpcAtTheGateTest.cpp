@@ -117,10 +117,16 @@ TEST_F(NpcAtTheGateTest, AcceptingAndHandingInTheLetterFollowsInTheMissionLogAnd
     for (const char* row : {"Harbour shop", "Buy goods", "Make equipment", "A Letter for the Harbour Master"})
         EXPECT_TRUE(HasTalkRow(row)) << row;
     const int logged = g_stMisLogForm.GetCount();
+    // The sealed letter comes into the bag the gate's ledger keeps.
+    const gixgate::GateMap map = gixgate::MakeSampleMap();
+    const gixgate::GatePlay play = gixgate::InstallPlay(*m_gate, map);
+    play.bag->Enter("Anna", map.boatWorldId);
+    constexpr int16_t kSealedLetter = 4;
 
     ASSERT_TRUE(ShowLetter(GUI::CMissionMgr::kOffer));
     g_stMissionMgr.GetYesButton()->DoClick();
     ASSERT_TRUE(RunUntil([&] { return g_stMisLogForm.GetCount() == logged + 1; }));
+    EXPECT_EQ(play.bag->Count(map.playerWorldId, kSealedLetter), 1);
     EXPECT_EQ(g_stMisLogForm.GetEntry(logged).wMisID, 1);
     ASSERT_TRUE(RunUntil([] { return Keeper()->GetHeadMark() != nullptr; })) << "the yellow mark";
     EXPECT_FALSE(g_stNpcTalkMgr.GetForm()->GetIsShow()) << "the keeper closed the talk";
@@ -129,6 +135,7 @@ TEST_F(NpcAtTheGateTest, AcceptingAndHandingInTheLetterFollowsInTheMissionLogAnd
     g_stMissionMgr.GetCompleteButton()->DoClick();
     ASSERT_TRUE(RunUntil([&] { return g_stMisLogForm.GetCount() == logged; }));
     ASSERT_TRUE(RunUntil([] { return Keeper()->GetHeadMark() == nullptr; }));
+    EXPECT_EQ(play.bag->Count(map.playerWorldId, kSealedLetter), 0) << "the letter was handed over";
 }
 
 // The keeper's page shows the lighthouse keeper's and the wolves' missions

@@ -118,7 +118,7 @@ uint32_t GateShop::_PriceOf(uint32_t owner, int16_t itemId) const
         for (const GateGoods& goods : SampleSeaTrade().pages[1].second)
             if (goods.itemId == static_cast<uint16_t>(itemId))
                 return goods.price;
-    return SamplePrice(itemId);
+    return SamplePrice(itemId) / 2;
 }
 
 GateShop::Replies GateShop::_Buy(uint32_t owner, int16_t itemId, uint32_t price, int cell, int amount)

@@ -40,7 +40,7 @@ private:
     Replies _Sell(uint32_t owner, int cell, int amount);
     Replies _Buy(uint32_t owner, int16_t itemId, uint32_t price, int cell, int amount);
     // A boat's cargo sells at the sea trade's buying prices, everything else
-    // at the item's own.
+    // at half the item's own, as the bag's hint shows it to the player.
     uint32_t _PriceOf(uint32_t owner, int16_t itemId) const;
 
     std::shared_ptr<GateBag> m_bag;
