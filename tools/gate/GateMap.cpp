@@ -191,6 +191,7 @@ GateActor SloopActor(const GateMap& map, const std::string& name, int32_t x, int
     boat.worldId = map.boatWorldId;
     boat.chaId = kSloop;
     boat.name = name + "'s sloop";
+    boat.captain = name;
     boat.x = x;
     boat.y = y;
     boat.shipParts.assign(std::begin(kSloopParts), std::end(kSloopParts));
