@@ -17,6 +17,7 @@
 #include "gui/core/CForm.h"
 #include "net/GameRequests.h"
 #include "net/NetCommands.h"
+#include "scene/CSelectChaScene.h"
 #include "scene/CShipFactory.h"
 #include "scene/CWorldScene.h"
 #include "tables/CSkillRecord.h"
@@ -136,6 +137,30 @@ TEST_F(NpcAtTheGateTest, AcceptingAndHandingInTheLetterFollowsInTheMissionLogAnd
     ASSERT_TRUE(RunUntil([&] { return g_stMisLogForm.GetCount() == logged; }));
     ASSERT_TRUE(RunUntil([] { return Keeper()->GetHeadMark() == nullptr; }));
     EXPECT_EQ(play.bag->Count(map.playerWorldId, kSealedLetter), 0) << "the letter was handed over";
+}
+
+// The keeper remembers each character's letter: accepted by one, it is
+// still offered to another of the account, and waits for its hand-in when
+// the first plays again.
+TEST_F(NpcAtTheGateTest, TheLetterAcceptedByOneCharacterIsStillOfferedToAnother)
+{
+    const gixgate::GateMap map = gixgate::MakeSampleMap();
+    const gixgate::GatePlay play = gixgate::InstallPlay(*m_gate, map);
+    play.bag->Enter("Anna", map.boatWorldId);
+    ASSERT_TRUE(ShowLetter(GUI::CMissionMgr::kOffer));
+    g_stMissionMgr.GetYesButton()->DoClick();
+    ASSERT_TRUE(RunUntil([] { return Keeper()->GetHeadMark() != nullptr; })) << "Anna took the letter";
+
+    const auto playAs = [](const char* name) {
+        g_stExitCtrl.ChangeCha();
+        return RunUntil([] { return CSelectChaScene::GetCurrScene() != nullptr; }) &&
+               (CS_BeginPlay(name), RunUntil([] { return Scene() && Scene()->SearchByID(kKeeper) != nullptr; }));
+    };
+    ASSERT_TRUE(playAs("Bosun"));
+    EXPECT_TRUE(ShowLetter(GUI::CMissionMgr::kOffer)) << "Bosun has not taken it";
+    g_stMissionMgr.GetForm()->Close();
+    ASSERT_TRUE(playAs("Anna"));
+    EXPECT_TRUE(ShowLetter(GUI::CMissionMgr::kHandIn)) << "Anna still carries it";
 }
 
 // The keeper's page shows the lighthouse keeper's and the wolves' missions

@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string>
 
 namespace gixgate {
 
@@ -242,8 +244,8 @@ namespace {
 
 using Replies = std::vector<GateMessage>;
 
-// What the sample NPC remembers of the player: the letter offered,
-// accepted or handed in, the lighthouse keeper fed, and the missions of the
+// What the sample NPC remembers of each character (the letter offered,
+// accepted or handed in, the lighthouse keeper fed), and the missions of the
 // rows and the page shown last. The lighthouse keeper's apples are counted
 // in the player's bag, so the page, the row and the hand-in agree with it;
 // the sealed letter is in the bag from the acceptance to the hand-in.
@@ -284,11 +286,11 @@ public:
     {
         std::lock_guard<std::mutex> hold(m_lock);
         std::vector<std::pair<uint16_t, uint8_t>> entries;
-        if (!m_bLighthouseFed && !m_offeredAgain.contains(kLighthouseMission))
+        if (!_Mine().lighthouseFed && !_Mine().offeredAgain.contains(kLighthouseMission))
             entries.push_back({kLighthouseMission, kLogInProgress});
-        if (!m_offeredAgain.contains(kWolfMission))
+        if (!_Mine().offeredAgain.contains(kWolfMission))
             entries.push_back({kWolfMission, kLogInProgress});
-        if (m_letter == Letter::kAccepted)
+        if (_Mine().letter == Letter::kAccepted)
             entries.push_back({kLetterMission, kLogInProgress});
         return entries;
     }
@@ -298,15 +300,15 @@ public:
     Replies Abandon(uint16_t id)
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        if (id == kLetterMission && m_letter == Letter::kAccepted) {
-            m_letter = Letter::kOffered;
-            Replies replies{MisLogClear(id), NpcMark(m_dwLetterNpc, kMarkNone)};
+        if (id == kLetterMission && _Mine().letter == Letter::kAccepted) {
+            _Mine().letter = Letter::kOffered;
+            Replies replies{MisLogClear(id), NpcMark(_Mine().letterNpc, kMarkNone)};
             if (std::optional<GateMessage> taken = _TakeTheLetter())
                 replies.insert(replies.begin(), *taken);
             return replies;
         }
-        const bool taken = (id == kLighthouseMission && !m_bLighthouseFed) || id == kWolfMission;
-        if (!taken || !m_offeredAgain.insert(id).second)
+        const bool taken = (id == kLighthouseMission && !_Mine().lighthouseFed) || id == kWolfMission;
+        if (!taken || !_Mine().offeredAgain.insert(id).second)
             return {};
         return {MisLogClear(id)};
     }
@@ -343,11 +345,11 @@ private:
         m_rows.clear();
         for (const GateMission& mission : SampleMissions()) {
             uint8_t state = kRowUnderWay;
-            if (m_offeredAgain.contains(mission.id))
+            if (_Mine().offeredAgain.contains(mission.id))
                 state = kRowOffer;
-            else if (mission.id == kLetterMission && m_letter != Letter::kDelivered)
-                state = m_letter == Letter::kOffered ? kRowOffer : kRowHandIn;
-            else if (mission.id == kLighthouseMission && !m_bLighthouseFed)
+            else if (mission.id == kLetterMission && _Mine().letter != Letter::kDelivered)
+                state = _Mine().letter == Letter::kOffered ? kRowOffer : kRowHandIn;
+            else if (mission.id == kLighthouseMission && !_Mine().lighthouseFed)
                 state = ready ? kRowHandIn : kRowUnderWay;
             else if (mission.id != kWolfMission)
                 continue;
@@ -384,9 +386,9 @@ private:
                 return {};
             m_byShownKind = 0;
             shown = m_wShownMission;
-            if (operation == kOffer && shown == kLetterMission && m_letter == Letter::kOffered)
+            if (operation == kOffer && shown == kLetterMission && _Mine().letter == Letter::kOffered)
                 return _AcceptTheLetter(npcId);
-            if (operation == kOffer && m_offeredAgain.erase(shown) > 0)
+            if (operation == kOffer && _Mine().offeredAgain.erase(shown) > 0)
                 return {MisLogAdd(shown, kLogInProgress), NpcTalkClose(npcId)};
             if (operation != kHandIn)
                 return {};
@@ -413,8 +415,8 @@ private:
                 return {GateMessage(kSystemLine).String("The bag has no room for the letter")};
             replies.push_back(*gained);
         }
-        m_letter = Letter::kAccepted;
-        m_dwLetterNpc = npcId;
+        _Mine().letter = Letter::kAccepted;
+        _Mine().letterNpc = npcId;
         replies.insert(replies.end(),
                        {MisLogAdd(kLetterMission, kLogInProgress), NpcTalkClose(npcId), NpcMark(npcId, kMarkYellow)});
         return replies;
@@ -433,7 +435,7 @@ private:
     {
         {
             std::lock_guard<std::mutex> hold(m_lock);
-            if (m_letter != Letter::kAccepted)
+            if (_Mine().letter != Letter::kAccepted)
                 return {};
         }
         std::optional<GateMessage> taken = _TakeTheLetter();
@@ -441,7 +443,7 @@ private:
             return {};
         {
             std::lock_guard<std::mutex> hold(m_lock);
-            m_letter = Letter::kDelivered;
+            _Mine().letter = Letter::kDelivered;
         }
         Replies replies{*taken, MisLogClear(kLetterMission), NpcMark(npcId, kMarkNone)};
         return _Reward(*FindSampleMission(kLetterMission), 0, std::move(replies));
@@ -461,7 +463,7 @@ private:
             return {};
         {
             std::lock_guard<std::mutex> hold(m_lock);
-            m_bLighthouseFed = true;
+            _Mine().lighthouseFed = true;
         }
         return _Reward(mission, choice, {*taken, MisLogClear(kLighthouseMission)});
     }
@@ -498,13 +500,13 @@ private:
             if (row >= m_rows.size())
                 return {};
             shown = m_rows[row];
-            if ((shown == kLetterMission && m_letter == Letter::kDelivered) ||
-                (shown == kLighthouseMission && m_bLighthouseFed))
+            if ((shown == kLetterMission && _Mine().letter == Letter::kDelivered) ||
+                (shown == kLighthouseMission && _Mine().lighthouseFed))
                 return {};
-            if (m_offeredAgain.contains(shown))
+            if (_Mine().offeredAgain.contains(shown))
                 kind = kOffer;
             else if (shown == kLetterMission)
-                kind = m_letter == Letter::kOffered ? kOffer : kHandIn;
+                kind = _Mine().letter == Letter::kOffered ? kOffer : kHandIn;
             else if (shown == kLighthouseMission)
                 kind = ready ? kHandIn : kNotYet;
             m_wShownMission = shown;
@@ -520,11 +522,22 @@ private:
 
     Gate& m_gate;
     std::mutex m_lock;
-    Letter m_letter = Letter::kOffered;
-    bool m_bLighthouseFed = false;
-    uint32_t m_dwLetterNpc = 0;
-    // The taken missions the player abandoned, on offer again.
-    std::set<uint16_t> m_offeredAgain;
+    // What the NPC remembers of one character: the letter offered, accepted
+    // or handed in, the lighthouse keeper fed, the taken missions the
+    // player abandoned, on offer again.
+    struct Remembered {
+        Letter letter = Letter::kOffered;
+        bool lighthouseFed = false;
+        uint32_t letterNpc = 0;
+        std::set<uint16_t> offeredAgain;
+    };
+    // Under the lock: what it remembers of the character playing.
+    Remembered& _Mine()
+    {
+        const std::optional<GateCharacter> playing = m_gate.PlayingCharacter();
+        return m_remembered[playing ? playing->name : std::string{}];
+    }
+    std::map<std::string, Remembered> m_remembered;
     std::vector<uint16_t> m_rows;
     uint16_t m_wShownMission = 0;
     uint8_t m_byShownKind = 0;
