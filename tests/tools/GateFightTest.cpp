@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -37,6 +38,7 @@ protected:
     {
         gixgate::GateOptions options;
         options.map = gixgate::MakeSampleMap();
+        options.chatTriggers["fall"] = {{509, "", "", 0, {}}};
         m_gate = std::make_unique<gixgate::Gate>(options);
         m_map = options.map;
         m_fight = GateFight::Install(*m_gate, m_map);
@@ -369,6 +371,33 @@ TEST_F(GateFightTest, TheSkinsStateWearsOffAndTheHPAndSPComeBackOverTime)
         ASSERT_EQ(replies.size(), 2u);
         EXPECT_EQ(replies[1].Cmd(), 508);
     }
+}
+
+// A chat word that strikes the player down leaves him fallen: the wolf's
+// blow brings no HP back and no skill is cast until he rises.
+TEST_F(GateFightTest, APlayerStruckDownByAChatWordGetsNothingBackUntilHeRises)
+{
+    gatetest::RawClient client(m_gate->Port());
+    ASSERT_TRUE(client.IsConnected());
+    ASSERT_TRUE(m_gate->WaitForSession());
+    ASSERT_EQ(GatePacket(client.NextFrame()).Cmd(), 940);
+    const auto wolf = std::find_if(m_map.others.begin(), m_map.others.end(),
+                                   [this](const gixgate::GateActor& a) { return a.worldId == m_fight->MonsterID(); });
+    ASSERT_NE(wolf, m_map.others.end());
+    ASSERT_EQ(Request(Attack(1, {{m_map.x, m_map.y}, {wolf->x, wolf->y}})).size(), 5u);
+    ASSERT_LT(m_fight->PlayerHP(), 200);
+
+    const Bytes frame = GateMessage(1).String("fall").Frame();
+    GatePacket say(Bytes(frame.begin() + 2, frame.end()));
+    ASSERT_EQ(m_gate->CommandHandler(1)(say).size(), 2u) << "the say and the blow";
+    EXPECT_EQ(m_fight->PlayerHP(), 0);
+    // Through the rest after the blow and two steps of coming back.
+    const auto until = std::chrono::steady_clock::now() + GateFight::kRestAfterBlow + 2 * GateFight::kRecoverStep;
+    while (std::chrono::steady_clock::now() < until)
+        if (const Bytes next = client.NextFrame(500); !next.empty())
+            EXPECT_NE(GatePacket(next).Cmd(), 509) << "nothing comes back to the fallen";
+    EXPECT_EQ(m_fight->PlayerHP(), 0);
+    EXPECT_EQ(Request(CastIronSkin(2, m_fight->PlayerPos())).size(), 1u) << "the fallen cast nothing";
 }
 
 TEST_F(GateFightTest, AnApproachThatNeverReachesTheMonsterIsRefused)

@@ -15,6 +15,9 @@ constexpr uint16_t kCmdFailedAction = 520;
 constexpr uint16_t kCmdBeginPlay = 433;
 constexpr uint16_t kCmdDieReturn = 10;
 constexpr uint16_t kCmdEnterMap = 516;
+// A local say, whose chat word's lines may set the player's HP (509).
+constexpr uint16_t kCmdLocalSay = 1;
+constexpr uint16_t kCmdSynAttr = 509;
 
 constexpr uint8_t kWalk = 1;
 constexpr uint8_t kSkill = 2;
@@ -213,6 +216,13 @@ std::shared_ptr<GateFight> GateFight::Install(Gate& gate, const GateMap& map, st
         default: return next ? next(packet) : std::vector<GateMessage>{};
         }
     });
+    Gate::Handler say = gate.CommandHandler(kCmdLocalSay);
+    gate.OnCommand(kCmdLocalSay, [fight, say](GatePacket& packet) {
+        std::vector<GateMessage> replies = say ? say(packet) : std::vector<GateMessage>{};
+        std::lock_guard<std::mutex> hold(fight->m_lock);
+        fight->_OnSaid(replies);
+        return replies;
+    });
     for (const uint16_t cmd : {kCmdBeginPlay, kCmdDieReturn}) {
         Gate::Handler enter = gate.CommandHandler(cmd);
         gate.OnCommand(cmd, [fight, enter](GatePacket& packet) {
@@ -223,6 +233,29 @@ std::shared_ptr<GateFight> GateFight::Install(Gate& gate, const GateMap& map, st
         });
     }
     return fight;
+}
+
+void GateFight::_OnSaid(const std::vector<GateMessage>& replies)
+{
+    for (const GateMessage& reply : replies) {
+        if (reply.Cmd() != kCmdSynAttr)
+            continue;
+        const Bytes frame = reply.Frame();
+        GatePacket change(Bytes(frame.begin() + 2, frame.end()));
+        if (change.Long() != m_playerId)
+            continue;
+        change.Byte();
+        for (uint16_t n = change.Short(); n > 0; --n) {
+            const uint8_t id = change.Byte();
+            const auto value = static_cast<int32_t>(change.Long());
+            if (id == kAttrHP && value <= 0) {
+                // Fallen: nothing comes back until he rises.
+                m_playerHP = 0;
+                m_recovering = false;
+                ++m_recoverRound;
+            }
+        }
+    }
 }
 
 void GateFight::_OnEntry(std::vector<GateMessage>& replies)

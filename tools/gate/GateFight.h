@@ -195,6 +195,9 @@ private:
     void _RestAfterBlow();
     void _RecoverAfter(std::chrono::milliseconds delay);
     std::vector<GateMessage> _Recover(uint32_t round);
+    // After a local say's replies: a chat word that strikes the player down
+    // (HP 0) leaves him fallen, with nothing coming back.
+    void _OnSaid(const std::vector<GateMessage>& replies);
     // After a begin play's or a relive's replies: an entry among them
     // starts the fight afresh, and a drop still on the ground shows again.
     void _OnEntry(std::vector<GateMessage>& replies);
