@@ -132,6 +132,19 @@ protected:
         return changes;
     }
 
+    // With the client in session, the player's first blow at the wolf,
+    // which strikes back.
+    void FirstBlowAtTheWolf(gatetest::RawClient& client)
+    {
+        ASSERT_TRUE(client.IsConnected());
+        ASSERT_TRUE(m_gate->WaitForSession());
+        ASSERT_EQ(GatePacket(client.NextFrame()).Cmd(), 940);
+        const auto wolf = std::find_if(m_map.others.begin(), m_map.others.end(),
+                                       [this](const gixgate::GateActor& a) { return a.worldId == m_fight->MonsterID(); });
+        ASSERT_NE(wolf, m_map.others.end());
+        ASSERT_EQ(Request(Attack(1, {{m_map.x, m_map.y}, {wolf->x, wolf->y}})).size(), 5u);
+    }
+
     std::unique_ptr<gixgate::Gate> m_gate;
     gixgate::GateMap m_map;
     std::shared_ptr<GateFight> m_fight;
@@ -319,13 +332,7 @@ TEST_F(GateFightTest, IronSkinCastOnOneselfPutsItsStateOnThePlayerWhileTheSPLast
 TEST_F(GateFightTest, TheSkinsStateWearsOffAndTheHPAndSPComeBackOverTime)
 {
     gatetest::RawClient client(m_gate->Port());
-    ASSERT_TRUE(client.IsConnected());
-    ASSERT_TRUE(m_gate->WaitForSession());
-    ASSERT_EQ(GatePacket(client.NextFrame()).Cmd(), 940);
-    const auto wolf = std::find_if(m_map.others.begin(), m_map.others.end(),
-                                   [this](const gixgate::GateActor& a) { return a.worldId == m_fight->MonsterID(); });
-    ASSERT_NE(wolf, m_map.others.end());
-    ASSERT_EQ(Request(Attack(1, {{m_map.x, m_map.y}, {wolf->x, wolf->y}})).size(), 5u);
+    ASSERT_NO_FATAL_FAILURE(FirstBlowAtTheWolf(client));
     const GatePoint here = m_fight->PlayerPos();
     ASSERT_EQ(Request(CastIronSkin(2, here)).size(), 2u);
     constexpr int32_t kSPAfterCast = 80 - 30;
@@ -378,13 +385,7 @@ TEST_F(GateFightTest, TheSkinsStateWearsOffAndTheHPAndSPComeBackOverTime)
 TEST_F(GateFightTest, APlayerStruckDownByAChatWordGetsNothingBackUntilHeRises)
 {
     gatetest::RawClient client(m_gate->Port());
-    ASSERT_TRUE(client.IsConnected());
-    ASSERT_TRUE(m_gate->WaitForSession());
-    ASSERT_EQ(GatePacket(client.NextFrame()).Cmd(), 940);
-    const auto wolf = std::find_if(m_map.others.begin(), m_map.others.end(),
-                                   [this](const gixgate::GateActor& a) { return a.worldId == m_fight->MonsterID(); });
-    ASSERT_NE(wolf, m_map.others.end());
-    ASSERT_EQ(Request(Attack(1, {{m_map.x, m_map.y}, {wolf->x, wolf->y}})).size(), 5u);
+    ASSERT_NO_FATAL_FAILURE(FirstBlowAtTheWolf(client));
     ASSERT_LT(m_fight->PlayerHP(), 200);
 
     const Bytes frame = GateMessage(1).String("fall").Frame();

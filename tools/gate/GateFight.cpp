@@ -216,26 +216,24 @@ std::shared_ptr<GateFight> GateFight::Install(Gate& gate, const GateMap& map, st
         default: return next ? next(packet) : std::vector<GateMessage>{};
         }
     });
-    Gate::Handler say = gate.CommandHandler(kCmdLocalSay);
-    gate.OnCommand(kCmdLocalSay, [fight, say](GatePacket& packet) {
-        std::vector<GateMessage> replies = say ? say(packet) : std::vector<GateMessage>{};
-        std::lock_guard<std::mutex> hold(fight->m_lock);
-        fight->_OnSaid(replies);
-        return replies;
-    });
-    for (const uint16_t cmd : {kCmdBeginPlay, kCmdDieReturn}) {
-        Gate::Handler enter = gate.CommandHandler(cmd);
-        gate.OnCommand(cmd, [fight, enter](GatePacket& packet) {
-            std::vector<GateMessage> replies = enter ? enter(packet) : std::vector<GateMessage>{};
-            std::lock_guard<std::mutex> hold(fight->m_lock);
-            fight->_OnEntry(replies);
-            return replies;
-        });
-    }
+    _Follow(gate, kCmdLocalSay, fight, &GateFight::_OnSaid);
+    for (const uint16_t cmd : {kCmdBeginPlay, kCmdDieReturn})
+        _Follow(gate, cmd, fight, &GateFight::_OnEntry);
     return fight;
 }
 
-void GateFight::_OnSaid(const std::vector<GateMessage>& replies)
+void GateFight::_Follow(Gate& gate, uint16_t cmd, const std::shared_ptr<GateFight>& fight, Follower step)
+{
+    Gate::Handler before = gate.CommandHandler(cmd);
+    gate.OnCommand(cmd, [fight, before, step](GatePacket& packet) {
+        std::vector<GateMessage> replies = before ? before(packet) : std::vector<GateMessage>{};
+        std::lock_guard<std::mutex> hold(fight->m_lock);
+        (fight.get()->*step)(replies);
+        return replies;
+    });
+}
+
+void GateFight::_OnSaid(std::vector<GateMessage>& replies)
 {
     for (const GateMessage& reply : replies) {
         if (reply.Cmd() != kCmdSynAttr)

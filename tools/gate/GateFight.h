@@ -197,7 +197,11 @@ private:
     std::vector<GateMessage> _Recover(uint32_t round);
     // After a local say's replies: a chat word that strikes the player down
     // (HP 0) leaves him fallen, with nothing coming back.
-    void _OnSaid(const std::vector<GateMessage>& replies);
+    void _OnSaid(std::vector<GateMessage>& replies);
+    // Installs the handler of the command in front of the one there: the
+    // step, under the fight's lock, follows that one's replies.
+    using Follower = void (GateFight::*)(std::vector<GateMessage>&);
+    static void _Follow(Gate& gate, uint16_t cmd, const std::shared_ptr<GateFight>& fight, Follower step);
     // After a begin play's or a relive's replies: an entry among them
     // starts the fight afresh, and a drop still on the ground shows again.
     void _OnEntry(std::vector<GateMessage>& replies);
