@@ -1,5 +1,6 @@
 #include "engine/VLRecordText.h"
 
+#include "platform/GbkText.h"
 #include "platform/LogSink.h"
 #include "platform/Path.h"
 
@@ -36,14 +37,12 @@ bool VLRecordLine::Float(const std::string& word, float* out) const
 
 bool VLRecordLine::Int(const std::string& word, int low, int high, int* out) const
 {
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(word.c_str(), &end, 10);
-    if (word.empty() || *end != '\0' || errno != 0)
+    int value = 0;
+    if (!platform::ReadWholeNumber(word, value))
         return Fail("a value is not a whole number");
     if (value < low || value > high)
         return Fail("a whole number is out of range");
-    *out = int(value);
+    *out = value;
     return true;
 }
 
@@ -66,17 +65,17 @@ bool ReadRecordText(const VLRecordFormat& format, const char* text, size_t size,
     const char* name = source ? source : "";
     if (!text || size > format.maxBytes)
         return VLRecordLine(format, name, 0).Fail("the text is missing or too long");
-    std::istringstream lines(std::string(text, size));
-    std::string line;
+    const std::string_view lines(text, size);
+    size_t at = 0;
+    platform::TextLine got;
     int number = 0;
     bool sawKind = false;
     bool sawEnd = false;
-    while (std::getline(lines, line)) {
+    while (platform::ReadTextLine(lines, at, std::string::npos, got)) {
         ++number;
         const VLRecordLine in(format, name, number);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.find('\0') != std::string::npos)
+        const std::string& line = got.text;
+        if (got.bHasZero)
             return in.Fail("a line holds a zero byte");
         std::istringstream wordStream(line);
         std::vector<std::string> words;

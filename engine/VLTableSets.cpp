@@ -1,12 +1,10 @@
 #include "engine/VLTableSets.h"
 
+#include "platform/GbkText.h"
 #include "platform/LogSink.h"
 #include "platform/Path.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -17,33 +15,8 @@ VLTerrainSet* g_terrainSet = nullptr;
 
 using Columns = std::vector<std::string>;
 
-Columns SplitTabs(const std::string& line)
-{
-    Columns columns;
-    size_t start = 0;
-    while (start <= line.size()) {
-        size_t end = line.find('\t', start);
-        if (end == std::string::npos)
-            end = line.size();
-        if (end > start || (start == 0 && end == 0 && !line.empty()))
-            columns.push_back(line.substr(start, end - start));
-        start = end + 1;
-    }
-    return columns;
-}
-
-bool ReadLine(FILE* f, std::string& line)
-{
-    line.clear();
-    int c;
-    while ((c = std::fgetc(f)) != EOF && c != '\n')
-        line += char(c);
-    if (c == EOF && line.empty())
-        return false;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return true;
-}
+// The engine reads up to the fifth column; a row keeps at most this many.
+constexpr size_t kMaxColumns = 16;
 
 // Reads "<base>.txt" and hands each row with an ID in [0, capacity) and at
 // least minColumns columns to onRow; false when the file cannot be opened.
@@ -51,17 +24,20 @@ bool ReadTable(const char* basePath, int capacity, size_t minColumns,
                const std::function<void(int id, const Columns&)>& onRow)
 {
     const std::string path = std::string(basePath ? basePath : "") + ".txt";
-    FILE* f = platform::OpenFile(path, "rb");
-    if (!f) {
+    platform::FilePtr file(platform::OpenFile(path, "rb"));
+    if (!file) {
         platform::LogLine("engine", "table [%s] cannot be opened; the set stays empty\n", path.c_str());
         return false;
     }
-    std::string line;
-    for (int lineNo = 1; ReadLine(f, line); ++lineNo) {
-        const size_t comment = line.find("//");
+    platform::TextLine line;
+    for (int lineNo = 1; platform::ReadTextLine(file.get(), platform::kMaxTableLineLength, line); ++lineNo) {
+        if (line.bCut)
+            platform::LogLine("engine", "table [%s] line %d: longer than %zu characters; the rest is dropped\n",
+                              path.c_str(), lineNo, platform::kMaxTableLineLength);
+        const size_t comment = line.text.find("//");
         if (comment != std::string::npos)
-            line.resize(comment);
-        const Columns columns = SplitTabs(line);
+            line.text.resize(comment);
+        const Columns columns = platform::SplitText(line.text, "\t", kMaxColumns);
         if (columns.size() <= 1)
             continue;
         if (columns.size() < minColumns) {
@@ -69,15 +45,14 @@ bool ReadTable(const char* basePath, int capacity, size_t minColumns,
                               lineNo, columns.size(), minColumns);
             continue;
         }
-        const long id = std::strtol(columns[0].c_str(), nullptr, 10);
+        const int64_t id = platform::ReadLeadingNumber(columns[0], INT32_MIN, INT32_MAX);
         if (id < 0 || id >= capacity) {
-            platform::LogLine("engine", "table [%s] line %d: ID %ld outside 0..%d; row skipped\n", path.c_str(), lineNo,
-                              id, capacity - 1);
+            platform::LogLine("engine", "table [%s] line %d: ID %lld outside 0..%d; row skipped\n", path.c_str(),
+                              lineNo, static_cast<long long>(id), capacity - 1);
             continue;
         }
         onRow(int(id), columns);
     }
-    std::fclose(f);
     return true;
 }
 
@@ -88,7 +63,7 @@ uint32_t ParseRgbCell(const std::string& text)
     int rgb[3] = {0, 0, 0};
     size_t start = 0;
     for (int i = 0; i < 3 && start <= text.size(); ++i) {
-        rgb[i] = std::clamp(std::atoi(text.c_str() + start), 0, 255);
+        rgb[i] = int(platform::ReadLeadingNumber(text.substr(start), 0, 255));
         const size_t comma = text.find(',', start);
         if (comma == std::string::npos)
             break;
@@ -110,7 +85,7 @@ VLTerrainSet* VLTerrainSet::I() { return g_terrainSet; }
 bool VLTerrainSet::Load(const char* basePath)
 {
     return ReadTable(basePath, kCapacity, 4, [this](int id, const Columns& c) {
-        const int kind = c.size() > 4 ? std::clamp(std::atoi(c[4].c_str()), 0, 255) : 0;
+        const int kind = c.size() > 4 ? int(platform::ReadLeadingNumber(c[4], 0, 255)) : 0;
         m_records[id] = VLTerrainInfo{id, c[1], c[2], ParseRgbCell(c[3]), uint8_t(kind), 0};
     });
 }
@@ -145,7 +120,7 @@ bool VLResourceSet::Load(const char* basePath)
         auto old = m_records.find(id);
         if (old != m_records.end())
             m_byName.erase(old->second.szName);
-        m_records[id] = VLResourceInfo{id, c[1], std::atoi(c[2].c_str())};
+        m_records[id] = VLResourceInfo{id, c[1], int32_t(platform::ReadLeadingNumber(c[2], INT32_MIN, INT32_MAX))};
         m_byName[c[1]] = id;
     });
 }

@@ -18,15 +18,6 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 char FoldLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Where the first single-byte character of `chars` stands at or after from.
-size_t FindAnyChar(std::string_view text, std::string_view chars, size_t from)
-{
-    for (size_t i = from; i < text.size(); i += CharLength(text, i))
-        if (CharLength(text, i) == 1 && chars.find(text[i]) != std::string_view::npos)
-            return i;
-    return std::string_view::npos;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
@@ -38,6 +29,14 @@ std::string_view TrimBlanks(std::string_view text)
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
     return text;
+}
+
+size_t FindAnyChar(std::string_view text, std::string_view chars, size_t from)
+{
+    for (size_t i = from; i < text.size(); i += CharLength(text, i))
+        if (CharLength(text, i) == 1 && chars.find(text[i]) != std::string_view::npos)
+            return i;
+    return std::string_view::npos;
 }
 
 size_t FindChar(std::string_view text, char c, size_t from) { return FindAnyChar(text, std::string_view(&c, 1), from); }
@@ -103,7 +102,7 @@ bool ReadWholeNumber(std::string_view text, int64_t low, int64_t high, int64_t& 
     const bool negative = !text.empty() && text.front() == '-';
     if (negative)
         text.remove_prefix(1);
-    // Nineteen digits always fit 64 bits.
+    // Eighteen digits always fit 64 bits.
     if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), IsDigit))
         return false;
     int64_t read = 0;
@@ -152,15 +151,19 @@ int64_t ReadLeadingNumber(std::string_view text, int64_t low, int64_t high)
     return std::clamp(read, low, high);
 }
 
-bool ReadTextLine(FILE* file, size_t maxLength, TextLine& line)
+namespace {
+
+// Reads one line from a source of bytes (next() gives EOF at its end).
+template <typename NextByte>
+bool ReadLineFrom(NextByte next, size_t maxLength, TextLine& line)
 {
     line = TextLine{};
-    int c = std::fgetc(file);
+    int c = next();
     if (c == EOF)
         return false;
     size_t length = 0;
     bool endsInCr = false;
-    for (; c != EOF && c != '\n'; c = std::fgetc(file)) {
+    for (; c != EOF && c != '\n'; c = next()) {
         line.bHasZero = line.bHasZero || c == '\0';
         if (line.text.size() < maxLength)
             line.text.push_back(static_cast<char>(c));
@@ -174,6 +177,19 @@ bool ReadTextLine(FILE* file, size_t maxLength, TextLine& line)
     }
     line.bCut = length > maxLength;
     return true;
+}
+
+} // namespace
+
+bool ReadTextLine(FILE* file, size_t maxLength, TextLine& line)
+{
+    return ReadLineFrom([file] { return getc_unlocked(file); }, maxLength, line);
+}
+
+bool ReadTextLine(std::string_view text, size_t& at, size_t maxLength, TextLine& line)
+{
+    return ReadLineFrom([&] { return at < text.size() ? static_cast<unsigned char>(text[at++]) : EOF; }, maxLength,
+                        line);
 }
 
 } // namespace platform

@@ -20,6 +20,10 @@ std::string_view TrimBlanks(std::string_view text);
 // must start a character); npos when there is none.
 size_t FindChar(std::string_view text, char c, size_t from = 0);
 
+// Where the first single-byte character of `chars` stands at or after `from`
+// (which must start a character); npos when there is none.
+size_t FindAnyChar(std::string_view text, std::string_view chars, size_t from = 0);
+
 // The text with each single-byte `from` turned into `to`.
 std::string ReplaceChar(std::string_view text, char from, char to);
 
@@ -51,6 +55,9 @@ std::vector<std::string> SplitText(std::string_view text, std::string_view separ
 // A number beyond the range is the nearest end of [low, high].
 int64_t ReadLeadingNumber(std::string_view text, int64_t low, int64_t high);
 
+// The longest line a game table keeps; the rest of a longer line is dropped.
+inline constexpr size_t kMaxTableLineLength = 2047;
+
 // One line of a text file, without its "\n" or "\r\n".
 struct TextLine {
     std::string text;
@@ -62,5 +69,7 @@ struct TextLine {
 // file. A zero byte is a byte like any other: it neither ends the line nor
 // joins it to the next.
 bool ReadTextLine(FILE* file, size_t maxLength, TextLine& line);
+// The same from a text in memory, from `at` on; `at` moves past the line.
+bool ReadTextLine(std::string_view text, size_t& at, size_t maxLength, TextLine& line);
 
 } // namespace platform

@@ -130,8 +130,6 @@ protected:
 private:
     void _EnterName(CRawDataInfo* pInfo);
     void _SyncNameMap();
-    enum class TextLine { kRow, kDamaged, kEnd };
-    TextLine _ReadTextLine(FILE* file, std::string& line, const char* pszPath, int nLine);
     bool _ParseTextRow(std::vector<std::string>& columns, const char* pszPath, int nLine, int& nFixedCols);
     // Keeps the reason of a failed load for GetLoadError; returns false.
     bool _FailLoad(const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -5,12 +5,12 @@
 #include "base/GameConfig.h"
 #include "base/LG.h"
 #include "base/Utils.h"
+#include "platform/GbkText.h"
 #include "platform/MessageBox.h"
 #include "platform/Path.h"
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +24,6 @@ static_assert(std::endian::native == std::endian::little, "binary tables are lit
 
 namespace {
 
-constexpr size_t kMaxLineLength = 2047;
 constexpr size_t kHeadSize = sizeof(uint32_t);
 constexpr size_t kReadSliceBytes = 1024 * 1024;
 
@@ -37,18 +36,8 @@ int32_t ImageField(const char* image, size_t offset)
 
 void ClearImageField(char* image, size_t offset) { std::memset(image + offset, 0, sizeof(int32_t)); }
 
-// The ID cell holds a whole number and nothing else; spaces around it pass.
-bool ReadRowID(const std::string& cell, int& nID)
-{
-    const char* first = cell.data();
-    const char* last = first + cell.size();
-    while (first < last && *first == ' ')
-        ++first;
-    while (last > first && last[-1] == ' ')
-        --last;
-    const auto [end, error] = std::from_chars(first, last, nID);
-    return first != last && error == std::errc() && end == last;
-}
+// The ID cell holds a whole number and nothing else; blanks around it pass.
+bool ReadRowID(const std::string& cell, int& nID) { return platform::ReadWholeNumber(platform::TrimBlanks(cell), nID); }
 
 } // namespace
 
@@ -88,42 +77,6 @@ bool CRawDataSet::_FailLoad(const char* format, ...)
     return false;
 }
 
-// Reads one line without its line end. A line longer than kMaxLineLength
-// characters is cut there and its rest dropped, so the reader moves on. A NUL
-// byte ends nothing: the line is read to its end and reported damaged.
-CRawDataSet::TextLine CRawDataSet::_ReadTextLine(FILE* file, std::string& line, const char* pszPath, int nLine)
-{
-    char buffer[kMaxLineLength];
-    size_t length = 0;
-    bool any = false;
-    bool nul = false;
-    bool dropped = false;
-    int c;
-    while ((c = getc_unlocked(file)) != EOF) {
-        any = true;
-        if (c == '\n')
-            break;
-        nul = nul || c == '\0';
-        if (length < kMaxLineLength)
-            buffer[length++] = static_cast<char>(c);
-        else
-            dropped = dropped || c != '\r';
-    }
-    if (!any)
-        return TextLine::kEnd;
-    if (nul) {
-        LG("error", "%s line %d: a NUL byte inside the line; the row is skipped and the table reported damaged\n",
-           pszPath, nLine);
-        return TextLine::kDamaged;
-    }
-    if (dropped)
-        LG("error", "%s line %d: a line longer than %zu characters is cut there\n", pszPath, nLine, kMaxLineLength);
-    while (length > 0 && buffer[length - 1] == '\r')
-        --length;
-    line.assign(buffer, length);
-    return TextLine::kRow;
-}
-
 bool CRawDataSet::_LoadRawDataInfo_Txt(const char* pszPath, char chSeparator)
 {
     platform::FilePtr file(platform::OpenFile(pszPath, "r"));
@@ -132,18 +85,23 @@ bool CRawDataSet::_LoadRawDataInfo_Txt(const char* pszPath, char chSeparator)
         m_bFileMissing = true;
         return _FailLoad("%s cannot be opened", pszPath);
     }
-    std::string line;
+    platform::TextLine text;
     std::vector<std::string> columns;
     int nFixedCols = 0;
     bool result = true;
-    for (int nLine = 1;; ++nLine) {
-        const TextLine got = _ReadTextLine(file.get(), line, pszPath, nLine);
-        if (got == TextLine::kEnd)
-            break;
-        if (got == TextLine::kDamaged) {
+    for (int nLine = 1; platform::ReadTextLine(file.get(), platform::kMaxTableLineLength, text); ++nLine) {
+        if (text.bHasZero) {
+            LG("error", "%s line %d: a NUL byte inside the line; the row is skipped and the table reported damaged\n",
+               pszPath, nLine);
             result = _FailLoad("%s line %d holds a NUL byte", pszPath, nLine);
             continue;
         }
+        if (text.bCut)
+            LG("error", "%s line %d: a line longer than %zu characters is cut there\n", pszPath, nLine,
+               platform::kMaxTableLineLength);
+        std::string& line = text.text;
+        while (!line.empty() && line.back() == '\r')
+            line.pop_back();
         const size_t comment = line.find("//");
         if (comment != std::string::npos)
             line.resize(comment);

@@ -4,6 +4,7 @@
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
 #include "base/Utils.h"
+#include "platform/GbkText.h"
 #include "platform/Path.h"
 #include "tables/ServerGroup.h"
 
@@ -39,17 +40,12 @@ void CServerSet::_ReadServerList(const char* pszPath)
         LG("region", "server list [%s] cannot be opened; no region is shown\n", pszPath);
         return;
     }
-    char line[kMaxListLine + 1];
+    platform::TextLine line;
     std::vector<std::string> fields;
-    while (m_nRegionCnt < kMaxRegions && std::fgets(line, sizeof(line), file.get())) {
-        size_t length = std::strlen(line);
-        // A line longer than the buffer is cut there and is the last one read.
-        const bool cut = length == kMaxListLine && line[length - 1] != '\n' && !std::feof(file.get());
-        while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
-            line[--length] = '\0';
-        if (length == 0)
+    while (m_nRegionCnt < kMaxRegions && platform::ReadTextLine(file.get(), kMaxListLine, line)) {
+        if (line.text.empty())
             break;
-        SplitString(line, fields, 2, ',', '\t');
+        SplitString(line.text.c_str(), fields, 2, ',', '\t');
         CopyFixedText(m_szRegionName[m_nRegionCnt], ListPart(fields, 0));
         CopyFixedText(m_szRegionText[m_nRegionCnt], ListPart(fields, 1));
         LG("region", "%s",
@@ -57,7 +53,8 @@ void CServerSet::_ReadServerList(const char* pszPath)
                              m_szRegionText[m_nRegionCnt])
                .c_str());
         ++m_nRegionCnt;
-        if (cut)
+        // A line longer than the limit is cut there and is the last one read.
+        if (line.bCut)
             break;
     }
 }

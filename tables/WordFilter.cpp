@@ -2,6 +2,7 @@
 
 #include "base/LG.h"
 #include "platform/Gbk.h"
+#include "platform/GbkText.h"
 #include "platform/Path.h"
 
 #include <array>
@@ -106,26 +107,14 @@ bool LoadFilterFile(const char* pszPath, int nList)
         LG("error", "word filter: cannot open [%s]; list %d unchanged\n", pszPath, nList);
         return false;
     }
-    std::string line;
-    bool ended = false;
-    while (!ended) {
-        const int c = std::fgetc(file.get());
-        ended = c == EOF;
-        if (!ended && c != '\n') {
-            line.push_back(static_cast<char>(c));
-            // One byte more than the limit leaves room for the CR of a CR LF.
-            if (line.size() <= kMaxFileWordLength + 1)
-                continue;
-        }
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.size() > kMaxFileWordLength) {
+    platform::TextLine line;
+    while (platform::ReadTextLine(file.get(), kMaxFileWordLength, line)) {
+        if (line.bCut) {
             LG("error", "word filter: [%s] has a line of more than %zu characters; the rest is not read\n", pszPath,
                kMaxFileWordLength);
             break;
         }
-        AddFilterText(nList, line.c_str());
-        line.clear();
+        AddFilterText(nList, line.text.c_str());
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #include "engine/VLTableSets.h"
+#include "platform/GbkText.h"
 
 #include "support/DamagedCopies.h"
 #include "support/ScopedWorkDir.h"
@@ -57,6 +58,26 @@ TEST(VLResourceSet, KeepsIdsBelowItsCapacityAndFindsNames)
     EXPECT_EQ(set.Find("d.bmp")->nID, 1);
     EXPECT_EQ(set.Find("b.bmp"), nullptr);
     EXPECT_EQ(set.Find("c.par"), nullptr);
+}
+
+// Numbers and lines as the game tables read the same files: a number past
+// the range is the range's end, and a line past the table line limit is cut
+// there while the rows after it still load.
+TEST(VLResourceSet, ClampsNumbersAndCutsOverlongLinesAsTheGameTablesDo)
+{
+    const testsupport::ScopedWorkDir dir;
+    const std::string longName(platform::kMaxTableLineLength + 100, 'x');
+    WriteFile("ResourceInfo.txt", "0\ta.lgo\t99999999999\n"
+                                  "2\t" + longName + "\t1\n"
+                                  "3\tc.par\t2\n");
+    VLResourceSet set(10);
+    ASSERT_TRUE(set.Load("ResourceInfo"));
+    ASSERT_NE(set.GetInfo(0), nullptr);
+    EXPECT_EQ(set.GetInfo(0)->nType, INT32_MAX);
+    if (const VLResourceInfo* cut = set.GetInfo(2))
+        EXPECT_LT(cut->szName.size(), platform::kMaxTableLineLength);
+    ASSERT_NE(set.GetInfo(3), nullptr);
+    EXPECT_EQ(set.GetInfo(3)->nType, 2);
 }
 
 TEST(VLTerrainSet, HostileFilesCutOrWithFlippedBytesNeverCrash)

@@ -137,13 +137,20 @@ TEST(GbkText, ReadsLinesWithTheirLimitZeroBytesAndLineEnds)
     };
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen("lines.txt", "rb"), std::fclose);
     ASSERT_TRUE(file);
+    size_t at = 0;
     platform::TextLine line;
+    platform::TextLine held;
     for (const auto& l : kLines) {
         SCOPED_TRACE(l.text);
         ASSERT_TRUE(platform::ReadTextLine(file.get(), 4, line));
         EXPECT_EQ(line.text.c_str(), std::string(l.text));
         EXPECT_EQ(line.bCut, l.cut);
         EXPECT_EQ(line.bHasZero, l.zero);
+        ASSERT_TRUE(platform::ReadTextLine(bytes, at, 4, held)) << "a text in memory reads the same";
+        EXPECT_EQ(held.text, line.text);
+        EXPECT_EQ(held.bCut, l.cut);
+        EXPECT_EQ(held.bHasZero, l.zero);
     }
     EXPECT_FALSE(platform::ReadTextLine(file.get(), 4, line));
+    EXPECT_FALSE(platform::ReadTextLine(bytes, at, 4, held));
 }
