@@ -405,8 +405,6 @@ void LG_SetEraseMode(bool erase)
         TheSettings().eraseMode = erase;
 }
 
-void LG_ScreenText(const char*, int, int, const char*, ...) {}
-
 CLogMgr& CLogMgr::I()
 {
     static CLogMgr s_manager;

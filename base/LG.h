@@ -47,8 +47,6 @@ std::string LG_GetDir();
 std::string LG_GetChannelPath(const char* name);
 void LG_CloseAll();
 void LG_SetEraseMode(bool erase);
-// Kept for the performance overlay's calls; draws nothing.
-void LG_ScreenText(const char* name, int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));
 
 // One channel and its file. A channel never fills the disk: a line that
 // comes again and again (a missing picture asked for every frame) is written

@@ -52,18 +52,6 @@ int GetOpenFileSize(FILE* file)
     return size < 0 || size > INT_MAX ? -1 : static_cast<int>(size);
 }
 
-void WalkDirectory(const char* folder, int mode)
-{
-    const std::string base = folder ? folder : "";
-    for (const platform::DirEntry& entry : platform::ListDirectory(base.empty() ? "." : base)) {
-        const std::string path = base.empty() ? entry.name : base + "/" + entry.name;
-        if (entry.isDirectory)
-            WalkDirectory(path.c_str(), mode);
-        else if (mode == WALK_DELETE)
-            platform::RemoveFile(path);
-    }
-}
-
 void RemoveTabs(std::string& text) { std::erase(text, '\t'); }
 
 int SplitStringBy(const char* text, std::vector<std::string>& out, int maxParts, char sep)

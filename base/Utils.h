@@ -14,10 +14,6 @@ bool IsFileExist(const char* path);
 // The size of an open file in bytes, its position unchanged; -1 for null.
 int GetOpenFileSize(FILE* file);
 
-enum WalkMode { WALK_VISIT = 0, WALK_DELETE = 2 };
-// Visits every file below the folder; WALK_DELETE deletes each file.
-void WalkDirectory(const char* folder, int mode);
-
 // Removes every tab.
 void RemoveTabs(std::string& text);
 

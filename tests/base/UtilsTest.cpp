@@ -72,7 +72,7 @@ TEST(Blanks, RemovesTabs)
     EXPECT_EQ(row, "ab c");
 }
 
-TEST(FileHelpers, MakesPathsMeasuresFilesAndWalksFolders)
+TEST(FileHelpers, MakesPathsAndMeasuresFiles)
 {
     const testsupport::ScopedWorkDir dir;
     EXPECT_TRUE(MakeDirPath("walk/one/two"));
@@ -88,13 +88,6 @@ TEST(FileHelpers, MakesPathsMeasuresFilesAndWalksFolders)
     EXPECT_EQ(std::ftell(f), 1) << "position unchanged";
     std::fclose(f);
     EXPECT_EQ(GetOpenFileSize(nullptr), -1);
-
-    WalkDirectory("walk", WALK_VISIT);
-    EXPECT_TRUE(fs::exists("walk/one/a.txt"));
-    WalkDirectory("walk", WALK_DELETE);
-    EXPECT_FALSE(fs::exists("walk/one/a.txt"));
-    EXPECT_FALSE(fs::exists("walk/one/two/b.txt"));
-    EXPECT_TRUE(fs::is_directory("walk/one/two")) << "folders stay";
 }
 
 TEST(AdapterMac, IsEightHexPairsOrEmpty)
