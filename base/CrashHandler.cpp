@@ -547,8 +547,7 @@ bool WriteStackTrace(const ucontext_t* context, int skip, const char* format)
 
 std::string MakeCrashFilePath(const std::string& logDir)
 {
-    const bool endsInSeparator = !logDir.empty() && (logDir.back() == '\\' || logDir.back() == '/');
-    return logDir + (endsInSeparator ? "" : "\\") + "exception2.txt";
+    return logDir + (platform::EndsInSeparator(logDir) ? "" : "\\") + "exception2.txt";
 }
 
 // The reporter may run in another folder, so the report's place is absolute.

@@ -24,20 +24,8 @@ bool IsFileExist(const char* path)
 
 bool MakeDirPath(const char* path)
 {
-    if (!path)
-        return true;
-    std::string copy = path;
-    if (copy.empty() || copy.back() != '/')
-        copy += '/';
-    size_t slash = copy.find('/');
-    if (slash != std::string::npos && slash > 0 && copy[slash - 1] == ':')
-        slash = copy.find('/', slash + 1);
-    while (slash != std::string::npos) {
-        const std::string prefix = copy.substr(0, slash + 1);
-        if (prefix != "/" && !platform::PathExists(prefix))
-            platform::MakeDirectory(prefix);
-        slash = copy.find('/', slash + 1);
-    }
+    if (path)
+        platform::MakeDirectories(path);
     return true;
 }
 

@@ -104,6 +104,28 @@ bool MakeDirectory(std::string_view path)
     return IsDirectory(resolved);
 }
 
+bool MakeDirectories(std::string_view path)
+{
+    size_t separator = FindAnyChar(path, "/\\");
+    if (separator != std::string_view::npos && separator > 0 && path[separator - 1] == ':')
+        separator = FindAnyChar(path, "/\\", separator + 1);
+    for (; separator != std::string_view::npos; separator = FindAnyChar(path, "/\\", separator + 1)) {
+        const std::string_view folder = path.substr(0, separator);
+        if (!folder.empty() && !EndsInSeparator(folder))
+            MakeDirectory(folder);
+    }
+    return path.empty() || MakeDirectory(path);
+}
+
+bool EndsInSeparator(std::string_view path)
+{
+    size_t last = std::string_view::npos;
+    for (size_t found = FindAnyChar(path, "/\\"); found != std::string_view::npos;
+         found = FindAnyChar(path, "/\\", found + 1))
+        last = found;
+    return !path.empty() && last == path.size() - 1;
+}
+
 bool RemoveFile(std::string_view path) { return ::unlink(ResolvePath(path).c_str()) == 0; }
 
 std::vector<DirEntry> ListDirectory(std::string_view path)

@@ -29,6 +29,16 @@ bool IsDirectory(std::string_view path);
 // Creates one folder; true when it exists afterwards.
 bool MakeDirectory(std::string_view path);
 
+// Creates every missing folder of the path, one level at a time. Folders
+// are separated by '/' or '\\' (a trail byte 0x5C of a two-byte character
+// separates nothing), and a drive prefix such as "C:" is passed over. True
+// when the whole path is a folder afterwards.
+bool MakeDirectories(std::string_view path);
+
+// Whether the path's last character is '/' or '\\'; the trail byte 0x5C of
+// a two-byte character at the end is no separator.
+bool EndsInSeparator(std::string_view path);
+
 bool RemoveFile(std::string_view path);
 
 struct DirEntry {

@@ -25,19 +25,6 @@ std::string DirectoryOf(const char* directory)
     return "logfile/" + text;
 }
 
-// Creates each leading part of the folder path in turn; a part that exists
-// already is fine, and a real failure shows when the file will not open.
-void MakeDirectories(const std::string& directory)
-{
-    for (size_t pos = 0; pos <= directory.size(); ++pos) {
-        if (pos == directory.size() || directory[pos] == '/' || directory[pos] == '\\') {
-            const std::string part = directory.substr(0, pos);
-            if (!part.empty() && part.back() != '/' && part.back() != '\\')
-                platform::MakeDirectory(part);
-        }
-    }
-}
-
 } // namespace
 
 LogStream g_commLog("comm", "log");
@@ -75,7 +62,8 @@ LogStream::~LogStream()
 
 void LogStream::_Open()
 {
-    MakeDirectories(m_directory);
+    // A folder that cannot be made shows when the file will not open.
+    platform::MakeDirectories(m_directory);
     m_path = m_directory + "/" + m_name + ".log";
     m_file.open(platform::ResolvePath(m_path), std::ios::out | std::ios::trunc);
 }

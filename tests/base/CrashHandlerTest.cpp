@@ -174,6 +174,8 @@ TEST(CrashHandler, TheCrashFileJoinsTheLogFolderWithOneSeparator)
     EXPECT_EQ(MakeCrashFilePath("log"), "log\\exception2.txt");
     EXPECT_EQ(MakeCrashFilePath("log/"), "log/exception2.txt");
     EXPECT_EQ(MakeCrashFilePath("log1\\"), "log1\\exception2.txt");
+    // D5 5C is one GBK character ending in the code of '\\', not a separator.
+    EXPECT_EQ(MakeCrashFilePath("log\xD5\x5C"), "log\xD5\x5C\\exception2.txt");
     EXPECT_EQ(GetStackFrameFormat(), std::string("%f(%l) : %m at %s\n"));
     EXPECT_FALSE(WriteStackTrace(nullptr, 0, nullptr));
 }

@@ -82,6 +82,15 @@ TEST(LogStream, DirectoryTextsMapUnderLogfile)
     EXPECT_TRUE(IsDirectory("logfile/a/b"));
 }
 
+// D5 5C is one GBK character whose second byte is the code of '\\'.
+TEST(LogStream, AFolderNameWithATrailByte5CIsOneFolder)
+{
+    LogStream stream("dirtest", "gbk\xD5\x5Cname");
+    EXPECT_TRUE(stream.IsOpen());
+    EXPECT_TRUE(IsDirectory("logfile/gbk\xD5\x5Cname"));
+    EXPECT_FALSE(IsDirectory("logfile/gbk\xD5")) << "the name was cut at its trail byte";
+}
+
 TEST(LogStream, EmptyNameThrowsItsText)
 {
     try {

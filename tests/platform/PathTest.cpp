@@ -57,3 +57,26 @@ TEST_F(PathTest, ListsFoldersAndRemovesFiles)
     EXPECT_FALSE(platform::PathExists("scripts/table/X.txt"));
     EXPECT_TRUE(platform::ListDirectory("none").empty());
 }
+
+// D5 5C is one GBK character whose second byte is the code of '\'.
+TEST_F(PathTest, MakesEachFolderOfAPathAndKeepsTwoByteNamesWhole)
+{
+    EXPECT_TRUE(platform::MakeDirectories("Scripts\\new/deeper\\"));
+    EXPECT_TRUE(fs::is_directory("scripts/new/deeper"));
+    EXPECT_TRUE(platform::MakeDirectories("gbk\xD5\x5Cname/sub"));
+    EXPECT_TRUE(fs::is_directory("gbk\xD5\x5Cname/sub"));
+    EXPECT_FALSE(fs::exists("gbk\xD5")) << "the name was cut at its trail byte";
+    testsupport::WriteFile("plain", "a file where a folder belongs");
+    EXPECT_FALSE(platform::MakeDirectories("plain/sub"));
+
+    const struct {
+        const char* path;
+        bool ends;
+    } kCases[] = {
+        {"log/", true}, {"log\\", true}, {"log\xD5\x5C", false}, {"log\xD5\x5C\\", true}, {"log", false}, {"", false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(platform::EndsInSeparator(c.path), c.ends);
+    }
+}
