@@ -1,6 +1,6 @@
 #pragma once
-// The engine is the one place where the game's GBK text meets Unicode: the
-// font library draws UTF-8, and typed characters arrive as Unicode code points.
+// The game's GBK text and Unicode in the engine: the font library draws
+// UTF-8, and typed characters arrive as Unicode code points.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "platform/TerminalText.h"
 
-#include <cerrno>
+#include "platform/TextConverter.h"
+
 #include <cstdlib>
-#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <unistd.h>
@@ -30,32 +30,6 @@ bool NamesUtf8(const std::string& name)
     return false;
 }
 
-std::string Convert(std::string_view gbk, const std::string& encoding)
-{
-    const iconv_t codec = iconv_open((encoding + "//TRANSLIT").c_str(), "GB18030");
-    if (codec == iconv_t(-1))
-        return std::string(gbk);
-    std::string out;
-    char buffer[256];
-    char* in = const_cast<char*>(gbk.data());
-    size_t inLeft = gbk.size();
-    while (inLeft > 0) {
-        char* to = buffer;
-        size_t toLeft = sizeof(buffer);
-        const size_t done = iconv(codec, &in, &inLeft, &to, &toLeft);
-        out.append(buffer, size_t(to - buffer));
-        if (done != size_t(-1) || errno == E2BIG)
-            continue;
-        // A byte that starts no character (or a cut one at the end) shows as
-        // '?' and the rest goes on.
-        out += '?';
-        ++in;
-        --inLeft;
-    }
-    iconv_close(codec);
-    return out;
-}
-
 } // namespace
 
 std::string TerminalEncoding()
@@ -73,7 +47,9 @@ std::string TextForStream(FILE* stream, std::string_view gbk)
 {
     if (!stream || !isatty(fileno(stream)))
         return std::string(gbk);
-    return Convert(gbk, TerminalEncoding());
+    // A character the terminal's encoding lacks is transliterated or shown as '?'.
+    TextConverter converter((TerminalEncoding() + "//TRANSLIT").c_str(), kGameTextEncoding);
+    return converter.Run(gbk, "?");
 }
 
 void PrintText(FILE* stream, std::string_view gbk)

@@ -193,6 +193,9 @@ TEST(VLTextCodec, GbkBecomesUtf8AndTypedCharactersBecomeGbk)
     EXPECT_EQ(GbkToUtf8("a\xD6\xD0\xCE\xC4"), "a\xE4\xB8\xAD\xE6\x96\x87");
     EXPECT_EQ(GbkToUtf8("x\xD6"), "x?");
     EXPECT_EQ(GbkToUtf8("plain"), "plain");
+    // A2 E3, the euro sign, which the plain GBK tables of iconv lack: the
+    // window shows it as the terminal does.
+    EXPECT_EQ(GbkToUtf8("\xA2\xE3"), "\xE2\x82\xAC");
     EXPECT_EQ(CodePointToGbk(0x4E2D), "\xD6\xD0");
     EXPECT_EQ(CodePointToGbk('z'), "z");
     EXPECT_EQ(CodePointToGbk(0x0E01), "");
