@@ -57,9 +57,8 @@ SceneDesc WithWorldCapacities(SceneDesc desc)
     return desc;
 }
 
-// The scene of a descriptor's kind. Each kind is built as its own class once
-// that class exists; until then as the base, which has its nodes and map but
-// no screens of its own.
+// The scene of a descriptor's kind, each kind its own class; any other kind
+// gets the base, which has its nodes and map but no screens of its own.
 std::unique_ptr<CGameScene> NewSceneOfKind(const SceneDesc& desc)
 {
     if (desc.nType == kLoginKind)

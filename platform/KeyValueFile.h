@@ -26,8 +26,8 @@ struct KeyValueLine {
 // with a fault (then key and value may be empty). A line is read as follows:
 // from a "//" on it is a comment, unless the "//" follows a ':' (a web
 // address); every space and tab is removed; an empty line and a line that
-// starts with '[' are passed over; the key ends at the first '=' or TAB, the
-// value at the next one. False when the file cannot be opened.
+// starts with '[' are passed over; the key ends at the first '=', the value
+// at the next one. False when the file cannot be opened.
 bool ReadKeyValueFile(std::string_view path, const std::function<void(const KeyValueLine&)>& use);
 
 } // namespace platform

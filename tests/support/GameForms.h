@@ -1,21 +1,12 @@
 #pragma once
-// The game windows' forms without which the GUI does not start: the five
-// box templates in form template 4; the bag window with its grid, lock,
-// gold and discard slot, the skill window, the fast bar, the cargo room, the system
-// menu, the chat box with its GM box and its channel filter, the HUD and the
-// invitation popups, the NPC talk window, the mission page and the mission
-// log, the map windows, the barber and the team PK window, the NPC shop,
-// storage and sea trade exchange, the social
-// log, the map windows, the barber, the forge and equipment making and the
-// team PK window, the social
-// window's friends,
-// add-friend, profile and details forms, the attribute window and the
-// video, audio and game option windows, in the form
-// add-friend, profile and details forms, the trade and booth windows, in the form
-// manager's default list as the sample scripts build them. The chat box, which shows from the start, stands off
-// the screen with its controls hidden and stays through Esc, so it takes
-// neither the mouse nor the keys. A test that starts the application
-// in a folder without the sample UI scripts writes them as its GUI script.
+// The game windows' forms without which the GUI does not start, in the form
+// manager's default list as the sample scripts build them: the five box
+// templates in form template 4, then each game window's form with the
+// controls its manager looks up (the sections below name the windows). The
+// chat box, which shows from the start, stands off the screen with its
+// controls hidden and stays through Esc, so it takes neither the mouse nor
+// the keys. A test that starts the application in a folder without the
+// sample UI scripts writes them as its GUI script.
 #include <filesystem>
 #include <fstream>
 #include <string>
