@@ -182,12 +182,11 @@ bool CInputScript::LoadText(const std::string& text)
     m_nNext = 0;
     m_nPhase = 0;
     m_bDoneLogged = false;
-    std::istringstream lines(text);
-    std::string line;
+    platform::TextLine got;
+    size_t at = 0;
     std::vector<Step> steps;
-    for (int32_t number = 1; std::getline(lines, line); ++number) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    for (int32_t number = 1; platform::ReadTextLine(text, at, std::string::npos, got); ++number) {
+        const std::string& line = got.text;
         const size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#')
             continue;

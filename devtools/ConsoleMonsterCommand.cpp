@@ -6,6 +6,7 @@
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
 #include "base/Utils.h"
+#include "platform/GbkText.h"
 #include "platform/Path.h"
 #include "scene/CGameScene.h"
 #include "tables/CChaRecordSet.h"
@@ -64,33 +65,6 @@ bool IsSpawnCharacter(const CCharacter* cha)
     return cha && cha->IsValid() && cha != CGameScene::GetMainCha() && cha->GetTypeID() > kLastPlayableType;
 }
 
-// The next line without its line break (CR LF reads as one break, as a
-// text-mode read gives it); false at the end of the file. A line that fills
-// the limit is taken as it stands, and the file ends after it.
-bool ReadScriptLine(FILE* file, std::string& line, bool& full)
-{
-    if (full)
-        return false;
-    line.clear();
-    int ch = std::fgetc(file);
-    if (ch == EOF)
-        return false;
-    for (; ch != EOF && ch != '\n'; ch = std::fgetc(file)) {
-        if (ch == '\r') {
-            const int next = std::fgetc(file);
-            if (next == '\n')
-                break;
-            std::ungetc(next, file);
-        }
-        line += static_cast<char>(ch);
-        if (line.size() == kMaxLineChars) {
-            full = true;
-            break;
-        }
-    }
-    return true;
-}
-
 // The numbers between "(" and the next ")", separated by "," or tab (a run
 // of them counts as one).
 std::vector<int> LineNumbers(const std::string& line)
@@ -139,15 +113,17 @@ const char* LoadScript(CGameScene& scene, const std::string& name)
     File file(platform::OpenFile(ScriptPath(name), "rb"));
     if (!file)
         return Text(kTextCannotOpen);
-    std::string line;
-    bool full = false;
-    for (int number = 1; ReadScriptLine(file.get(), line, full) && !line.empty(); ++number) {
+    // A line longer than the limit is read as its front, and the reading ends after it.
+    platform::TextLine line;
+    for (int number = 1; platform::ReadTextLine(file.get(), kMaxLineChars, line) && !line.text.empty(); ++number) {
         SpawnLine spawn;
-        if (ParseSpawnLine(line, spawn))
+        if (ParseSpawnLine(line.text, spawn))
             CreateSpawn(scene, spawn);
         else
             LG("error", "monster/%s.lua line %d holds no character (a \"(\" and five numbers); it is skipped\n",
                name.c_str(), number);
+        if (line.bCut)
+            break;
     }
     return Text(kTextLoaded);
 }

@@ -3,6 +3,7 @@
 #include "base/LG.h"
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
+#include "base/Utils.h"
 #include "engine/VLRender.h"
 #include "platform/MessageBox.h"
 #include "tables/CChaRecordSet.h"
@@ -249,7 +250,7 @@ bool CCharacterModel::_LoadShipExtras(int part, int itemId)
     for (int i = 0; i < kShipExtraCount; ++i)
         VLCharacter::DestroyPart(kShipExtraFirst + i);
     for (int i = 0; i < kShipExtraCount; ++i) {
-        const int extraId = std::atoi(record->szModel[i + 1]);
+        const int extraId = Str2Int(record->szModel[i + 1]);
         if (extraId == 0)
             continue;
         const CItemRecord* extra = GetItemRecordInfo(extraId);

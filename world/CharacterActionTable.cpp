@@ -2,6 +2,7 @@
 
 #include "base/LG.h"
 #include "base/StringSet.h"
+#include "platform/GbkText.h"
 #include "platform/MessageBox.h"
 #include "platform/Path.h"
 
@@ -45,27 +46,12 @@ bool CharacterActionTable::_ReadLines(const char* path, std::vector<Line>* lines
         LG("error", "msgLoad Raw Data Info Txt File [%s] Fail!\n", path);
         return false;
     }
-    std::string text;
-    int number = 1;
-    bool cut = false;
-    auto finishLine = [&] {
-        if (cut)
+    platform::TextLine line;
+    for (int number = 1; platform::ReadTextLine(file.get(), kMaxLine, line); ++number) {
+        if (line.bCut)
             LG("error", "%s line %d: longer than %zu bytes; the rest is ignored\n", path, number, kMaxLine);
-        lines->push_back({number++, text});
-        text.clear();
-        cut = false;
-    };
-    for (int c; (c = std::fgetc(file.get())) != EOF;) {
-        if (c == '\n') {
-            finishLine();
-        } else if (text.size() < kMaxLine) {
-            text.push_back(static_cast<char>(c));
-        } else {
-            cut = true;
-        }
+        lines->push_back({number, std::move(line.text)});
     }
-    if (!text.empty() || cut)
-        finishLine();
     return true;
 }
 
@@ -86,8 +72,7 @@ std::vector<int> CharacterActionTable::_Numbers(const std::string& text)
     while (pos != std::string::npos) {
         const size_t end = text.find_first_of(kSeparators, pos);
         const std::string token = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        const long value = std::strtol(token.c_str(), nullptr, 10);
-        numbers.push_back(static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX)));
+        numbers.push_back(static_cast<int>(platform::ReadLeadingNumber(token, INT_MIN, INT_MAX)));
         pos = end == std::string::npos ? end : text.find_first_not_of(kSeparators, end);
     }
     return numbers;
