@@ -1,12 +1,12 @@
 #include "gui/controls/C3DCompent.h"
 
+#include "engine/VLInput.h"
 #include "gui/draw/CGuiRender.h"
 
 namespace GUI {
 namespace {
 
 constexpr uint32_t kAnyPress = 0x08;
-constexpr uint32_t kLeftDoubleClick = 0x100;
 
 } // namespace
 
@@ -48,7 +48,7 @@ bool C3DCompent::MouseRun(int x, int y, uint32_t dwKey)
         if (evtMouseDown)
             evtMouseDown(this, x, y, dwKey);
     }
-    if ((dwKey & kLeftDoubleClick) && evtMouseDBClick)
+    if ((dwKey & Vexlor::VL_MOUSE_LDBCLICK) && evtMouseDBClick)
         evtMouseDBClick(this, x, y, dwKey);
     return true;
 }

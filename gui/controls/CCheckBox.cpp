@@ -1,14 +1,9 @@
 #include "gui/controls/CCheckBox.h"
 
+#include "engine/VLInput.h"
 #include "gui/draw/CGuiFont.h"
 
 namespace GUI {
-namespace {
-
-constexpr uint32_t kLeftPress = 0x01;
-constexpr uint32_t kLeftRelease = 0x10;
-
-} // namespace
 
 CCheckBox::CCheckBox(CForm& frmOwn) : CCompent(frmOwn), m_Image(this, 2) {}
 
@@ -71,12 +66,12 @@ bool CCheckBox::MouseRun(int x, int y, uint32_t dwKey)
         m_bPressed = false;
         return m_bMouseIn;
     }
-    if (m_bPressed && (dwKey & kLeftRelease)) {
+    if (m_bPressed && (dwKey & Vexlor::VL_MOUSE_LUP)) {
         m_bPressed = false;
         SetIsChecked(!m_bChecked);
         if (evtCheckChange)
             evtCheckChange(this);
-    } else if (dwKey & kLeftPress) {
+    } else if (dwKey & Vexlor::VL_MOUSE_LDOWN) {
         m_bPressed = true;
     }
     return true;

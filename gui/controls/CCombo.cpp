@@ -1,5 +1,6 @@
 #include "gui/controls/CCombo.h"
 
+#include "engine/VLInput.h"
 #include "gui/controls/CEdit.h"
 #include "gui/controls/CItemObj.h"
 #include "gui/controls/CItemRow.h"
@@ -9,12 +10,10 @@
 namespace GUI {
 namespace {
 
-constexpr uint32_t kLeftPress = 0x01;
 // A second press within the double-click time comes as a double click
 // instead of a press; on the combo it toggles the list all the same, so
 // two clicks on the arrow open and close it.
-constexpr uint32_t kLeftDoubleClick = 0x100;
-constexpr uint32_t kAnyLeftPress = kLeftPress | kLeftDoubleClick;
+constexpr uint32_t kAnyLeftPress = Vexlor::VL_MOUSE_LDOWN | Vexlor::VL_MOUSE_LDBCLICK;
 // The edit stands this far inside the combo on every side.
 constexpr int kEditInset = 4;
 
@@ -123,7 +122,7 @@ bool CCombo::MouseRun(int x, int y, uint32_t dwKey)
     }
     if (m_pList->MouseRun(x, y, dwKey))
         return true;
-    if ((dwKey & kLeftPress) && m_pList->GetIsShow())
+    if ((dwKey & Vexlor::VL_MOUSE_LDOWN) && m_pList->GetIsShow())
         m_pList->SetIsShow(false);
     return m_bMouseIn;
 }

@@ -1,5 +1,6 @@
 #include "gui/controls/CFastCommand.h"
 
+#include "engine/VLInput.h"
 #include "gui/controls/CCommandObj.h"
 #include "gui/controls/CommandSlotSteps.h"
 #include "gui/core/CForm.h"
@@ -11,8 +12,6 @@
 namespace GUI {
 namespace {
 
-constexpr uint32_t kLeftClick = 0x10;
-constexpr uint32_t kRightPress = 0x04;
 
 // Never destroyed: the form manager, a static made before the first slot,
 // deletes the slots at the program's exit after this list would be gone.
@@ -78,9 +77,9 @@ bool CFastCommand::MouseRun(int x, int y, uint32_t dwKey)
         return false;
     if (!m_pCommand)
         return true;
-    if (dwKey & kLeftClick) {
+    if (dwKey & Vexlor::VL_MOUSE_LUP) {
         m_pCommand->StartCommand();
-    } else if (dwKey & kRightPress) {
+    } else if (dwKey & Vexlor::VL_MOUSE_RDOWN) {
         m_pCommand->AddLinkCount(false);
         m_pCommand = nullptr;
     }

@@ -1,11 +1,8 @@
 #include "gui/controls/CFixList.h"
 
+#include "engine/VLInput.h"
+
 namespace GUI {
-namespace {
-
-constexpr uint32_t kLeftPress = 0x01;
-
-} // namespace
 
 CFixList::CFixList(CForm& frmOwn) : CCompent(frmOwn), m_Image(this, 1), m_SelectImage(nullptr, 1)
 {
@@ -77,7 +74,7 @@ bool CFixList::MouseRun(int x, int y, uint32_t dwKey)
         return false;
     if (!InRectDrag(x, y, dwKey))
         return GetIsMouseIn();
-    if (!(dwKey & kLeftPress) || x < m_nTextLeft || x > m_nTextRight || y < m_nTextTop || y > m_nTextBottom)
+    if (!(dwKey & Vexlor::VL_MOUSE_LDOWN) || x < m_nTextLeft || x > m_nTextRight || y < m_nTextTop || y > m_nTextBottom)
         return true;
     const int row = (y - m_nTextTop) / _RowPitch();
     if (row != m_Range.GetCurrent() && m_Range.SetCurrent(row)) {

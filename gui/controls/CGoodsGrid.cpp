@@ -1,6 +1,7 @@
 #include "gui/controls/CGoodsGrid.h"
 
 #include "base/LG.h"
+#include "engine/VLInput.h"
 #include "gui/controls/CCommandObj.h"
 #include "gui/controls/CScroll.h"
 #include "gui/controls/CommandSlotSteps.h"
@@ -13,8 +14,6 @@
 namespace GUI {
 namespace {
 
-constexpr uint32_t kLeftPress = 0x01;
-constexpr uint32_t kRightPress = 0x04;
 constexpr uint32_t kDoubleClick = 0x100;
 
 } // namespace
@@ -232,14 +231,14 @@ bool CGoodsGrid::MouseRun(int x, int y, uint32_t dwKey)
     if (index < 0)
         return true;
     CCommandObj* command = m_Cells[static_cast<size_t>(index)].get();
-    if ((dwKey & kLeftPress) && command && command->MouseDown())
+    if ((dwKey & Vexlor::VL_MOUSE_LDOWN) && command && command->MouseDown())
         return true;
     if (dwKey & kDoubleClick) {
         if (command)
             command->StartCommand();
         return true;
     }
-    if (dwKey & kRightPress) {
+    if (dwKey & Vexlor::VL_MOUSE_RDOWN) {
         if (command && evtRMouseEvent)
             evtRMouseEvent(this, command, index);
         return true;

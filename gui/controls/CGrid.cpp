@@ -1,6 +1,7 @@
 #include "gui/controls/CGrid.h"
 
 #include "base/LG.h"
+#include "engine/VLInput.h"
 #include "gui/controls/CDragTitle.h"
 #include "gui/controls/CImage.h"
 #include "gui/controls/CTextButton.h"
@@ -14,7 +15,6 @@
 namespace GUI {
 namespace {
 
-constexpr uint32_t kLeftPress = 0x01;
 constexpr int kHandleOverCursor = 1;
 constexpr const char* kButtonFile = "texture/ui/grid/button.tga";
 constexpr const char* kSizeFile = "texture/ui/grid/size.tga";
@@ -208,7 +208,7 @@ bool CGrid::MouseRun(int x, int y, uint32_t dwKey)
         _DropSelect();
         return GetIsMouseIn();
     }
-    if (dwKey & kLeftPress)
+    if (dwKey & Vexlor::VL_MOUSE_LDOWN)
         TryActive();
     if (m_pNext->MouseRun(x, y, dwKey) || m_pPrev->MouseRun(x, y, dwKey) || m_pSizeHandle->MouseRun(x, y, dwKey))
         return true;
@@ -227,7 +227,7 @@ bool CGrid::MouseRun(int x, int y, uint32_t dwKey)
     m_bShowSelect = true;
     m_pSelectImage->SetPos(column * m_nPitchX + m_nMargin, row * m_nPitchY + m_nMargin);
     m_pSelectImage->Refresh();
-    if ((dwKey & kLeftPress) && evtSelectChange)
+    if ((dwKey & Vexlor::VL_MOUSE_LDOWN) && evtSelectChange)
         evtSelectChange(this);
     return true;
 }

@@ -1,12 +1,12 @@
 #include "gui/controls/CImage.h"
 
+#include "engine/VLInput.h"
 #include "gui/core/CDrag.h"
 
 namespace GUI {
 namespace {
 
 constexpr uint8_t kDragAlpha = 160;
-constexpr uint32_t kLeftPress = 0x01;
 
 // The pictures' click: a left press inside focuses the control (unless it
 // was moved to another form) and calls the callback.
@@ -16,7 +16,7 @@ bool ClickMouseRun(CCompent& control, int x, int y, uint32_t dwKey, GuiMouseEven
         return false;
     if (!control.InRectDrag(x, y, dwKey))
         return control.GetIsMouseIn();
-    if (!(dwKey & kLeftPress))
+    if (!(dwKey & Vexlor::VL_MOUSE_LDOWN))
         return true;
     control.TryActive();
     if (evt)

@@ -1,5 +1,6 @@
 #include "gui/controls/CListItems.h"
 
+#include "engine/VLInput.h"
 #include "gui/controls/CItem.h"
 #include "gui/controls/CItemRow.h"
 #include "gui/controls/CList.h"
@@ -7,13 +8,6 @@
 #include <algorithm>
 
 namespace GUI {
-namespace {
-
-constexpr uint32_t kLeftPress = 0x01;
-constexpr uint32_t kRightPress = 0x04;
-constexpr uint32_t kLeftDoubleClick = 0x100;
-
-} // namespace
 
 void CListSelect::Select(CItemRow* pRow, int index)
 {
@@ -236,7 +230,7 @@ bool CListItems::MouseRun(int x, int y, uint32_t dwKey)
 {
     if (x < m_nLeft || x > m_nRight || y < m_nTop || y > m_nBottom)
         return false;
-    if (!m_bMouseFollow && !(dwKey & (kLeftPress | kLeftDoubleClick | kRightPress)))
+    if (!m_bMouseFollow && !(dwKey & (Vexlor::VL_MOUSE_LDOWN | Vexlor::VL_MOUSE_LDBCLICK | Vexlor::VL_MOUSE_RDOWN)))
         return true;
     const int shown = static_cast<int>(m_nLast) - static_cast<int>(m_nFirst);
     if (y >= m_nTop + shown * m_nRowHeight)
@@ -246,13 +240,13 @@ bool CListItems::MouseRun(int x, int y, uint32_t dwKey)
         m_Select.Select(GetItem(row), row);
     if (!m_pList)
         return true;
-    if (dwKey & kLeftPress) {
+    if (dwKey & Vexlor::VL_MOUSE_LDOWN) {
         if (m_pList->evtMouseDown)
             m_pList->evtMouseDown(m_pList, x, y, dwKey);
         if (m_pList->evtSelectChange)
             m_pList->evtSelectChange(m_pList);
     }
-    for (uint32_t bit : {kLeftDoubleClick, kRightPress})
+    for (uint32_t bit : {Vexlor::VL_MOUSE_LDBCLICK, Vexlor::VL_MOUSE_RDOWN})
         if ((dwKey & bit) && m_pList->evtMouseEvent)
             m_pList->evtMouseEvent(m_pList, x, y, dwKey);
     return true;

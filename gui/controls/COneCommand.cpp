@@ -1,5 +1,6 @@
 #include "gui/controls/COneCommand.h"
 
+#include "engine/VLInput.h"
 #include "gui/controls/CCommandObj.h"
 #include "gui/controls/CommandSlotSteps.h"
 #include "gui/core/CForm.h"
@@ -9,7 +10,6 @@
 namespace GUI {
 namespace {
 
-constexpr uint32_t kLeftPress = 0x01;
 constexpr uint32_t kDoubleClick = 0x100;
 
 } // namespace
@@ -89,7 +89,7 @@ bool COneCommand::MouseRun(int x, int y, uint32_t dwKey)
         return false;
     if (!m_pCommand)
         return true;
-    if ((dwKey & kLeftPress) && m_pCommand->MouseDown())
+    if ((dwKey & Vexlor::VL_MOUSE_LDOWN) && m_pCommand->MouseDown())
         return true;
     if (dwKey & kDoubleClick)
         m_pCommand->StartCommand();

@@ -1,13 +1,13 @@
 #include "gui/controls/CProgressBar.h"
 
 #include "app/CGameApp.h"
+#include "engine/VLInput.h"
 #include "gui/controls/BarHint.h"
 #include "gui/draw/CGuiFont.h"
 
 namespace GUI {
 namespace {
 
-constexpr uint32_t kLeftPress = 0x01;
 constexpr int kStripFramesPerRow = 4;
 
 // Shared by all strip bars: they animate in step.
@@ -160,7 +160,7 @@ bool CProgressBar::MouseRun(int x, int y, uint32_t dwKey)
 {
     if (!m_bMouseActive || !IsShowAndEnabled() || !InRect(x, y))
         return false;
-    if ((dwKey & kLeftPress) && evtMouseDown)
+    if ((dwKey & Vexlor::VL_MOUSE_LDOWN) && evtMouseDown)
         evtMouseDown(this, x, y, dwKey);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "gui/controls/CScroll.h"
 
+#include "engine/VLInput.h"
 #include "gui/controls/BarHint.h"
 #include "gui/controls/CDragTitle.h"
 #include "gui/controls/CTextButton.h"
@@ -12,7 +13,6 @@
 namespace GUI {
 namespace {
 
-constexpr uint32_t kLeftPress = 0x01;
 constexpr int kThumbOverCursor = 1;
 constexpr int kThumbCursorHorizontal = 5;
 constexpr int kThumbCursorVertical = 4;
@@ -162,7 +162,7 @@ bool CScroll::MouseRun(int x, int y, uint32_t dwKey)
     g_pHeld = nullptr;
     if (!InRect(x, y))
         return false;
-    if (dwKey & kLeftPress)
+    if (dwKey & Vexlor::VL_MOUSE_LDOWN)
         for (CTextButton* button : {m_pBack, m_pForward})
             if (button->IsShowAndEnabled() && button->InRect(x, y)) {
                 g_pHeld = button;
@@ -170,7 +170,7 @@ bool CScroll::MouseRun(int x, int y, uint32_t dwKey)
             }
     if (m_pBack->MouseRun(x, y, dwKey) || m_pForward->MouseRun(x, y, dwKey))
         return true;
-    if (m_pThumb->MouseRun(x, y, dwKey) || !(dwKey & kLeftPress))
+    if (m_pThumb->MouseRun(x, y, dwKey) || !(dwKey & Vexlor::VL_MOUSE_LDOWN))
         return true;
     if (_IsHorizontal()) {
         if (x > m_pThumb->GetX2())

@@ -1,5 +1,6 @@
 #include "gui/controls/CSkillList.h"
 
+#include "engine/VLInput.h"
 #include "gui/controls/CScroll.h"
 #include "gui/controls/CSkillCommand.h"
 #include "gui/controls/CommandSlotSteps.h"
@@ -14,8 +15,6 @@
 namespace GUI {
 namespace {
 
-constexpr uint32_t kLeftPress = 0x01;
-constexpr uint32_t kMouseMove = 0x80;
 constexpr uint32_t kDoubleClick = 0x100;
 // The gap between a row's button and the scroll bar.
 constexpr int kButtonGap = 5;
@@ -195,7 +194,7 @@ bool CSkillList::MouseRun(int x, int y, uint32_t dwKey)
         return true;
     }
     CSkillCommand* command = m_Rows[static_cast<size_t>(row)].get();
-    if (dwKey & kLeftPress) {
+    if (dwKey & Vexlor::VL_MOUSE_LDOWN) {
         const CSkillRecord* skill = command->GetSkillRecord();
         const bool raisable = skill && skill->nLearnState == CSkillRecord::LEARN_BELOW_LEVEL;
         if (evtButtonClick && m_bButtonShown && raisable && _IsOnButton(row, x, y)) {
@@ -203,7 +202,7 @@ bool CSkillList::MouseRun(int x, int y, uint32_t dwKey)
             return true;
         }
         m_nSelectIndex = row;
-    } else if ((dwKey & kMouseMove) && _IsOnButton(row, x, y)) {
+    } else if ((dwKey & Vexlor::VL_MOUSE_MOVE) && _IsOnButton(row, x, y)) {
         m_nButtonRow = row;
     }
     if (dwKey & kDoubleClick)

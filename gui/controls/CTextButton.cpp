@@ -1,6 +1,7 @@
 #include "gui/controls/CTextButton.h"
 
 #include "app/CGameApp.h"
+#include "engine/VLInput.h"
 #include "gui/core/CForm.h"
 #include "gui/draw/CGuiFont.h"
 #include "tables/CRawDataSet.h"
@@ -8,14 +9,11 @@
 namespace GUI {
 namespace {
 
-constexpr uint32_t kLeftPress = 0x01;
 // A second press within the double-click time comes as a double click
 // instead of a press; the button takes it as a press all the same, so two
 // quick clicks are two clicks (a key of the soft keyboard typed twice, a
 // window opened and closed again).
-constexpr uint32_t kLeftDoubleClick = 0x100;
-constexpr uint32_t kAnyLeftPress = kLeftPress | kLeftDoubleClick;
-constexpr uint32_t kLeftRelease = 0x10;
+constexpr uint32_t kAnyLeftPress = Vexlor::VL_MOUSE_LDOWN | Vexlor::VL_MOUSE_LDBCLICK;
 constexpr uint8_t kFlashAlpha = 128;
 
 CTextButton* g_pHotButton = nullptr;
@@ -97,7 +95,7 @@ bool CTextButton::MouseRun(int x, int y, uint32_t dwKey)
         SetState(stNormal);
         return m_bMouseIn;
     }
-    if (dwKey & kLeftRelease) {
+    if (dwKey & Vexlor::VL_MOUSE_LUP) {
         if (m_bPressed) {
             m_bPressed = false;
             SetState(stNormal);
@@ -141,9 +139,9 @@ void CTextButton::DoClick()
     if (g_pGameApp)
         g_pGameApp->PlaySound(kClickSound);
     if (evtMouseClick)
-        evtMouseClick(this, GetX(), GetY(), kLeftRelease);
+        evtMouseClick(this, GetX(), GetY(), Vexlor::VL_MOUSE_LUP);
     else if (m_pForm && m_pForm->evtEntrustMouseEvent)
-        m_pForm->evtEntrustMouseEvent(this, m_nModalResult, GetX(), GetY(), kLeftRelease);
+        m_pForm->evtEntrustMouseEvent(this, m_nModalResult, GetX(), GetY(), Vexlor::VL_MOUSE_LUP);
     if (m_bMoved || !m_pForm)
         return;
     m_pForm->SetModalResult(m_nModalResult);

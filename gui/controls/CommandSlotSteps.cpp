@@ -1,5 +1,6 @@
 #include "gui/controls/CommandSlotSteps.h"
 
+#include "engine/VLInput.h"
 #include "gui/controls/CCommandObj.h"
 #include "gui/controls/CScroll.h"
 #include "gui/core/CCompent.h"
@@ -56,10 +57,9 @@ void EndOwnDrag(CCompent& slot)
 
 ScrolledMouse RunScrolledMouse(CCompent& control, CScroll& scroll, int x, int y, uint32_t dwKey)
 {
-    constexpr uint32_t kLeftPress = 0x01;
     if (!control.IsShowAndEnabled() || !control.InRect(x, y))
         return ScrolledMouse::kOutside;
-    if (dwKey & kLeftPress)
+    if (dwKey & Vexlor::VL_MOUSE_LDOWN)
         control.TryActive();
     return scroll.MouseRun(x, y, dwKey) ? ScrolledMouse::kScrollBar : ScrolledMouse::kContent;
 }

@@ -1,6 +1,7 @@
 #include "gui/core/CDrag.h"
 
 #include "app/CGameApp.h"
+#include "engine/VLInput.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/core/CGuiData.h"
 
@@ -9,8 +10,6 @@
 namespace GUI {
 namespace {
 
-constexpr uint32_t kLeftPress = 0x01;
-constexpr uint32_t kLeftRelease = 0x10;
 constexpr uint32_t kMove = 0x80;
 
 // The one drag that can run, and the grid drops snap to.
@@ -56,7 +55,7 @@ int CDrag::BeginMouseRun(CGuiData* pObj, bool bMouseIn, int x, int y, uint32_t d
         return beNone;
     DragState& s = State();
     if (m_nState == stNone) {
-        if (!(dwKey & kLeftPress)) {
+        if (!(dwKey & Vexlor::VL_MOUSE_LDOWN)) {
             CFormMgr::SetCursorRequest(m_nOverCursor);
             return beNone;
         }
@@ -102,7 +101,7 @@ void CDrag::_Start(CGuiData* pObj, int x, int y, uint32_t dwKey)
 bool CDrag::MouseRun(int x, int y, uint32_t dwKey)
 {
     DragState& s = State();
-    if (dwKey & kLeftRelease) {
+    if (dwKey & Vexlor::VL_MOUSE_LUP) {
         _End(x, y, dwKey);
         return true;
     }

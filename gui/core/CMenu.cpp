@@ -1,5 +1,6 @@
 #include "gui/core/CMenu.h"
 
+#include "engine/VLInput.h"
 #include "gui/core/CForm.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 namespace GUI {
 namespace {
 
-constexpr uint32_t kLeftPress = 0x01;
 
 // Every menu alive, in the order they were made. The list is never
 // destroyed: at exit the form manager's own destruction deletes the forms,
@@ -103,7 +103,7 @@ bool CMenu::MouseRun(int x, int y, uint32_t dwKey)
     if (!IsShowAndEnabled())
         return false;
     if (!InRect(x, y)) {
-        if (dwKey & kLeftPress)
+        if (dwKey & Vexlor::VL_MOUSE_LDOWN)
             m_bShow = false;
         return false;
     }
@@ -114,7 +114,7 @@ bool CMenu::MouseRun(int x, int y, uint32_t dwKey)
         const int bottom = top + item->GetHeight();
         if (y >= top && y <= bottom) {
             _Select(item.get());
-            if ((dwKey & kLeftPress) && item->GetIsEnabled() && evtMouseDown)
+            if ((dwKey & Vexlor::VL_MOUSE_LDOWN) && item->GetIsEnabled() && evtMouseDown)
                 evtMouseDown(this, x, y, dwKey);
             break;
         }
