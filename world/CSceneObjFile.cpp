@@ -513,7 +513,7 @@ bool TrimObjFiles(const char* folder, bool keepBackup)
            dir.c_str());
         return false;
     }
-    const std::string path = dir.empty() || dir.back() == '/' || dir.back() == '\\' ? dir : dir + "/";
+    const std::string path = dir.empty() || platform::EndsInSeparator(dir) ? dir : dir + "/";
     FILE* record = platform::OpenFile(path + "TrimRecord.txt", "w");
     if (!record) {
         LG("error", "objtrim: %sTrimRecord.txt cannot be written; nothing changed\n", path.c_str());

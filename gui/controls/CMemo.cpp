@@ -6,6 +6,7 @@
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiFont.h"
 #include "gui/draw/ReadableColor.h"
+#include "platform/Gbk.h"
 
 #include <algorithm>
 
@@ -23,8 +24,6 @@ constexpr int kIconIndent = 12;
 // The scroll range leaves this many rows in view at its end.
 constexpr int kScrollTailRows = 4;
 
-bool IsLeadByte(char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; }
-
 // The front of a line that fills one row: up to and including the last space
 // the walk meets, else as many bytes as fit, a double-byte character that
 // straddles the width kept whole.
@@ -34,7 +33,7 @@ std::string CutRowText(const std::string& text, int width)
     size_t p = 0;
     size_t space = 0;
     while (p < static_cast<size_t>(width)) {
-        p += IsLeadByte(text[p]) ? 2 : 1;
+        p += platform::IsLeadByte(text[p]) ? 2 : 1;
         if (p < size && text[p] == ' ')
             space = p;
     }
@@ -253,7 +252,7 @@ void CMemo::ProcessCaption()
     if (!m_strCaption.empty()) {
         size_t start = 0;
         for (size_t i = 0; i < m_strCaption.size(); ++i) {
-            if (IsLeadByte(m_strCaption[i])) {
+            if (platform::IsLeadByte(m_strCaption[i])) {
                 ++i;
             } else if (m_strCaption[i] == '_') {
                 _AddCaptionLine(m_strCaption.substr(start, i - start));

@@ -327,6 +327,18 @@ TEST_F(SceneObjFileTest, TheTrimToolReportsEachFileAndAnswersNoByChangingNothing
     EXPECT_EQ(ReadAll("map/a.obj"), before);
 }
 
+// D5 5C is one GBK character whose second byte is the code of '\\': a folder
+// name ending in it still needs its separator.
+TEST_F(SceneObjFileTest, TheTrimRecordGoesIntoAFolderWhoseNameEndsInTrailByte5C)
+{
+    const std::string folder = "map\xD5\x5C";
+    fs::create_directories(folder);
+    WriteAll(folder + "/a.obj", SmallFile(600));
+    EXPECT_TRUE(TrimObjFiles(folder.c_str(), true));
+    EXPECT_TRUE(fs::exists(folder + "/TrimRecord.txt"));
+    EXPECT_FALSE(fs::exists(folder + "TrimRecord.txt")) << "the record beside the folder";
+}
+
 TEST(CompareText, ComparesDoubleByteCharactersAsWholeCodes)
 {
     const struct {
