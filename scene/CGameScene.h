@@ -337,12 +337,6 @@ public:
     // Non-zero: scene objects cull their parts with the exact edge test.
     void SetCullMode(int mode) { m_nCullMode = mode; }
     int GetCullMode() const { return m_nCullMode; }
-    // Counters of the frame being drawn, reset as the scene objects' pass
-    // begins: the object parts drawn and the box corners tested.
-    void AddDrawnParts(int count) { m_nDrawnPartCnt += count; }
-    int GetDrawnPartCnt() const { return m_nDrawnPartCnt; }
-    void AddBoxTests(int count) { m_nBoxTestCnt += count; }
-    int GetBoxTestCnt() const { return m_nBoxTestCnt; }
     // The path finder's debug drawing (key X).
     static void SetShowPath(bool on) { s_bShowPath = on; }
     static bool IsShowPath() { return s_bShowPath; }
@@ -463,8 +457,6 @@ private:
     CMapInfo* m_pCurMapInfo = nullptr;
 
     int m_nCullMode = 0;
-    int m_nDrawnPartCnt = 0;
-    int m_nBoxTestCnt = 0;
 
     static CCharacter* s_pMainCha;
     static inline bool s_bShowPath = false;

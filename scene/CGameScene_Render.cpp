@@ -148,8 +148,6 @@ void CGameScene::Render()
     CStopWatch watch;
     watch.Begin();
     m_nSceneObjDrawCnt = 0;
-    m_nDrawnPartCnt = 0;
-    m_nBoxTestCnt = 0;
     if (m_nShowSceneObj) {
         _RenderSceneObjects();
         if (m_nShowTypeLists)

@@ -240,17 +240,15 @@ void CSceneObj::Render()
 
 void CSceneObj::_RenderCulled()
 {
-    int drawn = 0;
+    bool drawn = false;
     for (int i = 0; i < GetPrimitiveNum(); ++i) {
         if (_IsPartSeen(i)) {
             RenderPrimitive(i);
-            ++drawn;
+            drawn = true;
         }
     }
-    if (drawn > 0)
+    if (drawn)
         RenderEnd();
-    if (CGameScene* scene = GetScene())
-        scene->AddDrawnParts(drawn);
 }
 
 bool CSceneObj::_IsPartSeen(int index)
@@ -282,13 +280,11 @@ bool CSceneObj::IsBoxSeenFast(const D3DXVECTOR3& boxMin, const D3DXVECTOR3& boxM
     const Vexlor::VLCullInfo& cull = Vexlor::g_Render.GetCullInfo();
     if (cachedCorner < 0 || cachedCorner >= kCorners)
         cachedCorner = 0;
-    _AddBoxTests(1);
     if (IsInsideAll(cull, BoxCorner(boxMin, boxMax, cachedCorner)))
         return true;
     for (int corner = 0; corner < kCorners; ++corner) {
         if (corner == cachedCorner)
             continue;
-        _AddBoxTests(1);
         if (IsInsideAll(cull, BoxCorner(boxMin, boxMax, corner))) {
             cachedCorner = corner;
             return true;
@@ -313,12 +309,6 @@ bool CSceneObj::IsBoxSeen(const D3DXVECTOR3& boxMin, const D3DXVECTOR3& boxMax, 
         }
     }
     return false;
-}
-
-void CSceneObj::_AddBoxTests(int count)
-{
-    if (CGameScene* scene = GetScene())
-        scene->AddBoxTests(count);
 }
 
 bool CSceneObj::UpdateTransparent(const D3DXVECTOR3* rayOrigin, const D3DXVECTOR3* rayDir)

@@ -107,7 +107,6 @@ private:
     void _RenderCulled();
     bool _IsPartSeen(int index);
     void _ApplyFade(const struct CSceneObjInfo& info);
-    void _AddBoxTests(int count);
 
     bool m_bShowHelperMesh = false;
     int m_nEnvSoundSlot = -1;

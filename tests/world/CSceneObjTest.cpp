@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -53,6 +55,23 @@ protected:
         m_scene.reset();
         m_pObjects.reset();
         WorldSampleTest::TearDown();
+    }
+
+    // Draws the object and counts the parts it drew: each part is one
+    // triangle list on the device.
+    static int DrawnParts(CSceneObj& obj)
+    {
+        Vexlor::VLDrawRecorder& recorder = g_Render.GetRecorder();
+        recorder.Clear();
+        recorder.Enable(true);
+        obj.Render();
+        recorder.Enable(false);
+        const std::vector<Vexlor::VLDrawCall>& calls = recorder.GetCalls();
+        const auto drawn = std::count_if(calls.begin(), calls.end(), [](const Vexlor::VLDrawCall& call) {
+            return call.kind == Vexlor::VLDrawKind::Primitive && call.world.primitiveType == D3DPT_TRIANGLELIST;
+        });
+        recorder.Clear();
+        return static_cast<int>(drawn);
     }
 
     std::unique_ptr<CSceneObjSet> m_pObjects;
@@ -158,17 +177,13 @@ TEST_F(SceneObjTest, AStraddlingBoxIsCulledByTheFastTestAndSeenByTheExactOne)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
         int cached = 0;
-        const int tests = m_scene->GetBoxTestCnt();
         EXPECT_EQ(palm->IsBoxSeenFast(c.low, c.high, cached), c.fast);
-        EXPECT_GT(m_scene->GetBoxTestCnt(), tests);
         cached = 5;
         EXPECT_EQ(palm->IsBoxSeen(c.low, c.high, cached), c.exact);
     }
     int cached = 0;
     ASSERT_TRUE(palm->IsBoxSeenFast(D3DXVECTOR3(-1, 9, -1), D3DXVECTOR3(1, 11, 1), cached));
-    const int tests = m_scene->GetBoxTestCnt();
     EXPECT_TRUE(palm->IsBoxSeenFast(D3DXVECTOR3(-1, 9, -1), D3DXVECTOR3(1, 11, 1), cached));
-    EXPECT_EQ(m_scene->GetBoxTestCnt(), tests + 1) << "the cached corner costs one test";
 }
 
 TEST_F(SceneObjTest, PartsOutsideTheViewAreLeftOutAndWithoutAMapThePlaneTestsStillRun)
@@ -177,20 +192,18 @@ TEST_F(SceneObjTest, PartsOutsideTheViewAreLeftOutAndWithoutAMapThePlaneTestsSti
     ASSERT_NE(ahead, nullptr);
     ahead->SetPos(0, 1000);
     m_scene->GetTerrain()->SetShowCenter(0.0f, 10.0f);
-    ahead->Render();
-    EXPECT_EQ(m_scene->GetDrawnPartCnt(), 2) << "the boxed part is seen, the unboxed one always drawn";
+    EXPECT_EQ(DrawnParts(*ahead), 2) << "the boxed part is seen, the unboxed one always drawn";
     ahead->SetPos(0, -1000);
-    ahead->Render();
-    EXPECT_EQ(m_scene->GetDrawnPartCnt(), 3) << "behind the camera only the unboxed part";
+    EXPECT_EQ(DrawnParts(*ahead), 1) << "behind the camera only the unboxed part";
 
     auto bare = scenetest::MakeScene(scenetest::MakeDesc("", 0, 2, 0, 0));
     ASSERT_EQ(bare->GetTerrain(), nullptr);
     CSceneObj* obj = bare->AddSceneObj(kPalmType);
     ASSERT_NE(obj, nullptr);
     obj->SetPos(0, 1000);
-    obj->Render();
-    EXPECT_GT(bare->GetBoxTestCnt(), 0);
-    EXPECT_EQ(bare->GetDrawnPartCnt(), 2);
+    EXPECT_EQ(DrawnParts(*obj), 2);
+    obj->SetPos(0, -1000);
+    EXPECT_EQ(DrawnParts(*obj), 1) << "the plane tests cull without a map too";
 }
 
 TEST_F(SceneObjTest, SeeThroughPartsFadeToTheRecordsOpacityAndBack)
@@ -275,7 +288,9 @@ TEST_F(SceneObjTest, InTheHarbourFrameALampLightsTilesARoofFadesAndARingFollowsT
     EXPECT_EQ(m_scene->GetTerrain()->GetTile(205, 180)->getTempColor(), 0u) << "and gives it back after the terrain";
     EXPECT_NEAR(palm->GetFadeOpacity(), 0.3f, 0.012f) << "the palm's roof fades to the record's 0.3";
     EXPECT_FLOAT_EQ(ring->GetPos().x, hero->GetPos().x);
-    EXPECT_GT(m_scene->GetDrawnPartCnt(), 0);
+    EXPECT_TRUE(std::any_of(g_Render.GetRecorder().GetCalls().begin(), g_Render.GetRecorder().GetCalls().end(),
+                            [](const Vexlor::VLDrawCall& call) { return call.kind == Vexlor::VLDrawKind::Model; }))
+        << "the scene objects are drawn";
     g_Render.GetRecorder().Enable(false);
     g_Render.GetRecorder().Clear();
 }
