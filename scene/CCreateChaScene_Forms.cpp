@@ -40,7 +40,6 @@ constexpr int kTextNameFiltered = 53;
 constexpr int kCityQuestionText = 41;
 constexpr int kFlashCycleMs = 1000;
 constexpr int kQuitBottomGap = 40;
-constexpr int kAnswerYes = 2;
 // A full-width character with this lead byte is never part of a name.
 constexpr unsigned char kFullWidthLead = 0xA3;
 

@@ -28,8 +28,6 @@ namespace {
 constexpr int kTextUpdateAsk = 181;
 constexpr int kCodeClientTooOld = 7;
 constexpr int kDisconnectReason = 65534;
-// The yes/no box's answer for yes.
-constexpr int kAnswerYes = 2;
 
 struct SymbolKey {
     const char* name;

@@ -42,7 +42,6 @@ constexpr int kTextTooDear = 452;
 constexpr int kTextSoldOut = 453;
 constexpr int kTextAmount = 454;
 constexpr int kTextBuyOne = 455;
-constexpr int kAnswerYes = 2;
 // Far enough left that the bag beside the stall ends before the minimap.
 constexpr int kFormX = 60;
 constexpr int kFormY = 150;

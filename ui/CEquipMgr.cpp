@@ -43,7 +43,6 @@ constexpr int kTextEquipMismatch = 554;
 constexpr int kTextRequestQuestion = 559;
 constexpr int kTextLockQuestion = 824;
 constexpr int kTextNoLockItem = 825;
-constexpr int kAnswerYes = 2;
 constexpr uint32_t kRefreshMs = 100;
 constexpr int kAttrSkillPoint = 7;
 constexpr int kAttrGold = 8;

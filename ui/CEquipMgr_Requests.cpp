@@ -29,7 +29,6 @@ namespace {
 constexpr int kTextBoatNotMain = 557;
 constexpr int kTextDiscardQuestion = 556;
 constexpr int kTextLicenceThrowQuestion = 558;
-constexpr int kAnswerYes = 2;
 constexpr int kShipLicenceKind = 43;
 constexpr int kThrowDistance = 100;
 

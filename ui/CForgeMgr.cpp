@@ -44,7 +44,6 @@ constexpr int kTextForgingSlot1 = 571;
 constexpr int kTextMillingSlot2 = 572;
 constexpr int kTextForgingSlot2 = 573;
 
-constexpr int kAnswerYes = 2;
 constexpr int kEffectSuccess = 345;
 constexpr int kEffectFailed = 346;
 

@@ -50,7 +50,6 @@ constexpr int kTextNoScrollOther = 701;
 constexpr int kTextKind6Weak = 702;
 constexpr int kTextKind6Wrong = 703;
 
-constexpr int kAnswerYes = 2;
 constexpr int kEffectSuccess = 345;
 constexpr int kEffectFailed = 346;
 

@@ -45,7 +45,6 @@ constexpr int kTreeMargin = 1;
 // The shown name takes this many bytes at most; dots fill the line to 18.
 constexpr size_t kNameCut = 14;
 constexpr size_t kLineWidth = 18;
-constexpr int kAnswerYes = 2;
 
 // The record GetMisData answers with: whether the mission is known, its
 // kind and its name.

@@ -45,7 +45,6 @@ constexpr int kTextSuccess = 784;
 constexpr int kTextFailed = 785;
 constexpr int kTextOwnCancel = 786;
 constexpr int kTextOtherCancel = 787;
-constexpr int kAnswerYes = 2;
 constexpr uint8_t kOperationOffer = 4;
 constexpr uint8_t kOperationTakeBack = 3;
 constexpr int kShipLicenceKind = 43;

@@ -30,6 +30,10 @@ using FormBeforeShowEvent = void (*)(CForm* pForm, bool& show);
 using FormBeforeCloseEvent = void (*)(CForm* pForm, bool& cancel);
 using FormEntrustMouseEvent = void (*)(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
 
+// The modal result of a confirming button (yes, OK); every other result of
+// a question's box refuses.
+inline constexpr int kAnswerYes = 2;
+
 class CForm : public CGuiData {
 public:
     enum eStyle { fsNone = 0, fsCenter = 1, fsMax = 11 };

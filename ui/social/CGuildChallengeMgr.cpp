@@ -23,7 +23,6 @@ namespace GUI {
 namespace {
 
 constexpr const char* kFormName = "frmGuildPK";
-constexpr int kAnswerYes = 2;
 constexpr int kTextNoForm = 560;
 constexpr int kTextNoControl = 561;
 constexpr int kTextConfirm = 583;

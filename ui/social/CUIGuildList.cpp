@@ -23,7 +23,6 @@
 namespace GUI {
 namespace {
 
-constexpr int kAnswerYes = 2;
 constexpr const char* kScript = "npc.tlu";
 constexpr const char* kFormName = "frmConAsk";
 constexpr const char* kReplaceQuestion = "Does it have inhere guild\napplication:\n    ";

@@ -33,7 +33,6 @@ constexpr const char* kFormName = "frmManage";
 constexpr const char* kMottoFormName = "frmEditMaxim";
 constexpr const char* kLabelNames[9] = {"labName", "labMaxim", "labState", "labPeople", "labNum",
                                         "labExp", "labMen", "labReason", "labRemain"};
-constexpr int kAnswerYes = 2;
 constexpr int kNameList = 0;
 constexpr int kMemberPage = 0;
 constexpr int kApplicantPage = 1;

@@ -40,7 +40,6 @@ constexpr int kTextInviteTeam = 484;
 constexpr int kTextLeaveSession = 485;
 constexpr int kTextRefresh = 486;
 constexpr int kTextRefreshAll = 487;
-constexpr int kAnswerYes = 2;
 constexpr int kMottoFilter = 0;
 constexpr const char* kDetailsForm = "frmdetails";
 

@@ -39,7 +39,6 @@ using testsupport::ShownSelectBox;
 namespace {
 
 constexpr uint32_t kMe = 1;
-constexpr int kAnswerYes = 2;
 
 class GuildWindowsTest : public ChatBoxFixture {
 protected:
@@ -200,7 +199,7 @@ TEST_F(GuildWindowsTest, OnlyTheLeaderChangesTheMottoAcceptsAndRemoves)
     }
     Click(form, "btnSan");
     EXPECT_EQ(ShownSelectBox().text, Text(596)) << "a member leaves";
-    ShownSelectBox().evt(nullptr, kAnswerYes, 0, 0, 0);
+    ShownSelectBox().evt(nullptr, GUI::kAnswerYes, 0, 0, 0);
     EXPECT_EQ(Sent(CMD_CS_GUILD_LEAVE).size(), 1u);
     EXPECT_TRUE(Sent(CMD_CS_GUILD_APPROVE).empty());
 }
@@ -259,7 +258,7 @@ TEST_F(GuildWindowsTest, AnAcceptedApplicantGoesAtOnceAKickedMemberStays)
     members->GetItems()->Select(1);
     Click(Mgr().GetForm(), "btnkick");
     EXPECT_EQ(ShownSelectBox().text, std::string(Text(601)) + "Ann" + Text(602));
-    ShownSelectBox().evt(nullptr, kAnswerYes, 0, 0, 0);
+    ShownSelectBox().evt(nullptr, GUI::kAnswerYes, 0, 0, 0);
     sent = Sent(CMD_CS_GUILD_KICK);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Long(), 5u);
@@ -279,7 +278,7 @@ TEST_F(GuildWindowsTest, TheKickAnswerRemovesTheMemberItNamedOnly)
 
     Mgr().RefreshList();
     members->GetItems()->Select(2);
-    question.evt(nullptr, kAnswerYes, 0, 0, 0);
+    question.evt(nullptr, GUI::kAnswerYes, 0, 0, 0);
     std::vector<gixgate::GatePacket> sent = Sent(CMD_CS_GUILD_KICK);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Long(), 5u) << "Ann was named, not Bob";
@@ -289,7 +288,7 @@ TEST_F(GuildWindowsTest, TheKickAnswerRemovesTheMemberItNamedOnly)
     question = ShownSelectBox();
     DelGuildMember(5);
     Mgr().RefreshList();
-    question.evt(nullptr, kAnswerYes, 0, 0, 0);
+    question.evt(nullptr, GUI::kAnswerYes, 0, 0, 0);
     EXPECT_TRUE(Sent(CMD_CS_GUILD_KICK).empty());
     EXPECT_EQ(LastMessage(), Text(614)) << "the named member left in between";
 }
@@ -314,7 +313,7 @@ TEST_F(GuildWindowsTest, TheFoundingFormChecksNameAndPasswords)
         again->SetCaption(r.again);
         Click(form, "btnYes");
         EXPECT_EQ(LastMessage(), Text(r.text)) << r.name << "/" << r.password << "/" << r.again;
-        ShownMsgBox().evt(nullptr, kAnswerYes, 0, 0, 0);
+        ShownMsgBox().evt(nullptr, GUI::kAnswerYes, 0, 0, 0);
         EXPECT_TRUE(form->GetIsShow()) << "the form comes back";
         testsupport::CloseMsgBoxes();
     }
