@@ -482,7 +482,8 @@ PICTURES.update({
 # pop-up menu's chosen entry (a plain 8 x 8 at (120, 0)), the chat lists'
 # backing (a plain 8 x 8 at (112, 8)), dark enough that every channel's
 # colour reads on it over the brightest ground, and still showing the world,
-# and a plain black 8 x 8 at (120, 8).
+# a plain black 8 x 8 at (120, 8) and the pale blue bar under a chosen row
+# on paper (a plain 8 x 8 at (112, 16)).
 
 
 def hud():
@@ -519,6 +520,8 @@ def hud():
             return 0xE6080C18
         if 120 <= x < 128 and 8 <= y < 16:
             return 0xFF000000
+        if 112 <= x < 120 and 16 <= y < 24:
+            return 0xFFD8E4F4
         return 0
     return tga(128, 32, texel)
 
