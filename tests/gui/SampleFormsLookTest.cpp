@@ -23,6 +23,9 @@
 #include "gui/controls/CListView.h"
 #include "gui/controls/CScroll.h"
 #include "gui/controls/COneCommand.h"
+#include "gui/controls/CImage.h"
+#include "gui/controls/CPage.h"
+#include "gui/controls/CPageItem.h"
 #include "gui/controls/CTextButton.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/core/CMenu.h"
@@ -875,4 +878,28 @@ TEST_F(SampleFormsLook, HintsNoticesAndTheChatBoxsPopUpsHideWhatLiesBehindThem)
         EXPECT_EQ(PixelsApart(bright, dark, left, top, right, bottom), 0);
     }
     hint.Clear();
+}
+
+// A window's chosen page shows by its tab: the chosen tab's ground stands
+// out from the others' as a graphic must, in every window with pages.
+TEST_F(SampleFormsLook, TheChosenTabStandsOutFromTheOthers)
+{
+    int checked = 0;
+    for (CForm* form : Forms())
+        for (CCompent* control : form->GetAllCompents()) {
+            auto* page = dynamic_cast<CPage*>(control);
+            if (!page || page->GetPageCount() < 2)
+                continue;
+            SCOPED_TRACE(form->GetName() + "/" + page->GetName());
+            page->SetIndex(1);
+            page->SetIndex(0);
+            const testsupport::BmpImage shot = Frame([&] { form->Render(); });
+            const auto ground = [&](int index) {
+                CImage* tab = page->GetPage(index)->GetTitle();
+                return shot.At(tab->GetX() + 3, tab->GetY() + 3);
+            };
+            EXPECT_GE(Contrast(ground(0), ground(1)), kVisible);
+            ++checked;
+        }
+    EXPECT_GE(checked, 2) << "the guild's and the shop's pages";
 }
