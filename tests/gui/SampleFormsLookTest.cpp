@@ -392,6 +392,39 @@ TEST_F(SampleFormsLook, AnEmptyItemWindowShowsItsTitleAndTheFrameOfEachPlace)
     EXPECT_GT(changed, 40) << "the milling title over the forge's";
 }
 
+// The bag's equipment places carry their names in their frames: every
+// letter reads on the frame's sunken middle and keeps a pixel of it between
+// itself and the rim.
+TEST_F(SampleFormsLook, EachEquipmentPlacesNameReadsInsideItsFrame)
+{
+    CForm* bag = CFormMgr::I().Find("frmItem");
+    ASSERT_NE(bag, nullptr);
+    const testsupport::BmpImage shot = Frame([&] { bag->Render(); });
+    int named = 0;
+    for (CCompent* control : bag->GetAllCompents()) {
+        auto* slot = dynamic_cast<COneCommand*>(control);
+        if (!slot || !slot->GetIsShow())
+            continue;
+        SCOPED_TRACE(slot->GetName());
+        const int x = slot->GetX();
+        const int y = slot->GetY();
+        const uint32_t rim = shot.At(x, y);
+        const uint32_t middle = shot.At(x + 2, y + 2);
+        int letters = 0;
+        for (int py = y + 1; py < y + 31; ++py)
+            for (int px = x + 1; px < x + 31; ++px) {
+                const uint32_t pixel = shot.At(px, py);
+                if (pixel == middle || pixel == rim)
+                    continue;
+                ++letters;
+                EXPECT_GE(Contrast(pixel, middle), kReadable) << px - x << "," << py - y;
+                EXPECT_TRUE(px > x + 1 && px < x + 30 && py > y + 1 && py < y + 30) << px - x << "," << py - y;
+            }
+        named += letters > 0 ? 1 : 0;
+    }
+    EXPECT_GE(named, 10) << "the nine equipment places and the bin";
+}
+
 // A check box lies in its window as the item places do, on every form and
 // whatever it is for: its face, clear or ticked, is as dark as the window's
 // ground, its rim stands out from that ground, and the tick from the face.
