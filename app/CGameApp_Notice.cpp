@@ -60,7 +60,7 @@ constexpr uint32_t kNoticeColour = 0xf01000;
 // so, it ends before the minimap in the top right corner of the smallest
 // screen (x 640).
 constexpr int kNoticeWidth = 430;
-constexpr uint32_t kNoticeBackground = 0x60000000;
+constexpr uint32_t kNoticeBackground = 0xFF000000;
 constexpr int kNoticeLineChars = 72;
 constexpr int kNoticeLineSpacing = 5;
 constexpr int kNoticeX = 158;
@@ -69,8 +69,8 @@ constexpr int kNoticeY = 5;
 // plate, so much wider and taller than their text.
 constexpr int kPlateMarginX = 6;
 constexpr int kPlateMarginY = 2;
-// The notice lines are ringed in black: the strip's ground lets the world
-// through, and the outline keeps them readable over the brightest ground.
+// The notice lines are ringed in black, which keeps them apart from the
+// strip's frame.
 constexpr uint32_t kNoticeOutline = 0xFF000000;
 // The reason a failed connect reports; its socket error comes along in lparam.
 constexpr platform::WPARAM kReasonConnectFailed = 1000;

@@ -479,9 +479,11 @@ PICTURES.update({
 # leader's crown (12 x 12 at (64, 0)), the bag's closed and open locks
 # (16 x 16 at (80, 0) and (96, 0)), the sunken field behind a text line
 # (a plain dark 8 x 8 at (112, 0), stretched), the light blue bar under a
-# pop-up menu's chosen entry (a plain 8 x 8 at (120, 0)) and the chat lists'
+# pop-up menu's chosen entry (a plain 8 x 8 at (120, 0)), the chat lists'
 # backing (a plain 8 x 8 at (112, 8)), dark enough that every channel's
-# colour reads on it over the brightest ground, and still showing the world.
+# colour reads on it over the brightest ground, and still showing the world,
+# a plain black 8 x 8 at (120, 8) and the pale blue bar under a chosen row
+# on paper (a plain 8 x 8 at (112, 16)).
 
 
 def hud():
@@ -516,6 +518,10 @@ def hud():
             return 0xFFA8C4EC
         if 112 <= x < 120 and 8 <= y < 16:
             return 0xE6080C18
+        if 120 <= x < 128 and 8 <= y < 16:
+            return 0xFF000000
+        if 112 <= x < 120 and 16 <= y < 24:
+            return 0xFFD8E4F4
         return 0
     return tga(128, 32, texel)
 
@@ -530,22 +536,48 @@ PICTURES.update({
 # under the single slots of the bag, the forge and equipment making and
 # under the cells of the item grids, so that an empty place shows where an
 # item goes; an item's icon covers it whole. The atlas holds the plain frame
-# first, then one frame for each equipment place with the place's name
-# faint in its middle.
+# first, then one frame for each equipment place with the place's name in
+# its middle, quieter than the rim yet readable on the sunken middle.
 
 SLOT = 32
 SLOT_RIM = 0xFF8090C0
 SLOT_MIDDLE = 0xFF101630
-SLOT_WORD = 0xFF5A6890
-SLOT_WORDS = ["", "Head", "Neck", "Body", "Hands", "Feet", "Left", "Right", "Ring", "Trash"]
+SLOT_WORD = 0xFF8C98BC
+SLOT_WORDS = ["", "Head", "Neck", "Body", "Glove", "Feet", "Left", "Right", "Ring", "Bin"]
+# The texels a word keeps clear of the rim on each side.
+SLOT_WORD_MARGIN = 1
+
+
+def _glyph_columns(char):
+    # The first and the last inked column of a glyph (0 and 0 for a space).
+    inked = [x for x in range(pixel_font.WIDTH)
+             if any(pixel_font.inked(char, x, y) for y in range(pixel_font.HEIGHT))]
+    return (inked[0], inked[-1]) if inked else (0, 0)
+
+
+def _word_width(word):
+    # A word set close, each glyph as wide as its ink and a texel apart,
+    # so that a five-letter name fits inside a frame.
+    return sum(last - first + 2 for first, last in map(_glyph_columns, word)) - 1
 
 
 def _word_inked(word, x, y):
-    # The word's glyphs centred on the frame, their base line a little below
-    # its middle.
-    left = (SLOT - pixel_font.text_width(word) + 1) // 2
-    top = (SLOT - 7) // 2
-    return _text_inked(word, x - left, y - top)
+    # The word's glyphs set close and centred on the frame, their base line
+    # a little below its middle.
+    x -= (SLOT - _word_width(word) + 1) // 2
+    y -= (SLOT - 7) // 2
+    for char in word:
+        first, last = _glyph_columns(char)
+        if 0 <= x <= last - first:
+            return 0 <= y < pixel_font.HEIGHT and pixel_font.inked(char, first + x, y)
+        x -= last - first + 2
+    return False
+
+
+def _check_slot_words():
+    for word in SLOT_WORDS:
+        if _word_width(word) > SLOT - 2 - 2 * SLOT_WORD_MARGIN:
+            raise ValueError("the place's name %r is wider than its frame" % word)
 
 
 def _text_inked(text, x, y):
@@ -557,6 +589,8 @@ def _text_inked(text, x, y):
 
 
 def item_places():
+    _check_slot_words()
+
     def texel(x, y):
         word, cx = SLOT_WORDS[x // SLOT], x % SLOT
         if cx in (0, SLOT - 1) or y in (0, SLOT - 1):

@@ -2,6 +2,7 @@
 
 #include "base/StringSet.h"
 #include "gui/draw/CGuiFont.h"
+#include "gui/draw/ReadableColor.h"
 
 namespace GUI {
 namespace {
@@ -26,7 +27,7 @@ void CHintGraph::RenderHint(int x, int y) { CGuiFont::I().RenderTip(m_strHint.c_
 void CTextGraph::Render(int x, int y)
 {
     CGraph::Render(x, y);
-    CGuiFont::I().Render(m_strText.c_str(), x + kTextOffset, y + TextTop(), m_dwColor);
+    CGuiFont::I().Render(m_strText.c_str(), x + kTextOffset, y + TextTop(), ReadableOn(m_dwColor, kPageGround));
 }
 
 void CNoteGraph::Render(int x, int y)

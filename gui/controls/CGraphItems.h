@@ -28,7 +28,9 @@ class CTextGraph : public CHintGraph {
 public:
     explicit CTextGraph(int nFrames) : CHintGraph(nFrames) {}
 
-    // The picture, then the text 20 pixels right of its left edge.
+    // The picture, then the text 20 pixels right of its left edge, in a
+    // shade of its colour that reads on the page: the friends tree and the
+    // chat's member list that hold these entries lie on paper.
     void Render(int x, int y) override;
     const char* GetString() override { return m_strText.c_str(); }
     void SetString(const char* str) override { m_strText = str ? str : ""; }

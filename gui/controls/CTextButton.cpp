@@ -6,6 +6,8 @@
 #include "gui/draw/CGuiFont.h"
 #include "tables/CRawDataSet.h"
 
+#include <algorithm>
+
 namespace GUI {
 namespace {
 
@@ -78,7 +80,13 @@ void CTextButton::Render()
     else
         m_Image.Render(GetX(), GetY());
     if (!m_strCaption.empty())
-        CGuiFont::I().Render(m_strCaption.c_str(), GetX(), GetY(), m_dwTextColor);
+        CGuiFont::I().Render(m_strCaption.c_str(), GetX(), _CaptionTop(), m_dwTextColor);
+}
+
+int CTextButton::_CaptionTop()
+{
+    const int room = GetHeight() - kButtonRim - CGuiFont::I().GetHeight(m_strCaption.c_str());
+    return GetY() + std::max(room / 2, 0);
 }
 
 void CTextButton::Refresh()

@@ -1,7 +1,8 @@
 #pragma once
 // GUI::CTextButton: the push button of every window. A picture of four
 // frames (0 normal, 1 mouse over, 2 pressed, 3 disabled), an optional
-// caption at its top-left, an optional blinking, and a modal result that the
+// caption at its left edge, its line in the middle of the face up and down,
+// an optional blinking, and a modal result that the
 // click hands to the form: a non-zero one closes it. The click goes to the
 // button's own callback, or else to the form's evtEntrustMouseEvent with the
 // modal result, so a form's manager can handle all its buttons in one place.
@@ -71,6 +72,9 @@ public:
 
 private:
     void _CopyOwn(const CTextButton& src);
+    // The caption's top: its line in the middle of the face, the button less
+    // its rim at the bottom; at the button's top when the line is higher.
+    int _CaptionTop();
 
     std::string m_strCaption;
     uint32_t m_dwTextColor = kDefaultTextColor;
@@ -83,7 +87,7 @@ private:
 // The caption a window sets on a button while the game runs, with as many
 // spaces in front as centre it on the button's face (the button less the
 // dark rim of the sample's button pictures on its right): the toolkit writes
-// a caption at the button's top left, so the centring lies in the text, as
+// a caption from the button's left edge, so the centring lies in the text, as
 // it does for the captions the form scripts give. A caption wider than the
 // face stays as it is.
 std::string CentredCaption(const std::string& caption, const CTextButton& button);

@@ -1,7 +1,8 @@
 #pragma once
 // CHintBox: a multi-line tooltip. Coloured lines, each in its own font, are
 // laid out beside the mouse, kept 10 pixels inside the client area, and
-// drawn over a translucent dark box with a two-tone outline; the first line
+// drawn over an opaque dark box with a two-tone outline, so that nothing
+// behind the hint shows through its letters; the first line
 // may be a title with an inverted shadow. The shared box (GetHintBox) shows
 // the long hints of item and skill icons; the application keeps a box of its
 // own for broadcast notices.
@@ -20,7 +21,7 @@ namespace GUI {
 
 class CHintBox {
 public:
-    static constexpr uint32_t kBackground = 0x90000000;
+    static constexpr uint32_t kBackground = 0xFF000000;
     static constexpr uint32_t kOutline = 0xFF7BDAE5;
     static constexpr uint32_t kOuterOutline = 0xFF000000;
 

@@ -135,7 +135,7 @@ wait 10
 shot guild-manage.bmp
 click 390 309
 wait 5
-click 300 340
+click 300 360
 wait 5
 shot guild-applicants.bmp
 click 285 509

@@ -14,6 +14,7 @@
 #include "gui/controls/CList.h"
 #include "gui/controls/CColorItem.h"
 #include "gui/controls/CGoodsGrid.h"
+#include "gui/controls/CGrid.h"
 #include "gui/controls/CMemo.h"
 #include "gui/controls/CMemoEx.h"
 #include "gui/controls/CTreeNodeObj.h"
@@ -22,12 +23,16 @@
 #include "gui/controls/CListView.h"
 #include "gui/controls/CScroll.h"
 #include "gui/controls/COneCommand.h"
+#include "gui/controls/CImage.h"
+#include "gui/controls/CPage.h"
+#include "gui/controls/CPageItem.h"
 #include "gui/controls/CTextButton.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/core/CMenu.h"
 #include "gui/core/CMenuItem.h"
 #include "gui/draw/CFramePic.h"
 #include "gui/draw/CGuiFont.h"
+#include "gui/draw/CHintBox.h"
 #include "tulua/TuLua.h"
 #include "ui/social/CCozeForm.h"
 #include "ui/social/ChatChannels.h"
@@ -180,7 +185,7 @@ TEST_F(SampleFormsLook, AFormOverATextLabelLeavesNoLabelPixelVisible)
     EXPECT_GT(checked, 20);
 }
 
-// The caption stands at its button's top left, after the spaces that centre
+// The caption stands at its button's left edge, after the spaces that centre
 // it: the button's picture has no bevel there, so every pixel under the
 // caption's first letter is the face.
 TEST_F(SampleFormsLook, NoBevelPixelLiesUnderACaptionsFirstLetter)
@@ -229,9 +234,9 @@ TEST_F(SampleFormsLook, NoBevelPixelLiesUnderACaptionsFirstLetter)
 
 // A caption reads whole and centred on its button: it fits on the button's
 // face (the button less its rim at the right and bottom) and the middle of
-// its glyphs lies within half a glyph of the face's middle, across; the soft keyboard's letter and
-// digit keys, as high as the font's line, have them in the middle up and
-// down too.
+// its glyphs lies within half a glyph of the face's middle, across, and
+// within two pixels of it up and down: a caption that stands at the face's
+// top leaves a wide strip of face below it.
 TEST_F(SampleFormsLook, CaptionsStandInTheMiddleOfTheirButtons)
 {
     constexpr int kGlyphWidth = 6;
@@ -279,7 +284,7 @@ TEST_F(SampleFormsLook, CaptionsStandInTheMiddleOfTheirButtons)
             const double across = (left + right + 1) / 2.0 - (button->GetX() + (button->GetWidth() - kRim) / 2.0);
             EXPECT_LE(std::abs(across), kGlyphWidth / 2.0 + 1.0);
             // A sign such as "_" or "'" keeps its own place in the line.
-            if (form->GetName() == "frmKeyboard" && std::isalnum(static_cast<unsigned char>(caption.back()))) {
+            if (std::isalnum(static_cast<unsigned char>(caption.back()))) {
                 const double down = (top + bottom + 1) / 2.0 - (button->GetY() + (button->GetHeight() - kRim) / 2.0);
                 EXPECT_LE(std::abs(down), 2.0);
             }
@@ -385,6 +390,39 @@ TEST_F(SampleFormsLook, AnEmptyItemWindowShowsItsTitleAndTheFrameOfEachPlace)
         for (int px = x1; px < x2; ++px)
             changed += forging.At(px, py) != milled.At(px, py) ? 1 : 0;
     EXPECT_GT(changed, 40) << "the milling title over the forge's";
+}
+
+// The bag's equipment places carry their names in their frames: every
+// letter reads on the frame's sunken middle and keeps a pixel of it between
+// itself and the rim.
+TEST_F(SampleFormsLook, EachEquipmentPlacesNameReadsInsideItsFrame)
+{
+    CForm* bag = CFormMgr::I().Find("frmItem");
+    ASSERT_NE(bag, nullptr);
+    const testsupport::BmpImage shot = Frame([&] { bag->Render(); });
+    int named = 0;
+    for (CCompent* control : bag->GetAllCompents()) {
+        auto* slot = dynamic_cast<COneCommand*>(control);
+        if (!slot || !slot->GetIsShow())
+            continue;
+        SCOPED_TRACE(slot->GetName());
+        const int x = slot->GetX();
+        const int y = slot->GetY();
+        const uint32_t rim = shot.At(x, y);
+        const uint32_t middle = shot.At(x + 2, y + 2);
+        int letters = 0;
+        for (int py = y + 1; py < y + 31; ++py)
+            for (int px = x + 1; px < x + 31; ++px) {
+                const uint32_t pixel = shot.At(px, py);
+                if (pixel == middle || pixel == rim)
+                    continue;
+                ++letters;
+                EXPECT_GE(Contrast(pixel, middle), kReadable) << px - x << "," << py - y;
+                EXPECT_TRUE(px > x + 1 && px < x + 30 && py > y + 1 && py < y + 30) << px - x << "," << py - y;
+            }
+        named += letters > 0 ? 1 : 0;
+    }
+    EXPECT_GE(named, 10) << "the nine equipment places and the bin";
 }
 
 // A check box lies in its window as the item places do, on every form and
@@ -787,4 +825,114 @@ TEST_F(SampleFormsLook, TheShipListsHeadingAndNamesReadOnTheirGround)
         ++texts;
     }
     EXPECT_GE(texts, 3) << "the heading and both ships";
+}
+
+namespace {
+
+// The pixels of the rectangle that differ between two shots.
+int PixelsApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b, int x1, int y1, int x2, int y2)
+{
+    int apart = 0;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x)
+            apart += a.At(x, y) != b.At(x, y) ? 1 : 0;
+    return apart;
+}
+
+// Two grounds of the world far apart in colour and brightness.
+constexpr uint32_t kBrightGround = 0xFFF0F080;
+constexpr uint32_t kDarkGround = 0xFF1040A0;
+
+} // namespace
+
+// A hint, the notice strip and the chat box's pop-ups over the chat lines
+// (the partner list and the face, expression and action grids its buttons
+// open) stand on solid grounds: drawn over a bright and over a dark world,
+// no pixel of their grounds differs. The grids' pictures step on their own
+// timer, so only their lower strip with the page number is compared.
+TEST_F(SampleFormsLook, HintsNoticesAndTheChatBoxsPopUpsHideWhatLiesBehindThem)
+{
+    CHintBox& hint = GetHintBox();
+    hint.Clear();
+    hint.SetIsCenter(false);
+    hint.AddLine("Short Sword", 0xFFFFFFFF);
+    hint.AddLine("Max Attack Bonus 4", 0xFFC0C0C0);
+    hint.ReadyForHint(200, 200);
+    g_pGameApp->ShowNotice("The harbour closes at dusk", 0xFFF01000);
+    const CHintBox& notice = g_pGameApp->GetNoticeBox();
+
+    CForm* chat = CFormMgr::I().FindInTemplete("frmMain800", 1);
+    ASSERT_NE(chat, nullptr);
+    struct PopUp {
+        const char* button;
+        const char* control;
+    };
+    const PopUp kPopUps[] = {
+        {"btnCard", "lstCard"}, {"btnChatFace", "grdFace"}, {"btnBrow", "grdHeart"}, {"btnAction", "grdAction"}};
+    for (const PopUp& popUp : kPopUps) {
+        SCOPED_TRACE(popUp.control);
+        auto* button = dynamic_cast<CTextButton*>(chat->Find(popUp.button));
+        CCompent* shown = dynamic_cast<CCompent*>(chat->Find(popUp.control));
+        ASSERT_TRUE(button && shown);
+        button->DoClick();
+        ASSERT_TRUE(shown->GetIsShow());
+        const auto draw = [&](uint32_t ground) {
+            return Frame([&] {
+                Vexlor::g_Render.FillRect(0, 0, 800, 600, ground);
+                chat->Render();
+            });
+        };
+        const testsupport::BmpImage bright = draw(kBrightGround);
+        const testsupport::BmpImage dark = draw(kDarkGround);
+        const int top = dynamic_cast<CGrid*>(shown) ? shown->GetY2() - CGrid::kPageButtonSize - 2 * CGrid::kDefaultMargin
+                                                    : shown->GetY();
+        EXPECT_EQ(PixelsApart(bright, dark, shown->GetX(), top, shown->GetX2(), shown->GetY2()), 0);
+        button->DoClick();
+        ASSERT_FALSE(shown->GetIsShow());
+    }
+
+    const auto drawHint = [&](uint32_t ground) {
+        return Frame([&] {
+            Vexlor::g_Render.FillRect(0, 0, 800, 600, ground);
+            hint.Render();
+        });
+    };
+    const testsupport::BmpImage bright = drawHint(kBrightGround);
+    const testsupport::BmpImage dark = drawHint(kDarkGround);
+    const CHintBox* const boxes[] = {&hint, &notice};
+    for (const CHintBox* box : boxes) {
+        SCOPED_TRACE(box == &hint ? "the item's hint" : "the notice strip");
+        // Inside the box's inner outline.
+        const int left = box->GetX() - 4;
+        const int top = box->GetY() - 2;
+        const int right = box->GetX() + box->GetWidth() + 10;
+        const int bottom = box->GetY() + box->GetTotalHeight() + 6;
+        ASSERT_LT(left, right);
+        EXPECT_EQ(PixelsApart(bright, dark, left, top, right, bottom), 0);
+    }
+    hint.Clear();
+}
+
+// A window's chosen page shows by its tab: the chosen tab's ground stands
+// out from the others' as a graphic must, in every window with pages.
+TEST_F(SampleFormsLook, TheChosenTabStandsOutFromTheOthers)
+{
+    int checked = 0;
+    for (CForm* form : Forms())
+        for (CCompent* control : form->GetAllCompents()) {
+            auto* page = dynamic_cast<CPage*>(control);
+            if (!page || page->GetPageCount() < 2)
+                continue;
+            SCOPED_TRACE(form->GetName() + "/" + page->GetName());
+            page->SetIndex(1);
+            page->SetIndex(0);
+            const testsupport::BmpImage shot = Frame([&] { form->Render(); });
+            const auto ground = [&](int index) {
+                CImage* tab = page->GetPage(index)->GetTitle();
+                return shot.At(tab->GetX() + 3, tab->GetY() + 3);
+            };
+            EXPECT_GE(Contrast(ground(0), ground(1)), kVisible);
+            ++checked;
+        }
+    EXPECT_GE(checked, 2) << "the guild's and the shop's pages";
 }

@@ -731,6 +731,33 @@ TEST_F(ChatSessionTest, SendingTurnsFacesIntoPicturesAndKeepsTextsWithoutAnId)
     EXPECT_EQ(session->GetLineCount(), 0) << "a line shows when the service sends it back";
 }
 
+// The face grid opens at its button's top left: there it lies whole inside
+// the chat window, over none of the window's other buttons.
+TEST_F(ChatSessionTest, TheFaceGridOpensInsideTheWindowOverNoOtherButton)
+{
+    CChatSession* session = Made(145, {Bob()});
+    GUI::CForm* chat = session->GetChatForm();
+    GUI::CGrid* faces = dynamic_cast<GUI::CGrid*>(chat->Find("grdFace"));
+    ASSERT_NE(faces, nullptr);
+    Click(chat, "btnBrow");
+    ASSERT_TRUE(faces->GetIsShow());
+    EXPECT_GE(faces->GetX(), chat->GetX());
+    EXPECT_GE(faces->GetY(), chat->GetY());
+    EXPECT_LE(faces->GetX2(), chat->GetX2());
+    EXPECT_LE(faces->GetY2(), chat->GetY2());
+    int buttons = 0;
+    for (GUI::CCompent* control : chat->GetAllCompents()) {
+        auto* button = dynamic_cast<GUI::CTextButton*>(control);
+        if (!button || button->GetName() == "btnBrow")
+            continue;
+        SCOPED_TRACE(button->GetName());
+        ++buttons;
+        EXPECT_TRUE(button->GetX2() <= faces->GetX() || faces->GetX2() <= button->GetX() ||
+                    button->GetY2() <= faces->GetY() || faces->GetY2() <= button->GetY());
+    }
+    EXPECT_GE(buttons, 5);
+}
+
 TEST_F(ChatSessionTest, AMinimisedUnreadBarFlashesThirteenTimesThenStaysLit)
 {
     CChatSession* session = Made(150, {Bob()});

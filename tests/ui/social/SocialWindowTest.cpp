@@ -16,6 +16,7 @@
 #include "gui/controls/CTreeGridNode.h"
 #include "gui/controls/CTreeNodeObj.h"
 #include "gui/controls/CTreeView.h"
+#include "gui/draw/ReadableColor.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/core/CGuiTimer.h"
@@ -265,7 +266,8 @@ TEST_F(SocialWindowTest, SortingExchangesBindingsAndNeverMovesItems)
                 return call.colour;
         return 0u;
     };
-    EXPECT_EQ(colourOf("Cid"), kOnlineColor);
+    // Drawn in the shades of their colours that read on the tree's paper.
+    EXPECT_EQ(colourOf("Cid"), GUI::ReadableOn(kOnlineColor, GUI::kPageGround));
     EXPECT_EQ(colourOf("Ann"), kOfflineColor);
     Vexlor::g_Render.GetRecorder().Enable(false);
 }
