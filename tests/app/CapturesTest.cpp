@@ -9,6 +9,10 @@
 #include "engine/VLPicture.h"
 #include "engine/VLRender.h"
 #include "platform/MessageBox.h"
+#include "tables/CRawDataSet.h"
+#include "tables/CSceneObjSet.h"
+
+#include "support/SavedValue.h"
 
 #include <SDL.h>
 
@@ -25,7 +29,13 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata/map", "map", fs::copy_options::recursive);
+        // The sample's object table and models: a tile draws the harbour's
+        // objects.
+        const fs::path data = fs::path(GIX_SOURCE_DIR) / "gamedata";
+        for (const char* folder : {"map", "model", "effect", "scripts/table"})
+            fs::copy(data / folder, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        g_bBinaryTable = false;
+        ASSERT_TRUE(m_objectSet.LoadRawDataInfo("scripts/table/sceneobjinfo", false));
         platform::SetMessageBoxPresenter([this](const char* text, const char* caption, uint32_t) {
             m_Boxes.push_back(std::string(caption) + ": " + text);
             return int(platform::IDOK);
@@ -34,6 +44,8 @@ protected:
         ASSERT_TRUE(m_app.Init(nullptr, "Gix", 320, 240, 32, 0));
         SceneDesc desc;
         desc.nMaxCha = 2;
+        desc.nMaxObj = 40;
+        desc.nMaxEff = 8;
         m_scene = OpenHarbourScene(desc);
         ASSERT_NE(m_scene, nullptr);
         scenetest::PlaceCharacter(*m_scene, 0, 1000, 1000, CCharacter::kCtrlPlayer);
@@ -61,6 +73,8 @@ protected:
         return written;
     }
 
+    testsupport::SavedValue<bool> m_savedBinary{g_bBinaryTable};
+    CSceneObjSet m_objectSet{0, 1000};
     float m_fSavedFov = Vexlor::g_Render.GetWorldViewFOV();
     CGameApp m_app;
     CGameScene* m_scene = nullptr;
@@ -79,7 +93,7 @@ TEST_F(CapturesTest, TheMinimapCaptureWritesTilesThePackToolPacksAndTheMinimapRe
     Vexlor::ResMgr.FrameMove(m_tick);
     EXPECT_EQ(CaptureAll(), 2);
     EXPECT_FALSE(m_app.IsEnableSpSmMap()) << "the capture ends itself after its area";
-    ASSERT_EQ(m_Boxes.size(), 1u);
+    ASSERT_EQ(m_Boxes.size(), 1u) << m_Boxes.front();
     EXPECT_EQ(m_Boxes[0].rfind("INFO: ", 0), 0u);
     EXPECT_FLOAT_EQ(CGameScene::GetMainCha()->GetPos().x, 180.0f) << "back at the start point";
 
