@@ -208,7 +208,7 @@ int CGameApp::CaptureMinimapTile(Vexlor::VLMap* map)
     Vexlor::g_Render.SetTransformView(view);
     map->SetShowCenter(x, y);
     map->SetShowSize(kShotShowSize, kShotShowSize);
-    scene->Render();
+    scene->RenderMapShot();
     Vexlor::g_Render.SetTransformView(cameraView);
     Vexlor::g_Render.SetTransformProj(cameraProjection);
     const std::string folder = "texture/minimap/" + scene->GetTerrainName();

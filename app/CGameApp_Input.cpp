@@ -23,6 +23,7 @@
 #include "scene/CGameScene.h"
 #include "scene/ScriptDlg.h"
 #include "ui/CHeadSay.h"
+#include "ui/CMiniMapMgr.h"
 #include "ui/social/CCozeForm.h"
 #include "world/CCharacter.h"
 
@@ -283,11 +284,8 @@ bool CGameApp::HandleKeyDown()
             SysInfo("The screenshot could not be saved: the disk may be full or the game folder read-only.");
         }
     } else if (ctrl && IsKeyDown(Vexlor::DIK_L)) {
-        if (CCharacter* cha = CGameScene::GetMainCha()) {
-            const std::string where =
-                std::to_string((cha->GetCurX() + 50) / 100) + "," + std::to_string((cha->GetCurY() + 50) / 100);
-            GUI::CCozeForm::GetInstance()->InsertText(where.c_str());
-        }
+        if (CCharacter* cha = CGameScene::GetMainCha())
+            GUI::CCozeForm::GetInstance()->InsertText(GUI::CMiniMapMgr::PosText(cha->GetCurX(), cha->GetCurY()).c_str());
     }
     if (g_Config.m_bEditor && ctrl && IsKeyDown(Vexlor::DIK_D))
         ToggleScriptDlg();

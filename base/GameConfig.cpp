@@ -266,12 +266,10 @@ void GameConfig::_ReadGatePort(const std::string& value)
         LG("init", "gix.cfg: gate_port [%s] is not a port from 1 to 65535; it stays %d\n", value.c_str(), m_nGatePort);
 }
 
-// The line tells the player of a switch; setting the mode it already has (the
-// options applied at start) says nothing.
+// Every call names the mode in force, so the options' OK confirms it too.
 void GameConfig::SetRunMode(bool on)
 {
-    const bool switched = (m_btRunMode != 0) != on;
     m_btRunMode = on;
-    if (switched && g_runModeNotice)
+    if (g_runModeNotice)
         g_runModeNotice(m_btRunMode ? kRunModeOnText : kRunModeOffText);
 }

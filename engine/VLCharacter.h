@@ -23,7 +23,9 @@ namespace Vexlor {
 
 class VLCharacter {
 public:
-    static constexpr int kParts = 8;
+    // Eight parts of a ship or a model file set, and a ninth for the last
+    // look a character wears over its five body parts and three more.
+    static constexpr int kParts = 9;
 
     VLCharacter() = default;
     virtual ~VLCharacter();

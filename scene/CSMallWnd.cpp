@@ -46,4 +46,7 @@ void CSMallWnd::Render()
     m_pDevice->SetViewport(&own);
     RenderWnd();
     m_pDevice->SetViewport(&saved);
+    // The last picture stays bound otherwise, and the world's untextured
+    // models take its texels in the next frame.
+    m_pDevice->SetTexture(0, nullptr);
 }

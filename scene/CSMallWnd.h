@@ -24,7 +24,7 @@ public:
     // No window steps with the frame.
     virtual void FrameMove(uint32_t) {}
     // While visible: the rectangle's viewport around RenderWnd, the device's
-    // own viewport put back afterwards.
+    // own viewport put back afterwards and no picture left on stage 0.
     virtual void Render();
     virtual void Init() {}
     // The content.

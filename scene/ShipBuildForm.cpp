@@ -64,7 +64,7 @@ constexpr const char* kControlNames[ShipBuildForm::kControls] = {
     "labFlyspeedShow", "labContentShow", "labMenShow",   "labShipBody",    "labShipHead",    "labShipPower",
     "labShipSign",  "labShipCanon",   "btnYes",          "btnNo",          "edtShipName",    "labShipLv",
     "labShipExp",   "chkShip",        "btnROpen",        "btnRClose",      nullptr,          "imgMomeyTitle",
-    "imgSpace",     "imgShipo"};
+    "imgSpace",     "imgShipo",       "btnClose"};
 
 // A boat's value label: one attribute, or a pair shown "%d/%d" (second -1:
 // a single value).
@@ -482,9 +482,22 @@ void ShipBuildForm::FrameMove()
             if (m_pControls[i] && m_pControls[i]->InRect(x, y))
                 _Turn(i);
     }
+    _FollowCargoPanel();
     m_nFrame = (m_nFrame + 1) % kRefreshFrames;
     if (m_nFrame == 0)
         _RefreshBoatValues();
+}
+
+// The panel closes with its own "x" as well: "Hide cargo" then gives way to
+// "Cargo" again.
+void ShipBuildForm::_FollowCargoPanel()
+{
+    const CGuiData* panel = m_pControls[kCargoPanel];
+    const CGuiData* hide = m_pControls[kBtnRClose];
+    if (!hide || !hide->GetIsShow() || (panel && panel->GetIsShow()))
+        return;
+    _ShowControl(kBtnRClose, false);
+    _ShowControl(kBtnROpen, true);
 }
 
 void ShipBuildForm::_CopyName()
@@ -547,6 +560,8 @@ void ShipBuildForm::_OnClick(CGuiData* sender, int, int, uint32_t)
     } else if (index == kBtnNo) {
         CS_ShipBuildCancel();
         self->_HideAnswered();
+    } else if (index == kBtnClose) {
+        self->Show(false);
     } else if (index == kBtnROpen || index == kBtnRClose) {
         const bool open = index == kBtnROpen;
         self->_ShowControl(kCargoPanel, open);

@@ -67,7 +67,9 @@ public:
         kImgMomeyTitle = 35,
         kImgSpace = 36,
         kImgShipo = 37,
-        kControls = 38
+        // The "x" of the title: every view of the form closes with it.
+        kBtnClose = 38,
+        kControls = 39
     };
     static constexpr int kNameMin = 2;
     static constexpr int kNameMax = 16;
@@ -135,6 +137,7 @@ private:
     // answer, so that closing it sends no second one.
     void _HideAnswered();
     void _ShowControl(int index, bool show);
+    void _FollowCargoPanel();
     void _SetText(int index, const char* text);
     void _SetNumber(int index, int value);
     void _SetPair(int index, int first, int second);

@@ -93,7 +93,6 @@ private:
     void _ShowRecord(const CHairRecord& record);
     void _FillPayment(int slot, int itemId, int count);
     static void _SetBagValid();
-    void _ClosePreview();
     static void _evtAnswer(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
     static void _evtCancel(CForm* pForm, bool& cancel);
     static void _evtStep(CGuiData* pSender, int x, int y, uint32_t dwKey);

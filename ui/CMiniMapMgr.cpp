@@ -172,11 +172,16 @@ void CMiniMapMgr::RefreshPos(int x, int y)
         m_nPosLabel = next;
         m_PosLabels[static_cast<size_t>(m_nPosLabel)]->SetIsShow(true);
     }
+    m_strPosText = PosText(x, y);
+    if (CLabelEx* label = m_PosLabels[static_cast<size_t>(m_nPosLabel)])
+        label->SetCaption(m_strPosText.c_str());
+}
+
+std::string CMiniMapMgr::PosText(int x, int y)
+{
     char text[32];
     std::snprintf(text, sizeof(text), "%d,%d", x / kCmPerMetre, y / kCmPerMetre);
-    m_strPosText = text;
-    if (CLabelEx* label = m_PosLabels[static_cast<size_t>(m_nPosLabel)])
-        label->SetCaption(text);
+    return text;
 }
 
 void CMiniMapMgr::SetMapName(const char* name)

@@ -34,6 +34,9 @@ public:
     // The player's position in centimetres, shown in metres; once a second
     // (of the frame tick) the text hops to another of the position labels.
     void RefreshPos(int x, int y);
+    // "x,y" in whole metres of a position in centimetres, cut as the tile
+    // the position stands on; the say line's Ctrl+L writes the same text.
+    static std::string PosText(int x, int y);
     void SetMapName(const char* name);
     const std::string& GetMapName() const { return m_strMapName; }
     const std::string& GetPosText() const { return m_strPosText; }

@@ -70,15 +70,15 @@ const stShopKind* FindShopKind(int kind)
 
 int GoldOf(const CCharacter* cha) { return cha ? cha->GetChaAttr().Get(kAttrGold) : 0; }
 
-// A licence sells at half its boat's price; the item's own price when the
-// boat is not one of the player's.
+// What the shop pays for one: half the price, as the bag's hint shows; for a
+// licence half its boat's price, when the boat is one of the player's.
 int SellPrice(CItemCommand& item)
 {
     if (item.GetItemInfo()->sType != kShipLicenceKind)
-        return item.GetPrice();
+        return item.GetPrice() / 2;
     CShipRoom* room = g_stBoatMgr.FindShipRoom(static_cast<uint32_t>(item.GetData().GetParam(1)));
     if (!room || !room->GetBoat())
-        return item.GetPrice();
+        return item.GetPrice() / 2;
     return room->GetBoat()->GetChaAttr().Get(kAttrBoatPrice) / 2;
 }
 
@@ -294,12 +294,11 @@ void CNpcTradeMgr::_SellToNpc(CGoodsGrid*, CGoodsGrid* bag, int, CCommandObj* co
         return;
     m_Sell = {m_dwNpcID, static_cast<uint8_t>(bag->FindIndex(item))};
     const int count = item->GetTotalNum();
+    const int price = SellPrice(*item);
     if (!item->IsPile() || count < 2) {
-        const int price = SellPrice(*item);
         CBoxMgr::ShowSelectBox(_evtSellAnswer, PriceTitle(Text(kTextSellQuestion), *item, price).c_str(), true);
         return;
     }
-    const int price = item->GetPrice();
     const std::string title = PriceTitle("%s[%s$]", *item, price);
     m_pSellBox = CBoxMgr::ShowTradeBox(_evtSellAmount, static_cast<float>(price), CapTradeAmount(count),
                                        title.c_str());

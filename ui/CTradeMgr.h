@@ -99,7 +99,6 @@ private:
                   const stItemInstance* instance, const stNetTradeBoat* boat);
     void _SetBagItemValid(uint8_t bagCell, bool valid);
     void _CloseTrade();
-    void _SendCancel();
     static void _evtButton(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
     static void _evtRequestAnswer(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
     static void _evtGoldNumber(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);

@@ -107,17 +107,17 @@ bool CCharacterModel::LoadBoneFiles(const ModelFileSet& files)
     if (LoadBone(files.szName[0]) < 0)
         return false;
     bool allParts = true;
-    for (int i = 1; i <= kParts; ++i)
+    for (int i = 1; i <= kNamedParts; ++i)
         if (files.szName[i][0] && !_LoadPartFile(i - 1, files.szName[i]))
             allParts = false;
     return allParts;
 }
 
-bool CCharacterModel::LoadShipParts(int typeId, const int ids[8])
+bool CCharacterModel::LoadShipParts(int typeId, const int ids[kNamedParts])
 {
     m_nModelKind = kShipModel;
     m_nTypeValue = typeId;
-    for (int i = 0; i < kParts; ++i)
+    for (int i = 0; i < kNamedParts; ++i)
         if (ids[i] != 0 && !LoadPartByID(i, ids[i]))
             return false;
     return LoadPose(m_nTypeValue);

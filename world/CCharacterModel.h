@@ -38,7 +38,9 @@ class CCharacterModel : public Vexlor::VLCharacter {
 public:
     enum ModelKind { kNoModel = 0, kSkeletonModel = 1, kShipModel = 2, kObjectModel = 3 };
     static constexpr int kDummies = 24;
-    static constexpr int kParts = 8;
+    static constexpr int kParts = Vexlor::VLCharacter::kParts;
+    // A ship and a file set name eight parts.
+    static constexpr int kNamedParts = 8;
     // The vertex shaders of the two vertex kinds of a part.
     static constexpr uint32_t kShaderKind1 = 264;
     static constexpr uint32_t kShaderKind2 = 265;
@@ -58,7 +60,7 @@ public:
     virtual bool LoadPartByID(int part, int id);
     virtual bool _LoadPartFile(int part, const char* file);
     virtual bool DestroyPart(int part);
-    virtual bool LoadShipParts(int typeId, const int ids[8]);
+    virtual bool LoadShipParts(int typeId, const int ids[kNamedParts]);
     virtual bool LoadShipByItem(int typeValue, int value, const int16_t ids[3]);
     virtual bool LoadObjByItem(int typeValue, const int16_t ids[3]);
 

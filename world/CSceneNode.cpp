@@ -108,11 +108,3 @@ bool CSceneNode::InitCreate(int typeId, int parameter, CGameScene* scene)
     return Create(typeId, parameter);
 }
 
-const D3DXVECTOR3& CSceneNode::_PlaceOnGround()
-{
-    m_vPos.x = static_cast<float>(m_nCurX) / 100.0f;
-    m_vPos.y = static_cast<float>(m_nCurY) / 100.0f;
-    const float ground = m_pScene ? m_pScene->GetGridHeight(m_vPos.x, m_vPos.y) : 0.0f;
-    m_vPos.z = ground + static_cast<float>(m_nHeightOff) / 100.0f;
-    return m_vPos;
-}

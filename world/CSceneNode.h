@@ -123,9 +123,6 @@ protected:
     // The node was taken into or out of use.
     virtual void _SetValid(bool) {}
 
-    // The position in metres from x and y, standing at the height offset
-    // over the scene's ground; stored and returned.
-    const D3DXVECTOR3& _PlaceOnGround();
     // Stores x and y (centimetres) without moving the model: for nodes whose
     // model is placed by something else.
     void _StoreXY(int x, int y)

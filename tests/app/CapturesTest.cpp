@@ -9,9 +9,18 @@
 #include "engine/VLPicture.h"
 #include "engine/VLRender.h"
 #include "platform/MessageBox.h"
+#include "tables/CChaRecordSet.h"
+#include "tables/CItemRecordSet.h"
+#include "tables/CPoseSet.h"
+#include "tables/CRawDataSet.h"
+#include "tables/CSceneObjSet.h"
+#include "world/CharacterActionTable.h"
+
+#include "support/SavedValue.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,12 +29,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int kWolf = 103;
+
 class CapturesTest : public AppFixture {
 protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata/map", "map", fs::copy_options::recursive);
+        // The sample's tables and models: a tile draws the harbour's objects,
+        // and a wolf may stand in it.
+        const fs::path data = fs::path(GIX_SOURCE_DIR) / "gamedata";
+        for (const char* folder : {"map", "model", "effect", "scripts/table", "scripts/txt"})
+            fs::copy(data / folder, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        g_bBinaryTable = false;
+        ASSERT_TRUE(m_objectSet.LoadRawDataInfo("scripts/table/sceneobjinfo", false));
+        ASSERT_TRUE(m_chaSet.LoadRawDataInfo("scripts/table/Characterinfo", false));
+        ASSERT_TRUE(m_itemSet.LoadRawDataInfo("scripts/table/iteminfo", false));
+        ASSERT_TRUE(m_poseSet.LoadRawDataInfo("scripts/table/characterposeinfo", false));
+        ASSERT_TRUE(LoadChaActionTable());
         platform::SetMessageBoxPresenter([this](const char* text, const char* caption, uint32_t) {
             m_Boxes.push_back(std::string(caption) + ": " + text);
             return int(platform::IDOK);
@@ -33,7 +54,9 @@ protected:
         g_pGameApp = &m_app;
         ASSERT_TRUE(m_app.Init(nullptr, "Gix", 320, 240, 32, 0));
         SceneDesc desc;
-        desc.nMaxCha = 2;
+        desc.nMaxCha = 4;
+        desc.nMaxObj = 40;
+        desc.nMaxEff = 8;
         m_scene = OpenHarbourScene(desc);
         ASSERT_NE(m_scene, nullptr);
         scenetest::PlaceCharacter(*m_scene, 0, 1000, 1000, CCharacter::kCtrlPlayer);
@@ -61,6 +84,11 @@ protected:
         return written;
     }
 
+    testsupport::SavedValue<bool> m_savedBinary{g_bBinaryTable};
+    CSceneObjSet m_objectSet{0, 1000};
+    CChaRecordSet m_chaSet{0, 1200, 128};
+    CItemRecordSet m_itemSet{0, 6000, 128};
+    CPoseSet m_poseSet{0, 60};
     float m_fSavedFov = Vexlor::g_Render.GetWorldViewFOV();
     CGameApp m_app;
     CGameScene* m_scene = nullptr;
@@ -79,7 +107,7 @@ TEST_F(CapturesTest, TheMinimapCaptureWritesTilesThePackToolPacksAndTheMinimapRe
     Vexlor::ResMgr.FrameMove(m_tick);
     EXPECT_EQ(CaptureAll(), 2);
     EXPECT_FALSE(m_app.IsEnableSpSmMap()) << "the capture ends itself after its area";
-    ASSERT_EQ(m_Boxes.size(), 1u);
+    ASSERT_EQ(m_Boxes.size(), 1u) << m_Boxes.front();
     EXPECT_EQ(m_Boxes[0].rfind("INFO: ", 0), 0u);
     EXPECT_FLOAT_EQ(CGameScene::GetMainCha()->GetPos().x, 180.0f) << "back at the start point";
 
@@ -100,6 +128,28 @@ TEST_F(CapturesTest, TheMinimapCaptureWritesTilesThePackToolPacksAndTheMinimapRe
         ASSERT_TRUE(bytes);
         EXPECT_EQ(bytes->front(), 'B');
     }
+}
+
+// A tile holds the map alone: its drawing shows no character.
+TEST_F(CapturesTest, ATileDrawsTheMapWithoutTheCharacters)
+{
+    CCharacter* wolf = m_scene->AddCharacter(kWolf);
+    ASSERT_NE(wolf, nullptr);
+    wolf->SetCtrlType(CCharacter::kCtrlMonster);
+    wolf->SetPos(18200, 18100);
+    m_app.SetMinimapShotArea(160, 160, 1, 1);
+    m_app.EnableSprintSmMap(1);
+    Vexlor::ResMgr.FrameMove(m_tick);
+    Vexlor::g_Render.GetRecorder().Enable(true);
+    EXPECT_EQ(CaptureAll(), 1);
+    Vexlor::g_Render.GetRecorder().Enable(false);
+    std::vector<std::string> models;
+    for (const Vexlor::VLDrawCall& call : Vexlor::g_Render.GetRecorder().GetCalls())
+        if (call.kind == Vexlor::VLDrawKind::Model)
+            models.push_back(call.text);
+    EXPECT_EQ(std::count(models.begin(), models.end(), std::string(wolf->GetDefaultChaInfo()->szName)), 0)
+        << "the wolf stands in the tile";
+    EXPECT_FALSE(Vexlor::g_Render.GetRecorder().GetCalls().empty()) << "the ground was drawn";
 }
 
 TEST_F(CapturesTest, AnAreaOfDefaultTilesWritesNothing)

@@ -187,10 +187,13 @@ TEST_F(NoticeTest, FormattingHelpersCutAtTheirBuffersAndNeverTreatTheirTextsAsFo
     EXPECT_TRUE(testsupport::ShownMsgBox().modal);
     EXPECT_EQ(testsupport::ShownMsgBox().evt, nullptr);
 
+    // The start's "Now running" may stand before it.
+    const size_t before = testsupport::ChatTexts().size();
     m_app.SysInfo("%s", "100%d %s");
     m_app.ShowHudText("%s", "harbour %n");
     m_app.AddTipText("%s", longText.c_str());
-    EXPECT_EQ(testsupport::ChatTexts(), std::vector<std::string>{"100%d %s"});
+    ASSERT_EQ(testsupport::ChatTexts().size(), before + 1);
+    EXPECT_EQ(testsupport::ChatTexts().back(), "100%d %s");
     auto* city = dynamic_cast<GUI::CTitle*>(GUI::CFormMgr::I().Find("frmMain800")->Find("tlCity"));
     ASSERT_NE(city, nullptr);
     EXPECT_STREQ(city->GetCaption(), "harbour %n");

@@ -54,7 +54,7 @@ TEST_F(Models, LoadsSkeletonAndPartsAndRefusesWhatIsMissing)
     EXPECT_EQ(character.GetName(), "Walker");
     EXPECT_EQ(character.LoadPart(0, "sword.lgo"), 0);
     EXPECT_NE(character.GetPrimitive(0), nullptr);
-    EXPECT_LT(character.LoadPart(8, "sword.lgo"), 0);
+    EXPECT_LT(character.LoadPart(VLCharacter::kParts, "sword.lgo"), 0);
     EXPECT_LT(character.LoadPart(1, "none.lgo"), 0);
     EXPECT_LT(character.LoadBone("none.lab"), 0);
     EXPECT_TRUE(character.HasBone()) << "a failed load keeps the skeleton";

@@ -457,6 +457,29 @@ TEST_F(MinimapTest, TheLargerMapShowsOnlyWithAMaskAndKeepsAnUnknownTitle)
     EXPECT_EQ(larger.GetTitle(), Text(56));
 }
 
+// The world drawn in the next frame beside the open chart: an untextured
+// model there would take the texels of a picture the chart left bound.
+TEST_F(MinimapTest, TheChartLeavesNoPictureForTheWorldDrawnAfterIt)
+{
+    CGameApp app;
+    const testsupport::SavedValue<CGameApp*> savedApp(g_pGameApp, &app);
+    CLargerMap larger;
+    larger.Create(g_Render.GetDevice(), 10, 10, 266, 266, m_scene, CLargerMap::kPictureSize);
+    g_pMapMask = MakeMask({0xff, 0xff});
+    larger.Show(true);
+    ASSERT_TRUE(larger.IsVisible());
+    g_Render.GetRecorder().Enable(true);
+    larger.Render();
+    g_Render.GetRecorder().Enable(false);
+    bool pictured = false;
+    for (const VLDrawCall& call : g_Render.GetRecorder().GetCalls())
+        pictured = pictured || (call.kind == VLDrawKind::Primitive && !call.text.empty());
+    ASSERT_TRUE(pictured) << "the chart drew its pictures";
+    IDirect3DBaseTexture8* left = nullptr;
+    g_Render.GetDevice()->GetTexture(0, &left);
+    EXPECT_EQ(left, nullptr);
+}
+
 TEST_F(MinimapTest, TheLeftButtonScrollsTowardsTheMouseAtMostEvery100MsAndARightPressGoesBack)
 {
     CGameApp app;

@@ -399,6 +399,48 @@ TEST_F(ShipFactoryTest, ClosingSendsTheCancelOnlyInTheBuildView)
     EXPECT_EQ(Commands(Sent(gate)), std::vector<int>{CMD_CS_SHIP_BUILD_CANCEL});
 }
 
+// The boat views hide "btnNo"; the title's "x" still closes each of them.
+TEST_F(ShipFactoryTest, TheCrossClosesEveryViewAndCancelsOnlyTheBuilding)
+{
+    gixgate::Gate gate;
+    Connect(gate);
+    for (int type : {ShipBuildForm::kBuildView, ShipBuildForm::kOwnBoatView, ShipBuildForm::kOtherBoatView,
+                     ShipBuildForm::kTradeView}) {
+        SCOPED_TRACE(type);
+        Build().SetType(type);
+        ASSERT_TRUE(Build().Fill(SloopRecord(), true, nullptr));
+        Build().Show(true);
+        ASSERT_TRUE(Shown(ShipBuildForm::kBtnClose));
+        Click(ShipBuildForm::kBtnClose);
+        EXPECT_FALSE(Build().IsShown());
+    }
+    EXPECT_EQ(Commands(Sent(gate)), std::vector<int>{CMD_CS_SHIP_BUILD_CANCEL});
+}
+
+// The hold's own "x" closes the panel; the form's button reads "Cargo"
+// again from the next frame on.
+TEST_F(ShipFactoryTest, TheCargoButtonFollowsThePanelClosedByItsOwnCross)
+{
+    GiveBoatARoom();
+    Build().SetType(ShipBuildForm::kOwnBoatView);
+    Build().SetBoatID(kBoatId);
+    ASSERT_TRUE(Build().OpenBoat(SloopRecord(), false, "Gull"));
+    Build().Show(true);
+    CForm* panel = g_stBoatMgr.FindShipRoom(kBoatId)->GetForm();
+    Click(ShipBuildForm::kBtnROpen);
+    ASSERT_TRUE(panel->GetIsShow());
+    auto* cross = dynamic_cast<GUI::CTextButton*>(panel->Find("btnClose"));
+    ASSERT_NE(cross, nullptr);
+    cross->DoClick();
+    ASSERT_FALSE(panel->GetIsShow());
+    Build().FrameMove();
+    EXPECT_TRUE(Shown(ShipBuildForm::kBtnROpen));
+    EXPECT_FALSE(Shown(ShipBuildForm::kBtnRClose));
+    Click(ShipBuildForm::kBtnROpen);
+    EXPECT_TRUE(panel->GetIsShow()) << "a second try opens it again";
+    EXPECT_TRUE(Shown(ShipBuildForm::kBtnRClose));
+}
+
 TEST_F(ShipFactoryTest, NoSendsOneCancelAndYesBuildsOnlyWithAGoodName)
 {
     gixgate::Gate gate;

@@ -7,6 +7,7 @@
 
 #include "base/GameConfig.h"
 #include "base/StringSet.h"
+#include "engine/VLKeys.h"
 #include "engine/VLRender.h"
 #include "gui/controls/CCombo.h"
 #include "gui/controls/CEdit.h"
@@ -27,6 +28,7 @@
 #include "net/GameRequests.h"
 #include "platform/Process.h"
 #include "platform/Random.h"
+#include "platform/Tick.h"
 #include "scene/CWorldScene.h"
 #include "tables/CChaRecordSet.h"
 #include "tables/CHairRecordSet.h"
@@ -269,6 +271,25 @@ TEST_F(MapWindowsTest, ThePositionHopsAmongTheFirstNineLabelsAndShowsMetres)
     EXPECT_GT(used.size(), 4u);
     mgr.SetMapName("Reef");
     EXPECT_EQ(Caption("frmMinimap", "labMapName"), "Reef");
+}
+
+// Ctrl+L writes into the say line the very position the minimap shows,
+// also where rounding would give the next metre.
+TEST_F(MapWindowsTest, CtrlLWritesThePositionTheMinimapShows)
+{
+    auto* say = Control<GUI::CEdit>("frmMain800", "edtSay");
+    ASSERT_NE(say, nullptr);
+    m_hero->SetPos(375, 260);
+    g_stMiniMapMgr.RefreshPos(m_hero->GetCurX(), m_hero->GetCurY());
+    m_app->SetInputActive(true);
+    Vexlor::VLInput& input = m_app->GetInput();
+    input.OnKey(Vexlor::DIK_LCONTROL, true);
+    input.OnKey(Vexlor::DIK_L, true);
+    m_app->VLGameApp::FrameMove(platform::GetTickCount());
+    input.OnKey(Vexlor::DIK_LCONTROL, false);
+    input.OnKey(Vexlor::DIK_L, false);
+    EXPECT_EQ(g_stMiniMapMgr.GetPosText(), "3,2");
+    EXPECT_EQ(say->GetCaption(), g_stMiniMapMgr.GetPosText());
 }
 
 TEST_F(MapWindowsTest, TheBigMapAsksForTheMaskAndHoldsTheMouseOnlyInTheWorld)

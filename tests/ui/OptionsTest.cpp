@@ -7,6 +7,7 @@
 
 #include "app/CGameApp.h"
 #include "app/CommandLine.h"
+#include "base/GameConfig.h"
 #include "base/StringSet.h"
 #include "engine/VLDepthFormat.h"
 #include "engine/VLGameApp.h"
@@ -31,6 +32,7 @@
 #include "../scene/PlaceCharacter.h"
 
 #include "platform/PrivateProfile.h"
+#include "support/ChatLines.h"
 #include "support/SavedValue.h"
 #include "support/ScopedLogDir.h"
 #include "support/ScopedWorkDir.h"
@@ -518,6 +520,24 @@ TEST_F(OptionWindowsTest, TheGameOptionsSendTheLockAndWriteTheHelpModeAtOnce)
     gixgate::GatePacket packet = sent[0];
     EXPECT_EQ(packet.Byte(), 1);
     EXPECT_NE(testsupport::ReadFile("user/system.ini").find("helpMode=0"), std::string::npos);
+}
+
+// OK names the run mode in force even when the player kept it.
+TEST_F(OptionWindowsTest, GameOptionsOKNamesTheRunModeKeptOrChosen)
+{
+    const testsupport::SavedValue<GameConfig> savedConfig(g_Config);
+    const struct { int index; int text; } kCases[] = {{1, 141}, {1, 141}, {0, 142}, {0, 142}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.index);
+        Click(Mgr().GetSystemForm(), "btnGame");
+        ASSERT_TRUE(Mgr().GetGameForm()->GetIsShow());
+        GameGroup("cbxRunmodel")->SetActiveIndex(c.index);
+        const size_t before = testsupport::ChatTexts().size();
+        Click(Mgr().GetGameForm(), "btnYes");
+        const std::vector<std::string> lines = testsupport::ChatTexts();
+        ASSERT_EQ(lines.size(), before + 1);
+        EXPECT_EQ(lines.back(), Text(c.text)) << "\"Now running\" or \"Now walking\"";
+    }
 }
 
 namespace {

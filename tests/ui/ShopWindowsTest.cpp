@@ -321,12 +321,13 @@ TEST_F(ShopWindowsTest, SellingAsksAYesForOneItemAndAnAmountForAStack)
     CItemCommand* licence = Put(Bag(), 6, kLicence);
 
     g_stNpcTradeMgr._SellToNpc(shop, Bag(), 0, apple);
-    EXPECT_EQ(BoxText("frmSelect"), FormatMessageText(Text(743), "Apple", "5"));
+    EXPECT_EQ(BoxText("frmSelect"), FormatMessageText(Text(743), "Apple", "2"))
+        << "the shop pays half the price of 5, as the bag's hint says";
     Press("frmSelect", "btnYes");
 
     g_stNpcTradeMgr._SellToNpc(g_stNpcTradeMgr.GetGrid(0), Bag(), 0, apples);
     EXPECT_EQ(TradeBoxMaximum(), 6);
-    EXPECT_EQ(BoxText("frmTrade", "labName"), "Apple[5$]");
+    EXPECT_EQ(BoxText("frmTrade", "labName"), "Apple[2$]");
     Press("frmTrade", "btnYes", "4");
 
     CCharacter boat;

@@ -250,7 +250,7 @@ TEST_F(CharacterModelTest, ShipPartsBringTheirLinkedAndExtraModels)
               (std::vector<std::string>{"hull01.lgo", "sail01.lgo", "sail01.lgo", "cannon01.lgo", "hull01.lgo",
                                         "sail01.lgo"}));
     const int kPartIds[] = {1000, 1001, 1002, 1001, 1000, 0, 1001, 0};
-    for (int part = 0; part < CCharacterModel::kParts; ++part)
+    for (int part = 0; part < CCharacterModel::kNamedParts; ++part)
         EXPECT_EQ(ship.GetPartID(part), kPartIds[part]) << "part " << part;
     EXPECT_NE(ship.GetPrimitive(6), nullptr);
     EXPECT_EQ(ship.GetPrimitive(5), nullptr);

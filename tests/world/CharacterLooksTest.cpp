@@ -94,6 +94,22 @@ TEST_F(CharacterLooksTest, EmptyBodySlotsShowTheRecordsDefaultParts)
     EXPECT_EQ(ReadLogText(m_pHero->GetLogName()).find("ChangePart Error"), std::string::npos);
 }
 
+// The four appended looks stand on the model parts after the five body
+// slots; the last of them needs the model's ninth part.
+TEST_F(CharacterLooksTest, EveryAppendedLookLoadsOnItsOwnPart)
+{
+    for (int index = 0; index < CCharacter::kAppendParts; ++index) {
+        SCOPED_TRACE(index);
+        m_pHero->SetAppendPart(index, kShirt);
+        EXPECT_EQ(m_pHero->GetAppendPart(index), kShirt);
+        EXPECT_EQ(m_pHero->GetPartID(5 + index), kShirt);
+        EXPECT_NE(m_pHero->GetPrimitive(5 + index), nullptr);
+    }
+    EXPECT_EQ(ReadLogText(m_pHero->GetLogName()).find("appended part"), std::string::npos);
+    m_pHero->SetAppendPart(3, 0);
+    EXPECT_EQ(m_pHero->GetPrimitive(8), nullptr) << "an empty look takes its part away";
+}
+
 TEST_F(CharacterLooksTest, TheSwordIsInHandOnAFightTileAndOnTheBackElsewhere)
 {
     m_pHero->SetPos(550, 550);

@@ -194,7 +194,7 @@ TEST_F(WorldSceneTest, RenderForUIDrawsThroughTheGuiViewAndPutsTheWorldBack)
 TEST_F(WorldSceneTest, RenderForUITurnsAShipOfPartsByTheEnginesAngles)
 {
     CCharacterModel ship;
-    const int parts[CCharacterModel::kParts] = {1001, 2001, 3001, 0, 4001, 5001, 0, 0};
+    const int parts[CCharacterModel::kNamedParts] = {1001, 2001, 3001, 0, 4001, 5001, 0, 0};
     ASSERT_TRUE(ship.LoadShipParts(301, parts));
     ship.SetUIScale(1.0f);
     g_Render.SetCurrentView(3, 0);
