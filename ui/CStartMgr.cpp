@@ -434,6 +434,12 @@ void CStartMgr::ShowInfoCenter(bool show)
         button->SetIsShow(show);
 }
 
+bool CStartMgr::IsHelpShown()
+{
+    const CGuiData* info = s_pMainFun ? s_pMainFun->Find("btnInfoCenter") : nullptr;
+    return (info && info->GetIsShow()) || (s_pBtnLevelUpHelp && s_pBtnLevelUpHelp->GetIsShow());
+}
+
 void CStartMgr::ShowShipSail(bool show)
 {
     RefreshShipSail();
