@@ -434,10 +434,15 @@ void CStartMgr::ShowInfoCenter(bool show)
         button->SetIsShow(show);
 }
 
+// Looked up afresh: the row's form may have gone with a GUI end since the
+// HUD last found it.
 bool CStartMgr::IsHelpShown()
 {
-    const CGuiData* info = s_pMainFun ? s_pMainFun->Find("btnInfoCenter") : nullptr;
-    return (info && info->GetIsShow()) || (s_pBtnLevelUpHelp && s_pBtnLevelUpHelp->GetIsShow());
+    CForm* row = CFormMgr::I().Find("frmMainFun");
+    for (const char* name : {"btnInfoCenter", "btnLevelUpHelp"})
+        if (const CGuiData* button = row ? row->Find(name) : nullptr; button && button->GetIsShow())
+            return true;
+    return false;
 }
 
 void CStartMgr::ShowShipSail(bool show)

@@ -262,16 +262,21 @@ void CSystemMgr::_SystemEvent(CCompent* pSender, int, int, int, uint32_t)
     system->SetIsShow(false);
 }
 
-void CSystemMgr::_GameBeforeShow(CForm*, bool&) { g_stSystemMgr._ShowGameSetting(); }
+// The help in force: its buttons may stand before the option is first
+// written.
+void CSystemMgr::_GameBeforeShow(CForm*, bool&)
+{
+    CSystemMgr& mgr = g_stSystemMgr;
+    mgr._ShowGameSetting();
+    mgr.m_bHelpShown = mgr.m_sysSetting.helpMode || CStartMgr::IsHelpShown();
+    _SetIndex(mgr.m_pHelpGroup, OnIsBoxOne(mgr.m_bHelpShown));
+}
 
 void CSystemMgr::_ShowGameSetting()
 {
     _SetIndex(m_pRunGroup, OnIsBoxOne(m_sysSetting.runMode));
     _SetIndex(m_pLockGroup, OnIsBoxOne(m_sysSetting.lockMode));
-    // The help in force: its buttons may stand before the option is first
-    // written.
-    m_bHelpShown = m_sysSetting.helpMode || CStartMgr::IsHelpShown();
-    _SetIndex(m_pHelpGroup, OnIsBoxOne(m_bHelpShown));
+    _SetIndex(m_pHelpGroup, OnIsBoxOne(m_sysSetting.helpMode));
 }
 
 void CSystemMgr::_GameEvent(CCompent* pSender, int, int, int, uint32_t)
