@@ -326,6 +326,8 @@ void CGameApp::_OnDisconnect(platform::WPARAM reason, platform::LPARAM socketErr
         auto* login = dynamic_cast<CLoginScene*>(GetCurScene());
         if (login && login->GetLoginFailed())
             login->ShowAccountForm();
+        else if (login)
+            login->OnLinkLost();
         return;
     }
     if (g_stExitCtrl.Execute())

@@ -16,6 +16,7 @@
 #include "base/SoundManager.h"
 #include "base/StringSet.h"
 #include "engine/CVLFont.h"
+#include "engine/VLDisplayWatch.h"
 #include "engine/VLObjectFactory.h"
 #include "engine/VLRender.h"
 #include "net/CUdpQueryMgr.h"
@@ -206,6 +207,7 @@ int RunGame(const CommandLine& cl, InstanceCounter& counter, const LGInfo& lgInf
         g_pGameApp = nullptr;
         return kExitFailed;
     }
+    Vexlor::SetWindowLostHandler(EndAtLostWindow);
     const WorkerThreadsStopper workerThreadsStopper;
     if (g_Config.m_bEditor)
         StartLuaPrintPipe(app->GetHWND());

@@ -2,6 +2,7 @@
 
 #include "app/CGameApp.h"
 #include "app/LuaPrintPipe.h"
+#include "base/LG.h"
 #include "base/StringSet.h"
 #include "gui/controls/CEdit.h"
 #include "gui/controls/CEditWnd.h"
@@ -10,6 +11,7 @@
 #include "net/CUdpQueryMgr.h"
 #include "net/NetIF.h"
 #include "platform/MessageQueue.h"
+#include "ui/GameUI.h"
 
 namespace {
 
@@ -56,6 +58,13 @@ void OnDestroy()
 } // namespace
 
 platform::HWND GetEditWindow() { return g_hEdit; }
+
+void EndAtLostWindow()
+{
+    OnDestroy();
+    if (!ClearGameUI())
+        LG("end", "the game windows did not end whole; the options may not be saved\n");
+}
 
 bool RegisterWndClass(const char* className)
 {

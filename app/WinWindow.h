@@ -9,3 +9,6 @@ bool RegisterWndClass(const char* className);
 
 // The hidden EDIT child, null until the main window exists.
 platform::HWND GetEditWindow();
+// The end of a window destroyed under the program: as a closed window ends,
+// the link closed and the game windows ended, which saves the options.
+void EndAtLostWindow();

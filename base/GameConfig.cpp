@@ -7,6 +7,8 @@
 #include "platform/KeyValueFile.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -41,6 +43,11 @@ constexpr const char* kDefaultPasswordKey =
 constexpr const char* kDefaultServiceAddress = "127.0.0.1";
 constexpr int kDefaultGatePort = 1973;
 constexpr const char* kDefaultLoginTicket = "gknjhk";
+// The largest pool of characters, effects, items or objects the world makes.
+constexpr int kMaxPoolSize = 10000;
+// The longest camera turn time and the fastest decay of it that still turn
+// the view by a step a player can follow.
+constexpr float kMaxCameraTurn = 1000.0f;
 
 // Exactly 16 hexadecimal digits; anything else keeps the key as it was.
 bool ReadKeyBytes(const std::string& value, uint8_t (&key)[8])
@@ -125,6 +132,8 @@ void GameConfig::_ApplyKey(const std::string& key, const std::string& value)
     struct FloatKey {
         const char* name;
         float GameConfig::*field;
+        float lowest;
+        float highest;
     };
     static const IntKey kIntKeys[] = {
         {"autologin", &GameConfig::m_bAutoLogin},
@@ -152,28 +161,32 @@ void GameConfig::_ApplyKey(const std::string& key, const std::string& value)
         {"fullscreen_antialias", &GameConfig::m_nFullScreenAntialias},
     };
     // The world's pools: a size below 1 would leave no room for even the
-    // player's own character, so the line is logged and the size kept.
+    // player's own character, and one above kMaxPoolSize more than the
+    // memory holds, so the line is logged and the size kept.
     static const IntKey kPoolKeys[] = {
         {"MaxChaNum", &GameConfig::m_nMaxChaNum},
         {"MaxEffNum", &GameConfig::m_nMaxEffNum},
         {"MaxItemNum", &GameConfig::m_nMaxItemNum},
         {"MaxObjNum", &GameConfig::m_nMaxObjNum},
     };
+    // A value beyond what the camera and the view can use (a turn time that
+    // never ends, a view of no depth) is refused like a pool size.
+    constexpr float kAny = std::numeric_limits<float>::max();
     static const FloatKey kFloatKeys[] = {
-        {"fogexp2", &GameConfig::m_fFogExp2},
-        {"eyeX", &GameConfig::m_fEyeX},
-        {"eyeY", &GameConfig::m_fEyeY},
-        {"eyeZ", &GameConfig::m_fEyeZ},
-        {"refX", &GameConfig::m_fRefX},
-        {"refY", &GameConfig::m_fRefY},
-        {"refZ", &GameConfig::m_fRefZ},
-        {"fov", &GameConfig::m_fFov},
-        {"Aspect", &GameConfig::m_fAspect},
-        {"near", &GameConfig::m_fNear},
-        {"far", &GameConfig::m_fFar},
-        {"cameraVel", &GameConfig::m_fCameraVel},
-        {"cameraAccl", &GameConfig::m_fCameraAccl},
-        {"lgt_factor", &GameConfig::m_fLgtFactor},
+        {"fogexp2", &GameConfig::m_fFogExp2, -kAny, kAny},
+        {"eyeX", &GameConfig::m_fEyeX, -kAny, kAny},
+        {"eyeY", &GameConfig::m_fEyeY, -kAny, kAny},
+        {"eyeZ", &GameConfig::m_fEyeZ, -kAny, kAny},
+        {"refX", &GameConfig::m_fRefX, -kAny, kAny},
+        {"refY", &GameConfig::m_fRefY, -kAny, kAny},
+        {"refZ", &GameConfig::m_fRefZ, -kAny, kAny},
+        {"fov", &GameConfig::m_fFov, -kAny, kAny},
+        {"Aspect", &GameConfig::m_fAspect, -kAny, kAny},
+        {"near", &GameConfig::m_fNear, -kAny, kAny},
+        {"far", &GameConfig::m_fFar, -kAny, kAny},
+        {"cameraVel", &GameConfig::m_fCameraVel, 0.0f, kMaxCameraTurn},
+        {"cameraAccl", &GameConfig::m_fCameraAccl, 0.0f, kMaxCameraTurn},
+        {"lgt_factor", &GameConfig::m_fLgtFactor, -kAny, kAny},
     };
 
     // Keys are case-sensitive; every key is unique, so the order of the
@@ -186,15 +199,21 @@ void GameConfig::_ApplyKey(const std::string& key, const std::string& value)
     for (const IntKey& k : kPoolKeys)
         if (key == k.name) {
             const int size = Str2Int(value);
-            if (size > 0)
+            if (size > 0 && size <= kMaxPoolSize)
                 this->*k.field = size;
             else
-                LG("init", "gix.cfg: [%s] = %d is no pool size; %d is kept\n", k.name, size, this->*k.field);
+                LG("init", "gix.cfg: [%s] = %s is no pool size (1 to %d); %d is kept\n", k.name, value.c_str(),
+                   kMaxPoolSize, this->*k.field);
             return;
         }
     for (const FloatKey& k : kFloatKeys)
         if (key == k.name) {
-            this->*k.field = Str2Float(value);
+            const float number = Str2Float(value);
+            if (std::isfinite(number) && number >= k.lowest && number <= k.highest)
+                this->*k.field = number;
+            else
+                LG("init", "gix.cfg: [%s] = %s is outside %g to %g; %g is kept\n", k.name, value.c_str(),
+                   static_cast<double>(k.lowest), static_cast<double>(k.highest), static_cast<double>(this->*k.field));
             return;
         }
 

@@ -191,6 +191,11 @@ void CLog2::WriteText(const char* text)
             return;
         if (m_file) {
             std::fprintf(m_file.get(), isMsg ? "[%s][MSG]%s" : "[%s]%s", stamp, body);
+            // A text without its line end still makes a line of its own, so
+            // the next one never runs on behind it.
+            const size_t length = std::strlen(body);
+            if (length == 0 || body[length - 1] != '\n')
+                std::fputc('\n', m_file.get());
             std::fflush(m_file.get());
             _RollWhenFull();
         }

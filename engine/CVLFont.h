@@ -63,6 +63,12 @@ public:
     // software screen loses nothing, so the binding is only kept.
     void BindingRes(CVLResManger* resMgr) { m_resMgr = resMgr; }
     bool GetTextSize(const char* text, VLSize* size, float scale = 1.0f);
+    // The text with line feeds put in so that no line is wider than width
+    // pixels: a line breaks at its last space that fits, and a word wider
+    // than the whole width is cut between two characters. The text's own
+    // line feeds stay; no character is lost; a character wider than the
+    // width stands alone on its line.
+    std::string WrapToWidth(const char* text, int width, float scale = 1.0f);
     // Draws with the top-left corner at (x, y).
     void DrawText(const char* text, int x, int y, uint32_t argb, float scale = 1.0f);
     // The text in the shadow colour at (shadowX, shadowY), then over it in
@@ -119,6 +125,7 @@ private:
     // A text of several lines ("\n" between them) is measured and drawn a
     // line at a time, each line under the last by the font's line height.
     bool _GetLinesSize(const std::string& text, VLSize* size, float scale);
+    void _WrapLine(const std::string& line, int width, float scale, std::string& out);
     void _DrawLines(const std::string& text, int x, int y, uint32_t argb, float scale);
 
     VLRender* m_render = nullptr;

@@ -67,6 +67,8 @@ struct Layout {
 };
 
 constexpr int kPad = 12;
+// Left free on each side of the box, so the box never meets the window's edge.
+constexpr int kScreenMargin = 20;
 constexpr int kButtonWidth = 72;
 constexpr int kButtonGap = 10;
 
@@ -199,7 +201,8 @@ int ShowWindowMessageBox(const char* text, const char* caption, uint32_t style)
         return DefaultMessageBoxAnswer(style);
     const VLScreenKeeper keeper;
     const std::vector<Button> buttons = ButtonsFor(style);
-    const std::vector<std::string> lines = SplitLines(text);
+    const int textRoom = g_Render.GetScrWidth() - 2 * (kScreenMargin + kPad);
+    const std::vector<std::string> lines = SplitLines(font->WrapToWidth(text, textRoom).c_str());
     const Layout layout = LayOut(*font, lines, caption, buttons.size());
     Draw(*font, layout, caption, lines, buttons);
     if (Answerer()) {

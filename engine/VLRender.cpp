@@ -1,6 +1,7 @@
 #include "engine/VLRender.h"
 
 #include "engine/CVLFont.h"
+#include "engine/VLDisplayWatch.h"
 #include "engine/VLBandWorkers.h"
 #include "engine/VLDepthFormat.h"
 #include "engine/VLPixel.h"
@@ -110,6 +111,7 @@ bool VLRender::OpenScreen(int width, int height, int depth, bool fullScreen)
         return false;
     }
     m_screen = screen;
+    WatchWindowDisplay();
     m_width = screen->w;
     m_height = screen->h;
     m_depth = depth;

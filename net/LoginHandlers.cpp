@@ -114,6 +114,7 @@ void NetLoginFailure(uint16_t code)
         LG("protocol", "%s", Text(kTextFailNotLoginScene));
         return;
     }
+    login->OnLoginAnswered();
     switch (code) {
     case kCodeAccountBusy: CGameApp::MsgBox("%s", Text(kTextCode1001)); break;
     case kCodeRepeated: {

@@ -13,6 +13,7 @@
 #include "scene/CMapMask.h"
 #include "tables/CNotifySet.h"
 #include "ui/CMiniMapMgr.h"
+#include "ui/CBoxMgr.h"
 #include "ui/CStartMgr.h"
 
 #include <algorithm>
@@ -78,6 +79,16 @@ std::string CutText(std::string text, size_t maxBytes)
     return text;
 }
 
+void ShowServerMsgBox(const char* text)
+{
+    if (GUI::CBoxMgr::GetShownMsgBoxCount() >= GUI::CBoxMgr::kMaxShownMsgBoxes) {
+        LG("protocol", "server message box \"%s\": %d boxes already stand; dropped\n", text,
+           GUI::CBoxMgr::kMaxShownMsgBoxes);
+        return;
+    }
+    CGameApp::MsgBox("%s", text);
+}
+
 void NetNotify(int notifyId)
 {
     const CNotifyInfo* info = GetNotifyInfo(notifyId);
@@ -94,7 +105,7 @@ void NetNotify(int notifyId)
         g_pGameApp->ShowHudText("%s", info->szInfo);
         break;
     default:
-        CGameApp::MsgBox("%s", info->szInfo);
+        ShowServerMsgBox(info->szInfo);
         break;
     }
 }

@@ -9,6 +9,10 @@
 // The notice of the notification table in its display mode; an unknown id
 // is ignored.
 void NetNotify(int notifyId);
+// A server's message box, unless as many stand as a player would answer:
+// then the text is logged on "protocol" and dropped, so a flood of them
+// never buries the screen.
+void ShowServerMsgBox(const char* text);
 // The HUD's yes/no question of that kind.
 void NetReliveAsk(int value, int kind, const char* text);
 // With a block (null for none), the explored-area mask takes it and the

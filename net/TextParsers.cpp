@@ -37,7 +37,7 @@ int SC_Message(RPacket& packet)
 {
     const char* text = packet.ReadString();
     if (text)
-        CGameApp::MsgBox("%s", CutText(text, kMessageBoxBytes).c_str());
+        ShowServerMsgBox(CutText(text, kMessageBoxBytes).c_str());
     return 1;
 }
 

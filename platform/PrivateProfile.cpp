@@ -1,5 +1,7 @@
 #include "platform/PrivateProfile.h"
 
+#include <algorithm>
+
 #include "platform/GbkText.h"
 #include "platform/Path.h"
 
@@ -66,8 +68,20 @@ bool FindValue(const std::vector<std::string>& lines, std::string_view section, 
     return false;
 }
 
+// A control character (a tab aside) is never part of a line the program or
+// a player's editor wrote.
+bool HasControlByte(std::string_view line)
+{
+    return std::any_of(line.begin(), line.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t' && byte != '\r') || byte == 0x7f;
+    });
+}
+
 bool IsSoundLine(std::string_view line)
 {
+    if (HasControlByte(line))
+        return false;
     const std::string_view trimmed = TrimBlanks(line);
     return trimmed.empty() || trimmed.front() == ';' || !SectionOf(trimmed).empty() ||
            (trimmed.find('=') != std::string_view::npos && trimmed.find('\0') == std::string_view::npos &&

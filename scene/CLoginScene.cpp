@@ -79,6 +79,8 @@ enum LoginText {
     kTextBadServerIndex = 387,
     kTextNoGateAddress = 388,
     kTextGatePicked = 389,
+    kTextLinkClosed = 138,
+    kTextNoLoginAnswer = 829,
 };
 
 constexpr int kLoginTemplate = 0;
@@ -511,6 +513,7 @@ void CLoginScene::SendLogin()
         return;
     }
     CS_Login(m_strAccount.c_str(), m_strPassword.c_str(), m_strTicket.c_str());
+    m_dwLoginSent = platform::GetTickCount();
     _WipePassword();
     if (g_pGameApp)
         g_pGameApp->ShowConnecting(true);
@@ -566,6 +569,39 @@ void CLoginScene::FrameMove(uint32_t)
     }
     if (m_nConnectState == kConnecting)
         _PollConnection();
+    else if (m_nConnectState == kLoginSent && platform::GetTickCount() - m_dwLoginSent > _LoginReplyWait())
+        _OnLoginUnanswered();
+}
+
+uint32_t CLoginScene::_LoginReplyWait()
+{
+    return std::max(kLoginReplyMs, static_cast<uint32_t>(std::max(g_Config.m_nConnectTimeOut, 0)));
+}
+
+void CLoginScene::OnLoginAnswered() { m_nConnectState = kIdle; }
+
+void CLoginScene::OnLinkLost()
+{
+    if (m_nConnectState != kLoginSent)
+        return;
+    LG("connect", "the link closed before the login reply\n");
+    _GiveUpLogin(kTextLinkClosed);
+}
+
+void CLoginScene::_OnLoginUnanswered()
+{
+    LG("connect", "no login reply within %u ms; the link is closed\n", _LoginReplyWait());
+    CS_Disconnect(kDisconnectReason);
+    _GiveUpLogin(kTextNoLoginAnswer);
+}
+
+void CLoginScene::_GiveUpLogin(int text)
+{
+    m_nConnectState = kIdle;
+    if (g_pGameApp)
+        g_pGameApp->ShowConnecting(false);
+    CGameApp::MsgBox("%s", Text(text));
+    ShowAccountForm();
 }
 
 void CLoginScene::_ClearSelectionsOffMouse(int x, int y)

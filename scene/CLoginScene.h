@@ -29,6 +29,9 @@ public:
     static constexpr int kIdle = 0;
     static constexpr int kConnecting = 1;
     static constexpr int kLoginSent = 2;
+    // How long a sent login waits for its reply at least; a longer connect
+    // time-out of the configuration stands instead.
+    static constexpr uint32_t kLoginReplyMs = 20000;
 
     explicit CLoginScene(const SceneDesc& desc);
     ~CLoginScene() override;
@@ -51,6 +54,11 @@ public:
     void ShowLoginError(int code, const char* handlerName);
     void CloseForms();
     void ShowRegionForm();
+    // A login reply came: the scene waits no longer.
+    void OnLoginAnswered();
+    // The link closed: a login still waiting for its reply is given up with
+    // a box that says so, and the account form is back for another try.
+    void OnLinkLost();
 
     int GetRegionIndex() const { return m_nRegionIndex; }
     int GetServerIndex() const { return m_nServerIndex; }
@@ -89,6 +97,10 @@ private:
     void _LoadRememberFlag();
     void _LoadRememberedAccount();
     void _PollConnection();
+    // No reply within the connect time-out: the link goes and the player is told.
+    void _OnLoginUnanswered();
+    static uint32_t _LoginReplyWait();
+    void _GiveUpLogin(int text);
     void _OnConnectFailed();
     void _ClearSelectionsOffMouse(int x, int y);
     void _WipePassword();
@@ -104,6 +116,7 @@ private:
     std::string m_strAccount;
     std::string m_strPassword;
     int32_t m_nConnectState = kIdle;
+    uint32_t m_dwLoginSent = 0;
     uint8_t m_btFailed = 0;
 
     static inline bool s_bAutoLoginOnce = true;

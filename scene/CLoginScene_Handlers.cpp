@@ -212,7 +212,7 @@ void CLoginScene::ShowLoginError(int code, const char* handlerName)
     if (g_pGameApp)
         g_pGameApp->ShowConnecting(false);
     const char* info = GetServerErrorInfo(code);
-    LG("error", "%s Error, Code:%d, Info: %s", handlerName ? handlerName : "", code, info);
+    LG("error", "%s Error, Code:%d, Info: %s\n", handlerName ? handlerName : "", code, info);
     if (code == kCodeClientTooOld && !DirectLoginInfo.given) {
         CBoxMgr::ShowSelectBox(OnUpdateBoxAnswer, Text(kTextUpdateAsk), true);
         return;

@@ -27,6 +27,8 @@ enum BoxText { kTextNoControl = 45, kTextNumberPrompt = 454, kTextNoForm = 464 }
 constexpr int kBoxTemplete = 4;
 constexpr uint32_t kRefreshMs = 250;
 constexpr float kMaxPrice = 1e9f;
+// Left free on each side of a message box, so it never meets the screen's edge.
+constexpr int kScreenMargin = 20;
 
 // The records live as long as their forms; End frees them all.
 template <typename Record>
@@ -180,12 +182,66 @@ stMsgBox* CBoxMgr::ShowMsgBox(FormEntrustMouseEvent evt, const char* text, bool 
     if (box->labInfo) {
         if (text)
             box->labInfo->SetCaption(text);
-        const int width = CGuiFont::I().GetWidth(box->labInfo->GetCaption()) + 2 * box->labInfo->GetLeft();
-        form->SetSize(width, form->GetHeight());
+        _LayOutMsgBox(form, box->labInfo);
     }
     _Center(form);
     _ShowForm(form, evt, modal);
     return box;
+}
+
+int CBoxMgr::GetShownMsgBoxCount()
+{
+    const std::vector<CForm*>& forms = s_Msg.GetForms();
+    return static_cast<int>(std::count_if(forms.begin(), forms.end(), [](CForm* form) { return form->GetIsShow(); }));
+}
+
+void CBoxMgr::_KeepMsgLayout(const CForm* form)
+{
+    s_nMsgWidth = form->GetWidth();
+    s_nMsgHeight = form->GetHeight();
+    s_MsgControls.clear();
+    for (const CCompent* control : form->GetCompents())
+        s_MsgControls.push_back({control->GetName(), control->GetLeft(), control->GetTop(), control->GetWidth(),
+                                 control->GetHeight()});
+}
+
+void CBoxMgr::_LayOutMsgBox(CForm* form, CLabelEx* label)
+{
+    const auto placed = std::find_if(s_MsgControls.begin(), s_MsgControls.end(),
+                                     [&](const PlacedControl& c) { return c.name == label->GetName(); });
+    if (placed == s_MsgControls.end())
+        return;
+    const int margin = placed->left;
+    const int widest = CGuiRender::I().GetScreenWidth() - 2 * kScreenMargin;
+    label->SetCaption(CGuiFont::I().WrapToWidth(label->GetCaption(), widest - 2 * margin).c_str());
+    int textWidth = 0;
+    int textHeight = 0;
+    CGuiFont::I().GetSize(label->GetCaption(), textWidth, textHeight);
+
+    // The buttons keep their places among themselves and stand centred.
+    int buttonsLeft = s_nMsgWidth;
+    int buttonsRight = 0;
+    for (const PlacedControl& c : s_MsgControls)
+        if (c.name != placed->name) {
+            buttonsLeft = std::min(buttonsLeft, c.left);
+            buttonsRight = std::max(buttonsRight, c.left + c.width);
+        }
+    const int buttonsWidth = std::max(0, buttonsRight - buttonsLeft);
+    const int width = std::max(textWidth, buttonsWidth) + 2 * margin;
+    const int grown = std::max(0, textHeight - placed->height);
+
+    for (CCompent* control : form->GetCompents()) {
+        const auto c = std::find_if(s_MsgControls.begin(), s_MsgControls.end(),
+                                    [&](const PlacedControl& p) { return p.name == control->GetName(); });
+        if (c == s_MsgControls.end())
+            continue;
+        if (control == label) {
+            control->SetSize(width - 2 * margin, c->height + grown);
+            continue;
+        }
+        control->SetPos(c->left - buttonsLeft + (width - buttonsWidth) / 2, c->top + grown);
+    }
+    form->SetSize(width, s_nMsgHeight + grown);
 }
 
 stSelectBox* CBoxMgr::ShowSelectBox(FormEntrustMouseEvent evt, const char* text, bool modal)
@@ -297,6 +353,7 @@ bool CBoxMgr::Init()
         return false;
     SetDigitOnly(trade);
     SetDigitOnly(number);
+    _KeepMsgLayout(error);
     s_Trade.Add(trade);
     s_Select.Add(select);
     s_Number.Add(number);

@@ -10,6 +10,8 @@
 #include "ui/CUIInterface.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace GUI {
 
@@ -60,10 +62,18 @@ class CBoxMgr : public CUIInterface {
 public:
     static constexpr int kMaxNumber = 1000000000;
 
+    // At most this many message boxes stand at once where a sender may
+    // send without end: more than a player would answer.
+    static constexpr int kMaxShownMsgBoxes = 30;
+
     // Each Show returns the box's record, or null when no copy could be
     // made (the GUI has not started, or a clone failed); callers treat null
     // as "no box".
+    // The message box is as wide as its text and at least as wide as its
+    // buttons; a text wider than the screen allows wraps onto more lines
+    // and the box grows down, its buttons below the text.
     static stMsgBox* ShowMsgBox(FormEntrustMouseEvent evt, const char* text, bool modal = true);
+    static int GetShownMsgBoxCount();
     // Esc never closes a yes/no box.
     static stSelectBox* ShowSelectBox(FormEntrustMouseEvent evt, const char* text, bool modal = true);
     // A maximum outside 0..1000000000 becomes 1000000000; a null text asks
@@ -93,7 +103,19 @@ public:
     static void RefreshNumberBox(stNumberBox* box);
 
 private:
+    // The message box template's controls where the script put them; each
+    // box is laid out afresh from them.
+    struct PlacedControl {
+        std::string name;
+        int left;
+        int top;
+        int width;
+        int height;
+    };
+
     static void _Center(CForm* form);
+    static void _KeepMsgLayout(const CForm* form);
+    static void _LayOutMsgBox(CForm* form, CLabelEx* label);
     static void _ShowForm(CForm* form, FormEntrustMouseEvent evt, bool modal);
     // The lists and records go; the forms are the GUI's, which deletes them
     // at its own release, so a start after a release begins afresh.
@@ -104,6 +126,9 @@ private:
     static inline CFormCopyList s_Number;
     static inline CFormCopyList s_Password;
     static inline CFormCopyList s_Msg;
+    static inline std::vector<PlacedControl> s_MsgControls;
+    static inline int s_nMsgWidth = 0;
+    static inline int s_nMsgHeight = 0;
 };
 
 } // namespace GUI

@@ -434,6 +434,17 @@ void CStartMgr::ShowInfoCenter(bool show)
         button->SetIsShow(show);
 }
 
+// Looked up afresh: the row's form may have gone with a GUI end since the
+// HUD last found it.
+bool CStartMgr::IsHelpShown()
+{
+    CForm* row = CFormMgr::I().Find("frmMainFun");
+    for (const char* name : {"btnInfoCenter", "btnLevelUpHelp"})
+        if (const CGuiData* button = row ? row->Find(name) : nullptr; button && button->GetIsShow())
+            return true;
+    return false;
+}
+
 void CStartMgr::ShowShipSail(bool show)
 {
     RefreshShipSail();

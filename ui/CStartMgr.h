@@ -79,6 +79,8 @@ public:
     static bool GetShowVHelp() { return s_bShowVHelp; }
     static void ShowLevelUpHelp(bool show);
     static void ShowInfoCenter(bool show);
+    // Whether either newcomer help button stands in the window row.
+    static bool IsHelpShown();
     // Refreshes the ship panel, then shows or hides it.
     static void ShowShipSail(bool show);
     // False, changing nothing, unless the main character is a boat.

@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kTextNoControl = 45;
 constexpr int kTextRelogFromLauncher = 773;
+constexpr int kTextOptionsNotSaved = 830;
 // The music and effect volumes run 0..128 in the sound system.
 constexpr float kFullVolume = 128.0f;
 
@@ -57,6 +58,18 @@ bool CSystemMgr::Init()
 // cleared before the end leaves the record as it stands.
 void CSystemMgr::End()
 {
+    (void)_SaveOptions();
+
+    m_bLoaded = false;
+    m_pSystemForm = m_pVideoForm = m_pAudioForm = m_pGameForm = nullptr;
+    m_pAskChangeForm = m_pAskReloginForm = m_pAskExitForm = nullptr;
+    m_pVideoGroups.fill(nullptr);
+    m_pMusicBar = m_pEffectBar = nullptr;
+    m_pRunGroup = m_pLockGroup = m_pHelpGroup = nullptr;
+}
+
+bool CSystemMgr::_SaveOptions()
+{
     const auto alive = [](CForm* form, const char* name) { return form && CFormMgr::I().Find(name) == form; };
     SystemSetting& s = m_sysSetting;
     if (alive(m_pVideoForm, "frmVideo"))
@@ -68,15 +81,16 @@ void CSystemMgr::End()
         s.musicEffect = static_cast<int32_t>(m_pEffectBar->GetPosition());
     }
     const int saved = s.Save(kOptionsFile);
-    if (saved != 0)
-        LG("error", "%s is not written whole (%d)\n", kOptionsFile, saved);
+    if (saved == 0)
+        return true;
+    LG("error", "%s is not written whole (%d)\n", kOptionsFile, saved);
+    return false;
+}
 
-    m_bLoaded = false;
-    m_pSystemForm = m_pVideoForm = m_pAudioForm = m_pGameForm = nullptr;
-    m_pAskChangeForm = m_pAskReloginForm = m_pAskExitForm = nullptr;
-    m_pVideoGroups.fill(nullptr);
-    m_pMusicBar = m_pEffectBar = nullptr;
-    m_pRunGroup = m_pLockGroup = m_pHelpGroup = nullptr;
+void CSystemMgr::_SaveChosenOptions()
+{
+    if (!_SaveOptions() && g_pGameApp)
+        g_pGameApp->SysInfo("%s", Text(kTextOptionsNotSaved));
 }
 
 void CSystemMgr::_TakeVideoGroups()
@@ -248,7 +262,15 @@ void CSystemMgr::_SystemEvent(CCompent* pSender, int, int, int, uint32_t)
     system->SetIsShow(false);
 }
 
-void CSystemMgr::_GameBeforeShow(CForm*, bool&) { g_stSystemMgr._ShowGameSetting(); }
+// The help in force: its buttons may stand before the option is first
+// written.
+void CSystemMgr::_GameBeforeShow(CForm*, bool&)
+{
+    CSystemMgr& mgr = g_stSystemMgr;
+    mgr._ShowGameSetting();
+    mgr.m_bHelpShown = mgr.m_sysSetting.helpMode || CStartMgr::IsHelpShown();
+    _SetIndex(mgr.m_pHelpGroup, OnIsBoxOne(mgr.m_bHelpShown));
+}
 
 void CSystemMgr::_ShowGameSetting()
 {
@@ -267,11 +289,15 @@ void CSystemMgr::_GameEvent(CCompent* pSender, int, int, int, uint32_t)
     s.ApplyRunMode();
     s.lockMode = mgr.m_pLockGroup->GetActiveIndex() == 1;
     CS_GameOption(s.lockMode);
+    // A changed help option shows or hides both help buttons of the window
+    // row; an unchanged one leaves the row as it stands.
     s.helpMode = mgr.m_pHelpGroup->GetActiveIndex() == 1;
-    if (!s.helpMode)
-        CStartMgr::ShowLevelUpHelp(false);
-    CStartMgr::ShowInfoCenter(s.helpMode);
-    s.WriteHelpMode();
+    if (s.helpMode != mgr.m_bHelpShown) {
+        CStartMgr::ShowLevelUpHelp(s.helpMode);
+        CStartMgr::ShowInfoCenter(s.helpMode);
+        mgr.m_bHelpShown = s.helpMode;
+    }
+    mgr._SaveChosenOptions();
     mgr.m_pGameForm->SetIsShow(false);
 }
 

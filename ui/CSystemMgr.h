@@ -64,6 +64,12 @@ private:
     void _ShowGameSetting();
     // The video groups' choices into the record (End).
     void _TakeVideoGroups();
+    // The options in force into the options file; false, with a log line,
+    // when it cannot be written.
+    bool _SaveOptions();
+    // An OK in an option window keeps the options at once; where they
+    // cannot be kept, the player reads it in the chat.
+    void _SaveChosenOptions();
     void _KeepVideo();
     void _RestoreVideo();
     void _ApplyVideo();
@@ -99,6 +105,8 @@ private:
     float m_fKeptMusic = -1.0f;
     float m_fKeptEffect = -1.0f;
     bool m_bAudioConfirmed = false;
+    // The help option as the game form showed it when it opened.
+    bool m_bHelpShown = false;
     CForm* m_pGameForm = nullptr;
     CCheckGroup* m_pRunGroup = nullptr;
     CCheckGroup* m_pLockGroup = nullptr;

@@ -115,6 +115,7 @@ void CSystemMgr::_ApplyVideo()
     m_pVideoForm->SetIsShow(false);
     if (m_pSystemForm)
         m_pSystemForm->SetIsShow(false);
+    _SaveChosenOptions();
 }
 
 void CSystemMgr::_KeepAudio()
@@ -158,6 +159,7 @@ void CSystemMgr::_AudioEvent(CCompent* pSender, int, int, int, uint32_t)
         mgr._KeepAudio();
         mgr._ApplyAudioBars();
         mgr.m_bAudioConfirmed = true;
+        mgr._SaveChosenOptions();
     } else if (_IsNamed(pSender, "btnNo")) {
         if (mgr.m_fKeptMusic >= 0.0f) {
             mgr.m_pMusicBar->SetPosition(mgr.m_fKeptMusic);

@@ -51,9 +51,10 @@ bool ReadBool(const char* file, const BoolKey& key, SystemSetting& setting)
     return true;
 }
 
+// The damaged lines go with the write, as with a save of every key.
 bool Write(const char* file, const char* section, const char* key, int value)
 {
-    return platform::WritePrivateProfileString(section, key, std::to_string(value), file);
+    return platform::WritePrivateProfileStrings({{section, key, std::to_string(value)}}, file);
 }
 
 // The folder of the file ("user" of "user\system.ini"), made when missing.

@@ -117,6 +117,13 @@ int CGuiFont::GetHeight(const char* text)
 
 void CGuiFont::GetSize(const char* text, int& w, int& h) { _Measure(m_pCurrent, text, w, h); }
 
+std::string CGuiFont::WrapToWidth(const char* text, int width)
+{
+    if (!m_pCurrent)
+        return text ? text : "";
+    return m_pCurrent->WrapToWidth(text, width);
+}
+
 bool CGuiFont::GetFontSize(int index, const char* text, int& w, int& h)
 {
     if (!_IsFont(index))

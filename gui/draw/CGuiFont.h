@@ -48,6 +48,9 @@ public:
     int GetWidth(const char* text);
     int GetHeight(const char* text);
     void GetSize(const char* text, int& w, int& h);
+    // The text broken into lines no wider than width in the current font;
+    // unchanged before the first CreateFonts.
+    std::string WrapToWidth(const char* text, int width);
     bool GetFontSize(int index, const char* text, int& w, int& h);
 
     // A dark box with white text at (x, y), moved left as far as it would

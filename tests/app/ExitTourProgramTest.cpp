@@ -8,12 +8,17 @@
 #include "GateTour.h"
 
 #include "support/Pictures.h"
+#include "support/Xvfb.h"
 #include "tools/gate/GateShip.h"
+#include "ui/SystemSetting.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
+#include <string>
 #include <thread>
 
 using gamerun::PixelsApart;
@@ -115,4 +120,61 @@ TEST_F(ExitTourProgram, TheQuestionsShowAndYesToTheExitQuestionEndsTheProgramInA
         ASSERT_TRUE(ask.IsLoaded()) << shot;
         EXPECT_GT(PixelsApart(menu, ask, 275, 240, 525, 350), 2000) << shot << ": the question stands in the middle";
     }
+}
+
+namespace {
+
+// The tour only reaches the harbour and waits there: its end is the lost
+// window's.
+class LostWindowProgram : public gamerun::GateTourProgram {
+protected:
+    void SetUp() override { PrepareTour("shot world.bmp\nwait 100000\nquit\n"); }
+
+    // The id of the program's window on the display ("0x..."), empty when
+    // none is found.
+    static std::string GixWindowId(const std::string& xwininfo, const std::string& display)
+    {
+        const std::string command = xwininfo + " -display " + display + " -root -tree > windows.txt 2>&1";
+        if (std::system(command.c_str()) != 0)
+            return {};
+        std::istringstream windows(testsupport::ReadFile("windows.txt"));
+        for (std::string line; std::getline(windows, line);)
+            if (Holds(line, "(\"gix\" \"gix\")")) {
+                std::istringstream words(line);
+                std::string id;
+                words >> id;
+                return id;
+            }
+        return {};
+    }
+};
+
+} // namespace
+
+// Another program destroys the window (xkill): the client ends as a closed
+// window ends it, with status 0 and its options saved.
+TEST_F(LostWindowProgram, AWindowDestroyedUnderTheProgramEndsItAsAClosedWindow)
+{
+    const std::string xvfb = testsupport::FindProgram("Xvfb");
+    const std::string xkill = testsupport::FindProgram("xkill");
+    const std::string xwininfo = testsupport::FindProgram("xwininfo");
+    if (xvfb.empty() || xkill.empty() || xwininfo.empty())
+        GTEST_SKIP() << "Xvfb, xkill or xwininfo is not installed";
+    const testsupport::Xvfb server(xvfb, "800x600x24");
+    ASSERT_FALSE(server.Display().empty());
+    std::string killed;
+    std::thread killer([&] {
+        if (!gamerun::WaitForShot("world.bmp"))
+            return;
+        const std::string id = GixWindowId(xwininfo, server.Display());
+        if (!id.empty() && std::system((xkill + " -display " + server.Display() + " -id " + id).c_str()) == 0)
+            killed = id;
+    });
+    const int code = server.Run(GIX_PROGRAM, {"startgame", "input:tour.txt"}, {"SDL_AUDIODRIVER=dummy"});
+    killer.join();
+    ASSERT_FALSE(killed.empty()) << testsupport::ReadFile("windows.txt");
+    EXPECT_EQ(code, 0) << testsupport::Xvfb::RunOutputTail();
+    EXPECT_FALSE(Holds(gamerun::RunLog("input"), ": quit")) << "the window's loss ended the run, not the tour";
+    SystemSetting written;
+    EXPECT_EQ(written.Load("user/system.ini"), 0) << "the options were saved";
 }

@@ -106,3 +106,66 @@ TEST_F(OptionsTourProgram, ThePlusButtonReachesTheGateAndTheVideoWindowOpensInAR
     EXPECT_EQ(written.Load("user/system.ini"), 0) << testsupport::ReadFile("user/system.ini");
     EXPECT_TRUE(Holds(testsupport::ReadFile("user/system.ini"), "helpMode="));
 }
+
+namespace {
+
+// Game options from the window row's "Menu": OK as it opened, then the help
+// option Off and OK, then On and OK, each step shot. The help boxes stand
+// at 378 ("On") and 430 ("Off") of y 296 on frmGame.
+const char kHelpTour[] = R"(shot world.bmp
+click frmMainFun.btnSystem
+wait 10
+click frmSystem.btnGame
+wait 10
+shot game.bmp
+click frmGame.btnYes
+wait 10
+shot unchanged.bmp
+click frmMainFun.btnSystem
+wait 10
+click frmSystem.btnGame
+wait 10
+click 430 296
+click frmGame.btnYes
+wait 10
+shot off.bmp
+click frmMainFun.btnSystem
+wait 10
+click frmSystem.btnGame
+wait 10
+click 378 296
+click frmGame.btnYes
+wait 10
+shot on.bmp
+quit
+)";
+
+class HelpOptionTourProgram : public gamerun::GateTourProgram {
+protected:
+    void SetUp() override { PrepareTour(kHelpTour); }
+};
+
+} // namespace
+
+// The window row (frmMainFun at 350..800, 528..558; "Info" and "Lv" close
+// its right end) is what the player reads the help option by.
+TEST_F(HelpOptionTourProgram, GameOptionsKeepTheWindowRowAndTheHelpOptionShowsAndHidesBothButtons)
+{
+    RunTour();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const char* const shots[] = {"world.bmp", "game.bmp", "unchanged.bmp", "off.bmp", "on.bmp"};
+    KeepShots("GIX_HELP_OPTION_SHOTS", shots);
+    const testsupport::BmpImage world("world.bmp");
+    const testsupport::BmpImage unchanged("unchanged.bmp");
+    const testsupport::BmpImage off("off.bmp");
+    const testsupport::BmpImage on("on.bmp");
+    ASSERT_TRUE(world.IsLoaded() && unchanged.IsLoaded() && off.IsLoaded() && on.IsLoaded());
+    constexpr int kRowLeft = 690;
+    constexpr int kRowTop = 530;
+    constexpr int kRowRight = 800;
+    constexpr int kRowBottom = 556;
+    EXPECT_EQ(PixelsApart(world, unchanged, kRowLeft, kRowTop, kRowRight, kRowBottom), 0) << "OK as opened";
+    EXPECT_GT(PixelsApart(world, off, kRowLeft, kRowTop, kRowRight, kRowBottom), 200) << "help off hides them";
+    EXPECT_EQ(PixelsApart(world, on, kRowLeft, kRowTop, kRowRight, kRowBottom), 0) << "help on shows both";
+}

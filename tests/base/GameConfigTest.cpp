@@ -143,6 +143,32 @@ TEST(GameConfig, APoolSizeBelowOneKeepsTheSizeBefore)
     EXPECT_EQ(c.m_nMaxObjNum, 7);
 }
 
+// A value no world or camera can use is refused with a line that names it,
+// and the value before it stays.
+TEST(GameConfig, AValueOutsideItsUsableRangeIsLoggedAndTheDefaultKept)
+{
+    const struct {
+        const char* line;
+        bool kept;
+    } kRows[] = {{"MaxChaNum=99999999999999999999", true}, {"MaxChaNum=10001", true}, {"MaxChaNum=10000", false},
+                 {"cameraVel=1e41", true},  {"cameraVel=nan", true}, {"cameraVel=-1", true},
+                 {"cameraAccl=inf", true},  {"cameraVel=6", false}, {"cameraAccl=0.012", false}};
+    const GameConfig defaults;
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.line);
+        const testsupport::ScopedWorkDir dir;
+        const testsupport::ScopedLogDir logs;
+        testsupport::WriteFile("gix.cfg", std::string(row.line) + "\n");
+        GameConfig c;
+        c.Load("gix.cfg");
+        const bool keptAll = c.m_nMaxChaNum == defaults.m_nMaxChaNum && c.m_fCameraVel == defaults.m_fCameraVel &&
+                             c.m_fCameraAccl == defaults.m_fCameraAccl;
+        EXPECT_EQ(keptAll, row.kept);
+        const std::string key = std::string(row.line).substr(0, std::string(row.line).find('='));
+        EXPECT_EQ(testsupport::ReadLog("init").find("[" + key + "]") != std::string::npos, row.kept);
+    }
+}
+
 TEST(GameConfig, GatePortAndLoginTicketHaveTheirDefaultsUntilSet)
 {
     GameConfig config;

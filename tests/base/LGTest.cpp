@@ -81,13 +81,29 @@ TEST_F(LGTest, WritesStampedLinesAndKeepsPercentSigns)
     EXPECT_NE(lines[1].find("]value 7"), std::string::npos);
 }
 
+TEST_F(LGTest, ATextWithoutItsLineEndStillEndsItsLine)
+{
+    LG("error", "%s Error, Code:%d", "NetLoginFailure", 1002);
+    LG("error", "msgno end either");
+    LG("error", "%s", "");
+    LG("error", "next\n");
+    const auto lines = Lines(Channel("error"));
+    ASSERT_EQ(lines.size(), 4u);
+    std::string rest;
+    for (const auto& line : lines)
+        EXPECT_TRUE(StripStamp(line, rest)) << line;
+    EXPECT_NE(lines[0].find("]NetLoginFailure Error, Code:1002"), std::string::npos);
+    EXPECT_NE(lines[1].find("[MSG]no end either"), std::string::npos);
+    EXPECT_NE(lines[3].find("]next"), std::string::npos);
+}
+
 TEST_F(LGTest, MsgTextsAreTaggedAndShownInABox)
 {
     LG("error", "msg");
     LG("error", "a msg inside\n");
     LG("error", "msgNo table\n");
     const std::string text = Channel("error");
-    EXPECT_NE(text.find("]msg["), std::string::npos) << "plain \"msg\" is an ordinary line";
+    EXPECT_NE(text.find("]msg\n["), std::string::npos) << "plain \"msg\" is an ordinary line";
     EXPECT_NE(text.find("][MSG]No table\n"), std::string::npos);
     EXPECT_NE(text.find("]a msg inside\n"), std::string::npos);
     EXPECT_EQ(text.find("msgNo"), std::string::npos);

@@ -273,3 +273,12 @@ TEST(GameStringSet, HoldsEveryApplicationShellTextWithTheArgumentsItsCallersPass
         EXPECT_TRUE(FormatConversionsMatch(set.GetString(id), nullptr, 0));
     }
 }
+
+// A clean start reads the whole sample table without a complaint.
+TEST(GameStringSet, TheSampleTableHoldsNoLineTheReaderRefuses)
+{
+    testsupport::ScopedLogDir logs;
+    StringSet set;
+    ASSERT_TRUE(set.LoadTxt((GIX_SOURCE_DIR + "/gamedata/scripts/table/StringSet.txt").c_str()));
+    EXPECT_EQ(testsupport::ReadLog("table"), "");
+}

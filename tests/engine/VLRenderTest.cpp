@@ -3,11 +3,13 @@
 #include "engine/CVLFont.h"
 #include "engine/VLRender.h"
 #include "engine/VLTextCodec.h"
+#include "platform/Gbk.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include <sys/resource.h>
@@ -64,6 +66,51 @@ TEST_F(VLRenderFrame, RectanglePictureAndChineseTextAreRecordedAndShowInTheSaved
     m_app.draw = nullptr;
     m_app.Frame(2);
     EXPECT_TRUE(g_Render.GetRecorder().GetCalls().empty());
+}
+
+// A text wrapped to a width: every line fits, breaks fall at spaces where
+// there are any, a two-byte character stays whole and nothing is lost.
+TEST_F(VLRenderFrame, AWrappedTextFitsItsWidthAndKeepsEveryCharacter)
+{
+    CVLFont font;
+    ASSERT_TRUE(font.CreateFont(&g_Render, "宋体", 16, 3, 0));
+    const std::string chinese = [] {
+        std::string text;
+        for (int i = 0; i < 40; ++i)
+            text += kChinese;
+        return text;
+    }();
+    const struct {
+        std::string text;
+        int width;
+    } kCases[] = {{"", 100},
+                  {"box 24", 100},
+                  {"The game folder cannot be written: your options will not be saved", 120},
+                  {std::string(255, 'w'), 150},
+                  {chinese, 90},
+                  {"first line\nsecond line that is longer than the width", 100},
+                  {"x", 0}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        const std::string wrapped = font.WrapToWidth(c.text.c_str(), c.width);
+        std::string kept = wrapped;
+        std::string sent = c.text;
+        std::erase(kept, '\n');
+        std::erase(kept, ' ');
+        std::erase(sent, '\n');
+        std::erase(sent, ' ');
+        EXPECT_EQ(kept, sent);
+        std::istringstream lines(wrapped);
+        for (std::string line; std::getline(lines, line);) {
+            VLSize size;
+            font.GetTextSize(line.c_str(), &size);
+            const bool oneCharacter = line.size() == 1 || (line.size() == 2 && platform::IsLeadByte(line[0]));
+            EXPECT_TRUE(size.cx <= c.width || oneCharacter) << line;
+            EXPECT_FALSE(!line.empty() && platform::IsLeadByteAt(line.c_str(), line.size(), line.size() - 1)) << line;
+        }
+    }
+    EXPECT_EQ(font.WrapToWidth("a b", 1000), "a b");
+    EXPECT_EQ(font.WrapToWidth(nullptr, 100), "");
 }
 
 TEST_F(VLRenderFrame, ATextOfSeveralLinesIsMeasuredAndDrawnLineUnderLine)

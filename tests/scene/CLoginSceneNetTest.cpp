@@ -294,3 +294,55 @@ TEST_F(LoginSceneNetTest, AfterTheGateDropsTheLinkTheNextLoginConnectsAnew)
         StopProgram();
     }
 }
+
+// A gate that has sent its challenge and then fails the login is never met
+// with silence: the box names what happened and the account form is back.
+TEST_F(LoginSceneNetTest, AGateThatFailsAfterItsChallengeEndsInABoxThatNamesTheFailure)
+{
+    enum class Fault { kClose, kSilence, kEmptyChallenge, kHugeFrame };
+    const struct {
+        const char* name;
+        Fault fault;
+        int text;
+    } kGates[] = {{"closes the link", Fault::kClose, 138},
+                  {"stays silent", Fault::kSilence, 829},
+                  {"sends an empty second challenge", Fault::kEmptyChallenge, 138},
+                  {"starts the longest frame and never ends it", Fault::kHugeFrame, 829}};
+    for (const auto& g : kGates) {
+        SCOPED_TRACE(g.name);
+        gixgate::GateOptions options;
+        options.keepAliveMs = 0;
+        gixgate::Gate gate(options);
+        gate.OnCommand(431, [](gixgate::GatePacket&) { return std::vector<gixgate::GateMessage>{}; });
+        g_Config.m_nGatePort = gate.Port();
+        ASSERT_TRUE(StartProgram());
+        ASSERT_NE(Scene(), nullptr);
+        platform::ScopedManualTick tick(1000);
+        FillAccountForm();
+        ASSERT_TRUE(Scene()->StartLogin());
+        ASSERT_TRUE(RunUntilState(CLoginScene::kLoginSent));
+        ASSERT_TRUE(gate.WaitForCommand(431));
+
+        const uint32_t pastTheWait = CLoginScene::kLoginReplyMs + static_cast<uint32_t>(g_Config.m_nConnectTimeOut) + 1;
+        switch (g.fault) {
+        case Fault::kClose: gate.CloseSession(); break;
+        case Fault::kSilence: tick.Advance(pastTheWait); break;
+        case Fault::kEmptyChallenge: ASSERT_TRUE(gate.Send(gixgate::GateMessage(940).String(""))); break;
+        case Fault::kHugeFrame:
+            ASSERT_TRUE(gate.SendRaw({0xff, 0xff, 0x01, 0x02, 0x03, 0x04}));
+            tick.Advance(pastTheWait);
+            break;
+        }
+        // The link's close reaches the program as a window message.
+        ASSERT_TRUE(RunUntil([] {
+            platform::MSG msg;
+            while (platform::PeekMessage(&msg, nullptr, 1027, 1027, platform::PM_REMOVE))
+                g_pGameApp->OnUserMsg(msg.message, msg.wParam, msg.lParam);
+            return testsupport::ShownMsgBox().form != nullptr;
+        }));
+        EXPECT_EQ(TakeMsgBox(), Text(g.text));
+        EXPECT_EQ(Scene()->GetConnectState(), CLoginScene::kIdle);
+        EXPECT_TRUE(frmAccount->GetIsShow()) << "the player may try again";
+        StopProgram();
+    }
+}

@@ -132,6 +132,51 @@ TEST_F(CBoxMgrTest, MessageBoxWidthIsTheTextWidthAndTwiceTheLabelsLeft)
     EXPECT_EQ(box->frmDialog->GetTop(), (screen.GetScreenHeight() - box->frmDialog->GetHeight()) / 2);
 }
 
+// The box grows to hold its text and buttons, and never past the screen.
+TEST_F(CBoxMgrTest, MessageBoxHoldsItsTextAndButtonsInsideTheScreen)
+{
+    const std::string longest(255, 'w');
+    const std::string readOnly = "The game folder /home/player/games/gix cannot be written: your options, account, "
+                                 "logs and screenshots will not be saved. Copy the game folder to a place you can "
+                                 "write to and start the game there.";
+    const char* kTexts[] = {"", "box 24", "Incorrect Password", longest.c_str(), readOnly.c_str()};
+    const GUI::CGuiRender& screen = GUI::CGuiRender::I();
+    for (const char* text : kTexts) {
+        SCOPED_TRACE(text);
+        GUI::stMsgBox* box = CBoxMgr::ShowMsgBox(nullptr, text, true);
+        ASSERT_NE(box, nullptr);
+        const GUI::CForm* form = box->frmDialog;
+        EXPECT_GE(form->GetLeft(), 0);
+        EXPECT_GE(form->GetTop(), 0);
+        EXPECT_LE(form->GetLeft() + form->GetWidth(), screen.GetScreenWidth());
+        EXPECT_LE(form->GetTop() + form->GetHeight(), screen.GetScreenHeight());
+
+        int textWidth = 0;
+        int textHeight = 0;
+        GUI::CGuiFont::I().GetSize(box->labInfo->GetCaption(), textWidth, textHeight);
+        EXPECT_LE(box->labInfo->GetLeft() + textWidth, form->GetWidth()) << "the text reads whole";
+        EXPECT_LE(box->labInfo->GetTop() + textHeight, form->GetHeight());
+        std::string shown = box->labInfo->GetCaption();
+        std::erase(shown, '\n');
+        std::string sent = text;
+        std::erase(sent, ' ');
+        std::erase(shown, ' ');
+        EXPECT_EQ(shown, sent) << "no character is lost";
+
+        const int textBottom = box->labInfo->GetTop() + textHeight;
+        for (const GUI::CCompent* control : form->GetCompents()) {
+            if (control == box->labInfo)
+                continue;
+            SCOPED_TRACE(control->GetName());
+            EXPECT_GE(control->GetLeft(), 0);
+            EXPECT_LE(control->GetLeft() + control->GetWidth(), form->GetWidth());
+            EXPECT_GE(control->GetTop(), textBottom) << "the buttons lie below the text";
+            EXPECT_LE(control->GetTop() + control->GetHeight(), form->GetHeight());
+        }
+        box->frmDialog->Dismiss();
+    }
+}
+
 TEST_F(CBoxMgrTest, AQuestionIgnoresEscAndASceneSwitchClosesEveryBox)
 {
     GUI::stSelectBox* question = CBoxMgr::ShowSelectBox(nullptr, "sure?", true);

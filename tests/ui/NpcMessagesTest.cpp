@@ -15,11 +15,13 @@
 #include "gui/controls/CPage.h"
 #include "gui/controls/CProgressBar.h"
 #include "gui/core/CForm.h"
+#include "gui/core/CFormMgr.h"
 #include "net/NetCommands.h"
 #include "net/NetIF.h"
 #include "tools/gate/GateNpc.h"
 #include "tools/gate/GateShip.h"
 #include "ui/CBoatMgr.h"
+#include "ui/CBoxMgr.h"
 #include "ui/CBoothMgr.h"
 #include "ui/CBourseMgr.h"
 #include "ui/CExitCtrl.h"
@@ -308,6 +310,23 @@ TEST_F(NpcMessagesTest, BoothForgeMakeEquipAndLeaveMessagesReachTheirWindows)
     EXPECT_NE(g_stExitCtrl.GetCountdownEnd(), 0u);
     Deliver({gixgate::ExitCancelled()});
     EXPECT_EQ(g_stExitCtrl.GetCountdownEnd(), 0u);
+}
+
+// A server that sends boxes without end gets as many as a player answers;
+// the rest are logged and dropped.
+TEST_F(NpcMessagesTest, AFloodOfServerMessageBoxesStopsAtWhatAPlayerAnswers)
+{
+    std::vector<GateMessage> flood;
+    for (int i = 0; i < 300; ++i)
+        flood.push_back(std::move(GateMessage(CMD_SC_MESSAGE).String("box " + std::to_string(i))));
+    Deliver(flood);
+    int shown = 0;
+    for (const GUI::CForm* form : GUI::CFormMgr::I().GetModals())
+        shown += form->GetName().rfind("frmError", 0) == 0;
+    EXPECT_GT(shown, 0);
+    EXPECT_LE(shown, 30);
+    EXPECT_NE(testsupport::ReadLog("protocol").find("box 299"), std::string::npos) << "the dropped box is logged";
+    GUI::CBoxMgr::CloseAllBox();
 }
 
 } // namespace

@@ -40,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -183,6 +184,8 @@ TEST_F(SystemSettingFile, ADamagedFileIsLoggedAndItsGarbageIsNotKept)
         {"garbage ahead", std::string("\x01\x02 no key here\r\n\xff\xfe\r\n") + kAllKeysDefault, 0,
          "user/system.ini is damaged (2 unreadable lines, the first line 1)"},
         {"a NUL in a key", std::string(kAllKeysDefault) + std::string("quality\0=2\r\n", 12), 0,
+         "user/system.ini is damaged (1 unreadable lines, the first line 16)"},
+        {"control bytes around an equals sign", std::string(kAllKeysDefault) + "\x01\x9c=\x02\x7f\r\n", 0,
          "user/system.ini is damaged (1 unreadable lines, the first line 16)"},
         {"cut", std::string(kAllKeysDefault).substr(0, 40), SystemSetting::kMissingKey,
          "user/system.ini lacks some options"},
@@ -538,6 +541,43 @@ TEST_F(OptionWindowsTest, GameOptionsOKNamesTheRunModeKeptOrChosen)
         ASSERT_EQ(lines.size(), before + 1);
         EXPECT_EQ(lines.back(), Text(c.text)) << "\"Now running\" or \"Now walking\"";
     }
+}
+
+// The help option written at once leaves the damage of the file out, as
+// the save of every option does.
+TEST_F(OptionWindowsTest, TheHelpModeWrittenAtOnceLeavesTheDamagedLinesOut)
+{
+    std::filesystem::create_directories("user");
+    testsupport::WriteFile(kFile, std::string("\x01\x02 garbage\r\n") + kAllKeysDefault + "\x05=\x06\r\n");
+    Click(Mgr().GetSystemForm(), "btnGame");
+    GameGroup("cbxHelpmodel")->SetActiveIndex(0);
+    Click(Mgr().GetGameForm(), "btnYes");
+    EXPECT_TRUE(platform::DamagedProfileLines(kFile).empty()) << testsupport::ReadFile(kFile);
+    EXPECT_NE(testsupport::ReadFile(kFile).find("helpMode=0"), std::string::npos);
+}
+
+// Options that cannot be kept are not lost in silence: the chat says so.
+TEST_F(OptionWindowsTest, AnOKWhoseOptionsCannotBeSavedSaysSoInTheChat)
+{
+    std::filesystem::remove_all("user");
+    testsupport::WriteFile("user", "a file where the options folder should be");
+    const std::string told = g_StringSet.GetString(830);
+    const auto toldCount = [&] {
+        const std::vector<std::string> lines = testsupport::ChatTexts();
+        return std::count(lines.begin(), lines.end(), told);
+    };
+    const char* kOkOf[][2] = {{"btnGame", "frmGame"}, {"btnVideo", "frmVideo"}, {"btnAudio", "frmAudio"}};
+    for (const auto& window : kOkOf) {
+        SCOPED_TRACE(window[1]);
+        const auto before = toldCount();
+        Click(Mgr().GetSystemForm(), window[0]);
+        GUI::CForm* form = GUI::CFormMgr::I().Find(window[1]);
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(form->GetIsShow());
+        Click(form, "btnYes");
+        EXPECT_EQ(toldCount(), before + 1);
+    }
+    std::filesystem::remove("user");
 }
 
 namespace {
