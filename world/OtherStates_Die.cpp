@@ -40,8 +40,14 @@ bool CReadyDieState::_Start()
         return false;
     actor->SetIsDie(m_nDeadFlag != 0);
     CCharacter* cha = GetCha();
-    if (CGameScene* scene = cha->GetScene())
-        scene->GetTargetMark()->HideIfCha(cha);
+    // The fallen player heads nowhere any more; another dying character
+    // takes only the mark on himself.
+    if (CGameScene* scene = cha->GetScene()) {
+        if (cha->IsMainCha())
+            scene->GetTargetMark()->Hide();
+        else
+            scene->GetTargetMark()->HideIfCha(cha);
+    }
     if (cha->IsMainCha())
         GUI::CStartMgr::ShowRelive();
     if (m_pKiller && m_pKiller->IsValid())
