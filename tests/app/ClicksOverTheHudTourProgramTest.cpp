@@ -55,13 +55,7 @@ wait 5
 key F1
 waitlog kitbag 60000 GridID:1, Num:4
 wait 10
-click 584 540
-wait 20
-click 610 274
-wait 10
-dclick 670 291
-wait 20
-type ahoy
+)") + gamerun::kChatWithMarlin + R"(type ahoy
 key Return
 waitlog FromGateServer 60000 ]5407
 wait 10
@@ -96,7 +90,7 @@ wait 10
 shot target-again.bmp
 key Escape
 wait 10
-)") + gamerun::kChangeCharacter + "shot target-select.bmp\n" + gamerun::kPlayMarin + "shot target-back.bmp\nquit\n";
+)" + gamerun::kChangeCharacter + "shot target-select.bmp\n" + gamerun::kPlayMarin + "shot target-back.bmp\nquit\n";
 
 class ClicksOverTheHudTourProgram : public gamerun::WorldPlayTour {
 protected:
@@ -106,18 +100,6 @@ protected:
         return item.id == kApple ? item.num : 0;
     }
 
-    // The text of each request of the command, behind the id as many
-    // leading 32-bit fields hold.
-    std::vector<std::string> Texts(uint16_t cmd, int leadingLongs)
-    {
-        std::vector<std::string> texts;
-        for (gixgate::GatePacket packet : Received(cmd)) {
-            for (int i = 0; i < leadingLongs; ++i)
-                packet.Long();
-            texts.push_back(packet.String());
-        }
-        return texts;
-    }
 
     int TargetPixels(const char* shot)
     {
