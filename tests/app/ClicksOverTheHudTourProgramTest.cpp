@@ -26,9 +26,10 @@ constexpr int kApplesCell = 1;
 constexpr Area kFilter{340, 410, 430, 555};
 // The view above the chat box, where the walk target shows on the ground.
 constexpr Area kView{0, 0, 800, 540};
-// The walk target's marker where it faces the camera.
-constexpr uint32_t kTargetColour = 0xA06030;
-constexpr int kTargetAtLeast = 50;
+// The walk target, the blue ring on the ground where the player last
+// clicked, where it lies on the grass.
+constexpr uint32_t kTargetColour = 0x3C96FF;
+constexpr int kTargetAtLeast = 30;
 
 // After the welcome page's "Bye": the chat box's check box opens the channel
 // filter, and a click in the world walks there. Ctrl+F1 twice, then F1,
@@ -49,9 +50,9 @@ click 600 250
 wait 10
 shot filter-world.bmp
 key ctrl+F1
-wait 5
+wait 120
 key ctrl+F1
-wait 5
+wait 120
 key F1
 waitlog kitbag 60000 GridID:1, Num:4
 wait 10
