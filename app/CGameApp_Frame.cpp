@@ -63,7 +63,7 @@ void CGameApp::FrameMove(uint32_t tick)
         minimap->FrameMove(tick);
     if (g_Config.m_bEditor)
         g_TerrainEditor.FrameMove(tick);
-    if (CursorObj* cursor = m_Cursor3D.GetCursor())
+    if (CursorObj* cursor = m_Cursor3D.GetCursor(); cursor && m_Cursor3D.IsPlaced())
         cursor->FrameMove(tick);
     if (tick - m_dwNetTick >= kNetStepMs) {
         m_dwNetTick = tick;
@@ -92,7 +92,9 @@ void CGameApp::Render()
     m_dwFrameStats[kStatScene] = watch.End();
 
     watch.Begin();
-    if (CursorObj* cursor = m_Cursor3D.GetCursor())
+    // The ground cursor of the last click goes with its scene and with the
+    // player's fall: it shows only once a point is given in this scene.
+    if (CursorObj* cursor = m_Cursor3D.GetCursor(); cursor && m_Cursor3D.IsPlaced())
         cursor->Render();
     if (CGameScene* scene = GetCurScene())
         scene->RenderOverlay();

@@ -23,6 +23,7 @@ void C3DCursorMgr::Init(CGameScene* scene)
 
 void C3DCursorMgr::Clear()
 {
+    m_bPlaced = false;
     for (auto& cursor : m_pCursors)
         if (cursor)
             cursor->Clear();
@@ -50,6 +51,8 @@ void C3DCursorMgr::Select(int index)
 
 void C3DCursorMgr::SetPos(const D3DXVECTOR3& point)
 {
-    if (m_nIsShow && m_pCurCursor && point.x != -1.0f)
-        m_pCurCursor->SetPos(point);
+    if (!m_nIsShow || !m_pCurCursor || point.x == -1.0f)
+        return;
+    m_pCurCursor->SetPos(point);
+    m_bPlaced = true;
 }

@@ -38,9 +38,15 @@ public:
     // whose x is -1 stands for none.
     void SetPos(const D3DXVECTOR3& point);
     CursorObj* GetCursor() const { return m_pCurCursor; }
+    // The point is forgotten (the player fell, the scene is cleared): no
+    // cursor is drawn until the next SetPos.
+    void ForgetPos() { m_bPlaced = false; }
+    // A point was given since the last ForgetPos or Clear.
+    bool IsPlaced() const { return m_bPlaced; }
 
 private:
     int m_nIsShow = 0;
+    bool m_bPlaced = false;
     CursorObj* m_pCurCursor = nullptr;
     std::unique_ptr<CursorObj> m_pCursors[kCursors];
 };

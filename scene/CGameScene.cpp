@@ -189,6 +189,9 @@ bool CGameScene::_Clear()
 {
     if (g_pGameApp)
         g_pGameApp->GetCursor3D()->Clear();
+    // Where the player last clicked belongs to this stay in the scene: it
+    // shows neither in the next scene nor for the next character.
+    m_TargetMark.Hide();
     LG("scene init", "CGameScene::_Clear\n");
     return true;
 }

@@ -250,7 +250,8 @@ public:
     void SetFastPage(int page);
     int GetFastPage() const { return m_nFastPage; }
     // A key of the world: Ctrl+[ and Ctrl+] or F12 switch pages, F1..F9 use
-    // the shown page's slot. True when the key was the fast bar's.
+    // the shown page's slot (with Ctrl held they are the developer's keys).
+    // True when the key was the fast bar's.
     bool OnFastKey(int key);
     // Slot 0..35; null for a missing control or another number.
     CFastCommand* GetFastSlot(int slot) const;

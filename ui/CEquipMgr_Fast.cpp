@@ -95,7 +95,8 @@ bool CEquipMgr::OnFastKey(int key)
         SetFastPage(m_nFastPage + 1);
         return true;
     }
-    if (key < kFirstFastKey || key >= kFirstFastKey + kFastKeys)
+    // With Ctrl held, F1 to F9 are the developer's keys and nothing else.
+    if (ctrl || key < kFirstFastKey || key >= kFirstFastKey + kFastKeys)
         return false;
     CFastCommand* slot = GetFastSlot(m_nFastPage * kFastControls + key - kFirstFastKey);
     if (!slot || !slot->GetCommand())

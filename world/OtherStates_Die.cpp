@@ -1,6 +1,7 @@
 // The dying state: the dying pose, the knock-back, lying, the death codes.
 #include "world/OtherStates.h"
 
+#include "app/CGameApp.h"
 #include "base/FramePacer.h"
 #include "base/LG.h"
 #include "engine/lwPoseCtrl.h"
@@ -40,8 +41,17 @@ bool CReadyDieState::_Start()
         return false;
     actor->SetIsDie(m_nDeadFlag != 0);
     CCharacter* cha = GetCha();
-    if (CGameScene* scene = cha->GetScene())
-        scene->GetTargetMark()->HideIfCha(cha);
+    // The fallen player heads nowhere any more; another dying character
+    // takes only the mark on himself.
+    if (CGameScene* scene = cha->GetScene()) {
+        if (cha->IsMainCha()) {
+            scene->GetTargetMark()->Hide();
+            if (g_pGameApp)
+                g_pGameApp->GetCursor3D()->ForgetPos();
+        }
+        else
+            scene->GetTargetMark()->HideIfCha(cha);
+    }
     if (cha->IsMainCha())
         GUI::CStartMgr::ShowRelive();
     if (m_pKiller && m_pKiller->IsValid())

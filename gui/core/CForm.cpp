@@ -5,6 +5,7 @@
 #include "gui/controls/CTextButton.h"
 #include "gui/core/CDrag.h"
 #include "gui/core/CFormMgr.h"
+#include "gui/draw/CGuiRender.h"
 #include "gui/draw/TexturesAndColors.h"
 #include "platform/Window.h"
 
@@ -198,7 +199,7 @@ bool CForm::MouseRun(int x, int y, uint32_t dwKey)
     }
     // A form without a frame draws nothing between its controls: there the
     // mouse reaches the forms behind it, and the world.
-    if (!HasFrame(m_FrameImage)) {
+    if (IsFrameless()) {
         m_bMouseIn = false;
         return false;
     }
@@ -394,6 +395,8 @@ void CForm::Dismiss()
     Close();
 }
 
+bool CForm::IsFrameless() { return !HasFrame(m_FrameImage); }
+
 void CForm::SetActive() { _Activate(true); }
 
 void CForm::SetActiveInPlace() { _Activate(false); }
@@ -419,6 +422,16 @@ void CForm::_Activate(bool bToFront)
 }
 
 CForm* CForm::GetActive() { return g_pActiveForm; }
+
+void CForm::DropActive()
+{
+    CForm* old = g_pActiveForm;
+    if (!old)
+        return;
+    g_pActiveForm = nullptr;
+    if (old->evtLost)
+        old->evtLost(nullptr);
+}
 
 void CForm::SetStyle(int style, int xOffset, int yOffset, bool bRefresh)
 {
@@ -583,6 +596,22 @@ void CForm::PopMenu(CGuiData* pPopup, int x, int y)
     pPopup->SetPos(x, y);
     pPopup->SetIsShow(true);
     pPopup->Refresh();
+    _KeepInsideScreen(*pPopup);
+}
+
+// A pop-up opened near the right or bottom edge moves left or up until it
+// lies whole on the screen, so that every entry can be read and clicked.
+void CForm::_KeepInsideScreen(CGuiData& popup)
+{
+    int width = CGuiRender::I().GetScreenWidth();
+    int height = CGuiRender::I().GetScreenHeight();
+    CGuiRender::I().ScreenToUI(width, height);
+    const int left = std::max(0, std::min(popup.GetLeft(), width - popup.GetWidth()));
+    const int top = std::max(0, std::min(popup.GetTop(), height - popup.GetHeight()));
+    if (left == popup.GetLeft() && top == popup.GetTop())
+        return;
+    popup.SetPos(left, top);
+    popup.Refresh();
 }
 
 bool CForm::PopMouseRun(int x, int y, uint32_t dwKey)

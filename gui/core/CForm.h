@@ -69,6 +69,9 @@ public:
     // others stays behind them.
     void SetActiveInPlace();
     static CForm* GetActive();
+    // A press that reaches no form: the active form loses its activation
+    // (its evtLost gets null) and no form is active.
+    static void DropActive();
 
     bool GetIsModal() const { return m_bModal; }
     int GetModalResult() const { return m_nModalResult; }
@@ -80,6 +83,9 @@ public:
     void SetEnterButton(CTextButton* pButton) { m_pEnterButton = pButton; }
     CTextButton* GetEnterButton() const { return m_pEnterButton; }
     CFramePic* GetFrameImage() { return &m_FrameImage; }
+    // No piece of the frame names a texture: a bar of the screen (the chat
+    // box, the minimap), which the mouse passes between its controls.
+    bool IsFrameless();
     CGuiData* GetPopMenu() const { return m_pPopMenu; }
 
     // 1..11 stored as given, 0 as 1 (centre), anything else as 0.
@@ -104,7 +110,8 @@ public:
 
     int ClearChildForms();
     const std::vector<CForm*>& GetChildForms() const { return m_ChildForms; }
-    // Opens the pop-up at (x, y) on this form; null only clears the field.
+    // Opens the pop-up at (x, y) on this form, moved left or up as far as it
+    // must to lie whole on the screen; null only clears the field.
     void PopMenu(CGuiData* pPopup, int x = 0, int y = 0);
     bool PopMouseRun(int x, int y, uint32_t dwKey);
 
@@ -122,6 +129,7 @@ public:
     FormEvent evtShow = nullptr;
     FormEvent evtHide = nullptr;
     FormEvent evtActive = nullptr;
+    // Given the form that takes the activation, null for none.
     FormEvent evtLost = nullptr;
     FormKeyDownEvent evtKeyDown = nullptr;
     FormKeyCharEvent evtKeyChar = nullptr;
@@ -140,6 +148,7 @@ private:
     void _CopyCompent(const CForm& src);
     void _ActiveByMouse(uint32_t dwKey);
     void _Activate(bool bToFront);
+    static void _KeepInsideScreen(CGuiData& popup);
     void _InstallDragHandlers();
     void _RemoveChildForm(CForm* pForm);
     static void _DragBegin(CGuiData* pSender, int x, int y, uint32_t dwKey);

@@ -225,7 +225,11 @@ CForm* CFormMgr::Find(const char* name)
     return FindInTemplete(name, scene ? scene->GetSceneDesc().nUITemplete : m_nCurTemplete);
 }
 
-void CFormMgr::_AddShowForm(CForm* pForm) { AddOnce(m_ShowForms, pForm); }
+void CFormMgr::_AddShowForm(CForm* pForm)
+{
+    if (!Contains(m_ShowForms, pForm))
+        _PutInFront(pForm);
+}
 
 void CFormMgr::_DelShowForm(CForm* pForm) { Remove(m_ShowForms, pForm); }
 
@@ -236,9 +240,26 @@ void CFormMgr::SetTop(CForm* pForm)
     const auto it = std::find(m_ShowForms.begin(), m_ShowForms.end(), pForm);
     if (it != m_ShowForms.end()) {
         m_ShowForms.erase(it);
-        m_ShowForms.push_back(pForm);
+        _PutInFront(pForm);
     }
-    _ActiveCompent();
+    // A bar kept behind a window keeps the focus its activation gave it.
+    if (m_ShowForms.back() == pForm)
+        _ActiveCompent();
+}
+
+// The screen's bars (the frameless forms: the chat box and its say line,
+// the minimap) come in front of one another but stay behind every window,
+// so a window opened over a bar keeps its clicks when the bar is clicked or
+// shown again.
+void CFormMgr::_PutInFront(CForm* pForm)
+{
+    if (!pForm->IsFrameless()) {
+        m_ShowForms.push_back(pForm);
+        return;
+    }
+    const auto firstWindow = std::find_if(m_ShowForms.begin(), m_ShowForms.end(),
+                                          [](CForm* form) { return !form->IsFrameless(); });
+    m_ShowForms.insert(firstWindow, pForm);
 }
 
 void CFormMgr::_AddModal(CForm* pForm)

@@ -111,6 +111,9 @@ private:
     CFormMgr() = default;
     FormList* _TempleteList(int index);
     void _ToggleForm(CForm* pForm);
+    // Into the shown list, in front of its kind: a window in front of all,
+    // a bar in front of the bars only.
+    void _PutInFront(CForm* pForm);
     void _StartHint(int x, int y);
     void _DropHint();
     void _RenderDebugStats(uint32_t totalMs);

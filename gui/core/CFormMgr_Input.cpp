@@ -103,6 +103,10 @@ bool CFormMgr::MouseRun(int x, int y, uint32_t dwKey)
         g_nMouseState = under ? under->GetMouseMode() : 1;
         return g_nMouseState == 1;
     }
+    // A press in the world takes the activation from the active form, as a
+    // press on another form would.
+    if (dwKey & kAnyPress)
+        CForm::DropActive();
     return false;
 }
 

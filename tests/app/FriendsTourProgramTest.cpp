@@ -163,18 +163,6 @@ quit
 
 class FriendsTourProgram : public gamerun::WorldPlayTour {
 protected:
-    // The text of each request of the command, behind the id as many
-    // leading 32-bit fields hold.
-    std::vector<std::string> Texts(uint16_t cmd, int leadingLongs)
-    {
-        std::vector<std::string> texts;
-        for (gixgate::GatePacket packet : Received(cmd)) {
-            for (int i = 0; i < leadingLongs; ++i)
-                packet.Long();
-            texts.push_back(packet.String());
-        }
-        return texts;
-    }
     std::vector<uint32_t> Inviters(uint16_t cmd)
     {
         std::vector<uint32_t> ids;

@@ -86,6 +86,17 @@ std::vector<gixgate::GatePacket> GateTourProgram::Received(uint16_t cmd)
     return packets;
 }
 
+std::vector<std::string> GateTourProgram::Texts(uint16_t cmd, int leadingLongs)
+{
+    std::vector<std::string> texts;
+    for (gixgate::GatePacket packet : Received(cmd)) {
+        for (int i = 0; i < leadingLongs; ++i)
+            packet.Long();
+        texts.push_back(packet.String());
+    }
+    return texts;
+}
+
 void GateTourProgram::KeepShots(const char* variable, std::span<const char* const> shots)
 {
     const char* keep = std::getenv(variable);

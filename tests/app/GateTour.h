@@ -176,16 +176,20 @@ shot guild-bid.bmp
 )";
 
 // In the world: the Friend button, "My friends" opened and Marlin
-// double-clicked; a line to him starts a private chat, Escape hides its
-// window and the Friend window is closed; then "psst" on the say line, up to
-// the gate's answer, Marlin's line waiting in the hidden chat.
-inline constexpr const char* kMarlinWaits = R"(click 584 540
+// double-clicked, which opens the friends window and a private chat with
+// him, its window at (105, 90).
+inline constexpr const char* kChatWithMarlin = R"(click 584 540
 wait 20
 click 610 274
 wait 10
 dclick 670 291
 wait 20
-type ahoy
+)";
+
+// After kChatWithMarlin: a line to him starts the private chat, Escape
+// hides its window and the Friend window is closed; then "psst" on the say
+// line, up to the gate's answer, Marlin's line waiting in the hidden chat.
+inline const std::string kMarlinWaits = std::string(kChatWithMarlin) + R"(type ahoy
 key Return
 wait 20
 key Escape
@@ -241,6 +245,9 @@ protected:
     void PrepareRun(const std::string& script);
     // The requests of that command the gate received, in order.
     std::vector<gixgate::GatePacket> Received(uint16_t cmd);
+    // The text of each request of the command, behind the id as many
+    // leading 32-bit fields hold.
+    std::vector<std::string> Texts(uint16_t cmd, int leadingLongs);
     // Copies the screenshots to the folder the variable names, when set,
     // for a developer to look at.
     static void KeepShots(const char* variable, std::span<const char* const> shots);

@@ -6,6 +6,7 @@
 #include "gui/core/CFormMgr.h"
 #include "gui/core/CMenu.h"
 #include "gui/draw/CGuiFont.h"
+#include "gui/draw/CGuiRender.h"
 
 #include <string>
 #include <vector>
@@ -438,4 +439,39 @@ TEST_F(MenuTest, CopiesCloneTheEntriesAndStartHiddenWithNothingSelected)
     form->PopMenu(target, 200, 200);
     target->MouseRun(210, EntryY(target, 2), kPress);
     EXPECT_EQ(g_seen.downs, std::vector<std::string>{"Chat"}) << "the callbacks came along";
+}
+
+// A menu opened at the mouse near the screen's right or bottom edge (the
+// player menu over a character at the bottom of the view) moves left or up
+// until it lies whole on the screen, and its last entry takes a press through
+// the form manager; a menu that fits stays where it was opened.
+TEST_F(MenuTest, AMenuOpenedNearAnEdgeLiesWholeOnTheScreenAndItsLastEntryTakesTheClick)
+{
+    int width = CGuiRender::I().GetScreenWidth();
+    int height = CGuiRender::I().GetScreenHeight();
+    CGuiRender::I().ScreenToUI(width, height);
+    ASSERT_GT(width, 200);
+    ASSERT_GT(height, 200);
+    CForm* form = MakeForm("frmEdge", 0, 0, width, height);
+    form->Show();
+    CMenu* menu = Menu("mnuEdge");
+    const struct {
+        int x;
+        int y;
+        bool moves;
+    } kCases[] = {{10, 10, false},           {width - 100, height - 100, false}, {width - 30, 10, true},
+                  {10, height - 5, true},   {width - 1, height - 1, true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        form->PopMenu(menu, c.x, c.y);
+        EXPECT_GE(menu->GetLeft(), 0);
+        EXPECT_GE(menu->GetTop(), 0);
+        EXPECT_LE(menu->GetX2(), width) << "every entry reads whole";
+        EXPECT_LE(menu->GetY2(), height);
+        EXPECT_EQ(menu->GetLeft() != c.x || menu->GetTop() != c.y, c.moves);
+
+        g_seen.downs.clear();
+        CFormMgr::I().MouseRun(menu->GetLeft() + 20, EntryY(menu, 2), kPress);
+        EXPECT_EQ(g_seen.downs, std::vector<std::string>{"Chat"}) << "the last entry can be reached";
+    }
 }

@@ -83,8 +83,8 @@ void OnAddFriendYes(CGuiData* sender, int x, int y, uint32_t key);
 void OnProfileYes(CGuiData* sender, int x, int y, uint32_t key);
 void OnRefurbishClick(CGuiData* sender, int x, int y, uint32_t key);
 
-// Pops the menu up in frmQQ at (x, y), moved left or up to stay inside the
-// game window.
+// Pops the menu up in frmQQ at (x, y); like every pop-up it is moved left
+// or up to stay inside the game window.
 void PopMenuInside(CMenu* menu, int x, int y);
 
 } // namespace GUI

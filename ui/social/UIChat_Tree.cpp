@@ -7,7 +7,6 @@
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
 #include "engine/VLInput.h"
-#include "engine/VLRender.h"
 #include "gui/controls/CCheckBox.h"
 #include "gui/controls/CEdit.h"
 #include "gui/controls/CGraphItems.h"
@@ -427,14 +426,6 @@ void PopMenuInside(CMenu* menu, int x, int y)
     if (!menu || !qq)
         return;
     qq->PopMenu(menu, x, y);
-    const int width = Vexlor::g_Render.GetScrWidth();
-    const int height = Vexlor::g_Render.GetScrHeight();
-    const int left = x + menu->GetWidth() > width ? width - menu->GetWidth() : x;
-    const int top = y + menu->GetHeight() > height ? height - menu->GetHeight() : y;
-    if (left != x || top != y) {
-        menu->SetPos(left, top);
-        menu->Refresh();
-    }
 }
 
 CTeamMgr* CChat::GetTeamMgr() { return g_stChat.m_pTeamMgr.get(); }
