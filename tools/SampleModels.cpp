@@ -70,6 +70,18 @@ std::string PartText(const Box& box, const std::string& colour, const char* trai
 
 std::string ItemPart(const Box& box, const std::string& colour) { return PartText(box, colour, kItemTraits); }
 
+// The names over heads stand at the record's height, 1.8 m; seen from
+// above, the far edge of a head's top rises on the screen, so a figure is
+// drawn a sixth smaller than the boxes below describe and ends a quarter
+// of a metre under its name.
+constexpr float kFigureScale = 0.84f;
+
+std::string FigurePart(const Box& box, const std::string& colour)
+{
+    const float s = kFigureScale;
+    return ItemPart({box.sx * s, box.sy * s, box.sz * s, box.ox * s, box.oy * s, box.oz * s}, colour);
+}
+
 // The engine draws a skeleton's box in its part 0's colour under the parts
 // that stand out of it. A body (model kind 1) is a figure of its look
 // parts, so its box is a core hidden inside the legs and the coat; a beast
@@ -82,15 +94,17 @@ constexpr float kHandReach = 0.38f;
 std::string Skeleton(const std::string& name, float height, int kind)
 {
     const float scale = height / kDefaultHeight;
+    const float handX = kHandReach * kFigureScale;
+    const float handZ = kHandHeight * kFigureScale * scale;
     std::ostringstream text;
     text << "lab 1\nname " << name << "\nframes " << kSkeletonFrames << "\nbox ";
     if (kind == kKindBody)
-        text << "0.2 0.2 " << 1.3f * scale;
+        text << "0.2 0.2 " << 1.3f * kFigureScale * scale;
     else
         text << "0.34 0.6 " << height * 0.4f;
     text << "\n# right hand, left hand, back, chest\n"
-         << "dummy 9 " << kHandReach << " 0.04 " << kHandHeight * scale << "\ndummy 6 " << -kHandReach << " 0.04 "
-         << kHandHeight * scale << "\ndummy 21 0 -0.3 " << height * 0.7f << "\ndummy 0 0 0 " << height * 0.75f
+         << "dummy 9 " << handX << " 0.04 " << handZ << "\ndummy 6 " << -handX << " 0.04 " << handZ
+         << "\ndummy 21 0 -0.3 " << height * 0.7f << "\ndummy 0 0 0 " << height * 0.75f
          << "\nend\n";
     return text.str();
 }
@@ -107,22 +121,23 @@ std::string BeastPart(int part, float height)
 // coat from the hips to the shoulders, the hands out of the coat's sides,
 // the head over the coat, and the hair over the head's top, sides and back
 // in the shape the item's name gives. The head spans x and y +-0.15 from
-// z 1.40 to 1.72; the hair ends behind the face so that the face shows.
+// z 1.38 to 1.68; the hair ends behind the face so that the face shows and
+// below 1.8 m, where the names over heads stand.
 struct HairShape {
     const char* word;
     Box box;
 };
 const HairShape kHairShapes[] = {
-    {"Long", {0.38f, 0.36f, 0.62f, 0.0f, -0.05f, 1.53f}},
-    {"Braid", {0.36f, 0.40f, 0.60f, 0.0f, -0.07f, 1.54f}},
-    {"Ponytail", {0.34f, 0.48f, 0.46f, 0.0f, -0.11f, 1.61f}},
-    {"Pigtails", {0.60f, 0.30f, 0.34f, 0.0f, -0.02f, 1.66f}},
-    {"Curls", {0.44f, 0.40f, 0.32f, 0.0f, -0.07f, 1.68f}},
-    {"Bob", {0.40f, 0.36f, 0.30f, 0.0f, -0.05f, 1.67f}},
-    {"Knot", {0.28f, 0.28f, 0.34f, 0.0f, -0.03f, 1.82f}},
-    {"Bun", {0.30f, 0.30f, 0.30f, 0.0f, -0.04f, 1.80f}},
+    {"Long", {0.38f, 0.36f, 0.62f, 0.0f, -0.05f, 1.48f}},
+    {"Braid", {0.36f, 0.40f, 0.60f, 0.0f, -0.07f, 1.49f}},
+    {"Ponytail", {0.34f, 0.48f, 0.46f, 0.0f, -0.11f, 1.56f}},
+    {"Pigtails", {0.60f, 0.30f, 0.34f, 0.0f, -0.02f, 1.62f}},
+    {"Curls", {0.44f, 0.40f, 0.32f, 0.0f, -0.07f, 1.63f}},
+    {"Bob", {0.40f, 0.36f, 0.30f, 0.0f, -0.05f, 1.64f}},
+    {"Knot", {0.28f, 0.28f, 0.26f, 0.0f, -0.03f, 1.66f}},
+    {"Bun", {0.30f, 0.30f, 0.24f, 0.0f, -0.04f, 1.67f}},
 };
-constexpr Box kShortHair{0.34f, 0.34f, 0.14f, 0.0f, -0.03f, 1.76f};
+constexpr Box kShortHair{0.34f, 0.34f, 0.14f, 0.0f, -0.03f, 1.72f};
 // Eight colours, so that the eight hairs of a body that follow one another
 // in the item table wear different ones.
 const char* const kHairColours[] = {"ff2a221c", "ff6a4226", "ffa0522d", "ffc8a050",
@@ -162,8 +177,8 @@ std::string Hair(const std::string& itemName, int itemId, const std::string& col
             box = shape.box;
     for (const NamedColour& named : kNamedHairColours)
         if (colourWord == named.word || itemName.find(named.nameWord) != std::string::npos)
-            return ItemPart(box, named.colour);
-    return ItemPart(box, kHairColours[size_t(itemId) % std::size(kHairColours)]);
+            return FigurePart(box, named.colour);
+    return FigurePart(box, kHairColours[size_t(itemId) % std::size(kHairColours)]);
 }
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
@@ -177,14 +192,14 @@ std::string BodyLook(const std::string& model, const Row& item, const HairColour
         return Hair(item[1], itemId, colour != hairColours.end() ? colour->second : "");
     }
     if (StartsWith(model, "shirt") || StartsWith(model, "coat"))
-        return ItemPart({0.52f, 0.30f, 0.92f, 0.0f, 0.0f, 0.96f},
+        return FigurePart({0.52f, 0.30f, 0.92f, 0.0f, 0.0f, 0.96f},
                         kCoatColours[size_t(itemId) % std::size(kCoatColours)]);
     if (StartsWith(model, "glove"))
-        return ItemPart({kHandReach * 2.0f + 0.04f, 0.16f, 0.16f, 0.0f, 0.04f, kHandHeight}, "ffe0b08a");
+        return FigurePart({kHandReach * 2.0f + 0.04f, 0.16f, 0.16f, 0.0f, 0.04f, kHandHeight}, "ffe0b08a");
     if (StartsWith(model, "boot"))
-        return ItemPart({0.42f, 0.26f, 0.56f, 0.0f, 0.0f, 0.28f}, "ff4a3224");
+        return FigurePart({0.42f, 0.26f, 0.56f, 0.0f, 0.0f, 0.28f}, "ff4a3224");
     if (StartsWith(model, "face"))
-        return ItemPart({0.30f, 0.30f, 0.32f, 0.0f, 0.0f, 1.56f}, "ffe8b890");
+        return FigurePart({0.30f, 0.30f, 0.30f, 0.0f, 0.0f, 1.53f}, "ffe8b890");
     return "";
 }
 
