@@ -206,7 +206,7 @@ std::string BodyLook(const std::string& model, const Row& item, const HairColour
 // A ship of parts, its bow at +y: the hull, the prow at the bow, the rig's
 // mast, the sail on the mast and the pennant at its top; an iron prow
 // (model 2002) is grey.
-constexpr Box kHull{1.6f, 4.0f, 0.8f, 0.0f, 0.0f, 0.4f};
+constexpr Box kHull{1.6f, 4.0f, 1.0f, 0.0f, 0.0f, 0.5f};
 constexpr const char* kHullColour = "ff7a5030";
 constexpr const char* kSailColour = "ffeee6d2";
 
@@ -216,13 +216,13 @@ std::string ShipPart(int model)
     case 1:
         return PartText(kHull, kHullColour);
     case 2:
-        return PartText({1.0f, 1.0f, 0.6f, 0.0f, 2.4f, 0.5f}, model == 2002 ? "ff8a929a" : "ffa07040");
+        return PartText({1.0f, 1.0f, 0.6f, 0.0f, 2.4f, 0.7f}, model == 2002 ? "ff8a929a" : "ffa07040");
     case 3:
-        return PartText({0.14f, 0.14f, 2.0f, 0.0f, 0.0f, 1.6f}, "ff5a4028");
+        return PartText({0.14f, 0.14f, 1.8f, 0.0f, 0.0f, 1.9f}, "ff5a4028");
     case 4:
-        return PartText({1.8f, 0.08f, 1.4f, 0.0f, 0.12f, 1.75f}, kSailColour);
+        return PartText({1.8f, 0.08f, 1.3f, 0.0f, 0.12f, 2.0f}, kSailColour);
     default:
-        return PartText({0.5f, 0.06f, 0.24f, 0.26f, 0.0f, 2.46f}, "ffd03030");
+        return PartText({0.5f, 0.06f, 0.24f, 0.26f, 0.0f, 2.72f}, "ffd03030");
     }
 }
 
@@ -233,9 +233,9 @@ std::string ShipLook(const std::string& model)
     if (model == "hull01")
         return ItemPart(kHull, kHullColour);
     if (model == "sail01")
-        return ItemPart({2.0f, 0.1f, 2.8f, 0.0f, 0.2f, 2.2f}, kSailColour);
+        return ItemPart({2.0f, 0.1f, 2.6f, 0.0f, 0.2f, 2.3f}, kSailColour);
     if (model == "cannon01")
-        return ItemPart({0.26f, 0.8f, 0.26f, 0.0f, 1.5f, 0.93f}, "ff303030");
+        return ItemPart({0.26f, 0.8f, 0.26f, 0.0f, 1.5f, 1.13f}, "ff303030");
     return "";
 }
 
