@@ -5,7 +5,6 @@
 #include "gui/controls/CItemEx.h"
 #include "gui/draw/CGuiFont.h"
 #include "gui/draw/CGuiRender.h"
-#include "gui/draw/ReadableColor.h"
 #include "platform/Gbk.h"
 #include "tables/CChaRecordSet.h"
 #include "tables/CSkillStateRecord.h"
@@ -31,11 +30,6 @@ constexpr uint32_t kBlack = 0xff000000;
 constexpr uint32_t kShipNameColor = 0xff03fdbd;
 constexpr uint32_t kLifeColor = 0xa0ffffff;
 constexpr int kLineStep = 14;
-// A plate reaches a pixel past the letters' sides, and one more on the
-// right for the shadow; it is a line step high, so that the plates of the
-// name and guild lines tile without one covering the other.
-constexpr int kPlateMargin = 1;
-constexpr int kShadowOffset = 1;
 constexpr int kPartStep = 20;
 constexpr int kMinFrameWidth = 40;
 constexpr int kTextRise = 100;
@@ -64,16 +58,7 @@ struct LinePiece {
     uint32_t shadow;
 };
 
-// The ground a piece of a head line stands on: opaque, so that it reads on
-// the sea, the sand and the bodies alike; black under a light colour,
-// white under a dark one (the motto's black), whichever reads better.
-uint32_t PlateFor(uint32_t color)
-{
-    return ContrastRatio(color, kBlack) >= ContrastRatio(color, kWhite) ? kBlack : kWhite;
-}
-
-// Draws the pieces one after another, the whole line centred on x, each on
-// its plate.
+// Draws the pieces one after another, the whole line centred on x.
 template <size_t N>
 void RenderLine(const std::array<LinePiece, N>& pieces, int x, int y)
 {
@@ -88,8 +73,6 @@ void RenderLine(const std::array<LinePiece, N>& pieces, int x, int y)
     for (size_t i = 0; i < N; ++i) {
         const LinePiece& p = pieces[i];
         if (!p.text.empty()) {
-            CGuiRender::I().FillFrame(left - kPlateMargin, y, left + widths[i] + kPlateMargin + kShadowOffset,
-                                      y + kLineStep, PlateFor(p.color));
             if (p.shadow)
                 font.RenderShadow(kUIFont, p.text.c_str(), left, y, p.color, p.shadow);
             else

@@ -8,7 +8,6 @@
 #include "GameUIFixture.h"
 
 #include "engine/VLRender.h"
-#include "gui/draw/ReadableColor.h"
 #include "gui/controls/CItemEx.h"
 #include "gui/core/CFormMgr.h"
 #include "ui/CBoatMgr.h"
@@ -17,10 +16,8 @@
 #include "world/CCharacter.h"
 #include "world/CSkillStateMgr.h"
 
-#include "support/LetterContrast.h"
 #include "support/Pictures.h"
 
-#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -194,37 +191,6 @@ TEST_F(HeadSayWindowTest, AnExpressionLeavesTheBubblesWordsUncovered)
         }
     EXPECT_GT(face, 100) << "the face is drawn";
     EXPECT_EQ(onWords, 0) << "face pixels on the bubble's words";
-}
-
-// Every piece of a name or guild line reads on what lies behind its letters
-// (4.5:1), whatever the ground under the head: the top row of the text's
-// box, above the letters, shows that ground.
-TEST_F(HeadSayWindowTest, EachPieceOfANameReadsOnTheGroundRoundItsLetters)
-{
-    apptest::EnterScene(scenetest::MakeScene(scenetest::MakeDesc("heads", 8, 4, 0, 4)));
-    ASSERT_TRUE(GUI::CFormMgr::I().SwitchTemplete(kMapTemplete));
-    Populate();
-    g_Render.GetRecorder().Clear();
-    Frames(1);
-    ASSERT_TRUE(g_Render.CaptureScreen("names.bmp"));
-    const testsupport::BmpImage shot("names.bmp");
-
-    const char* const kPieces[] = {"Ann", "Tide", "Onward", "brave", "??? Shark", "Lv15 Crab", "Gull", "["};
-    for (const char* piece : kPieces) {
-        SCOPED_TRACE(piece);
-        // The letters are the leftmost call of the text; a shadow lies a
-        // pixel right and down.
-        const VLDrawCall* letters = nullptr;
-        for (const VLDrawCall& call : g_Render.GetRecorder().GetCalls())
-            if (call.kind == VLDrawKind::Text && call.text == piece && (!letters || call.x1 < letters->x1))
-                letters = &call;
-        ASSERT_NE(letters, nullptr);
-        double worst = 21.0;
-        for (int x = letters->x1; x < letters->x2; ++x)
-            if (!testsupport::IsLetterPixel(shot.At(x, letters->y1), letters->colour & 0xFFFFFF))
-                worst = std::min(worst, GUI::ContrastRatio(letters->colour, shot.At(x, letters->y1)));
-        EXPECT_GE(worst, GUI::kReadableContrast);
-    }
 }
 
 TEST_F(HeadSayWindowTest, TheWorldShowsThemInARealWindow)
