@@ -82,6 +82,10 @@ void CWorldScene::FrameMove(uint32_t tick)
         _MouseOverForm();
     else if (sceneMouse)
         _SceneMouse(tick);
+    // The names over heads follow their rule wherever the mouse rests, so
+    // that a window under it on entry does not keep them hidden.
+    if (!sceneMouse && main && GetControlFlag().IsSet(kFlagAlive) && g_pGameApp)
+        _UpdateHeadSays(main);
     m_MouseDown.GetFollowCtrl()->FrameMove();
     _QuickRightClick(tick);
     _AutoPick(tick);

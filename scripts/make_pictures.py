@@ -658,15 +658,103 @@ def bar_mark(x, y):
     return 8 < x < 23 and 12 < y < 19
 
 
+# The icons of things a player knows by their shape: each a tile of a plain
+# ground with the thing's layers drawn over it, the last layer that covers a
+# texel giving its colour.
+def shape_icon(ground, *layers):
+    def texel(x, y):
+        if x in (0, 31) or y in (0, 31):
+            return 0xFF202020
+        colour = ground
+        for covers, layer_colour in layers:
+            if covers(x, y):
+                colour = layer_colour
+        return colour
+    return lambda: tga(32, 32, texel)
+
+
+ICON_GROUND = 0xFF3A4650
+
+
+def sword_blade(x, y):
+    # From the guard at the lower left up to the point at the upper right.
+    return abs((x + y) - 31) <= 1 and 11 <= x <= 26
+
+
+def sword_guard(x, y):
+    # Across the blade where it meets the grip.
+    return abs(x - y + 11) <= 1 and abs((x + y) - 31) <= 6
+
+
+def sword_grip(x, y):
+    return abs((x + y) - 31) <= 1 and 5 <= x <= 9
+
+
+def apple_body(x, y):
+    return (x - 15.5) ** 2 + (y - 18) ** 2 < 10 ** 2
+
+
+def apple_stem(x, y):
+    return 15 <= x <= 16 and 4 <= y <= 9
+
+
+def apple_leaf(x, y):
+    return (x - 20.5) ** 2 / 16 + (y - 6) ** 2 / 4 < 1
+
+
+def apple_shine(x, y):
+    return (x - 11) ** 2 + (y - 14) ** 2 < 2.5 ** 2
+
+
+def shirt_cloth(x, y):
+    body = 9 <= x <= 22 and 7 <= y <= 27
+    sleeves = 3 <= x <= 28 and 7 <= y <= 14 and y - 7 <= 7 - abs(x - 15.5) / 3
+    return body or sleeves
+
+
+def shirt_collar(x, y):
+    return 7 <= y <= 12 and abs(x - 15.5) <= 12 - y
+
+
+def sack_cloth(x, y):
+    belly = (x - 15.5) ** 2 / 11 ** 2 + (y - 19) ** 2 / 9.5 ** 2 < 1
+    neck = 11 <= x <= 20 and 7 <= y <= 12
+    return belly or neck
+
+
+def sack_tie(x, y):
+    return 10 <= x <= 21 and 11 <= y <= 12
+
+
+def sack_salt(x, y):
+    return (x - 15.5) ** 2 / 5 ** 2 + (y - 6) ** 2 / 2.5 ** 2 < 1
+
+
+def licence_paper(x, y):
+    return 6 <= x <= 25 and 4 <= y <= 27
+
+
+def licence_lines(x, y):
+    return 9 <= x <= 22 and y in (8, 11, 14, 17)
+
+
+def licence_seal(x, y):
+    return (x - 20) ** 2 + (y - 22) ** 2 < 3.5 ** 2
+
+
 PICTURES.update({
     "texture/icon/error.tga": error_icon,
-    "texture/icon/sword01.tga": item_icon(0xFF506070, diagonal),
-    "texture/icon/apple.tga": item_icon(0xFFB02020, round_mark),
+    "texture/icon/sword01.tga": shape_icon(ICON_GROUND, (sword_blade, 0xFFD8DDE4), (sword_guard, 0xFFC09030),
+                                           (sword_grip, 0xFF6A4020)),
+    "texture/icon/apple.tga": shape_icon(ICON_GROUND, (apple_body, 0xFFC02020), (apple_shine, 0xFFF08080),
+                                         (apple_stem, 0xFF5A3A1A), (apple_leaf, 0xFF40A040)),
+    "texture/icon/salt01.tga": shape_icon(ICON_GROUND, (sack_cloth, 0xFFC8B088), (sack_tie, 0xFF7A5A30),
+                                          (sack_salt, 0xFFF8F8F8)),
     "texture/icon/fang.tga": item_icon(0xFF707070, diagonal),
     "texture/icon/hull01.tga": item_icon(0xFF805030, bar_mark),
     "texture/icon/sail01.tga": item_icon(0xFFC0B080, bar_mark),
     "texture/icon/cannon01.tga": item_icon(0xFF303030, round_mark),
-    "texture/icon/shirt01.tga": item_icon(0xFF3050A0, bar_mark),
+    "texture/icon/shirt01.tga": shape_icon(ICON_GROUND, (shirt_cloth, 0xFF3A66C0), (shirt_collar, ICON_GROUND)),
     "texture/icon/glove01.tga": item_icon(0xFF806040, round_mark),
     "texture/icon/boot01.tga": item_icon(0xFF604020, bar_mark),
 })
@@ -769,7 +857,8 @@ PICTURES.update({
 PICTURES.update({
     "texture/icon/gem01.tga": item_icon(0xFFC02030, round_mark),
     "texture/icon/gem02.tga": item_icon(0xFF2040C0, round_mark),
-    "texture/icon/licence01.tga": item_icon(0xFFD0C090, bar_mark),
+    "texture/icon/licence01.tga": shape_icon(ICON_GROUND, (licence_paper, 0xFFEADFB8), (licence_lines, 0xFF8A7A58),
+                                             (licence_seal, 0xFFB01818)),
     "texture/icon/sprite01.tga": item_icon(0xFF40B0A0, round_mark),
     "texture/icon/treat01.tga": item_icon(0xFFE0A040, round_mark),
     "texture/icon/book01.tga": item_icon(0xFF704020, bar_mark),

@@ -3,10 +3,17 @@
 // so that every model a record names exists (scripts/make-sample-models.sh):
 //   - Characterinfo.txt: the skeleton "%04d.lab" of each record, named after
 //     the first record that uses it, 120 frames with the hand, back and
-//     chest dummies; for model kind 4 also its body parts "%010d.lgo"
-//     (skeleton x 1000000 + part value x 10000 + part);
+//     chest dummies; a body's (model kind 1) box is a core hidden inside its
+//     look parts, a beast's (kind 4) its legs, with its body and head parts
+//     "%010d.lgo" (skeleton x 1000000 + part value x 10000 + part);
 //   - iteminfo.txt: each model column's "<name>.lgo" (not "0"), a thin box
-//     with its grip as dummy 0 and a second texture stage;
+//     with its grip as dummy 0 and a second texture stage; the body's look
+//     parts (column 4: hair, shirt or coat, gloves, boots, face) make a
+//     figure instead, the hair in the shape its name gives and the colour
+//     hairs.txt names for it; the sloop's hull, sail and cannon are ship
+//     parts;
+//   - shipiteminfo.txt: each part's "%010d.lgo" by its model number's
+//     thousands: hull, prow, mast, sail, pennant;
 //   - sceneobjinfo.txt: each model name as an object of box parts, with a
 //     "chair" helper on the first part; "jetty01.lgo" is a deck with a crate
 //     instead, whose helper meshes "terrain" (the deck) and "block" (the

@@ -106,7 +106,8 @@ wait 60
 
 // In the world: "team up" on the say line of frmMain800 (x 60..226, y
 // 572..588), the two invitation popups of the gate's players, awaited by
-// their arrival and shot, and both "Accept" buttons, 66 pixels below the
+// their arrival and shot once the say's bubble has opened over the head,
+// and both "Accept" buttons, 66 pixels below the
 // popups' tops: the deckhand's (the later popup, at y 120), then the
 // mate's (at y 110), each up to the joiner's state at full HP.
 inline constexpr const char* kTeamUp = R"(click 140 580
@@ -114,6 +115,7 @@ type team up
 key Return
 waitlog test_group 60000 Team invitation from Marlin
 waitlog test_group 60000 Team invitation from Coral
+wait 10
 shot invites.bmp
 click 64 196
 waitlog Team 60000 Refresh, ID[9003], HP[100]

@@ -554,7 +554,8 @@ TEST_F(SelectChaSceneTest, TheSceneDrawsTheStageTheCharactersAndTheirLabels)
         }
         if (call.kind == VLDrawKind::Model && call.world.file != "selectcha.lmo") {
             ++characters;
-            EXPECT_NE(window.At((call.x1 + call.x2) / 2, (call.y1 + call.y2) / 2), 0x000000u) << call.world.file;
+            // A figure's label may lie over a part's middle.
+            EXPECT_GT(window.CountOtherThan(0x000000u, call.x1, call.y1, call.x2, call.y2), 0) << call.world.file;
         }
     }
     // The shorter line of each label is indented by half the difference.

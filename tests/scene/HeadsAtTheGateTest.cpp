@@ -7,6 +7,7 @@
 #include "LoginSceneFixture.h"
 
 #include "engine/VLRender.h"
+#include "gui/core/CFormMgr.h"
 #include "platform/Tick.h"
 #include "scene/CGameScene.h"
 #include "scene/CWorldScene.h"
@@ -17,6 +18,8 @@
 #include "world/CSceneItem.h"
 #include "world/CSkillStateMgr.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -31,6 +34,12 @@ namespace {
 constexpr int kSailorTitleText = 7;
 constexpr uint32_t kSailorTitleColour = 0xFFC0C0C0;
 constexpr int kBoothFrameAtLeast = 40;
+// A point on the HUD's character panel at the window's top left, and what
+// the window manager says while the mouse is off every window.
+constexpr int kOnTheHud = 40;
+constexpr int kMouseOffGui = 0;
+// The rows a line of the name block takes.
+constexpr int kNameLineStep = 14;
 
 class HeadsAtTheGateTest : public GateWorldFixture {
 protected:
@@ -138,6 +147,37 @@ TEST_F(HeadsAtTheGateTest, TheGatesCharactersShowBoothTitleGuildLevelsAndShip)
     while (head->InShopName(frameRight + 1, middleY))
         ++frameRight;
     EXPECT_GE(frameRight - frameLeft, kBoothFrameAtLeast);
+}
+
+// From the entry on, with the mouse resting on a window, the names over
+// heads follow their rule (an NPC's shows) and stand above the figures: the
+// harbour keeper's name line, a line step high, ends over the top of every
+// box of his figure.
+TEST_F(HeadsAtTheGateTest, OnEntryTheKeepersNameStandsAboveHisHeadWithTheMouseOnAWindow)
+{
+    gixgate::Gate gate(SampleWorld());
+    ASSERT_TRUE(EnterWorld(gate, "captain", "captain", "Anna"));
+    const uint32_t keeperId = gixgate::WorldIdInSight(gixgate::MakeSampleMap(), "Harbour Keeper");
+    ASSERT_TRUE(RunUntil([&] { return CGameApp::GetCurScene()->SearchByID(keeperId) != nullptr; }));
+    const CCharacter* keeper = CGameApp::GetCurScene()->SearchByID(keeperId);
+    g_pGameApp->SetMouseXY(kOnTheHud, kOnTheHud);
+    g_pGameApp->Vexlor::VLGameApp::FrameMove(platform::GetTickCount());
+    ASSERT_NE(GUI::CFormMgr::GetMouseState(), kMouseOffGui);
+    g_Render.GetRecorder().Enable(true);
+    g_pGameApp->Vexlor::VLGameApp::Render();
+
+    const VLDrawCall* name = nullptr;
+    int figureTop = INT32_MAX;
+    for (const VLDrawCall& call : g_Render.GetRecorder().GetCalls()) {
+        if (call.kind == VLDrawKind::Text && call.text == "Harbour Keeper")
+            name = &call;
+        if (call.kind == VLDrawKind::Model && std::fabs(call.world.from[0] - keeper->GetPos().x) < 0.01f &&
+            std::fabs(call.world.from[1] - keeper->GetPos().y) < 0.01f)
+            figureTop = std::min(figureTop, call.y1);
+    }
+    ASSERT_NE(name, nullptr) << "the keeper's name shows while the mouse rests on a window";
+    ASSERT_NE(figureTop, INT32_MAX) << "the keeper's figure is drawn";
+    EXPECT_LE(name->y1 + kNameLineStep, figureTop);
 }
 
 TEST_F(HeadsAtTheGateTest, CtrlBTakesTheSailorsBoothModelAwayAndBringsItBack)

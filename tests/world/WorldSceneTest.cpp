@@ -123,7 +123,7 @@ struct PoseEvents {
 
 } // namespace
 
-TEST_F(WorldSceneTest, ASampleCharacterStandsOnTheGroundPlaysItsPosesAndDrawsAsANamedBox)
+TEST_F(WorldSceneTest, ASampleCharacterStandsOnTheGroundPlaysItsPosesAndDrawsAsAFigure)
 {
     CCharacter* cha = Place(1, 22000, 18000);
     ASSERT_NE(cha, nullptr);
@@ -145,8 +145,9 @@ TEST_F(WorldSceneTest, ASampleCharacterStandsOnTheGroundPlaysItsPosesAndDrawsAsA
     g_Render.BeginFrame();
     m_scene->GetTerrain()->Render();
     cha->Render();
+    // The named core of the skeleton and the five look parts around it.
     const auto models = Models();
-    ASSERT_EQ(models.size(), 1u);
+    ASSERT_EQ(models.size(), 6u);
     EXPECT_EQ(models[0]->text, "Deckhand");
     EXPECT_EQ(models[0]->world.file, "0000.lab");
     Shoot();
@@ -181,8 +182,9 @@ TEST_F(WorldSceneTest, RenderForUIDrawsThroughTheGuiViewAndPutsTheWorldBack)
     device->GetRenderState(D3DRS_LIGHTING, &lighting);
     EXPECT_EQ(ambient, 0xFF102030u);
     EXPECT_EQ(lighting, 1u);
+    // The legs under the skeleton's name, the body and the head.
     const auto models = Models();
-    ASSERT_EQ(models.size(), 1u);
+    ASSERT_EQ(models.size(), 3u);
     EXPECT_EQ(models[0]->text, "Forest Wolf");
     EXPECT_LE(models[0]->x1, 160);
     EXPECT_GE(models[0]->x2, 160) << "the model stands under the point it was drawn at";
@@ -250,7 +252,7 @@ TEST_F(WorldSceneTest, TheMainCharacterWalksUpTheHillFrameByFrameInItsWalkingPos
     g_Render.BeginFrame();
     m_scene->GetTerrain()->Render();
     cha->Render();
-    ASSERT_EQ(Models().size(), 1u);
+    ASSERT_EQ(Models().size(), 6u);
     Shoot();
 }
 
