@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/install-deps.sh
+scripts/install-deps.sh test
 
 python3 scripts/check_layers.py
 python3 scripts/check_layers.py --self-test
