@@ -367,7 +367,8 @@ std::vector<int> GateBag::_ChangedCells(uint32_t owner)
     for (size_t i = 0; i < cells->size(); ++i) {
         const GateItem& now = (*cells)[i];
         const GateItem before = i < told.size() ? told[i] : GateItem{};
-        if (now.id != before.id || now.num != before.num || now.licence != before.licence)
+        if (now.id != before.id || now.num != before.num || now.licence != before.licence ||
+            now.energy != before.energy)
             changed.push_back(static_cast<int>(i));
     }
     return changed;
@@ -499,7 +500,7 @@ std::vector<GateMessage> GateBag::_Move(uint32_t owner, GatePacket& packet)
         std::swap(from, to);
         return {_BagUpdate(owner, kBagSwap, {source, target}, kActionBag)};
     }
-    to = {from.id, static_cast<int16_t>(to.num + amount), from.licence};
+    to = {from.id, static_cast<int16_t>(to.num + amount), from.licence, from.energy};
     from.num = static_cast<int16_t>(from.num - amount);
     return {_BagUpdate(owner, kBagPlain, {source, target}, kActionBag)};
 }

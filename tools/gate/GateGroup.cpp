@@ -10,6 +10,7 @@
 // profile are answered.
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateGroup.h"
+#include "tools/gate/GateGuild.h"
 #include "tools/gate/GatePeople.h"
 #include "tools/gate/GateTrade.h"
 
@@ -65,7 +66,6 @@ constexpr uint8_t kResultOffline = 2;
 
 constexpr const char* kRefusal = "{x}*";
 constexpr const char* kFriendGroup = "Friends";
-constexpr const char* kMateGuild = "Gulls";
 constexpr int16_t kMateType = 2;
 constexpr int16_t kMateHair = 2062;
 constexpr int16_t kMateShirt = 1;
@@ -314,7 +314,7 @@ void Gate::_InstallGroupHandlers()
                                             .Short(kGroupMateIcon)
                                             .Short(GateLevelOf(kGroupMateName))
                                             .String(GateJobNameOf(kGroupMateName))
-                                            .String(kMateGuild)};
+                                            .String(kGateGuildName)};
     };
     m_handlers[kPersonalInfo] = [](GatePacket& packet) {
         const std::string motto = packet.String();

@@ -2,12 +2,15 @@
 // and applicants, the guild list and the challenge board, and the answers
 // to the guild requests.
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateBag.h"
 #include "tools/gate/GateSkills.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateGuild.h"
 #include "tools/gate/GatePeople.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -52,6 +55,11 @@ constexpr uint8_t kListByName = 1;
 constexpr uint16_t kMemberMax = 40;
 constexpr uint16_t kLeaderFlag = 1;
 constexpr int kSlots = 3;
+// The guild's experience and the money it has gathered.
+constexpr uint64_t kGateGuildExp = 12480;
+constexpr uint64_t kGateGuildMoney = 250000;
+// The mottos of the other guilds of the list, in turn.
+constexpr const char* kOtherMottos[] = {"Fair winds", "Steady hands", "First to sail", "Salt and iron"};
 
 struct Member {
     uint32_t id = 0;
@@ -142,10 +150,11 @@ struct Gate::GuildService {
             members.push_back(FromPerson(person));
         for (const GateGuildPerson& person : kGateGuildApplicants)
             applicants.push_back(FromPerson(person));
-        guilds[kGateGuildID] = {kGateGuildName, "Anna", kGateGuildMotto, 7, 123456789012ull};
+        guilds[kGateGuildID] = {kGateGuildName, "Anna", kGateGuildMotto, 0, kGateGuildExp};
         for (int i = 0; i < kGateOtherGuilds; ++i) {
             const std::string name = "Crew " + GuildLetters(i);
-            guilds[static_cast<uint32_t>(101 + i)] = {name, "Captain " + name.substr(5), "",
+            const std::string motto = kOtherMottos[static_cast<size_t>(i) % std::size(kOtherMottos)];
+            guilds[static_cast<uint32_t>(101 + i)] = {name, "Captain " + name.substr(5), motto,
                                                      static_cast<uint16_t>(5 + i), 1000ull * static_cast<uint64_t>(i)};
         }
         slots[0] = {true, false, "Crew B", "Crew C", 5000000};
@@ -185,6 +194,8 @@ struct Gate::GuildService {
     {
         return GateMessage(kChaInfo).Long(kGroupSelfID).Long(ownId).String(OwnName()).String(ownId ? motto : "");
     }
+    // The roster's count: the player and his guild's members.
+    uint16_t MemberCount() const { return static_cast<uint16_t>(members.size() + 1); }
     std::vector<GateMessage> List() const
     {
         std::vector<GateMessage> chunks;
@@ -195,7 +206,8 @@ struct Gate::GuildService {
             uint8_t count = 0;
             for (; guild != guilds.end() && count < kChunkEntries; ++guild, ++count) {
                 chunk.Long(guild->first).String(guild->second.name).String(guild->second.leader);
-                chunk.String(guild->second.motto).Short(guild->second.members);
+                const uint16_t count = guild->first == ownId ? MemberCount() : guild->second.members;
+                chunk.String(guild->second.motto).Short(count);
                 PutLongLong(chunk, guild->second.exp);
             }
             chunks.push_back(chunk.Byte(count));
@@ -207,9 +219,9 @@ struct Gate::GuildService {
     {
         GateMessage info(kGuildInfoReply);
         info.Long(ownId).String(OwnName()).String(motto).Byte(0).Byte(0).String("Sea dogs");
-        info.Short(static_cast<uint16_t>(members.size() + 1)).Short(kMemberMax);
-        PutLongLong(info, 5000000000ull);
-        PutLongLong(info, ownId == kGateGuildID ? 123456789012ull : 0);
+        info.Short(MemberCount()).Short(kMemberMax);
+        PutLongLong(info, kGateGuildMoney);
+        PutLongLong(info, ownId == kGateGuildID ? kGateGuildExp : 0);
         info.Long(0);
         for (const Member& applicant : applicants)
             info.Long(applicant.id).String(applicant.name).String(applicant.job).Short(applicant.level);
@@ -288,15 +300,27 @@ struct Gate::GuildService {
         members.erase(found);
         return {GateMessage(kRoster).Byte(kRosterDel).Long(id)};
     }
-    std::vector<GateMessage> Bid(uint8_t slotNumber, uint32_t money)
+    // The guild's bid on a slot, paid from the player's money through the
+    // ledger: a raise of its own bid pays the difference. A slot taken
+    // keeps the guild it challenges; an empty one is the bidder's to hold.
+    std::vector<GateMessage> Bid(uint8_t slotNumber, uint32_t money, GateBag* ledger)
     {
         if (slotNumber < 1 || slotNumber > kSlots || ownId == 0)
             return {};
         Slot& slot = slots[slotNumber - 1];
-        if (slot.closed || money <= slot.money)
+        const bool holds = slot.used && slot.guild == OwnName() && slot.challenger.empty();
+        const bool challenges = slot.used && slot.challenger == OwnName();
+        if (slot.closed || money <= slot.money || (slot.guild == OwnName() && !holds))
             return {SystemLine("The bid is refused")};
-        slot = {true, false, OwnName(), selfName, money};
-        return {Board()};
+        const uint32_t cost = holds || challenges ? money - slot.money : money;
+        const std::optional<GateMessage> paid = ledger ? ledger->Pay(cost) : std::nullopt;
+        if (!paid)
+            return {NoMoneyMessage()};
+        if (slot.used && !holds)
+            slot = {true, false, slot.guild, OwnName(), money};
+        else
+            slot = {true, false, OwnName(), "", money};
+        return {*paid, Board()};
     }
 };
 
@@ -326,7 +350,7 @@ void Gate::_InstallGuildHandlers()
             const std::vector<GateMessage> roster = guild->Roster();
             replies.insert(replies.end(), roster.begin(), roster.end());
         }
-        const std::vector<GateMessage> labels = _OwnGuildLabels();
+        const std::vector<GateMessage> labels = OwnGuildLabels();
         replies.insert(replies.end(), labels.begin(), labels.end());
         return replies;
     };
@@ -381,10 +405,13 @@ void Gate::_InstallGuildHandlers()
         return std::vector<GateMessage>{GateMessage(kMottoReply).String(g.motto), g.OwnLabels()};
     });
     for (uint16_t cmd : {kGuildChallengeRaise, kGuildChallenge})
-        answer(cmd, [](GuildService& g, GatePacket& packet) {
+        m_handlers[cmd] = [this, guild](GatePacket& packet) {
             const uint8_t slot = packet.Byte();
-            return g.Bid(slot, packet.Long());
-        });
+            const uint32_t money = packet.Long();
+            const std::shared_ptr<GateBag> ledger = Ledger();
+            std::lock_guard<std::mutex> hold(guild->lock);
+            return packet.IsShort() ? std::vector<GateMessage>{} : guild->Bid(slot, money, ledger.get());
+        };
 }
 
 bool Gate::GuildOffersFounding(bool nameTyped) { return Send(GateMessage(kCreateForm).Byte(nameTyped ? 1 : 0)); }
@@ -399,7 +426,7 @@ bool Gate::SendGuildList()
     return std::all_of(chunks.begin(), chunks.end(), [this](const GateMessage& chunk) { return Send(chunk); });
 }
 
-std::vector<GateMessage> Gate::_OwnGuildLabels()
+std::vector<GateMessage> Gate::OwnGuildLabels()
 {
     {
         std::lock_guard<std::mutex> hold(m_lock);

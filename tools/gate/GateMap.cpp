@@ -2,6 +2,8 @@
 // leaving sight, and the scripted updates of a character.
 #include "tools/gate/GateMap.h"
 
+#include "tools/gate/GateGuild.h"
+
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
 #include "tools/gate/GateItems.h"
@@ -41,6 +43,7 @@ constexpr uint16_t kSlash = 1;
 constexpr int16_t kShortSword = 1;
 constexpr int16_t kApple = 2;
 constexpr int16_t kBagLock = 2440;
+constexpr int16_t kTradeLicenceLevel = 1;
 constexpr int16_t kSeaSalt = 3501;
 constexpr int16_t kSeaSaltSacks = 10;
 constexpr size_t kBagCells = 24;
@@ -205,6 +208,8 @@ GateKit StartKit()
     kit.bag[0] = {kShortSword, 1, false};
     kit.bag[1] = {kApple, 5, false};
     kit.bag[2] = {kBagLock, 1, false};
+    // The papers lie in the bag's last cell, out of the way of what comes in.
+    kit.bag[kBagCells - 1] = {kGateTradeLicenceItem, 1, false, kTradeLicenceLevel};
     kit.hold.resize(kBagCells);
     kit.hold[0] = {kSeaSalt, kSeaSaltSacks, false};
     return kit;
@@ -217,7 +222,8 @@ void PutBagCells(GateMessage& message, const std::vector<GateItem>& cells, const
         message.Short(static_cast<uint16_t>(cell)).Short(static_cast<uint16_t>(item.id));
         if (item.id < 1)
             continue;
-        message.Short(static_cast<uint16_t>(item.num)).Short(kDurability).Short(kDurability).Short(0).Short(0);
+        message.Short(static_cast<uint16_t>(item.num)).Short(kDurability).Short(kDurability);
+        message.Short(static_cast<uint16_t>(item.energy)).Short(static_cast<uint16_t>(item.energy));
         message.Byte(0).Byte(1).Long(0).Long(0);
         if (item.licence)
             message.Long(0);
@@ -252,9 +258,9 @@ GateMap MakeSampleMap()
     GateActor wolf{2003, 103, "Forest Wolf", 5, map.x - 200, map.y - 400, 270, 1, MakeGateLook(103), {}};
     sailor.level = GateLevelOf(sailor.name);
     sailor.motto = "Old salt";
-    sailor.guildId = 7;
-    sailor.guildName = "Gulls";
-    sailor.guildMotto = "Stay together";
+    sailor.guildId = kGateGuildID;
+    sailor.guildName = kGateGuildName;
+    sailor.guildMotto = kGateGuildMotto;
     // The sailor keeps a stall (state 99, model 1) and wears a title.
     sailor.stallName = "Marco's Wares";
     sailor.states = {{kStallState, 1}};
@@ -476,7 +482,7 @@ std::vector<GateMessage> Gate::EnterAgain()
     if (playing.empty())
         return {};
     std::vector<GateMessage> messages = _EnterMap(playing);
-    const std::vector<GateMessage> labels = _OwnGuildLabels();
+    const std::vector<GateMessage> labels = OwnGuildLabels();
     messages.insert(messages.end(), labels.begin(), labels.end());
     return messages;
 }

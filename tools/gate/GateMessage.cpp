@@ -108,4 +108,6 @@ std::string GatePacket::String()
     return text;
 }
 
+GateMessage SystemLineMessage(const std::string& text) { return GateMessage(517).String(text); }
+
 } // namespace gixgate

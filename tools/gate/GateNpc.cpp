@@ -112,13 +112,13 @@ const GateNpcPage& SampleNpcPage()
 
 const GateGoodsPages& SampleShop()
 {
-    static const GateGoodsPages shop = {{{0, {}}, {1, {{1}, {2554}}}, {2, {{2}}}}};
+    static const GateGoodsPages shop = {{{0, {{1}}}, {1, {{2554}}}, {2, {{2}}}}};
     return shop;
 }
 
 const GateGoodsPages& SampleSeaTrade()
 {
-    static const GateGoodsPages trade = {{{0, {{2, 20, 15, 1}}}, {1, {{3, 5, 40, 10}}}}};
+    static const GateGoodsPages trade = {{{0, {{2, 20, 15, 1}}}, {1, {{3501, 20, 35, 1}, {3, 5, 40, 1}}}}};
     return trade;
 }
 
@@ -269,15 +269,13 @@ public:
 
     Replies Item(GatePacket& packet)
     {
-        const uint32_t npcId = packet.Long();
+        packet.Long();
         packet.Short();
         const uint8_t operation = packet.Byte();
-        if (operation != kBourseBuy && operation != kBourseSell)
-            return {GateMessage(kNpcTradeResult).Byte(operation).Byte(0).Byte(0).Short(0).Long(0)};
-        const uint8_t list = operation == kBourseBuy ? 0 : 1;
-        GateGoods goods = SampleSeaTrade().pages[list].second.front();
-        goods.amount = static_cast<uint16_t>(goods.amount - 1);
-        return {NpcGoodsUpdate(npcId, list, 0, goods)};
+        // The sea market's trades are the shop's (GateShop.h).
+        if (operation == kBourseBuy || operation == kBourseSell)
+            return {};
+        return {GateMessage(kNpcTradeResult).Byte(operation).Byte(0).Byte(0).Short(0).Long(0)};
     }
 
     // The log's entries as a begin play lists them: the missions taken and
@@ -365,7 +363,6 @@ private:
         case 1: return {NpcTalkText(npcId, "Your hull is sound, captain.")};
         case 2: return m_gate.GuildListAndBoard();
         case 3: return {NpcGoods(kNpcGoods, npcId, kShop, 0, SampleShop())};
-        case 4: return {NpcGoods(kNpcGoods, npcId, kSeaTrade, GateMap{}.boatWorldId, SampleSeaTrade())};
         case 5: return {ShipFormOpen(SampleBoatInfo())};
         case 6: return {ForgeOpen()};
         case 7: return {MakeEquipOpen()};

@@ -110,9 +110,14 @@ std::vector<GateMessage> GateSea::_AtTheQuay(uint32_t requester)
     const std::optional<GateCharacter> playing = m_gate.PlayingCharacter();
     if (!playing || !m_map.withBoat)
         return {};
+    const std::vector<GateMessage> labels = m_gate.OwnGuildLabels();
     std::lock_guard<std::mutex> hold(m_lock);
-    if (requester == m_map.boatWorldId)
-        return _GoAshore(*playing);
+    if (requester == m_map.boatWorldId) {
+        // The character shown again wears its guild's line as at its entry.
+        Replies replies = _GoAshore(*playing);
+        replies.insert(replies.end(), labels.begin(), labels.end());
+        return replies;
+    }
     return requester == m_map.playerWorldId ? _SetSail(*playing) : Replies{};
 }
 

@@ -98,6 +98,16 @@ GateBoatInfo PlayerBoat(const std::string& name)
     return info;
 }
 
+} // namespace
+
+GateMessage OwnBoatWindow(Gate& gate)
+{
+    const std::optional<GateCharacter> playing = gate.PlayingCharacter();
+    return ShipFormMode1(PlayerBoat(SloopActor(GateMap{}, playing ? playing->name : std::string{}, 0, 0).name));
+}
+
+namespace {
+
 // Marco's booth as it stands: a sale lowers its stock and fills the
 // player's bag from the ledger's money.
 class Booth {
@@ -263,9 +273,13 @@ void InstallShipHandlers(Gate& gate)
         return Replies{ShipFormRefresh(info)};
     });
     for (uint16_t pick : {kNpcShipPickA, kNpcShipPickB, kNpcShipPickC})
-        gate.OnCommand(pick, [](GatePacket&) { return Replies{ShipFormMode1(PlayerBoat("Sloop"))}; });
-    gate.OnCommand(kShipFormRequest, [](GatePacket&) {
-        return Replies{NpcShipList(SampleNpcPage().npcId, 0, {"Sloop", "Brig"})};
+        gate.OnCommand(pick, [&gate](GatePacket&) { return Replies{OwnBoatWindow(gate)}; });
+    // The list holds the player's own ships: his sloop.
+    gate.OnCommand(kShipFormRequest, [&gate](GatePacket&) {
+        const std::optional<GateCharacter> playing = gate.PlayingCharacter();
+        if (!playing)
+            return Replies{};
+        return Replies{NpcShipList(SampleNpcPage().npcId, 0, {SloopActor(GateMap{}, playing->name, 0, 0).name})};
     });
     auto booth = std::make_shared<Booth>();
     gate.OnCommand(kBoothOpen, [booth](GatePacket& packet) {

@@ -4,9 +4,9 @@
 // answers to the player's requests:
 // - build (338) shows the new boat (845), a part choice (339) refills the
 //   building form (839) with those choices, a cancel (340) is only
-//   recorded; a pick from the NPC ship list (341-343) shows the player's
-//   boat (845); the ship form request (344) lists the shipyard's boats
-//   (841 kind 0);
+//   recorded; a pick from the ship list (341-343, and 308 operation 4 of
+//   GateShop.h) shows the player's boat (845); the ship form request (344)
+//   lists the player's own boats, his sloop (841 kind 0);
 // - opening the booth of the scripted player Marco (331) lists it (854: an
 //   item, a ship licence with its boat and one without); a buy there (332)
 //   sells the cell (856);
@@ -71,6 +71,9 @@ GateBoatInfo SampleBoatInfo();
 // The scripted player's booth.
 const std::vector<GateBoothEntry>& SampleBooth();
 
+// The window of the playing character's sloop (845), as a pick from the
+// ship list opens it.
+GateMessage OwnBoatWindow(Gate& gate);
 GateMessage ShipFormOpen(const GateBoatInfo& info);
 GateMessage ShipFormRefresh(const GateBoatInfo& info);
 GateMessage ShipFormMode1(const GateBoatInfo& info);
