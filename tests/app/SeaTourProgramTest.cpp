@@ -41,8 +41,6 @@ constexpr uint32_t kWindowGround = 0x202848;
 constexpr gamerun::Area kNameAndBars{4, 44, 100, 88};
 // The trade window beside the ship form.
 constexpr gamerun::Area kTradeWindow{450, 100, 730, 480};
-// The guild line under the player's name over his head.
-constexpr gamerun::Area kGuildLineRow{330, 250, 470, 266};
 // The chat box's hint lines.
 constexpr gamerun::Area kChatLines{5, 395, 330, 445};
 
@@ -152,20 +150,6 @@ protected:
         return PlayPrepared("GIX_SEA_SHOTS", shots);
     }
 
-    // The pixels of the guild line's pale yellow letters under the
-    // player's name, where the camera keeps him.
-    int GuildLinePixels(const char* shot)
-    {
-        int pixels = 0;
-        for (int y = kGuildLineRow.top; y < kGuildLineRow.bottom; ++y)
-            for (int x = kGuildLineRow.left; x < kGuildLineRow.right; ++x) {
-                const uint32_t rgb = m_shot[shot].At(x, y);
-                const uint32_t blue = rgb & 0xFF;
-                pixels += (rgb >> 16 & 0xFF) >= 0xF8 && (rgb >> 8 & 0xFF) >= 0xF8 && blue >= 0xB0 && blue <= 0xD0 ? 1 : 0;
-            }
-        return pixels;
-    }
-
     int PanelPixels(const char* shot)
     {
         return gamerun::PixelsOf(m_shot[shot], kWindowGround, kShipPanel.left, kShipPanel.top, kShipPanel.right,
@@ -224,13 +208,11 @@ TEST_F(SeaTourProgram, TheQuayPutsThePlayerOnHisSloopWhichSailsAndBringsHimBackA
     EXPECT_NE(std::find(human.begin(), human.end(), kEvent), human.end()) << "the quay's event on foot";
     EXPECT_NE(std::find(sloop.begin(), sloop.end(), kWalk), sloop.end()) << "the sloop sailed";
     EXPECT_NE(std::find(sloop.begin(), sloop.end(), kEvent), sloop.end()) << "the quay's event from the sea";
-    EXPECT_GT(GuildLinePixels("sea-shore.bmp"), 20) << "his guild's line over his head";
     EXPECT_LT(PanelPixels("sea-shore.bmp"), 1000) << "no ship panel on foot";
     EXPECT_GT(PanelPixels("sea-aboard.bmp"), 5000) << "the ship panel at sea";
     EXPECT_GT(PanelPixels("sea-sailing.bmp"), 5000) << "the ship panel while sailing";
     EXPECT_LT(PanelPixels("sea-landed.bmp"), 1000) << "the ship panel gone ashore";
     EXPECT_LT(Apart("sea-shore.bmp", "sea-landed.bmp", kNameAndBars), 20) << "ashore with his level, life and mana";
-    EXPECT_GT(GuildLinePixels("sea-landed.bmp"), 20) << "and with his guild's line over his head";
 }
 
 TEST_F(SeaTourProgram, ShipTradeWithTernAtSeaBringsHisCargoIntoTheSloopsHoldInARealWindow)

@@ -55,7 +55,7 @@ GateMessage NoMoneyMessage() { return GateMessage(kCmdNoMoneyBox).String("You do
 
 uint32_t SamplePrice(int16_t itemId)
 {
-    static const std::map<int16_t, uint32_t> kPrices = {{1, 120}, {2, 5}, {3, 12}, {1000, 3000}, {2554, 60}};
+    static const std::map<int16_t, uint32_t> kPrices = {{1, 120}, {2, 5}, {3, 12}, {1000, 3000}, {2554, 60}, {3100, 5000}, {3500, 100}, {3501, 30}, {3603, 300}};
     const auto found = kPrices.find(itemId);
     return found == kPrices.end() ? 0 : found->second;
 }

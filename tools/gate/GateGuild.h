@@ -24,7 +24,8 @@ namespace gixgate {
 
 constexpr uint32_t kGateGuildID = 12;
 constexpr const char* kGateGuildName = "Gulls";
-constexpr const char* kGateGuildMotto = "Stay together";
+// A motto takes letters and digits only, as the guild window checks it.
+constexpr const char* kGateGuildMotto = "Together";
 constexpr const char* kGateGuildPassword = "anchor";
 // The guilds of the list besides the player's own.
 constexpr int kGateOtherGuilds = 43;

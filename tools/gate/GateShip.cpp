@@ -43,6 +43,8 @@ constexpr uint16_t kExitCountdownMsg = 937;
 constexpr uint16_t kExitCancelledMsg = 938;
 
 constexpr uint16_t kShipLicence = 43;
+// The sample ship table's caravel.
+constexpr uint16_t kCaravelShip = 1;
 constexpr uint32_t kBoothOwner = 2001;
 constexpr uint8_t kForgeKind = 1;
 constexpr uint8_t kMakeQuestion = 3;
@@ -76,10 +78,7 @@ void PutBoothEntry(GateMessage& message, const GateBoothEntry& entry)
         message.Byte(entry.hasShip ? 1 : 0);
         if (!entry.hasShip)
             return;
-        message.String(entry.shipName).Short(1).Short(entry.shipLevel);
-        for (uint32_t value = 0; value < 10; ++value)
-            message.Long(100 + value);
-        message.Byte(3).Byte(24).Long(entry.price);
+        PutShipData(message, entry.shipName, entry.shipLevel, entry.price);
         return;
     }
     message.Short(entry.endure).Short(entry.endure).Short(0).Short(0);
@@ -88,6 +87,23 @@ void PutBoothEntry(GateMessage& message, const GateBoothEntry& entry)
     for (const auto& [id, value] : entry.attrs)
         message.Short(id).Short(value);
 }
+
+} // namespace
+
+void PutShipData(GateMessage& message, const std::string& name, uint16_t level, uint32_t value)
+{
+    // Experience; durability and its most; supplies and their most; attack
+    // from and to; defence; sailing speed; firing rate.
+    constexpr uint32_t kCaravel[] = {0, 480, 500, 300, 300, 30, 40, 12, 400, 7};
+    constexpr uint8_t kHoldUsed = 0;
+    constexpr uint8_t kHoldCells = 24;
+    message.String(name).Short(kCaravelShip).Short(level);
+    for (uint32_t each : kCaravel)
+        message.Long(each);
+    message.Byte(kHoldUsed).Byte(kHoldCells).Long(value);
+}
+
+namespace {
 
 // The player's boat as the shipyard shows it.
 GateBoatInfo PlayerBoat(const std::string& name)

@@ -66,6 +66,11 @@ struct GateBoothEntry {
     std::vector<std::pair<uint16_t, uint16_t>> attrs;
 };
 
+// A ship licence's ship data block (854, 814) of a caravel of that name and
+// level: its experience, durability, supplies, attack, defence, sailing
+// speed and firing rate, its empty hold of 24 cells and its value.
+void PutShipData(GateMessage& message, const std::string& name, uint16_t level, uint32_t value);
+
 // The sample sloop of the shipyard.
 GateBoatInfo SampleBoatInfo();
 // The scripted player's booth.

@@ -4,6 +4,8 @@
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateTrade.h"
 
+#include "tools/gate/GateShip.h"
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,6 +41,7 @@ constexpr uint8_t kOperationRemove = 3;
 constexpr uint8_t kOperationAdd = 4;
 constexpr uint8_t kTradeSucceeded = 7;
 constexpr uint16_t kLicenceKind = 43;
+constexpr uint16_t kBoatLevel = 2;
 constexpr uint16_t kPlainKind = 1;
 constexpr uint8_t kTradeFailed = 0;
 
@@ -46,10 +49,9 @@ GateMessage LicenceItem(uint32_t owner, uint8_t tradeCell)
 {
     GateMessage item = TradeMessage(kSubItem);
     item.Long(owner).Byte(kOperationAdd).Short(static_cast<uint16_t>(kGateTradeLicence)).Byte(5).Byte(tradeCell);
-    item.Byte(1).Short(kLicenceKind).Byte(1).String(kGateTradeBoatName).Short(1).Short(2);
-    for (uint32_t i = 0; i < 10; ++i)
-        item.Long(100 + i);
-    return item.Byte(3).Byte(4).Long(99);
+    item.Byte(1).Short(kLicenceKind).Byte(1);
+    PutShipData(item, kGateTradeBoatName, kBoatLevel, SamplePrice(kGateTradeLicence));
+    return item;
 }
 
 // The trade opens and the partner fills and locks his side.
