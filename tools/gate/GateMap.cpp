@@ -47,6 +47,7 @@ constexpr int16_t kTradeLicenceLevel = 1;
 constexpr int16_t kSeaSalt = 3501;
 constexpr int16_t kSeaSaltSacks = 10;
 constexpr size_t kBagCells = 24;
+constexpr size_t kLicenceCell = 20;
 constexpr int16_t kDurability = 100;
 constexpr uint8_t kStallState = 99;
 constexpr int16_t kSailorTitle = 3936;
@@ -208,8 +209,9 @@ GateKit StartKit()
     kit.bag[0] = {kShortSword, 1, false};
     kit.bag[1] = {kApple, 5, false};
     kit.bag[2] = {kBagLock, 1, false};
-    // The papers lie in the bag's last cell, out of the way of what comes in.
-    kit.bag[kBagCells - 1] = {kGateTradeLicenceItem, 1, false, kTradeLicenceLevel};
+    // The papers lie in the last cell the bag window shows without
+    // scrolling, out of the way of what comes in.
+    kit.bag[kLicenceCell] = {kGateTradeLicenceItem, 1, false, kTradeLicenceLevel};
     kit.hold.resize(kBagCells);
     kit.hold[0] = {kSeaSalt, kSeaSaltSacks, false};
     return kit;
