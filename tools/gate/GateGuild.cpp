@@ -3,6 +3,7 @@
 // to the guild requests.
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
+#include "tools/gate/GateCommands.h"
 #include "tools/gate/GateSkills.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateGuild.h"
@@ -19,30 +20,6 @@
 
 namespace gixgate {
 namespace {
-
-constexpr uint16_t kBeginPlay = 433;
-constexpr uint16_t kGuildCreate = 401;
-constexpr uint16_t kGuildApply = 402;
-constexpr uint16_t kGuildApplyReplace = 403;
-constexpr uint16_t kGuildInfo = 404;
-constexpr uint16_t kGuildApprove = 405;
-constexpr uint16_t kGuildReject = 406;
-constexpr uint16_t kGuildKick = 407;
-constexpr uint16_t kGuildLeave = 408;
-constexpr uint16_t kGuildDisband = 409;
-constexpr uint16_t kGuildMotto = 410;
-constexpr uint16_t kGuildChallengeRaise = 411;
-constexpr uint16_t kGuildChallenge = 412;
-
-constexpr uint16_t kSystemText = 517;
-constexpr uint16_t kCreateForm = 901;
-constexpr uint16_t kGuildList = 902;
-constexpr uint16_t kApplyAnswer = 903;
-constexpr uint16_t kGuildInfoReply = 904;
-constexpr uint16_t kChallengeList = 905;
-constexpr uint16_t kMottoReply = 910;
-constexpr uint16_t kChaInfo = 913;
-constexpr uint16_t kRoster = 5030;
 
 constexpr uint8_t kRosterChunk = 1;
 constexpr uint8_t kRosterAdd = 2;
@@ -122,7 +99,7 @@ std::string GuildLetters(int n)
 
 GateMessage SystemLine(const std::string& text)
 {
-    GateMessage line(kSystemText);
+    GateMessage line(CMD_SC_SYSTEM_TEXT);
     return line.Sequence(text.c_str(), text.size() + 1);
 }
 
@@ -177,7 +154,7 @@ struct Gate::GuildService {
         all.insert(all.end(), members.begin(), members.end());
         std::vector<GateMessage> chunks;
         for (size_t start = 0;; start += kChunkEntries) {
-            GateMessage chunk(kRoster);
+            GateMessage chunk(CMD_PC_REFRESH_LISTS);
             chunk.Byte(kRosterChunk);
             if (start == 0)
                 chunk.Long(ownId).String(OwnName()).Long(0);
@@ -192,7 +169,7 @@ struct Gate::GuildService {
     }
     GateMessage OwnLabels() const
     {
-        return GateMessage(kChaInfo).Long(kGroupSelfID).Long(ownId).String(OwnName()).String(ownId ? motto : "");
+        return GateMessage(CMD_SC_GUILD_CHA_INFO).Long(kGroupSelfID).Long(ownId).String(OwnName()).String(ownId ? motto : "");
     }
     // The roster's count: the player and his guild's members.
     uint16_t MemberCount() const { return static_cast<uint16_t>(members.size() + 1); }
@@ -201,7 +178,7 @@ struct Gate::GuildService {
         std::vector<GateMessage> chunks;
         auto guild = guilds.begin();
         while (true) {
-            GateMessage chunk(kGuildList);
+            GateMessage chunk(CMD_SC_GUILD_LIST);
             chunk.Byte(kListByName);
             uint8_t count = 0;
             for (; guild != guilds.end() && count < kChunkEntries; ++guild, ++count) {
@@ -217,7 +194,7 @@ struct Gate::GuildService {
     }
     GateMessage Info() const
     {
-        GateMessage info(kGuildInfoReply);
+        GateMessage info(CMD_SC_GUILD_INFO);
         info.Long(ownId).String(OwnName()).String(motto).Byte(0).Byte(0).String("Sea dogs");
         info.Short(MemberCount()).Short(kMemberMax);
         PutLongLong(info, kGateGuildMoney);
@@ -229,7 +206,7 @@ struct Gate::GuildService {
     }
     GateMessage Board() const
     {
-        GateMessage board(kChallengeList);
+        GateMessage board(CMD_SC_GUILD_CHALLENGE_LIST);
         board.Byte(biddingOpen ? 1 : 0);
         for (const Slot& slot : slots) {
             board.Byte(slot.used ? 1 : 0);
@@ -244,7 +221,7 @@ struct Gate::GuildService {
         ownId = 0;
         members.clear();
         applicants.clear();
-        return {GateMessage(kRoster).Byte(kRosterClear), OwnLabels()};
+        return {GateMessage(CMD_PC_REFRESH_LISTS).Byte(kRosterClear), OwnLabels()};
     }
     std::vector<GateMessage> Found(const std::string& name, const std::string& newPassword)
     {
@@ -269,7 +246,7 @@ struct Gate::GuildService {
             return {};
         if (appliedTo != 0 && appliedTo != id) {
             pendingApply = id;
-            return {GateMessage(kApplyAnswer).String(guilds[appliedTo].name)};
+            return {GateMessage(CMD_SC_GUILD_APPLY_ANSWER).String(guilds[appliedTo].name)};
         }
         appliedTo = id;
         return {SystemLine("Applied to " + guild->second.name)};
@@ -288,7 +265,7 @@ struct Gate::GuildService {
         Member joined = *found;
         applicants.erase(found);
         members.push_back(joined);
-        GateMessage added(kRoster);
+        GateMessage added(CMD_PC_REFRESH_LISTS);
         added.Byte(kRosterAdd);
         return {PutMember(added, joined)};
     }
@@ -298,7 +275,7 @@ struct Gate::GuildService {
         if (found == members.end())
             return {};
         members.erase(found);
-        return {GateMessage(kRoster).Byte(kRosterDel).Long(id)};
+        return {GateMessage(CMD_PC_REFRESH_LISTS).Byte(kRosterDel).Long(id)};
     }
     // The guild's bid on a slot, paid from the player's money through the
     // ledger: a raise of its own bid pays the difference. A slot taken
@@ -329,8 +306,8 @@ void Gate::_InstallGuildHandlers()
     m_guild = std::make_shared<GuildService>();
     GuildService* guild = m_guild.get();
 
-    Handler play = m_handlers[kBeginPlay];
-    m_handlers[kBeginPlay] = [this, guild, play](GatePacket& packet) {
+    Handler play = m_handlers[CMD_CS_BEGIN_PLAY];
+    m_handlers[CMD_CS_BEGIN_PLAY] = [this, guild, play](GatePacket& packet) {
         GatePacket request = packet;
         std::vector<GateMessage> replies = play ? play(packet) : std::vector<GateMessage>{};
         if (replies.empty() || !IsSuccessfulBeginPlay(replies.front()))
@@ -362,33 +339,33 @@ void Gate::_InstallGuildHandlers()
             return reply(*guild, packet);
         };
     };
-    answer(kGuildCreate, [](GuildService& g, GatePacket& packet) {
+    answer(CMD_CS_GUILD_CREATE, [](GuildService& g, GatePacket& packet) {
         if (packet.Byte() == 0)
             return std::vector<GateMessage>{};
         const std::string name = packet.String();
         return g.Found(name, packet.String());
     });
-    answer(kGuildApply, [](GuildService& g, GatePacket& packet) { return g.Apply(packet.Long()); });
-    answer(kGuildApplyReplace, [](GuildService& g, GatePacket& packet) {
+    answer(CMD_CS_GUILD_APPLY, [](GuildService& g, GatePacket& packet) { return g.Apply(packet.Long()); });
+    answer(CMD_CS_GUILD_APPLY_REPLACE, [](GuildService& g, GatePacket& packet) {
         if (packet.Byte() != 1 || g.pendingApply == 0)
             return std::vector<GateMessage>{};
         g.appliedTo = std::exchange(g.pendingApply, 0);
         return std::vector<GateMessage>{SystemLine("Applied to " + g.guilds[g.appliedTo].name)};
     });
-    answer(kGuildInfo, [](GuildService& g, GatePacket&) {
+    answer(CMD_CS_GUILD_INFO, [](GuildService& g, GatePacket&) {
         return g.ownId ? std::vector<GateMessage>{g.Info()} : std::vector<GateMessage>{};
     });
-    answer(kGuildApprove, [](GuildService& g, GatePacket& packet) { return g.Approve(packet.Long()); });
-    answer(kGuildReject, [](GuildService& g, GatePacket& packet) {
+    answer(CMD_CS_GUILD_APPROVE, [](GuildService& g, GatePacket& packet) { return g.Approve(packet.Long()); });
+    answer(CMD_CS_GUILD_REJECT, [](GuildService& g, GatePacket& packet) {
         const uint32_t id = packet.Long();
         std::erase_if(g.applicants, [id](const Member& m) { return m.id == id; });
         return std::vector<GateMessage>{};
     });
-    answer(kGuildKick, [](GuildService& g, GatePacket& packet) { return g.Kick(packet.Long()); });
-    answer(kGuildLeave, [](GuildService& g, GatePacket&) {
+    answer(CMD_CS_GUILD_KICK, [](GuildService& g, GatePacket& packet) { return g.Kick(packet.Long()); });
+    answer(CMD_CS_GUILD_LEAVE, [](GuildService& g, GatePacket&) {
         return g.ownId ? g.EndMembership() : std::vector<GateMessage>{};
     });
-    answer(kGuildDisband, [](GuildService& g, GatePacket& packet) {
+    answer(CMD_CS_GUILD_DISBAND, [](GuildService& g, GatePacket& packet) {
         if (g.ownId == 0)
             return std::vector<GateMessage>{};
         if (packet.String() != g.password)
@@ -396,15 +373,15 @@ void Gate::_InstallGuildHandlers()
         g.guilds.erase(g.ownId);
         return g.EndMembership();
     });
-    answer(kGuildMotto, [](GuildService& g, GatePacket& packet) {
+    answer(CMD_CS_GUILD_MOTTO, [](GuildService& g, GatePacket& packet) {
         if (g.ownId == 0)
             return std::vector<GateMessage>{};
         g.motto = packet.String();
         g.guilds[g.ownId].motto = g.motto;
         // The head label shows the new motto at once.
-        return std::vector<GateMessage>{GateMessage(kMottoReply).String(g.motto), g.OwnLabels()};
+        return std::vector<GateMessage>{GateMessage(CMD_SC_GUILD_MOTTO).String(g.motto), g.OwnLabels()};
     });
-    for (uint16_t cmd : {kGuildChallengeRaise, kGuildChallenge})
+    for (uint16_t cmd : {CMD_CS_GUILD_CHALLENGE_RAISE, CMD_CS_GUILD_CHALLENGE})
         m_handlers[cmd] = [this, guild](GatePacket& packet) {
             const uint8_t slot = packet.Byte();
             const uint32_t money = packet.Long();
@@ -414,7 +391,7 @@ void Gate::_InstallGuildHandlers()
         };
 }
 
-bool Gate::GuildOffersFounding(bool nameTyped) { return Send(GateMessage(kCreateForm).Byte(nameTyped ? 1 : 0)); }
+bool Gate::GuildOffersFounding(bool nameTyped) { return Send(GateMessage(CMD_SC_GUILD_CREATE_FORM).Byte(nameTyped ? 1 : 0)); }
 
 bool Gate::SendGuildList()
 {
@@ -450,7 +427,7 @@ std::vector<GateMessage> Gate::GuildListAndBoard()
 
 bool Gate::SendGuildChallengeBoard()
 {
-    GateMessage board(kChallengeList);
+    GateMessage board(CMD_SC_GUILD_CHALLENGE_LIST);
     {
         std::lock_guard<std::mutex> hold(m_guild->lock);
         board = m_guild->Board();
@@ -467,7 +444,7 @@ bool Gate::GuildMemberGoesOnline(uint32_t id, bool online)
             return false;
         member->online = online;
     }
-    return Send(GateMessage(kRoster).Byte(online ? kRosterOnline : kRosterOffline).Long(id));
+    return Send(GateMessage(CMD_PC_REFRESH_LISTS).Byte(online ? kRosterOnline : kRosterOffline).Long(id));
 }
 
 std::vector<std::string> Gate::GuildListNames()

@@ -1,5 +1,6 @@
 #include "tools/gate/GateShop.h"
 
+#include "tools/gate/GateCommands.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateShip.h"
 
@@ -9,15 +10,10 @@ namespace gixgate {
 
 namespace {
 
-constexpr uint16_t kCmdBeginAction = 6;
-constexpr uint16_t kCmdNpcRequest = 301;
-constexpr uint16_t kCmdNpcItem = 308;
-constexpr uint16_t kSubFunction = 303;
 constexpr uint8_t kActionBankReq = 26;
 constexpr uint8_t kActionBankClose = 27;
 constexpr uint8_t kStorageRow = 1;
 constexpr uint8_t kSeaMarketRow = 4;
-constexpr uint16_t kCmdNpcGoods = 805;
 constexpr uint8_t kSeaMarketKind = 2;
 constexpr uint8_t kMarketSells = 0;
 constexpr uint8_t kMarketBuys = 1;
@@ -49,12 +45,12 @@ std::shared_ptr<GateShop> GateShop::Install(Gate& gate, std::shared_ptr<GateBag>
 {
     bag->AddBoat(kStoreId, kStoreCells);
     auto shop = std::make_shared<GateShop>(gate, std::move(bag), humanId);
-    for (uint16_t cmd : {kCmdBeginAction, kCmdNpcRequest, kCmdNpcItem}) {
+    for (uint16_t cmd : {CMD_CS_BEGIN_ACTION, CMD_CS_NPC_REQUEST, CMD_CS_NPC_ITEM}) {
         Gate::Handler next = gate.CommandHandler(cmd);
         gate.OnCommand(cmd, [shop, next, cmd](GatePacket& packet) {
             switch (cmd) {
-            case kCmdBeginAction: return shop->_OnAction(packet, next);
-            case kCmdNpcRequest: return shop->_OnNpcRequest(packet, next);
+            case CMD_CS_BEGIN_ACTION: return shop->_OnAction(packet, next);
+            case CMD_CS_NPC_REQUEST: return shop->_OnNpcRequest(packet, next);
             default: return shop->_OnNpcItem(packet, next);
             }
         });
@@ -203,14 +199,14 @@ GateShop::Replies GateShop::_OnNpcRequest(GatePacket& packet, const Gate::Handle
 {
     GatePacket peek = packet;
     const uint32_t npcId = peek.Long();
-    if (peek.Short() == kSubFunction) {
+    if (peek.Short() == CMD_CS_NPC_SUB_FUNCTION) {
         peek.Byte();
         const uint8_t row = peek.Byte();
         if (row == kStorageRow)
             return {m_bag->BankMessage(kStoreId)};
         if (row == kSeaMarketRow) {
             std::lock_guard<std::mutex> hold(m_lock);
-            return {NpcGoods(kCmdNpcGoods, npcId, kSeaMarketKind, GateMap{}.boatWorldId, m_market)};
+            return {NpcGoods(CMD_SC_NPC_TRADE_PAGE, npcId, kSeaMarketKind, GateMap{}.boatWorldId, m_market)};
         }
     }
     return next ? next(packet) : Replies{};
