@@ -78,7 +78,9 @@ GateMessage CellStatesMessage(int16_t cellX, int16_t cellY, const std::vector<Ga
 
 GateMessage CellClearMessage(int16_t cellX, int16_t cellY)
 {
-    return GateMessage(CMD_SC_TILE_OBJECTS_CLEAR).Short(static_cast<uint16_t>(cellX)).Short(static_cast<uint16_t>(cellY));
+    return GateMessage(CMD_SC_TILE_OBJECTS_CLEAR)
+        .Short(static_cast<uint16_t>(cellX))
+        .Short(static_cast<uint16_t>(cellY));
 }
 
 GateMessage FightNoticeMessage(const std::string& a, const std::string& b, int32_t x, int32_t y, int32_t z)
@@ -101,7 +103,10 @@ GateMessage EventNameMessage(uint32_t entityId, uint16_t eventId, const std::str
     return GateMessage(CMD_SC_EVENT_ENTITY).Long(entityId).Byte(kUnnamedEventType).Short(eventId).String(name);
 }
 
-GateMessage SideMessage(uint32_t worldId, uint8_t side) { return GateMessage(CMD_SC_CHA_SIDE_INFO).Long(worldId).Byte(side); }
+GateMessage SideMessage(uint32_t worldId, uint8_t side)
+{
+    return GateMessage(CMD_SC_CHA_SIDE_INFO).Long(worldId).Byte(side);
+}
 
 GateMessage QuestionMessage(const std::string& name, uint32_t value)
 {

@@ -80,7 +80,8 @@ std::vector<GateMessage> Gate::_ChatTrigger(const std::string& text)
         } else if (line.cmd >= CMD_PC_TRADE_SAY && line.cmd <= CMD_PC_GUILD_SAY) {
             messages.push_back(_MateLine(line.cmd, line.text));
         } else if (line.cmd == CMD_PC_GM_SAY) {
-            messages.push_back(GateMessage(CMD_PC_GM_SAY).String(line.speaker.empty() ? kGmSpeaker : line.speaker).String(line.text));
+            messages.push_back(
+                GateMessage(CMD_PC_GM_SAY).String(line.speaker.empty() ? kGmSpeaker : line.speaker).String(line.text));
         } else if (line.cmd == CMD_SC_SYSTEM_TEXT) {
             messages.push_back(GateMessage(CMD_SC_SYSTEM_TEXT).String(line.text));
         } else if (std::optional<GateMessage> server = ServerLineMessage(line, map)) {

@@ -149,10 +149,12 @@ void Gate::_InstallGroupHandlers()
         const std::string to = packet.String();
         const std::string text = packet.String();
         std::lock_guard<std::mutex> hold(group->lock);
-        std::vector<GateMessage> replies{GateMessage(CMD_PC_PRIVATE_SAY).String(group->selfName).String(to).String(text)};
+        std::vector<GateMessage> replies{
+            GateMessage(CMD_PC_PRIVATE_SAY).String(group->selfName).String(to).String(text)};
         if (to == kGroupMateName && text != kRefusal) {
             const std::string answer = group->mateRefusesPrivate ? kRefusal : kGroupMateReply + text;
-            replies.push_back(GateMessage(CMD_PC_PRIVATE_SAY).String(kGroupMateName).String(group->selfName).String(answer));
+            replies.push_back(
+                GateMessage(CMD_PC_PRIVATE_SAY).String(kGroupMateName).String(group->selfName).String(answer));
         }
         return replies;
     };
@@ -211,7 +213,8 @@ void Gate::_InstallGroupHandlers()
         const std::string name = packet.String();
         std::lock_guard<std::mutex> hold(group->lock);
         if (name == kGateTradePartnerName)
-            return std::vector<GateMessage>{GateMessage(CMD_PC_TEAM_CANCEL).Byte(kResultDeclined).Long(kGateTradePartnerID)};
+            return std::vector<GateMessage>{
+                GateMessage(CMD_PC_TEAM_CANCEL).Byte(kResultDeclined).Long(kGateTradePartnerID)};
         if (name != kGroupMateName)
             return std::vector<GateMessage>{GateMessage(CMD_PC_TEAM_CANCEL).Byte(kResultOffline).Long(0)};
         if (group->inTeam)
@@ -251,7 +254,8 @@ void Gate::_InstallGroupHandlers()
         const std::string name = packet.String();
         std::lock_guard<std::mutex> hold(group->lock);
         if (name == kGateTradePartnerName)
-            return std::vector<GateMessage>{GateMessage(CMD_PC_FRIEND_CANCEL).Byte(kResultDeclined).Long(kGateTradePartnerID)};
+            return std::vector<GateMessage>{
+                GateMessage(CMD_PC_FRIEND_CANCEL).Byte(kResultDeclined).Long(kGateTradePartnerID)};
         if (name != kGroupMateName)
             return std::vector<GateMessage>{GateMessage(CMD_PC_FRIEND_CANCEL).Byte(kResultOffline).Long(0)};
         if (group->mateIsFriend)

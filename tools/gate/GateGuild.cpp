@@ -169,7 +169,11 @@ struct Gate::GuildService {
     }
     GateMessage OwnLabels() const
     {
-        return GateMessage(CMD_SC_GUILD_CHA_INFO).Long(kGroupSelfID).Long(ownId).String(OwnName()).String(ownId ? motto : "");
+        return GateMessage(CMD_SC_GUILD_CHA_INFO)
+            .Long(kGroupSelfID)
+            .Long(ownId)
+            .String(OwnName())
+            .String(ownId ? motto : "");
     }
     // The roster's count: the player and his guild's members.
     uint16_t MemberCount() const { return static_cast<uint16_t>(members.size() + 1); }
@@ -391,7 +395,10 @@ void Gate::_InstallGuildHandlers()
         };
 }
 
-bool Gate::GuildOffersFounding(bool nameTyped) { return Send(GateMessage(CMD_SC_GUILD_CREATE_FORM).Byte(nameTyped ? 1 : 0)); }
+bool Gate::GuildOffersFounding(bool nameTyped)
+{
+    return Send(GateMessage(CMD_SC_GUILD_CREATE_FORM).Byte(nameTyped ? 1 : 0));
+}
 
 bool Gate::SendGuildList()
 {

@@ -292,7 +292,8 @@ void InstallInviteHandlers(Gate& gate)
 
     // Outermost, so the team is seen before and after every request that
     // may change it.
-    for (const uint16_t cmd : {CMD_CS_BEGIN_PLAY, CMD_CS_SAY, CMD_CP_TEAM_INVITE, CMD_CP_TEAM_ACCEPT, CMD_CP_TEAM_LEAVE, CMD_CP_TEAM_KICK}) {
+    for (const uint16_t cmd :
+         {CMD_CS_BEGIN_PLAY, CMD_CS_SAY, CMD_CP_TEAM_INVITE, CMD_CP_TEAM_ACCEPT, CMD_CP_TEAM_LEAVE, CMD_CP_TEAM_KICK}) {
         Gate::Handler inner = gate.CommandHandler(cmd);
         gate.OnCommand(cmd, [inner, world](GatePacket& packet) {
             const std::vector<Member> before = world->Team();

@@ -170,7 +170,10 @@ GateMessage NpcGoodsUpdate(uint32_t npcId, uint8_t list, uint8_t index, const Ga
         .Long(goods.price);
 }
 
-GateMessage NpcMark(uint32_t worldId, uint8_t flags) { return GateMessage(CMD_SC_NPC_STATE_CHANGE).Long(worldId).Byte(flags); }
+GateMessage NpcMark(uint32_t worldId, uint8_t flags)
+{
+    return GateMessage(CMD_SC_NPC_STATE_CHANGE).Long(worldId).Byte(flags);
+}
 
 GateMessage MissionNotice(uint8_t kind, uint16_t value1, uint16_t value2, uint16_t value3)
 {

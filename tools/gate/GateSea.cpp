@@ -54,7 +54,8 @@ std::shared_ptr<GateSea> GateSea::Install(Gate& gate, const GateMap& map, std::s
             return sea->_AtTheQuay(requester);
         return action ? action(packet) : Replies{};
     });
-    for (uint16_t cmd : {CMD_CS_TRADE_REQUEST, CMD_CS_TRADE_CANCEL, CMD_CS_TRADE_ITEM, CMD_CS_TRADE_VALIDATE, CMD_CS_TRADE_CONFIRM}) {
+    for (uint16_t cmd :
+         {CMD_CS_TRADE_REQUEST, CMD_CS_TRADE_CANCEL, CMD_CS_TRADE_ITEM, CMD_CS_TRADE_VALIDATE, CMD_CS_TRADE_CONFIRM}) {
         const Gate::Handler next = gate.CommandHandler(cmd);
         gate.OnCommand(cmd, [sea, next, cmd](GatePacket& packet) {
             // Tern trades cargo between the boats only: a player trade
@@ -67,7 +68,8 @@ std::shared_ptr<GateSea> GateSea::Install(Gate& gate, const GateMap& map, std::s
             case CMD_CS_TRADE_REQUEST: return sea->_OpenTrade();
             case CMD_CS_TRADE_CANCEL: return sea->_Cancel();
             case CMD_CS_TRADE_ITEM: return sea->_Offer(packet);
-            case CMD_CS_TRADE_VALIDATE: return Replies{TradeMessage(CMD_SC_TRADE_VALIDATE).Long(sea->m_map.boatWorldId)};
+            case CMD_CS_TRADE_VALIDATE:
+                return Replies{TradeMessage(CMD_SC_TRADE_VALIDATE).Long(sea->m_map.boatWorldId)};
             default: return sea->_Conclude();
             }
         });
@@ -158,7 +160,12 @@ std::vector<GateMessage> GateSea::_Offer(GatePacket& packet)
             return {};
         const uint8_t fromCell = offered->second.first;
         m_offer.erase(offered);
-        return {TradeMessage(CMD_SC_TRADE_ITEM).Long(m_map.boatWorldId).Byte(kOperationRemove).Byte(fromCell).Byte(tradeCell).Byte(0)};
+        return {TradeMessage(CMD_SC_TRADE_ITEM)
+                    .Long(m_map.boatWorldId)
+                    .Byte(kOperationRemove)
+                    .Byte(fromCell)
+                    .Byte(tradeCell)
+                    .Byte(0)};
     }
     const bool cellOffered = std::any_of(m_offer.begin(), m_offer.end(),
                                          [holdCell](const auto& offer) { return offer.second.first == holdCell; });
@@ -177,7 +184,8 @@ std::vector<GateMessage> GateSea::_Conclude()
     if (!m_trading)
         return {};
     m_trading = false;
-    Replies replies{TradeMessage(CMD_SC_TRADE_CONFIRM).Long(m_map.boatWorldId), TradeMessage(CMD_SC_TRADE_CONFIRM).Long(kGateTernWorldId)};
+    Replies replies{TradeMessage(CMD_SC_TRADE_CONFIRM).Long(m_map.boatWorldId),
+                    TradeMessage(CMD_SC_TRADE_CONFIRM).Long(kGateTernWorldId)};
     const std::map<uint8_t, std::pair<uint8_t, GateItem>> offer = std::exchange(m_offer, {});
     if (!m_bag) {
         replies.push_back(TradeMessage(CMD_SC_TRADE_RESULT).Byte(kTradeFailed));

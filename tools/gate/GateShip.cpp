@@ -241,7 +241,10 @@ GateMessage MakeEquipOpen(int kind)
     }
 }
 
-GateMessage ForgeQuestion(uint8_t kind, uint32_t value) { return GateMessage(CMD_SC_FORGE_RESULT).Byte(kind).Long(value); }
+GateMessage ForgeQuestion(uint8_t kind, uint32_t value)
+{
+    return GateMessage(CMD_SC_FORGE_RESULT).Byte(kind).Long(value);
+}
 
 GateMessage ForgeOutcome(uint32_t chaId, uint8_t window, uint8_t result)
 {
@@ -253,7 +256,8 @@ GateMessage ExitCancelled() { return GateMessage(CMD_SC_EXIT_CANCELLED); }
 
 void InstallShipHandlers(Gate& gate)
 {
-    gate.OnCommand(CMD_CS_SHIP_BUILD, [](GatePacket& packet) { return Replies{ShipFormMode1(PlayerBoat(packet.String()))}; });
+    gate.OnCommand(CMD_CS_SHIP_BUILD,
+                   [](GatePacket& packet) { return Replies{ShipFormMode1(PlayerBoat(packet.String()))}; });
     gate.OnCommand(CMD_CS_SHIP_SELECT_PARTS, [](GatePacket& packet) {
         GateBoatInfo info = SampleBoatInfo();
         for (uint8_t* choice : {&info.headChoice, &info.powerChoice, &info.signChoice, &info.canonChoice})

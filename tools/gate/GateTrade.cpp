@@ -78,7 +78,8 @@ std::vector<GateMessage> Conclude(const std::shared_ptr<GateBag>& ledger, TradeO
         money = offer.money;
     }
     offer.Clear();
-    std::vector<GateMessage> replies{TradeMessage(CMD_SC_TRADE_CONFIRM).Long(kGroupSelfID), TradeMessage(CMD_SC_TRADE_CONFIRM).Long(kGateTradePartnerID)};
+    std::vector<GateMessage> replies{TradeMessage(CMD_SC_TRADE_CONFIRM).Long(kGroupSelfID),
+                                     TradeMessage(CMD_SC_TRADE_CONFIRM).Long(kGateTradePartnerID)};
     const std::vector<GateItem> received{{kGateTradeSword, 1, false}, {kGateTradeLicence, 1, true}};
     std::optional<std::vector<GateMessage>> exchanged =
         ledger ? ledger->Exchange(given, money, received, kGateTradeMoney) : std::nullopt;
@@ -136,8 +137,12 @@ void Gate::_InstallTradeHandlers()
         std::lock_guard<std::mutex> hold(offer->lock);
         if (operation == kOperationRemove) {
             offer->items.erase(tradeCell);
-            return std::vector<GateMessage>{
-                TradeMessage(CMD_SC_TRADE_ITEM).Long(kGroupSelfID).Byte(kOperationRemove).Byte(bagCell).Byte(tradeCell).Byte(0)};
+            return std::vector<GateMessage>{TradeMessage(CMD_SC_TRADE_ITEM)
+                                                .Long(kGroupSelfID)
+                                                .Byte(kOperationRemove)
+                                                .Byte(bagCell)
+                                                .Byte(tradeCell)
+                                                .Byte(0)};
         }
         const std::shared_ptr<GateBag> ledger = Ledger();
         const GateItem item = ledger ? ledger->Item(m_options.map.playerWorldId, bagCell) : GateItem{};

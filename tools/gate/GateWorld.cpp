@@ -220,7 +220,8 @@ bool ReadChatLine(lua_State* L, GateChatLine& line)
     return line.cmd == CMD_SC_SAY || line.cmd == CMD_SC_SYSTEM_TEXT ||
            (line.cmd >= CMD_PC_GM_SAY && line.cmd <= CMD_PC_GUILD_SAY) || line.cmd == CMD_PC_CHAT_SESSION_SAY ||
            line.cmd == CMD_PC_CHAT_SESSION_LEAVE || line.cmd == CMD_SC_MESSAGE || line.cmd == CMD_SC_NOTIFY ||
-           line.cmd == CMD_SC_CHA_EMOTION || line.cmd == CMD_SC_ITEM_EFFECT || line.cmd == CMD_SC_SCREEN_TEXT || IsBroadcastLine(line.cmd);
+           line.cmd == CMD_SC_CHA_EMOTION || line.cmd == CMD_SC_ITEM_EFFECT || line.cmd == CMD_SC_SCREEN_TEXT ||
+           IsBroadcastLine(line.cmd);
 }
 
 // Reads gate.chat_triggers when present: a table of said texts to lists of
