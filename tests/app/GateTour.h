@@ -130,7 +130,9 @@ waitlog Team 60000 Refresh, ID[9002], HP[100]
 // it offers one; in frmName the three edits, filled, and "Found"; the
 // guild list and the challenge board the gate sends; on frmGuildPK
 // (190, 200) the second slot's "Bid", then "OK" of the centred number box
-// and of the centred question. The gate's side is DriveGuildWindows.
+// and of the centred question, up to the gate's refusal (Marin has no
+// money for the bid), and its box's "OK". The gate's side is
+// DriveGuildWindows.
 inline constexpr const char* kGuildWindows = R"(click 531 541
 waitlog FromGateServer 60000 ]904
 wait 10
@@ -172,9 +174,11 @@ wait 10
 click 360 342
 wait 10
 click 360 332
-waitlog FromGateServer 60000 ]905
+waitlog FromGateServer 60000 ]503
 wait 10
 shot guild-bid.bmp
+click 415 327
+wait 10
 )";
 
 // In the world: the Friend button, "My friends" opened and Marlin

@@ -72,6 +72,27 @@ shot motto-after.bmp
 quit
 )";
 
+// After the login road: the welcome page's "Bye", the mouse away from
+// every character; Ctrl+S, which shows the life bars of the player's
+// guildmates in sight: Marco's over his head.
+const std::string kGuildmatesTour = R"(click 286 358
+wait 10
+move 700 450
+wait 10
+shot mates-hidden.bmp
+key ctrl+s
+wait 10
+shot mates-shown.bmp
+quit
+)";
+// Under Marco's feet, where his life bar shows.
+constexpr gamerun::Area kUnderMarco{495, 318, 550, 336};
+
+class GuildmatesTourProgram : public gamerun::GateTourProgram {
+protected:
+    void SetUp() override { PrepareTour(kGuildmatesTour); }
+};
+
 class GuildMottoTourProgram : public gamerun::GateTourProgram {
 protected:
     void SetUp() override { PrepareTour(kMottoTour); }
@@ -122,4 +143,21 @@ TEST_F(GuildMottoTourProgram, ANewGuildMottoShowsOnThePlayersHeadLabelInARealWin
         << "the guild line over the head shows the new motto";
     EXPECT_EQ(gamerun::PixelsApart(before, after, kHeadLeft, kHeadTop - 16, kHeadRight, kHeadTop - 2), 0)
         << "the name above it stays";
+}
+
+// Marco, a sailor of the guild Gulls, is the player's guildmate: Ctrl+S
+// shows his life bar, and the guild's roster lists him.
+TEST_F(GuildmatesTourProgram, CtrlSShowsTheLifeBarOfMarcoTheGuildmateInARealWindow)
+{
+    RunTour();
+    const char* const shots[] = {"mates-hidden.bmp", "mates-shown.bmp"};
+    KeepShots("GIX_GUILD_SHOTS", shots);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const testsupport::BmpImage hidden("mates-hidden.bmp");
+    const testsupport::BmpImage shown("mates-shown.bmp");
+    ASSERT_TRUE(hidden.IsLoaded() && shown.IsLoaded());
+    EXPECT_GT(gamerun::PixelsApart(hidden, shown, kUnderMarco.left, kUnderMarco.top, kUnderMarco.right, kUnderMarco.bottom),
+              50)
+        << "his life bar under his feet";
 }

@@ -127,6 +127,27 @@ shot make-equip-closed.bmp
 quit
 )";
 
+// Sea trade from the keeper's page: the sloop's first hold cell, the sea
+// salt, dragged onto the market's buy list; "OK" of the trade box with the
+// amount it offers, up to the money's update; the bag opened (Alt+E) to
+// show the money.
+const std::string kSaltSaleTour = kKeepersPage + KeepersPageAgain(2) + Row(kSeaTradeLine) +
+                                  R"(waitlog FromGateServer 60000 ]805
+wait 20
+shot market.bmp
+dragcell frmShipRoom.grdRoom:0 frmSeaTrade.grdItemBuy:0
+wait 10
+shot salt-box.bmp
+click 372 337
+waitlog FromGateServer 60000 ]509
+wait 20
+shot salt-sold.bmp
+key alt+e
+wait 20
+shot salt-gold.bmp
+quit
+)";
+
 // The menu of Marco, in sight of the start, shot with the mouse on its last
 // entry, and Escape; with no browser set, the keeper's web page row; then a
 // right click on the booth name "Marco's Wares" over his head, where the
@@ -186,6 +207,7 @@ constexpr Area kForge{150, 150, 440, 480};
 constexpr Area kHints{4, 390, 334, 450};
 constexpr Area kSayLine{64, 572, 228, 590};
 constexpr Area kBooth{0, 60, 800, 530};
+constexpr Area kBag{400, 60, 800, 530};
 // The rows of Marco's menu, popped up at the right click.
 constexpr Area kWhisperEntry{520, 386, 612, 401};
 constexpr Area kShipTradeEntry{520, 404, 612, 419};
@@ -273,6 +295,22 @@ TEST_F(KeeperTourProgram, EveryRowOfTheKeepersPageOpensWhatItNamesInARealWindow)
     EXPECT_GT(Apart("shipyard-closed.bmp", "shipyard.bmp", kShipyard), 20000);
     EXPECT_GT(Apart("forge-closed.bmp", "forge.bmp", kForge), 20000);
     EXPECT_GT(Apart("make-equip-closed.bmp", "make-equip.bmp", kForge), 20000);
+}
+
+// The market buys the salt at its buy list's price: the sacks leave the
+// hold, the money comes in, and the market's list and the bag show it.
+TEST_F(KeeperTourProgram, SaltSoldAtSeaTradeLeavesTheHoldAndPaysItsPriceInARealWindow)
+{
+    constexpr int16_t kSeaSalt = 3501;
+    constexpr uint32_t kSaltPrice = 35;
+    const char* const shots[] = {"market.bmp", "salt-box.bmp", "salt-sold.bmp", "salt-gold.bmp"};
+    if (!Play(kSaltSaleTour, shots, false))
+        return;
+    const int sold = 10 - m_play.bag->Count(m_map.boatWorldId, kSeaSalt);
+    EXPECT_GE(sold, 1) << "the salt left the hold";
+    EXPECT_EQ(m_play.bag->Money(), kSaltPrice * static_cast<uint32_t>(sold)) << "and was paid for";
+    EXPECT_GT(Apart("salt-box.bmp", "salt-sold.bmp", kSeaTrade), 50) << "the hold and the list show the sale";
+    EXPECT_GT(Apart("salt-sold.bmp", "salt-gold.bmp", kBag), 20000) << "the bag opens with the money";
 }
 
 TEST_F(KeeperTourProgram, MarcosShipTradeStaysGreyedOnFootTheWebRowNeedsABrowserAndHisBoothNameOpensHisBoothInARealWindow)

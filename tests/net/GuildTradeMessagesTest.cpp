@@ -681,6 +681,9 @@ TEST_F(GuildTradeMessagesTest, AGuildFoundedAtTheGateAppearsInTheListAndIsManage
 {
     using namespace gixgate;
     Gate gate(testsupport::WithGateAccount());
+    // The ledger that pays the guild's bid.
+    const std::shared_ptr<GateBag> ledger = GateBag::Install(gate);
+    ledger->Earn(3000000);
     ASSERT_TRUE(Connect(gate));
     m_pMe->SetCommID(kGroupSelfID);
 
@@ -734,6 +737,7 @@ TEST_F(GuildTradeMessagesTest, AGuildFoundedAtTheGateAppearsInTheListAndIsManage
     ASSERT_TRUE(PumpUntil([] { return g_stGuildChallengeMgr.GetBoard().slots[1].chUsed == 1; }));
     EXPECT_EQ(Decoded(gate, CMD_CS_GUILD_CHALLENGE, CMD_CS_GUILD_CHALLENGE), std::vector<std::string>{"412 2 3000000"});
     EXPECT_STREQ(g_stGuildChallengeMgr.GetBoard().slots[1].szGuild, "Kraken");
+    EXPECT_EQ(ledger->Money(), 0u) << "the bid paid";
 
     std::string wrong = "rock";
     CS_GuildDisband(wrong);
@@ -750,7 +754,7 @@ TEST_F(GuildTradeMessagesTest, TheGuildRosterArrivesWhenPlayBeginsAndFollowsTheL
     using namespace gixgate;
     Gate gate(gatesession::CookWorld(10));
     ASSERT_TRUE(gatesession::LogInAndBeginPlay(gate, "cook", "pot", "Anna"));
-    ASSERT_TRUE(PumpUntil([] { return GetGuildMemberCount() == 7 && !g_bGuildRosterTransfer; }));
+    ASSERT_TRUE(PumpUntil([] { return GetGuildMemberCount() == 8 && !g_bGuildRosterTransfer; }));
     EXPECT_EQ(GetGuildID(), kGateGuildID);
     EXPECT_EQ(GetGuildName(), kGateGuildName);
     ASSERT_NE(FindGuildMember(kGroupMateID), nullptr);
@@ -776,7 +780,7 @@ TEST_F(GuildTradeMessagesTest, TheGuildRosterArrivesWhenPlayBeginsAndFollowsTheL
     ASSERT_TRUE(PumpUntil([] { return FindGuildMember(kGateGuildApplicants[0].id) != nullptr; }));
     CS_GuildKick(9022);
     ASSERT_TRUE(PumpUntil([] { return FindGuildMember(9022) == nullptr; }));
-    EXPECT_EQ(GetGuildMemberCount(), 7);
+    EXPECT_EQ(GetGuildMemberCount(), 8);
     CS_GuildLeave();
     ASSERT_TRUE(PumpUntil([] { return GetGuildMemberCount() == 0; }));
 }

@@ -101,7 +101,7 @@ TEST_F(BroadcastsAtTheGateTest, ThePlayersFallBringsTheFightNoticesAndTheReliveQ
     EXPECT_TRUE(CGameScene::GetMainCha()->GetActor()->PlayPose(1, false, false));
     ASSERT_TRUE(RunUntil([] { return std::string(CGameScene::GetMainCha()->GetGuildName()) == "Gulls"; }))
         << "the guild's name over her head comes back with her";
-    EXPECT_STREQ(CGameScene::GetMainCha()->GetGuildMotto(), "Stay together");
+    EXPECT_STREQ(CGameScene::GetMainCha()->GetGuildMotto(), "Together");
 }
 
 TEST_F(BroadcastsAtTheGateTest, ThePlayersCellBurnsUntilItIsSweptAndThePingArrives)

@@ -105,7 +105,7 @@ TEST_F(HeadsAtTheGateTest, TheGatesCharactersShowBoothTitleGuildLevelsAndShip)
     EXPECT_EQ(marco->GetTitleColor(), kSailorTitleColour);
 
     const std::vector<VLDrawCall> texts = FrameTexts();
-    for (const char* text : {"Marco's Wares", "Marco", "Old salt", "Gulls", "Stay together", "Lv5 Forest Wolf",
+    for (const char* text : {"Marco's Wares", "Marco", "Old salt", "Gulls", "Together", "Lv5 Forest Wolf",
                              "??? Sea Serpent", "[", "Tern", "]", "Anna"})
         EXPECT_NE(Nearest(texts, text, 0, 0), nullptr) << text;
     // The serpent stands on dry ground in the first view: the sea, drawn at

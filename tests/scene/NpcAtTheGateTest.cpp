@@ -178,10 +178,14 @@ TEST_F(NpcAtTheGateTest, TheMissionLogListsTheMissionsTakenAtTheEntry)
 
 TEST_F(NpcAtTheGateTest, TheShopAndTheSeaTradeShowTheKeepersGoods)
 {
+    // The sea market and the ledger it trades through.
+    const gixgate::GateMap map = gixgate::MakeSampleMap();
+    const gixgate::GatePlay play = gixgate::InstallPlay(*m_gate, map);
+    play.bag->Enter("Anna", map.boatWorldId);
     CS_NpcFunction(kKeeper, kTalkPage, kShop);
     ASSERT_TRUE(RunUntil([] { return g_stNpcTradeMgr.GetNpcID() == kKeeper; }));
-    EXPECT_EQ(g_stNpcTradeMgr.GetPage()->GetIndex(), 1) << "the weapon page is empty";
-    EXPECT_EQ(testsupport::GridItemIDs(g_stNpcTradeMgr.GetGrid(1)), (std::vector<int>{1, 2554}));
+    EXPECT_EQ(testsupport::GridItemIDs(g_stNpcTradeMgr.GetGrid(0)), std::vector<int>{1}) << "the sword on the weapon page";
+    EXPECT_EQ(testsupport::GridItemIDs(g_stNpcTradeMgr.GetGrid(1)), std::vector<int>{2554});
     EXPECT_EQ(testsupport::GridItemIDs(g_stNpcTradeMgr.GetGrid(2)), std::vector<int>{2});
 
     CS_NpcFunction(kKeeper, kTalkPage, kSeaTrade);
@@ -193,8 +197,11 @@ TEST_F(NpcAtTheGateTest, TheShopAndTheSeaTradeShowTheKeepersGoods)
     EXPECT_EQ(apples().wCount, 20);
     EXPECT_EQ(apples().dwPrice, 15u);
     EXPECT_EQ(apples().byLevel, 1);
-    CS_BourseBuy(kKeeper, 2, 0, 1);
-    EXPECT_TRUE(RunUntil([&] { return apples().wCount == 19; })) << "the gate's update of the sale list";
+    auto salt = [] { return g_stBourseMgr.GetList(GUI::CBourseMgr::kBuyList).at(0); };
+    EXPECT_EQ(salt().wItemID, 3501);
+    CS_BourseBuy(kKeeper, map.boatWorldId, 0, 1);
+    EXPECT_TRUE(RunUntil([&] { return salt().wCount == 19; })) << "the gate's update of the buy list";
+    EXPECT_EQ(play.bag->Money(), salt().dwPrice) << "one sack sold at its price";
 
     CS_NpcTradeBuy(kKeeper, 0, 1);
     ASSERT_TRUE(m_gate->WaitForCommand(CMD_CS_NPC_ITEM));
@@ -220,8 +227,7 @@ TEST_F(NpcAtTheGateTest, TheShipyardOpensTheBuildingFormAndTheShipList)
     std::vector<std::string> rows;
     for (int r = 0; r < list.GetMemo()->GetRowCount(); ++r)
         rows.push_back(list.GetMemo()->GetRow(r));
-    EXPECT_NE(std::find(rows.begin(), rows.end(), "Sloop"), rows.end());
-    EXPECT_NE(std::find(rows.begin(), rows.end(), "Brig"), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{"Please choose a ship:", "", "Anna's sloop"})) << "the player's own ships";
 
     // Kind 7 is no list: nothing changes. Names past three are dropped.
     ASSERT_TRUE(m_gate->Send(gixgate::NpcShipList(kKeeper, 7, {"Galleon"})));

@@ -5,6 +5,7 @@
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
 #include "tools/gate/GateFight.h"
+#include "tools/gate/GateGuild.h"
 #include "tools/gate/GateShop.h"
 #include "tools/gate/GateTrade.h"
 
@@ -25,6 +26,7 @@ constexpr int16_t kSword = 1;
 constexpr int16_t kApple = 2;
 constexpr int16_t kLock = 2440;
 constexpr int16_t kLetter = 4;
+constexpr int16_t kPapers = gixgate::kGateTradeLicenceItem;
 constexpr uint32_t kStore = gixgate::GateShop::kStoreId;
 
 class GateLedgerTest : public ::testing::Test {
@@ -60,7 +62,7 @@ protected:
     {
         std::map<int16_t, int> owned;
         for (uint32_t owner : {m_map.playerWorldId, kStore})
-            for (int cell = 0; cell < gixgate::GateBag::kDefaultCells; ++cell)
+            for (int cell = 0; cell < gixgate::GateShop::kStoreCells; ++cell)
                 if (const gixgate::GateItem item = m_play.bag->Item(owner, cell); item.id != 0)
                     owned[item.id] += item.num;
         return owned;
@@ -117,6 +119,14 @@ protected:
         for (const auto& [cell, item] : named)
             grid[cell] = item;
     }
+    // The first system line of the replies; empty for none.
+    static std::string NoticeOf(const std::vector<GatePacket>& replies)
+    {
+        for (GatePacket reply : replies)
+            if (reply.Cmd() == 517)
+                return reply.String();
+        return {};
+    }
     // The money a 509 of the player sets.
     static int32_t ShownMoney(GatePacket reply)
     {
@@ -165,7 +175,7 @@ TEST_F(GateLedgerTest, ANewCharacterCarriesTheSampleKitAndTheEntryShowsIt)
     EXPECT_EQ(m_kit.bag[1].id, kApple);
     EXPECT_EQ(m_kit.bag[1].num, 5);
     EXPECT_EQ(m_kit.money, 0u);
-    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 1}, {kApple, 5}, {kLock, 1}})) << "the ledger holds what the entry shows";
+    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 1}, {kApple, 5}, {kLock, 1}, {kPapers, 1}})) << "the ledger holds what the entry shows";
 }
 
 TEST_F(GateLedgerTest, APurchaseWithoutTheMoneyIsRefusedAndChangesNothing)
@@ -192,7 +202,7 @@ TEST_F(GateLedgerTest, TheTradeDeliversMarcosSideAndTakesThePlayersOffer)
     replies[2].Short();
     EXPECT_EQ(replies[2].Byte(), 7) << "the trade succeeds";
 
-    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 2}, {kApple, 2}, {kLock, 1}, {gixgate::kGateTradeLicence, 1}}));
+    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 2}, {kApple, 2}, {kLock, 1}, {kPapers, 1}, {gixgate::kGateTradeLicence, 1}}));
     EXPECT_EQ(m_play.bag->Money(), gixgate::kGateTradeMoney);
     EXPECT_EQ(ShownCells(replies[3]),
               (std::map<int, std::pair<int16_t, int16_t>>{
@@ -211,7 +221,7 @@ TEST_F(GateLedgerTest, AnOfferTheBagDoesNotHoldIsNotTakenAndFailsNothing)
     ASSERT_GE(replies.size(), 3u);
     replies[2].Short();
     EXPECT_NE(replies[2].Byte(), 7) << "money the player does not have fails the trade";
-    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 1}, {kApple, 5}, {kLock, 1}}));
+    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 1}, {kApple, 5}, {kLock, 1}, {kPapers, 1}}));
     EXPECT_EQ(m_play.bag->Money(), 0u);
 }
 
@@ -243,15 +253,20 @@ TEST_F(GateLedgerTest, AStoreAndTakeRoundTripNeitherMakesNorLosesGoods)
         uint8_t toKind;
         int to;
         bool bagChanges;
+        // The line that says why a move is refused.
+        const char* refusal;
     } kMoves[] = {
-        {0, 1, 2, 1, 0, true},   // two apples into the storage
-        {0, 1, 0, 1, 0, true},   // the rest onto the same stack
-        {0, 0, 0, 1, 0, false},  // the sword onto the apples: refused
-        {0, 0, 1, 1, 3, true},   // the sword into the storage
-        {1, 0, 0, 1, 1, false},  // the apples to another cell of the storage
-        {1, 1, 5, 0, 6, true},   // the apples back, into another cell
-        {1, 3, 0, 0, 6, false},  // the sword onto the apples: refused
-        {1, 3, 1, 0, 0, true},   // the sword back
+        {0, 1, 2, 1, 0, true, nullptr},                           // two apples into the storage
+        {0, 1, 0, 1, 0, true, nullptr},                           // the rest onto the same stack
+        {0, 0, 0, 1, 0, false, "That cell holds other goods"},    // the sword onto the apples
+        {0, 0, 1, 1, 3, true, nullptr},                           // the sword into the storage
+        {1, 0, 0, 1, 1, false, nullptr},                          // the apples to another cell of the storage
+        {1, 1, 5, 0, 6, true, nullptr},                           // the apples back, into another cell
+        {1, 3, 0, 0, 6, false, "That cell holds other goods"},    // the sword onto the apples
+        {1, 3, 1, 0, 26, false, "That cell cannot be used"},      // the bag's grid shows cells it has not
+        {1, 3, 1, 0, 0, true, nullptr},                           // the sword back
+        {0, 0, 1, 1, 27, true, nullptr},                          // the storage's last cell shown takes it
+        {1, 27, 1, 0, 0, true, nullptr},                          // and gives it back
     };
     // The bag as the entry showed it; the storage shows nothing before it
     // opens.
@@ -264,8 +279,12 @@ TEST_F(GateLedgerTest, AStoreAndTakeRoundTripNeitherMakesNorLosesGoods)
         std::vector<GatePacket> replies = Request(StorageMove(move.fromKind, move.from, move.amount, move.toKind, move.to));
         // A bag update sounds on the client: it comes only with a change
         // of the bag. The storage comes whole, which sounds nothing.
-        ASSERT_EQ(Commands(replies).size(), move.bagChanges ? 2u : 1u);
+        ASSERT_EQ(Commands(replies).size(), (move.bagChanges ? 2u : 1u) + (move.refusal ? 1u : 0u));
         EXPECT_EQ(Owned(), before);
+        if (move.refusal) {
+            EXPECT_EQ(NoticeOf(replies), move.refusal);
+            replies.erase(replies.begin());
+        }
         if (move.bagChanges) {
             EXPECT_FALSE(NamedCells(replies.front()).empty());
             Apply(replies.front(), bagShown);
@@ -280,6 +299,114 @@ TEST_F(GateLedgerTest, AStoreAndTakeRoundTripNeitherMakesNorLosesGoods)
     }
     EXPECT_EQ(m_play.bag->Item(m_map.playerWorldId, 0).id, kSword);
     EXPECT_EQ(m_play.bag->Item(m_map.playerWorldId, 6).num, 5);
+}
+
+// What the sea market, the shop and the challenge board move, one step after
+// another from the sample kit: every change of the hold, the bag and the
+// money is the answer's, and a refused step changes nothing.
+TEST_F(GateLedgerTest, TheSeaMarketAndTheChallengeBoardTradeThroughTheLedger)
+{
+    constexpr int16_t kSalt = 3501;
+    constexpr uint32_t kKeeper = 5001;
+    const uint32_t boat = m_map.boatWorldId;
+    const auto sell = [&](uint8_t cell, uint8_t amount) {
+        return GateMessage(308).Long(kKeeper).Short(309).Byte(2).Long(boat).Byte(cell).Byte(amount);
+    };
+    const auto buy = [&](uint8_t index, uint8_t cell, uint8_t amount) {
+        return GateMessage(308).Long(kKeeper).Short(309).Byte(3).Long(boat).Byte(0).Byte(index).Byte(cell).Byte(amount);
+    };
+    const auto bid = [](uint16_t cmd, uint8_t slot, uint32_t money) { return GateMessage(cmd).Byte(slot).Long(money); };
+    const auto hold = [&] {
+        std::map<int16_t, int> items;
+        for (int cell = 0; cell < gixgate::GateBag::kDefaultCells; ++cell)
+            if (const gixgate::GateItem item = m_play.bag->Item(boat, cell); item.id != 0)
+                items[item.id] += item.num;
+        return items;
+    };
+    const struct {
+        const char* step;
+        GateMessage request;
+        int32_t money;
+        std::map<int16_t, int> hold;
+        // The market's entry the answer changes (list, index, amount left),
+        // or the line or message box that refuses the step.
+        std::vector<int> entry;
+        std::string refusal;
+    } kSteps[] = {
+        {"one sack of salt at the buy list's price", sell(0, 1), 35, {{kSalt, 9}}, {1, 0, 19}, ""},
+        {"four more", sell(0, 4), 175, {{kSalt, 5}}, {1, 0, 15}, ""},
+        {"three apples into the hold", buy(0, 1, 3), 130, {{kSalt, 5}, {kApple, 3}}, {0, 0, 17}, ""},
+        {"more apples than the market has", buy(0, 1, 18), 130, {{kSalt, 5}, {kApple, 3}}, {},
+         "The market has not that many of these goods"},
+        {"apples onto the salt", buy(0, 0, 1), 130, {{kSalt, 5}, {kApple, 3}}, {}, ""},
+        {"a bid the money does not cover", bid(411, 1, 5050000), 130, {{kSalt, 5}, {kApple, 3}}, {},
+         "You do not have enough money"},
+        {"a first bid on a free slot", bid(412, 2, 100), 30, {{kSalt, 5}, {kApple, 3}}, {}, ""},
+        {"the guild raises its own bid", bid(411, 2, 120), 10, {{kSalt, 5}, {kApple, 3}}, {}, ""},
+    };
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(step.step);
+        const std::map<int16_t, int> bagBefore = Owned();
+        const std::vector<GatePacket> replies = Request(step.request);
+        EXPECT_EQ(m_play.bag->Money(), static_cast<uint32_t>(step.money));
+        EXPECT_EQ(hold(), step.hold);
+        EXPECT_EQ(Owned(), bagBefore) << "the bag and the storage keep what they hold";
+        std::string refusal = NoticeOf(replies);
+        std::vector<int> entry;
+        for (GatePacket reply : replies) {
+            if (reply.Cmd() == 503)
+                refusal = reply.String();
+            if (reply.Cmd() == 509)
+                EXPECT_EQ(ShownMoney(reply), step.money);
+            if (reply.Cmd() == 807) {
+                reply.Long();
+                const uint8_t list = reply.Byte();
+                const uint8_t index = reply.Byte();
+                reply.Short();
+                entry = {list, index, reply.Short()};
+            }
+        }
+        EXPECT_EQ(refusal, step.refusal);
+        EXPECT_EQ(entry, step.entry);
+    }
+
+    // The market opened again shows the stock the trades left, and the board
+    // the bid under the player's guild.
+    std::vector<GatePacket> market = Request(GateMessage(301).Long(kKeeper).Short(303).Byte(0).Byte(4));
+    ASSERT_EQ(Commands(market), std::vector<uint16_t>{805});
+    market[0].Long();
+    market[0].Byte();
+    market[0].Long();
+    ASSERT_EQ(market[0].Byte(), 2) << "the sale list and the buy list";
+    std::map<uint16_t, uint16_t> stock;
+    for (int list = 0; list < 2; ++list) {
+        market[0].Byte();
+        for (int count = market[0].Byte(); count > 0; --count) {
+            const uint16_t item = market[0].Short();
+            stock[item] = market[0].Short();
+            market[0].Long();
+            market[0].Byte();
+        }
+    }
+    EXPECT_EQ(stock, (std::map<uint16_t, uint16_t>{{kApple, 17}, {kSalt, 15}, {3, 5}}));
+}
+
+TEST_F(GateLedgerTest, ABidOnATakenSlotChallengesItsGuildUnderThePlayersGuild)
+{
+    for (int trade = 0; trade < 5; ++trade)
+        Trade({});
+    ASSERT_GT(m_play.bag->Money(), 5050000u);
+    const uint32_t before = m_play.bag->Money();
+    std::vector<GatePacket> replies = Request(GateMessage(411).Byte(1).Long(5050000));
+    ASSERT_EQ(Commands(replies), (std::vector<uint16_t>{509, 905}));
+    EXPECT_EQ(m_play.bag->Money(), before - 5050000);
+    GatePacket board = replies[1];
+    board.Byte();
+    EXPECT_EQ(board.Byte(), 1) << "the first slot";
+    board.Byte();
+    EXPECT_EQ(board.String(), "Crew B") << "the guild challenged keeps its row";
+    EXPECT_EQ(board.String(), gixgate::kGateGuildName);
+    EXPECT_EQ(board.Long(), 5050000u);
 }
 
 // The harbour keeper's missions as the player meets them: the talk page's
@@ -328,13 +455,6 @@ protected:
     {
         return Request(GateMessage(301).Long(kKeeper).Short(322).Byte(kind).Byte(reward).Byte(0));
     }
-    static std::string NoticeOf(const std::vector<GatePacket>& replies)
-    {
-        for (GatePacket reply : replies)
-            if (reply.Cmd() == 517)
-                return reply.String();
-        return {};
-    }
 };
 
 TEST_F(GateMissionsTest, OneToAcceptAndHandInOneToHandInAndOneNotYetDone)
@@ -362,7 +482,7 @@ TEST_F(GateMissionsTest, OneToAcceptAndHandInOneToHandInAndOneNotYetDone)
     replies = Answer(7, 1);
     EXPECT_EQ(Commands(replies), (std::vector<uint16_t>{508, 831, 508, 517})) << "it leaves the log too";
     EXPECT_EQ(NoticeOf(replies), "Mission done: The Lighthouse Keeper");
-    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 1}, {kApple, 2}, {kLock, 1}, {2554, 1}})) << "the apples for a shirt";
+    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 1}, {kApple, 2}, {kLock, 1}, {kPapers, 1}, {2554, 1}})) << "the apples for a shirt";
     EXPECT_EQ(m_play.bag->Money(), 200u) << "the shirt was chosen, not the money";
     EXPECT_EQ(Rows(), (Shown{{"Wolves at the Edge of Town", 2}})) << "what is done is not offered again";
 }
@@ -442,7 +562,7 @@ TEST_F(GateLedgerTest, EachCharacterKeepsItsOwnLedger)
     const std::map<int16_t, int> marin = Owned();
     const gixgate::GateKit anna = m_play.bag->Enter("Anna", m_map.boatWorldId);
     EXPECT_EQ(anna.money, 0u);
-    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 1}, {kApple, 5}, {kLock, 1}}));
+    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 1}, {kApple, 5}, {kLock, 1}, {kPapers, 1}}));
     const gixgate::GateKit again = m_play.bag->Enter("Marin", m_map.boatWorldId);
     EXPECT_EQ(again.money, gixgate::kGateTradeMoney);
     EXPECT_EQ(Owned(), marin);
@@ -502,7 +622,7 @@ TEST_F(GateLedgerTest, AWholeMoveInsideTheBagAnswersASwapAndASplitAPlainUpdate)
         EXPECT_EQ(updateType(replies[0]), step.type) << step.source << " -> " << step.target;
         EXPECT_EQ(ShownCells(replies[0]), step.shown) << step.source << " -> " << step.target;
     }
-    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 1}, {kApple, 5}, {kLock, 1}})) << "nothing made or lost";
+    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 1}, {kApple, 5}, {kLock, 1}, {kPapers, 1}})) << "nothing made or lost";
 }
 
 // Used from the bag, the sword goes onto the body and the body's piece back
@@ -518,5 +638,5 @@ TEST_F(GateLedgerTest, AnItemUsedFromTheBagIsWornEatenOrKept)
     EXPECT_EQ(m_play.bag->Item(m_map.playerWorldId, 0).id, 0);
     EXPECT_EQ(use(1), std::vector<uint16_t>{508});
     EXPECT_TRUE(use(2).empty());
-    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kApple, 4}, {kLock, 1}}));
+    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kApple, 4}, {kLock, 1}, {kPapers, 1}}));
 }

@@ -552,17 +552,19 @@ TEST_F(ShopAtTheGateTest, TheStorageRowOpensTheStorageWhoseMovesAndCloseTheGateA
 
 TEST_F(ShopAtTheGateTest, ShopAndSeaTradeRequestsComeBackAsBagAndCargoMessages)
 {
-    g_stNpcTradeMgr.ShowTradePage(Shop({{}, {kSword, 2554}, {kApple}}), kNpc);
+    g_stNpcTradeMgr.ShowTradePage(Shop({{kSword}, {2554}, {kApple}}), kNpc);
     GoldArrives(100000);
-    // The gate's ledger holds the same money.
+    // The gate's ledger holds the same money, and the trade licence the sea
+    // market asks for.
     m_bag->Earn(100000);
-    CGoodsGrid* equip = g_stNpcTradeMgr.GetGrid(1);
-    g_stNpcTradeMgr._BuyFromNpc(equip, Bag(), 4, At(equip, 0));
+    m_bag->SetItem(kHeroID, 23, {gixgate::kGateTradeLicenceItem, 1, false, 1});
+    CGoodsGrid* weapons = g_stNpcTradeMgr.GetGrid(0);
+    g_stNpcTradeMgr._BuyFromNpc(weapons, Bag(), 4, At(weapons, 0));
     Press("frmSelect", "btnYes");
     ASSERT_TRUE(RunUntil([] { return At(Bag(), 4) != nullptr; }));
     EXPECT_EQ(At(Bag(), 4)->GetItemInfo()->lID, kSword);
 
-    g_stNpcTradeMgr._SellToNpc(equip, Bag(), 0, At(Bag(), 4));
+    g_stNpcTradeMgr._SellToNpc(weapons, Bag(), 0, At(Bag(), 4));
     Press("frmSelect", "btnYes");
     EXPECT_TRUE(RunUntil([] { return Bag()->GetItem(4) == nullptr; }));
 

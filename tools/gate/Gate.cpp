@@ -1,4 +1,5 @@
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateCommands.h"
 #include "tools/gate/GateItems.h"
 #include "tools/gate/GateMapWindows.h"
 #include "tools/gate/GateOptions.h"
@@ -23,17 +24,6 @@
 
 namespace gixgate {
 namespace {
-
-// The gate's own names of the commands it speaks.
-constexpr uint16_t kCmdPingAnswer = 15;
-constexpr uint16_t kCmdCheckAnswer = 17;
-constexpr uint16_t kCmdPing = 515;
-constexpr uint16_t kCmdCheck = 537;
-constexpr uint16_t kCmdChallenge = 940;
-constexpr uint16_t kCmdLogin = 431;
-constexpr uint16_t kCmdLoginReply = 931;
-constexpr uint16_t kCmdGroupPing = 5020;
-constexpr uint16_t kCmdGroupPingAnswer = 6020;
 
 constexpr int kPollMs = 10;
 // A refused login's link ends this long after the refusal has left, time
@@ -150,7 +140,7 @@ void Gate::_Serve(std::shared_ptr<Session> session)
             m_challenge = challenge;
         }
         m_scrambler->Seed(challenge.c_str());
-        _SendTo(*session, GateMessage(kCmdChallenge).String(challenge).Frame());
+        _SendTo(*session, GateMessage(CMD_SC_CHALLENGE).String(challenge).Frame());
     }
     const auto start = std::chrono::steady_clock::now();
     uint32_t lastKeepAlive = 0;
@@ -217,7 +207,7 @@ void Gate::_OnPacket(Session& session, GatePacket packet)
         if (m_current.get() != &session)
             return;
         _CheckAnswer(packet);
-        if (packet.Cmd() == kCmdLogin)
+        if (packet.Cmd() == CMD_CS_LOGIN)
             m_loginPending = true;
         m_received.push_back({packet, false});
         if (auto found = m_handlers.find(packet.Cmd()); found != m_handlers.end())
@@ -242,7 +232,7 @@ void Gate::_SendReplies(Session& session, const GatePacket& request, const std::
                 _Expect(reply);
         }
         _SendUnderLock(session, reply.Frame(rpc));
-        if (reply.Cmd() != kCmdLoginReply)
+        if (reply.Cmd() != CMD_SC_LOGIN)
             continue;
         std::optional<std::pair<int32_t, std::vector<uint8_t>>> cipher;
         {
@@ -264,7 +254,7 @@ void Gate::_SendReplies(Session& session, const GatePacket& request, const std::
 void Gate::_CheckAnswer(const GatePacket& packet)
 {
     const uint16_t cmd = packet.Cmd();
-    if (cmd != kCmdPingAnswer && cmd != kCmdCheckAnswer && cmd != kCmdGroupPingAnswer)
+    if (cmd != CMD_CS_PING && cmd != CMD_CS_CHECK && cmd != CMD_CP_PING)
         return;
     for (auto it = m_expected.begin(); it != m_expected.end(); ++it) {
         if (it->first != cmd)
@@ -286,22 +276,22 @@ void Gate::_Expect(const GateMessage& message)
     const Bytes frame = message.Frame();
     GatePacket sent(Bytes(frame.begin() + 2, frame.end()));
     switch (message.Cmd()) {
-    case kCmdPing: {
+    case CMD_SC_PING: {
         std::vector<uint32_t> values;
         for (int i = 0; i < 5; ++i)
             values.push_back(sent.Long());
-        m_expected.emplace_back(kCmdPingAnswer, values);
+        m_expected.emplace_back(CMD_CS_PING, values);
         break;
     }
-    case kCmdCheck: m_expected.emplace_back(kCmdCheckAnswer, std::vector<uint32_t>{}); break;
-    case kCmdGroupPing: m_expected.emplace_back(kCmdGroupPingAnswer, std::vector<uint32_t>{}); break;
+    case CMD_SC_CHECK: m_expected.emplace_back(CMD_CS_CHECK, std::vector<uint32_t>{}); break;
+    case CMD_PC_PING: m_expected.emplace_back(CMD_CP_PING, std::vector<uint32_t>{}); break;
     default: break;
     }
 }
 
 void Gate::_RunSchedule(Session& session, uint32_t elapsedMs)
 {
-    GateMessage message(kCmdPing);
+    GateMessage message(CMD_SC_PING);
     {
         std::lock_guard<std::mutex> hold(m_lock);
         // The client turns its scrambler on with the login reply: a ping
@@ -313,8 +303,8 @@ void Gate::_RunSchedule(Session& session, uint32_t elapsedMs)
             for (uint32_t i = 0; i < 5; ++i)
                 message.Long((++m_pingSerial << 8) ^ (elapsedMs + i));
             break;
-        case 1: message = GateMessage(kCmdCheck); break;
-        default: message = GateMessage(kCmdGroupPing); break;
+        case 1: message = GateMessage(CMD_SC_CHECK); break;
+        default: message = GateMessage(CMD_PC_PING); break;
         }
         _Expect(message);
     }
@@ -390,7 +380,7 @@ bool Gate::Send(const GateMessage& message, uint32_t rpc)
         std::lock_guard<std::mutex> hold(m_lock);
         if (m_current && !m_silent.load())
             _Expect(message);
-        if (message.Cmd() == kCmdLoginReply)
+        if (message.Cmd() == CMD_SC_LOGIN)
             m_loginPending = false;
     }
     return SendRaw(message.Frame(rpc));

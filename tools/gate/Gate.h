@@ -235,6 +235,10 @@ public:
     // message, the characters in sight and its guild's labels, as a begin
     // play sends them; nothing before a begin play.
     std::vector<GateMessage> EnterAgain();
+    // The guild's name and motto over the playing character's head, as its
+    // entry into the map and its landing bring them; nothing outside a
+    // guild.
+    std::vector<GateMessage> OwnGuildLabels();
     // The character playing on the latest session; nothing before a begin
     // play.
     std::optional<GateCharacter> PlayingCharacter();
@@ -344,9 +348,6 @@ private:
     // The guild world over the group service, and the trade partner.
     struct GuildService;
     void _InstallGuildHandlers();
-    // The guild's name and motto over the playing character's head, as its
-    // entry into the map brings them; nothing outside a guild.
-    std::vector<GateMessage> _OwnGuildLabels();
     void _InstallTradeHandlers();
     std::shared_ptr<GuildService> m_guild;
 

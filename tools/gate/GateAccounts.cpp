@@ -1,6 +1,7 @@
 // The gate's answers to the login and to the account requests, from the
 // world's accounts.
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateCommands.h"
 #include "tools/gate/GateSkills.h"
 
 #include "base/CChallengeAuth.h"
@@ -13,14 +14,6 @@
 namespace gixgate {
 namespace {
 
-constexpr uint16_t kCmdLoginReply = 931;
-constexpr uint16_t kCmdBeginPlayReply = 933;
-constexpr uint16_t kCmdEndPlayReply = 934;
-constexpr uint16_t kCmdNewChaReply = 935;
-constexpr uint16_t kCmdDelChaReply = 936;
-constexpr uint16_t kCmdDoublePwdCreate = 346;
-constexpr uint16_t kCmdDoublePwdCreateReply = 941;
-constexpr uint16_t kCmdDoublePwdAlterReply = 942;
 constexpr const char* kNoTicket = "gknjhk";
 
 // The world's codes, as the game's error table names them.
@@ -58,7 +51,7 @@ GateMessage CodeReply(uint16_t cmd, uint16_t code)
 // A refused login carries a text, which the client reads and drops.
 GateMessage LoginRefusal(uint16_t code)
 {
-    GateMessage reply = CodeReply(kCmdLoginReply, code);
+    GateMessage reply = CodeReply(CMD_SC_LOGIN, code);
     reply.String("refused");
     return reply;
 }
@@ -118,7 +111,7 @@ std::vector<GateMessage> Gate::AnswerLogin(GatePacket& packet)
         return {LoginRefusal(account.refusal)};
     m_loggedIn = name;
     m_pendingCipher.emplace(account.cipherLevel, key);
-    GateMessage reply = CodeReply(kCmdLoginReply, 0);
+    GateMessage reply = CodeReply(CMD_SC_LOGIN, 0);
     reply.Sequence(encKey, encLength);
     PutCharacters(reply, account.characters);
     reply.Byte(account.doublePwdDigest.empty() ? 0 : 1).Long(static_cast<uint32_t>(account.cipherLevel)).Long(0);
@@ -136,18 +129,18 @@ std::optional<GateAccount> Gate::Account(const std::string& name)
 
 void Gate::_InstallAccountHandlers()
 {
-    m_handlers[431] = [this](GatePacket& packet) { return AnswerLogin(packet); };
-    m_handlers[432] = [this](GatePacket&) {
+    m_handlers[CMD_CS_LOGIN] = [this](GatePacket& packet) { return AnswerLogin(packet); };
+    m_handlers[CMD_CS_LOGOUT] = [this](GatePacket&) {
         std::lock_guard<std::mutex> hold(m_lock);
         m_loggedIn.clear();
-        return std::vector<GateMessage>{GateMessage(432)};
+        return std::vector<GateMessage>{GateMessage(CMD_CS_LOGOUT)};
     };
-    m_handlers[433] = [this](GatePacket& packet) { return _BeginPlay(packet); };
-    m_handlers[434] = [this](GatePacket&) { return _EndPlay(); };
-    m_handlers[435] = [this](GatePacket& packet) { return _NewCha(packet); };
-    m_handlers[436] = [this](GatePacket& packet) { return _DelCha(packet); };
-    m_handlers[346] = [this](GatePacket& packet) { return _DoublePwd(packet); };
-    m_handlers[347] = [this](GatePacket& packet) { return _DoublePwd(packet); };
+    m_handlers[CMD_CS_BEGIN_PLAY] = [this](GatePacket& packet) { return _BeginPlay(packet); };
+    m_handlers[CMD_CS_END_PLAY] = [this](GatePacket&) { return _EndPlay(); };
+    m_handlers[CMD_CS_NEW_CHA] = [this](GatePacket& packet) { return _NewCha(packet); };
+    m_handlers[CMD_CS_DEL_CHA] = [this](GatePacket& packet) { return _DelCha(packet); };
+    m_handlers[CMD_CS_DOUBLEPWD_CREATE] = [this](GatePacket& packet) { return _DoublePwd(packet); };
+    m_handlers[CMD_CS_DOUBLEPWD_ALTER] = [this](GatePacket& packet) { return _DoublePwd(packet); };
 }
 
 GateAccount* Gate::_LoggedIn()
@@ -162,19 +155,19 @@ std::vector<GateMessage> Gate::_BeginPlay(GatePacket& packet)
     std::lock_guard<std::mutex> hold(m_lock);
     const GateAccount* account = _LoggedIn();
     if (!account)
-        return {CodeReply(kCmdBeginPlayReply, kCodeNotLoggedIn)};
+        return {CodeReply(CMD_SC_BEGIN_PLAY, kCodeNotLoggedIn)};
     const bool held = std::any_of(account->characters.begin(), account->characters.end(),
                                   [&](const GateCharacter& cha) { return cha.name == name; });
     // A begin play that succeeds is answered by the character's map alone.
     if (held)
         return {};
-    return {CodeReply(kCmdBeginPlayReply, kCodeNoSuchCharacter)};
+    return {CodeReply(CMD_SC_BEGIN_PLAY, kCodeNoSuchCharacter)};
 }
 
 std::vector<GateMessage> Gate::_EndPlay()
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    GateMessage reply = CodeReply(kCmdEndPlayReply, 0);
+    GateMessage reply = CodeReply(CMD_SC_END_PLAY, 0);
     const GateAccount* account = _LoggedIn();
     PutCharacters(reply, account ? account->characters : std::vector<GateCharacter>{});
     return {reply};
@@ -191,19 +184,19 @@ std::vector<GateMessage> Gate::_NewCha(GatePacket& packet)
     std::lock_guard<std::mutex> hold(m_lock);
     GateAccount* account = _LoggedIn();
     if (!account)
-        return {CodeReply(kCmdNewChaReply, kCodeNotLoggedIn)};
+        return {CodeReply(CMD_SC_NEW_CHA, kCodeNotLoggedIn)};
     if (cha.name.empty() || city.empty())
-        return {CodeReply(kCmdNewChaReply, kCodeBadName)};
+        return {CodeReply(CMD_SC_NEW_CHA, kCodeBadName)};
     if (cha.look.size() != kLookBytes || packet.IsShort())
-        return {CodeReply(kCmdNewChaReply, kCodeBadLook)};
+        return {CodeReply(CMD_SC_NEW_CHA, kCodeBadLook)};
     for (const auto& [accountName, other] : m_options.accounts)
         for (const GateCharacter& held : other.characters)
             if (held.name == cha.name)
-                return {CodeReply(kCmdNewChaReply, kCodeNameTaken)};
+                return {CodeReply(CMD_SC_NEW_CHA, kCodeNameTaken)};
     if (account->characters.size() >= kMaxCharacters)
-        return {CodeReply(kCmdNewChaReply, kCodeTooManyCharacters)};
+        return {CodeReply(CMD_SC_NEW_CHA, kCodeTooManyCharacters)};
     account->characters.push_back(std::move(cha));
-    return {CodeReply(kCmdNewChaReply, 0)};
+    return {CodeReply(CMD_SC_NEW_CHA, 0)};
 }
 
 std::vector<GateMessage> Gate::_DelCha(GatePacket& packet)
@@ -213,22 +206,22 @@ std::vector<GateMessage> Gate::_DelCha(GatePacket& packet)
     std::lock_guard<std::mutex> hold(m_lock);
     GateAccount* account = _LoggedIn();
     if (!account)
-        return {CodeReply(kCmdDelChaReply, kCodeNotLoggedIn)};
+        return {CodeReply(CMD_SC_DEL_CHA, kCodeNotLoggedIn)};
     auto& list = account->characters;
     const auto found = std::find_if(list.begin(), list.end(), [&](const GateCharacter& c) { return c.name == name; });
     if (found == list.end())
-        return {CodeReply(kCmdDelChaReply, kCodeNoSuchCharacter)};
+        return {CodeReply(CMD_SC_DEL_CHA, kCodeNoSuchCharacter)};
     if (account->doublePwdDigest.empty() || digest != account->doublePwdDigest)
-        return {CodeReply(kCmdDelChaReply, kCodeNoSecurityCode)};
+        return {CodeReply(CMD_SC_DEL_CHA, kCodeNoSecurityCode)};
     list.erase(found);
-    return {CodeReply(kCmdDelChaReply, 0)};
+    return {CodeReply(CMD_SC_DEL_CHA, 0)};
 }
 
 // 346 sets the second password once; 347 changes it, given the old one.
 std::vector<GateMessage> Gate::_DoublePwd(GatePacket& packet)
 {
-    const bool create = packet.Cmd() == kCmdDoublePwdCreate;
-    const uint16_t replyCmd = create ? kCmdDoublePwdCreateReply : kCmdDoublePwdAlterReply;
+    const bool create = packet.Cmd() == CMD_CS_DOUBLEPWD_CREATE;
+    const uint16_t replyCmd = create ? CMD_SC_DOUBLEPWD_CREATE_RESULT : CMD_SC_DOUBLEPWD_ALTER_RESULT;
     const std::string first = packet.String();
     const std::string digest = create ? first : packet.String();
     std::lock_guard<std::mutex> hold(m_lock);

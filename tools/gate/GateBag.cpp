@@ -1,19 +1,12 @@
 #include "tools/gate/GateBag.h"
 
 #include "tools/gate/GateBroadcast.h"
+#include "tools/gate/GateCommands.h"
 
 #include <algorithm>
 
 namespace gixgate {
 namespace {
-
-constexpr uint16_t kCmdBeginAction = 6;
-constexpr uint16_t kCmdConfirmAnswer = 24;
-constexpr uint16_t kCmdKitbagLock = 31;
-constexpr uint16_t kCmdKitbagUnlock = 32;
-constexpr uint16_t kCmdAction = 508;
-constexpr uint16_t kCmdKitbagLockState = 553;
-constexpr uint16_t kCmdSystemText = 517;
 
 constexpr uint8_t kActionLook = 5;
 constexpr uint8_t kActionBag = 6;
@@ -25,8 +18,6 @@ constexpr uint8_t kMove = 12;
 constexpr uint8_t kDiscard = 13;
 constexpr uint8_t kInfo = 14;
 
-constexpr uint16_t kCmdSynAttr = 509;
-constexpr uint16_t kCmdNoMoneyBox = 503;
 constexpr uint8_t kAttrChange = 1;
 constexpr uint8_t kAttrGold = 8;
 
@@ -51,11 +42,11 @@ void PutItem(GateMessage& message, const GateItem& item)
 
 } // namespace
 
-GateMessage NoMoneyMessage() { return GateMessage(kCmdNoMoneyBox).String("You do not have enough money"); }
+GateMessage NoMoneyMessage() { return GateMessage(CMD_SC_MESSAGE).String("You do not have enough money"); }
 
 uint32_t SamplePrice(int16_t itemId)
 {
-    static const std::map<int16_t, uint32_t> kPrices = {{1, 120}, {2, 5}, {3, 12}, {1000, 3000}, {2554, 60}};
+    static const std::map<int16_t, uint32_t> kPrices = {{1, 120}, {2, 5}, {3, 12}, {1000, 3000}, {2554, 60}, {3100, 5000}, {3500, 100}, {3501, 30}, {3603, 300}};
     const auto found = kPrices.find(itemId);
     return found == kPrices.end() ? 0 : found->second;
 }
@@ -73,25 +64,25 @@ std::shared_ptr<GateBag> GateBag::Install(Gate& gate)
 {
     auto bag = std::make_shared<GateBag>(gate);
     gate.KeepLedger(bag);
-    Gate::Handler next = gate.CommandHandler(kCmdBeginAction);
-    gate.OnCommand(kCmdBeginAction, [bag, next](GatePacket& packet) {
+    Gate::Handler next = gate.CommandHandler(CMD_CS_BEGIN_ACTION);
+    gate.OnCommand(CMD_CS_BEGIN_ACTION, [bag, next](GatePacket& packet) {
         GatePacket request = packet;
         if (std::optional<std::vector<GateMessage>> replies = bag->_OnAction(request))
             return *replies;
         return next ? next(packet) : std::vector<GateMessage>{};
     });
-    gate.OnCommand(kCmdKitbagLock, [bag](GatePacket&) {
+    gate.OnCommand(CMD_CS_KITBAG_LOCK, [bag](GatePacket&) {
         std::lock_guard<std::mutex> hold(bag->m_lock);
         bag->m_locked = true;
-        return std::vector<GateMessage>{GateMessage(kCmdKitbagLockState).Byte(1)};
+        return std::vector<GateMessage>{GateMessage(CMD_SC_KITBAG_LOCK_STATE).Byte(1)};
     });
-    gate.OnCommand(kCmdKitbagUnlock, [bag](GatePacket& packet) {
+    gate.OnCommand(CMD_CS_KITBAG_UNLOCK, [bag](GatePacket& packet) {
         const bool unlock = bag->m_gate.IsSecondPassword(packet.String());
         std::lock_guard<std::mutex> hold(bag->m_lock);
         bag->m_locked = bag->m_locked && !unlock;
-        return std::vector<GateMessage>{GateMessage(kCmdKitbagLockState).Byte(bag->m_locked ? 1 : 0)};
+        return std::vector<GateMessage>{GateMessage(CMD_SC_KITBAG_LOCK_STATE).Byte(bag->m_locked ? 1 : 0)};
     });
-    gate.OnCommand(kCmdConfirmAnswer, [bag](GatePacket& packet) {
+    gate.OnCommand(CMD_CS_CONFIRM_ANSWER, [bag](GatePacket& packet) {
         std::lock_guard<std::mutex> hold(bag->m_lock);
         if (bag->m_questionOpen)
             bag->m_answer = packet.Byte();
@@ -323,7 +314,7 @@ bool GateBag::Give(uint32_t owner, int cell, GateItem item)
 
 GateMessage GateBag::_Money()
 {
-    GateMessage message(kCmdSynAttr);
+    GateMessage message(CMD_SC_SYN_ATTR);
     message.Long(m_human).Byte(kAttrChange).Short(1).Byte(kAttrGold).Long(m_ledger.money);
     return message;
 }
@@ -367,7 +358,8 @@ std::vector<int> GateBag::_ChangedCells(uint32_t owner)
     for (size_t i = 0; i < cells->size(); ++i) {
         const GateItem& now = (*cells)[i];
         const GateItem before = i < told.size() ? told[i] : GateItem{};
-        if (now.id != before.id || now.num != before.num || now.licence != before.licence)
+        if (now.id != before.id || now.num != before.num || now.licence != before.licence ||
+            now.energy != before.energy)
             changed.push_back(static_cast<int>(i));
     }
     return changed;
@@ -414,7 +406,7 @@ std::optional<std::vector<GateMessage>> GateBag::_OnAction(GatePacket& packet)
     if (!_CellsOf(owner))
         return std::nullopt;
     if (m_locked && kind >= kThrow && kind < kInfo)
-        return std::vector<GateMessage>{GateMessage(kCmdSystemText).String(kGateBagLockedText)};
+        return std::vector<GateMessage>{GateMessage(CMD_SC_SYSTEM_TEXT).String(kGateBagLockedText)};
     switch (kind) {
     case kThrow: return _Throw(owner, packet);
     case kUnfix: return _Unfix(packet);
@@ -499,7 +491,7 @@ std::vector<GateMessage> GateBag::_Move(uint32_t owner, GatePacket& packet)
         std::swap(from, to);
         return {_BagUpdate(owner, kBagSwap, {source, target}, kActionBag)};
     }
-    to = {from.id, static_cast<int16_t>(to.num + amount), from.licence};
+    to = {from.id, static_cast<int16_t>(to.num + amount), from.licence, from.energy};
     from.num = static_cast<int16_t>(from.num - amount);
     return {_BagUpdate(owner, kBagPlain, {source, target}, kActionBag)};
 }
@@ -529,7 +521,7 @@ GateMessage GateBag::_BagUpdate(uint32_t owner, uint8_t type, const std::vector<
 {
     static const Cells kNone;
     const Cells* cells = _CellsOf(owner);
-    GateMessage message(kCmdAction);
+    GateMessage message(CMD_SC_ACTION);
     message.Long(to ? to : owner).Long(++m_serial).Byte(result).Byte(type);
     if (type == kBagWhole)
         message.Short(static_cast<uint16_t>(cells ? cells->size() : 0));
@@ -548,7 +540,7 @@ GateMessage GateBag::_BagUpdate(uint32_t owner, uint8_t type, const std::vector<
 
 GateMessage GateBag::_Look()
 {
-    GateMessage message(kCmdAction);
+    GateMessage message(CMD_SC_ACTION);
     message.Long(m_human).Long(++m_serial).Byte(kActionLook);
     message.Byte(kSynFull).Short(static_cast<uint16_t>(m_typeId)).Byte(0).Short(0);
     for (int16_t id : m_ledger.equip) {

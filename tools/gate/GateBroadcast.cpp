@@ -1,26 +1,12 @@
 #include "tools/gate/GateBroadcast.h"
 
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateCommands.h"
 #include "tools/gate/GateHud.h"
 #include "tools/gate/GateMapWindows.h"
 
 namespace gixgate {
 namespace {
-
-constexpr uint16_t kCmdSynAttr = 509;
-constexpr uint16_t kCmdCellStates = 522;
-constexpr uint16_t kCmdCellClear = 523;
-constexpr uint16_t kCmdFightNotice = 526;
-constexpr uint16_t kCmdGainNotice = 534;
-constexpr uint16_t kCmdReliveAsk = 535;
-constexpr uint16_t kCmdPingStat = 536;
-constexpr uint16_t kCmdOpenBarber = 539;
-constexpr uint16_t kCmdEventName = 541;
-constexpr uint16_t kCmdSide = 542;
-constexpr uint16_t kCmdTeamPkInvite = 543;
-constexpr uint16_t kCmdQuestion = 544;
-constexpr uint16_t kCmdBeginRepair = 546;
-constexpr uint16_t kCmdAppendLook = 547;
 
 constexpr int32_t kCellCm = 200;
 constexpr uint8_t kKindChange = 1;
@@ -57,7 +43,7 @@ std::optional<GateMessage> CellLineMessage(const GateChatLine& line, const GateM
     const std::optional<GateCell> cell = CellInSight(map, line.speaker);
     if (!cell)
         return std::nullopt;
-    if (line.cmd == kCmdCellClear)
+    if (line.cmd == CMD_SC_TILE_OBJECTS_CLEAR)
         return CellClearMessage(cell->x, cell->y);
     return CellStatesMessage(cell->x, cell->y, {{static_cast<uint8_t>(line.value), kCellStateLevel}});
 }
@@ -66,11 +52,11 @@ std::optional<GateMessage> CellLineMessage(const GateChatLine& line, const GateM
 std::optional<GateMessage> CharacterLineMessage(const GateChatLine& line, uint32_t worldId)
 {
     switch (line.cmd) {
-    case kCmdSynAttr: return HudAttrMessage(worldId, kKindChange, {{kAttrHP, line.value}});
-    case kCmdReliveAsk: return HudReliveAskMessage(kReliveValue, static_cast<uint8_t>(line.value), line.text);
-    case kCmdEventName: return EventNameMessage(worldId, static_cast<uint16_t>(line.value), line.text);
-    case kCmdSide: return SideMessage(worldId, static_cast<uint8_t>(line.value));
-    case kCmdAppendLook: return AppendLookMessage(worldId, {static_cast<int16_t>(line.value)});
+    case CMD_SC_SYN_ATTR: return HudAttrMessage(worldId, kKindChange, {{kAttrHP, line.value}});
+    case CMD_SC_HUD_NOTICE: return HudReliveAskMessage(kReliveValue, static_cast<uint8_t>(line.value), line.text);
+    case CMD_SC_EVENT_ENTITY: return EventNameMessage(worldId, static_cast<uint16_t>(line.value), line.text);
+    case CMD_SC_CHA_SIDE_INFO: return SideMessage(worldId, static_cast<uint8_t>(line.value));
+    case CMD_SC_APPEND_LOOK: return AppendLookMessage(worldId, {static_cast<int16_t>(line.value)});
     default: return std::nullopt;
     }
 }
@@ -79,7 +65,7 @@ std::optional<GateMessage> CharacterLineMessage(const GateChatLine& line, uint32
 
 GateMessage CellStatesMessage(int16_t cellX, int16_t cellY, const std::vector<GateCellState>& states)
 {
-    GateMessage message(kCmdCellStates);
+    GateMessage message(CMD_SC_TILE_OBJECTS);
     message.Short(static_cast<uint16_t>(cellX)).Short(static_cast<uint16_t>(cellY));
     message.Byte(static_cast<uint8_t>(states.size()));
     for (const GateCellState& state : states) {
@@ -92,12 +78,14 @@ GateMessage CellStatesMessage(int16_t cellX, int16_t cellY, const std::vector<Ga
 
 GateMessage CellClearMessage(int16_t cellX, int16_t cellY)
 {
-    return GateMessage(kCmdCellClear).Short(static_cast<uint16_t>(cellX)).Short(static_cast<uint16_t>(cellY));
+    return GateMessage(CMD_SC_TILE_OBJECTS_CLEAR)
+        .Short(static_cast<uint16_t>(cellX))
+        .Short(static_cast<uint16_t>(cellY));
 }
 
 GateMessage FightNoticeMessage(const std::string& a, const std::string& b, int32_t x, int32_t y, int32_t z)
 {
-    GateMessage message(kCmdFightNotice);
+    GateMessage message(CMD_SC_NOTICE_FORMAT_A);
     message.Long(0).String(a).String(b);
     message.Long(static_cast<uint32_t>(x)).Long(static_cast<uint32_t>(y)).Long(static_cast<uint32_t>(z));
     return message;
@@ -105,28 +93,31 @@ GateMessage FightNoticeMessage(const std::string& a, const std::string& b, int32
 
 GateMessage GainNoticeMessage(const std::string& b, int32_t x)
 {
-    return GateMessage(kCmdGainNotice).Long(0).String("").String(b).Long(static_cast<uint32_t>(x));
+    return GateMessage(CMD_SC_NOTICE_FORMAT_B).Long(0).String("").String(b).Long(static_cast<uint32_t>(x));
 }
 
-GateMessage PingStatMessage(uint32_t ms) { return GateMessage(kCmdPingStat).Long(ms); }
+GateMessage PingStatMessage(uint32_t ms) { return GateMessage(CMD_SC_PING_STAT).Long(ms); }
 
 GateMessage EventNameMessage(uint32_t entityId, uint16_t eventId, const std::string& name)
 {
-    return GateMessage(kCmdEventName).Long(entityId).Byte(kUnnamedEventType).Short(eventId).String(name);
+    return GateMessage(CMD_SC_EVENT_ENTITY).Long(entityId).Byte(kUnnamedEventType).Short(eventId).String(name);
 }
 
-GateMessage SideMessage(uint32_t worldId, uint8_t side) { return GateMessage(kCmdSide).Long(worldId).Byte(side); }
+GateMessage SideMessage(uint32_t worldId, uint8_t side)
+{
+    return GateMessage(CMD_SC_CHA_SIDE_INFO).Long(worldId).Byte(side);
+}
 
 GateMessage QuestionMessage(const std::string& name, uint32_t value)
 {
-    return GateMessage(kCmdQuestion).String(name).Long(value);
+    return GateMessage(CMD_SC_CONFIRM_QUESTION).String(name).Long(value);
 }
 
-GateMessage BeginRepairMessage() { return GateMessage(kCmdBeginRepair); }
+GateMessage BeginRepairMessage() { return GateMessage(CMD_SC_BEGIN_REPAIR); }
 
 GateMessage AppendLookMessage(uint32_t worldId, const std::vector<int16_t>& looks)
 {
-    GateMessage message(kCmdAppendLook);
+    GateMessage message(CMD_SC_APPEND_LOOK);
     message.Long(worldId);
     for (size_t part = 0; part < kAppendLooks; ++part) {
         const int16_t look = part < looks.size() ? looks[part] : 0;
@@ -140,20 +131,20 @@ GateMessage AppendLookMessage(uint32_t worldId, const std::vector<int16_t>& look
 bool IsBroadcastLine(uint16_t cmd)
 {
     switch (cmd) {
-    case kCmdSynAttr:
-    case kCmdCellStates:
-    case kCmdCellClear:
-    case kCmdFightNotice:
-    case kCmdGainNotice:
-    case kCmdReliveAsk:
-    case kCmdPingStat:
-    case kCmdOpenBarber:
-    case kCmdEventName:
-    case kCmdSide:
-    case kCmdTeamPkInvite:
-    case kCmdQuestion:
-    case kCmdBeginRepair:
-    case kCmdAppendLook: return true;
+    case CMD_SC_SYN_ATTR:
+    case CMD_SC_TILE_OBJECTS:
+    case CMD_SC_TILE_OBJECTS_CLEAR:
+    case CMD_SC_NOTICE_FORMAT_A:
+    case CMD_SC_NOTICE_FORMAT_B:
+    case CMD_SC_HUD_NOTICE:
+    case CMD_SC_PING_STAT:
+    case CMD_SC_OPEN_BARBER:
+    case CMD_SC_EVENT_ENTITY:
+    case CMD_SC_CHA_SIDE_INFO:
+    case CMD_SC_TEAM_PK_INVITE:
+    case CMD_SC_CONFIRM_QUESTION:
+    case CMD_SC_BEGIN_REPAIR:
+    case CMD_SC_APPEND_LOOK: return true;
     default: return false;
     }
 }
@@ -161,17 +152,17 @@ bool IsBroadcastLine(uint16_t cmd)
 std::optional<GateMessage> BroadcastLineMessage(const GateChatLine& line, const GateMap& map)
 {
     switch (line.cmd) {
-    case kCmdCellStates:
-    case kCmdCellClear: return CellLineMessage(line, map);
-    case kCmdFightNotice:
+    case CMD_SC_TILE_OBJECTS:
+    case CMD_SC_TILE_OBJECTS_CLEAR: return CellLineMessage(line, map);
+    case CMD_SC_NOTICE_FORMAT_A:
         return FightNoticeMessage(line.speaker, line.text, ValueAt(line.values, 0), ValueAt(line.values, 1),
                                   ValueAt(line.values, 2));
-    case kCmdGainNotice: return GainNoticeMessage(line.text, line.value);
-    case kCmdPingStat: return PingStatMessage(static_cast<uint32_t>(line.value));
-    case kCmdOpenBarber: return OpenBarberMessage();
-    case kCmdTeamPkInvite: return SampleTeamPkInvite();
-    case kCmdQuestion: return QuestionMessage(line.text, static_cast<uint32_t>(line.value));
-    case kCmdBeginRepair: return BeginRepairMessage();
+    case CMD_SC_NOTICE_FORMAT_B: return GainNoticeMessage(line.text, line.value);
+    case CMD_SC_PING_STAT: return PingStatMessage(static_cast<uint32_t>(line.value));
+    case CMD_SC_OPEN_BARBER: return OpenBarberMessage();
+    case CMD_SC_TEAM_PK_INVITE: return SampleTeamPkInvite();
+    case CMD_SC_CONFIRM_QUESTION: return QuestionMessage(line.text, static_cast<uint32_t>(line.value));
+    case CMD_SC_BEGIN_REPAIR: return BeginRepairMessage();
     default: break;
     }
     const uint32_t worldId = WorldIdInSight(map, line.speaker);

@@ -6,6 +6,7 @@
 // notices, server texts and state broadcasts. A GM line (6400) is passed to the group service only from a
 // character whose GM level is not 0.
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateCommands.h"
 #include "tools/gate/GateItems.h"
 
 #include <algorithm>
@@ -14,14 +15,6 @@
 namespace gixgate {
 namespace {
 
-constexpr uint16_t kLocalSay = 1;
-constexpr uint16_t kLocalSayReply = 501;
-constexpr uint16_t kNotice = 517;
-constexpr uint16_t kFightNotice = 526;
-constexpr uint16_t kGmSay = 6400;
-constexpr uint16_t kGmSayReply = 5400;
-constexpr uint16_t kFirstMateChannel = 5401;
-constexpr uint16_t kLastMateChannel = 5405;
 constexpr const char* kGmSpeaker = "GM";
 
 } // namespace
@@ -38,21 +31,21 @@ const GateCharacter* Gate::_Playing()
 
 void Gate::_InstallChatHandlers()
 {
-    m_handlers[kLocalSay] = [this](GatePacket& packet) {
+    m_handlers[CMD_CS_SAY] = [this](GatePacket& packet) {
         const std::string text = packet.String();
         uint32_t speaker = 0;
         {
             std::lock_guard<std::mutex> hold(m_lock);
             speaker = m_options.map.playerWorldId;
         }
-        std::vector<GateMessage> replies{GateMessage(kLocalSayReply).Long(speaker).String(text)};
+        std::vector<GateMessage> replies{GateMessage(CMD_SC_SAY).Long(speaker).String(text)};
         const std::vector<GateMessage> triggered = _ChatTrigger(text);
         replies.insert(replies.end(), triggered.begin(), triggered.end());
         return replies;
     };
 
-    Handler gmSay = m_handlers[kGmSay];
-    m_handlers[kGmSay] = [this, gmSay](GatePacket& packet) {
+    Handler gmSay = m_handlers[CMD_CP_GM_SAY];
+    m_handlers[CMD_CP_GM_SAY] = [this, gmSay](GatePacket& packet) {
         bool isGm = false;
         {
             std::lock_guard<std::mutex> hold(m_lock);
@@ -76,20 +69,21 @@ std::vector<GateMessage> Gate::_ChatTrigger(const std::string& text)
         map = m_options.map;
         // A fight notice without a name names the character playing.
         for (GateChatLine& line : lines)
-            if (line.cmd == kFightNotice && line.text.empty())
+            if (line.cmd == CMD_SC_NOTICE_FORMAT_A && line.text.empty())
                 line.text = m_playing;
     }
     std::vector<GateMessage> messages;
     for (const GateChatLine& line : lines) {
-        if (line.cmd == kLocalSayReply) {
+        if (line.cmd == CMD_SC_SAY) {
             if (const uint32_t speaker = WorldIdInSight(map, line.speaker))
-                messages.push_back(GateMessage(kLocalSayReply).Long(speaker).String(line.text));
-        } else if (line.cmd >= kFirstMateChannel && line.cmd <= kLastMateChannel) {
+                messages.push_back(GateMessage(CMD_SC_SAY).Long(speaker).String(line.text));
+        } else if (line.cmd >= CMD_PC_TRADE_SAY && line.cmd <= CMD_PC_GUILD_SAY) {
             messages.push_back(_MateLine(line.cmd, line.text));
-        } else if (line.cmd == kGmSayReply) {
-            messages.push_back(GateMessage(kGmSayReply).String(line.speaker.empty() ? kGmSpeaker : line.speaker).String(line.text));
-        } else if (line.cmd == kNotice) {
-            messages.push_back(GateMessage(kNotice).String(line.text));
+        } else if (line.cmd == CMD_PC_GM_SAY) {
+            messages.push_back(
+                GateMessage(CMD_PC_GM_SAY).String(line.speaker.empty() ? kGmSpeaker : line.speaker).String(line.text));
+        } else if (line.cmd == CMD_SC_SYSTEM_TEXT) {
+            messages.push_back(GateMessage(CMD_SC_SYSTEM_TEXT).String(line.text));
         } else if (std::optional<GateMessage> server = ServerLineMessage(line, map)) {
             messages.push_back(std::move(*server));
         }

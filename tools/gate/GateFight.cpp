@@ -1,5 +1,6 @@
 #include "tools/gate/GateFight.h"
 
+#include "tools/gate/GateCommands.h"
 #include "tools/gate/GateHud.h"
 
 #include <algorithm>
@@ -7,17 +8,6 @@
 
 namespace gixgate {
 namespace {
-
-constexpr uint16_t kCmdBeginAction = 6;
-constexpr uint16_t kCmdAction = 508;
-constexpr uint16_t kCmdFailedAction = 520;
-// The begin play and the relive's answer; an entry answers them with 516.
-constexpr uint16_t kCmdBeginPlay = 433;
-constexpr uint16_t kCmdDieReturn = 10;
-constexpr uint16_t kCmdEnterMap = 516;
-// A local say, whose chat word's lines may set the player's HP (509).
-constexpr uint16_t kCmdLocalSay = 1;
-constexpr uint16_t kCmdSynAttr = 509;
 
 constexpr uint8_t kWalk = 1;
 constexpr uint8_t kSkill = 2;
@@ -67,7 +57,7 @@ int16_t AngleTo(const GatePoint& from, const GatePoint& to)
 
 GateMessage ActionHead(uint32_t worldId, uint32_t serial, uint8_t kind)
 {
-    GateMessage message(kCmdAction);
+    GateMessage message(CMD_SC_ACTION);
     message.Long(worldId).Long(serial).Byte(kind);
     return message;
 }
@@ -184,7 +174,7 @@ GateMessage MainChaMessage(uint32_t worldId, uint32_t serial, uint32_t newMainId
 
 GateMessage FailedActionMessage(uint32_t worldId, uint8_t kind, uint8_t reason)
 {
-    return GateMessage(kCmdFailedAction).Long(worldId).Byte(kind).Byte(reason);
+    return GateMessage(CMD_SC_FAILED_ACTION).Long(worldId).Byte(kind).Byte(reason);
 }
 
 std::shared_ptr<GateFight> GateFight::Install(Gate& gate, const GateMap& map)
@@ -197,8 +187,8 @@ std::shared_ptr<GateFight> GateFight::Install(Gate& gate, const GateMap& map, st
     auto fight = std::make_shared<GateFight>(map);
     fight->m_gate = &gate;
     fight->m_bag = std::move(bag);
-    Gate::Handler next = gate.CommandHandler(kCmdBeginAction);
-    gate.OnCommand(kCmdBeginAction, [fight, next](GatePacket& packet) {
+    Gate::Handler next = gate.CommandHandler(CMD_CS_BEGIN_ACTION);
+    gate.OnCommand(CMD_CS_BEGIN_ACTION, [fight, next](GatePacket& packet) {
         GatePacket head = packet;
         const uint32_t actor = head.Long();
         head.Long();
@@ -216,8 +206,8 @@ std::shared_ptr<GateFight> GateFight::Install(Gate& gate, const GateMap& map, st
         default: return next ? next(packet) : std::vector<GateMessage>{};
         }
     });
-    _Follow(gate, kCmdLocalSay, fight, &GateFight::_OnSaid);
-    for (const uint16_t cmd : {kCmdBeginPlay, kCmdDieReturn})
+    _Follow(gate, CMD_CS_SAY, fight, &GateFight::_OnSaid);
+    for (const uint16_t cmd : {CMD_CS_BEGIN_PLAY, CMD_CS_DIE_RETURN})
         _Follow(gate, cmd, fight, &GateFight::_OnEntry);
     return fight;
 }
@@ -236,7 +226,7 @@ void GateFight::_Follow(Gate& gate, uint16_t cmd, const std::shared_ptr<GateFigh
 void GateFight::_OnSaid(std::vector<GateMessage>& replies)
 {
     for (const GateMessage& reply : replies) {
-        if (reply.Cmd() != kCmdSynAttr)
+        if (reply.Cmd() != CMD_SC_SYN_ATTR)
             continue;
         const Bytes frame = reply.Frame();
         GatePacket change(Bytes(frame.begin() + 2, frame.end()));
@@ -258,7 +248,7 @@ void GateFight::_OnSaid(std::vector<GateMessage>& replies)
 
 void GateFight::_OnEntry(std::vector<GateMessage>& replies)
 {
-    if (std::none_of(replies.begin(), replies.end(), [](const GateMessage& m) { return m.Cmd() == kCmdEnterMap; }))
+    if (std::none_of(replies.begin(), replies.end(), [](const GateMessage& m) { return m.Cmd() == CMD_SC_ENTER_MAP; }))
         return;
     // The entry shows the character where it entered, with full HP and SP
     // and no states, and the monster standing: the fight goes on from there.

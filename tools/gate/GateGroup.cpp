@@ -9,7 +9,9 @@
 // successful begin play; friend requests, deletions, details and the own
 // profile are answered.
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateCommands.h"
 #include "tools/gate/GateGroup.h"
+#include "tools/gate/GateGuild.h"
 #include "tools/gate/GatePeople.h"
 #include "tools/gate/GateTrade.h"
 
@@ -20,34 +22,6 @@
 
 namespace gixgate {
 namespace {
-
-constexpr uint16_t kBeginPlay = 433;
-constexpr uint16_t kEnterMap = 516;
-constexpr uint16_t kTeamMemberState = 519;
-constexpr uint16_t kTeamCancel = 5003;
-constexpr uint16_t kFriendCancel = 5013;
-
-constexpr uint16_t kTeamInvite = 6001;
-constexpr uint16_t kTeamAccept = 6002;
-constexpr uint16_t kTeamRefuse = 6003;
-constexpr uint16_t kTeamLeave = 6004;
-constexpr uint16_t kTeamKick = 6005;
-constexpr uint16_t kFriendInvite = 6011;
-constexpr uint16_t kFriendAccept = 6012;
-constexpr uint16_t kFriendRefuse = 6013;
-constexpr uint16_t kFriendDelete = 6014;
-constexpr uint16_t kFriendQuery = 6016;
-constexpr uint16_t kPersonalInfo = 6017;
-constexpr uint16_t kGmSay = 6400;
-constexpr uint16_t kTradeSay = 6401;
-constexpr uint16_t kWorldSay = 6402;
-constexpr uint16_t kPrivateSay = 6403;
-constexpr uint16_t kTeamSay = 6404;
-constexpr uint16_t kGuildSay = 6405;
-constexpr uint16_t kSessionCreate = 6406;
-constexpr uint16_t kSessionSay = 6407;
-constexpr uint16_t kSessionInvite = 6408;
-constexpr uint16_t kSessionLeave = 6409;
 
 // Answers: the request's id minus 1000.
 constexpr uint16_t kAnswerOffset = 1000;
@@ -65,7 +39,6 @@ constexpr uint8_t kResultOffline = 2;
 
 constexpr const char* kRefusal = "{x}*";
 constexpr const char* kFriendGroup = "Friends";
-constexpr const char* kMateGuild = "Gulls";
 constexpr int16_t kMateType = 2;
 constexpr int16_t kMateHair = 2062;
 constexpr int16_t kMateShirt = 1;
@@ -96,7 +69,7 @@ GateMessage& PutMateLook(GateMessage& message)
 } // namespace
 
 // The world answers a begin play it accepts with the character's map.
-bool IsSuccessfulBeginPlay(const GateMessage& reply) { return reply.Cmd() == kEnterMap; }
+bool IsSuccessfulBeginPlay(const GateMessage& reply) { return reply.Cmd() == CMD_SC_ENTER_MAP; }
 
 struct Gate::GroupService {
     std::mutex lock;
@@ -112,7 +85,7 @@ struct Gate::GroupService {
 
     GateMessage FriendList() const
     {
-        GateMessage list(5012);
+        GateMessage list(CMD_PC_FRIEND);
         list.Byte(kFriendWholeList).Long(kGroupSelfID).String(selfName).String(kGroupSelfMotto).Short(kGroupSelfIcon);
         list.Short(1).String(kFriendGroup).Short(mateIsFriend ? 1 : 0);
         if (mateIsFriend)
@@ -121,7 +94,7 @@ struct Gate::GroupService {
     }
     static GateMessage Team(uint8_t kind, const Person& leader, const Person& concerned)
     {
-        GateMessage team(5002);
+        GateMessage team(CMD_PC_TEAM);
         team.Byte(kind).Byte(2);
         PutPerson(team, leader);
         PutPerson(team, concerned);
@@ -129,13 +102,13 @@ struct Gate::GroupService {
     }
     static GateMessage MateState()
     {
-        GateMessage state(kTeamMemberState);
+        GateMessage state(CMD_SC_TEAM_MEMBER_STATE);
         state.Long(kGroupMateID).Long(80).Long(100).Long(30).Long(50).Long(GateLevelOf(kGroupMateName));
         return PutMateLook(state);
     }
     static GateMessage MateJoinsFriends()
     {
-        GateMessage added(5012);
+        GateMessage added(CMD_PC_FRIEND);
         added.Byte(kFriendAdded).String(kFriendGroup);
         PutPerson(added, Mate());
         return added;
@@ -147,8 +120,8 @@ void Gate::_InstallGroupHandlers()
     m_group = std::make_shared<GroupService>();
     GroupService* group = m_group.get();
 
-    Handler play = m_handlers[kBeginPlay];
-    m_handlers[kBeginPlay] = [group, play](GatePacket& packet) {
+    Handler play = m_handlers[CMD_CS_BEGIN_PLAY];
+    m_handlers[CMD_CS_BEGIN_PLAY] = [group, play](GatePacket& packet) {
         GatePacket request = packet;
         std::vector<GateMessage> replies = play ? play(packet) : std::vector<GateMessage>{};
         if (!replies.empty() && IsSuccessfulBeginPlay(replies.front())) {
@@ -162,30 +135,32 @@ void Gate::_InstallGroupHandlers()
     };
 
     // The channels: back to the sender under his name.
-    for (uint16_t cmd : {kGmSay, kTradeSay, kWorldSay, kGuildSay}) {
+    for (uint16_t cmd : {CMD_CP_GM_SAY, CMD_CP_TRADE_SAY, CMD_CP_WORLD_SAY, CMD_CP_GUILD_SAY}) {
         m_handlers[cmd] = [group, cmd](GatePacket& packet) {
             std::lock_guard<std::mutex> hold(group->lock);
             return std::vector<GateMessage>{
                 GateMessage(static_cast<uint16_t>(cmd - kAnswerOffset)).String(group->selfName).String(packet.String())};
         };
     }
-    m_handlers[kTeamSay] = [](GatePacket& packet) {
-        return std::vector<GateMessage>{GateMessage(kTeamSay - kAnswerOffset).Long(kGroupSelfID).String(packet.String())};
+    m_handlers[CMD_CP_TEAM_SAY] = [](GatePacket& packet) {
+        return std::vector<GateMessage>{GateMessage(CMD_PC_TEAM_SAY).Long(kGroupSelfID).String(packet.String())};
     };
-    m_handlers[kPrivateSay] = [group](GatePacket& packet) {
+    m_handlers[CMD_CP_PRIVATE_SAY] = [group](GatePacket& packet) {
         const std::string to = packet.String();
         const std::string text = packet.String();
         std::lock_guard<std::mutex> hold(group->lock);
-        std::vector<GateMessage> replies{GateMessage(kPrivateSay - kAnswerOffset).String(group->selfName).String(to).String(text)};
+        std::vector<GateMessage> replies{
+            GateMessage(CMD_PC_PRIVATE_SAY).String(group->selfName).String(to).String(text)};
         if (to == kGroupMateName && text != kRefusal) {
             const std::string answer = group->mateRefusesPrivate ? kRefusal : kGroupMateReply + text;
-            replies.push_back(GateMessage(kPrivateSay - kAnswerOffset).String(kGroupMateName).String(group->selfName).String(answer));
+            replies.push_back(
+                GateMessage(CMD_PC_PRIVATE_SAY).String(kGroupMateName).String(group->selfName).String(answer));
         }
         return replies;
     };
 
     // Private chat sessions with the mate.
-    m_handlers[kSessionCreate] = [group](GatePacket& packet) {
+    m_handlers[CMD_CP_CHAT_SESSION_CREATE] = [group](GatePacket& packet) {
         const uint8_t count = packet.Byte();
         std::vector<std::string> names;
         for (uint8_t i = 0; i < count; ++i)
@@ -193,18 +168,18 @@ void Gate::_InstallGroupHandlers()
         std::lock_guard<std::mutex> hold(group->lock);
         for (const std::string& name : names)
             if (name != kGroupMateName)
-                return std::vector<GateMessage>{GateMessage(kSessionCreate - kAnswerOffset).Long(0).String(name)};
+                return std::vector<GateMessage>{GateMessage(CMD_PC_CHAT_SESSION_CREATE).Long(0).String(name)};
         if (names.empty())
             return std::vector<GateMessage>{};
         const uint32_t id = group->nextSession++;
         group->sessions.insert(id);
-        GateMessage made(kSessionCreate - kAnswerOffset);
+        GateMessage made(CMD_PC_CHAT_SESSION_CREATE);
         made.Long(id);
         PutPerson(made, group->Self());
         PutPerson(made, GroupService::Mate());
         return std::vector<GateMessage>{made.Short(2)};
     };
-    m_handlers[kSessionSay] = [group](GatePacket& packet) {
+    m_handlers[CMD_CP_CHAT_SESSION_SAY] = [group](GatePacket& packet) {
         const uint32_t id = packet.Long();
         const std::string text = packet.String();
         std::lock_guard<std::mutex> hold(group->lock);
@@ -212,21 +187,21 @@ void Gate::_InstallGroupHandlers()
             return std::vector<GateMessage>{};
         // The player's line comes back, and the mate, in every session, answers it.
         return std::vector<GateMessage>{
-            GateMessage(kSessionSay - kAnswerOffset).Long(id).Long(kGroupSelfID).String(text),
-            GateMessage(kSessionSay - kAnswerOffset).Long(id).Long(kGroupMateID).String(kGroupMateReply + text)};
+            GateMessage(CMD_PC_CHAT_SESSION_SAY).Long(id).Long(kGroupSelfID).String(text),
+            GateMessage(CMD_PC_CHAT_SESSION_SAY).Long(id).Long(kGroupMateID).String(kGroupMateReply + text)};
     };
-    m_handlers[kSessionInvite] = [group](GatePacket& packet) {
+    m_handlers[CMD_CP_CHAT_SESSION_INVITE] = [group](GatePacket& packet) {
         const uint32_t id = packet.Long();
         const std::string name = packet.String();
         std::lock_guard<std::mutex> hold(group->lock);
         if (!group->sessions.count(id) || name != kGroupMateName)
             return std::vector<GateMessage>{};
-        GateMessage joined(kSessionInvite - kAnswerOffset);
+        GateMessage joined(CMD_PC_CHAT_SESSION_INVITE);
         joined.Long(id);
         PutPerson(joined, GroupService::Mate());
         return std::vector<GateMessage>{joined};
     };
-    m_handlers[kSessionLeave] = [group](GatePacket& packet) {
+    m_handlers[CMD_CP_CHAT_SESSION_LEAVE] = [group](GatePacket& packet) {
         const uint32_t id = packet.Long();
         std::lock_guard<std::mutex> hold(group->lock);
         group->sessions.erase(id);
@@ -234,20 +209,21 @@ void Gate::_InstallGroupHandlers()
     };
 
     // Teams: the player and the mate.
-    m_handlers[kTeamInvite] = [group](GatePacket& packet) {
+    m_handlers[CMD_CP_TEAM_INVITE] = [group](GatePacket& packet) {
         const std::string name = packet.String();
         std::lock_guard<std::mutex> hold(group->lock);
         if (name == kGateTradePartnerName)
-            return std::vector<GateMessage>{GateMessage(kTeamCancel).Byte(kResultDeclined).Long(kGateTradePartnerID)};
+            return std::vector<GateMessage>{
+                GateMessage(CMD_PC_TEAM_CANCEL).Byte(kResultDeclined).Long(kGateTradePartnerID)};
         if (name != kGroupMateName)
-            return std::vector<GateMessage>{GateMessage(kTeamCancel).Byte(kResultOffline).Long(0)};
+            return std::vector<GateMessage>{GateMessage(CMD_PC_TEAM_CANCEL).Byte(kResultOffline).Long(0)};
         if (group->inTeam)
             return std::vector<GateMessage>{};
         group->inTeam = true;
         return std::vector<GateMessage>{GroupService::Team(kTeamJoined, group->Self(), GroupService::Mate()),
                                         GroupService::MateState()};
     };
-    m_handlers[kTeamAccept] = [group](GatePacket& packet) {
+    m_handlers[CMD_CP_TEAM_ACCEPT] = [group](GatePacket& packet) {
         const uint32_t inviter = packet.Long();
         std::lock_guard<std::mutex> hold(group->lock);
         if (inviter != kGroupMateID || group->inTeam)
@@ -256,15 +232,15 @@ void Gate::_InstallGroupHandlers()
         return std::vector<GateMessage>{GroupService::Team(kTeamJoined, GroupService::Mate(), group->Self()),
                                         GroupService::MateState()};
     };
-    m_handlers[kTeamRefuse] = [](GatePacket&) { return std::vector<GateMessage>{}; };
-    m_handlers[kTeamLeave] = [group](GatePacket&) {
+    m_handlers[CMD_CP_TEAM_REFUSE] = [](GatePacket&) { return std::vector<GateMessage>{}; };
+    m_handlers[CMD_CP_TEAM_LEAVE] = [group](GatePacket&) {
         std::lock_guard<std::mutex> hold(group->lock);
         if (!group->inTeam)
             return std::vector<GateMessage>{};
         group->inTeam = false;
         return std::vector<GateMessage>{GroupService::Team(kTeamLeft, GroupService::Mate(), group->Self())};
     };
-    m_handlers[kTeamKick] = [group](GatePacket& packet) {
+    m_handlers[CMD_CP_TEAM_KICK] = [group](GatePacket& packet) {
         const uint32_t member = packet.Long();
         std::lock_guard<std::mutex> hold(group->lock);
         if (!group->inTeam || member != kGroupMateID)
@@ -274,59 +250,60 @@ void Gate::_InstallGroupHandlers()
     };
 
     // Friends: the mate, and the player's own profile.
-    m_handlers[kFriendInvite] = [group](GatePacket& packet) {
+    m_handlers[CMD_CP_FRIEND_INVITE] = [group](GatePacket& packet) {
         const std::string name = packet.String();
         std::lock_guard<std::mutex> hold(group->lock);
         if (name == kGateTradePartnerName)
-            return std::vector<GateMessage>{GateMessage(kFriendCancel).Byte(kResultDeclined).Long(kGateTradePartnerID)};
+            return std::vector<GateMessage>{
+                GateMessage(CMD_PC_FRIEND_CANCEL).Byte(kResultDeclined).Long(kGateTradePartnerID)};
         if (name != kGroupMateName)
-            return std::vector<GateMessage>{GateMessage(kFriendCancel).Byte(kResultOffline).Long(0)};
+            return std::vector<GateMessage>{GateMessage(CMD_PC_FRIEND_CANCEL).Byte(kResultOffline).Long(0)};
         if (group->mateIsFriend)
             return std::vector<GateMessage>{};
         group->mateIsFriend = true;
         return std::vector<GateMessage>{GroupService::MateJoinsFriends(),
-                                        GateMessage(5012).Byte(kFriendOnline).Long(kGroupMateID)};
+                                        GateMessage(CMD_PC_FRIEND).Byte(kFriendOnline).Long(kGroupMateID)};
     };
-    m_handlers[kFriendAccept] = [group](GatePacket& packet) {
+    m_handlers[CMD_CP_FRIEND_ACCEPT] = [group](GatePacket& packet) {
         const uint32_t inviter = packet.Long();
         std::lock_guard<std::mutex> hold(group->lock);
         if (inviter != kGroupMateID || group->mateIsFriend)
             return std::vector<GateMessage>{};
         group->mateIsFriend = true;
         return std::vector<GateMessage>{GroupService::MateJoinsFriends(),
-                                        GateMessage(5012).Byte(kFriendOnline).Long(kGroupMateID)};
+                                        GateMessage(CMD_PC_FRIEND).Byte(kFriendOnline).Long(kGroupMateID)};
     };
-    m_handlers[kFriendRefuse] = [](GatePacket&) { return std::vector<GateMessage>{}; };
-    m_handlers[kFriendDelete] = [group](GatePacket& packet) {
+    m_handlers[CMD_CP_FRIEND_REFUSE] = [](GatePacket&) { return std::vector<GateMessage>{}; };
+    m_handlers[CMD_CP_FRIEND_DELETE] = [group](GatePacket& packet) {
         const uint32_t id = packet.Long();
         std::lock_guard<std::mutex> hold(group->lock);
         if (id != kGroupMateID || !group->mateIsFriend)
             return std::vector<GateMessage>{};
         group->mateIsFriend = false;
-        return std::vector<GateMessage>{GateMessage(5012).Byte(kFriendRemoved).Long(kGroupMateID)};
+        return std::vector<GateMessage>{GateMessage(CMD_PC_FRIEND).Byte(kFriendRemoved).Long(kGroupMateID)};
     };
-    m_handlers[kFriendQuery] = [](GatePacket& packet) {
+    m_handlers[CMD_CP_FRIEND_QUERY_INFO] = [](GatePacket& packet) {
         if (packet.Long() != kGroupMateID)
             return std::vector<GateMessage>{};
-        return std::vector<GateMessage>{GateMessage(kFriendQuery - kAnswerOffset)
+        return std::vector<GateMessage>{GateMessage(CMD_PC_FRIEND_INFO)
                                             .Long(kGroupMateID)
                                             .String(kGroupMateMotto)
                                             .Short(kGroupMateIcon)
                                             .Short(GateLevelOf(kGroupMateName))
                                             .String(GateJobNameOf(kGroupMateName))
-                                            .String(kMateGuild)};
+                                            .String(kGateGuildName)};
     };
-    m_handlers[kPersonalInfo] = [](GatePacket& packet) {
+    m_handlers[CMD_CP_CHANGE_PERSONAL_INFO] = [](GatePacket& packet) {
         const std::string motto = packet.String();
         const uint16_t icon = packet.Short();
         const uint8_t chat = packet.Byte();
-        return std::vector<GateMessage>{GateMessage(kPersonalInfo - kAnswerOffset).String(motto).Short(icon).Byte(chat)};
+        return std::vector<GateMessage>{GateMessage(CMD_PC_PERSONAL_INFO).String(motto).Short(icon).Byte(chat)};
     };
 }
 
 bool Gate::MateInvitesToTeam()
 {
-    return Send(GateMessage(5001).String(kGroupMateName).Long(kGroupMateID).Short(0));
+    return Send(GateMessage(CMD_PC_TEAM_INVITE).String(kGroupMateName).Long(kGroupMateID).Short(0));
 }
 
 bool Gate::MateInvitesToFriends()
@@ -336,7 +313,7 @@ bool Gate::MateInvitesToFriends()
         if (m_group->mateIsFriend)
             return false;
     }
-    return Send(GateMessage(5011).String(kGroupMateName).Long(kGroupMateID).Short(0));
+    return Send(GateMessage(CMD_PC_FRIEND_INVITE).String(kGroupMateName).Long(kGroupMateID).Short(0));
 }
 
 void Gate::SetMateRefusesPrivate(bool refuses)
@@ -352,9 +329,9 @@ bool Gate::MateSays(uint16_t channel, const std::string& text)
 
 GateMessage Gate::_MateLine(uint16_t channel, const std::string& text)
 {
-    if (channel == kTeamSay - kAnswerOffset)
+    if (channel == CMD_PC_TEAM_SAY)
         return GateMessage(channel).Long(kGroupMateID).String(text);
-    if (channel == kPrivateSay - kAnswerOffset) {
+    if (channel == CMD_PC_PRIVATE_SAY) {
         std::lock_guard<std::mutex> hold(m_group->lock);
         return GateMessage(channel).String(kGroupMateName).String(m_group->selfName).String(text);
     }

@@ -2,12 +2,16 @@
 // and applicants, the guild list and the challenge board, and the answers
 // to the guild requests.
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateBag.h"
+#include "tools/gate/GateCommands.h"
 #include "tools/gate/GateSkills.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateGuild.h"
 #include "tools/gate/GatePeople.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -16,30 +20,6 @@
 
 namespace gixgate {
 namespace {
-
-constexpr uint16_t kBeginPlay = 433;
-constexpr uint16_t kGuildCreate = 401;
-constexpr uint16_t kGuildApply = 402;
-constexpr uint16_t kGuildApplyReplace = 403;
-constexpr uint16_t kGuildInfo = 404;
-constexpr uint16_t kGuildApprove = 405;
-constexpr uint16_t kGuildReject = 406;
-constexpr uint16_t kGuildKick = 407;
-constexpr uint16_t kGuildLeave = 408;
-constexpr uint16_t kGuildDisband = 409;
-constexpr uint16_t kGuildMotto = 410;
-constexpr uint16_t kGuildChallengeRaise = 411;
-constexpr uint16_t kGuildChallenge = 412;
-
-constexpr uint16_t kSystemText = 517;
-constexpr uint16_t kCreateForm = 901;
-constexpr uint16_t kGuildList = 902;
-constexpr uint16_t kApplyAnswer = 903;
-constexpr uint16_t kGuildInfoReply = 904;
-constexpr uint16_t kChallengeList = 905;
-constexpr uint16_t kMottoReply = 910;
-constexpr uint16_t kChaInfo = 913;
-constexpr uint16_t kRoster = 5030;
 
 constexpr uint8_t kRosterChunk = 1;
 constexpr uint8_t kRosterAdd = 2;
@@ -52,6 +32,11 @@ constexpr uint8_t kListByName = 1;
 constexpr uint16_t kMemberMax = 40;
 constexpr uint16_t kLeaderFlag = 1;
 constexpr int kSlots = 3;
+// The guild's experience and the money it has gathered.
+constexpr uint64_t kGateGuildExp = 12480;
+constexpr uint64_t kGateGuildMoney = 250000;
+// The mottos of the other guilds of the list, in turn.
+constexpr const char* kOtherMottos[] = {"Fair winds", "Steady hands", "First to sail", "Salt and iron"};
 
 struct Member {
     uint32_t id = 0;
@@ -114,7 +99,7 @@ std::string GuildLetters(int n)
 
 GateMessage SystemLine(const std::string& text)
 {
-    GateMessage line(kSystemText);
+    GateMessage line(CMD_SC_SYSTEM_TEXT);
     return line.Sequence(text.c_str(), text.size() + 1);
 }
 
@@ -142,10 +127,11 @@ struct Gate::GuildService {
             members.push_back(FromPerson(person));
         for (const GateGuildPerson& person : kGateGuildApplicants)
             applicants.push_back(FromPerson(person));
-        guilds[kGateGuildID] = {kGateGuildName, "Anna", kGateGuildMotto, 7, 123456789012ull};
+        guilds[kGateGuildID] = {kGateGuildName, "Anna", kGateGuildMotto, 0, kGateGuildExp};
         for (int i = 0; i < kGateOtherGuilds; ++i) {
             const std::string name = "Crew " + GuildLetters(i);
-            guilds[static_cast<uint32_t>(101 + i)] = {name, "Captain " + name.substr(5), "",
+            const std::string motto = kOtherMottos[static_cast<size_t>(i) % std::size(kOtherMottos)];
+            guilds[static_cast<uint32_t>(101 + i)] = {name, "Captain " + name.substr(5), motto,
                                                      static_cast<uint16_t>(5 + i), 1000ull * static_cast<uint64_t>(i)};
         }
         slots[0] = {true, false, "Crew B", "Crew C", 5000000};
@@ -168,7 +154,7 @@ struct Gate::GuildService {
         all.insert(all.end(), members.begin(), members.end());
         std::vector<GateMessage> chunks;
         for (size_t start = 0;; start += kChunkEntries) {
-            GateMessage chunk(kRoster);
+            GateMessage chunk(CMD_PC_REFRESH_LISTS);
             chunk.Byte(kRosterChunk);
             if (start == 0)
                 chunk.Long(ownId).String(OwnName()).Long(0);
@@ -183,19 +169,26 @@ struct Gate::GuildService {
     }
     GateMessage OwnLabels() const
     {
-        return GateMessage(kChaInfo).Long(kGroupSelfID).Long(ownId).String(OwnName()).String(ownId ? motto : "");
+        return GateMessage(CMD_SC_GUILD_CHA_INFO)
+            .Long(kGroupSelfID)
+            .Long(ownId)
+            .String(OwnName())
+            .String(ownId ? motto : "");
     }
+    // The roster's count: the player and his guild's members.
+    uint16_t MemberCount() const { return static_cast<uint16_t>(members.size() + 1); }
     std::vector<GateMessage> List() const
     {
         std::vector<GateMessage> chunks;
         auto guild = guilds.begin();
         while (true) {
-            GateMessage chunk(kGuildList);
+            GateMessage chunk(CMD_SC_GUILD_LIST);
             chunk.Byte(kListByName);
             uint8_t count = 0;
             for (; guild != guilds.end() && count < kChunkEntries; ++guild, ++count) {
                 chunk.Long(guild->first).String(guild->second.name).String(guild->second.leader);
-                chunk.String(guild->second.motto).Short(guild->second.members);
+                const uint16_t count = guild->first == ownId ? MemberCount() : guild->second.members;
+                chunk.String(guild->second.motto).Short(count);
                 PutLongLong(chunk, guild->second.exp);
             }
             chunks.push_back(chunk.Byte(count));
@@ -205,11 +198,11 @@ struct Gate::GuildService {
     }
     GateMessage Info() const
     {
-        GateMessage info(kGuildInfoReply);
+        GateMessage info(CMD_SC_GUILD_INFO);
         info.Long(ownId).String(OwnName()).String(motto).Byte(0).Byte(0).String("Sea dogs");
-        info.Short(static_cast<uint16_t>(members.size() + 1)).Short(kMemberMax);
-        PutLongLong(info, 5000000000ull);
-        PutLongLong(info, ownId == kGateGuildID ? 123456789012ull : 0);
+        info.Short(MemberCount()).Short(kMemberMax);
+        PutLongLong(info, kGateGuildMoney);
+        PutLongLong(info, ownId == kGateGuildID ? kGateGuildExp : 0);
         info.Long(0);
         for (const Member& applicant : applicants)
             info.Long(applicant.id).String(applicant.name).String(applicant.job).Short(applicant.level);
@@ -217,7 +210,7 @@ struct Gate::GuildService {
     }
     GateMessage Board() const
     {
-        GateMessage board(kChallengeList);
+        GateMessage board(CMD_SC_GUILD_CHALLENGE_LIST);
         board.Byte(biddingOpen ? 1 : 0);
         for (const Slot& slot : slots) {
             board.Byte(slot.used ? 1 : 0);
@@ -232,7 +225,7 @@ struct Gate::GuildService {
         ownId = 0;
         members.clear();
         applicants.clear();
-        return {GateMessage(kRoster).Byte(kRosterClear), OwnLabels()};
+        return {GateMessage(CMD_PC_REFRESH_LISTS).Byte(kRosterClear), OwnLabels()};
     }
     std::vector<GateMessage> Found(const std::string& name, const std::string& newPassword)
     {
@@ -257,7 +250,7 @@ struct Gate::GuildService {
             return {};
         if (appliedTo != 0 && appliedTo != id) {
             pendingApply = id;
-            return {GateMessage(kApplyAnswer).String(guilds[appliedTo].name)};
+            return {GateMessage(CMD_SC_GUILD_APPLY_ANSWER).String(guilds[appliedTo].name)};
         }
         appliedTo = id;
         return {SystemLine("Applied to " + guild->second.name)};
@@ -276,7 +269,7 @@ struct Gate::GuildService {
         Member joined = *found;
         applicants.erase(found);
         members.push_back(joined);
-        GateMessage added(kRoster);
+        GateMessage added(CMD_PC_REFRESH_LISTS);
         added.Byte(kRosterAdd);
         return {PutMember(added, joined)};
     }
@@ -286,17 +279,29 @@ struct Gate::GuildService {
         if (found == members.end())
             return {};
         members.erase(found);
-        return {GateMessage(kRoster).Byte(kRosterDel).Long(id)};
+        return {GateMessage(CMD_PC_REFRESH_LISTS).Byte(kRosterDel).Long(id)};
     }
-    std::vector<GateMessage> Bid(uint8_t slotNumber, uint32_t money)
+    // The guild's bid on a slot, paid from the player's money through the
+    // ledger: a raise of its own bid pays the difference. A slot taken
+    // keeps the guild it challenges; an empty one is the bidder's to hold.
+    std::vector<GateMessage> Bid(uint8_t slotNumber, uint32_t money, GateBag* ledger)
     {
         if (slotNumber < 1 || slotNumber > kSlots || ownId == 0)
             return {};
         Slot& slot = slots[slotNumber - 1];
-        if (slot.closed || money <= slot.money)
+        const bool holds = slot.used && slot.guild == OwnName() && slot.challenger.empty();
+        const bool challenges = slot.used && slot.challenger == OwnName();
+        if (slot.closed || money <= slot.money || (slot.guild == OwnName() && !holds))
             return {SystemLine("The bid is refused")};
-        slot = {true, false, OwnName(), selfName, money};
-        return {Board()};
+        const uint32_t cost = holds || challenges ? money - slot.money : money;
+        const std::optional<GateMessage> paid = ledger ? ledger->Pay(cost) : std::nullopt;
+        if (!paid)
+            return {NoMoneyMessage()};
+        if (slot.used && !holds)
+            slot = {true, false, slot.guild, OwnName(), money};
+        else
+            slot = {true, false, OwnName(), "", money};
+        return {*paid, Board()};
     }
 };
 
@@ -305,8 +310,8 @@ void Gate::_InstallGuildHandlers()
     m_guild = std::make_shared<GuildService>();
     GuildService* guild = m_guild.get();
 
-    Handler play = m_handlers[kBeginPlay];
-    m_handlers[kBeginPlay] = [this, guild, play](GatePacket& packet) {
+    Handler play = m_handlers[CMD_CS_BEGIN_PLAY];
+    m_handlers[CMD_CS_BEGIN_PLAY] = [this, guild, play](GatePacket& packet) {
         GatePacket request = packet;
         std::vector<GateMessage> replies = play ? play(packet) : std::vector<GateMessage>{};
         if (replies.empty() || !IsSuccessfulBeginPlay(replies.front()))
@@ -326,7 +331,7 @@ void Gate::_InstallGuildHandlers()
             const std::vector<GateMessage> roster = guild->Roster();
             replies.insert(replies.end(), roster.begin(), roster.end());
         }
-        const std::vector<GateMessage> labels = _OwnGuildLabels();
+        const std::vector<GateMessage> labels = OwnGuildLabels();
         replies.insert(replies.end(), labels.begin(), labels.end());
         return replies;
     };
@@ -338,33 +343,33 @@ void Gate::_InstallGuildHandlers()
             return reply(*guild, packet);
         };
     };
-    answer(kGuildCreate, [](GuildService& g, GatePacket& packet) {
+    answer(CMD_CS_GUILD_CREATE, [](GuildService& g, GatePacket& packet) {
         if (packet.Byte() == 0)
             return std::vector<GateMessage>{};
         const std::string name = packet.String();
         return g.Found(name, packet.String());
     });
-    answer(kGuildApply, [](GuildService& g, GatePacket& packet) { return g.Apply(packet.Long()); });
-    answer(kGuildApplyReplace, [](GuildService& g, GatePacket& packet) {
+    answer(CMD_CS_GUILD_APPLY, [](GuildService& g, GatePacket& packet) { return g.Apply(packet.Long()); });
+    answer(CMD_CS_GUILD_APPLY_REPLACE, [](GuildService& g, GatePacket& packet) {
         if (packet.Byte() != 1 || g.pendingApply == 0)
             return std::vector<GateMessage>{};
         g.appliedTo = std::exchange(g.pendingApply, 0);
         return std::vector<GateMessage>{SystemLine("Applied to " + g.guilds[g.appliedTo].name)};
     });
-    answer(kGuildInfo, [](GuildService& g, GatePacket&) {
+    answer(CMD_CS_GUILD_INFO, [](GuildService& g, GatePacket&) {
         return g.ownId ? std::vector<GateMessage>{g.Info()} : std::vector<GateMessage>{};
     });
-    answer(kGuildApprove, [](GuildService& g, GatePacket& packet) { return g.Approve(packet.Long()); });
-    answer(kGuildReject, [](GuildService& g, GatePacket& packet) {
+    answer(CMD_CS_GUILD_APPROVE, [](GuildService& g, GatePacket& packet) { return g.Approve(packet.Long()); });
+    answer(CMD_CS_GUILD_REJECT, [](GuildService& g, GatePacket& packet) {
         const uint32_t id = packet.Long();
         std::erase_if(g.applicants, [id](const Member& m) { return m.id == id; });
         return std::vector<GateMessage>{};
     });
-    answer(kGuildKick, [](GuildService& g, GatePacket& packet) { return g.Kick(packet.Long()); });
-    answer(kGuildLeave, [](GuildService& g, GatePacket&) {
+    answer(CMD_CS_GUILD_KICK, [](GuildService& g, GatePacket& packet) { return g.Kick(packet.Long()); });
+    answer(CMD_CS_GUILD_LEAVE, [](GuildService& g, GatePacket&) {
         return g.ownId ? g.EndMembership() : std::vector<GateMessage>{};
     });
-    answer(kGuildDisband, [](GuildService& g, GatePacket& packet) {
+    answer(CMD_CS_GUILD_DISBAND, [](GuildService& g, GatePacket& packet) {
         if (g.ownId == 0)
             return std::vector<GateMessage>{};
         if (packet.String() != g.password)
@@ -372,22 +377,28 @@ void Gate::_InstallGuildHandlers()
         g.guilds.erase(g.ownId);
         return g.EndMembership();
     });
-    answer(kGuildMotto, [](GuildService& g, GatePacket& packet) {
+    answer(CMD_CS_GUILD_MOTTO, [](GuildService& g, GatePacket& packet) {
         if (g.ownId == 0)
             return std::vector<GateMessage>{};
         g.motto = packet.String();
         g.guilds[g.ownId].motto = g.motto;
         // The head label shows the new motto at once.
-        return std::vector<GateMessage>{GateMessage(kMottoReply).String(g.motto), g.OwnLabels()};
+        return std::vector<GateMessage>{GateMessage(CMD_SC_GUILD_MOTTO).String(g.motto), g.OwnLabels()};
     });
-    for (uint16_t cmd : {kGuildChallengeRaise, kGuildChallenge})
-        answer(cmd, [](GuildService& g, GatePacket& packet) {
+    for (uint16_t cmd : {CMD_CS_GUILD_CHALLENGE_RAISE, CMD_CS_GUILD_CHALLENGE})
+        m_handlers[cmd] = [this, guild](GatePacket& packet) {
             const uint8_t slot = packet.Byte();
-            return g.Bid(slot, packet.Long());
-        });
+            const uint32_t money = packet.Long();
+            const std::shared_ptr<GateBag> ledger = Ledger();
+            std::lock_guard<std::mutex> hold(guild->lock);
+            return packet.IsShort() ? std::vector<GateMessage>{} : guild->Bid(slot, money, ledger.get());
+        };
 }
 
-bool Gate::GuildOffersFounding(bool nameTyped) { return Send(GateMessage(kCreateForm).Byte(nameTyped ? 1 : 0)); }
+bool Gate::GuildOffersFounding(bool nameTyped)
+{
+    return Send(GateMessage(CMD_SC_GUILD_CREATE_FORM).Byte(nameTyped ? 1 : 0));
+}
 
 bool Gate::SendGuildList()
 {
@@ -399,7 +410,7 @@ bool Gate::SendGuildList()
     return std::all_of(chunks.begin(), chunks.end(), [this](const GateMessage& chunk) { return Send(chunk); });
 }
 
-std::vector<GateMessage> Gate::_OwnGuildLabels()
+std::vector<GateMessage> Gate::OwnGuildLabels()
 {
     {
         std::lock_guard<std::mutex> hold(m_lock);
@@ -423,7 +434,7 @@ std::vector<GateMessage> Gate::GuildListAndBoard()
 
 bool Gate::SendGuildChallengeBoard()
 {
-    GateMessage board(kChallengeList);
+    GateMessage board(CMD_SC_GUILD_CHALLENGE_LIST);
     {
         std::lock_guard<std::mutex> hold(m_guild->lock);
         board = m_guild->Board();
@@ -440,7 +451,7 @@ bool Gate::GuildMemberGoesOnline(uint32_t id, bool online)
             return false;
         member->online = online;
     }
-    return Send(GateMessage(kRoster).Byte(online ? kRosterOnline : kRosterOffline).Long(id));
+    return Send(GateMessage(CMD_PC_REFRESH_LISTS).Byte(online ? kRosterOnline : kRosterOffline).Long(id));
 }
 
 std::vector<std::string> Gate::GuildListNames()

@@ -1,7 +1,7 @@
 #pragma once
 // The test gate's guild world. The player's character plays as the leader
-// of the guild Gulls, whose roster of seven (the player, the mate of the
-// group service, the friends on shore and two more) the group service sends
+// of the guild Gulls, whose roster of eight (the player, Marco, the mate of
+// the group service, the friends on shore and two more) the group service sends
 // when play begins, together with the guild's labels of the player (913).
 // Two players have applied to join it. Forty-three other guilds stand in
 // the guild list, which the gate sends in chunks of twenty; a guild the
@@ -14,15 +14,18 @@
 // applicants (904); approving (405) makes the applicant a member, rejecting
 // (406) drops him; kicking (407) removes a member; leaving (408) and
 // disbanding with the guild's password (409) end the membership; a motto
-// (410) comes back (910); a bid (411, 412) takes its slot and the board is
-// sent again (905).
+// (410) comes back (910); a bid (411, 412) the player's money covers is
+// paid through the ledger (GateBag.h), takes its slot as the challenger of
+// the guild there and the board is sent again (905); one it does not cover
+// is refused with the message box of a purchase and changes nothing.
 #include <cstdint>
 
 namespace gixgate {
 
 constexpr uint32_t kGateGuildID = 12;
 constexpr const char* kGateGuildName = "Gulls";
-constexpr const char* kGateGuildMotto = "Stay together";
+// A motto takes letters and digits only, as the guild window checks it.
+constexpr const char* kGateGuildMotto = "Together";
 constexpr const char* kGateGuildPassword = "anchor";
 // The guilds of the list besides the player's own.
 constexpr int kGateOtherGuilds = 43;
@@ -38,9 +41,11 @@ struct GateGuildPerson {
 };
 
 // The roster besides the player, in order; the mate and the shore friends
-// keep the ids of the group service. Their jobs and levels are the
-// sample world's (GatePeople.h).
+// keep the ids of the group service, Marco the id he has in sight of the
+// start (GateMap.h). Their jobs and levels are the sample world's
+// (GatePeople.h).
 inline constexpr GateGuildPerson kGateGuildMembers[] = {
+    {2001, "Marco", "Old salt", 1, true},
     {9002, "Marlin", "Fair winds", 2, true},
     {9011, "Gull", "Gone fishing", 3, false},
     {9012, "Wren", "", 4, false},

@@ -1,13 +1,10 @@
 #include "tools/gate/GateHud.h"
 
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateCommands.h"
 
 namespace gixgate {
 namespace {
-
-constexpr uint16_t kCmdDieReturn = 10;
-constexpr uint16_t kCmdSynAttr = 509;
-constexpr uint16_t kCmdHudNotice = 535;
 
 constexpr uint8_t kKindChange = 1;
 constexpr uint8_t kAttrLevel = 0;
@@ -24,7 +21,7 @@ constexpr int32_t kRevivedHP = 100;
 
 GateMessage HudAttrMessage(uint32_t worldId, uint8_t kind, const std::vector<std::pair<uint8_t, int32_t>>& attrs)
 {
-    GateMessage message(kCmdSynAttr);
+    GateMessage message(CMD_SC_SYN_ATTR);
     message.Long(worldId).Byte(kind).Short(static_cast<uint16_t>(attrs.size()));
     for (const auto& [attr, value] : attrs)
         message.Byte(attr).Long(static_cast<uint32_t>(value));
@@ -43,7 +40,7 @@ GateMessage HudKillMessage(uint32_t worldId) { return HudAttrMessage(worldId, kK
 
 GateMessage HudReliveAskMessage(uint32_t value, uint8_t kind, const std::string& text)
 {
-    GateMessage message(kCmdHudNotice);
+    GateMessage message(CMD_SC_HUD_NOTICE);
     message.Long(value).String(text).Byte(kind);
     return message;
 }
@@ -53,7 +50,7 @@ void InstallHudHandlers(Gate& gate, uint32_t playerWorldId)
     // The character is made again where it entered, alive and with its
     // goods, as the map's entry makes it; before a begin play only its HP
     // comes back.
-    gate.OnCommand(kCmdDieReturn, [&gate, playerWorldId](GatePacket&) {
+    gate.OnCommand(CMD_CS_DIE_RETURN, [&gate, playerWorldId](GatePacket&) {
         std::vector<GateMessage> again = gate.EnterAgain();
         if (again.empty())
             again.push_back(HudAttrMessage(playerWorldId, kKindChange, {{kAttrHP, kRevivedHP}}));

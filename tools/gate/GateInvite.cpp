@@ -9,6 +9,7 @@
 #include "tools/gate/GateInvite.h"
 
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateCommands.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GatePeople.h"
@@ -22,20 +23,6 @@
 
 namespace gixgate {
 namespace {
-
-constexpr uint16_t kLocalSay = 1;
-constexpr uint16_t kBeginPlay = 433;
-constexpr uint16_t kTeamMemberState = 519;
-constexpr uint16_t kTeamInvited = 5001;
-constexpr uint16_t kTeamChange = 5002;
-constexpr uint16_t kFriendInvited = 5011;
-constexpr uint16_t kFriendChange = 5012;
-constexpr uint16_t kTeamInvite = 6001;
-constexpr uint16_t kTeamAccept = 6002;
-constexpr uint16_t kTeamLeave = 6004;
-constexpr uint16_t kTeamKick = 6005;
-constexpr uint16_t kFriendInvite = 6011;
-constexpr uint16_t kFriendAccept = 6012;
 
 constexpr uint8_t kMemberJoined = 1;
 constexpr uint8_t kMemberLeft = 2;
@@ -100,7 +87,7 @@ GateMessage TeamMessage(uint8_t kind, const std::vector<Member>& members, uint32
         const bool leadsNewTeam = kind == kMemberJoined && it == members.begin();
         ordered.insert(leadsNewTeam ? ordered.begin() : ordered.end(), *it);
     }
-    GateMessage message(kTeamChange);
+    GateMessage message(CMD_PC_TEAM);
     message.Byte(kind).Byte(static_cast<uint8_t>(ordered.size()));
     for (const Member& m : ordered)
         message.Long(m.id).String(m.name).String(m.motto).Short(m.icon);
@@ -110,7 +97,7 @@ GateMessage TeamMessage(uint8_t kind, const std::vector<Member>& members, uint32
 // HP, max HP, SP, max SP, level, then a look of type and hair without items.
 GateMessage StateMessage(const Member& member, uint32_t hp)
 {
-    GateMessage message(kTeamMemberState);
+    GateMessage message(CMD_SC_TEAM_MEMBER_STATE);
     message.Long(member.id).Long(hp).Long(kInviteMaxHP).Long(30).Long(50).Long(member.level);
     message.Byte(0).Short(static_cast<uint16_t>(member.type)).Byte(0).Short(static_cast<uint16_t>(member.hair));
     for (int slot = 0; slot < 10; ++slot)
@@ -157,17 +144,17 @@ std::vector<GateMessage> DeckhandBefriends(InviteWorld& world)
         return {};
     world.deckhandIsFriend = true;
     const Member d = Deckhand();
-    GateMessage added(kFriendChange);
+    GateMessage added(CMD_PC_FRIEND);
     added.Byte(kFriendAdded).String(kFriendGroup).Long(d.id).String(d.name).String(d.motto).Short(d.icon);
-    return {added, GateMessage(kFriendChange).Byte(kFriendOnline).Long(d.id)};
+    return {added, GateMessage(CMD_PC_FRIEND).Byte(kFriendOnline).Long(d.id)};
 }
 
 std::vector<GateMessage> SayTrigger(InviteWorld& world, const std::string& text)
 {
     if (text == kSayTeamUp)
-        return {Invitation(kTeamInvited, Mate()), Invitation(kTeamInvited, Deckhand())};
+        return {Invitation(CMD_PC_TEAM_INVITE, Mate()), Invitation(CMD_PC_TEAM_INVITE, Deckhand())};
     if (text == kSayBefriend)
-        return {Invitation(kFriendInvited, Mate()), Invitation(kFriendInvited, Deckhand())};
+        return {Invitation(CMD_PC_FRIEND_INVITE, Mate()), Invitation(CMD_PC_FRIEND_INVITE, Deckhand())};
     if (text == kSayTeamHP) {
         ++world.hpDrops;
         std::vector<GateMessage> states;
@@ -242,7 +229,7 @@ void InstallInviteHandlers(Gate& gate)
     auto world = std::make_shared<InviteWorld>();
     using Replies = std::vector<GateMessage>;
 
-    Wrap(gate, kBeginPlay, [world](GatePacket request, const Replies& replies) {
+    Wrap(gate, CMD_CS_BEGIN_PLAY, [world](GatePacket request, const Replies& replies) {
         if (!replies.empty() && IsSuccessfulBeginPlay(replies.front())) {
             std::lock_guard<std::mutex> hold(world->lock);
             world->selfName = request.String();
@@ -250,37 +237,37 @@ void InstallInviteHandlers(Gate& gate)
         }
         return Replies{};
     });
-    Wrap(gate, kLocalSay, [world](GatePacket request, const Replies&) {
+    Wrap(gate, CMD_CS_SAY, [world](GatePacket request, const Replies&) {
         std::lock_guard<std::mutex> hold(world->lock);
         return SayTrigger(*world, request.String());
     });
 
     // The mate's team as the group service makes it.
-    Wrap(gate, kTeamInvite, [world](GatePacket request, const Replies& replies) {
+    Wrap(gate, CMD_CP_TEAM_INVITE, [world](GatePacket request, const Replies& replies) {
         std::lock_guard<std::mutex> hold(world->lock);
         if (request.String() == kGroupMateName && !replies.empty() && world->team.empty())
             world->team = {world->Self(), Mate()};
         return Replies{};
     });
-    Wrap(gate, kTeamAccept, [world](GatePacket request, const Replies& replies) {
+    Wrap(gate, CMD_CP_TEAM_ACCEPT, [world](GatePacket request, const Replies& replies) {
         std::lock_guard<std::mutex> hold(world->lock);
         if (request.Long() == kGroupMateID && !replies.empty() && world->team.empty())
             world->team = {Mate(), world->Self()};
         return Replies{};
     });
-    Take(gate, kTeamInvite, [world](GatePacket& request) -> std::optional<Replies> {
+    Take(gate, CMD_CP_TEAM_INVITE, [world](GatePacket& request) -> std::optional<Replies> {
         const uint32_t id = IdOfName(request.String());
         std::lock_guard<std::mutex> hold(world->lock);
         const std::optional<Member> joiner = JoinerHere(*world, id);
         return joiner ? std::optional<Replies>(Joins(*world, *joiner, false)) : std::nullopt;
     });
-    Take(gate, kTeamAccept, [world](GatePacket& request) -> std::optional<Replies> {
+    Take(gate, CMD_CP_TEAM_ACCEPT, [world](GatePacket& request) -> std::optional<Replies> {
         const uint32_t id = request.Long();
         std::lock_guard<std::mutex> hold(world->lock);
         const std::optional<Member> joiner = JoinerHere(*world, id);
         return joiner ? std::optional<Replies>(Joins(*world, *joiner, true)) : std::nullopt;
     });
-    Wrap(gate, kTeamLeave, [world](GatePacket, const Replies& replies) {
+    Wrap(gate, CMD_CP_TEAM_LEAVE, [world](GatePacket, const Replies& replies) {
         std::lock_guard<std::mutex> hold(world->lock);
         Replies more;
         if (replies.empty() && !world->team.empty())
@@ -289,7 +276,7 @@ void InstallInviteHandlers(Gate& gate)
         return more;
     });
     // The group service's own two-person team is its to end.
-    Take(gate, kTeamKick, [world](GatePacket& request) -> std::optional<Replies> {
+    Take(gate, CMD_CP_TEAM_KICK, [world](GatePacket& request) -> std::optional<Replies> {
         const uint32_t member = request.Long();
         std::lock_guard<std::mutex> hold(world->lock);
         if (!world->InTeam(member))
@@ -305,7 +292,8 @@ void InstallInviteHandlers(Gate& gate)
 
     // Outermost, so the team is seen before and after every request that
     // may change it.
-    for (const uint16_t cmd : {kBeginPlay, kLocalSay, kTeamInvite, kTeamAccept, kTeamLeave, kTeamKick}) {
+    for (const uint16_t cmd :
+         {CMD_CS_BEGIN_PLAY, CMD_CS_SAY, CMD_CP_TEAM_INVITE, CMD_CP_TEAM_ACCEPT, CMD_CP_TEAM_LEAVE, CMD_CP_TEAM_KICK}) {
         Gate::Handler inner = gate.CommandHandler(cmd);
         gate.OnCommand(cmd, [inner, world](GatePacket& packet) {
             const std::vector<Member> before = world->Team();
@@ -316,13 +304,13 @@ void InstallInviteHandlers(Gate& gate)
         });
     }
 
-    Take(gate, kFriendInvite, [world](GatePacket& request) -> std::optional<Replies> {
+    Take(gate, CMD_CP_FRIEND_INVITE, [world](GatePacket& request) -> std::optional<Replies> {
         if (request.String() != kDeckhandName)
             return std::nullopt;
         std::lock_guard<std::mutex> hold(world->lock);
         return DeckhandBefriends(*world);
     });
-    Take(gate, kFriendAccept, [world](GatePacket& request) -> std::optional<Replies> {
+    Take(gate, CMD_CP_FRIEND_ACCEPT, [world](GatePacket& request) -> std::optional<Replies> {
         if (request.Long() != kDeckhandID)
             return std::nullopt;
         std::lock_guard<std::mutex> hold(world->lock);

@@ -2,6 +2,7 @@
 
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBroadcast.h"
+#include "tools/gate/GateCommands.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,16 +10,6 @@
 namespace gixgate {
 
 namespace {
-
-constexpr uint16_t kCmdMapMask = 18;
-constexpr uint16_t kCmdItemCreate = 506;
-constexpr uint16_t kCmdItemDestroy = 507;
-constexpr uint16_t kCmdMapMaskAnswer = 538;
-constexpr uint16_t kCmdMessageBox = 503;
-constexpr uint16_t kCmdNotify = 521;
-constexpr uint16_t kCmdEmotion = 525;
-constexpr uint16_t kCmdItemEffect = 550;
-constexpr uint16_t kCmdScreenText = 860;
 
 constexpr uint8_t kDropOnDeath = 0;
 constexpr uint8_t kPlaced = 2;
@@ -44,7 +35,7 @@ void PutLittleEndian(Bytes& bytes, size_t at, uint32_t value)
 
 GateMessage ItemCreateMessage(const GateGroundItem& item)
 {
-    GateMessage message(kCmdItemCreate);
+    GateMessage message(CMD_SC_ITEM_CREATE);
     message.Long(item.worldId).Long(kItemHandle).Long(static_cast<uint32_t>(item.itemId));
     message.Long(static_cast<uint32_t>(item.x)).Long(static_cast<uint32_t>(item.y)).Short(0).Short(0);
     message.Byte(item.sourceId ? kDropOnDeath : kPlaced).Long(item.sourceId);
@@ -52,7 +43,7 @@ GateMessage ItemCreateMessage(const GateGroundItem& item)
     return message.Long(0).Byte(0).Short(0).String("");
 }
 
-GateMessage ItemDestroyMessage(uint32_t worldId) { return GateMessage(kCmdItemDestroy).Long(worldId); }
+GateMessage ItemDestroyMessage(uint32_t worldId) { return GateMessage(CMD_SC_ITEM_DESTROY).Long(worldId); }
 
 GateMessage MapMaskMessage(int32_t x, int32_t y)
 {
@@ -70,17 +61,17 @@ GateMessage MapMaskMessage(int32_t x, int32_t y)
             const size_t bit = static_cast<size_t>(row) * kMaskWidth + static_cast<size_t>(column);
             block[kMaskHeader + bit / 8] |= static_cast<uint8_t>(1u << (bit % 8));
         }
-    return GateMessage(kCmdMapMaskAnswer).Long(0).Byte(1).Sequence(block.data(), block.size());
+    return GateMessage(CMD_SC_MAP_MASK).Long(0).Byte(1).Sequence(block.data(), block.size());
 }
 
 std::optional<GateMessage> ServerLineMessage(const GateChatLine& line, const GateMap& map)
 {
     switch (line.cmd) {
-    case kCmdMessageBox:
-    case kCmdScreenText: return GateMessage(line.cmd).String(line.text);
-    case kCmdNotify: return GateMessage(kCmdNotify).Long(0).Long(static_cast<uint32_t>(line.value));
-    case kCmdEmotion:
-    case kCmdItemEffect:
+    case CMD_SC_MESSAGE:
+    case CMD_SC_SCREEN_TEXT: return GateMessage(line.cmd).String(line.text);
+    case CMD_SC_NOTIFY: return GateMessage(CMD_SC_NOTIFY).Long(0).Long(static_cast<uint32_t>(line.value));
+    case CMD_SC_CHA_EMOTION:
+    case CMD_SC_ITEM_EFFECT:
         if (const uint32_t worldId = WorldIdInSight(map, line.speaker))
             return GateMessage(line.cmd).Long(worldId).Short(static_cast<uint16_t>(line.value));
         return std::nullopt;
@@ -92,7 +83,7 @@ bool SendDeathDrop(Gate& gate, const GateGroundItem& item) { return gate.Send(It
 
 void InstallItemHandlers(Gate& gate, int32_t startX, int32_t startY)
 {
-    gate.OnCommand(kCmdMapMask, [startX, startY](GatePacket&) {
+    gate.OnCommand(CMD_CS_MAP_MASK, [startX, startY](GatePacket&) {
         return std::vector<GateMessage>{MapMaskMessage(startX, startY)};
     });
 }

@@ -2,6 +2,9 @@
 // leaving sight, and the scripted updates of a character.
 #include "tools/gate/GateMap.h"
 
+#include "tools/gate/GateCommands.h"
+#include "tools/gate/GateGuild.h"
+
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
 #include "tools/gate/GateItems.h"
@@ -13,18 +16,6 @@
 
 namespace gixgate {
 namespace {
-
-constexpr uint16_t kCmdBeginPlay = 433;
-constexpr uint16_t kCmdActorCreate = 504;
-constexpr uint16_t kCmdActorDestroy = 505;
-constexpr uint16_t kCmdSynAttr = 509;
-constexpr uint16_t kCmdSynSkillBag = 510;
-constexpr uint16_t kCmdSynSkillState = 511;
-constexpr uint16_t kCmdEnterMap = 516;
-constexpr uint16_t kCmdChaValue = 524;
-constexpr uint16_t kCmdSkillNotice = 531;
-constexpr uint16_t kCmdActorRefresh = 532;
-constexpr uint16_t kCmdActorRemove = 533;
 
 constexpr size_t kLookBytes = 1626;
 constexpr size_t kLookTypeAt = 2;
@@ -41,9 +32,11 @@ constexpr uint16_t kSlash = 1;
 constexpr int16_t kShortSword = 1;
 constexpr int16_t kApple = 2;
 constexpr int16_t kBagLock = 2440;
+constexpr int16_t kTradeLicenceLevel = 1;
 constexpr int16_t kSeaSalt = 3501;
 constexpr int16_t kSeaSaltSacks = 10;
 constexpr size_t kBagCells = 24;
+constexpr size_t kLicenceCell = 20;
 constexpr int16_t kDurability = 100;
 constexpr uint8_t kStallState = 99;
 constexpr int16_t kSailorTitle = 3936;
@@ -106,7 +99,6 @@ void PutLook(GateMessage& message, const GateActor& actor)
             message.Short(0);
     }
 }
-
 
 // An attribute list (kind 0) of those attributes and values.
 void PutAttributeList(GateMessage& message, std::span<const std::pair<uint8_t, int32_t>> values)
@@ -205,6 +197,9 @@ GateKit StartKit()
     kit.bag[0] = {kShortSword, 1, false};
     kit.bag[1] = {kApple, 5, false};
     kit.bag[2] = {kBagLock, 1, false};
+    // The papers lie in the last cell the bag window shows without
+    // scrolling, out of the way of what comes in.
+    kit.bag[kLicenceCell] = {kGateTradeLicenceItem, 1, false, kTradeLicenceLevel};
     kit.hold.resize(kBagCells);
     kit.hold[0] = {kSeaSalt, kSeaSaltSacks, false};
     return kit;
@@ -217,7 +212,8 @@ void PutBagCells(GateMessage& message, const std::vector<GateItem>& cells, const
         message.Short(static_cast<uint16_t>(cell)).Short(static_cast<uint16_t>(item.id));
         if (item.id < 1)
             continue;
-        message.Short(static_cast<uint16_t>(item.num)).Short(kDurability).Short(kDurability).Short(0).Short(0);
+        message.Short(static_cast<uint16_t>(item.num)).Short(kDurability).Short(kDurability);
+        message.Short(static_cast<uint16_t>(item.energy)).Short(static_cast<uint16_t>(item.energy));
         message.Byte(0).Byte(1).Long(0).Long(0);
         if (item.licence)
             message.Long(0);
@@ -252,9 +248,9 @@ GateMap MakeSampleMap()
     GateActor wolf{2003, 103, "Forest Wolf", 5, map.x - 200, map.y - 400, 270, 1, MakeGateLook(103), {}};
     sailor.level = GateLevelOf(sailor.name);
     sailor.motto = "Old salt";
-    sailor.guildId = 7;
-    sailor.guildName = "Gulls";
-    sailor.guildMotto = "Stay together";
+    sailor.guildId = kGateGuildID;
+    sailor.guildName = kGateGuildName;
+    sailor.guildMotto = kGateGuildMotto;
     // The sailor keeps a stall (state 99, model 1) and wears a title.
     sailor.stallName = "Marco's Wares";
     sailor.states = {{kStallState, 1}};
@@ -295,7 +291,7 @@ uint32_t WorldIdInSight(const GateMap& map, const std::string& name)
 GateMessage EnterMapMessage(const GateMap& map, const std::string& name, const Bytes& look, uint16_t level,
                             uint8_t gmLevel, const GateKit& kit)
 {
-    GateMessage message(kCmdEnterMap);
+    GateMessage message(CMD_SC_ENTER_MAP);
     message.Short(0).Byte(0).Byte(0).Byte(0).Byte(0).String(map.name).Byte(1);
     WriteActor(message, PlayerActor(map, name, look, gmLevel, map.x, map.y));
     PutSampleSkillBag(message);
@@ -316,14 +312,14 @@ GateMessage EnterMapMessage(const GateMap& map, const std::string& name, const B
 
 GateMessage EnterMapRefusal(uint16_t code)
 {
-    GateMessage message(kCmdEnterMap);
+    GateMessage message(CMD_SC_ENTER_MAP);
     message.Short(code);
     return message;
 }
 
 GateMessage ActorCreateMessage(const GateActor& actor, uint8_t seeType)
 {
-    GateMessage message(kCmdActorCreate);
+    GateMessage message(CMD_SC_ACTOR_CREATE);
     message.Byte(seeType);
     WriteActor(message, actor);
     message.Byte(0).Byte(0).Short(0);
@@ -337,7 +333,7 @@ GateMessage ActorCreateMessage(const GateActor& actor, uint8_t seeType)
 
 GateMessage OwnActorShownMessage(const GateActor& actor)
 {
-    GateMessage message(kCmdActorCreate);
+    GateMessage message(CMD_SC_ACTOR_CREATE);
     message.Byte(kSeeOwn);
     WriteActor(message, actor);
     message.Byte(0).Byte(0).Short(0);
@@ -347,7 +343,7 @@ GateMessage OwnActorShownMessage(const GateActor& actor)
 
 GateMessage ActorRefreshMessage(const GateActor& boat)
 {
-    GateMessage message(kCmdActorRefresh);
+    GateMessage message(CMD_SC_ACTOR_REFRESH);
     message.Long(0);
     WriteActor(message, boat);
     PutSloopAttributes(message);
@@ -358,28 +354,28 @@ GateMessage ActorRefreshMessage(const GateActor& boat)
 
 GateMessage ActorDestroyMessage(uint32_t worldId, uint8_t hideFlag)
 {
-    GateMessage message(kCmdActorDestroy);
+    GateMessage message(CMD_SC_ACTOR_DESTROY);
     message.Byte(hideFlag).Long(worldId);
     return message;
 }
 
 GateMessage ActorRemoveMessage(uint32_t worldId)
 {
-    GateMessage message(kCmdActorRemove);
+    GateMessage message(CMD_SC_ACTOR_REMOVE);
     message.Long(0).Long(worldId);
     return message;
 }
 
 GateMessage AttrMessage(uint32_t worldId, uint8_t type, uint8_t attr, int32_t value)
 {
-    GateMessage message(kCmdSynAttr);
+    GateMessage message(CMD_SC_SYN_ATTR);
     message.Long(worldId).Byte(type).Short(1).Byte(attr).Long(static_cast<uint32_t>(value));
     return message;
 }
 
 GateMessage SkillBagMessage(uint32_t worldId, uint16_t defaultSkill, uint16_t skill, uint8_t level)
 {
-    GateMessage message(kCmdSynSkillBag);
+    GateMessage message(CMD_SC_SYN_SKILLBAG);
     message.Long(worldId);
     PutSkillBag(message, defaultSkill, skill, level);
     return message;
@@ -392,7 +388,7 @@ GateMessage SkillStateMessage(uint32_t worldId, uint8_t state, uint8_t level)
 
 GateMessage SkillStatesMessage(uint32_t worldId, const std::vector<std::pair<uint8_t, uint8_t>>& states)
 {
-    GateMessage message(kCmdSynSkillState);
+    GateMessage message(CMD_SC_SYN_SKILLSTATE);
     message.Long(worldId).Byte(static_cast<uint8_t>(states.size()));
     for (const auto& [state, level] : states)
         message.Byte(state).Byte(level);
@@ -401,14 +397,14 @@ GateMessage SkillStatesMessage(uint32_t worldId, const std::vector<std::pair<uin
 
 GateMessage SkillNoticeMessage(uint16_t skill)
 {
-    GateMessage message(kCmdSkillNotice);
+    GateMessage message(CMD_SC_SKILL_NOTICE);
     message.Long(0).Short(skill);
     return message;
 }
 
 GateMessage TeamIdMessage(uint32_t worldId, uint32_t teamId)
 {
-    GateMessage message(kCmdChaValue);
+    GateMessage message(CMD_SC_CHA_VALUE);
     message.Long(worldId).Long(teamId);
     return message;
 }
@@ -416,7 +412,7 @@ GateMessage TeamIdMessage(uint32_t worldId, uint32_t teamId)
 // A begin play that the world accepts is followed by the character's map.
 void Gate::_InstallMapHandlers()
 {
-    m_handlers[kCmdBeginPlay] = [this](GatePacket& packet) {
+    m_handlers[CMD_CS_BEGIN_PLAY] = [this](GatePacket& packet) {
         GatePacket request = packet;
         std::vector<GateMessage> replies = _BeginPlay(packet);
         const std::vector<GateMessage> entry = _EnterMap(request.String());
@@ -476,7 +472,7 @@ std::vector<GateMessage> Gate::EnterAgain()
     if (playing.empty())
         return {};
     std::vector<GateMessage> messages = _EnterMap(playing);
-    const std::vector<GateMessage> labels = _OwnGuildLabels();
+    const std::vector<GateMessage> labels = OwnGuildLabels();
     messages.insert(messages.end(), labels.begin(), labels.end());
     return messages;
 }

@@ -22,6 +22,8 @@ struct GateItem {
     int16_t num = 0;
     // A ship licence carries three parameter words in a bag update.
     bool licence = false;
+    // The item's energy; a trade licence holds its level there.
+    int16_t energy = 0;
 };
 
 // What a character carries into the map: its bag, its sloop's hold and its
@@ -32,9 +34,13 @@ struct GateKit {
     uint32_t money = 0;
 };
 
+// The trade licence of the sample item table, whose energy is the level of
+// the sea-trade goods its holder may buy.
+inline constexpr int16_t kGateTradeLicenceItem = 3500;
+
 // What a new character of the sample world carries: a short sword, five
-// apples and a bag lock in a bag of 24 cells, ten sacks of sea salt in a
-// hold of 24 and no money.
+// apples, a bag lock and a trade licence of level 1 in a bag of 24 cells,
+// ten sacks of sea salt in a hold of 24 and no money.
 GateKit StartKit();
 
 // The cells of a bag update (stNetKitbag) in the order given, each with its

@@ -1,34 +1,29 @@
 #include "tools/gate/GateMapWindows.h"
 
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateCommands.h"
 #include "tools/gate/GatePeople.h"
 
 namespace gixgate {
 namespace {
 
-constexpr uint16_t kCmdUpdateHair = 20;
-constexpr uint16_t kCmdOpenBarber = 539;
-constexpr uint16_t kCmdHairResult = 540;
-constexpr uint16_t kCmdTeamPkInvite = 543;
-constexpr uint16_t kCmdPlayerMenuAction = 21;
-constexpr uint16_t kCmdDeclineBox = 503;
 constexpr uint8_t kActionTeamFight = 1;
 constexpr uint8_t kActionDuel = 2;
 
 } // namespace
 
-GateMessage OpenBarberMessage() { return GateMessage(kCmdOpenBarber); }
+GateMessage OpenBarberMessage() { return GateMessage(CMD_SC_OPEN_BARBER); }
 
 GateMessage HairResultMessage(uint32_t worldId, const std::string& result)
 {
-    GateMessage message(kCmdHairResult);
+    GateMessage message(CMD_SC_UPDATE_HAIR_RESULT);
     message.Long(worldId).Short(0).String(result);
     return message;
 }
 
 GateMessage TeamPkInviteMessage(const std::vector<GatePkMember>& teamA, const std::vector<GatePkMember>& teamB)
 {
-    GateMessage message(kCmdTeamPkInvite);
+    GateMessage message(CMD_SC_TEAM_PK_INVITE);
     for (const auto* team : {&teamA, &teamB})
         for (const GatePkMember& member : *team)
             message.String(member.name).Byte(member.level).String(member.job).Short(member.value1).Short(member.value2);
@@ -47,7 +42,7 @@ GateMessage SampleTeamPkInvite()
 
 void InstallMapWindowHandlers(Gate& gate, uint32_t playerWorldId)
 {
-    gate.OnCommand(kCmdUpdateHair, [playerWorldId](GatePacket& packet) {
+    gate.OnCommand(CMD_CS_UPDATE_HAIR, [playerWorldId](GatePacket& packet) {
         const uint16_t style = packet.Short();
         if (packet.IsShort() || style == 0)
             return std::vector<GateMessage>{};
@@ -55,12 +50,12 @@ void InstallMapWindowHandlers(Gate& gate, uint32_t playerWorldId)
     });
     // A team fight asked of another player brings the sample challenge; a
     // duel is declined with a message box.
-    gate.OnCommand(kCmdPlayerMenuAction, [](GatePacket& packet) {
+    gate.OnCommand(CMD_CS_PLAYER_MENU_ACTION, [](GatePacket& packet) {
         const uint8_t action = packet.Byte();
         if (action == kActionTeamFight)
             return std::vector<GateMessage>{SampleTeamPkInvite()};
         if (action == kActionDuel)
-            return std::vector<GateMessage>{GateMessage(kCmdDeclineBox).String("The duel is declined: not today.")};
+            return std::vector<GateMessage>{GateMessage(CMD_SC_MESSAGE).String("The duel is declined: not today.")};
         return std::vector<GateMessage>{};
     });
 }

@@ -108,4 +108,6 @@ std::string GatePacket::String()
     return text;
 }
 
+GateMessage SystemLineMessage(const std::string& text) { return GateMessage(CMD_SC_SYSTEM_TEXT).String(text); }
+
 } // namespace gixgate

@@ -43,6 +43,9 @@ private:
     Bytes m_fields;
 };
 
+// A line of the system in the chat box (517).
+GateMessage SystemLineMessage(const std::string& text);
+
 // A packet the gate received, read field by field; a read past the end
 // gives 0 or the empty text and marks the packet short.
 class GatePacket {

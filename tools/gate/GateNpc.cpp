@@ -2,6 +2,7 @@
 
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
+#include "tools/gate/GateCommands.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateShip.h"
@@ -19,29 +20,6 @@ namespace gixgate {
 
 namespace {
 
-constexpr uint16_t kNpcTalk = 801;
-constexpr uint16_t kNpcFunctions = 802;
-constexpr uint16_t kNpcClose = 803;
-constexpr uint16_t kNpcGoods = 805;
-constexpr uint16_t kNpcTradeResult = 806;
-constexpr uint16_t kNpcGoodsUpdate = 807;
-constexpr uint16_t kNpcMark = 825;
-constexpr uint16_t kMissionNotice = 826;
-constexpr uint16_t kNpcText = 804;
-constexpr uint16_t kMissionPage = 827;
-constexpr uint16_t kMisLogList = 828;
-constexpr uint16_t kMisLogInfo = 829;
-constexpr uint16_t kMisLogState = 830;
-constexpr uint16_t kMisLogClear = 831;
-constexpr uint16_t kMisLogAdd = 832;
-constexpr uint16_t kNpcRequest = 301;
-constexpr uint16_t kSubTalk = 302;
-constexpr uint16_t kSubFunction = 303;
-constexpr uint16_t kSubMission = 322;
-constexpr uint16_t kNpcItem = 308;
-constexpr uint16_t kAskMisLogInfo = 326;
-constexpr uint16_t kAskMisLogClear = 327;
-constexpr uint16_t kBeginPlayRequest = 433;
 constexpr uint8_t kLogInProgress = 0;
 constexpr uint8_t kNeedText = 5;
 constexpr uint8_t kNumberNotice = 2;
@@ -74,7 +52,6 @@ constexpr uint16_t kForestWolf = 103;
 constexpr uint16_t kLighthouseApples = 3;
 // A reward item comes as a plain bag update.
 constexpr uint8_t kBagChanged = 1;
-constexpr uint16_t kSystemLine = 517;
 constexpr uint8_t kBourseBuy = 2;
 constexpr uint8_t kBourseSell = 3;
 
@@ -112,13 +89,13 @@ const GateNpcPage& SampleNpcPage()
 
 const GateGoodsPages& SampleShop()
 {
-    static const GateGoodsPages shop = {{{0, {}}, {1, {{1}, {2554}}}, {2, {{2}}}}};
+    static const GateGoodsPages shop = {{{0, {{1}}}, {1, {{2554}}}, {2, {{2}}}}};
     return shop;
 }
 
 const GateGoodsPages& SampleSeaTrade()
 {
-    static const GateGoodsPages trade = {{{0, {{2, 20, 15, 1}}}, {1, {{3, 5, 40, 10}}}}};
+    static const GateGoodsPages trade = {{{0, {{2, 20, 15, 1}}}, {1, {{3501, 20, 35, 1}, {3, 5, 40, 1}}}}};
     return trade;
 }
 
@@ -149,7 +126,7 @@ const GateMission* FindSampleMission(uint16_t id)
 
 GateMessage NpcTalkPage(const GateNpcPage& page)
 {
-    GateMessage message(kNpcFunctions);
+    GateMessage message(CMD_SC_NPC_FUNCTIONS);
     message.Long(page.npcId).Byte(page.page).String(page.text);
     message.Byte(static_cast<uint8_t>(page.functions.size()));
     for (const std::string& function : page.functions)
@@ -162,10 +139,10 @@ GateMessage NpcTalkPage(const GateNpcPage& page)
 
 GateMessage NpcTalkText(uint32_t npcId, const std::string& text)
 {
-    return GateMessage(kNpcTalk).Long(npcId).Byte(0).String(text);
+    return GateMessage(CMD_SC_NPC_TALK).Long(npcId).Byte(0).String(text);
 }
 
-GateMessage NpcTalkClose(uint32_t npcId) { return GateMessage(kNpcClose).Long(npcId); }
+GateMessage NpcTalkClose(uint32_t npcId) { return GateMessage(CMD_SC_NPC_CLOSE).Long(npcId); }
 
 GateMessage NpcGoods(uint16_t cmd, uint32_t npcId, uint8_t kind, uint32_t boatId, const GateGoodsPages& goods)
 {
@@ -184,7 +161,7 @@ GateMessage NpcGoods(uint16_t cmd, uint32_t npcId, uint8_t kind, uint32_t boatId
 
 GateMessage NpcGoodsUpdate(uint32_t npcId, uint8_t list, uint8_t index, const GateGoods& goods)
 {
-    return GateMessage(kNpcGoodsUpdate)
+    return GateMessage(CMD_SC_NPC_TRADE_ITEM_UPDATE)
         .Long(npcId)
         .Byte(list)
         .Byte(index)
@@ -193,16 +170,19 @@ GateMessage NpcGoodsUpdate(uint32_t npcId, uint8_t list, uint8_t index, const Ga
         .Long(goods.price);
 }
 
-GateMessage NpcMark(uint32_t worldId, uint8_t flags) { return GateMessage(kNpcMark).Long(worldId).Byte(flags); }
+GateMessage NpcMark(uint32_t worldId, uint8_t flags)
+{
+    return GateMessage(CMD_SC_NPC_STATE_CHANGE).Long(worldId).Byte(flags);
+}
 
 GateMessage MissionNotice(uint8_t kind, uint16_t value1, uint16_t value2, uint16_t value3)
 {
-    return GateMessage(kMissionNotice).Byte(kind).Short(value1).Short(value2).Short(value3);
+    return GateMessage(CMD_SC_MISSION_TRIGGER).Byte(kind).Short(value1).Short(value2).Short(value3);
 }
 
 GateMessage NpcNotice(uint8_t kind, const std::string& text, uint16_t value)
 {
-    GateMessage message(kNpcText);
+    GateMessage message(CMD_SC_NPC_TEXT);
     message.Byte(kind);
     if (kind == kNumberNotice)
         message.Short(value);
@@ -213,7 +193,7 @@ GateMessage NpcNotice(uint8_t kind, const std::string& text, uint16_t value)
 
 GateMessage MissionPage(uint8_t kind, uint32_t npcId, const GateMission& mission)
 {
-    GateMessage message(kMissionPage);
+    GateMessage message(CMD_SC_MISSION_PAGE);
     message.Byte(kind).Long(npcId).String(mission.name);
     PutMissionBody(message, mission);
     return message;
@@ -221,7 +201,7 @@ GateMessage MissionPage(uint8_t kind, uint32_t npcId, const GateMission& mission
 
 GateMessage MisLogList(const std::vector<std::pair<uint16_t, uint8_t>>& entries)
 {
-    GateMessage message(kMisLogList);
+    GateMessage message(CMD_SC_MISLOG_LIST);
     message.Byte(static_cast<uint8_t>(entries.size()));
     for (const auto& [id, state] : entries)
         message.Short(id).Byte(state);
@@ -230,15 +210,15 @@ GateMessage MisLogList(const std::vector<std::pair<uint16_t, uint8_t>>& entries)
 
 GateMessage MisLogInfo(const GateMission& mission)
 {
-    GateMessage message(kMisLogInfo);
+    GateMessage message(CMD_SC_MISLOG_INFO);
     message.Short(mission.id).String(mission.name);
     PutMissionBody(message, mission);
     return message;
 }
 
-GateMessage MisLogClear(uint16_t id) { return GateMessage(kMisLogClear).Short(id); }
-GateMessage MisLogAdd(uint16_t id, uint8_t state) { return GateMessage(kMisLogAdd).Short(id).Byte(state); }
-GateMessage MisLogState(uint16_t id, uint8_t state) { return GateMessage(kMisLogState).Short(id).Byte(state); }
+GateMessage MisLogClear(uint16_t id) { return GateMessage(CMD_SC_MISLOG_CLEAR).Short(id); }
+GateMessage MisLogAdd(uint16_t id, uint8_t state) { return GateMessage(CMD_SC_MISLOG_ADD).Short(id).Byte(state); }
+GateMessage MisLogState(uint16_t id, uint8_t state) { return GateMessage(CMD_SC_MISLOG_STATE).Short(id).Byte(state); }
 
 namespace {
 
@@ -257,27 +237,25 @@ public:
     {
         const uint32_t npcId = packet.Long();
         switch (packet.Short()) {
-        case kSubTalk: return {NpcTalkPage(_Page(npcId))};
-        case kSubFunction: {
+        case CMD_CS_NPC_SUB_TALK: return {NpcTalkPage(_Page(npcId))};
+        case CMD_CS_NPC_SUB_FUNCTION: {
             packet.Byte();
             return _Function(npcId, packet.Byte());
         }
-        case kSubMission: return _Mission(npcId, packet);
+        case CMD_CS_NPC_SUB_MISSION: return _Mission(npcId, packet);
         default: return {};
         }
     }
 
     Replies Item(GatePacket& packet)
     {
-        const uint32_t npcId = packet.Long();
+        packet.Long();
         packet.Short();
         const uint8_t operation = packet.Byte();
-        if (operation != kBourseBuy && operation != kBourseSell)
-            return {GateMessage(kNpcTradeResult).Byte(operation).Byte(0).Byte(0).Short(0).Long(0)};
-        const uint8_t list = operation == kBourseBuy ? 0 : 1;
-        GateGoods goods = SampleSeaTrade().pages[list].second.front();
-        goods.amount = static_cast<uint16_t>(goods.amount - 1);
-        return {NpcGoodsUpdate(npcId, list, 0, goods)};
+        // The sea market's trades are the shop's (GateShop.h).
+        if (operation == kBourseBuy || operation == kBourseSell)
+            return {};
+        return {GateMessage(CMD_SC_NPC_TRADE_RESULT).Byte(operation).Byte(0).Byte(0).Short(0).Long(0)};
     }
 
     // The log's entries as a begin play lists them: the missions taken and
@@ -364,8 +342,7 @@ private:
         switch (row) {
         case 1: return {NpcTalkText(npcId, "Your hull is sound, captain.")};
         case 2: return m_gate.GuildListAndBoard();
-        case 3: return {NpcGoods(kNpcGoods, npcId, kShop, 0, SampleShop())};
-        case 4: return {NpcGoods(kNpcGoods, npcId, kSeaTrade, GateMap{}.boatWorldId, SampleSeaTrade())};
+        case 3: return {NpcGoods(CMD_SC_NPC_TRADE_PAGE, npcId, kShop, 0, SampleShop())};
         case 5: return {ShipFormOpen(SampleBoatInfo())};
         case 6: return {ForgeOpen()};
         case 7: return {MakeEquipOpen()};
@@ -412,7 +389,7 @@ private:
             std::optional<GateMessage> gained =
                 ledger->Gain(GateMap{}.playerWorldId, {kSealedLetter, 1, false}, kBagChanged);
             if (!gained)
-                return {GateMessage(kSystemLine).String("The bag has no room for the letter")};
+                return {GateMessage(CMD_SC_SYSTEM_TEXT).String("The bag has no room for the letter")};
             replies.push_back(*gained);
         }
         _Mine().letter = Letter::kAccepted;
@@ -485,7 +462,7 @@ private:
                         {static_cast<int16_t>(prize.param1), static_cast<int16_t>(prize.param2), false}, kBagChanged))
                     replies.push_back(*gained);
         }
-        replies.push_back(GateMessage(kSystemLine).String("Mission done: " + mission.name));
+        replies.push_back(GateMessage(CMD_SC_SYSTEM_TEXT).String("Mission done: " + mission.name));
         return replies;
     }
 
@@ -548,21 +525,21 @@ private:
 void InstallNpcHandlers(Gate& gate)
 {
     auto talk = std::make_shared<NpcTalk>(gate);
-    gate.OnCommand(kNpcRequest, [talk](GatePacket& packet) { return talk->Request(packet); });
-    gate.OnCommand(kNpcItem, [talk](GatePacket& packet) { return talk->Item(packet); });
+    gate.OnCommand(CMD_CS_NPC_REQUEST, [talk](GatePacket& packet) { return talk->Request(packet); });
+    gate.OnCommand(CMD_CS_NPC_ITEM, [talk](GatePacket& packet) { return talk->Item(packet); });
     // The log lists the missions taken whenever a character enters play.
-    const Gate::Handler play = gate.CommandHandler(kBeginPlayRequest);
-    gate.OnCommand(kBeginPlayRequest, [talk, play](GatePacket& packet) {
+    const Gate::Handler play = gate.CommandHandler(CMD_CS_BEGIN_PLAY);
+    gate.OnCommand(CMD_CS_BEGIN_PLAY, [talk, play](GatePacket& packet) {
         std::vector<GateMessage> replies = play ? play(packet) : std::vector<GateMessage>{};
         if (!replies.empty() && IsSuccessfulBeginPlay(replies.front()))
             replies.push_back(MisLogList(talk->LogEntries()));
         return replies;
     });
-    gate.OnCommand(kAskMisLogInfo, [talk](GatePacket& packet) {
+    gate.OnCommand(CMD_CS_MISLOG_INFO, [talk](GatePacket& packet) {
         const std::optional<GateMission> mission = talk->Mission(packet.Short());
         return mission ? std::vector<GateMessage>{MisLogInfo(*mission)} : std::vector<GateMessage>{};
     });
-    gate.OnCommand(kAskMisLogClear, [talk](GatePacket& packet) {
+    gate.OnCommand(CMD_CS_MISLOG_CLEAR, [talk](GatePacket& packet) {
         const uint16_t id = packet.Short();
         return packet.IsShort() ? std::vector<GateMessage>{} : talk->Abandon(id);
     });

@@ -11,7 +11,7 @@
 // client and is never sent, 1 answers with a text (801) (where the shop of
 // GateShop.h is installed, it opens the storage), 2 shows the guild list
 // and the challenge board (902, 905, Gate::GuildListAndBoard), 3 opens the
-// shop (805 kind 1), 4 sea trade for the player's boat (805 kind 2), 5 the
+// shop (805 kind 1), 4 the sea market of GateShop.h, 5 the
 // ship building form (838), 6 the forge (835), 7 make-equip (836).
 //
 // Its three missions, as the talk page's rows show them (1 on offer, 2
@@ -28,9 +28,8 @@
 // letter once accepted. A mission abandoned in the log (327) leaves it
 // (831) and is on offer again, its offer's "Accept" taking it back into
 // the log (832). The log's details (829) show the same counts.
-// Buying or selling sea-trade goods (308, operations 2 and 3)
-// updates the entry (807); the shop's buy and sell (0 and 1) answer with a
-// trade result (806).
+// The shop's buy and sell (308, operations 0 and 1) answer with a trade
+// result (806); the sea market's (2 and 3) are GateShop.h's.
 #include "tools/gate/GateMessage.h"
 
 #include <cstdint>
@@ -98,10 +97,11 @@ const std::vector<GateMission>& SampleMissions();
 // Null for an id the sample does not know.
 const GateMission* FindSampleMission(uint16_t id);
 
-// The shop: nothing on the weapon page, a sword and a shirt on the
-// equipment page, apples on the third.
+// The shop: a sword on the weapon page, a shirt on the equipment page,
+// apples on the third.
 const GateGoodsPages& SampleShop();
-// Sea trade: apples on the sale list, fangs on the buy list.
+// The sea market as the world starts: apples on the sale list; sea salt and
+// fangs on the buy list.
 const GateGoodsPages& SampleSeaTrade();
 
 GateMessage NpcTalkPage(const GateNpcPage& page);

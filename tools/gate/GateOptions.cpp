@@ -1,6 +1,7 @@
 #include "tools/gate/GateOptions.h"
 
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateCommands.h"
 
 #include <memory>
 #include <mutex>
@@ -9,8 +10,6 @@
 namespace gixgate {
 namespace {
 
-constexpr uint16_t kCmdSynAttr = 8;
-constexpr uint16_t kCmdAttrUpdate = 509;
 constexpr uint8_t kKindChange = 1;
 constexpr uint8_t kAttrFreePoints = 6;
 
@@ -38,7 +37,7 @@ bool SpendPoints(GatePacket& packet, GateAttrPoints& points)
 
 GateMessage AttrPointsMessage(uint32_t worldId, const GateAttrPoints& points)
 {
-    GateMessage message(kCmdAttrUpdate);
+    GateMessage message(CMD_SC_SYN_ATTR);
     message.Long(worldId).Byte(kKindChange).Short(GateAttrPoints::kCount + 1);
     for (int i = 0; i < GateAttrPoints::kCount; ++i)
         message.Byte(static_cast<uint8_t>(GateAttrPoints::kFirst + i)).Long(static_cast<uint32_t>(points.base[i]));
@@ -49,7 +48,7 @@ GateMessage AttrPointsMessage(uint32_t worldId, const GateAttrPoints& points)
 void InstallOptionsHandlers(Gate& gate, uint32_t playerWorldId)
 {
     auto points = std::make_shared<GateAttrPoints>();
-    gate.OnCommand(kCmdSynAttr, [playerWorldId, points](GatePacket& packet) {
+    gate.OnCommand(CMD_CS_SYN_ATTR, [playerWorldId, points](GatePacket& packet) {
         std::lock_guard<std::mutex> hold(g_pointsLock);
         if (!SpendPoints(packet, *points))
             return std::vector<GateMessage>{};

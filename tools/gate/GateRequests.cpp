@@ -1,5 +1,7 @@
 #include "tools/gate/GateRequests.h"
 
+#include "tools/gate/GateCommands.h"
+
 #include <cstdint>
 #include <map>
 
@@ -11,19 +13,76 @@ namespace {
 const std::map<uint16_t, const char*>& PlainLayouts()
 {
     static const std::map<uint16_t, const char*> layouts = {
-        {7, ""},       {10, "b"},    {11, "sb"},   {18, "t"},    {20, "sssss"}, {21, "bll"},
-        {22, "b"},     {23, "llbb"}, {24, "b"},    {26, "b"},    {31, ""},     {32, "t"},     {34, "b"},
-        {312, "bl"},   {313, "bl"},  {315, "bl"},  {316, "blbbbb"}, {317, "bl"}, {318, "bl"},   {319, "blbl"},
-        {326, "s"},    {327, "s"},   {331, "l"},   {332, "lbb"}, {333, ""},    {338, "tbbbb"}, {339, "bbbb"},
-        {340, ""},     {341, "lb"},  {342, "lb"},  {343, "lbb"}, {344, ""},    {345, "l"},    {346, "t"},
-        {347, "tt"},   {437, ""},
+        {CMD_CS_END_ACTION, ""},
+        {CMD_CS_DIE_RETURN, "b"},
+        {CMD_CS_SKILL_UPGRADE, "sb"},
+        {CMD_CS_MAP_MASK, "t"},
+        {CMD_CS_UPDATE_HAIR, "sssss"},
+        {CMD_CS_PLAYER_MENU_ACTION, "bll"},
+        {CMD_CS_TEAM_PK_ANSWER, "b"},
+        {CMD_CS_ITEM_REPAIR, "llbb"},
+        {CMD_CS_CONFIRM_ANSWER, "b"},
+        {CMD_CS_FORGE_CONFIRM, "b"},
+        {CMD_CS_KITBAG_LOCK, ""},
+        {CMD_CS_KITBAG_UNLOCK, "t"},
+        {CMD_CS_GAME_OPTION, "b"},
+        {CMD_CS_TRADE_REQUEST, "bl"},
+        {CMD_CS_TRADE_ACCEPT, "bl"},
+        {CMD_CS_TRADE_CANCEL, "bl"},
+        {CMD_CS_TRADE_ITEM, "blbbbb"},
+        {CMD_CS_TRADE_VALIDATE, "bl"},
+        {CMD_CS_TRADE_CONFIRM, "bl"},
+        {CMD_CS_TRADE_MONEY, "blbl"},
+        {CMD_CS_MISLOG_INFO, "s"},
+        {CMD_CS_MISLOG_CLEAR, "s"},
+        {CMD_CS_BOOTH_OPEN, "l"},
+        {CMD_CS_BOOTH_BUY, "lbb"},
+        {CMD_CS_BOOTH_CLOSE, ""},
+        {CMD_CS_SHIP_BUILD, "tbbbb"},
+        {CMD_CS_SHIP_SELECT_PARTS, "bbbb"},
+        {CMD_CS_SHIP_BUILD_CANCEL, ""},
+        {CMD_CS_NPC_SHIP_PICK_A, "lb"},
+        {CMD_CS_NPC_SHIP_PICK_B, "lb"},
+        {CMD_CS_NPC_SHIP_PICK_C, "lbb"},
+        {CMD_CS_SHIP_FORM_REQUEST, ""},
+        {CMD_CS_EVENT_ENTITY, "l"},
+        {CMD_CS_DOUBLEPWD_CREATE, "t"},
+        {CMD_CS_DOUBLEPWD_ALTER, "tt"},
+        {CMD_CS_CANCEL_EXIT, ""},
         // The guild requests.
-        {401, "btt"},  {402, "l"},   {403, "b"},   {404, ""},    {405, "l"},   {406, "l"},    {407, "l"},
-        {408, ""},     {409, "t"},   {410, "t"},   {411, "bl"},  {412, "bl"},
+        {CMD_CS_GUILD_CREATE, "btt"},
+        {CMD_CS_GUILD_APPLY, "l"},
+        {CMD_CS_GUILD_APPLY_REPLACE, "b"},
+        {CMD_CS_GUILD_INFO, ""},
+        {CMD_CS_GUILD_APPROVE, "l"},
+        {CMD_CS_GUILD_REJECT, "l"},
+        {CMD_CS_GUILD_KICK, "l"},
+        {CMD_CS_GUILD_LEAVE, ""},
+        {CMD_CS_GUILD_DISBAND, "t"},
+        {CMD_CS_GUILD_MOTTO, "t"},
+        {CMD_CS_GUILD_CHALLENGE_RAISE, "bl"},
+        {CMD_CS_GUILD_CHALLENGE, "bl"},
         // The group service's team, friend and chat requests.
-        {6001, "t"},   {6002, "l"},  {6003, "l"},  {6004, ""},   {6005, "l"},  {6011, "t"},   {6012, "l"},
-        {6013, "l"},   {6014, "l"},  {6016, "l"},  {6017, "tsb"}, {6400, "t"}, {6401, "t"},   {6402, "t"},
-        {6403, "tt"},  {6404, "t"},  {6405, "t"},  {6407, "lt"}, {6408, "lt"}, {6409, "l"},
+        {CMD_CP_TEAM_INVITE, "t"},
+        {CMD_CP_TEAM_ACCEPT, "l"},
+        {CMD_CP_TEAM_REFUSE, "l"},
+        {CMD_CP_TEAM_LEAVE, ""},
+        {CMD_CP_TEAM_KICK, "l"},
+        {CMD_CP_FRIEND_INVITE, "t"},
+        {CMD_CP_FRIEND_ACCEPT, "l"},
+        {CMD_CP_FRIEND_REFUSE, "l"},
+        {CMD_CP_FRIEND_DELETE, "l"},
+        {CMD_CP_FRIEND_QUERY_INFO, "l"},
+        {CMD_CP_CHANGE_PERSONAL_INFO, "tsb"},
+        {CMD_CP_GM_SAY, "t"},
+        {CMD_CP_TRADE_SAY, "t"},
+        {CMD_CP_WORLD_SAY, "t"},
+        {CMD_CP_PRIVATE_SAY, "tt"},
+        {CMD_CP_TEAM_SAY, "t"},
+        {CMD_CP_GUILD_SAY, "t"},
+        {CMD_CP_CHAT_SESSION_SAY, "lt"},
+        {CMD_CP_CHAT_SESSION_INVITE, "lt"},
+        {CMD_CP_CHAT_SESSION_LEAVE, "l"},
     };
     return layouts;
 }
@@ -44,15 +103,15 @@ const char* ActionLayout(int kind)
 // The layout after the sub-command word of 301 and 308, by operation.
 const char* NpcLayout(uint16_t sub, int operation)
 {
-    if (sub == 302)
+    if (sub == CMD_CS_NPC_SUB_TALK)
         return "";
-    if (sub == 303)
+    if (sub == CMD_CS_NPC_SUB_FUNCTION)
         return "b";
-    if (sub == 309) {
+    if (sub == CMD_CS_NPC_SUB_ITEM) {
         static const char* const kItemLayouts[] = {"bb", "bbbb", "lbb", "lbbbb", "b"};
         return operation >= 0 && operation < 5 ? kItemLayouts[operation] : nullptr;
     }
-    if (sub == 322)
+    if (sub == CMD_CS_NPC_SUB_MISSION)
         return operation == 4 ? "b" : operation == 5 ? "sbb" : "bb";
     return nullptr;
 }
@@ -159,26 +218,26 @@ std::string DecodeRequest(GatePacket packet)
 {
     Reader read(packet);
     const uint16_t cmd = packet.Cmd();
-    if (cmd == 6) {
+    if (cmd == CMD_CS_BEGIN_ACTION) {
         DecodeAction(read);
-    } else if (cmd == 1) {
+    } else if (cmd == CMD_CS_SAY) {
         read.Sequence();
-    } else if (cmd == 8) {
+    } else if (cmd == CMD_CS_SYN_ATTR) {
         const int count = read.Byte("n");
         for (int i = 0; i < count; ++i)
             read.Fields("sl");
-    } else if (cmd == 25) {
+    } else if (cmd == CMD_CS_FORGE_ITEMS) {
         DecodeForge(read);
-    } else if (cmd == 330) {
+    } else if (cmd == CMD_CS_BOOTH_SETUP) {
         read.Fields("t");
         const int count = read.Byte("n");
         for (int i = 0; i < count; ++i)
             read.Fields("blbb");
-    } else if (cmd == 6406) {
+    } else if (cmd == CMD_CP_CHAT_SESSION_CREATE) {
         const int count = read.Byte("n");
         for (int i = 0; i < count; ++i)
             read.Fields("t");
-    } else if (cmd == 301 || cmd == 308) {
+    } else if (cmd == CMD_CS_NPC_REQUEST || cmd == CMD_CS_NPC_ITEM) {
         read.Fields("l");
         const uint16_t sub = static_cast<uint16_t>(read.Short("sub"));
         const int operation = read.Byte("op");

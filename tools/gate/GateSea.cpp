@@ -1,6 +1,7 @@
 // The sea at the harbour (GateSea.h).
 #include "tools/gate/GateSea.h"
 
+#include "tools/gate/GateCommands.h"
 #include "tools/gate/GateFight.h"
 #include "tools/gate/GateTrade.h"
 
@@ -10,20 +11,6 @@
 
 namespace gixgate {
 namespace {
-
-constexpr uint16_t kCmdBeginAction = 6;
-constexpr uint16_t kCmdBeginPlay = 433;
-constexpr uint16_t kTradeRequest = 312;
-constexpr uint16_t kTradeCancel = 315;
-constexpr uint16_t kTradeItem = 316;
-constexpr uint16_t kTradeValidate = 317;
-constexpr uint16_t kTradeConfirm = 318;
-constexpr uint16_t kSubCancel = 813;
-constexpr uint16_t kSubItem = 814;
-constexpr uint16_t kSubStart = 815;
-constexpr uint16_t kSubValidate = 816;
-constexpr uint16_t kSubConfirm = 817;
-constexpr uint16_t kSubResult = 818;
 
 constexpr uint8_t kEvent = 18;
 constexpr uint8_t kPlayerTrade = 0;
@@ -49,8 +36,8 @@ bool IsTradeWithTern(GatePacket packet, uint8_t kind)
 std::shared_ptr<GateSea> GateSea::Install(Gate& gate, const GateMap& map, std::shared_ptr<GateBag> bag)
 {
     auto sea = std::make_shared<GateSea>(gate, map, std::move(bag));
-    const Gate::Handler play = gate.CommandHandler(kCmdBeginPlay);
-    gate.OnCommand(kCmdBeginPlay, [sea, play](GatePacket& packet) {
+    const Gate::Handler play = gate.CommandHandler(CMD_CS_BEGIN_PLAY);
+    gate.OnCommand(CMD_CS_BEGIN_PLAY, [sea, play](GatePacket& packet) {
         {
             std::lock_guard<std::mutex> hold(sea->m_lock);
             sea->m_atSea = false;
@@ -58,8 +45,8 @@ std::shared_ptr<GateSea> GateSea::Install(Gate& gate, const GateMap& map, std::s
         }
         return play ? play(packet) : Replies{};
     });
-    const Gate::Handler action = gate.CommandHandler(kCmdBeginAction);
-    gate.OnCommand(kCmdBeginAction, [sea, action](GatePacket& packet) {
+    const Gate::Handler action = gate.CommandHandler(CMD_CS_BEGIN_ACTION);
+    gate.OnCommand(CMD_CS_BEGIN_ACTION, [sea, action](GatePacket& packet) {
         GatePacket request = packet;
         const uint32_t requester = request.Long();
         request.Long();
@@ -67,20 +54,22 @@ std::shared_ptr<GateSea> GateSea::Install(Gate& gate, const GateMap& map, std::s
             return sea->_AtTheQuay(requester);
         return action ? action(packet) : Replies{};
     });
-    for (uint16_t cmd : {kTradeRequest, kTradeCancel, kTradeItem, kTradeValidate, kTradeConfirm}) {
+    for (uint16_t cmd :
+         {CMD_CS_TRADE_REQUEST, CMD_CS_TRADE_CANCEL, CMD_CS_TRADE_ITEM, CMD_CS_TRADE_VALIDATE, CMD_CS_TRADE_CONFIRM}) {
         const Gate::Handler next = gate.CommandHandler(cmd);
         gate.OnCommand(cmd, [sea, next, cmd](GatePacket& packet) {
             // Tern trades cargo between the boats only: a player trade
             // asked of him is cancelled on his side.
-            if (cmd == kTradeRequest && IsTradeWithTern(packet, kPlayerTrade) && sea->IsAtSea())
-                return Replies{TradeMessage(kSubCancel).Long(kGateTernWorldId)};
+            if (cmd == CMD_CS_TRADE_REQUEST && IsTradeWithTern(packet, kPlayerTrade) && sea->IsAtSea())
+                return Replies{TradeMessage(CMD_SC_TRADE_CANCEL).Long(kGateTernWorldId)};
             if (!IsTradeWithTern(packet, kShipTrade) || !sea->IsAtSea())
                 return next ? next(packet) : Replies{};
             switch (cmd) {
-            case kTradeRequest: return sea->_OpenTrade();
-            case kTradeCancel: return sea->_Cancel();
-            case kTradeItem: return sea->_Offer(packet);
-            case kTradeValidate: return Replies{TradeMessage(kSubValidate).Long(sea->m_map.boatWorldId)};
+            case CMD_CS_TRADE_REQUEST: return sea->_OpenTrade();
+            case CMD_CS_TRADE_CANCEL: return sea->_Cancel();
+            case CMD_CS_TRADE_ITEM: return sea->_Offer(packet);
+            case CMD_CS_TRADE_VALIDATE:
+                return Replies{TradeMessage(CMD_SC_TRADE_VALIDATE).Long(sea->m_map.boatWorldId)};
             default: return sea->_Conclude();
             }
         });
@@ -110,9 +99,14 @@ std::vector<GateMessage> GateSea::_AtTheQuay(uint32_t requester)
     const std::optional<GateCharacter> playing = m_gate.PlayingCharacter();
     if (!playing || !m_map.withBoat)
         return {};
+    const std::vector<GateMessage> labels = m_gate.OwnGuildLabels();
     std::lock_guard<std::mutex> hold(m_lock);
-    if (requester == m_map.boatWorldId)
-        return _GoAshore(*playing);
+    if (requester == m_map.boatWorldId) {
+        // The character shown again wears its guild's line as at its entry.
+        Replies replies = _GoAshore(*playing);
+        replies.insert(replies.end(), labels.begin(), labels.end());
+        return replies;
+    }
     return requester == m_map.playerWorldId ? _SetSail(*playing) : Replies{};
 }
 
@@ -138,13 +132,13 @@ std::vector<GateMessage> GateSea::_OpenTrade()
     std::lock_guard<std::mutex> hold(m_lock);
     m_trading = true;
     m_offer.clear();
-    Replies replies{TradeMessage(kSubStart).Byte(kShipTrade).Long(m_map.boatWorldId).Long(kGateTernWorldId)};
+    Replies replies{TradeMessage(CMD_SC_TRADE_START).Byte(kShipTrade).Long(m_map.boatWorldId).Long(kGateTernWorldId)};
     for (size_t cell = 0; cell < m_ternHold.size(); ++cell) {
         const GateItem& item = m_ternHold[cell];
         const auto at = static_cast<uint8_t>(cell);
         replies.push_back(TradeItemMessage(kGateTernWorldId, item.id, at, at, static_cast<uint8_t>(item.num)));
     }
-    replies.push_back(TradeMessage(kSubValidate).Long(kGateTernWorldId));
+    replies.push_back(TradeMessage(CMD_SC_TRADE_VALIDATE).Long(kGateTernWorldId));
     return replies;
 }
 
@@ -166,7 +160,12 @@ std::vector<GateMessage> GateSea::_Offer(GatePacket& packet)
             return {};
         const uint8_t fromCell = offered->second.first;
         m_offer.erase(offered);
-        return {TradeMessage(kSubItem).Long(m_map.boatWorldId).Byte(kOperationRemove).Byte(fromCell).Byte(tradeCell).Byte(0)};
+        return {TradeMessage(CMD_SC_TRADE_ITEM)
+                    .Long(m_map.boatWorldId)
+                    .Byte(kOperationRemove)
+                    .Byte(fromCell)
+                    .Byte(tradeCell)
+                    .Byte(0)};
     }
     const bool cellOffered = std::any_of(m_offer.begin(), m_offer.end(),
                                          [holdCell](const auto& offer) { return offer.second.first == holdCell; });
@@ -185,10 +184,11 @@ std::vector<GateMessage> GateSea::_Conclude()
     if (!m_trading)
         return {};
     m_trading = false;
-    Replies replies{TradeMessage(kSubConfirm).Long(m_map.boatWorldId), TradeMessage(kSubConfirm).Long(kGateTernWorldId)};
+    Replies replies{TradeMessage(CMD_SC_TRADE_CONFIRM).Long(m_map.boatWorldId),
+                    TradeMessage(CMD_SC_TRADE_CONFIRM).Long(kGateTernWorldId)};
     const std::map<uint8_t, std::pair<uint8_t, GateItem>> offer = std::exchange(m_offer, {});
     if (!m_bag) {
-        replies.push_back(TradeMessage(kSubResult).Byte(kTradeFailed));
+        replies.push_back(TradeMessage(CMD_SC_TRADE_RESULT).Byte(kTradeFailed));
         return replies;
     }
     // What leaves the hold makes room for Tern's cargo; without the room it
@@ -200,7 +200,7 @@ std::vector<GateMessage> GateSea::_Conclude()
     if (_FreeHoldCells() < static_cast<int>(m_ternHold.size())) {
         for (const auto& [cell, item] : given)
             m_bag->Give(m_map.boatWorldId, cell, item);
-        replies.push_back(TradeMessage(kSubResult).Byte(kTradeFailed));
+        replies.push_back(TradeMessage(CMD_SC_TRADE_RESULT).Byte(kTradeFailed));
         return replies;
     }
     for (int cell = 0; cell < GateBag::kDefaultCells && !m_ternHold.empty(); ++cell)
@@ -208,7 +208,7 @@ std::vector<GateMessage> GateSea::_Conclude()
             m_ternHold.erase(m_ternHold.begin());
     for (const auto& [cell, item] : given)
         m_ternHold.push_back(item);
-    replies.push_back(TradeMessage(kSubResult).Byte(kTradeSucceeded));
+    replies.push_back(TradeMessage(CMD_SC_TRADE_RESULT).Byte(kTradeSucceeded));
     if (std::optional<GateMessage> changes = m_bag->ChangesMessage(m_map.boatWorldId))
         replies.push_back(*changes);
     return replies;
@@ -227,7 +227,7 @@ std::vector<GateMessage> GateSea::_Cancel()
     std::lock_guard<std::mutex> hold(m_lock);
     m_trading = false;
     m_offer.clear();
-    return {TradeMessage(kSubCancel).Long(m_map.boatWorldId)};
+    return {TradeMessage(CMD_SC_TRADE_CANCEL).Long(m_map.boatWorldId)};
 }
 
 } // namespace gixgate

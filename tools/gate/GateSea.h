@@ -9,7 +9,8 @@
 // character, SeeType 1) and made the main character (508 kind 17). The
 // sloop's walks are the fight's (GateFight.h). When the sloop sails within
 // the quay's range, the same request brings the player back: the sloop
-// hidden, the character shown on the grass near the quay and made the main
+// hidden, the character shown on the grass near the quay with its guild's
+// line (913) and made the main
 // character again. Which way goes by who asks, so that a character made the
 // main one again by a revival or a new entry boards as before. Other events go to the handler installed before. A
 // begin play always starts on foot.

@@ -4,19 +4,13 @@
 // newest one (5407) or leave it (5409), on a test's call or on a chat
 // trigger's line of that command.
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateCommands.h"
 #include "tools/gate/GateGroup.h"
 
 #include <algorithm>
 
 namespace gixgate {
 namespace {
-
-constexpr uint16_t kLocalSay = 1;
-constexpr uint16_t kSessionCreate = 6406;
-constexpr uint16_t kSessionLeave = 6409;
-constexpr uint16_t kSessionMade = 5406;
-constexpr uint16_t kSessionSaid = 5407;
-constexpr uint16_t kSessionLeft = 5409;
 
 // The session id a 5406 reply carries; 0 for a refusal.
 uint32_t MadeSessionId(const GateMessage& reply)
@@ -38,18 +32,18 @@ void Gate::_InstallSessionHandlers()
     m_sessionService = std::make_shared<SessionService>();
     SessionService* sessions = m_sessionService.get();
 
-    Handler create = m_handlers[kSessionCreate];
-    m_handlers[kSessionCreate] = [sessions, create](GatePacket& packet) {
+    Handler create = m_handlers[CMD_CP_CHAT_SESSION_CREATE];
+    m_handlers[CMD_CP_CHAT_SESSION_CREATE] = [sessions, create](GatePacket& packet) {
         std::vector<GateMessage> replies = create ? create(packet) : std::vector<GateMessage>{};
         std::lock_guard<std::mutex> hold(sessions->lock);
         for (const GateMessage& reply : replies)
-            if (reply.Cmd() == kSessionMade)
+            if (reply.Cmd() == CMD_PC_CHAT_SESSION_CREATE)
                 if (const uint32_t id = MadeSessionId(reply))
                     sessions->withMate.push_back(id);
         return replies;
     };
-    Handler leave = m_handlers[kSessionLeave];
-    m_handlers[kSessionLeave] = [sessions, leave](GatePacket& packet) {
+    Handler leave = m_handlers[CMD_CP_CHAT_SESSION_LEAVE];
+    m_handlers[CMD_CP_CHAT_SESSION_LEAVE] = [sessions, leave](GatePacket& packet) {
         GatePacket request = packet;
         const uint32_t id = request.Long();
         {
@@ -58,8 +52,8 @@ void Gate::_InstallSessionHandlers()
         }
         return leave ? leave(packet) : std::vector<GateMessage>{};
     };
-    Handler localSay = m_handlers[kLocalSay];
-    m_handlers[kLocalSay] = [this, localSay](GatePacket& packet) {
+    Handler localSay = m_handlers[CMD_CS_SAY];
+    m_handlers[CMD_CS_SAY] = [this, localSay](GatePacket& packet) {
         GatePacket request = packet;
         std::vector<GateMessage> replies = localSay ? localSay(packet) : std::vector<GateMessage>{};
         const std::vector<GateMessage> said = _SessionTrigger(request.String());
@@ -77,7 +71,7 @@ std::optional<GateMessage> Gate::_MateSessionLine(uint16_t cmd, const std::strin
     const uint32_t id = withMate.back();
     GateMessage message(cmd);
     message.Long(id).Long(kGroupMateID);
-    if (cmd == kSessionSaid)
+    if (cmd == CMD_PC_CHAT_SESSION_SAY)
         message.String(text);
     else
         withMate.pop_back();
@@ -96,7 +90,7 @@ std::vector<GateMessage> Gate::_SessionTrigger(const std::string& text)
     }
     std::vector<GateMessage> messages;
     for (const GateChatLine& line : lines)
-        if (line.cmd == kSessionSaid || line.cmd == kSessionLeft)
+        if (line.cmd == CMD_PC_CHAT_SESSION_SAY || line.cmd == CMD_PC_CHAT_SESSION_LEAVE)
             if (std::optional<GateMessage> message = _MateSessionLine(line.cmd, line.text))
                 messages.push_back(*message);
     return messages;
@@ -104,13 +98,13 @@ std::vector<GateMessage> Gate::_SessionTrigger(const std::string& text)
 
 bool Gate::MateSaysInSession(const std::string& text)
 {
-    const std::optional<GateMessage> line = _MateSessionLine(kSessionSaid, text);
+    const std::optional<GateMessage> line = _MateSessionLine(CMD_PC_CHAT_SESSION_SAY, text);
     return line && Send(*line);
 }
 
 bool Gate::MateLeavesSession()
 {
-    const std::optional<GateMessage> left = _MateSessionLine(kSessionLeft, "");
+    const std::optional<GateMessage> left = _MateSessionLine(CMD_PC_CHAT_SESSION_LEAVE, "");
     return left && Send(*left);
 }
 

@@ -2,6 +2,7 @@
 
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
+#include "tools/gate/GateCommands.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateNpc.h"
 #include "tools/gate/GateTrade.h"
@@ -14,35 +15,9 @@ namespace gixgate {
 
 namespace {
 
-constexpr uint16_t kForgeItems = 25;
-constexpr uint16_t kForgeConfirm = 26;
-constexpr uint16_t kBoothOpen = 331;
-constexpr uint16_t kBoothBuy = 332;
-constexpr uint16_t kShipBuild = 338;
-constexpr uint16_t kShipParts = 339;
-constexpr uint16_t kNpcShipPickA = 341;
-constexpr uint16_t kNpcShipPickB = 342;
-constexpr uint16_t kNpcShipPickC = 343;
-constexpr uint16_t kShipFormRequest = 344;
-constexpr uint16_t kForgeQuestionMsg = 548;
-constexpr uint16_t kForgeOutcomeMsg = 549;
-constexpr uint16_t kMakeKind4 = 833;
-constexpr uint16_t kMakeKind5 = 834;
-constexpr uint16_t kForgeOpenMsg = 835;
-constexpr uint16_t kMakeKind2 = 836;
-constexpr uint16_t kMillingOpenMsg = 837;
-constexpr uint16_t kShipOpen = 838;
-constexpr uint16_t kShipRefresh = 839;
-constexpr uint16_t kNpcShipListMsg = 841;
-constexpr uint16_t kShipMode1 = 845;
-constexpr uint16_t kMakeKind6 = 847;
-constexpr uint16_t kBoothInfoMsg = 854;
-constexpr uint16_t kBoothSoldMsg = 856;
-constexpr uint16_t kBoothNameMsg = 859;
-constexpr uint16_t kExitCountdownMsg = 937;
-constexpr uint16_t kExitCancelledMsg = 938;
-
 constexpr uint16_t kShipLicence = 43;
+// The sample ship table's caravel.
+constexpr uint16_t kCaravelShip = 1;
 constexpr uint32_t kBoothOwner = 2001;
 constexpr uint8_t kForgeKind = 1;
 constexpr uint8_t kMakeQuestion = 3;
@@ -76,10 +51,7 @@ void PutBoothEntry(GateMessage& message, const GateBoothEntry& entry)
         message.Byte(entry.hasShip ? 1 : 0);
         if (!entry.hasShip)
             return;
-        message.String(entry.shipName).Short(1).Short(entry.shipLevel);
-        for (uint32_t value = 0; value < 10; ++value)
-            message.Long(100 + value);
-        message.Byte(3).Byte(24).Long(entry.price);
+        PutShipData(message, entry.shipName, entry.shipLevel, entry.price);
         return;
     }
     message.Short(entry.endure).Short(entry.endure).Short(0).Short(0);
@@ -89,6 +61,23 @@ void PutBoothEntry(GateMessage& message, const GateBoothEntry& entry)
         message.Short(id).Short(value);
 }
 
+} // namespace
+
+void PutShipData(GateMessage& message, const std::string& name, uint16_t level, uint32_t value)
+{
+    // Experience; durability and its most; supplies and their most; attack
+    // from and to; defence; sailing speed; firing rate.
+    constexpr uint32_t kCaravel[] = {0, 480, 500, 300, 300, 30, 40, 12, 400, 7};
+    constexpr uint8_t kHoldUsed = 0;
+    constexpr uint8_t kHoldCells = 24;
+    message.String(name).Short(kCaravelShip).Short(level);
+    for (uint32_t each : kCaravel)
+        message.Long(each);
+    message.Byte(kHoldUsed).Byte(kHoldCells).Long(value);
+}
+
+namespace {
+
 // The player's boat as the shipyard shows it.
 GateBoatInfo PlayerBoat(const std::string& name)
 {
@@ -97,6 +86,16 @@ GateBoatInfo PlayerBoat(const std::string& name)
     info.boatName = name;
     return info;
 }
+
+} // namespace
+
+GateMessage OwnBoatWindow(Gate& gate)
+{
+    const std::optional<GateCharacter> playing = gate.PlayingCharacter();
+    return ShipFormMode1(PlayerBoat(SloopActor(GateMap{}, playing ? playing->name : std::string{}, 0, 0).name));
+}
+
+namespace {
 
 // Marco's booth as it stands: a sale lowers its stock and fills the
 // player's bag from the ledger's money.
@@ -197,13 +196,13 @@ const std::vector<GateBoothEntry>& SampleBooth()
     return booth;
 }
 
-GateMessage ShipFormOpen(const GateBoatInfo& info) { return BoatMessage(kShipOpen, info); }
-GateMessage ShipFormRefresh(const GateBoatInfo& info) { return BoatMessage(kShipRefresh, info); }
-GateMessage ShipFormMode1(const GateBoatInfo& info) { return BoatMessage(kShipMode1, info); }
+GateMessage ShipFormOpen(const GateBoatInfo& info) { return BoatMessage(CMD_SC_SHIP_FORM_OPEN, info); }
+GateMessage ShipFormRefresh(const GateBoatInfo& info) { return BoatMessage(CMD_SC_SHIP_FORM_REFRESH, info); }
+GateMessage ShipFormMode1(const GateBoatInfo& info) { return BoatMessage(CMD_SC_SHIP_FORM_OPEN_MODE1, info); }
 
 GateMessage NpcShipList(uint32_t npcId, uint8_t kind, const std::vector<std::string>& names)
 {
-    GateMessage message(kNpcShipListMsg);
+    GateMessage message(CMD_SC_NPC_SHIP_LIST);
     message.Long(npcId).Byte(kind).Byte(static_cast<uint8_t>(names.size()));
     for (const std::string& name : names)
         message.String(name);
@@ -212,7 +211,7 @@ GateMessage NpcShipList(uint32_t npcId, uint8_t kind, const std::vector<std::str
 
 GateMessage BoothInfo(uint32_t ownerId, const std::string& name, const std::vector<GateBoothEntry>& entries)
 {
-    GateMessage message(kBoothInfoMsg);
+    GateMessage message(CMD_SC_BOOTH_INFO);
     message.Long(ownerId).Byte(static_cast<uint8_t>(entries.size())).String(name);
     for (const GateBoothEntry& entry : entries)
         PutBoothEntry(message, entry);
@@ -221,65 +220,73 @@ GateMessage BoothInfo(uint32_t ownerId, const std::string& name, const std::vect
 
 GateMessage BoothSold(uint32_t ownerId, uint8_t cell, uint8_t count)
 {
-    return GateMessage(kBoothSoldMsg).Long(ownerId).Byte(cell).Byte(count);
+    return GateMessage(CMD_SC_BOOTH_UPDATE).Long(ownerId).Byte(cell).Byte(count);
 }
 
 GateMessage BoothName(uint32_t worldId, const std::string& name)
 {
-    return GateMessage(kBoothNameMsg).Long(worldId).String(name);
+    return GateMessage(CMD_SC_BOOTH_NAME).Long(worldId).String(name);
 }
 
-GateMessage ForgeOpen() { return GateMessage(kForgeOpenMsg); }
-GateMessage MillingOpen() { return GateMessage(kMillingOpenMsg); }
+GateMessage ForgeOpen() { return GateMessage(CMD_SC_FORGE_OPEN); }
+GateMessage MillingOpen() { return GateMessage(CMD_SC_MILLING_OPEN); }
 
 GateMessage MakeEquipOpen(int kind)
 {
     switch (kind) {
-    case 4: return GateMessage(kMakeKind4);
-    case 5: return GateMessage(kMakeKind5);
-    case 6: return GateMessage(kMakeKind6);
-    default: return GateMessage(kMakeKind2);
+    case 4: return GateMessage(CMD_SC_MAKE_EQUIP_OPEN_KIND4);
+    case 5: return GateMessage(CMD_SC_MAKE_EQUIP_OPEN_KIND5);
+    case 6: return GateMessage(CMD_SC_MAKE_EQUIP_OPEN_KIND6);
+    default: return GateMessage(CMD_SC_MAKE_EQUIP_OPEN_KIND2);
     }
 }
 
-GateMessage ForgeQuestion(uint8_t kind, uint32_t value) { return GateMessage(kForgeQuestionMsg).Byte(kind).Long(value); }
+GateMessage ForgeQuestion(uint8_t kind, uint32_t value)
+{
+    return GateMessage(CMD_SC_FORGE_RESULT).Byte(kind).Long(value);
+}
 
 GateMessage ForgeOutcome(uint32_t chaId, uint8_t window, uint8_t result)
 {
-    return GateMessage(kForgeOutcomeMsg).Long(chaId).Byte(window).Byte(result);
+    return GateMessage(CMD_SC_FORGE_UPDATE).Long(chaId).Byte(window).Byte(result);
 }
 
-GateMessage ExitCountdown(uint32_t ms) { return GateMessage(kExitCountdownMsg).Long(ms); }
-GateMessage ExitCancelled() { return GateMessage(kExitCancelledMsg); }
+GateMessage ExitCountdown(uint32_t ms) { return GateMessage(CMD_SC_EXIT_COUNTDOWN).Long(ms); }
+GateMessage ExitCancelled() { return GateMessage(CMD_SC_EXIT_CANCELLED); }
 
 void InstallShipHandlers(Gate& gate)
 {
-    gate.OnCommand(kShipBuild, [](GatePacket& packet) { return Replies{ShipFormMode1(PlayerBoat(packet.String()))}; });
-    gate.OnCommand(kShipParts, [](GatePacket& packet) {
+    gate.OnCommand(CMD_CS_SHIP_BUILD,
+                   [](GatePacket& packet) { return Replies{ShipFormMode1(PlayerBoat(packet.String()))}; });
+    gate.OnCommand(CMD_CS_SHIP_SELECT_PARTS, [](GatePacket& packet) {
         GateBoatInfo info = SampleBoatInfo();
         for (uint8_t* choice : {&info.headChoice, &info.powerChoice, &info.signChoice, &info.canonChoice})
             *choice = packet.Byte();
         info.headWord = 2000u + info.headChoice;
         return Replies{ShipFormRefresh(info)};
     });
-    for (uint16_t pick : {kNpcShipPickA, kNpcShipPickB, kNpcShipPickC})
-        gate.OnCommand(pick, [](GatePacket&) { return Replies{ShipFormMode1(PlayerBoat("Sloop"))}; });
-    gate.OnCommand(kShipFormRequest, [](GatePacket&) {
-        return Replies{NpcShipList(SampleNpcPage().npcId, 0, {"Sloop", "Brig"})};
+    for (uint16_t pick : {CMD_CS_NPC_SHIP_PICK_A, CMD_CS_NPC_SHIP_PICK_B, CMD_CS_NPC_SHIP_PICK_C})
+        gate.OnCommand(pick, [&gate](GatePacket&) { return Replies{OwnBoatWindow(gate)}; });
+    // The list holds the player's own ships: his sloop.
+    gate.OnCommand(CMD_CS_SHIP_FORM_REQUEST, [&gate](GatePacket&) {
+        const std::optional<GateCharacter> playing = gate.PlayingCharacter();
+        if (!playing)
+            return Replies{};
+        return Replies{NpcShipList(SampleNpcPage().npcId, 0, {SloopActor(GateMap{}, playing->name, 0, 0).name})};
     });
     auto booth = std::make_shared<Booth>();
-    gate.OnCommand(kBoothOpen, [booth](GatePacket& packet) {
+    gate.OnCommand(CMD_CS_BOOTH_OPEN, [booth](GatePacket& packet) {
         return packet.Long() == kBoothOwner ? booth->Open() : Replies{};
     });
-    gate.OnCommand(kBoothBuy, [booth, &gate](GatePacket& packet) {
+    gate.OnCommand(CMD_CS_BOOTH_BUY, [booth, &gate](GatePacket& packet) {
         const uint32_t owner = packet.Long();
         const uint8_t cell = packet.Byte();
         const uint8_t count = packet.Byte();
         return owner == kBoothOwner && !packet.IsShort() ? booth->Buy(gate, cell, count) : Replies{};
     });
     auto forge = std::make_shared<Forge>();
-    gate.OnCommand(kForgeItems, [forge](GatePacket& packet) { return forge->Choose(packet); });
-    gate.OnCommand(kForgeConfirm, [forge](GatePacket& packet) { return forge->Confirm(packet); });
+    gate.OnCommand(CMD_CS_FORGE_ITEMS, [forge](GatePacket& packet) { return forge->Choose(packet); });
+    gate.OnCommand(CMD_CS_FORGE_CONFIRM, [forge](GatePacket& packet) { return forge->Confirm(packet); });
 }
 
 } // namespace gixgate

@@ -4,9 +4,9 @@
 // answers to the player's requests:
 // - build (338) shows the new boat (845), a part choice (339) refills the
 //   building form (839) with those choices, a cancel (340) is only
-//   recorded; a pick from the NPC ship list (341-343) shows the player's
-//   boat (845); the ship form request (344) lists the shipyard's boats
-//   (841 kind 0);
+//   recorded; a pick from the ship list (341-343, and 308 operation 4 of
+//   GateShop.h) shows the player's boat (845); the ship form request (344)
+//   lists the player's own boats, his sloop (841 kind 0);
 // - opening the booth of the scripted player Marco (331) lists it (854: an
 //   item, a ship licence with its boat and one without); a buy there (332)
 //   sells the cell (856);
@@ -66,11 +66,19 @@ struct GateBoothEntry {
     std::vector<std::pair<uint16_t, uint16_t>> attrs;
 };
 
+// A ship licence's ship data block (854, 814) of a caravel of that name and
+// level: its experience, durability, supplies, attack, defence, sailing
+// speed and firing rate, its empty hold of 24 cells and its value.
+void PutShipData(GateMessage& message, const std::string& name, uint16_t level, uint32_t value);
+
 // The sample sloop of the shipyard.
 GateBoatInfo SampleBoatInfo();
 // The scripted player's booth.
 const std::vector<GateBoothEntry>& SampleBooth();
 
+// The window of the playing character's sloop (845), as a pick from the
+// ship list opens it.
+GateMessage OwnBoatWindow(Gate& gate);
 GateMessage ShipFormOpen(const GateBoatInfo& info);
 GateMessage ShipFormRefresh(const GateBoatInfo& info);
 GateMessage ShipFormMode1(const GateBoatInfo& info);

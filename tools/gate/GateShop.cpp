@@ -1,6 +1,8 @@
 #include "tools/gate/GateShop.h"
 
-#include "tools/gate/GateNpc.h"
+#include "tools/gate/GateCommands.h"
+#include "tools/gate/GateMap.h"
+#include "tools/gate/GateShip.h"
 
 #include <algorithm>
 
@@ -8,17 +10,18 @@ namespace gixgate {
 
 namespace {
 
-constexpr uint16_t kCmdBeginAction = 6;
-constexpr uint16_t kCmdNpcRequest = 301;
-constexpr uint16_t kCmdNpcItem = 308;
-constexpr uint16_t kSubFunction = 303;
 constexpr uint8_t kActionBankReq = 26;
 constexpr uint8_t kActionBankClose = 27;
 constexpr uint8_t kStorageRow = 1;
+constexpr uint8_t kSeaMarketRow = 4;
+constexpr uint8_t kSeaMarketKind = 2;
+constexpr uint8_t kMarketSells = 0;
+constexpr uint8_t kMarketBuys = 1;
 constexpr uint8_t kPlayerSells = 0;
 constexpr uint8_t kPlayerBuys = 1;
 constexpr uint8_t kCargoSells = 2;
 constexpr uint8_t kCargoBuys = 3;
+constexpr uint8_t kShipListPick = 4;
 constexpr uint8_t kPlaceBank = 1;
 
 // The item of the sample shop's list at that index; 0 for none.
@@ -41,18 +44,23 @@ std::vector<GateMessage> Join(std::vector<GateMessage> first, std::vector<GateMe
 std::shared_ptr<GateShop> GateShop::Install(Gate& gate, std::shared_ptr<GateBag> bag, uint32_t humanId)
 {
     bag->AddBoat(kStoreId, kStoreCells);
-    auto shop = std::make_shared<GateShop>(std::move(bag), humanId);
-    for (uint16_t cmd : {kCmdBeginAction, kCmdNpcRequest, kCmdNpcItem}) {
+    auto shop = std::make_shared<GateShop>(gate, std::move(bag), humanId);
+    for (uint16_t cmd : {CMD_CS_BEGIN_ACTION, CMD_CS_NPC_REQUEST, CMD_CS_NPC_ITEM}) {
         Gate::Handler next = gate.CommandHandler(cmd);
         gate.OnCommand(cmd, [shop, next, cmd](GatePacket& packet) {
             switch (cmd) {
-            case kCmdBeginAction: return shop->_OnAction(packet, next);
-            case kCmdNpcRequest: return shop->_OnNpcRequest(packet, next);
+            case CMD_CS_BEGIN_ACTION: return shop->_OnAction(packet, next);
+            case CMD_CS_NPC_REQUEST: return shop->_OnNpcRequest(packet, next);
             default: return shop->_OnNpcItem(packet, next);
             }
         });
     }
     return shop;
+}
+
+GateShop::GateShop(Gate& gate, std::shared_ptr<GateBag> bag, uint32_t humanId)
+    : m_gate(gate), m_bag(std::move(bag)), m_human(humanId), m_market(SampleSeaTrade())
+{
 }
 
 int GateShop::BankCloses()
@@ -90,11 +98,15 @@ GateShop::Replies GateShop::_BankMove(GatePacket& packet)
     const uint32_t target = toKind == kPlaceBank ? kStoreId : m_human;
     const GateItem there = m_bag->Item(source, from);
     const GateItem moved = m_bag->Take(source, from, amount > 0 ? amount : there.num);
-    // A cell holding another item refuses it: the goods go back where they
-    // were.
-    if (moved.id > 0 && !m_bag->Give(target, to, moved))
-        m_bag->Give(source, from, moved);
+    // A cell holding another item, or one the grid shows beyond the bag's
+    // cells, refuses it: the goods go back where they were, and a line says
+    // why.
     Replies replies;
+    if (moved.id > 0 && !m_bag->Give(target, to, moved)) {
+        m_bag->Give(source, from, moved);
+        const bool taken = m_bag->Item(target, to).id != 0;
+        replies.push_back(SystemLineMessage(taken ? "That cell holds other goods" : "That cell cannot be used"));
+    }
     if (std::optional<GateMessage> bag = m_bag->ChangesMessage(m_human))
         replies.push_back(*bag);
     replies.push_back(m_bag->BankMessage(kStoreId));
@@ -107,18 +119,68 @@ GateShop::Replies GateShop::_Sell(uint32_t owner, int cell, int amount)
     Replies replies;
     if (std::optional<GateMessage> bag = m_bag->ChangesMessage(owner))
         replies.push_back(*bag);
+    // The shop buys at half an item's price, as the bag's hint shows it.
     if (sold.id > 0)
-        replies.push_back(m_bag->Earn(_PriceOf(owner, sold.id) * static_cast<uint32_t>(sold.num)));
+        replies.push_back(m_bag->Earn(SamplePrice(sold.id) / 2 * static_cast<uint32_t>(sold.num)));
     return replies;
 }
 
-uint32_t GateShop::_PriceOf(uint32_t owner, int16_t itemId) const
+GateShop::Replies GateShop::_SellCargo(uint32_t npcId, uint32_t boat, int cell, int amount)
 {
-    if (owner != m_human)
-        for (const GateGoods& goods : SampleSeaTrade().pages[1].second)
-            if (goods.itemId == static_cast<uint16_t>(itemId))
-                return goods.price;
-    return SamplePrice(itemId) / 2;
+    const GateItem there = m_bag->Item(boat, cell);
+    if (there.id == 0 || amount < 1)
+        return {};
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::vector<GateGoods>& wanted = m_market.pages[kMarketBuys].second;
+    const auto entry = std::find_if(wanted.begin(), wanted.end(),
+                                    [&there](const GateGoods& goods) { return goods.itemId == static_cast<uint16_t>(there.id); });
+    const bool listed = entry != wanted.end();
+    if (listed && entry->amount == 0)
+        return {SystemLineMessage("The market buys no more of these goods")};
+    const int count = std::min<int>({amount, there.num, listed ? entry->amount : there.num});
+    const uint32_t price = listed ? entry->price : SamplePrice(there.id);
+    const GateItem sold = m_bag->Take(boat, cell, count);
+    Replies replies;
+    if (std::optional<GateMessage> cargo = m_bag->ChangesMessage(boat))
+        replies.push_back(*cargo);
+    replies.push_back(m_bag->Earn(price * static_cast<uint32_t>(sold.num)));
+    if (listed) {
+        entry->amount = static_cast<uint16_t>(entry->amount - sold.num);
+        replies.push_back(NpcGoodsUpdate(npcId, kMarketBuys, static_cast<uint8_t>(entry - wanted.begin()), *entry));
+    }
+    return replies;
+}
+
+GateShop::Replies GateShop::_BuyCargo(uint32_t npcId, uint32_t boat, uint8_t index, int cell, int amount)
+{
+    const int licenceLevel = _LicenceLevel();
+    const GateItem there = m_bag->Item(boat, cell);
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::vector<GateGoods>& offered = m_market.pages[kMarketSells].second;
+    if (index >= offered.size() || amount < 1)
+        return {};
+    GateGoods& goods = offered[index];
+    const auto itemId = static_cast<int16_t>(goods.itemId);
+    if (there.id != 0 && there.id != itemId)
+        return {};
+    if (goods.level > licenceLevel)
+        return {SystemLineMessage("Your trade licence level is too low to buy these goods")};
+    if (amount > goods.amount)
+        return {SystemLineMessage("The market has not that many of these goods")};
+    const std::optional<GateMessage> paid = m_bag->Pay(goods.price * static_cast<uint32_t>(amount));
+    if (!paid)
+        return {NoMoneyMessage()};
+    m_bag->Give(boat, cell, {itemId, static_cast<int16_t>(amount)});
+    goods.amount = static_cast<uint16_t>(goods.amount - amount);
+    return {m_bag->BagMessage(boat), *paid, NpcGoodsUpdate(npcId, kMarketSells, index, goods)};
+}
+
+int GateShop::_LicenceLevel()
+{
+    for (int cell = 0; cell < GateBag::kDefaultCells; ++cell)
+        if (const GateItem item = m_bag->Item(m_human, cell); item.id == kGateTradeLicenceItem)
+            return item.energy;
+    return 0;
 }
 
 GateShop::Replies GateShop::_Buy(uint32_t owner, int16_t itemId, uint32_t price, int cell, int amount)
@@ -136,11 +198,16 @@ GateShop::Replies GateShop::_Buy(uint32_t owner, int16_t itemId, uint32_t price,
 GateShop::Replies GateShop::_OnNpcRequest(GatePacket& packet, const Gate::Handler& next)
 {
     GatePacket peek = packet;
-    peek.Long();
-    if (peek.Short() == kSubFunction) {
+    const uint32_t npcId = peek.Long();
+    if (peek.Short() == CMD_CS_NPC_SUB_FUNCTION) {
         peek.Byte();
-        if (peek.Byte() == kStorageRow)
+        const uint8_t row = peek.Byte();
+        if (row == kStorageRow)
             return {m_bag->BankMessage(kStoreId)};
+        if (row == kSeaMarketRow) {
+            std::lock_guard<std::mutex> hold(m_lock);
+            return {NpcGoods(CMD_SC_NPC_TRADE_PAGE, npcId, kSeaMarketKind, GateMap{}.boatWorldId, m_market)};
+        }
     }
     return next ? next(packet) : Replies{};
 }
@@ -148,7 +215,7 @@ GateShop::Replies GateShop::_OnNpcRequest(GatePacket& packet, const Gate::Handle
 GateShop::Replies GateShop::_OnNpcItem(GatePacket& packet, const Gate::Handler& next)
 {
     GatePacket peek = packet;
-    peek.Long();
+    const uint32_t npcId = peek.Long();
     peek.Short();
     Replies replies;
     switch (peek.Byte()) {
@@ -168,18 +235,23 @@ GateShop::Replies GateShop::_OnNpcItem(GatePacket& packet, const Gate::Handler& 
     case kCargoSells: {
         const uint32_t boat = peek.Long();
         const uint8_t cell = peek.Byte();
-        replies = _Sell(boat, cell, peek.Byte());
-        break;
+        const uint8_t amount = peek.Byte();
+        return peek.IsShort() ? Replies{} : _SellCargo(npcId, boat, cell, amount);
     }
     case kCargoBuys: {
         const uint32_t boat = peek.Long();
         peek.Byte();
         const uint8_t index = peek.Byte();
         const uint8_t cell = peek.Byte();
-        const GateGoods goods = index < SampleSeaTrade().pages[0].second.size() ? SampleSeaTrade().pages[0].second[index]
-                                                                                 : GateGoods{};
-        replies = _Buy(boat, static_cast<int16_t>(goods.itemId), goods.price, cell, peek.Byte());
-        break;
+        const uint8_t amount = peek.Byte();
+        return peek.IsShort() ? Replies{} : _BuyCargo(npcId, boat, index, cell, amount);
+    }
+    case kShipListPick: {
+        // The boat's window; the client shows its hold in the cargo room.
+        Replies replies{OwnBoatWindow(m_gate)};
+        if (std::optional<GateMessage> cargo = m_bag->ChangesMessage(GateMap{}.boatWorldId))
+            replies.push_back(*cargo);
+        return replies;
     }
     default: break;
     }

@@ -1,16 +1,13 @@
 #include "tools/gate/GateSkills.h"
 
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateCommands.h"
 
 #include <map>
 
 namespace gixgate {
 namespace {
 
-constexpr uint16_t kCmdBeginAction = 6;
-constexpr uint16_t kCmdSkillUpgrade = 11;
-constexpr uint16_t kCmdBeginPlay = 433;
-constexpr uint16_t kCmdEnterMap = 516;
 constexpr uint8_t kActionShortcut = 25;
 
 constexpr uint8_t kBagReplace = 0;
@@ -30,7 +27,7 @@ void PutSkillEntry(GateMessage& message, uint16_t skill, uint8_t level)
 bool EnteredMap(const std::vector<GateMessage>& replies)
 {
     for (const GateMessage& reply : replies)
-        if (reply.Cmd() == kCmdEnterMap)
+        if (reply.Cmd() == CMD_SC_ENTER_MAP)
             return true;
     return false;
 }
@@ -69,7 +66,7 @@ void PutShortcuts(GateMessage& message, const std::array<GateShortcut, kGateShor
 
 GateMessage SkillUpdateMessage(uint32_t worldId, uint16_t skill, uint8_t level)
 {
-    GateMessage message(510);
+    GateMessage message(CMD_SC_SYN_SKILLBAG);
     message.Long(worldId).Short(kGateDefaultSkill).Byte(kBagUpdate).Short(1);
     PutSkillEntry(message, skill, level);
     return message;
@@ -116,8 +113,8 @@ void Gate::_InstallSkillHandlers()
 {
     m_skills = std::make_shared<SkillService>();
     auto skills = m_skills;
-    Handler beginPlay = m_handlers[kCmdBeginPlay];
-    m_handlers[kCmdBeginPlay] = [this, skills, beginPlay](GatePacket& packet) {
+    Handler beginPlay = m_handlers[CMD_CS_BEGIN_PLAY];
+    m_handlers[CMD_CS_BEGIN_PLAY] = [this, skills, beginPlay](GatePacket& packet) {
         std::vector<GateMessage> replies = beginPlay ? beginPlay(packet) : std::vector<GateMessage>{};
         if (EnteredMap(replies)) {
             uint32_t playerId = 0;
@@ -130,9 +127,9 @@ void Gate::_InstallSkillHandlers()
         }
         return replies;
     };
-    m_handlers[kCmdSkillUpgrade] = [skills](GatePacket& packet) { return skills->Upgrade(packet); };
-    Handler action = m_handlers[kCmdBeginAction];
-    m_handlers[kCmdBeginAction] = [this, action](GatePacket& packet) {
+    m_handlers[CMD_CS_SKILL_UPGRADE] = [skills](GatePacket& packet) { return skills->Upgrade(packet); };
+    Handler action = m_handlers[CMD_CS_BEGIN_ACTION];
+    m_handlers[CMD_CS_BEGIN_ACTION] = [this, action](GatePacket& packet) {
         GatePacket read = packet;
         read.Long();
         read.Long();

@@ -5,6 +5,7 @@
 // answered (5012 deleted) and a details query answered (5016); requests
 // about anyone else go on to the group service.
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateCommands.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GatePeople.h"
 #include "tools/gate/GateSocial.h"
@@ -16,12 +17,6 @@
 namespace gixgate {
 namespace {
 
-constexpr uint16_t kBeginPlay = 433;
-constexpr uint16_t kFriendInvite = 6011;
-constexpr uint16_t kFriendDelete = 6014;
-constexpr uint16_t kFriendQuery = 6016;
-constexpr uint16_t kFriendMessage = 5012;
-constexpr uint16_t kFriendInfo = 5016;
 constexpr uint8_t kWholeList = 1;
 constexpr uint8_t kAdded = 2;
 constexpr uint8_t kRemoved = 3;
@@ -67,7 +62,7 @@ struct Gate::SocialService {
     // With the mate, the group service's online friend, behind them.
     GateMessage FriendList(const std::string& selfName, bool withMate = false)
     {
-        GateMessage list(kFriendMessage);
+        GateMessage list(CMD_PC_FRIEND);
         list.Byte(kWholeList).Long(kGroupSelfID).String(selfName).String(kGroupSelfMotto).Short(kGroupSelfIcon);
         list.Short(1).String(kShoreGroup).Short(static_cast<uint16_t>(friends.size() + (withMate ? 1 : 0)));
         for (const GateShoreFriend& person : kGateShoreFriends)
@@ -85,13 +80,13 @@ void Gate::_InstallSocialHandlers()
     SocialService* social = m_social.get();
     social->Reset();
 
-    Handler play = m_handlers[kBeginPlay];
-    m_handlers[kBeginPlay] = [social, play](GatePacket& packet) {
+    Handler play = m_handlers[CMD_CS_BEGIN_PLAY];
+    m_handlers[CMD_CS_BEGIN_PLAY] = [social, play](GatePacket& packet) {
         GatePacket request = packet;
         std::vector<GateMessage> replies = play ? play(packet) : std::vector<GateMessage>{};
         // Other services may answer the entry after the friend list.
         const bool listed = std::any_of(replies.begin(), replies.end(),
-                                        [](const GateMessage& reply) { return reply.Cmd() == kFriendMessage; });
+                                        [](const GateMessage& reply) { return reply.Cmd() == CMD_PC_FRIEND; });
         if (listed) {
             std::lock_guard<std::mutex> hold(social->lock);
             social->Reset();
@@ -100,8 +95,8 @@ void Gate::_InstallSocialHandlers()
         return replies;
     };
 
-    Handler invite = m_handlers[kFriendInvite];
-    m_handlers[kFriendInvite] = [social, invite](GatePacket& packet) {
+    Handler invite = m_handlers[CMD_CP_FRIEND_INVITE];
+    m_handlers[CMD_CP_FRIEND_INVITE] = [social, invite](GatePacket& packet) {
         GatePacket request = packet;
         const GateShoreFriend* person = ShoreFriend(request.String());
         if (!person)
@@ -109,13 +104,13 @@ void Gate::_InstallSocialHandlers()
         std::lock_guard<std::mutex> hold(social->lock);
         if (!social->friends.insert(person->id).second)
             return std::vector<GateMessage>{};
-        GateMessage added(kFriendMessage);
+        GateMessage added(CMD_PC_FRIEND);
         added.Byte(kAdded).String(kShoreGroup);
         return std::vector<GateMessage>{PutShoreFriend(added, *person)};
     };
 
-    Handler remove = m_handlers[kFriendDelete];
-    m_handlers[kFriendDelete] = [social, remove](GatePacket& packet) {
+    Handler remove = m_handlers[CMD_CP_FRIEND_DELETE];
+    m_handlers[CMD_CP_FRIEND_DELETE] = [social, remove](GatePacket& packet) {
         GatePacket request = packet;
         const GateShoreFriend* person = ShoreFriend(request.Long());
         if (!person)
@@ -123,16 +118,16 @@ void Gate::_InstallSocialHandlers()
         std::lock_guard<std::mutex> hold(social->lock);
         if (social->friends.erase(person->id) == 0)
             return std::vector<GateMessage>{};
-        return std::vector<GateMessage>{GateMessage(kFriendMessage).Byte(kRemoved).Long(person->id)};
+        return std::vector<GateMessage>{GateMessage(CMD_PC_FRIEND).Byte(kRemoved).Long(person->id)};
     };
 
-    Handler query = m_handlers[kFriendQuery];
-    m_handlers[kFriendQuery] = [query](GatePacket& packet) {
+    Handler query = m_handlers[CMD_CP_FRIEND_QUERY_INFO];
+    m_handlers[CMD_CP_FRIEND_QUERY_INFO] = [query](GatePacket& packet) {
         GatePacket request = packet;
         const GateShoreFriend* person = ShoreFriend(request.Long());
         if (!person)
             return query ? query(packet) : std::vector<GateMessage>{};
-        GateMessage info(kFriendInfo);
+        GateMessage info(CMD_PC_FRIEND_INFO);
         info.Long(person->id).String(person->motto).Short(person->icon).Short(GateLevelOf(person->name));
         return std::vector<GateMessage>{info.String(GateJobNameOf(person->name)).String(kShoreGuild)};
     };
@@ -144,7 +139,7 @@ namespace gixgate {
 
 bool Gate::SendFriendList(const std::string& selfName)
 {
-    GateMessage list(kFriendMessage);
+    GateMessage list(CMD_PC_FRIEND);
     {
         std::lock_guard<std::mutex> hold(m_social->lock);
         list = m_social->FriendList(selfName, true);

@@ -1,8 +1,11 @@
 // The test gate's trade partner (GateTrade.h).
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
+#include "tools/gate/GateCommands.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateTrade.h"
+
+#include "tools/gate/GateShip.h"
 
 #include <map>
 #include <memory>
@@ -13,53 +16,31 @@
 namespace gixgate {
 namespace {
 
-constexpr uint16_t kTradeRequest = 312;
-constexpr uint16_t kTradeAccept = 313;
-constexpr uint16_t kTradeCancel = 315;
-constexpr uint16_t kTradeItem = 316;
-constexpr uint16_t kTradeValidate = 317;
-constexpr uint16_t kTradeConfirm = 318;
-constexpr uint16_t kTradeMoney = 319;
-constexpr uint16_t kBoothSetup = 330;
-constexpr uint16_t kBoothClose = 333;
-constexpr uint16_t kBoothClosed = 857;
-constexpr uint16_t kBoothRunning = 858;
-
-constexpr uint16_t kTrade = 811;
-constexpr uint16_t kSubRequest = 812;
-constexpr uint16_t kSubCancel = 813;
-constexpr uint16_t kSubItem = 814;
-constexpr uint16_t kSubStart = 815;
-constexpr uint16_t kSubValidate = 816;
-constexpr uint16_t kSubConfirm = 817;
-constexpr uint16_t kSubResult = 818;
-constexpr uint16_t kSubMoney = 819;
-
 constexpr uint8_t kOperationRemove = 3;
 constexpr uint8_t kOperationAdd = 4;
 constexpr uint8_t kTradeSucceeded = 7;
 constexpr uint16_t kLicenceKind = 43;
+constexpr uint16_t kBoatLevel = 2;
 constexpr uint16_t kPlainKind = 1;
 constexpr uint8_t kTradeFailed = 0;
 
 GateMessage LicenceItem(uint32_t owner, uint8_t tradeCell)
 {
-    GateMessage item = TradeMessage(kSubItem);
+    GateMessage item = TradeMessage(CMD_SC_TRADE_ITEM);
     item.Long(owner).Byte(kOperationAdd).Short(static_cast<uint16_t>(kGateTradeLicence)).Byte(5).Byte(tradeCell);
-    item.Byte(1).Short(kLicenceKind).Byte(1).String(kGateTradeBoatName).Short(1).Short(2);
-    for (uint32_t i = 0; i < 10; ++i)
-        item.Long(100 + i);
-    return item.Byte(3).Byte(4).Long(99);
+    item.Byte(1).Short(kLicenceKind).Byte(1);
+    PutShipData(item, kGateTradeBoatName, kBoatLevel, SamplePrice(kGateTradeLicence));
+    return item;
 }
 
 // The trade opens and the partner fills and locks his side.
 std::vector<GateMessage> Open(uint32_t asker, uint32_t accepter)
 {
-    return {TradeMessage(kSubStart).Byte(0).Long(asker).Long(accepter),
+    return {TradeMessage(CMD_SC_TRADE_START).Byte(0).Long(asker).Long(accepter),
             TradeItemMessage(kGateTradePartnerID, kGateTradeSword, 0, 0, 1),
             LicenceItem(kGateTradePartnerID, 1),
-            TradeMessage(kSubMoney).Long(kGateTradePartnerID).Long(kGateTradeMoney),
-            TradeMessage(kSubValidate).Long(kGateTradePartnerID)};
+            TradeMessage(CMD_SC_TRADE_MONEY).Long(kGateTradePartnerID).Long(kGateTradeMoney),
+            TradeMessage(CMD_SC_TRADE_VALIDATE).Long(kGateTradePartnerID)};
 }
 
 bool IsPartner(GatePacket& packet)
@@ -97,11 +78,12 @@ std::vector<GateMessage> Conclude(const std::shared_ptr<GateBag>& ledger, TradeO
         money = offer.money;
     }
     offer.Clear();
-    std::vector<GateMessage> replies{TradeMessage(kSubConfirm).Long(kGroupSelfID), TradeMessage(kSubConfirm).Long(kGateTradePartnerID)};
+    std::vector<GateMessage> replies{TradeMessage(CMD_SC_TRADE_CONFIRM).Long(kGroupSelfID),
+                                     TradeMessage(CMD_SC_TRADE_CONFIRM).Long(kGateTradePartnerID)};
     const std::vector<GateItem> received{{kGateTradeSword, 1, false}, {kGateTradeLicence, 1, true}};
     std::optional<std::vector<GateMessage>> exchanged =
         ledger ? ledger->Exchange(given, money, received, kGateTradeMoney) : std::nullopt;
-    replies.push_back(TradeMessage(kSubResult).Byte(exchanged ? kTradeSucceeded : kTradeFailed));
+    replies.push_back(TradeMessage(CMD_SC_TRADE_RESULT).Byte(exchanged ? kTradeSucceeded : kTradeFailed));
     if (exchanged)
         replies.insert(replies.end(), exchanged->begin(), exchanged->end());
     return replies;
@@ -109,13 +91,13 @@ std::vector<GateMessage> Conclude(const std::shared_ptr<GateBag>& ledger, TradeO
 
 } // namespace
 
-GateMessage TradeMessage(uint16_t sub) { return GateMessage(kTrade).Short(sub); }
+GateMessage TradeMessage(uint16_t sub) { return GateMessage(CMD_SC_TRADE).Short(sub); }
 
 // A plain item: durability, energy, forge level, valid, two parameters and
 // the five attribute pairs.
 GateMessage TradeItemMessage(uint32_t owner, int16_t itemId, uint8_t bagCell, uint8_t tradeCell, uint8_t count)
 {
-    GateMessage item = TradeMessage(kSubItem);
+    GateMessage item = TradeMessage(CMD_SC_TRADE_ITEM);
     item.Long(owner).Byte(kOperationAdd).Short(static_cast<uint16_t>(itemId)).Byte(bagCell).Byte(tradeCell);
     item.Byte(count).Short(kPlainKind).Short(90).Short(100).Short(5).Short(10).Byte(2).Byte(1).Long(7).Long(8);
     item.Byte(1);
@@ -127,25 +109,25 @@ GateMessage TradeItemMessage(uint32_t owner, int16_t itemId, uint8_t bagCell, ui
 void Gate::_InstallTradeHandlers()
 {
     auto offer = std::make_shared<TradeOffer>();
-    m_handlers[kTradeRequest] = [offer](GatePacket& packet) {
+    m_handlers[CMD_CS_TRADE_REQUEST] = [offer](GatePacket& packet) {
         if (!IsPartner(packet))
             return std::vector<GateMessage>{};
         offer->Clear();
         return Open(kGroupSelfID, kGateTradePartnerID);
     };
-    m_handlers[kTradeAccept] = [offer](GatePacket& packet) {
+    m_handlers[CMD_CS_TRADE_ACCEPT] = [offer](GatePacket& packet) {
         if (!IsPartner(packet))
             return std::vector<GateMessage>{};
         offer->Clear();
         return Open(kGateTradePartnerID, kGroupSelfID);
     };
-    m_handlers[kTradeCancel] = [offer](GatePacket& packet) {
+    m_handlers[CMD_CS_TRADE_CANCEL] = [offer](GatePacket& packet) {
         if (!IsPartner(packet))
             return std::vector<GateMessage>{};
         offer->Clear();
-        return std::vector<GateMessage>{TradeMessage(kSubCancel).Long(kGroupSelfID)};
+        return std::vector<GateMessage>{TradeMessage(CMD_SC_TRADE_CANCEL).Long(kGroupSelfID)};
     };
-    m_handlers[kTradeItem] = [this, offer](GatePacket& packet) {
+    m_handlers[CMD_CS_TRADE_ITEM] = [this, offer](GatePacket& packet) {
         if (!IsPartner(packet))
             return std::vector<GateMessage>{};
         const uint8_t operation = packet.Byte();
@@ -155,8 +137,12 @@ void Gate::_InstallTradeHandlers()
         std::lock_guard<std::mutex> hold(offer->lock);
         if (operation == kOperationRemove) {
             offer->items.erase(tradeCell);
-            return std::vector<GateMessage>{
-                TradeMessage(kSubItem).Long(kGroupSelfID).Byte(kOperationRemove).Byte(bagCell).Byte(tradeCell).Byte(0)};
+            return std::vector<GateMessage>{TradeMessage(CMD_SC_TRADE_ITEM)
+                                                .Long(kGroupSelfID)
+                                                .Byte(kOperationRemove)
+                                                .Byte(bagCell)
+                                                .Byte(tradeCell)
+                                                .Byte(0)};
         }
         const std::shared_ptr<GateBag> ledger = Ledger();
         const GateItem item = ledger ? ledger->Item(m_options.map.playerWorldId, bagCell) : GateItem{};
@@ -165,32 +151,32 @@ void Gate::_InstallTradeHandlers()
         offer->items[tradeCell] = {bagCell, count};
         return std::vector<GateMessage>{TradeItemMessage(kGroupSelfID, item.id, bagCell, tradeCell, count)};
     };
-    m_handlers[kTradeMoney] = [offer](GatePacket& packet) {
+    m_handlers[CMD_CS_TRADE_MONEY] = [offer](GatePacket& packet) {
         if (!IsPartner(packet))
             return std::vector<GateMessage>{};
         packet.Byte();
         const uint32_t money = packet.Long();
         std::lock_guard<std::mutex> hold(offer->lock);
         offer->money = money;
-        return std::vector<GateMessage>{TradeMessage(kSubMoney).Long(kGroupSelfID).Long(money)};
+        return std::vector<GateMessage>{TradeMessage(CMD_SC_TRADE_MONEY).Long(kGroupSelfID).Long(money)};
     };
-    m_handlers[kTradeValidate] = [](GatePacket& packet) {
+    m_handlers[CMD_CS_TRADE_VALIDATE] = [](GatePacket& packet) {
         if (!IsPartner(packet))
             return std::vector<GateMessage>{};
-        return std::vector<GateMessage>{TradeMessage(kSubValidate).Long(kGroupSelfID)};
+        return std::vector<GateMessage>{TradeMessage(CMD_SC_TRADE_VALIDATE).Long(kGroupSelfID)};
     };
-    m_handlers[kTradeConfirm] = [this, offer](GatePacket& packet) {
+    m_handlers[CMD_CS_TRADE_CONFIRM] = [this, offer](GatePacket& packet) {
         return IsPartner(packet) ? Conclude(Ledger(), *offer) : std::vector<GateMessage>{};
     };
     // The player's own stall runs at once and comes down at once.
-    m_handlers[kBoothSetup] = [](GatePacket&) {
-        return std::vector<GateMessage>{GateMessage(kBoothRunning).Long(0)};
+    m_handlers[CMD_CS_BOOTH_SETUP] = [](GatePacket&) {
+        return std::vector<GateMessage>{GateMessage(CMD_SC_BOOTH_NOTICE_B).Long(0)};
     };
-    m_handlers[kBoothClose] = [](GatePacket&) {
-        return std::vector<GateMessage>{GateMessage(kBoothClosed).Long(0)};
+    m_handlers[CMD_CS_BOOTH_CLOSE] = [](GatePacket&) {
+        return std::vector<GateMessage>{GateMessage(CMD_SC_BOOTH_NOTICE_A).Long(0)};
     };
 }
 
-bool Gate::TradePartnerAsks() { return Send(TradeMessage(kSubRequest).Byte(0).Long(kGateTradePartnerID)); }
+bool Gate::TradePartnerAsks() { return Send(TradeMessage(CMD_SC_TRADE_REQUEST).Byte(0).Long(kGateTradePartnerID)); }
 
 } // namespace gixgate

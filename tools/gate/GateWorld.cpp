@@ -1,6 +1,7 @@
 #include "tools/gate/GateWorld.h"
 
 #include "tools/gate/GateBroadcast.h"
+#include "tools/gate/GateCommands.h"
 #include "tools/gate/GateSkills.h"
 
 #include "base/Md5Text.h"
@@ -216,9 +217,11 @@ bool ReadChatLine(lua_State* L, GateChatLine& line)
         !ReadText(L, "text", line.text) || !ReadInt(L, "value", line.value, INT32_MIN, INT32_MAX) ||
         !ReadInts(L, "values", line.values))
         return false;
-    return line.cmd == 501 || line.cmd == 517 || (line.cmd >= 5400 && line.cmd <= 5405) || line.cmd == 5407 ||
-           line.cmd == 5409 || line.cmd == 503 || line.cmd == 521 || line.cmd == 525 || line.cmd == 550 ||
-           line.cmd == 860 || IsBroadcastLine(line.cmd);
+    return line.cmd == CMD_SC_SAY || line.cmd == CMD_SC_SYSTEM_TEXT ||
+           (line.cmd >= CMD_PC_GM_SAY && line.cmd <= CMD_PC_GUILD_SAY) || line.cmd == CMD_PC_CHAT_SESSION_SAY ||
+           line.cmd == CMD_PC_CHAT_SESSION_LEAVE || line.cmd == CMD_SC_MESSAGE || line.cmd == CMD_SC_NOTIFY ||
+           line.cmd == CMD_SC_CHA_EMOTION || line.cmd == CMD_SC_ITEM_EFFECT || line.cmd == CMD_SC_SCREEN_TEXT ||
+           IsBroadcastLine(line.cmd);
 }
 
 // Reads gate.chat_triggers when present: a table of said texts to lists of
