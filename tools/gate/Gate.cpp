@@ -1,5 +1,5 @@
 #include "tools/gate/Gate.h"
-#include "tools/gate/GateCommands.h"
+#include "net/NetCommands.h"
 #include "tools/gate/GateItems.h"
 #include "tools/gate/GateMapWindows.h"
 #include "tools/gate/GateOptions.h"

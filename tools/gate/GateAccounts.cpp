@@ -1,7 +1,7 @@
 // The gate's answers to the login and to the account requests, from the
 // world's accounts.
 #include "tools/gate/Gate.h"
-#include "tools/gate/GateCommands.h"
+#include "net/NetCommands.h"
 #include "tools/gate/GateSkills.h"
 
 #include "base/CChallengeAuth.h"

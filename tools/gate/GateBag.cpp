@@ -1,7 +1,7 @@
 #include "tools/gate/GateBag.h"
 
 #include "tools/gate/GateBroadcast.h"
-#include "tools/gate/GateCommands.h"
+#include "net/NetCommands.h"
 
 #include <algorithm>
 

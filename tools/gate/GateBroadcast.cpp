@@ -1,7 +1,7 @@
 #include "tools/gate/GateBroadcast.h"
 
 #include "tools/gate/Gate.h"
-#include "tools/gate/GateCommands.h"
+#include "net/NetCommands.h"
 #include "tools/gate/GateHud.h"
 #include "tools/gate/GateMapWindows.h"
 

@@ -6,7 +6,7 @@
 // notices, server texts and state broadcasts. A GM line (6400) is passed to the group service only from a
 // character whose GM level is not 0.
 #include "tools/gate/Gate.h"
-#include "tools/gate/GateCommands.h"
+#include "net/NetCommands.h"
 #include "tools/gate/GateItems.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "tools/gate/GateFight.h"
 
-#include "tools/gate/GateCommands.h"
+#include "net/NetCommands.h"
 #include "tools/gate/GateHud.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 // successful begin play; friend requests, deletions, details and the own
 // profile are answered.
 #include "tools/gate/Gate.h"
-#include "tools/gate/GateCommands.h"
+#include "net/NetCommands.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateGuild.h"
 #include "tools/gate/GatePeople.h"

@@ -3,7 +3,7 @@
 // to the guild requests.
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
-#include "tools/gate/GateCommands.h"
+#include "net/NetCommands.h"
 #include "tools/gate/GateSkills.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateGuild.h"

@@ -9,7 +9,7 @@
 #include "tools/gate/GateInvite.h"
 
 #include "tools/gate/Gate.h"
-#include "tools/gate/GateCommands.h"
+#include "net/NetCommands.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GatePeople.h"

@@ -2,7 +2,7 @@
 
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBroadcast.h"
-#include "tools/gate/GateCommands.h"
+#include "net/NetCommands.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,7 +2,7 @@
 // leaving sight, and the scripted updates of a character.
 #include "tools/gate/GateMap.h"
 
-#include "tools/gate/GateCommands.h"
+#include "net/NetCommands.h"
 #include "tools/gate/GateGuild.h"
 
 #include "tools/gate/Gate.h"

@@ -2,7 +2,7 @@
 
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
-#include "tools/gate/GateCommands.h"
+#include "net/NetCommands.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateShip.h"

@@ -1,7 +1,7 @@
 #include "tools/gate/GateOptions.h"
 
 #include "tools/gate/Gate.h"
-#include "tools/gate/GateCommands.h"
+#include "net/NetCommands.h"
 
 #include <memory>
 #include <mutex>

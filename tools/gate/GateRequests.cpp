@@ -1,6 +1,6 @@
 #include "tools/gate/GateRequests.h"
 
-#include "tools/gate/GateCommands.h"
+#include "net/NetCommands.h"
 
 #include <cstdint>
 #include <map>

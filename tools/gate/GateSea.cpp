@@ -1,7 +1,7 @@
 // The sea at the harbour (GateSea.h).
 #include "tools/gate/GateSea.h"
 
-#include "tools/gate/GateCommands.h"
+#include "net/NetCommands.h"
 #include "tools/gate/GateFight.h"
 #include "tools/gate/GateTrade.h"
 

@@ -4,7 +4,7 @@
 // newest one (5407) or leave it (5409), on a test's call or on a chat
 // trigger's line of that command.
 #include "tools/gate/Gate.h"
-#include "tools/gate/GateCommands.h"
+#include "net/NetCommands.h"
 #include "tools/gate/GateGroup.h"
 
 #include <algorithm>

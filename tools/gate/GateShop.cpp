@@ -1,6 +1,6 @@
 #include "tools/gate/GateShop.h"
 
-#include "tools/gate/GateCommands.h"
+#include "net/NetCommands.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateShip.h"
 

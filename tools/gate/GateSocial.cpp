@@ -5,7 +5,7 @@
 // answered (5012 deleted) and a details query answered (5016); requests
 // about anyone else go on to the group service.
 #include "tools/gate/Gate.h"
-#include "tools/gate/GateCommands.h"
+#include "net/NetCommands.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GatePeople.h"
 #include "tools/gate/GateSocial.h"

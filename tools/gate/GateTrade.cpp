@@ -1,7 +1,7 @@
 // The test gate's trade partner (GateTrade.h).
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
-#include "tools/gate/GateCommands.h"
+#include "net/NetCommands.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateTrade.h"
 

@@ -1,7 +1,7 @@
 #include "tools/gate/GateWorld.h"
 
 #include "tools/gate/GateBroadcast.h"
-#include "tools/gate/GateCommands.h"
+#include "net/NetCommands.h"
 #include "tools/gate/GateSkills.h"
 
 #include "base/Md5Text.h"
