@@ -12,6 +12,13 @@ namespace Vexlor {
 namespace {
 
 XErrorHandler g_otherErrors = nullptr;
+// The game's own windows: SDL's drawing window and its frame window.
+Window g_ownWindows[2] = {None, None};
+
+bool IsOwnWindow(XID resource)
+{
+    return resource != None && (resource == g_ownWindows[0] || resource == g_ownWindows[1]);
+}
 
 std::function<void()>& Handler()
 {
@@ -36,7 +43,9 @@ int OnDisplayLost(Display*) { EndAsClosed("the window's X connection is lost"); 
 
 int OnXError(Display* display, XErrorEvent* error)
 {
-    if (error->error_code == BadWindow || error->error_code == BadDrawable)
+    // A stale id of some other window (a tooltip, a drag) is not the game's
+    // end; only an error that names the game's own window is.
+    if ((error->error_code == BadWindow || error->error_code == BadDrawable) && IsOwnWindow(error->resourceid))
         EndAsClosed("the window was destroyed");
     return g_otherErrors ? g_otherErrors(display, error) : 0;
 }
@@ -51,6 +60,8 @@ void WatchWindowDisplay()
     SDL_VERSION(&info.version);
     if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11)
         return;
+    g_ownWindows[0] = info.info.x11.window;
+    g_ownWindows[1] = info.info.x11.wmwindow;
     XSetIOErrorHandler(OnDisplayLost);
     // Other errors go where they went before: SDL's handler.
     const XErrorHandler before = XSetErrorHandler(OnXError);

@@ -11,12 +11,13 @@ play=(
   liblua5.1-0-dev libmd-dev libiberty-dev
   fonts-wqy-zenhei
 )
-# GoogleTest and Benchmark; Xvfb for the tests in a real window; clang and
+# GoogleTest and Benchmark; Xvfb for the tests in a real window (and
+# xkill, xwininfo of x11-utils for the lost window's tour); clang and
 # its runtime for the fuzz targets; asio for the transport's benchmark; lld
 # links the large sanitizer binaries.
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth x11-utils
   clang libclang-rt-14-dev libasio-dev lld
 )
 
