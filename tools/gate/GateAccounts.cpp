@@ -3,6 +3,7 @@
 #include "tools/gate/Gate.h"
 #include "net/NetCommands.h"
 #include "tools/gate/GateSkills.h"
+#include "tools/gate/GateWire.h"
 
 #include "base/CChallengeAuth.h"
 #include "base/Md5Text.h"
@@ -29,9 +30,6 @@ constexpr uint16_t kCodeBadSecurityLength = 533;
 constexpr uint16_t kCodeNoSecurityCode = 534;
 constexpr uint16_t kCodeLoginRefused = 1002;
 
-constexpr size_t kLookBytes = 1626;
-constexpr size_t kLookTypeAt = 2;
-constexpr size_t kLookHairAt = 1624;
 constexpr size_t kMaxCharacters = 3;
 constexpr size_t kDigestLength = 32;
 

@@ -1,6 +1,7 @@
 #include "tools/gate/GateBag.h"
 
 #include "tools/gate/GateBroadcast.h"
+#include "tools/gate/GateWire.h"
 #include "net/NetCommands.h"
 
 #include <algorithm>
@@ -19,14 +20,12 @@ constexpr uint8_t kDiscard = 13;
 constexpr uint8_t kInfo = 14;
 
 constexpr uint8_t kAttrChange = 1;
-constexpr uint8_t kAttrGold = 8;
 
 constexpr uint8_t kBagWhole = 0;
 constexpr uint8_t kBagPlain = 1;
 // Two cells that swapped their contents: the client swaps its cells and
 // the fast bar's links follow the items.
 constexpr uint8_t kBagSwap = 5;
-constexpr uint8_t kSynFull = 0;
 constexpr int16_t kUnfixAnyCell = -1;
 
 int16_t Signed(uint16_t value) { return static_cast<int16_t>(value); }

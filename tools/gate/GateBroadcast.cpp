@@ -4,13 +4,12 @@
 #include "net/NetCommands.h"
 #include "tools/gate/GateHud.h"
 #include "tools/gate/GateMapWindows.h"
+#include "tools/gate/GateWire.h"
 
 namespace gixgate {
 namespace {
 
 constexpr int32_t kCellCm = 200;
-constexpr uint8_t kKindChange = 1;
-constexpr uint8_t kAttrHP = 1;
 constexpr uint8_t kCellStateLevel = 1;
 constexpr size_t kAppendLooks = 4;
 constexpr uint8_t kUnnamedEventType = 0;

@@ -2,6 +2,7 @@
 
 #include "net/NetCommands.h"
 #include "tools/gate/GateHud.h"
+#include "tools/gate/GateWire.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,9 +28,6 @@ constexpr uint8_t kApproachByPath = 2;
 constexpr uint8_t kTargetCha = 1;
 constexpr uint8_t kTargetPoint = 2;
 constexpr uint8_t kCtrlMonster = 5;
-constexpr uint8_t kAttrHP = 1;
-constexpr uint8_t kAttrSP = 2;
-constexpr uint8_t kSynFull = 0;
 constexpr uint8_t kSynChange = 1;
 constexpr int kLookSlots = 10;
 constexpr int kSeatValues = 5;

@@ -14,6 +14,7 @@
 #include "tools/gate/GateGuild.h"
 #include "tools/gate/GatePeople.h"
 #include "tools/gate/GateTrade.h"
+#include "tools/gate/GateWire.h"
 
 #include <mutex>
 #include <set>
@@ -30,9 +31,7 @@ constexpr uint8_t kTeamJoined = 1;
 constexpr uint8_t kTeamLeft = 2;
 constexpr uint8_t kTeamRemoved = 6;
 constexpr uint8_t kFriendWholeList = 1;
-constexpr uint8_t kFriendAdded = 2;
 constexpr uint8_t kFriendRemoved = 3;
-constexpr uint8_t kFriendOnline = 4;
 // Marco, in sight, declines; anyone the gate does not know is offline.
 constexpr uint8_t kResultDeclined = 1;
 constexpr uint8_t kResultOffline = 2;

@@ -1,18 +1,13 @@
 #include "tools/gate/GateHud.h"
 
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateWire.h"
 #include "net/NetCommands.h"
 
 namespace gixgate {
 namespace {
 
-constexpr uint8_t kKindChange = 1;
-constexpr uint8_t kAttrLevel = 0;
-constexpr uint8_t kAttrHP = 1;
-constexpr uint8_t kAttrSP = 2;
 constexpr uint8_t kAttrExp = 15;
-constexpr uint8_t kAttrMaxHP = 31;
-constexpr uint8_t kAttrMaxSP = 32;
 
 // The HP the sample player is revived with.
 constexpr int32_t kRevivedHP = 100;

@@ -13,6 +13,7 @@
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GatePeople.h"
+#include "tools/gate/GateWire.h"
 
 #include <algorithm>
 #include <memory>
@@ -27,8 +28,6 @@ namespace {
 constexpr uint8_t kMemberJoined = 1;
 constexpr uint8_t kMemberLeft = 2;
 constexpr uint8_t kMemberRemoved = 6;
-constexpr uint8_t kFriendAdded = 2;
-constexpr uint8_t kFriendOnline = 4;
 constexpr const char* kFriendGroup = "Friends";
 
 struct Member {

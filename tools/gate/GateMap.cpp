@@ -10,6 +10,7 @@
 #include "tools/gate/GateItems.h"
 #include "tools/gate/GatePeople.h"
 #include "tools/gate/GateShip.h"
+#include "tools/gate/GateWire.h"
 
 #include <algorithm>
 #include <span>
@@ -17,9 +18,6 @@
 namespace gixgate {
 namespace {
 
-constexpr size_t kLookBytes = 1626;
-constexpr size_t kLookTypeAt = 2;
-constexpr size_t kLookHairAt = 1624;
 constexpr int kEquipSlots = 10;
 constexpr int kTitleSlot = 5;
 constexpr int kAppendParts = 4;
@@ -43,14 +41,7 @@ constexpr int16_t kSailorTitle = 3936;
 constexpr int16_t kBroadSword = 3603;
 constexpr uint32_t kBroadSwordWorldId = 951;
 
-// Attribute ids of a character.
-constexpr uint8_t kAttrLevel = 0;
-constexpr uint8_t kAttrHP = 1;
-constexpr uint8_t kAttrSP = 2;
-constexpr uint8_t kAttrJob = 4;
-constexpr uint8_t kAttrGold = 8;
-constexpr uint8_t kAttrMaxHP = 31;
-constexpr uint8_t kAttrMaxSP = 32;
+// The further attribute ids the map writes.
 constexpr uint8_t kAttrMinAttack = 33;
 constexpr uint8_t kAttrMaxAttack = 34;
 constexpr uint8_t kAttrDefence = 35;

@@ -1,6 +1,7 @@
 #include "tools/gate/GateOptions.h"
 
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateWire.h"
 #include "net/NetCommands.h"
 
 #include <memory>
@@ -10,7 +11,6 @@
 namespace gixgate {
 namespace {
 
-constexpr uint8_t kKindChange = 1;
 constexpr uint8_t kAttrFreePoints = 6;
 
 // Sessions run on threads of their own.

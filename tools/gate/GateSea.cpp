@@ -4,6 +4,7 @@
 #include "net/NetCommands.h"
 #include "tools/gate/GateFight.h"
 #include "tools/gate/GateTrade.h"
+#include "tools/gate/GateWire.h"
 
 #include <algorithm>
 #include <map>
@@ -15,10 +16,6 @@ namespace {
 constexpr uint8_t kEvent = 18;
 constexpr uint8_t kPlayerTrade = 0;
 constexpr uint8_t kShipTrade = 1;
-constexpr uint8_t kOperationRemove = 3;
-constexpr uint8_t kOperationAdd = 4;
-constexpr uint8_t kTradeSucceeded = 7;
-constexpr uint8_t kTradeFailed = 0;
 // 505's flag that only hides one of the player's own characters.
 constexpr uint8_t kHideOnly = 1;
 

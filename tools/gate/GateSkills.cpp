@@ -1,6 +1,7 @@
 #include "tools/gate/GateSkills.h"
 
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateWire.h"
 #include "net/NetCommands.h"
 
 #include <map>
@@ -12,7 +13,6 @@ constexpr uint8_t kActionShortcut = 25;
 
 constexpr uint8_t kBagReplace = 0;
 constexpr uint8_t kBagUpdate = 1;
-constexpr uint8_t kAttrJob = 4;
 constexpr uint8_t kAttrSkillPoint = 7;
 constexpr uint8_t kAttrLifeSkillPoint = 13;
 constexpr uint8_t kAttrChanged = 1;

@@ -6,6 +6,7 @@
 #include "tools/gate/GateTrade.h"
 
 #include "tools/gate/GateShip.h"
+#include "tools/gate/GateWire.h"
 
 #include <map>
 #include <memory>
@@ -16,13 +17,9 @@
 namespace gixgate {
 namespace {
 
-constexpr uint8_t kOperationRemove = 3;
-constexpr uint8_t kOperationAdd = 4;
-constexpr uint8_t kTradeSucceeded = 7;
 constexpr uint16_t kLicenceKind = 43;
 constexpr uint16_t kBoatLevel = 2;
 constexpr uint16_t kPlainKind = 1;
-constexpr uint8_t kTradeFailed = 0;
 
 GateMessage LicenceItem(uint32_t owner, uint8_t tradeCell)
 {
