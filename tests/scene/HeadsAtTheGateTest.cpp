@@ -6,9 +6,11 @@
 // brings it back.
 #include "LoginSceneFixture.h"
 
+#include "engine/VLInjectInput.h"
 #include "engine/VLRender.h"
 #include "gui/core/CFormMgr.h"
 #include "platform/Tick.h"
+#include "platform/MessageQueue.h"
 #include "scene/CGameScene.h"
 #include "scene/CWorldScene.h"
 #include "tools/gate/Gate.h"
@@ -160,8 +162,17 @@ TEST_F(HeadsAtTheGateTest, OnEntryTheKeepersNameStandsAboveHisHeadWithTheMouseOn
     const uint32_t keeperId = gixgate::WorldIdInSight(gixgate::MakeSampleMap(), "Harbour Keeper");
     ASSERT_TRUE(RunUntil([&] { return CGameApp::GetCurScene()->SearchByID(keeperId) != nullptr; }));
     const CCharacter* keeper = CGameApp::GetCurScene()->SearchByID(keeperId);
-    g_pGameApp->SetMouseXY(kOnTheHud, kOnTheHud);
-    g_pGameApp->Vexlor::VLGameApp::FrameMove(platform::GetTickCount());
+    // The windows take the mouse once the loading screen is gone; the mouse
+    // comes onto the status panel as the window reports a move.
+    EndLoadingScreen();
+    Vexlor::InjectMouseMove(kOnTheHud + 1, kOnTheHud);
+    Vexlor::InjectMouseMove(kOnTheHud, kOnTheHud);
+    for (int frame = 0; frame < 2; ++frame) {
+        g_pGameApp->Vexlor::VLGameApp::FrameMove(platform::GetTickCount());
+        platform::MSG msg{};
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+            platform::DispatchMessage(&msg);
+    }
     ASSERT_NE(GUI::CFormMgr::GetMouseState(), kMouseOffGui);
     g_Render.GetRecorder().Enable(true);
     g_pGameApp->Vexlor::VLGameApp::Render();
