@@ -215,10 +215,27 @@ TEST_F(NpcAtTheGateTest, TheShipyardOpensTheBuildingFormAndTheShipList)
     EXPECT_NE(BuildForm().GetPreview(), nullptr) << "the sloop's preview";
     EXPECT_EQ(BuildForm().GetType(), ShipBuildForm::kBuildView);
     EXPECT_EQ(BuildForm().GetBoatID(), -1);
-    EXPECT_EQ(BuildForm().GetParts()[0], 1);
+    EXPECT_EQ(BuildForm().GetParts()[0], 0);
 
-    CS_ShipSelectParts(2, 2, 3, 4);
-    EXPECT_TRUE(RunUntil([] { return BuildForm().GetParts()[0] == 2; })) << "the gate's refresh";
+    // The head arrows run round the sample's two prows, and each one the
+    // gate names shows in the preview.
+    const auto arrow = [](int index) { return dynamic_cast<GUI::CTextButton*>(BuildForm().GetControl(index)); };
+    const struct {
+        int arrow;
+        uint8_t head;
+        int model;
+    } clicks[] = {{0, 1, 2002}, {1, 0, 2001}, {1, 1, 2002}, {0, 0, 2001}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.arrow);
+        ASSERT_NE(arrow(click.arrow), nullptr);
+        arrow(click.arrow)->DoClick();
+        ASSERT_TRUE(RunUntil([&] {
+            const CCharacter* preview = BuildForm().GetPreview();
+            return preview && preview->GetPartID(1) == click.model;
+        })) << "the gate's refresh shows the prow";
+        EXPECT_EQ(BuildForm().GetParts()[0], click.head);
+    }
+    EXPECT_EQ(ReadLog("error").find("cannot be loaded"), std::string::npos);
 
     CS_ShipFormRequest();
     NpcShipForm& list = dynamic_cast<CWorldScene*>(Scene())->GetShipFactory()->GetNpcForm();

@@ -11,8 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -639,4 +644,137 @@ TEST_F(GateLedgerTest, AnItemUsedFromTheBagIsWornEatenOrKept)
     EXPECT_EQ(use(1), std::vector<uint16_t>{508});
     EXPECT_TRUE(use(2).empty());
     EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kApple, 4}, {kLock, 1}, {kPapers, 1}}));
+}
+
+namespace {
+
+// A part of the sample ship part table: its model number and name.
+std::map<uint32_t, std::string> SampleShipParts()
+{
+    std::ifstream table(std::string(GIX_SOURCE_DIR) + "/gamedata/scripts/table/shipiteminfo.txt");
+    std::map<uint32_t, std::string> parts;
+    for (std::string line; std::getline(table, line);) {
+        if (line.rfind("//", 0) == 0)
+            continue;
+        std::vector<std::string> columns;
+        std::stringstream row(line);
+        for (std::string column; std::getline(row, column, '\t');)
+            columns.push_back(column);
+        if (columns.size() > 2)
+            parts[static_cast<uint32_t>(std::stoul(columns[2]))] = columns[1];
+    }
+    return parts;
+}
+
+bool ModelIsShipped(uint32_t model)
+{
+    char file[32];
+    std::snprintf(file, sizeof(file), "%010u.lgo", model);
+    return std::filesystem::is_regular_file(std::string(GIX_SOURCE_DIR) + "/gamedata/model/" + file);
+}
+
+// The building form's refresh (839): its part choices and the model words
+// of its preview with their part names (0 for the words without a name).
+struct ShipForm {
+    std::vector<uint8_t> choices;
+    std::vector<std::pair<uint32_t, std::string>> parts;
+};
+
+ShipForm ReadShipForm(GatePacket reply)
+{
+    ShipForm form;
+    reply.Long();
+    for (int text = 0; text < 4; ++text)
+        reply.String();
+    EXPECT_EQ(reply.Byte(), 1) << "the sloop takes a head and a power part";
+    reply.Short();
+    const uint32_t body = reply.Long();
+    form.parts.emplace_back(body, reply.String());
+    for (int named = 0; named < 2; ++named) {
+        form.choices.push_back(reply.Byte());
+        const uint32_t word = reply.Long();
+        form.parts.emplace_back(word, reply.String());
+    }
+    for (int further = 0; further < 4; ++further)
+        form.parts.emplace_back(reply.Long(), std::string{});
+    for (int named = 0; named < 2; ++named) {
+        form.choices.push_back(reply.Byte());
+        reply.String();
+    }
+    EXPECT_FALSE(reply.IsShort());
+    return form;
+}
+
+} // namespace
+
+TEST_F(GateLedgerTest, EachPartChoiceOfTheShipyardNamesPartsTheSampleHoldsModelsOf)
+{
+    const std::map<uint32_t, std::string> table = SampleShipParts();
+    ASSERT_FALSE(table.empty());
+    const struct {
+        std::array<uint8_t, 4> sent;
+        std::array<uint8_t, 4> shown;
+        const char* head;
+    } cases[] = {
+        {{0, 0, 0, 0}, {0, 0, 0, 0}, "Carved prow"},
+        {{1, 0, 0, 0}, {1, 0, 0, 0}, "Iron prow"},
+        {{255, 0, 0, 0}, {1, 0, 0, 0}, "Iron prow"},
+        {{2, 2, 3, 4}, {0, 0, 0, 0}, "Carved prow"},
+        {{3, 255, 1, 255}, {1, 0, 0, 0}, "Iron prow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.sent));
+        GateMessage choice(339);
+        for (uint8_t each : c.sent)
+            choice.Byte(each);
+        const std::vector<GatePacket> replies = Request(choice);
+        ASSERT_EQ(Commands(replies), std::vector<uint16_t>{839});
+        const ShipForm form = ReadShipForm(replies[0]);
+        EXPECT_EQ(form.choices, std::vector<uint8_t>(c.shown.begin(), c.shown.end()))
+            << "the arrows go on from the choices the form shows";
+        EXPECT_EQ(form.parts[1].second, c.head);
+        for (const auto& [model, name] : form.parts) {
+            if (model == 0)
+                continue;
+            ASSERT_TRUE(table.count(model)) << model << " is no part of the ship part table";
+            EXPECT_TRUE(ModelIsShipped(model)) << model;
+            if (!name.empty()) {
+                EXPECT_EQ(name, table.at(model)) << "the label names the part the preview shows";
+            }
+        }
+    }
+}
+
+TEST_F(GateLedgerTest, BuildingAShipTakesTheLicenceAndThePriceOrSaysWhyNot)
+{
+    const auto build = [&](const std::string& name) {
+        return Request(GateMessage(338).String(name).Byte(1).Byte(0).Byte(0).Byte(0));
+    };
+    const struct {
+        const char* name;
+        const char* line;
+    } refused[] = {
+        {"Swift Gull", "Building a ship needs a Caravel Licence"},
+        {"G", "A ship's name has 2 to 16 letters"},
+        {"Seventeen letters", "A ship's name has 2 to 16 letters"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        const std::vector<GatePacket> replies = build(r.name);
+        EXPECT_EQ(Commands(replies), std::vector<uint16_t>{517});
+        EXPECT_EQ(NoticeOf(replies), r.line);
+    }
+
+    Trade({});
+    const std::map<int16_t, int> before = Owned();
+    ASSERT_EQ(before.at(gixgate::kGateTradeLicence), 1);
+    std::vector<GatePacket> replies = build("Swift Gull");
+    ASSERT_EQ(Commands(replies), (std::vector<uint16_t>{508, 509, 517}));
+    EXPECT_EQ(NoticeOf(replies), "The shipyard has built your ship Swift Gull");
+    EXPECT_EQ(ShownMoney(replies[1]), static_cast<int32_t>(gixgate::kGateTradeMoney - 2000));
+    EXPECT_EQ(m_play.bag->Money(), gixgate::kGateTradeMoney - 2000);
+    EXPECT_EQ(Owned().count(gixgate::kGateTradeLicence), 0u) << "the building uses the licence up";
+
+    EXPECT_EQ(NoticeOf(build("Second Gull")), "Building a ship needs a Caravel Licence") << "one licence, one ship";
+    EXPECT_EQ(m_play.bag->Money(), gixgate::kGateTradeMoney - 2000);
 }

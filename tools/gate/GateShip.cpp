@@ -8,8 +8,10 @@
 #include "tools/gate/GateTrade.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace gixgate {
 
@@ -26,6 +28,65 @@ constexpr uint8_t kMakeWindow = 2;
 constexpr uint32_t kForgeCost = 500;
 
 using Replies = std::vector<GateMessage>;
+
+// A part the shipyard fits: its model number and name in the sample ship
+// part table (scripts/table/shipiteminfo), which the client's preview
+// loads the models by.
+struct YardPart {
+    uint32_t model;
+    const char* name;
+};
+
+constexpr YardPart kHull = {1001, "Oak hull"};
+constexpr YardPart kHeads[] = {{2001, "Carved prow"}, {2002, "Iron prow"}};
+constexpr YardPart kPowers[] = {{3001, "Sail rig"}};
+// The sail rig's sub-parts: the canvas sail and the pennant.
+constexpr uint32_t kRigSubParts[] = {4001, 5001, 0, 0};
+// The table holds no models of flags and guns; they change only the names.
+constexpr const char* kSigns[] = {"Gull flag"};
+constexpr const char* kCanons[] = {"Light guns"};
+
+constexpr uint16_t kShipPrice = 2000;
+constexpr size_t kShortestName = 2;
+constexpr size_t kLongestName = 16;
+
+// The choice as an index into a list of that many entries: the arrows run
+// round the list both ways.
+template <typename T, size_t kCount>
+uint8_t Wrapped(uint8_t choice, const T (&)[kCount])
+{
+    return static_cast<uint8_t>(choice % kCount);
+}
+
+} // namespace
+
+GateBoatInfo ShipOfParts(const std::array<uint8_t, 4>& choices)
+{
+    GateBoatInfo info;
+    info.boatName = "Sloop";
+    info.first = "Sloop";
+    info.second = "A quick boat for the coast";
+    info.third = "14/20";
+    info.baseValue = kShipPrice;
+    info.bodyWord = kHull.model;
+    info.body = kHull.name;
+    info.headChoice = Wrapped(choices[0], kHeads);
+    info.headWord = kHeads[info.headChoice].model;
+    info.head = kHeads[info.headChoice].name;
+    info.powerChoice = Wrapped(choices[1], kPowers);
+    info.powerWord = kPowers[info.powerChoice].model;
+    info.power = kPowers[info.powerChoice].name;
+    info.furtherWords.assign(std::begin(kRigSubParts), std::end(kRigSubParts));
+    info.signChoice = Wrapped(choices[2], kSigns);
+    info.sign = kSigns[info.signChoice];
+    info.canonChoice = Wrapped(choices[3], kCanons);
+    info.canon = kCanons[info.canonChoice];
+    info.values = {12, 30, 40, 500, 600, 7, 0, 8, 9, 10, 11, 400};
+    info.capacity = 24;
+    return info;
+}
+
+namespace {
 
 GateMessage BoatMessage(uint16_t cmd, const GateBoatInfo& info)
 {
@@ -133,6 +194,50 @@ private:
     std::vector<GateBoothEntry> m_entries = SampleBooth();
 };
 
+// The player's part choices as a build request or a part choice carries them.
+std::array<uint8_t, 4> ReadChoices(GatePacket& packet)
+{
+    std::array<uint8_t, 4> choices{};
+    for (uint8_t& choice : choices)
+        choice = packet.Byte();
+    return choices;
+}
+
+// A ship is built with a Caravel licence, which the building uses up, and
+// the ship's price from the ledger's money.
+class Shipyard {
+public:
+    Replies Build(Gate& gate, GatePacket& packet)
+    {
+        const std::string name = packet.String();
+        ReadChoices(packet);
+        if (packet.IsShort())
+            return {};
+        if (name.size() < kShortestName || name.size() > kLongestName)
+            return {SystemLineMessage("A ship's name has 2 to 16 letters")};
+        const std::shared_ptr<GateBag> ledger = gate.Ledger();
+        if (!ledger)
+            return {};
+        const uint32_t player = GateMap{}.playerWorldId;
+        std::lock_guard<std::mutex> hold(m_lock);
+        const GateMessage noLicence = SystemLineMessage("Building a ship needs a Caravel Licence");
+        if (ledger->Count(player, kGateTradeLicence) < 1)
+            return {noLicence};
+        const std::optional<GateMessage> paid = ledger->Pay(kShipPrice);
+        if (!paid)
+            return {NoMoneyMessage()};
+        const std::optional<GateMessage> licence = ledger->TakeItems(player, kGateTradeLicence, 1);
+        if (!licence) {
+            ledger->Earn(kShipPrice);
+            return {noLicence};
+        }
+        return {*licence, *paid, SystemLineMessage("The shipyard has built your ship " + name)};
+    }
+
+private:
+    std::mutex m_lock;
+};
+
 // What the forge and make-equip windows asked last.
 class Forge {
 public:
@@ -159,31 +264,7 @@ private:
 
 } // namespace
 
-GateBoatInfo SampleBoatInfo()
-{
-    GateBoatInfo info;
-    info.boatName = "Sloop";
-    info.first = "Sloop";
-    info.second = "A quick boat for the coast";
-    info.third = "14/20";
-    info.baseValue = 2000;
-    info.bodyWord = 1001;
-    info.body = "Pine hull";
-    info.headChoice = 1;
-    info.headWord = 2001;
-    info.head = "Carved prow";
-    info.powerChoice = 2;
-    info.powerWord = 3001;
-    info.power = "Sail rig";
-    info.furtherWords = {4001, 5001, 0, 0};
-    info.signChoice = 3;
-    info.sign = "Gull flag";
-    info.canonChoice = 4;
-    info.canon = "Light guns";
-    info.values = {12, 30, 40, 500, 600, 7, 0, 8, 9, 10, 11, 400};
-    info.capacity = 24;
-    return info;
-}
+GateBoatInfo SampleBoatInfo() { return ShipOfParts({0, 0, 0, 0}); }
 
 const std::vector<GateBoothEntry>& SampleBooth()
 {
@@ -256,14 +337,11 @@ GateMessage ExitCancelled() { return GateMessage(CMD_SC_EXIT_CANCELLED); }
 
 void InstallShipHandlers(Gate& gate)
 {
-    gate.OnCommand(CMD_CS_SHIP_BUILD,
-                   [](GatePacket& packet) { return Replies{ShipFormMode1(PlayerBoat(packet.String()))}; });
+    auto yard = std::make_shared<Shipyard>();
+    gate.OnCommand(CMD_CS_SHIP_BUILD, [yard, &gate](GatePacket& packet) { return yard->Build(gate, packet); });
     gate.OnCommand(CMD_CS_SHIP_SELECT_PARTS, [](GatePacket& packet) {
-        GateBoatInfo info = SampleBoatInfo();
-        for (uint8_t* choice : {&info.headChoice, &info.powerChoice, &info.signChoice, &info.canonChoice})
-            *choice = packet.Byte();
-        info.headWord = 2000u + info.headChoice;
-        return Replies{ShipFormRefresh(info)};
+        const std::array<uint8_t, 4> choices = ReadChoices(packet);
+        return packet.IsShort() ? Replies{} : Replies{ShipFormRefresh(ShipOfParts(choices))};
     });
     for (uint16_t pick : {CMD_CS_NPC_SHIP_PICK_A, CMD_CS_NPC_SHIP_PICK_B, CMD_CS_NPC_SHIP_PICK_C})
         gate.OnCommand(pick, [&gate](GatePacket&) { return Replies{OwnBoatWindow(gate)}; });

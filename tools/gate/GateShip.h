@@ -2,11 +2,15 @@
 // The gate's shipyard, booths, forge, make-equip and leave countdown: the
 // messages that open and feed those windows on the client, and the gate's
 // answers to the player's requests:
-// - build (338) shows the new boat (845), a part choice (339) refills the
-//   building form (839) with those choices, a cancel (340) is only
-//   recorded; a pick from the ship list (341-343, and 308 operation 4 of
-//   GateShop.h) shows the player's boat (845); the ship form request (344)
-//   lists the player's own boats, his sloop (841 kind 0);
+// - a part choice (339) refills the building form (839) with the parts of
+//   those choices, which the sample ship part table holds models of; build
+//   (338) takes a Caravel licence and the ship's price from the ledger and
+//   says so in a system line (517), or says in one why it cannot (a name
+//   not of 2 to 16 letters, no licence), or shows the no-money box; a
+//   cancel (340) is only recorded; a pick from the ship list (341-343, and
+//   308 operation 4 of GateShop.h) shows the player's boat (845); the ship
+//   form request (344) lists the player's own boats, his sloop (841 kind
+//   0);
 // - opening the booth of the scripted player Marco (331) lists it (854: an
 //   item, a ship licence with its boat and one without); a buy there (332)
 //   sells the cell (856);
@@ -15,6 +19,7 @@
 //   the answer (26) succeeds on the player (549 result 1) or closes (0).
 #include "tools/gate/GateMessage.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -71,7 +76,10 @@ struct GateBoothEntry {
 // speed and firing rate, its empty hold of 24 cells and its value.
 void PutShipData(GateMessage& message, const std::string& name, uint16_t level, uint32_t value);
 
-// The sample sloop of the shipyard.
+// The sample sloop of the shipyard with the parts of those choices (head,
+// power, sign, cannon); each choice runs round its list of parts.
+GateBoatInfo ShipOfParts(const std::array<uint8_t, 4>& choices);
+// The sloop with the first part of each list.
 GateBoatInfo SampleBoatInfo();
 // The scripted player's booth.
 const std::vector<GateBoothEntry>& SampleBooth();
