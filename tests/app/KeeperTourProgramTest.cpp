@@ -127,6 +127,26 @@ shot make-equip-closed.bmp
 quit
 )";
 
+// The ship building form from the keeper's page: the head arrow turns the
+// carved prow into the iron one, a name typed and "Build" asks the gate,
+// which answers among the hints (the player holds no Caravel Licence).
+const std::string kShipBuildTour = kKeepersPage + KeepersPageAgain(2) + Row(kShipyardLine) +
+                                   R"(waitlog FromGateServer 60000 ]838
+wait 20
+shot yard-carved.bmp
+click frmShipBiuld.btnHeadLeft
+waitlog FromGateServer 60000 ]839
+wait 20
+shot yard-iron.bmp
+click frmShipBiuld.edtShipName
+type Gull
+click frmShipBiuld.btnYes
+waitlog FromGateServer 60000 ]517
+wait 10
+shot yard-built.bmp
+quit
+)";
+
 // Sea trade from the keeper's page: the sloop's first hold cell, the sea
 // salt, dragged onto the market's buy list; "OK" of the trade box with the
 // amount it offers, up to the money's update; the bag opened (Alt+E) to
@@ -295,6 +315,23 @@ TEST_F(KeeperTourProgram, EveryRowOfTheKeepersPageOpensWhatItNamesInARealWindow)
     EXPECT_GT(Apart("shipyard-closed.bmp", "shipyard.bmp", kShipyard), 20000);
     EXPECT_GT(Apart("forge-closed.bmp", "forge.bmp", kForge), 20000);
     EXPECT_GT(Apart("make-equip-closed.bmp", "make-equip.bmp", kForge), 20000);
+}
+
+// Each head arrow's answer shows its prow in the preview; "Build" sends the
+// name with the choices, closes the form and the gate's answer shows.
+TEST_F(KeeperTourProgram, TheShipyardsArrowsChangeThePreviewAndBuildIsAnsweredInARealWindow)
+{
+    constexpr uint16_t kShipBuild = 338;
+    const char* const shots[] = {"yard-carved.bmp", "yard-iron.bmp", "yard-built.bmp"};
+    if (!Play(kShipBuildTour, shots, false))
+        return;
+    std::vector<gixgate::GatePacket> built = Received(kShipBuild);
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0].String(), "Gull");
+    EXPECT_EQ(built[0].Byte(), 1) << "the iron prow";
+    EXPECT_GT(Apart("yard-carved.bmp", "yard-iron.bmp", kShipyard), 200) << "the preview shows the other prow";
+    EXPECT_GT(Apart("yard-iron.bmp", "yard-built.bmp", kShipyard), 20000) << "Build closes the form";
+    EXPECT_GT(Apart("yard-iron.bmp", "yard-built.bmp", kHints), 100) << "the gate's answer among the hints";
 }
 
 // The market buys the salt at its buy list's price: the sacks leave the
