@@ -95,7 +95,7 @@ bool CForgeMgr::Init()
     const char* noControl = Text(kTextNoControl);
     if (!_FindControl(*m_pForm, "labForgeGold", noControl, m_pLabGold))
         return false;
-    m_pLabGold->SetCaption("");
+    m_pLabGold->SetCaption(forgesteps::kNoCost);
     for (int slot = 0; slot < kSlots; ++slot) {
         const std::string name = "cmdForgeItem" + std::to_string(slot);
         COneCommand* control = nullptr;
@@ -168,7 +168,7 @@ void CForgeMgr::_Result(uint32_t chaId, int effect)
 void CForgeMgr::Clear()
 {
     if (m_pLabGold)
-        m_pLabGold->SetCaption("");
+        m_pLabGold->SetCaption(forgesteps::kNoCost);
     if (m_pProgress)
         m_pProgress->SetPosition(0.0f);
     if (m_pBtnForge)
@@ -290,7 +290,7 @@ void CForgeMgr::_Refresh()
     _RefreshState();
     CItemCommand* item = ItemOf(m_Slots[0]);
     if (!item || !ItemOf(m_Slots[1]) || !ItemOf(m_Slots[2])) {
-        m_pLabGold->SetCaption("");
+        m_pLabGold->SetCaption(forgesteps::kNoCost);
         m_pBtnOk->SetIsEnabled(false);
         return;
     }

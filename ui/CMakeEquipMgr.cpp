@@ -165,7 +165,7 @@ void CMakeEquipMgr::_Result(uint32_t chaId, int effect)
 void CMakeEquipMgr::Clear()
 {
     if (m_pLabGold)
-        m_pLabGold->SetCaption("");
+        m_pLabGold->SetCaption(forgesteps::kNoCost);
     if (m_pBtnOk)
         m_pBtnOk->SetIsEnabled(false);
     _ClearScroll();
@@ -431,7 +431,7 @@ void CMakeEquipMgr::_Refresh()
     if (!m_pLabGold || !m_pBtnOk)
         return;
     if (!_IsReady()) {
-        m_pLabGold->SetCaption(m_nKind == 6 ? "0" : "");
+        m_pLabGold->SetCaption(m_nKind == 6 ? "0" : forgesteps::kNoCost);
         m_pBtnOk->SetIsEnabled(false);
         return;
     }

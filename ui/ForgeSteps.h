@@ -10,6 +10,9 @@ class CForm;
 
 namespace GUI::forgesteps {
 
+// What the cost label shows while the window's places are not all filled.
+inline constexpr const char* kNoCost = "-";
+
 // The item in the bag cell becomes valid again, but only while the cell
 // still holds an item of that id: the server may have emptied or refilled
 // the cell since it was greyed, and a refilled cell is not this window's.

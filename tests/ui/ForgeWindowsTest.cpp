@@ -261,12 +261,13 @@ TEST_F(ForgeWindowsTest, TheCostAndRowsFollowTheItemInSlotZero)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.cost);
         g_stForgeMgr.ShowForge(true, c.mode);
+        EXPECT_EQ(std::string(g_stForgeMgr.GetCostLabel()->GetCaption()), "-") << "the slots are empty";
         Put(0, kSword, c.forge);
         Put(1, c.first);
         Put(2, c.second);
         Drag(BagCell(0), ForgeSlot(0));
         Drag(BagCell(1), ForgeSlot(1));
-        EXPECT_EQ(std::string(g_stForgeMgr.GetCostLabel()->GetCaption()), "") << "two slots hold items";
+        EXPECT_EQ(std::string(g_stForgeMgr.GetCostLabel()->GetCaption()), "-") << "two slots hold items";
         EXPECT_FALSE(g_stForgeMgr.GetOkButton()->GetIsEnabled());
         Drag(BagCell(2), ForgeSlot(2));
         EXPECT_EQ(std::string(g_stForgeMgr.GetCostLabel()->GetCaption()), c.cost);
@@ -445,7 +446,7 @@ TEST_F(MakeEquipTest, TheCostOfEachKind)
         EXPECT_EQ(TakeMessage(), Text(c.kind == 6 ? 700 : 699)) << "no material before the scroll";
         Drag(BagCell(0), kScrollSlot);
         Drag(BagCell(1), MakeSlot(0));
-        EXPECT_EQ(Cost(), c.kind == 6 ? "0" : "");
+        EXPECT_EQ(Cost(), c.kind == 6 ? "0" : "-");
         Drag(BagCell(2), MakeSlot(1));
         EXPECT_EQ(TakeMessage(), "");
         EXPECT_EQ(Cost(), c.cost);
