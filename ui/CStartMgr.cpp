@@ -98,6 +98,15 @@ void SetCaption(CLabel* label, const char* text)
         label->SetCaption(text);
 }
 
+// The numbers a bar may carry, centred on it.
+CLabelEx* FindBarNumbers(CForm* form, const char* name)
+{
+    auto* label = dynamic_cast<CLabelEx*>(form->Find(name));
+    if (label)
+        label->SetIsCenter(true);
+    return label;
+}
+
 std::string Number(int value) { return std::to_string(value); }
 
 // The portrait, made by Init over d3dSelf and deleted by End.
@@ -126,6 +135,8 @@ bool CStartMgr::_InitDetail()
         if (!s_pProMainSP)
             return false;
         s_pProMainExp = FindDetail<CProgressBar>(form, "proMainEXP");
+        s_pLabMainHP = FindBarNumbers(form, "labMainHP");
+        s_pLabMainSP = FindBarNumbers(form, "labMainSP");
         s_pLabMainName = FindDetail<CLabel>(form, "labMainID");
         s_pLabMainLevel = FindDetail<CLabel>(form, "labMainLv");
         s_pImgLeader = FindDetail<CImage>(form, "imgLeader");
@@ -260,6 +271,7 @@ void CStartMgr::_Forget()
     s_pDetailForm = s_pMain800 = s_pMainFun = s_pReliveForm = s_pReliveAsk = nullptr;
     s_pShipSail = s_pFollowForm = s_pPetForm = s_pHelpForm = nullptr;
     s_pProMainHP = s_pProMainSP = s_pProMainExp = nullptr;
+    s_pLabMainHP = s_pLabMainSP = nullptr;
     s_pProSailor = s_pProCanon = s_pProPetHP = s_pProPetSP = nullptr;
     s_pLabMainName = s_pLabMainLevel = s_pLabReCity = nullptr;
     s_pLabCanon = s_pLabSailor = s_pLabShipLevel = s_pLabShipExp = s_pLabFollow = s_pLabPetLevel = nullptr;
@@ -321,9 +333,19 @@ void CStartMgr::SwitchMap()
     }
 }
 
-void CStartMgr::SetMainHP(int hp, int maxHp) { SetBar(s_pProMainHP, static_cast<float>(maxHp), static_cast<float>(hp)); }
+std::string ValueOfMax(int value, int max) { return Number(value) + "/" + Number(max); }
 
-void CStartMgr::SetMainSP(int sp, int maxSp) { SetBar(s_pProMainSP, static_cast<float>(maxSp), static_cast<float>(sp)); }
+void CStartMgr::SetMainHP(int hp, int maxHp)
+{
+    SetBar(s_pProMainHP, static_cast<float>(maxHp), static_cast<float>(hp));
+    SetCaption(s_pLabMainHP, ValueOfMax(hp, maxHp).c_str());
+}
+
+void CStartMgr::SetMainSP(int sp, int maxSp)
+{
+    SetBar(s_pProMainSP, static_cast<float>(maxSp), static_cast<float>(sp));
+    SetCaption(s_pLabMainSP, ValueOfMax(sp, maxSp).c_str());
+}
 
 void CStartMgr::SetMainExp(int exp, int levelStartExp, int nextLevelExp)
 {
@@ -462,9 +484,9 @@ bool CStartMgr::RefreshShipSail()
     const int maxHp = attr.Get(SChaAttr::kMaxHP);
     const int sp = attr.Get(SChaAttr::kSP);
     const int maxSp = attr.Get(SChaAttr::kMaxSP);
-    SetCaption(s_pLabSailor, (Number(hp) + "/" + Number(maxHp)).c_str());
+    SetCaption(s_pLabSailor, ValueOfMax(hp, maxHp).c_str());
     SetBar(s_pProSailor, static_cast<float>(maxHp), static_cast<float>(hp));
-    SetCaption(s_pLabCanon, (Number(sp) + "/" + Number(maxSp)).c_str());
+    SetCaption(s_pLabCanon, ValueOfMax(sp, maxSp).c_str());
     SetBar(s_pProCanon, static_cast<float>(maxSp), static_cast<float>(sp));
     SetCaption(s_pLabShipLevel, Number(attr.Get(SChaAttr::kLevel)).c_str());
     SetCaption(s_pLabShipExp, GroupedAmount(attr.Get(SChaAttr::kExp)).c_str());

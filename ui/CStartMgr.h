@@ -15,6 +15,7 @@
 #include "ui/CUIInterface.h"
 
 #include <cstdint>
+#include <string>
 
 class CCharacter;
 class CChaModelView;
@@ -28,11 +29,15 @@ class CGuiData;
 class CImage;
 class CItemCommand;
 class CLabel;
+class CLabelEx;
 class CList;
 class CMenu;
 class CProgressBar;
 class CTextButton;
 class CTitle;
+
+// "value/max": the numbers on or beside a bar of a value and its maximum.
+std::string ValueOfMax(int value, int max);
 
 class CStartMgr : public CUIInterface {
 public:
@@ -142,6 +147,9 @@ private:
     static inline CProgressBar* s_pProMainHP = nullptr;
     static inline CProgressBar* s_pProMainSP = nullptr;
     static inline CProgressBar* s_pProMainExp = nullptr;
+    // The numbers over the HP and SP bars; a panel may go without them.
+    static inline CLabelEx* s_pLabMainHP = nullptr;
+    static inline CLabelEx* s_pLabMainSP = nullptr;
     static inline CLabel* s_pLabMainName = nullptr;
     static inline CLabel* s_pLabMainLevel = nullptr;
     static inline CImage* s_pImgLeader = nullptr;

@@ -9,6 +9,7 @@
 #include "net/NetIF.h"
 #include "net/stAttrChange.h"
 #include "tables/GameRules.h"
+#include "ui/CStartMgr.h"
 #include "ui/CBoatMgr.h"
 #include "ui/CFrameTimer.h"
 #include "ui/social/GuildData.h"
@@ -50,8 +51,6 @@ constexpr ButtonAttr kValueAttrs[CStateMgr::kShownValues] = {
     {"labHitShow", 36},      {"labDefenceShow", 35}, {"labPhysDefineShow", 46}};
 
 std::string Number(int32_t value) { return std::to_string(value); }
-
-std::string Pair(int32_t value, int32_t max) { return Number(value) + "/" + Number(max); }
 
 // "%4.2f%%" of the experience gained in the level over the level's span;
 // "0.00%" for an empty span.
@@ -157,8 +156,8 @@ void CStateMgr::Refresh()
     for (CTextButton* button : m_pButtons)
         button->SetIsShow(canSpend);
     SetText(m_pExp, ExpPercent(attr));
-    SetText(m_pHP, Pair(attr.Get(SChaAttr::kHP), attr.Get(SChaAttr::kMaxHP)));
-    SetText(m_pSP, Pair(attr.Get(SChaAttr::kSP), attr.Get(SChaAttr::kMaxSP)));
+    SetText(m_pHP, ValueOfMax(attr.Get(SChaAttr::kHP), attr.Get(SChaAttr::kMaxHP)));
+    SetText(m_pSP, ValueOfMax(attr.Get(SChaAttr::kSP), attr.Get(SChaAttr::kMaxSP)));
     for (int i = 0; i < kShownValues; ++i)
         SetText(m_pValues[i], ShownValue(attr, kValueAttrs[i].attr));
 }

@@ -34,6 +34,7 @@
 #include "gui/draw/CGuiFont.h"
 #include "gui/draw/CHintBox.h"
 #include "tulua/TuLua.h"
+#include "ui/CStartMgr.h"
 #include "ui/social/CCozeForm.h"
 #include "ui/social/ChatChannels.h"
 
@@ -45,6 +46,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace GUI;
@@ -390,6 +392,87 @@ TEST_F(SampleFormsLook, AnEmptyItemWindowShowsItsTitleAndTheFrameOfEachPlace)
         for (int px = x1; px < x2; ++px)
             changed += forging.At(px, py) != milled.At(px, py) ? 1 : 0;
     EXPECT_GT(changed, 40) << "the milling title over the forge's";
+}
+
+// The forge and making windows tell the player what to do: a line says
+// where the items come from, and every place has the name of what goes in
+// it right under it. Every label reads on the window's ground, and a
+// place's name keeps its letters inside its own box.
+TEST_F(SampleFormsLook, TheForgeAndMakingPlacesCarryTheirNamesAndTheWindowSaysWhatToDo)
+{
+    for (const char* name : {"frmNPCforge", "frmMakeEquip"}) {
+        CForm* form = CFormMgr::I().Find(name);
+        ASSERT_NE(form, nullptr) << name;
+        SCOPED_TRACE(name);
+        const testsupport::BmpImage shot = Frame([&] { form->Render(); });
+        bool saysWhatToDo = false;
+        int places = 0;
+        for (CCompent* control : form->GetAllCompents()) {
+            auto* label = dynamic_cast<CLabel*>(control);
+            if (label && label->GetIsShow() && *label->GetCaption()) {
+                SCOPED_TRACE(label->GetCaption());
+                const int x = label->GetX();
+                const int y = label->GetY();
+                const int right = x + label->GetWidth();
+                EXPECT_GE(BestContrast(shot, MostCommon(shot, x, y, right, y + 16), x, y, right, y + 16), kReadable);
+                const std::string caption = label->GetCaption();
+                saysWhatToDo = saysWhatToDo || caption.find("from the bag") != std::string::npos;
+            }
+            auto* slot = dynamic_cast<COneCommand*>(control);
+            if (!slot || !slot->GetIsShow())
+                continue;
+            SCOPED_TRACE(slot->GetName());
+            auto* place = dynamic_cast<CLabel*>(form->Find((slot->GetName() + "Name").c_str()));
+            ASSERT_NE(place, nullptr) << "the place has no name";
+            const int centre = place->GetX() + place->GetWidth() / 2;
+            EXPECT_NEAR(centre, slot->GetX() + slot->GetWidth() / 2, 3) << "centred under its place";
+            EXPECT_GE(place->GetY(), slot->GetY() + slot->GetHeight());
+            EXPECT_LE(place->GetY(), slot->GetY() + slot->GetHeight() + 6);
+            const int top = place->GetY();
+            const int left = place->GetX();
+            const int right = left + place->GetWidth();
+            const uint32_t ground = MostCommon(shot, left, top, right, top + 16);
+            int outside = 0;
+            for (int py = top; py < top + 16; ++py)
+                for (int px = left - 8; px < right + 8; ++px)
+                    outside += (px < left || px >= right) && Contrast(shot.At(px, py), ground) >= kVisible ? 1 : 0;
+            EXPECT_EQ(outside, 0) << "letters outside the name's box";
+            ++places;
+        }
+        EXPECT_TRUE(saysWhatToDo) << "no line says to drag the items from the bag";
+        EXPECT_GE(places, 3);
+    }
+}
+
+// The status panel's HP and SP bars carry their numbers, "now/most": the
+// letters read on the bar, full or empty under them, and stay inside it.
+TEST_F(SampleFormsLook, TheStatusPanelsBarsCarryTheirNumbersReadablyInsideThem)
+{
+    CForm* panel = CFormMgr::I().Find("frmDetail");
+    ASSERT_NE(panel, nullptr);
+    panel->SetIsShow(true);
+    CStartMgr::SetMainHP(4321, 9999);
+    CStartMgr::SetMainSP(9, 9999);
+    for (const auto& [barName, numbersName, text] : {std::tuple{"proMainHP1", "labMainHP", "4321/9999"},
+                                                     std::tuple{"proMainSP", "labMainSP", "9/9999"}}) {
+        SCOPED_TRACE(barName);
+        auto* bar = DrawnControl<CCompent>("frmDetail", barName);
+        auto* numbers = DrawnControl<CLabel>("frmDetail", numbersName);
+        ASSERT_TRUE(bar && numbers);
+        EXPECT_STREQ(numbers->GetCaption(), text);
+        const testsupport::BmpImage shot = Frame([&] { panel->Render(); });
+        const uint32_t ink = numbers->GetTextColor() & 0xFFFFFF;
+        const int x1 = bar->GetX();
+        const int y1 = bar->GetY();
+        const int x2 = x1 + bar->GetWidth();
+        const int y2 = y1 + bar->GetHeight();
+        EXPECT_GE(testsupport::LettersStandingOut(shot, ink, x1, y1, x2, y2, kReadable), 0.95);
+        int outside = 0;
+        for (int py = y1 - 2; py < y2 + 2; ++py)
+            for (int px = x1; px < x2; ++px)
+                outside += (py < y1 || py >= y2) && testsupport::IsLetterPixel(shot.At(px, py), ink) ? 1 : 0;
+        EXPECT_EQ(outside, 0) << "letters above or below the bar";
+    }
 }
 
 // The bag's equipment places carry their names in their frames: every

@@ -144,6 +144,7 @@ private:
     {
         Each("frmDetail", kWorld, kBar, {"proMainHP1", "proMainSP", "proMainEXP"});
         Each("frmDetail", kWorld, kLabel, {"labMainID", "labMainLv"});
+        Each("frmDetail", kWorld, kLabelEx, {"labMainHP", "labMainSP"});
         Add("frmDetail", kWorld, "imgLeader", kImage);
         Each("frmDetail", kWorld, kView3d, {"d3dSelfDown", "d3dSelf"});
         Menu("selfMouseRight");
@@ -173,6 +174,7 @@ private:
             Add(form, kWorld, "proTeamMenber" + std::to_string(n) + "HP", kBar);
             Add(form, kWorld, "proTeamMenber" + std::to_string(n) + "SP", kBar);
             Add(form, kWorld, "labMenber" + std::to_string(n) + "Name", kLabelEx);
+            Add(form, kWorld, "labMenber" + std::to_string(n) + "HP", kLabelEx);
             Add(form, kWorld, "labFLv", kLabelEx);
             Each(form, kWorld, kImage, {"imgobj", "imgLeader"});
             Each(form, kWorld, kView3d, {"d3dDown", "d3dHead"});

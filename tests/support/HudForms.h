@@ -30,6 +30,8 @@ public:
         for (const char* name : {"proMainHP1", "proMainSP", "proMainEXP"})
             Add(new GUI::CProgressBar(*detail), name);
         Add(new GUI::CLabel(*detail), "labMainID");
+        Add(new GUI::CLabelEx(*detail), "labMainHP");
+        Add(new GUI::CLabelEx(*detail), "labMainSP");
         Add(new GUI::CLabel(*detail), "labMainLv");
         Add(new GUI::CImage(*detail), "imgLeader");
         Add(new GUI::C3DCompent(*detail), "d3dSelfDown");

@@ -18,6 +18,7 @@
 #include "gui/controls/CTextButton.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
+#include "gui/draw/CGuiFont.h"
 #include "net/NetCommands.h"
 #include "net/stAttrChange.h"
 #include "scene/CWorldScene.h"
@@ -42,9 +43,13 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -667,6 +672,49 @@ TEST_F(StateWindowTest, TheLabelsShowTheCharactersValues)
         Set(16, c.next);
         g_stStateMgr.Refresh();
         EXPECT_EQ(Caption("labStateEXP"), c.text) << c.exp << " " << c.start << " " << c.next;
+    }
+}
+
+// The character's values stand in columns beside their words: in each
+// column of the window the words share their left edge and the values, as
+// drawn, share a left edge, or a middle where the window centres them, and
+// every value lies right of its own word on its row.
+TEST_F(StateWindowTest, TheValuesStandInColumnsBesideTheirWords)
+{
+    for (const auto& [id, value] : std::initializer_list<std::pair<int, int32_t>>{
+             {0, 12}, {4, 18}, {1, 40}, {31, 1000}, {2, 3}, {32, 9}, {6, 2}, {7, 1}, {15, 150}, {17, 100}, {16, 400}})
+        Set(id, value);
+    g_stStateMgr.Refresh();
+    const std::pair<const char*, const char*> kRows[] = {
+        {"labName", "labStateName"}, {"labGuid", "labStateGuid"}, {"labJob", "labStateJob"},
+        {"labLevel", "labStateLevel"}, {"labEXP", "labStateEXP"}, {"labHP", "labStateHP"},
+        {"labSP", "labStateSP"}, {"labPoint", "labStatePoint"}, {"labSkill", "labSkillPoint"},
+    };
+    // Per column (the words' left edge): the values' drawn left edges and middles.
+    std::map<int, std::vector<std::pair<int, int>>> columns;
+    for (const auto& [wordName, valueName] : kRows) {
+        SCOPED_TRACE(valueName);
+        auto* word = dynamic_cast<GUI::CLabel*>(g_stStateMgr.GetForm()->Find(wordName));
+        auto* value = dynamic_cast<GUI::CLabelEx*>(g_stStateMgr.GetForm()->Find(valueName));
+        ASSERT_TRUE(word && value);
+        if (!*value->GetCaption())
+            continue;
+        const int width = GUI::CGuiFont::I().GetWidth(value->GetCaption());
+        const int left = value->GetX() + (value->GetIsCenter() ? (value->GetWidth() - width) / 2 : 0);
+        EXPECT_EQ(value->GetY(), word->GetY()) << "on its word's row";
+        EXPECT_GE(left, word->GetX() + GUI::CGuiFont::I().GetWidth(word->GetCaption()) + 4) << "right of its word";
+        columns[word->GetX()].push_back({left, left + width / 2});
+    }
+    EXPECT_EQ(columns.size(), 2u) << "two columns of words";
+    for (const auto& [column, values] : columns) {
+        SCOPED_TRACE(column);
+        bool sameLeft = true;
+        bool sameMiddle = true;
+        for (const auto& [left, middle] : values) {
+            sameLeft = sameLeft && left == values.front().first;
+            sameMiddle = sameMiddle && std::abs(middle - values.front().second) <= 1;
+        }
+        EXPECT_TRUE(sameLeft || sameMiddle) << "the values of the column stand in no column";
     }
 }
 

@@ -92,6 +92,11 @@ protected:
         return In<GUI::CLabelEx>(n, "labMenber" + std::to_string(n) + "Name")->GetCaption();
     }
     static GUI::CProgressBar* HP(int n) { return In<GUI::CProgressBar>(n, "proTeamMenber" + std::to_string(n) + "HP"); }
+    // The numbers written across the HP bar.
+    static std::string HPNumbers(int n)
+    {
+        return In<GUI::CLabelEx>(n, "labMenber" + std::to_string(n) + "HP")->GetCaption();
+    }
     static std::vector<bool> Shown()
     {
         std::vector<bool> shown;
@@ -160,6 +165,7 @@ TEST_F(TeamFramesTest, AMembersStateRedrawsOnlyItsOwnFrame)
 
     EXPECT_FLOAT_EQ(HP(1)->GetPosition(), 40.0f);
     EXPECT_FLOAT_EQ(HP(1)->GetRange().GetMax(), 80.0f);
+    EXPECT_EQ(HPNumbers(1), "40/80");
     EXPECT_STREQ(In<GUI::CLabelEx>(1, "labFLv")->GetCaption(), "12");
     EXPECT_EQ(CChat::GetTeamFrameView(0)->GetLook().sTypeID, 1);
     EXPECT_FLOAT_EQ(HP(2)->GetPosition(), 90.0f);
@@ -168,7 +174,9 @@ TEST_F(TeamFramesTest, AMembersStateRedrawsOnlyItsOwnFrame)
 
     SetState(cy, 10, 100, 8, 2);
     EXPECT_FLOAT_EQ(HP(2)->GetPosition(), 10.0f);
+    EXPECT_EQ(HPNumbers(2), "10/100");
     EXPECT_FLOAT_EQ(HP(1)->GetPosition(), 40.0f) << "the other frame keeps its values";
+    EXPECT_EQ(HPNumbers(1), "40/80");
     EXPECT_STREQ(In<GUI::CLabelEx>(1, "labFLv")->GetCaption(), "12");
 }
 

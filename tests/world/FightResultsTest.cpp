@@ -402,6 +402,8 @@ TEST_F(FightResultsTest, TheOwnHUDFollowsAndAHealShowsItsEffect)
     EXPECT_EQ(hud.Bar("proMainHP1")->GetPosition(), 60.0f);
     EXPECT_EQ(hud.Bar("proMainHP1")->GetRange().GetMax(), 100.0f);
     EXPECT_EQ(hud.Bar("proMainSP")->GetPosition(), 7.0f);
+    EXPECT_STREQ(hud.Label("frmDetail", "labMainHP")->GetCaption(), "60/100") << "the numbers across the HP bar";
+    EXPECT_STREQ(hud.Label("frmDetail", "labMainSP")->GetCaption(), "7/10");
     EXPECT_EQ(CountEffects(m_pHero, result_display::kHealEffect), 1);
     ASSERT_NE(m_pHero->GetHPEffect(), nullptr) << "0.6 of the HP shows the third HP effect";
     EXPECT_EQ(m_pHero->GetHPEffect()->GetTag(), 3);

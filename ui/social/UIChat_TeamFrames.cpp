@@ -44,6 +44,8 @@ struct stTeamFrame {
     CProgressBar* pSP = nullptr;
     CLabelEx* pName = nullptr;
     CLabelEx* pLevel = nullptr;
+    // The member's HP over its bar, when the frame has room for it.
+    CLabelEx* pHPNumbers = nullptr;
     CImage* pLeader = nullptr;
     C3DCompent* pDown = nullptr;
     C3DCompent* pHead = nullptr;
@@ -162,6 +164,9 @@ bool BindTeamFrame(int index)
         !BindFrameControl(form, "d3dHead", frame.pHead))
         return false;
     frame.pForm = form;
+    frame.pHPNumbers = dynamic_cast<CLabelEx*>(form->Find(Numbered("labMenber%dHP", n).c_str()));
+    if (frame.pHPNumbers)
+        frame.pHPNumbers->SetIsCenter(true);
     frame.pHP->SetRange(0.0f, 1.0f);
     frame.pSP->SetRange(0.0f, 1.0f);
     frame.pDown->nTag = index;
@@ -242,6 +247,8 @@ void CChat::RefreshTeamFrame(CMember* member)
     stTeamFrame& frame = g_TeamFrames[slot];
     frame.pHP->SetRange(0.0f, static_cast<float>(state.GetMaxHP()));
     frame.pHP->SetPosition(static_cast<float>(state.GetHP()));
+    if (frame.pHPNumbers)
+        frame.pHPNumbers->SetCaption(ValueOfMax(state.GetHP(), state.GetMaxHP()).c_str());
     frame.pLevel->SetCaption(Numbered("%d", state.GetLevel()).c_str());
     if (const uint8_t* bytes = state.GetLook()) {
         stCompactLook look{};
