@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds every test with AddressSanitizer and
+# Installs what is missing, compiles the player's Release configuration with
+# every warning an error, builds every test with AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs each test binary whole, in one process with
 # its tests shuffled, and the script checks through CTest, then builds and
-# runs the transport library's and the packet scrambler's tests once more
-# under ThreadSanitizer, and fuzzes the readers of outside bytes.
+# runs the tests of the threaded code (the transport, the packet scrambler,
+# the engine's drawing workers) once more under ThreadSanitizer, and fuzzes
+# the readers of outside bytes.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/install-deps.sh
+scripts/install-deps.sh test
 
 python3 scripts/check_layers.py
 python3 scripts/check_layers.py --self-test
@@ -22,10 +24,16 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   # Objects compiled in another clone of the project are reused.
   export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
-  # Room for the three builds (sanitizers, thread sanitizer, fuzzing) of a
-  # few clones at once.
+  # Room for the four builds (release, sanitizers, thread sanitizer,
+  # fuzzing) of a few clones at once.
   export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
 fi
+
+# The configuration the player builds (./run.sh), every warning an error.
+cmake -S . -B build/release-check -G Ninja -DCMAKE_BUILD_TYPE=Release -DGIX_TESTS=OFF -DGIX_BENCH=OFF \
+  -DGIX_WERROR=ON "${launcher[@]}" >/dev/null
+cmake --build build/release-check -j "$jobs"
+stage "release build without warnings"
 
 cmake -S . -B build/asan -G Ninja -DGIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 cmake --build build/asan -j "$jobs"
@@ -95,7 +103,7 @@ printf '%s\n' "${test_binaries[@]}" | xargs -P "$jobs" -I{} bash -c 'run_shuffle
   { echo "test.sh: a shuffled run failed" >&2; exit 1; }
 stage "shuffled runs"
 
-cmake -S . -B build/tsan -G Ninja -DGIX_TSAN=ON -DGIX_TRANSPORT_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+cmake -S . -B build/tsan -G Ninja -DGIX_TSAN=ON -DGIX_THREADED_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 cmake --build build/tsan -j "$jobs"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir build/tsan -j "$jobs" --no-tests=error --output-on-failure --timeout 300

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -160,6 +161,26 @@ int32_t DragMoves(const CInputScript::Step& step)
 {
     const int32_t span = std::max(std::abs(step.x2 - step.x), std::abs(step.y2 - step.y));
     return std::max(1, (span + kDragStride - 1) / kDragStride);
+}
+
+// Whether a line of the file from `offset` on holds `pattern`; if so the
+// offset moves past that line.
+bool FindLineFrom(const std::string& path, const std::string& pattern, size_t& offset)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    in.seekg(static_cast<std::streamoff>(offset));
+    std::string line;
+    size_t at = offset;
+    while (std::getline(in, line)) {
+        at += line.size() + 1;
+        if (line.find(pattern) != std::string::npos) {
+            offset = at;
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -472,19 +493,19 @@ void CInputScript::_Fail(const char* format, ...)
 bool CInputScript::_LogHolds(const std::string& channel, const std::string& pattern)
 {
     const std::string path = LG_GetChannelPath(channel.c_str());
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
     size_t& offset = m_logOffsets[path];
-    in.seekg(static_cast<std::streamoff>(offset));
-    std::string line;
-    size_t at = offset;
-    while (std::getline(in, line)) {
-        at += line.size() + 1;
-        if (line.find(pattern) != std::string::npos) {
-            offset = at;
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (error)
+        return false;
+    if (size < offset) {
+        // The log grew past its limit and was renamed to ".old" and begun
+        // anew: the lines after the offset end the old file, and every line
+        // of the new one comes after them.
+        size_t oldOffset = offset;
+        offset = 0;
+        if (FindLineFrom(path + ".old", pattern, oldOffset))
             return true;
-        }
     }
-    return false;
+    return FindLineFrom(path, pattern, offset);
 }

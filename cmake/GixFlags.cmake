@@ -1,6 +1,11 @@
 # Compiler settings shared by every target of the project.
 
 add_compile_options(-Wall -Wextra)
+# CI compiles the configuration the player runs with every warning an error.
+option(GIX_WERROR "Treat compiler warnings as errors" OFF)
+if(GIX_WERROR)
+  add_compile_options(-Werror)
+endif()
 # In a unity batch a test's class derives from a fixture of another
 # source's anonymous namespace; GCC takes that source for a header and
 # warns, though each name stays private to its batch.

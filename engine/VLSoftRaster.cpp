@@ -1,5 +1,6 @@
 #include "engine/VLSoftRaster.h"
 
+#include "engine/VLKeptTriangles.h"
 #include "engine/VLPixel.h"
 #include "engine/VLTexture.h"
 
@@ -557,6 +558,14 @@ void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex 
         return;
 
     const ScreenVertex v[3] = {p0, p1, p2};
+    const bool keeps = _KeepsTriangle(state);
+    VLKeptTriangleKey key;
+    std::vector<VLKeptSpan> spans;
+    if (keeps) {
+        key = _KeptTriangleKey(v, ink, state);
+        if (m_keptTriangles->PutBack(key, *m_screen))
+            return;
+    }
     double edgeA[3], edgeB[3];
     bool topLeft[3];
     for (int i = 0; i < 3; ++i) {
@@ -648,6 +657,8 @@ void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex 
             const TexelRow texels{p0.u, dudx, dudy * dy, p0.v, dvdx, dvdy * dy, first + 0.5 - p0.x, first};
             if (texturedSpans) {
                 _TexturedRow(reinterpret_cast<uint32_t*>(row), depth, texels, end, z, stepZ, ink, state);
+                if (keeps)
+                    spans.push_back({y, first, end});
                 continue;
             }
             for (int x = first; x < end; ++x, z += stepZ)
@@ -657,6 +668,40 @@ void VLSoftRaster::_FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex 
         for (int x = first; x < end; ++x, z += stepZ)
             _Plot(x, y, z, ink, state);
     }
+    if (keeps)
+        m_keptTriangles->Keep(key, *m_screen, std::move(spans));
+}
+
+// A textured triangle drawn in whole rows on a screen of 8-bit channels that
+// neither blends nor reads or writes depths: its pixels depend on nothing
+// under it.
+bool VLSoftRaster::_KeepsTriangle(const VLRasterState& state) const
+{
+    return state.texture && m_byteChannels && state.texture->GetWidth() > 0 && state.texture->GetHeight() > 0 &&
+           !state.blend && !state.zTest && !state.zWrite && state.fillMode == D3DFILL_SOLID;
+}
+
+VLKeptTriangleKey VLSoftRaster::_KeptTriangleKey(const ScreenVertex (&v)[3], const Ink& ink,
+                                                 const VLRasterState& state) const
+{
+    static_assert(sizeof(float) == sizeof(uint32_t));
+    VLKeptTriangleKey key;
+    for (size_t i = 0; i < 3; ++i) {
+        const float values[5] = {v[i].x, v[i].y, v[i].z, v[i].u, v[i].v};
+        std::memcpy(&key.corners[i * 5], values, sizeof values);
+    }
+    key.colour = ink.colour;
+    key.state = state;
+    key.textureSerial = state.texture->GetSerial();
+    key.left = m_left;
+    key.top = m_clipTop;
+    key.right = m_right;
+    key.bottom = m_clipBottom;
+    key.width = m_width;
+    key.height = m_height;
+    const SDL_PixelFormat& format = *m_screen->format;
+    key.masks = {format.Rmask, format.Gmask, format.Bmask, format.Amask};
+    return key;
 }
 
 void VLSoftRaster::_PlotTexel(int x, int y, float z, float u, float v, const Ink& ink, const VLRasterState& state)

@@ -64,6 +64,8 @@ struct SDL_Surface;
 namespace Vexlor {
 
 class VLBandWorkers;
+class VLKeptTriangles;
+struct VLKeptTriangleKey;
 class VLTexture;
 
 // Visible where 0 <= z <= w and -w <= x, y <= w.
@@ -247,6 +249,8 @@ private:
     bool _Project(const VLClipVertex& v, ScreenVertex* out) const;
     Ink _MakeInk(uint32_t colour) const;
     void _FillTriangle(ScreenVertex p0, ScreenVertex p1, ScreenVertex p2, Ink& ink, const VLRasterState& state);
+    bool _KeepsTriangle(const VLRasterState& state) const;
+    VLKeptTriangleKey _KeptTriangleKey(const ScreenVertex (&v)[3], const Ink& ink, const VLRasterState& state) const;
     void _DrawScreenTriangle(const ScreenVertex p[3], Ink& ink, const VLRasterState& state);
     void _DrawScreenLine(ScreenVertex a, ScreenVertex b, Ink& ink, const VLRasterState& state);
     void _Plot(int x, int y, float z, Ink& ink, const VLRasterState& state);
@@ -314,6 +318,9 @@ private:
     std::vector<float> m_overlayDepth;
     // While the overlay is drawn: the columns of each row it is drawn in.
     const Columns* m_overlayColumns = nullptr;
+    // The textured triangles drawn straight onto the screen, kept from
+    // their last draws.
+    std::unique_ptr<VLKeptTriangles> m_keptTriangles;
     std::unique_ptr<VLBandWorkers> m_workers;
     // One raster per worker, drawing bands into this raster's screen and
     // depths; it never locks the screen (Flush does) and queues nothing.

@@ -1,6 +1,7 @@
 // The queue of projected primitives and its drawing in bands of rows, one
 // band at a time on each worker.
 #include "engine/VLBandWorkers.h"
+#include "engine/VLKeptTriangles.h"
 #include "engine/VLSoftRaster.h"
 
 #include <SDL.h>
@@ -47,7 +48,7 @@ void OutsideOf(const Span& outer, const Span& inner, Visit visit)
 
 } // namespace
 
-VLSoftRaster::VLSoftRaster() = default;
+VLSoftRaster::VLSoftRaster() : m_keptTriangles(std::make_unique<VLKeptTriangles>()) {}
 
 VLSoftRaster::~VLSoftRaster() = default;
 

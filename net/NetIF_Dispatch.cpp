@@ -2,6 +2,8 @@
 #include "net/NetIF.h"
 #include "net/NetParsers.h"
 
+#include "base/LG.h"
+
 #include <array>
 #include <iterator>
 
@@ -152,10 +154,28 @@ constexpr auto kParserSlots = [] {
 
 bool NetIF::HasParser(uint16_t cmd) { return kParserSlots[cmd] != 0; }
 
+// A packet without a whole command, or with one no parser reads, is dropped;
+// one that ends before the fields its parser reads is read with the missing
+// fields as zeros. Each says so on the protocol channel with the command and
+// the packet's length.
 int NetIF::DispatchPacket(jzr::DataSocket* /*datasock*/, RPacket& packet)
 {
     if (!packet.HasBuffer())
         return 0;
-    const uint8_t slot = kParserSlots[packet.ReadCmd()];
-    return slot ? kParsers[slot - 1].parse(packet) : 0;
+    const uint16_t cmd = packet.ReadCmd();
+    const unsigned length = packet.GetPacketLength();
+    if (packet.IsBad()) {
+        LG("protocol", "a packet of %u bytes holds no whole command; dropped\n", length);
+        return 0;
+    }
+    const uint8_t slot = kParserSlots[cmd];
+    if (slot == 0) {
+        LG("protocol", "packet %u of %u bytes: no reader takes this command; dropped\n", unsigned{cmd}, length);
+        return 0;
+    }
+    const int result = kParsers[slot - 1].parse(packet);
+    if (packet.IsBad())
+        LG("protocol", "packet %u of %u bytes ends before its fields; the missing ones read as zero\n", unsigned{cmd},
+           length);
+    return result;
 }

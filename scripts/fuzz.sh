@@ -19,7 +19,7 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE= "${launcher[@]}" \
-  -DGIX_FUZZ=ON -DGIX_TESTS=OFF -DGIX_BENCH=OFF -DGIX_TRANSPORT_ONLY=OFF \
+  -DGIX_FUZZ=ON -DGIX_TESTS=OFF -DGIX_BENCH=OFF -DGIX_THREADED_ONLY=OFF \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build build/fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"

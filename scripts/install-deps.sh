@@ -1,16 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds and tests with.
+# Installs the Debian packages the project needs: "play" (the default) what
+# building and playing the client and the test gate take (./run.sh), "test"
+# those and what the tests, benchmarks and fuzzing take besides (./test.sh).
 # Quiet and quick when everything is present already.
 set -euo pipefail
 
-packages=(
+play=(
   cmake ninja-build g++ pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   libsdl1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-image1.2-dev
   liblua5.1-0-dev libmd-dev libiberty-dev
-  fonts-wqy-zenhei xvfb xauth
+  fonts-wqy-zenhei
+)
+# GoogleTest and Benchmark; Xvfb for the tests in a real window; clang and
+# its runtime for the fuzz targets; asio for the transport's benchmark; lld
+# links the large sanitizer binaries.
+test=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
   clang libclang-rt-14-dev libasio-dev lld
 )
+
+case "${1:-play}" in
+  play) packages=("${play[@]}") ;;
+  test) packages=("${play[@]}" "${test[@]}") ;;
+  *)
+    echo "install-deps: unknown set \"$1\"; give play or test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -82,10 +82,11 @@ quit
 // the clicks and typed letters of one frame each.
 constexpr int kWalkRoadFrames = 2 + 2 + 6 + 6 + 2 + 60 + 10 + 5;
 
-// The processor time of a child so far, in seconds.
-double ChildCpuSeconds(pid_t pid)
+// The processor time so far, in seconds, of the process or thread whose
+// /proc/.../stat file this is.
+double StatCpuSeconds(const std::string& statFile)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::ifstream stat(statFile);
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     const size_t end = text.rfind(')');
     if (end == std::string::npos)
@@ -100,6 +101,16 @@ double ChildCpuSeconds(pid_t pid)
             stime = std::stoull(field);
     }
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Every thread of a child so far.
+double ChildCpuSeconds(pid_t pid) { return StatCpuSeconds("/proc/" + std::to_string(pid) + "/stat"); }
+
+// The child's main thread, whose loop takes the input and draws each frame.
+double FrameLoopCpuSeconds(pid_t pid)
+{
+    const std::string id = std::to_string(pid);
+    return StatCpuSeconds("/proc/" + id + "/task/" + id + "/stat");
 }
 
 bool Alive(pid_t pid) { return kill(pid, 0) == 0; }
@@ -129,6 +140,15 @@ struct RoadRun {
     bool prepared = false;
 };
 
+// False, with the benchmark's error, when the run's game folder could not
+// be prepared.
+bool Prepared(benchmark::State& state, const RoadRun& run)
+{
+    if (!run.prepared)
+        state.SkipWithError("the game folder could not be prepared");
+    return run.prepared;
+}
+
 pid_t StartProgram(const testsupport::Xvfb* server, const char* script)
 {
     std::vector<std::string> environment = gamerun::kHeadless;
@@ -144,10 +164,8 @@ void BM_StillScenes(benchmark::State& state)
     const bool window = state.range(0) != 0;
     for (auto _ : state) {
         RoadRun run;
-        if (!run.prepared) {
-            state.SkipWithError("the game folder could not be prepared");
+        if (!Prepared(state, run))
             break;
-        }
         std::unique_ptr<testsupport::Xvfb> server;
         if (window) {
             // Without Xvfb (Debian package xvfb) there is no window to measure.
@@ -180,14 +198,50 @@ void BM_StillScenes(benchmark::State& state)
 }
 BENCHMARK(BM_StillScenes)->ArgName("window")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// Into the harbour, the welcome page closed by its "Bye", then ten seconds
+// standing still: the whole process's share of a core (what a player's task
+// manager shows) beside the frame loop's own (the main thread), the rest
+// being the drawing workers, the transport's, the sound's and the frame
+// pacer's threads.
+void BM_HarbourAfterBye(benchmark::State& state)
+{
+    for (auto _ : state) {
+        RoadRun run;
+        if (!Prepared(state, run))
+            break;
+        const std::string script = gamerun::kLoginRoad + "click 286 358\nwait 30\nwait " +
+                                   std::to_string(g_stillFrames * 2) + "\nquit\n";
+        const int stillLine = static_cast<int>(std::count(script.begin(), script.end(), '\n')) - 1;
+        std::ofstream("harbour.txt") << script;
+        const pid_t pid = StartProgram(nullptr, "harbour.txt");
+        bool measured = false;
+        if (WaitForLog(pid, "input", "line " + std::to_string(stillLine) + "\n")) {
+            const double process = ChildCpuSeconds(pid);
+            const double frameLoop = FrameLoopCpuSeconds(pid);
+            const Clock::time_point start = Clock::now();
+            if (WaitForLog(pid, "input", "line " + std::to_string(stillLine + 1) + "\n")) {
+                const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+                const double processShare = 100.0 * (ChildCpuSeconds(pid) - process) / wall;
+                const double frameLoopShare = 100.0 * (FrameLoopCpuSeconds(pid) - frameLoop) / wall;
+                state.counters["process_cpu_percent"] = processShare;
+                state.counters["frame_loop_cpu_percent"] = frameLoopShare;
+                state.counters["other_threads_cpu_percent"] = processShare - frameLoopShare;
+                measured = true;
+            }
+        }
+        const int code = testsupport::WaitChild(pid, gamerun::kStartDeadline);
+        if (code != 0 || !measured)
+            state.SkipWithError(("the harbour's still stretch was not measured whole: " + gamerun::RunLog("input")).c_str());
+    }
+}
+BENCHMARK(BM_HarbourAfterBye)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 void BM_StartToWalk(benchmark::State& state)
 {
     for (auto _ : state) {
         RoadRun run;
-        if (!run.prepared) {
-            state.SkipWithError("the game folder could not be prepared");
+        if (!Prepared(state, run))
             break;
-        }
         std::ofstream("walk.txt") << kWalkRoad;
         const Clock::time_point start = Clock::now();
         const pid_t pid = StartProgram(nullptr, "walk.txt");

@@ -2,6 +2,7 @@
 // driven by one from the region form through the account form to the gate,
 // headless and in a real window with screenshots.
 #include "app/InputScript.h"
+#include "base/LG.h"
 #include "engine/VLMessageBox.h"
 #include "platform/MessageBox.h"
 
@@ -17,6 +18,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -141,6 +143,40 @@ TEST(InputScript, AWaitingStepGivesUpOnALogLineThatNeverComes)
         EXPECT_FALSE(script.Frame(c.givingUp));
         EXPECT_TRUE(script.HasFailed());
         EXPECT_TRUE(Holds(testsupport::ReadLog("input"), c.logged));
+    }
+}
+
+// A log that grows past its limit is renamed and begun anew; a waitlog after
+// the one that matched near the old file's end still finds its line, whether
+// it was written just before the renaming or after it.
+TEST(InputScript, AWaitOnALogFindsItsLineAcrossTheLogsRenaming)
+{
+    const std::string filler(1000, 'x');
+    int fillerLines = 0;
+    const auto fill = [&](auto enough) {
+        while (!enough())
+            LG("roll", "filler %d %s\n", ++fillerLines, filler.c_str());
+    };
+    for (const bool beforeRenaming : {true, false}) {
+        SCOPED_TRACE(beforeRenaming ? "line before the renaming" : "line after the renaming");
+        const testsupport::ScopedWorkDir dir;
+        const testsupport::ScopedLogDir logs;
+        CInputScript script;
+        ASSERT_TRUE(script.LoadText("waitlog roll 100 first\nwaitlog roll 100 second\n"));
+        LG("roll", "start\n");
+        const std::string path = LG_GetChannelPath("roll");
+        fill([&] { return std::filesystem::file_size(path) > static_cast<uintmax_t>(CLog2::kMaxFileBytes - 3000); });
+        LG("roll", "first\n");
+        EXPECT_TRUE(script.Frame(1000));
+        EXPECT_FALSE(script.IsDone());
+        if (beforeRenaming)
+            LG("roll", "second\n");
+        fill([&] { return std::filesystem::exists(path + ".old"); });
+        if (!beforeRenaming)
+            LG("roll", "second\n");
+        EXPECT_TRUE(script.Frame(1010));
+        EXPECT_TRUE(script.IsDone());
+        EXPECT_FALSE(script.HasFailed());
     }
 }
 

@@ -38,8 +38,9 @@ SurfacePtr MakeScreen(int bitsPerPixel, int width, int height)
     }
 }
 
-// An 8 x 4 picture of distinct colours, as a file in memory.
-bool LoadCheckerTexture(VLTexture& texture)
+// An 8 x 4 picture of distinct colours, as a file in memory; another shade
+// gives other colours.
+bool LoadCheckerTexture(VLTexture& texture, uint8_t shade = 0)
 {
     SurfacePtr picture(SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 4, 24, 0xff0000, 0x00ff00, 0x0000ff, 0));
     if (!picture)
@@ -47,7 +48,7 @@ bool LoadCheckerTexture(VLTexture& texture)
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 8; ++x) {
             auto* at = static_cast<uint8_t*>(picture->pixels) + y * picture->pitch + x * 3;
-            at[0] = uint8_t(x * 31 + y * 7);
+            at[0] = uint8_t(x * 31 + y * 7 + shade);
             at[1] = uint8_t(255 - x * 17);
             at[2] = uint8_t(y * 60 + 13);
         }
@@ -436,6 +437,90 @@ TEST(VLSoftRaster, TexturedRowsGiveThePixelsOfTexelByTexelPlotting)
                     << state.textureAlpha << ", clamp " << state.clampU << state.clampV << ", blend " << state.blend
                     << ", depth test " << state.zTest << " " << state.zFunc;
             }
+    }
+}
+
+// The map pictures are drawn every frame straight onto the screen, which
+// keeps their pixels from one draw to the next. Whatever changes between two
+// draws, in the quad, its colour, its texture, its state or the viewport, and
+// whatever lies under it, the pixels must be those a raster without any past
+// draws over the same screen.
+TEST(VLSoftRaster, ATexturedQuadDrawnAgainGivesThePixelsOfAFirstDraw)
+{
+    enum Change { kSame, kMoved, kHalfPixel, kRecoloured, kReloaded, kClamped, kNoAlpha, kInner, kWhole, kTurned,
+                  kBlended, kDepthTested, kStraight };
+    const struct {
+        const char* what;
+        Change change;
+    } steps[] = {
+        {"the first draw", kSame},
+        {"the same quad again", kSame},
+        {"moved one pixel right", kMoved},
+        {"moved half a pixel", kHalfPixel},
+        {"another colour", kRecoloured},
+        {"the same quad again after the colour", kSame},
+        {"its texture loaded again with other texels", kReloaded},
+        {"clamped coordinates", kClamped},
+        {"no texture alpha or colour", kNoAlpha},
+        {"in a viewport that cuts it", kInner},
+        {"on the whole screen again", kWhole},
+        {"turned a little", kTurned},
+        {"blended", kBlended},
+        {"depth tested", kDepthTested},
+        {"straight again", kStraight},
+        {"the same quad again at the end", kSame},
+    };
+    constexpr int kWidth = 61, kHeight = 47;
+    VLTexture texture;
+    ASSERT_TRUE(LoadCheckerTexture(texture));
+    SurfacePtr screen = MakeScreen(32, kWidth, kHeight);
+    SurfacePtr plainScreen = MakeScreen(32, kWidth, kHeight);
+    ASSERT_TRUE(screen && plainScreen);
+    VLSoftRaster raster;
+    raster.SetTarget(screen.get());
+    const D3DVIEWPORT8 whole = raster.GetViewport();
+    const D3DVIEWPORT8 inner{14, 9, 20, 17, 0.0f, 1.0f};
+    ScreenQuad quad{"", 10, 6, 42, 30, 0, 0, 1, 1, 0};
+    uint32_t colour = 0xffffffffu;
+    VLRasterState state;
+    state.texture = &texture;
+    state.zTest = false;
+    state.zWrite = false;
+    D3DVIEWPORT8 viewport = whole;
+    Numbers numbers;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        switch (step.change) {
+        case kSame: break;
+        case kMoved: quad.left += 1, quad.right += 1; break;
+        case kHalfPixel: quad.top += 0.5f, quad.bottom += 0.5f; break;
+        case kRecoloured: colour = 0xc080ff40u; break;
+        case kReloaded: ASSERT_TRUE(LoadCheckerTexture(texture, 90)); break;
+        case kClamped: state.clampU = state.clampV = true, quad.u1 = quad.v1 = 1.5f; break;
+        case kNoAlpha: state.textureAlpha = state.textureColour = false; break;
+        case kInner: viewport = inner; break;
+        case kWhole: viewport = whole; break;
+        case kTurned: quad.turn = 0.2f; break;
+        case kBlended: state.textureAlpha = state.textureColour = state.blend = true; break;
+        case kDepthTested: state.blend = false, state.zTest = true, state.zFunc = D3DCMP_GREATER; break;
+        case kStraight: state.zTest = false; break;
+        }
+        VLSoftRaster plain;
+        plain.SetTarget(plainScreen.get());
+        const uint32_t under = numbers.Next() | 0xff000000u;
+        const float depth = numbers.Between(0.2f, 0.8f);
+        for (VLSoftRaster* r : {&raster, &plain}) {
+            r->SetViewport(whole);
+            r->ClearViewport(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, under, depth);
+            r->SetViewport(viewport);
+            // Given in the viewport's pixels, so the inner one cuts it.
+            const std::vector<VLClipVertex> c =
+                QuadCorners(quad, int(viewport.Width), int(viewport.Height), 0.3f, colour);
+            r->DrawTriangle(c[0], c[1], c[2], state);
+            r->DrawTriangle(c[0], c[2], c[3], state);
+            r->Flush();
+        }
+        EXPECT_TRUE(PixelsAndDepths(*screen, raster) == PixelsAndDepths(*plainScreen, plain));
     }
 }
 

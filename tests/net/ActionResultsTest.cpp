@@ -2,9 +2,9 @@
 // the dispatcher's sample world: the hero (the main character), a wolf and
 // another player in sight. The messages are the test gate's own.
 #include "../world/WorldSamples.h"
+#include "DamagedMessages.h"
 #include "DispatcherInput.h"
 #include "DispatcherWorld.h"
-#include "support/DamagedCopies.h"
 
 #include "app/CGameApp.h"
 #include "base/MessageFormat.h"
@@ -440,10 +440,8 @@ TEST_F(ActionResultsTest, DamagedActionResultsAreSafe)
     for (const GateMessage& sample : samples) {
         const gixgate::Bytes frame = sample.Frame();
         const std::string bytes(frame.begin() + gixgate::kFrameHead, frame.end());
-        testsupport::ForEachDamagedCopy(bytes, [&](std::string_view copy) {
-            const int result =
-                DispatchFuzzInput(m_Net, reinterpret_cast<const uint8_t*>(copy.data()), copy.size());
-            EXPECT_TRUE(result == 0 || result == 1);
+        damaged::ExpectEveryDamagedCopyHandled(bytes, [&](std::string_view copy) {
+            return DispatchFuzzInput(m_Net, reinterpret_cast<const uint8_t*>(copy.data()), copy.size());
         });
         GetSynchroManage().Clear();
     }

@@ -1,7 +1,7 @@
 #include "../world/WorldSamples.h"
+#include "DamagedMessages.h"
 #include "DispatcherInput.h"
 #include "DispatcherWorld.h"
-#include "support/DamagedCopies.h"
 
 #include "app/CGameApp.h"
 #include "base/MessageFormat.h"
@@ -409,8 +409,8 @@ TEST_F(CharacterMessagesTest, EverySavedDispatcherInputRunsSafelyInAWorldWithCha
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         SCOPED_TRACE(entry.path().filename().string());
         MakeWorld();
-        const int result = DispatchBytes(net, ReadBytes(entry.path()));
-        EXPECT_TRUE(result == 0 || result == 1);
+        const std::string bytes = ReadBytes(entry.path());
+        damaged::ExpectHandled(bytes, [&](std::string_view copy) { return DispatchBytes(net, copy); });
     }
 }
 
@@ -422,11 +422,11 @@ TEST_F(CharacterMessagesTest, ActorMessagesCutOrWithAFlippedBitAreSafe)
     const std::filesystem::path corpus = std::filesystem::path(GIX_SOURCE_DIR) / "fuzz/corpus/dispatcher";
     for (const char* seed : {"actor_create_player", "actor_create_lean", "actor_refresh"}) {
         SCOPED_TRACE(seed);
-        testsupport::ForEachDamagedCopy(ReadBytes(corpus / seed), [&](std::string_view copy) {
+        damaged::ExpectEveryDamagedCopyHandled(ReadBytes(corpus / seed), [&](std::string_view copy) {
             const int result = DispatchBytes(net, copy);
-            EXPECT_TRUE(result == 0 || result == 1);
             if (!CGameScene::GetMainCha() || !CGameScene::GetMainCha()->IsValid())
                 MakeWorld();
+            return result;
         });
     }
 }

@@ -1,4 +1,5 @@
 #include "NetFixture.h"
+#include "DamagedMessages.h"
 
 #include "DispatcherInput.h"
 #include "net/NetCommands.h"
@@ -41,8 +42,7 @@ TEST_F(DispatcherCorpusTest, EverySavedFuzzInputIsDispatchedSafely)
     for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
         SCOPED_TRACE(entry.path().filename().string());
         const std::string bytes = ReadBytes(entry.path());
-        const int result = Dispatch(Net(), bytes);
-        EXPECT_TRUE(result == 0 || result == 1);
+        damaged::ExpectHandled(bytes, [&](std::string_view copy) { return Dispatch(Net(), copy); });
         ++inputs;
     }
     EXPECT_GT(inputs, 0) << "the corpus is where the fuzz script keeps it";

@@ -1,3 +1,4 @@
+#include "DamagedMessages.h"
 #include "DispatcherInput.h"
 #include "GateChatFixture.h"
 #include "GateSession.h"
@@ -28,7 +29,6 @@
 #include "world/CCharacter.h"
 
 #include "support/ChatLines.h"
-#include "support/DamagedCopies.h"
 #include "support/TextLines.h"
 #include "support/WaitFor.h"
 
@@ -497,9 +497,8 @@ TEST_F(GroupMessagesTest, GroupMessagesCutOrDamagedAreSafe)
     for (const GateMessage& sample : samples) {
         const gixgate::Bytes frame = sample.Frame();
         const std::string body(frame.begin() + gixgate::kFrameHead, frame.end());
-        testsupport::ForEachDamagedCopy(body, [&](std::string_view copy) {
-            const int result = DispatchFuzzInput(*g_pNetIF, reinterpret_cast<const uint8_t*>(copy.data()), copy.size());
-            EXPECT_TRUE(result == 0 || result == 1);
+        damaged::ExpectEveryDamagedCopyHandled(body, [&](std::string_view copy) {
+            return DispatchFuzzInput(*g_pNetIF, reinterpret_cast<const uint8_t*>(copy.data()), copy.size());
         });
     }
 }

@@ -1,5 +1,6 @@
 // The bag, cargo and bank updates, the bag's size, values and lock, and
 // the items on the ground, in the dispatcher's world.
+#include "DamagedMessages.h"
 #include "WorldMessagesFixture.h"
 
 #include "base/MessageFormat.h"
@@ -15,7 +16,6 @@
 #include "scene/CGameScene.h"
 #include "scene/CMapMask.h"
 #include "support/ChatLines.h"
-#include "support/DamagedCopies.h"
 #include "support/GateLink.h"
 #include "support/ScopedLogDir.h"
 #include "support/WaitFor.h"
@@ -259,10 +259,8 @@ TEST_F(ItemMessagesTest, AnItemWithoutARecordMakesNothing)
 TEST_F(ItemMessagesTest, ItemMessagesCutOrWithAFlippedBitAreSafe)
 {
     for (const GateMessage& message : {ItemCreate(904, 0, kWolfID, 1), GateMessage(CMD_SC_ITEM_UPDATE).Long(kHeroID).Byte(9)}) {
-        testsupport::ForEachDamagedCopy(Bytes(message), [&](std::string_view copy) {
-            const int result = DispatchBytes(std::string(copy));
-            EXPECT_TRUE(result == 0 || result == 1);
-        });
+        damaged::ExpectEveryDamagedCopyHandled(Bytes(message),
+                                               [&](std::string_view copy) { return DispatchBytes(std::string(copy)); });
     }
 }
 

@@ -115,8 +115,15 @@ TEST_F(NetAppTest, TheLoopDispatchesGatePacketsInOrderAndDropsTheRest)
     EXPECT_EQ(stateAtLast, Connection::kConnected);
     std::vector<int> expected(kSent.begin(), kSent.end());
     EXPECT_EQ(LoggedCommands(), expected) << "every packet arrived, in order";
-    for (const char* channel : {"net_error", "protocol"})
-        EXPECT_EQ(ReadLog(channel), "") << channel;
+    EXPECT_EQ(ReadLog("net_error"), "");
+    const std::string protocol = ReadLog("protocol");
+    for (const uint16_t cmd : kSent) {
+        if (cmd != CMD_SC_CHALLENGE) {
+            EXPECT_NE(protocol.find("packet " + std::to_string(cmd) + " of 12 bytes: no reader takes this command"),
+                      std::string::npos)
+                << cmd;
+        }
+    }
 }
 
 // A gate that speaks out of turn: game packets before its challenge, or

@@ -185,8 +185,14 @@ TEST_F(NetIFTest, OnlyIdsWithAParserAreDispatchedAndShortFieldsReadEmpty)
     EXPECT_EQ(Net().DispatchPacket(nullptr, challenge), 1);
     EXPECT_STREQ(Net().GetChallenge(), "first");
     EXPECT_EQ(Net().GetConnectState(), Connection::kIdle) << "a challenge without a connect changes nothing";
-    for (const char* channel : {"error", "net_error", "protocol", "connect"})
+    for (const char* channel : {"error", "net_error", "connect"})
         EXPECT_EQ(ReadLog(channel), "") << channel;
+    const std::string protocol = ReadLog("protocol");
+    for (uint16_t cmd : kDropped) {
+        EXPECT_NE(protocol.find("packet " + std::to_string(cmd) + " of 16 bytes: no reader takes this command"),
+                  std::string::npos)
+            << cmd;
+    }
     // A missing string reads empty: a challenge outside 4 to 99 characters
     // is refused and the link let go.
     for (const std::string& refused : {std::string(), std::string("abc"), std::string(100, 'x')}) {

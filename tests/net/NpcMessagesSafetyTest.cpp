@@ -1,11 +1,11 @@
 // The saved samples of the NPC, mission, shipyard, booth, forge and leave
 // messages, cut at every length or with a flipped bit: each is read as far
 // as it goes and never runs past its packet or its records.
+#include "DamagedMessages.h"
 #include "NetFixture.h"
 
 #include "DispatcherInput.h"
 
-#include "support/DamagedCopies.h"
 #include "support/ScopedWorkDir.h"
 
 #include <filesystem>
@@ -25,9 +25,8 @@ TEST_F(NpcMessagesSafetyTest, DamagedNpcShipBoothAndForgeMessagesAreReadSafely)
         const std::string bytes = testsupport::ReadFile((corpus / seed).string());
         ASSERT_FALSE(bytes.empty());
         EXPECT_EQ(DispatchFuzzInput(Net(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 1);
-        testsupport::ForEachDamagedCopy(bytes, [&](std::string_view copy) {
-            const int result = DispatchFuzzInput(Net(), reinterpret_cast<const uint8_t*>(copy.data()), copy.size());
-            EXPECT_TRUE(result == 0 || result == 1);
+        damaged::ExpectEveryDamagedCopyHandled(bytes, [&](std::string_view copy) {
+            return DispatchFuzzInput(Net(), reinterpret_cast<const uint8_t*>(copy.data()), copy.size());
         });
     }
 }

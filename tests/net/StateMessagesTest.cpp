@@ -1,5 +1,6 @@
 // The broadcasts of one visible state of a character or of a map cell, in
 // the dispatcher's world.
+#include "DamagedMessages.h"
 #include "WorldMessagesFixture.h"
 
 #include "base/MessageFormat.h"
@@ -8,7 +9,6 @@
 #include "net/NetCommands.h"
 #include "scene/CGameScene.h"
 #include "support/ScopedLogDir.h"
-#include "support/DamagedCopies.h"
 #include "tables/CItemRecordSet.h"
 #include "tables/CMapSet.h"
 #include "tables/CSkillStateRecord.h"
@@ -174,10 +174,8 @@ TEST_F(StateMessagesTest, StateMessagesCutOrWithAFlippedBitAreSafe)
 {
     for (const GateMessage& message : {TileStates(4, 5, {kBurningGround, 0}), TeamPK(2, 1),
                                        GateMessage(CMD_SC_UPDATE_HAIR_RESULT).Long(kHeroID).Short(0).String("ok")}) {
-        testsupport::ForEachDamagedCopy(Bytes(message), [&](std::string_view copy) {
-            const int result = DispatchBytes(std::string(copy));
-            EXPECT_TRUE(result == 0 || result == 1);
-        });
+        damaged::ExpectEveryDamagedCopyHandled(Bytes(message),
+                                               [&](std::string_view copy) { return DispatchBytes(std::string(copy)); });
     }
 }
 

@@ -1,5 +1,6 @@
 // The server's texts, notices and questions, the ping value and the
 // explored-area mask, in the dispatcher's world.
+#include "DamagedMessages.h"
 #include "WorldMessagesFixture.h"
 
 #include "base/MessageFormat.h"
@@ -10,7 +11,6 @@
 #include "net/TextHandlers.h"
 #include "scene/CMapMask.h"
 #include "support/ChatLines.h"
-#include "support/DamagedCopies.h"
 #include "tables/CNotifySet.h"
 #include "ui/CMiniMapMgr.h"
 #include "ui/CStartMgr.h"
@@ -182,10 +182,8 @@ TEST_F(TextMessagesTest, TextMessagesCutOrWithAFlippedBitAreSafe)
         GateMessage(CMD_SC_MESSAGE).String("hello"),
     };
     for (const GateMessage& message : messages) {
-        testsupport::ForEachDamagedCopy(Bytes(message), [&](std::string_view copy) {
-            const int result = DispatchBytes(std::string(copy));
-            EXPECT_TRUE(result == 0 || result == 1);
-        });
+        damaged::ExpectEveryDamagedCopyHandled(Bytes(message),
+                                               [&](std::string_view copy) { return DispatchBytes(std::string(copy)); });
     }
     g_pMapMask.reset();
 }

@@ -5,7 +5,11 @@
 
 #include "base/GameConfig.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -324,21 +328,93 @@ TEST_F(RawDataFileTest, HostileBinaryFilesNeverCrash)
         kBinaryHeadSize);
 }
 
-TEST_F(RawDataFileTest, HostileTextFilesNeverCrash)
+namespace {
+
+std::vector<std::string> LinesOf(std::string_view text)
+{
+    std::vector<std::string> lines;
+    size_t from = 0;
+    while (from < text.size()) {
+        const size_t end = std::min(text.find('\n', from), text.size());
+        lines.emplace_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    return lines;
+}
+
+// The ID a line would give its row: the number after leading blanks, if any.
+std::optional<int> LeadingID(const std::string& line)
+{
+    const char* first = line.data();
+    const char* last = first + line.size();
+    while (first < last && (*first == ' ' || *first == '\t'))
+        ++first;
+    int id = 0;
+    if (std::from_chars(first, last, id).ec != std::errc())
+        return std::nullopt;
+    return id;
+}
+
+// What a damaged copy of the sample must give: a copy holding a NUL byte is
+// reported damaged; a refused load says why, a table that loads reloads the
+// same records from the binary form it wrote; and every row of the lines
+// before the first damaged one loads as in the sample, unless a damaged line
+// names its ID too.
+void ExpectDamagedCopyLoadsWhatItCan(std::string_view copy)
+{
+    const std::string valid = kSample;
+    WriteFile("bad.txt", std::string(copy));
+    CTestRecordSet set(0, 10);
+    const bool loaded = set.LoadRawDataInfo("bad", false);
+    if (copy.find('\0') != std::string_view::npos) {
+        EXPECT_FALSE(loaded) << "a NUL byte";
+    }
+    if (loaded) {
+        CTestRecordSet binary(0, 10);
+        ASSERT_TRUE(binary.LoadRawDataInfo("bad", true));
+        ExpectSameRecords(set, binary);
+    } else {
+        EXPECT_NE(set.GetLoadError().find("bad.txt"), std::string::npos) << set.GetLoadError();
+    }
+
+    WriteFile("good.txt", valid);
+    CTestRecordSet good(0, 10);
+    ASSERT_TRUE(good.LoadRawDataInfo("good", false));
+    const std::vector<std::string> validLines = LinesOf(valid);
+    const std::vector<std::string> copyLines = LinesOf(copy);
+    size_t intact = 0;
+    while (intact < validLines.size() && intact + 1 < copyLines.size() && validLines[intact] == copyLines[intact])
+        ++intact;
+    std::set<int> claimed;
+    for (size_t line = intact; line < copyLines.size(); ++line)
+        if (const std::optional<int> id = LeadingID(copyLines[line]))
+            claimed.insert(*id);
+    for (size_t line = 0; line < intact; ++line) {
+        const std::optional<int> id = LeadingID(validLines[line]);
+        if (!id || claimed.count(*id) != 0 || good.GetRecord(*id) == nullptr)
+            continue;
+        SCOPED_TRACE(validLines[line]);
+        const CTestRecord* kept = set.GetRecord(*id);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(std::memcmp(kept, good.GetRecord(*id), sizeof(CTestRecord)), 0);
+    }
+}
+
+} // namespace
+
+TEST_F(RawDataFileTest, ADamagedTextTableKeepsTheRowsBeforeItsDamageAndSaysWhatStoppedIt)
 {
     const std::string valid = kSample;
     testsupport::ForEachCut(valid, [](std::string_view cut) {
-        WriteFile("cut.txt", std::string(cut));
-        CTestRecordSet set(0, 10);
-        set.LoadRawDataInfo("cut", false);
+        SCOPED_TRACE(::testing::Message() << "cut at " << cut.size());
+        ExpectDamagedCopyLoadsWhatItCan(cut);
     });
     for (size_t at = 0; at < valid.size(); ++at) {
         for (const char replacement : {'\t', '\n', '\0', '\xFE', '9', '-'}) {
+            SCOPED_TRACE(::testing::Message() << "byte " << at << " made " << static_cast<int>(replacement));
             std::string changed = valid;
             changed[at] = replacement;
-            WriteFile("bad.txt", changed);
-            CTestRecordSet set(0, 10);
-            set.LoadRawDataInfo("bad", false);
+            ExpectDamagedCopyLoadsWhatItCan(changed);
         }
     }
 }

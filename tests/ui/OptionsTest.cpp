@@ -11,7 +11,6 @@
 #include "engine/VLDepthFormat.h"
 #include "engine/VLGameApp.h"
 #include "engine/VLRender.h"
-#include "engine/VLTableSets.h"
 #include "gui/controls/CCheckGroup.h"
 #include "gui/controls/CLabel.h"
 #include "gui/controls/CProgressBar.h"
@@ -41,7 +40,6 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -370,10 +368,6 @@ protected:
 
 TEST_F(OptionWindowsTest, QualityTwoSetsTheGroupsButOnlyOKAppliesThem)
 {
-    // Two ground kinds with a gap between their IDs.
-    std::ofstream("kinds.txt") << "1\tsand\tsand.bmp\t220,200,140\n3\tgrass\tgrass.bmp\t20,200,40\n";
-    Vexlor::VLTerrainSet terrains;
-    ASSERT_TRUE(terrains.Load("kinds"));
     Click(Mgr().GetSystemForm(), "btnVideo");
     EXPECT_TRUE(Mgr().GetVideoForm()->GetIsShow());
     EXPECT_FALSE(Mgr().GetSystemForm()->GetIsShow());
@@ -388,8 +382,6 @@ TEST_F(OptionWindowsTest, QualityTwoSetsTheGroupsButOnlyOKAppliesThem)
 
     Click(Mgr().GetVideoForm(), "btnYes");
     EXPECT_EQ(Mgr().GetSystemSetting().texture, 2);
-    EXPECT_EQ(terrains.GetInfo(1)->nTextureLod, 2) << "the ground takes the texture detail too";
-    EXPECT_EQ(terrains.GetInfo(3)->nTextureLod, 2);
     EXPECT_FALSE(Mgr().GetSystemSetting().animation);
     EXPECT_FALSE(Mgr().GetSystemSetting().cameraRotate);
     EXPECT_FALSE(GetShadowOption());

@@ -423,6 +423,9 @@ std::vector<GateMessage> GateFight::_Recover(uint32_t round)
     if (m_playerHP <= 0)
         return {};
     GateAttrs back;
+    // Room for both at once: growing the list between the two appends makes
+    // GCC 12's optimiser report a false -Wstringop-overflow on the second.
+    back.reserve(2);
     if (m_playerHP < kPlayerStartHP) {
         m_playerHP = std::min(kPlayerStartHP, m_playerHP + kHPRecovered);
         back.emplace_back(kAttrHP, m_playerHP);
