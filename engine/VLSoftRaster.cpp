@@ -175,7 +175,7 @@ uint32_t SampleTexel(const VLTexture& texture, float u, float v, const VLRasterS
 }
 
 // The primitive's colour multiplied by the texel where the state says so.
-uint32_t Tint(uint32_t colour, uint32_t texel, const VLRasterState& state)
+uint32_t TintedTexel(uint32_t colour, uint32_t texel, const VLRasterState& state)
 {
     uint32_t out = state.textureAlpha ? Modulate(colour, texel, 24) : colour & 0xff000000u;
     for (int shift : {16, 8, 0})
@@ -709,7 +709,7 @@ void VLSoftRaster::_PlotTexel(int x, int y, float z, float u, float v, const Ink
     const VLTexture& texture = *state.texture;
     uint32_t colour = ink.colour;
     if (texture.GetWidth() > 0 && texture.GetHeight() > 0)
-        colour = Tint(colour, SampleTexel(texture, u, v, state), state);
+        colour = TintedTexel(colour, SampleTexel(texture, u, v, state), state);
     Ink texelInk = _MakeInk(colour);
     _Plot(x, y, z, texelInk, state);
 }
@@ -735,7 +735,7 @@ void VLSoftRaster::_TexturedRow(uint32_t* __restrict pixels, float* __restrict d
         const uint32_t* row = sameRow ? sameRow : texture.GetRow(TexelIndex(texels.V(x), height, state.clampV));
         const uint32_t texel = row[TexelIndex(texels.U(x), width, state.clampU)];
         if (!known || texel != lastTexel) {
-            texelInk = _MakeInk(Tint(ink.colour, texel, state));
+            texelInk = _MakeInk(TintedTexel(ink.colour, texel, state));
             lastTexel = texel;
             known = true;
         }
