@@ -131,7 +131,9 @@ int Xvfb::Run(const std::string& program, const std::vector<std::string>& argume
 {
     std::vector<std::string> env = {"DISPLAY=" + m_display, "SDL_VIDEODRIVER=x11",
                                     // The X client libraries keep memory until exit; not ours to report.
-                                    "ASAN_OPTIONS=detect_leaks=0"};
+                                    "ASAN_OPTIONS=detect_leaks=0",
+                                    // The rerun runs its one test whichever shard its parent ran.
+                                    "GTEST_TOTAL_SHARDS=1", "GTEST_SHARD_INDEX=0"};
     env.insert(env.end(), environment.begin(), environment.end());
     const pid_t pid = StartChild(program, arguments, env, kRunOutput);
     return pid > 0 ? WaitChild(pid, kRunLimit) : -1;
