@@ -213,10 +213,13 @@ void CBoxMgr::_LayOutMsgBox(CForm* form, CLabelEx* label)
         return;
     const int margin = placed->left;
     const int widest = CGuiRender::I().GetScreenWidth() - 2 * kScreenMargin;
-    label->SetCaption(CGuiFont::I().WrapToWidth(label->GetCaption(), widest - 2 * margin).c_str());
+    // The label keeps the text whole for its readers and draws it on the
+    // lines measured here.
+    label->SetWrapsToWidth(true);
+    const std::string lines = CGuiFont::I().WrapToWidth(label->GetCaption(), widest - 2 * margin);
     int textWidth = 0;
     int textHeight = 0;
-    CGuiFont::I().GetSize(label->GetCaption(), textWidth, textHeight);
+    CGuiFont::I().GetSize(lines.c_str(), textWidth, textHeight);
 
     // The buttons keep their places among themselves and stand centred.
     int buttonsLeft = s_nMsgWidth;

@@ -26,20 +26,22 @@ bool CLabelEx::CopyFrom(const CGuiData* pSrc)
     m_bShadow = src->m_bShadow;
     m_dwShadowColor = src->m_dwShadowColor;
     m_bCenter = src->m_bCenter;
+    m_bWrap = src->m_bWrap;
     m_nFont = src->m_nFont;
     return true;
 }
 
 void CLabelEx::Render()
 {
+    const std::string shown = m_bWrap ? CGuiFont::I().WrapToWidth(m_strCaption.c_str(), GetWidth()) : m_strCaption;
     int x = GetX();
     // Measured in the current font whatever the label's own.
     if (m_bCenter)
-        x += (GetWidth() - CGuiFont::I().GetWidth(m_strCaption.c_str())) / 2;
+        x += (GetWidth() - CGuiFont::I().GetWidth(shown.c_str())) / 2;
     if (m_bShadow)
-        CGuiFont::I().RenderShadow(m_nFont, m_strCaption.c_str(), x, GetY(), m_dwColor, m_dwShadowColor);
+        CGuiFont::I().RenderShadow(m_nFont, shown.c_str(), x, GetY(), m_dwColor, m_dwShadowColor);
     else
-        CGuiFont::I().RenderFont(m_nFont, m_strCaption.c_str(), x, GetY(), m_dwColor);
+        CGuiFont::I().RenderFont(m_nFont, shown.c_str(), x, GetY(), m_dwColor);
 }
 
 } // namespace GUI

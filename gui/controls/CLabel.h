@@ -1,7 +1,8 @@
 #pragma once
 // GUI::CLabel: a line of text on a form, in the current UI font.
 // GUI::CLabelEx: a label in a font of its own choice, with a shadow (on by
-// default) and optionally centred in the label's width.
+// default), optionally centred in the label's width, and optionally wrapped
+// onto lines as wide as the label: the caption keeps the text whole.
 #include "gui/core/CCompent.h"
 
 #include <string>
@@ -43,6 +44,7 @@ public:
     void SetFont(int index) { m_nFont = index; }
     void SetIsShadow(bool v) { m_bShadow = v; }
     void SetShadowColor(uint32_t color) { m_dwShadowColor = color; }
+    void SetWrapsToWidth(bool v) { m_bWrap = v; }
     bool GetIsCenter() const { return m_bCenter; }
     int GetFont() const { return m_nFont; }
     bool GetIsShadow() const { return m_bShadow; }
@@ -52,6 +54,7 @@ private:
     bool m_bShadow = true;
     uint32_t m_dwShadowColor = 0xFF000000;
     bool m_bCenter = false;
+    bool m_bWrap = false;
     int m_nFont = 0;
 };
 

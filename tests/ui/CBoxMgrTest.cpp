@@ -151,17 +151,13 @@ TEST_F(CBoxMgrTest, MessageBoxHoldsItsTextAndButtonsInsideTheScreen)
         EXPECT_LE(form->GetLeft() + form->GetWidth(), screen.GetScreenWidth());
         EXPECT_LE(form->GetTop() + form->GetHeight(), screen.GetScreenHeight());
 
+        EXPECT_STREQ(box->labInfo->GetCaption(), text) << "the box keeps the text whole for its readers";
+        const std::string lines = GUI::CGuiFont::I().WrapToWidth(text, box->labInfo->GetWidth());
         int textWidth = 0;
         int textHeight = 0;
-        GUI::CGuiFont::I().GetSize(box->labInfo->GetCaption(), textWidth, textHeight);
-        EXPECT_LE(box->labInfo->GetLeft() + textWidth, form->GetWidth()) << "the text reads whole";
+        GUI::CGuiFont::I().GetSize(lines.c_str(), textWidth, textHeight);
+        EXPECT_LE(box->labInfo->GetLeft() + textWidth, form->GetWidth()) << "the lines drawn read whole";
         EXPECT_LE(box->labInfo->GetTop() + textHeight, form->GetHeight());
-        std::string shown = box->labInfo->GetCaption();
-        std::erase(shown, '\n');
-        std::string sent = text;
-        std::erase(sent, ' ');
-        std::erase(shown, ' ');
-        EXPECT_EQ(shown, sent) << "no character is lost";
 
         const int textBottom = box->labInfo->GetTop() + textHeight;
         for (const GUI::CCompent* control : form->GetCompents()) {
