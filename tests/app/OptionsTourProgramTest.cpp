@@ -25,9 +25,9 @@ constexpr uint32_t kPlayer = 1001;
 constexpr uint16_t kSynAttr = 8;
 
 // The positions are those of the sample forms at 800 x 600: after the login
-// road, the start menu's "State" button, the
-// attribute window's "+" of Str, "State" again to close it, "Bye" of the
-// newcomer's talk window, Esc and the system menu's "Video". The gate's
+// road, the start menu's "State" button, the attribute window's "+" of Str
+// by its name, "State" again to close it, "Bye" of the newcomer's talk
+// window, Esc and the system menu's "Video". The gate's
 // attribute messages (509) are awaited by their arrival; a few frames after
 // an arrival let the main thread take the message and draw it.
 const char kTour[] = R"(shot world.bmp
@@ -36,7 +36,7 @@ wait 5
 click 375 543
 wait 20
 shot state.bmp
-click 564 356
+click frmState.btnStr
 waitlog FromGateServer 60000 ]509
 wait 5
 shot raised.bmp
@@ -93,10 +93,11 @@ TEST_F(OptionsTourProgram, ThePlusButtonReachesTheGateAndTheVideoWindowOpensInAR
     ASSERT_TRUE(world.IsLoaded() && state.IsLoaded() && raised.IsLoaded() && closed.IsLoaded() && menu.IsLoaded() &&
                 video.IsLoaded());
     EXPECT_GT(PixelsApart(world, state, 466, 198, 796, 490), 5000) << "the attribute window opened";
-    // The Str value (at 512..552, 348..364) and the free points (526..576,
-    // 318..334), below the window's title, follow the gate's answer.
-    EXPECT_GT(PixelsApart(state, raised, 512, 348, 552, 364), 10) << "Str went up";
-    EXPECT_GT(PixelsApart(state, raised, 526, 318, 576, 334), 10) << "a point was spent";
+    // The Str value (at 512..552, 342..358) and the free points, beside
+    // "Points" in the right column (698..748, 296..312), follow the gate's
+    // answer.
+    EXPECT_GT(PixelsApart(state, raised, 512, 342, 552, 358), 10) << "Str went up";
+    EXPECT_GT(PixelsApart(state, raised, 698, 296, 748, 312), 10) << "a point was spent";
     // The system menu stands at 310..490, 160..410, the video window at
     // 260..540, 150..420.
     EXPECT_GT(PixelsApart(closed, menu, 310, 160, 490, 410), 5000) << "Esc opened the system menu";
