@@ -16,8 +16,10 @@
 #include <string>
 #include <thread>
 
+using gamerun::Area;
 using gamerun::Holds;
 using gamerun::PixelsApart;
+using gamerun::PixelsOf;
 
 namespace {
 
@@ -146,10 +148,36 @@ protected:
     void SetUp() override { PrepareTour(kHelpTour); }
 };
 
+// The window row (frmMainFun at 350..800, 528..558) is what the player reads
+// the help option by: "Info" and "Lv" close its right end. "Lv" blinks, its
+// face lit or half faded by the clock, so the row is compared apart from
+// it and "Lv" is read by its place: on its face none of the row's dark
+// ground shows, with it hidden all of it does.
+constexpr Area kRow{690, 530, 800, 556};
+constexpr Area kLevelUpHelp{772, 532, 798, 554};
+constexpr int kLevelUpHelpPixels = (kLevelUpHelp.right - kLevelUpHelp.left) * (kLevelUpHelp.bottom - kLevelUpHelp.top);
+constexpr uint32_t kRowGround = 0x202848;
+
+int Apart(const testsupport::BmpImage& a, const testsupport::BmpImage& b, const Area& area)
+{
+    return PixelsApart(a, b, area.left, area.top, area.right, area.bottom);
+}
+
+// The pixels of the row that differ between the shots, the blinking "Lv"
+// left out.
+int RowApartButLevelUpHelp(const testsupport::BmpImage& a, const testsupport::BmpImage& b)
+{
+    return Apart(a, b, kRow) - Apart(a, b, kLevelUpHelp);
+}
+
+// The pixels of the row's ground in the place of "Lv".
+int GroundInLevelUpHelp(const testsupport::BmpImage& shot)
+{
+    return PixelsOf(shot, kRowGround, kLevelUpHelp.left, kLevelUpHelp.top, kLevelUpHelp.right, kLevelUpHelp.bottom);
+}
+
 } // namespace
 
-// The window row (frmMainFun at 350..800, 528..558; "Info" and "Lv" close
-// its right end) is what the player reads the help option by.
 TEST_F(HelpOptionTourProgram, GameOptionsKeepTheWindowRowAndTheHelpOptionShowsAndHidesBothButtons)
 {
     RunTour();
@@ -162,11 +190,11 @@ TEST_F(HelpOptionTourProgram, GameOptionsKeepTheWindowRowAndTheHelpOptionShowsAn
     const testsupport::BmpImage off("off.bmp");
     const testsupport::BmpImage on("on.bmp");
     ASSERT_TRUE(world.IsLoaded() && unchanged.IsLoaded() && off.IsLoaded() && on.IsLoaded());
-    constexpr int kRowLeft = 690;
-    constexpr int kRowTop = 530;
-    constexpr int kRowRight = 800;
-    constexpr int kRowBottom = 556;
-    EXPECT_EQ(PixelsApart(world, unchanged, kRowLeft, kRowTop, kRowRight, kRowBottom), 0) << "OK as opened";
-    EXPECT_GT(PixelsApart(world, off, kRowLeft, kRowTop, kRowRight, kRowBottom), 200) << "help off hides them";
-    EXPECT_EQ(PixelsApart(world, on, kRowLeft, kRowTop, kRowRight, kRowBottom), 0) << "help on shows both";
+    ASSERT_EQ(GroundInLevelUpHelp(world), 0) << "Lv stands at the start";
+    EXPECT_EQ(RowApartButLevelUpHelp(world, unchanged), 0) << "OK as opened";
+    EXPECT_EQ(GroundInLevelUpHelp(unchanged), 0) << "OK as opened keeps Lv";
+    EXPECT_GT(RowApartButLevelUpHelp(world, off), 200) << "help off hides Info";
+    EXPECT_EQ(GroundInLevelUpHelp(off), kLevelUpHelpPixels) << "help off hides Lv";
+    EXPECT_EQ(RowApartButLevelUpHelp(world, on), 0) << "help on shows Info";
+    EXPECT_EQ(GroundInLevelUpHelp(on), 0) << "help on shows Lv";
 }
