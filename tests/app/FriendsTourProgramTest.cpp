@@ -24,12 +24,12 @@ constexpr uint16_t kFriendAccept = 6012;
 constexpr uint16_t kFriendRefuse = 6013;
 
 // The friends window (590, 200) shows its tree's rows 19 pixels high from
-// y 244, each person's small head at x 619..633 and his name after it: red
-// while he is online.
+// y 244 on white paper, each person's small head at x 619..633 and his name
+// after it: red while he is online, black while he is not.
 constexpr int kTreeTop = 244;
 constexpr int kTreeBottom = 434;
 constexpr int kRowHeight = 19;
-constexpr uint32_t kWindowGround = 0x202848;
+constexpr uint32_t kTreePaper = 0xFFFFFF;
 
 bool IsRed(uint32_t rgb) { return (rgb >> 16 & 0xFF) > 150 && (rgb >> 8 & 0xFF) < 110 && (rgb & 0xFF) < 110; }
 
@@ -43,7 +43,7 @@ std::vector<bool> PeopleOnline(const testsupport::BmpImage& shot)
         int red = 0;
         for (int y = top; y < top + kRowHeight; ++y) {
             for (int x = 619; x < 634; ++x)
-                head += shot.At(x, y) != kWindowGround ? 1 : 0;
+                head += shot.At(x, y) != kTreePaper ? 1 : 0;
             for (int x = 636; x < 760; ++x)
                 red += IsRed(shot.At(x, y)) ? 1 : 0;
         }

@@ -275,15 +275,16 @@ shot gm-tips.bmp
 quit
 )";
 
-// The pixels of the developer's notes: red, unlike anything of the harbour
-// in the middle of the view.
+// The pixels of the developer's notes: a pure red with hardly any green or
+// blue, unlike anything of the harbour in the middle of the view; the
+// sailors' red coats keep a third of their red in green and blue.
 int NotePixels(const testsupport::BmpImage& shot)
 {
     int pixels = 0;
     for (int y = kNotes.top; y < kNotes.bottom; ++y)
         for (int x = kNotes.left; x < kNotes.right; ++x) {
             const uint32_t rgb = shot.At(x, y);
-            pixels += (rgb >> 16 & 0xFF) > 0xC0 && (rgb >> 8 & 0xFF) < 0x60 && (rgb & 0xFF) < 0x60 ? 1 : 0;
+            pixels += (rgb >> 16 & 0xFF) > 0xC0 && (rgb >> 8 & 0xFF) < 0x30 && (rgb & 0xFF) < 0x30 ? 1 : 0;
         }
     return pixels;
 }

@@ -16,8 +16,10 @@
 #include <string>
 #include <thread>
 
+using gamerun::Area;
 using gamerun::Holds;
 using gamerun::PixelsApart;
+using gamerun::PixelsOf;
 
 namespace {
 
@@ -25,9 +27,9 @@ constexpr uint32_t kPlayer = 1001;
 constexpr uint16_t kSynAttr = 8;
 
 // The positions are those of the sample forms at 800 x 600: after the login
-// road, the start menu's "State" button, the
-// attribute window's "+" of Str, "State" again to close it, "Bye" of the
-// newcomer's talk window, Esc and the system menu's "Video". The gate's
+// road, the start menu's "State" button, the attribute window's "+" of Str
+// by its name, "State" again to close it, "Bye" of the newcomer's talk
+// window, Esc and the system menu's "Video". The gate's
 // attribute messages (509) are awaited by their arrival; a few frames after
 // an arrival let the main thread take the message and draw it.
 const char kTour[] = R"(shot world.bmp
@@ -36,7 +38,7 @@ wait 5
 click 375 543
 wait 20
 shot state.bmp
-click 564 356
+click frmState.btnStr
 waitlog FromGateServer 60000 ]509
 wait 5
 shot raised.bmp
@@ -93,10 +95,11 @@ TEST_F(OptionsTourProgram, ThePlusButtonReachesTheGateAndTheVideoWindowOpensInAR
     ASSERT_TRUE(world.IsLoaded() && state.IsLoaded() && raised.IsLoaded() && closed.IsLoaded() && menu.IsLoaded() &&
                 video.IsLoaded());
     EXPECT_GT(PixelsApart(world, state, 466, 198, 796, 490), 5000) << "the attribute window opened";
-    // The Str value (at 512..552, 348..364) and the free points (526..576,
-    // 318..334), below the window's title, follow the gate's answer.
-    EXPECT_GT(PixelsApart(state, raised, 512, 348, 552, 364), 10) << "Str went up";
-    EXPECT_GT(PixelsApart(state, raised, 526, 318, 576, 334), 10) << "a point was spent";
+    // The Str value (at 512..552, 342..358) and the free points, beside
+    // "Points" in the right column (698..748, 296..312), follow the gate's
+    // answer.
+    EXPECT_GT(PixelsApart(state, raised, 512, 342, 552, 358), 10) << "Str went up";
+    EXPECT_GT(PixelsApart(state, raised, 698, 296, 748, 312), 10) << "a point was spent";
     // The system menu stands at 310..490, 160..410, the video window at
     // 260..540, 150..420.
     EXPECT_GT(PixelsApart(closed, menu, 310, 160, 490, 410), 5000) << "Esc opened the system menu";
@@ -145,10 +148,36 @@ protected:
     void SetUp() override { PrepareTour(kHelpTour); }
 };
 
+// The window row (frmMainFun at 350..800, 528..558) is what the player reads
+// the help option by: "Info" and "Lv" close its right end. "Lv" blinks, its
+// face lit or half faded by the clock, so the row is compared apart from
+// it and "Lv" is read by its place: on its face none of the row's dark
+// ground shows, with it hidden all of it does.
+constexpr Area kRow{690, 530, 800, 556};
+constexpr Area kLevelUpHelp{772, 532, 798, 554};
+constexpr int kLevelUpHelpPixels = (kLevelUpHelp.right - kLevelUpHelp.left) * (kLevelUpHelp.bottom - kLevelUpHelp.top);
+constexpr uint32_t kRowGround = 0x202848;
+
+int Apart(const testsupport::BmpImage& a, const testsupport::BmpImage& b, const Area& area)
+{
+    return PixelsApart(a, b, area.left, area.top, area.right, area.bottom);
+}
+
+// The pixels of the row that differ between the shots, the blinking "Lv"
+// left out.
+int RowApartButLevelUpHelp(const testsupport::BmpImage& a, const testsupport::BmpImage& b)
+{
+    return Apart(a, b, kRow) - Apart(a, b, kLevelUpHelp);
+}
+
+// The pixels of the row's ground in the place of "Lv".
+int GroundInLevelUpHelp(const testsupport::BmpImage& shot)
+{
+    return PixelsOf(shot, kRowGround, kLevelUpHelp.left, kLevelUpHelp.top, kLevelUpHelp.right, kLevelUpHelp.bottom);
+}
+
 } // namespace
 
-// The window row (frmMainFun at 350..800, 528..558; "Info" and "Lv" close
-// its right end) is what the player reads the help option by.
 TEST_F(HelpOptionTourProgram, GameOptionsKeepTheWindowRowAndTheHelpOptionShowsAndHidesBothButtons)
 {
     RunTour();
@@ -161,11 +190,11 @@ TEST_F(HelpOptionTourProgram, GameOptionsKeepTheWindowRowAndTheHelpOptionShowsAn
     const testsupport::BmpImage off("off.bmp");
     const testsupport::BmpImage on("on.bmp");
     ASSERT_TRUE(world.IsLoaded() && unchanged.IsLoaded() && off.IsLoaded() && on.IsLoaded());
-    constexpr int kRowLeft = 690;
-    constexpr int kRowTop = 530;
-    constexpr int kRowRight = 800;
-    constexpr int kRowBottom = 556;
-    EXPECT_EQ(PixelsApart(world, unchanged, kRowLeft, kRowTop, kRowRight, kRowBottom), 0) << "OK as opened";
-    EXPECT_GT(PixelsApart(world, off, kRowLeft, kRowTop, kRowRight, kRowBottom), 200) << "help off hides them";
-    EXPECT_EQ(PixelsApart(world, on, kRowLeft, kRowTop, kRowRight, kRowBottom), 0) << "help on shows both";
+    ASSERT_EQ(GroundInLevelUpHelp(world), 0) << "Lv stands at the start";
+    EXPECT_EQ(RowApartButLevelUpHelp(world, unchanged), 0) << "OK as opened";
+    EXPECT_EQ(GroundInLevelUpHelp(unchanged), 0) << "OK as opened keeps Lv";
+    EXPECT_GT(RowApartButLevelUpHelp(world, off), 200) << "help off hides Info";
+    EXPECT_EQ(GroundInLevelUpHelp(off), kLevelUpHelpPixels) << "help off hides Lv";
+    EXPECT_EQ(RowApartButLevelUpHelp(world, on), 0) << "help on shows Info";
+    EXPECT_EQ(GroundInLevelUpHelp(on), 0) << "help on shows Lv";
 }

@@ -22,10 +22,11 @@ constexpr int kRowRight = 800;
 constexpr int kRowBottom = 556;
 
 // The chat box's upper list, where a system line such as "You left the
-// region" shows in bright letters over the dark, half-clear ground.
+// region" shows in bright letters over the dark, half-clear ground; the
+// skill button "Quarry" stands on the same ground right of it.
 constexpr int kSystemLinesLeft = 6;
 constexpr int kSystemLinesTop = 392;
-constexpr int kSystemLinesRight = 330;
+constexpr int kSystemLinesRight = 278;
 constexpr int kSystemLinesBottom = 450;
 
 // The pixels of letters in the chat box's system lines: the ground, even
