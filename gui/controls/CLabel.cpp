@@ -14,6 +14,10 @@ bool CLabel::CopyFrom(const CGuiData* pSrc)
     return true;
 }
 
+// Out of line: inlined into a caller that passes a short literal, GCC 12's
+// Release build warns of a copy overlapping itself that cannot happen.
+void CLabel::SetCaption(const char* str) { m_strCaption = str ? str : ""; }
+
 void CLabel::Render() { CGuiFont::I().Render(m_strCaption.c_str(), GetX(), GetY(), m_dwColor); }
 
 void CLabel::SetAlpha(uint8_t alpha) { m_dwColor = (m_dwColor & 0x00FFFFFFu) | static_cast<uint32_t>(alpha) << 24; }

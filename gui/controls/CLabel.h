@@ -20,7 +20,7 @@ public:
     void Render() override;
     // Replaces the text colour's alpha only.
     void SetAlpha(uint8_t alpha) override;
-    void SetCaption(const char* str) override { m_strCaption = str ? str : ""; }
+    void SetCaption(const char* str) override;
     void SetTextColor(uint32_t color) override { m_dwColor = color; }
 
     const char* GetCaption() const { return m_strCaption.c_str(); }

@@ -197,10 +197,8 @@ private:
 // The player's part choices as a build request or a part choice carries them.
 std::array<uint8_t, 4> ReadChoices(GatePacket& packet)
 {
-    std::array<uint8_t, 4> choices{};
-    for (uint8_t& choice : choices)
-        choice = packet.Byte();
-    return choices;
+    // A braced list reads its elements in order.
+    return {packet.Byte(), packet.Byte(), packet.Byte(), packet.Byte()};
 }
 
 // A ship is built with a Caravel licence, which the building uses up, and
