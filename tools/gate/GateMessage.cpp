@@ -1,5 +1,7 @@
 #include "tools/gate/GateMessage.h"
 
+#include "net/NetCommands.h"
+
 #include <algorithm>
 
 namespace gixgate {
