@@ -136,6 +136,20 @@ bool CellPoint(GUI::CGuiData* control, int32_t cell, int32_t& x, int32_t& y)
     return true;
 }
 
+// The shown form of the name, the front one first: a box, whose forms are
+// not the scene's own.
+GUI::CForm* ShownForm(const std::string& name)
+{
+    const GUI::CFormMgr& forms = GUI::CFormMgr::I();
+    for (const GUI::CFormMgr::FormList* list : {&forms.GetModals(), &forms.GetShowForms()}) {
+        const auto found = std::find_if(list->rbegin(), list->rend(),
+                                        [&](const GUI::CForm* form) { return form->GetIsShow() && form->GetName() == name; });
+        if (found != list->rend())
+            return *found;
+    }
+    return nullptr;
+}
+
 // The screen point of the named control, grid cell or memo row, as it is now.
 bool ControlPoint(const std::string& word, int32_t& x, int32_t& y)
 {
@@ -143,6 +157,8 @@ bool ControlPoint(const std::string& word, int32_t& x, int32_t& y)
     if (!ParseControlName(word, name))
         return false;
     GUI::CForm* form = GUI::CFormMgr::I().Find(name.form.c_str());
+    if (!form)
+        form = ShownForm(name.form);
     GUI::CGuiData* control = form ? form->Find(name.control.c_str()) : nullptr;
     if (!control)
         return false;

@@ -39,6 +39,12 @@ void AppFixture::DeclareFont()
     GUI::CGuiFont::I().AddFont("font", 0, 12, 12);
 }
 
+bool AppFixture::StartApp(CGameApp& app)
+{
+    g_pGameApp = &app;
+    return app.Init(nullptr, "Gix", 320, 240, 32, 0);
+}
+
 CGameScene* AppFixture::OpenHarbourScene(SceneDesc desc)
 {
     desc.nType = 1;

@@ -28,6 +28,9 @@ protected:
 
     // The GUI starts only with a font declared, as the font script does.
     static void DeclareFont();
+    // The application made the program's one and started headless in a
+    // 320 x 240 window; whether it started.
+    static bool StartApp(CGameApp& app);
     // The sample harbour as the current world-kind scene, with the
     // capacities of `desc`; null when its map does not load.
     static CGameScene* OpenHarbourScene(SceneDesc desc);

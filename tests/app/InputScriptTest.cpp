@@ -2,16 +2,21 @@
 // driven by one from the region form through the account form to the gate,
 // headless and in a real window with screenshots.
 #include "app/InputScript.h"
+#include "base/GameConfig.h"
 #include "base/LG.h"
 #include "engine/VLMessageBox.h"
 #include "platform/MessageBox.h"
 
+#include "AppFixture.h"
 #include "GameFolderRun.h"
+#include "SceneRoad.h"
 
 #include "support/ChildProcess.h"
 #include "support/Pictures.h"
+#include "support/SavedValue.h"
 #include "support/ScopedLogDir.h"
 #include "support/ScopedWorkDir.h"
+#include "support/ShownBox.h"
 #include "support/Xvfb.h"
 #include "tools/gate/Gate.h"
 
@@ -20,6 +25,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -437,4 +443,50 @@ TEST_F(InputScriptEvents, AWheelStepMovesTheMouseAndTurnsTheWheelANotchPer120)
         EXPECT_EQ(TakeInputEvents(), frames[frame]) << "frame " << frame;
     }
     EXPECT_TRUE(script.IsDone());
+}
+
+namespace {
+
+// The application up, headless, with the game's forms and boxes; the
+// input events it queued on the way are taken.
+class InputScriptOnForms : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        ASSERT_TRUE(StartApp(m_app));
+        TakeInputEvents();
+    }
+    void TearDown() override
+    {
+        testsupport::CloseMsgBoxes();
+        m_app.End();
+        AppFixture::TearDown();
+    }
+
+    testsupport::SavedValue<bool> m_textTables{g_bBinaryTable, false};
+    CGameApp m_app;
+};
+
+} // namespace
+
+// A box is no form of the scene's own: a click named by the box's OK presses
+// that OK where the box's layout put it.
+TEST_F(InputScriptOnForms, AClickNamedByTheShownMessageBoxsOkPressesIt)
+{
+    SceneDesc login;
+    login.strName = "login";
+    login.nUITemplete = 0;
+    apptest::EnterScene(std::make_unique<CGameScene>(login));
+    CGameApp::MsgBox("%s", "Incorrect Password");
+    GUI::CForm* box = testsupport::ShownMsgBox().form;
+    ASSERT_NE(box, nullptr);
+    const GUI::CGuiData* ok = box->Find("btnYes");
+    ASSERT_NE(ok, nullptr);
+    CInputScript script;
+    ASSERT_TRUE(script.LoadText("click frmError.btnYes\nquit\n"));
+    ASSERT_TRUE(script.Frame(0)) << testsupport::ReadLog("input");
+    const std::string at = std::to_string(ok->GetX() + ok->GetWidth() / 2) + " " +
+                           std::to_string(ok->GetY() + ok->GetHeight() / 2);
+    EXPECT_EQ(TakeInputEvents(), (std::vector<std::string>{"move " + at, "down " + at}));
 }

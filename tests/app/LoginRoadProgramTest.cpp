@@ -99,7 +99,7 @@ type message
 key Return
 wait 20
 shot box.bmp
-click 395 330
+click frmError.btnYes
 wait 10
 shot closed.bmp
 click 140 579

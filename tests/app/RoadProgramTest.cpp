@@ -59,7 +59,7 @@ waitlog select 60000 NetLoginFailure - Errno:1002
 waitlog connect 60000 OnDisconnect
 wait 10
 shot road-refused.bmp
-click 450 329
+click frmError.btnYes
 wait 5
 shot road-emptied.bmp
 click frmAccount.edtPassword

@@ -55,8 +55,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        g_pGameApp = &m_app;
-        ASSERT_TRUE(m_app.Init(nullptr, "Gix", 320, 240, 32, 0));
+        ASSERT_TRUE(StartApp(m_app));
         ASSERT_NE(g_pNetIF, nullptr);
     }
     void TearDown() override
