@@ -23,8 +23,10 @@
 //                          the same in the middle of the control, of a cell
 //                          of a goods grid or on a row of a memo (its row
 //                          number among all its rows, in view), looked up
-//                          when the step starts; a name that finds nothing
-//                          logs it and ends the program
+//                          when the step starts; the control may also be a
+//                          menu open on the form, the cell an entry (its
+//                          number among all its entries, from 0); a name
+//                          that finds nothing logs it and ends the program
 //   drag <x1> <y1> <x2> <y2>
 //                          left press at the first position, moves along the
 //                          line to the second (one a frame, at most 8 pixels

@@ -65,6 +65,9 @@ public:
     void ClearItem();
     // Null for an index that is not below the number of entries.
     CMenuItem* GetMenuItem(int index);
+    // The screen point in the middle of an entry's row, by its index among
+    // all entries; false for a hidden entry or an index past the count.
+    bool GetEntryCentre(int index, int& x, int& y);
     int GetItemCount() const { return static_cast<int>(m_Items.size()); }
     CMenuItem* GetSelectItem() const { return m_pSelect; }
     void SetAllEnabled(bool v);
