@@ -5,6 +5,7 @@
 #include "gui/controls/CMemo.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
+#include "gui/core/CMenu.h"
 #include "engine/VLInjectInput.h"
 #include "engine/VLMessageBox.h"
 #include "engine/VLRender.h"
@@ -121,16 +122,19 @@ bool ParseControlName(const std::string& word, ControlName& name)
     return ReadInt(cell, name.cell);
 }
 
-// The screen point of a cell of a goods grid or a row of a memo, as it is now.
+// The screen point of a cell of a goods grid, a row of a memo or an entry of
+// a menu, as it is now.
 bool CellPoint(GUI::CGuiData* control, int32_t cell, int32_t& x, int32_t& y)
 {
     int cx = 0;
     int cy = 0;
-    if (auto* grid = dynamic_cast<GUI::CGoodsGrid*>(control); !grid || !grid->GetCellCentre(cell, cx, cy)) {
-        auto* memo = dynamic_cast<GUI::CMemo*>(control);
-        if (!memo || !memo->GetRowCentre(cell, cx, cy))
-            return false;
-    }
+    auto* grid = dynamic_cast<GUI::CGoodsGrid*>(control);
+    auto* memo = dynamic_cast<GUI::CMemo*>(control);
+    auto* menu = dynamic_cast<GUI::CMenu*>(control);
+    const bool found = (grid && grid->GetCellCentre(cell, cx, cy)) || (memo && memo->GetRowCentre(cell, cx, cy)) ||
+                       (menu && menu->GetEntryCentre(cell, cx, cy));
+    if (!found)
+        return false;
     x = cx;
     y = cy;
     return true;
@@ -150,7 +154,17 @@ GUI::CForm* ShownForm(const std::string& name)
     return nullptr;
 }
 
-// The screen point of the named control, grid cell or memo row, as it is now.
+// The named control of the form, else the menu of that name popped up on it.
+GUI::CGuiData* FindOnForm(GUI::CForm& form, const std::string& name)
+{
+    if (GUI::CGuiData* control = form.Find(name.c_str()))
+        return control;
+    GUI::CGuiData* popup = form.IsPopupShown() ? form.GetPopMenu() : nullptr;
+    return popup && popup->GetName() == name ? popup : nullptr;
+}
+
+// The screen point of the named control, grid cell, memo row or entry of an
+// open menu, as it is now.
 bool ControlPoint(const std::string& word, int32_t& x, int32_t& y)
 {
     ControlName name;
@@ -159,7 +173,7 @@ bool ControlPoint(const std::string& word, int32_t& x, int32_t& y)
     GUI::CForm* form = GUI::CFormMgr::I().Find(name.form.c_str());
     if (!form)
         form = ShownForm(name.form);
-    GUI::CGuiData* control = form ? form->Find(name.control.c_str()) : nullptr;
+    GUI::CGuiData* control = form ? FindOnForm(*form, name.control) : nullptr;
     if (!control)
         return false;
     if (name.cell >= 0)

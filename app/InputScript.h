@@ -25,8 +25,11 @@
 //                          number among all its rows, in view), looked up
 //                          when the step starts among the scene's forms,
 //                          else among the shown ones, the front one first (a
-//                          message box's OK: frmError.btnYes); a name that
-//                          finds nothing logs it and ends the program
+//                          message box's OK: frmError.btnYes); the control
+//                          may also be a menu open on the form, the cell an
+//                          entry (its number among all its entries, from 0);
+//                          a name that finds nothing logs it and ends the
+//                          program
 //   drag <x1> <y1> <x2> <y2>
 //                          left press at the first position, moves along the
 //                          line to the second (one a frame, at most 8 pixels

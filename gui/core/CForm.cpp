@@ -167,9 +167,15 @@ void CForm::Render()
     for (CForm* child : m_ChildForms)
         if (child->GetIsShow())
             child->Render();
-    if (m_pPopMenu && m_pPopMenu->GetIsShow())
+}
+
+void CForm::RenderPopup()
+{
+    if (IsPopupShown())
         m_pPopMenu->Render();
 }
+
+bool CForm::IsPopupShown() const { return m_pPopMenu && m_bShow && m_pPopMenu->GetIsShow(); }
 
 void CForm::Refresh()
 {

@@ -48,7 +48,12 @@ public:
     bool CopyFrom(const CGuiData* pSrc) override;
     CGuiData* Clone() override { return new CForm(*this); }
     void Init() override;
+    // The frame, the controls and the child forms; the pop-up is drawn apart
+    // (RenderPopup), in front of every window.
     void Render() override;
+    void RenderPopup();
+    // A pop-up is open on this shown form.
+    bool IsPopupShown() const;
     void Refresh() override;
     bool MouseRun(int x, int y, uint32_t dwKey) override;
     void SetParent(CGuiData* pParent) override;

@@ -115,6 +115,7 @@ private:
     // a bar in front of the bars only.
     void _PutInFront(CForm* pForm);
     void _StartHint(int x, int y);
+    bool _IsUnderPopup(int x, int y);
     void _DropHint();
     void _RenderDebugStats(uint32_t totalMs);
 

@@ -60,12 +60,21 @@ void CFormMgr::_StartHint(int x, int y)
     CItemObj::ClearHintItem();
     CGuiRender::I().ScreenToUI(x, y);
     CForm* form = GetHitForm(x, y);
-    if (!form)
+    if (!form || _IsUnderPopup(x, y))
         return;
     m_pHintObject = form->GetHintCompent(x, y);
     auto* control = dynamic_cast<CCompent*>(m_pHintObject);
     if (control && CItemObj::GetHintItem())
         CItemObj::GetHintItem()->ReadyForHint(x, y, control);
+}
+
+// An open pop-up lies in front of every window: what it covers gives no hint.
+bool CFormMgr::_IsUnderPopup(int x, int y)
+{
+    for (CForm* form : m_ShowForms)
+        if (form->IsPopupShown() && form->GetPopMenu()->InRect(x, y))
+            return true;
+    return false;
 }
 
 bool CFormMgr::MouseRun(int x, int y, uint32_t dwKey)

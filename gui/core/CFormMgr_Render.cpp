@@ -51,8 +51,14 @@ void CFormMgr::Render()
     if (m_bEnabled) {
         for (CForm* form : m_ShowForms)
             form->Render();
-        for (CForm* form : m_Modals)
+        // A pop-up opened on a bar (the player menu on the chat box's form)
+        // lies in front of the windows the bar stays behind.
+        for (CForm* form : m_ShowForms)
+            form->RenderPopup();
+        for (CForm* form : m_Modals) {
             form->Render();
+            form->RenderPopup();
+        }
         if (CDrag::GetDrag() && CDrag::GetDragObj())
             CDrag::GetDragObj()->DragRender();
         CImeInput::I().Render();

@@ -176,6 +176,23 @@ CMenuItem* CMenu::GetMenuItem(int index)
     return static_cast<size_t>(index) < m_Items.size() ? m_Items[static_cast<size_t>(index)].get() : nullptr;
 }
 
+bool CMenu::GetEntryCentre(int index, int& x, int& y)
+{
+    CMenuItem* entry = GetMenuItem(index);
+    if (!entry || entry->GetIsHide())
+        return false;
+    int top = m_nItemsTop;
+    for (const auto& item : m_Items) {
+        if (item.get() == entry)
+            break;
+        if (!item->GetIsHide())
+            top += item->GetHeight() + m_nSpacing;
+    }
+    x = (m_nX1 + m_nX2) / 2;
+    y = top + entry->GetHeight() / 2;
+    return true;
+}
+
 void CMenu::SetAllEnabled(bool v)
 {
     for (const auto& item : m_Items)

@@ -3,9 +3,10 @@
 // characters, friends and chat lines). Not a control: a GUI object with a
 // nine-piece frame, its entries one below the other, a selection picture
 // behind the entry under the mouse, and two callbacks. A form pops it up
-// (CForm::PopMenu), which makes the form its parent; the form manager gives
-// the pop-ups the mouse before the forms and closes them all on any press
-// that none of them takes.
+// (CForm::PopMenu), which makes the form its parent; the form manager draws
+// the pop-ups in front of every form but the modal boxes, gives them the
+// mouse before the forms and closes them all on any press that none of them
+// takes.
 //
 // A menu is either hidden and detached, or shown with one form as its
 // parent. Its rectangle is absolute (screen pixels whatever the parent), and
@@ -65,6 +66,9 @@ public:
     void ClearItem();
     // Null for an index that is not below the number of entries.
     CMenuItem* GetMenuItem(int index);
+    // The screen point in the middle of an entry's row, by its index among
+    // all entries; false for a hidden entry or an index past the count.
+    bool GetEntryCentre(int index, int& x, int& y);
     int GetItemCount() const { return static_cast<int>(m_Items.size()); }
     CMenuItem* GetSelectItem() const { return m_pSelect; }
     void SetAllEnabled(bool v);

@@ -57,13 +57,14 @@ shot sea-aboard.bmp
 )";
 
 // Out at sea: a right click on Tern's cutter, south of the sloop, and his
-// menu; "Ship trade" of it.
+// menu on the chat box's bar; "Ship trade" of it, the sixth entry.
 const std::string kTernsMenu = R"(move 440 452
 wait 5
 rclick 440 452
 wait 10
 )";
-const std::string kShipTradeWithTern = kTernsMenu + "click 477 572\n";
+const std::string kShipTradeEntry = "click frmMain800.mainMouseRight:5\n";
+const std::string kShipTradeWithTern = kTernsMenu + kShipTradeEntry;
 
 // Out at sea: a click on the water beside the tender, within the quay's
 // reach, and the sloop sailing there, up to the gate's answer that hides the
@@ -80,9 +81,7 @@ quit
 // Out at sea: a right click on Tern's cutter, "Ship trade" of his menu, up
 // to the trade window with his cargo; "Lock" and "Trade", up to the
 // result, and the sloop's hold.
-const std::string kShipTradeTour = kBoarding + kTernsMenu + R"(shot sea-menu.bmp
-click 477 572
-waitlog FromGateServer 60000 ]811
+const std::string kShipTradeTour = kBoarding + kTernsMenu + "shot sea-menu.bmp\n" + kShipTradeEntry + R"(waitlog FromGateServer 60000 ]811
 wait 20
 shot sea-trade.bmp
 click frmPlayertrade.btnYes
@@ -93,10 +92,10 @@ shot sea-traded.bmp
 quit
 )";
 
-// Out at sea: "Trade" of Tern's menu, the player trade, up to the gate's
-// answer.
+// Out at sea: "Trade" of Tern's menu, its first entry, the player trade, up
+// to the gate's answer.
 const std::string kPlayerTradeTour = kBoarding + kTernsMenu + R"(shot sea-menu.bmp
-click 477 482
+click frmMain800.mainMouseRight:0
 waitlog FromGateServer 60000 ]811
 wait 20
 shot sea-refused.bmp

@@ -9,6 +9,7 @@
 #include "gui/draw/CGuiRender.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace GUI;
@@ -66,6 +67,18 @@ protected:
         menu->evtSelectChange = OnSelectChange;
         menu->evtMouseDown = OnMouseDown;
         EXPECT_TRUE(menu->GetSelectImage()->LoadImage("texture/test/select.tga", 8, 8));
+        return menu;
+    }
+
+    // A menu as Menu() makes it, its middle entry ("Team") hidden, popped up
+    // at (x, y) on a shown form of 400 x 400 at the screen's corner.
+    CMenu* PoppedWithoutTeam(const char* form, const char* name, int x, int y)
+    {
+        CForm* owner = MakeForm(form, 0, 0, 400, 400);
+        owner->Show();
+        CMenu* menu = Menu(name);
+        menu->GetMenuItem(1)->SetIsHide(true);
+        owner->PopMenu(menu, x, y);
         return menu;
     }
 
@@ -161,11 +174,7 @@ TEST_F(MenuTest, TwelvePixelEntriesMakeAFiftyTwoPixelMenu)
 
 TEST_F(MenuTest, TheSelectionFollowsTheMouseAndTellsEachChangeOnce)
 {
-    CForm* form = MakeForm("frmSelect", 0, 0, 400, 400);
-    form->Show();
-    CMenu* menu = Menu("mnuSelect");
-    menu->GetMenuItem(1)->SetIsHide(true);
-    form->PopMenu(menu, 100, 100);
+    CMenu* menu = PoppedWithoutTeam("frmSelect", "mnuSelect", 100, 100);
 
     EXPECT_TRUE(menu->MouseRun(110, EntryY(menu, 0), kMove));
     EXPECT_STREQ(menu->GetSelectItem()->GetString(), "Trade");
@@ -473,5 +482,59 @@ TEST_F(MenuTest, AMenuOpenedNearAnEdgeLiesWholeOnTheScreenAndItsLastEntryTakesTh
         g_seen.downs.clear();
         CFormMgr::I().MouseRun(menu->GetLeft() + 20, EntryY(menu, 2), kPress);
         EXPECT_EQ(g_seen.downs, std::vector<std::string>{"Chat"}) << "the last entry can be reached";
+    }
+}
+
+// The player menu opens on the chat box's bar, a frameless form that stays
+// behind every window: where a window (the row of window buttons, a bag)
+// lies over the place the menu opens, the menu is still drawn in front of it,
+// every entry readable, and the window's hints stay off the menu.
+TEST_F(MenuTest, AMenuOpenedOnABarIsDrawnInFrontOfTheWindowsOverTheBar)
+{
+    CFormMgr::I().SetEnabled(true);
+    Texture("texture/test/window.tga", 8, 8, 0xff204080);
+    Texture("texture/test/frame.tga", 128, 128, 0xffe0e0e0);
+    CForm* bar = MakeForm("frmBar", 0, 300, 400, 300);
+    bar->Show();
+    CForm* window = MakeForm("frmOverBar", 50, 350, 300, 200);
+    ASSERT_TRUE(window->GetFrameImage()->LoadImage("texture/test/window.tga", 8, 8, 0, 0, nullptr, 0, 0));
+    window->SetHint("The window's hint");
+    window->Show();
+    ASSERT_TRUE(bar->IsFrameless());
+    ASSERT_FALSE(window->IsFrameless());
+    CMenu* menu = Menu("mnuOnBar");
+    ASSERT_TRUE(menu->GetFrameImage()->LoadImage("texture/test/frame.tga", 128, 128, 0, 0, nullptr, 0, 0));
+    bar->PopMenu(menu, 100, 400);
+    bar->SetActive();
+
+    const testsupport::BmpImage shot = Frame([] { CFormMgr::I().Render(); });
+    EXPECT_EQ(shot.At(menu->GetX2() - 3, EntryY(menu, 2)), 0xe0e0e0u) << "the menu's ground over the window";
+    EXPECT_EQ(shot.At(window->GetX2() - 3, window->GetY2() - 3), 0x204080u) << "the window beside the menu";
+
+    auto hover = [this](int x, int y) {
+        CFormMgr::I().FrameMove(x, y, kMove, m_tick += 20);
+        for (int frame = 0; frame <= CFormMgr::kHintFrames; ++frame)
+            CFormMgr::I().FrameMove(x, y, 0, m_tick += 20);
+        return CFormMgr::I().GetHintObject();
+    };
+    EXPECT_EQ(hover(window->GetX2() - 3, window->GetY2() - 3), window) << "the window's hint beside the menu";
+    EXPECT_EQ(hover(menu->GetX() + 20, EntryY(menu, 1)), nullptr) << "no hint of the window under the menu";
+}
+
+// The point a script clicks for an entry: a press there chooses that entry,
+// also behind a hidden one; a hidden entry and one past the count have none.
+TEST_F(MenuTest, AnEntrysCentreTakesThePressForThatEntry)
+{
+    CMenu* menu = PoppedWithoutTeam("frmCentre", "mnuCentre", 120, 80);
+    int x = 0;
+    int y = 0;
+    EXPECT_FALSE(menu->GetEntryCentre(1, x, y)) << "hidden";
+    EXPECT_FALSE(menu->GetEntryCentre(3, x, y)) << "past the count";
+    for (const auto& [index, text] : {std::pair{0, "Trade"}, std::pair{2, "Chat"}}) {
+        ASSERT_TRUE(menu->GetEntryCentre(index, x, y)) << text;
+        EXPECT_TRUE(menu->InRect(x, y)) << text;
+        g_seen.downs.clear();
+        CFormMgr::I().MouseRun(x, y, kPress);
+        EXPECT_EQ(g_seen.downs, std::vector<std::string>{text});
     }
 }
