@@ -48,6 +48,27 @@ TEST_F(TextMessagesTest, ANoticeTemplateTakesItsArgumentsInItsOwnOrder)
     EXPECT_EQ(Notices().back().find("hidden"), std::string::npos);
 }
 
+// The fight's notices as the sample world sends them when the player falls:
+// the table's texts say who lost and who gained what.
+TEST_F(TextMessagesTest, TheFallsNoticesSayWhoLostAndWhoGainedWhat)
+{
+    const struct {
+        GateMessage message;
+        const char* notice;
+    } kCases[] = {
+        {GateMessage(CMD_SC_NOTICE_FORMAT_A).Long(0).String("Forest Wolf").String("Marin").Long(0).Long(35).Long(5),
+         "Forest Wolf (level 5) defeated Marin, who lost 0 gold and 35 experience"},
+        {GateMessage(CMD_SC_NOTICE_FORMAT_B).Long(0).String("").String("Forest Wolf").Long(35),
+         "Forest Wolf gained 35 experience"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.notice);
+        ASSERT_EQ(Dispatch(c.message), 1);
+        ASSERT_FALSE(Notices().empty());
+        EXPECT_EQ(Notices().back(), c.notice);
+    }
+}
+
 TEST_F(TextMessagesTest, LongTextsAreCutToTheirBuffersWithoutSplittingACharacter)
 {
     ASSERT_EQ(Dispatch(GateMessage(CMD_SC_NOTICE_FORMAT_B).Long(0).String("").String(std::string(600, 'a')).Long(7)), 1);

@@ -29,9 +29,9 @@ struct GateCellState {
 // 522: the states of the cell; 523: the cell loses them all.
 GateMessage CellStatesMessage(int16_t cellX, int16_t cellY, const std::vector<GateCellState>& states);
 GateMessage CellClearMessage(int16_t cellX, int16_t cellY);
-// 526: A beat B at Z, gaining X gold and Y experience.
+// 526: A, of level Z, beat B, who lost X gold and Y experience.
 GateMessage FightNoticeMessage(const std::string& a, const std::string& b, int32_t x, int32_t y, int32_t z);
-// 534: B gained X.
+// 534: B gained X experience.
 GateMessage GainNoticeMessage(const std::string& b, int32_t x);
 // 536: the ping the server measured, in milliseconds.
 GateMessage PingStatMessage(uint32_t ms);

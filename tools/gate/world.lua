@@ -104,13 +104,15 @@ gate = {
     },
     -- The server's notices and state broadcasts (GateBroadcast.h). The
     -- player falls (its HP to 0), the fight's notices follow (526: the
-    -- speaker beat the text, or the character playing when it has none, at
-    -- the third value, gaining the first two; 534: the text gained the
-    -- value) and the relive question of kind 2 (535). Either answer brings
-    -- the character back into the map, alive.
+    -- speaker, of the level of the third value, beat the text, or the
+    -- character playing when it has none, who lost the first two as gold
+    -- and experience; 534: the text gained the value as experience) and the
+    -- relive question of kind 2 (535). The fall takes no money, so the
+    -- notice says none was lost. Either answer brings the character back
+    -- into the map, alive.
     fall = {
       { cmd = 509, value = 0 },
-      { cmd = 526, speaker = "Forest Wolf", values = { 12, 35, 3 } },
+      { cmd = 526, speaker = "Forest Wolf", values = { 0, 35, 5 } },
       { cmd = 534, text = "Forest Wolf", value = 35 },
       { cmd = 535, text = "Rise at the harbour?", value = 2 },
     },

@@ -149,6 +149,26 @@ TEST_F(ChatChannelsTest, SwitchingAChannelTellsOnlyARealChange)
     EXPECT_EQ(g_ChatLines.back().nChannel, kChannelNotice);
 }
 
+// The notice joins the channel's name and the table's text with nothing
+// between them, so the text brings its own blank.
+TEST_F(ChatChannelsTest, TheSwitchNoticeReadsAsWords)
+{
+    CChatReader reader;
+    reader.SetMask(kChannelWorld | kChannelTrade | kChannelNotice);
+    const struct {
+        int channel;
+        bool on;
+        const char* notice;
+    } kCases[] = {{kChannelWorld, false, "World channel closed"},
+                  {kChannelTrade, false, "Trade channel closed"},
+                  {kChannelWorld, true, "World channel opened"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.notice);
+        ASSERT_TRUE(reader.SetChannel(c.channel, c.on, true));
+        EXPECT_EQ(Texts().back(), c.notice);
+    }
+}
+
 TEST_F(ChatChannelsTest, HistoriesMoveARepeatToTheEndAndHoldTen)
 {
     CChatHistory history(10);

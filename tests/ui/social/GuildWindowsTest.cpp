@@ -221,6 +221,7 @@ TEST_F(GuildWindowsTest, TheMottoIsCheckedLikeAName)
         edit->SetCaption(motto);
         Click(editor, "btnYes");
         EXPECT_EQ(LastMessage(), Text(51)) << motto;
+        EXPECT_NE(LastMessage().find("motto"), std::string::npos) << "the refusal speaks of the motto";
         EXPECT_TRUE(editor->GetIsShow()) << "the editor stays";
         testsupport::CloseMsgBoxes();
     }
