@@ -157,6 +157,7 @@ void CWorldScene::SetMainCha(int poolId)
         camera->ApplyView();
     }
     CGameScene::LoadingCall();
+    _KeepSavedHelpOff();
 }
 
 // A new character (level 1 or below) turns the newcomer help on, and the
@@ -183,6 +184,20 @@ void CWorldScene::_SetHelpMode(int level)
         GUI::CStartMgr::ShowLevelUpHelp(false);
         GUI::CStartMgr::ShowInfoCenter(false);
     }
+}
+
+// A stay entered without a loading screen never reaches LoadingCall, and
+// the help buttons would stand as the form script made them: a player who
+// saved the help off finds it off again, as long as his character is past
+// its first level (a new character's loading turns the help on).
+void CWorldScene::_KeepSavedHelpOff()
+{
+    const CCharacter* human = g_stBoatMgr.GetHuman();
+    if (!g_stSystemMgr.IsSettingSaved() || g_stSystemMgr.GetSystemSetting().helpMode || !human ||
+        human->GetChaAttr().Get(SChaAttr::kLevel) <= 1)
+        return;
+    GUI::CStartMgr::ShowLevelUpHelp(false);
+    GUI::CStartMgr::ShowInfoCenter(false);
 }
 
 void CWorldScene::SetScreen(int, int, bool)

@@ -121,6 +121,7 @@ private:
     void _QuickRightClick(uint32_t tick);
     void _AddEditorCharacters();
     void _SetHelpMode(int level);
+    void _KeepSavedHelpOff();
 
     Vexlor::CVLFont m_Font;
     int m_nIslandID = -1;

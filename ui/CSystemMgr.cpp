@@ -114,7 +114,8 @@ void CSystemMgr::_TakeVideoGroups()
 void CSystemMgr::LoadSystemSetting()
 {
     if (!m_bLoaded) {
-        if (m_sysSetting.Load(kOptionsFile) != 0)
+        m_bSettingSaved = m_sysSetting.Load(kOptionsFile) == 0;
+        if (!m_bSettingSaved)
             _TakeDefaults();
         m_sysSetting.runMode = true;
         m_bLoaded = true;

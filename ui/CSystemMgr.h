@@ -36,6 +36,9 @@ public:
     // file that is missing or lacks a key. The run mode always starts on.
     // Every call hands the ground-mark option to the characters.
     void LoadSystemSetting();
+    // Whether the options came whole from the file, as the player saved
+    // them, rather than from the defaults.
+    bool IsSettingSaved() const { return m_bSettingSaved; }
 
     CForm* GetSystemForm() const { return m_pSystemForm; }
     CForm* GetVideoForm() const { return m_pVideoForm; }
@@ -92,6 +95,7 @@ private:
     static void _AskExitEvent(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
 
     bool m_bLoaded = false;
+    bool m_bSettingSaved = false;
     SystemSetting m_sysSetting;
 
     CForm* m_pSystemForm = nullptr;

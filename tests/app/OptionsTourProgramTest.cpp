@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -156,6 +158,8 @@ protected:
 constexpr Area kRow{690, 530, 800, 556};
 constexpr Area kLevelUpHelp{772, 532, 798, 554};
 constexpr int kLevelUpHelpPixels = (kLevelUpHelp.right - kLevelUpHelp.left) * (kLevelUpHelp.bottom - kLevelUpHelp.top);
+constexpr Area kInfoCenter{738, 532, 766, 554};
+constexpr int kInfoCenterPixels = (kInfoCenter.right - kInfoCenter.left) * (kInfoCenter.bottom - kInfoCenter.top);
 constexpr uint32_t kRowGround = 0x202848;
 
 int Apart(const testsupport::BmpImage& a, const testsupport::BmpImage& b, const Area& area)
@@ -174,6 +178,12 @@ int RowApartButLevelUpHelp(const testsupport::BmpImage& a, const testsupport::Bm
 int GroundInLevelUpHelp(const testsupport::BmpImage& shot)
 {
     return PixelsOf(shot, kRowGround, kLevelUpHelp.left, kLevelUpHelp.top, kLevelUpHelp.right, kLevelUpHelp.bottom);
+}
+
+// The pixels of the row's ground in the place of "Info".
+int GroundInInfoCenter(const testsupport::BmpImage& shot)
+{
+    return PixelsOf(shot, kRowGround, kInfoCenter.left, kInfoCenter.top, kInfoCenter.right, kInfoCenter.bottom);
 }
 
 } // namespace
@@ -197,4 +207,52 @@ TEST_F(HelpOptionTourProgram, GameOptionsKeepTheWindowRowAndTheHelpOptionShowsAn
     EXPECT_EQ(GroundInLevelUpHelp(off), kLevelUpHelpPixels) << "help off hides Lv";
     EXPECT_EQ(RowApartButLevelUpHelp(world, on), 0) << "help on shows Info";
     EXPECT_EQ(GroundInLevelUpHelp(on), 0) << "help on shows Lv";
+}
+
+namespace {
+
+// The options a player saved with Run and Newcomer help Off, found at the
+// next start. The world is shot when it shows and again once the gate's
+// attributes (509) have set the level; then the Game options window.
+const char kSavedOptions[] = "[video]\r\ntexture=0\r\nanimation=1\r\ncameraRotate=1\r\ngroundMark=1\r\n"
+                             "depth32=1\r\nquality=0\r\nfullScreen=0\r\npixel1024=0\r\n[audio]\r\n"
+                             "musicSound=5\r\nmusicEffect=10\r\n[gameOption]\r\nrunMode=0\r\nhelpMode=0\r\n";
+const char kSavedHelpTour[] = R"(shot loaded.bmp
+waitlog FromGateServer 60000 ]509
+wait 20
+shot world.bmp
+click frmMainFun.btnSystem
+wait 10
+click frmSystem.btnGame
+wait 10
+shot game.bmp
+quit
+)";
+
+class SavedHelpOptionTourProgram : public gamerun::GateTourProgram {
+protected:
+    void SetUp() override
+    {
+        PrepareTour(kSavedHelpTour);
+        std::filesystem::create_directories("user");
+        std::ofstream("user/system.ini", std::ios::binary) << kSavedOptions;
+    }
+};
+
+} // namespace
+
+TEST_F(SavedHelpOptionTourProgram, HelpSavedOffStaysOffAtTheNextStart)
+{
+    RunTour();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const char* const shots[] = {"loaded.bmp", "world.bmp", "game.bmp"};
+    KeepShots("GIX_SAVED_HELP_SHOTS", shots);
+    const testsupport::BmpImage loaded("loaded.bmp");
+    const testsupport::BmpImage world("world.bmp");
+    ASSERT_TRUE(loaded.IsLoaded() && world.IsLoaded());
+    EXPECT_EQ(GroundInLevelUpHelp(loaded), kLevelUpHelpPixels) << "Lv stays hidden after loading";
+    EXPECT_EQ(GroundInLevelUpHelp(world), kLevelUpHelpPixels) << "Lv stays hidden once the level is known";
+    EXPECT_EQ(GroundInInfoCenter(world), kInfoCenterPixels) << "Info stays hidden";
+    EXPECT_TRUE(Holds(testsupport::ReadFile("user/system.ini"), "helpMode=0")) << testsupport::ReadFile("user/system.ini");
 }
