@@ -361,7 +361,8 @@ TEST(GateChat, TheServersTextsAndBroadcastsFollowTheirTriggers)
     fall[2].Long();
     EXPECT_EQ(fall[2].String(), "Forest Wolf");
     EXPECT_EQ(fall[2].String(), "") << "it beats the character playing, and none plays here";
-    EXPECT_EQ((std::vector<uint32_t>{fall[2].Long(), fall[2].Long(), fall[2].Long()}), (std::vector<uint32_t>{12, 35, 3}));
+    EXPECT_EQ((std::vector<uint32_t>{fall[2].Long(), fall[2].Long(), fall[2].Long()}), (std::vector<uint32_t>{0, 35, 5}))
+        << "no money lost, 35 experience, the wolf's level";
     fall[3].Long();
     EXPECT_EQ(fall[3].String(), "");
     EXPECT_EQ(fall[3].String(), "Forest Wolf");
