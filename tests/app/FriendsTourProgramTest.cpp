@@ -130,7 +130,7 @@ quit
 // Tern's name and "Add"; a double click on the deckhand, under Marlin, and
 // the chat window the gate's answer opens; a line typed there and Return,
 // which she answers.
-const char kRequestsTour[] = R"(click 286 358
+const std::string kRequestsTour = R"(click 286 358
 wait 20
 click 140 580
 type be my friend
@@ -165,15 +165,7 @@ waitlog FromGateServer 60000 ]5406
 move 700 450
 wait 20
 shot fr-coral-chat.bmp
-click 250 368
-type Ahoy Coral
-key Return
-waitlog FromGateServer 60000 ]5407
-waitlog FromGateServer 60000 ]5407
-wait 20
-shot fr-coral-answered.bmp
-quit
-)";
+)" + gamerun::LineInChat("Ahoy Coral") + "shot fr-coral-answered.bmp\nquit\n";
 
 class FriendsTourProgram : public gamerun::WorldPlayTour {
 protected:
