@@ -127,8 +127,10 @@ quit
 // The welcome page's "Bye"; "be my friend" on the say line and its two
 // invitations at the left, the deckhand's in front: his "Accept", then
 // Marlin's "Refuse"; the friends window's "My friends"; its "Add friend",
-// Tern's name and "Add".
-const char kRequestsTour[] = R"(click 286 358
+// Tern's name and "Add"; a double click on the deckhand, under Marlin, and
+// the chat window the gate's answer opens; a line typed there and Return,
+// which she answers.
+const std::string kRequestsTour = R"(click 286 358
 wait 20
 click 140 580
 type be my friend
@@ -158,8 +160,12 @@ waitlog FromGateServer 60000 ]5012
 move 700 450
 wait 20
 shot fr-tern.bmp
-quit
-)";
+dclick 650 310
+waitlog FromGateServer 60000 ]5406
+move 700 450
+wait 20
+shot fr-coral-chat.bmp
+)" + gamerun::LineInChat("Ahoy Coral") + "shot fr-coral-answered.bmp\nquit\n";
 
 class FriendsTourProgram : public gamerun::WorldPlayTour {
 protected:
@@ -208,10 +214,11 @@ TEST_F(FriendsTourProgram, MarlinChatsInTheWindowADoubleClickOnHimOpensInARealWi
     EXPECT_EQ(PeopleOnline(m_shot["chat-closed.bmp"]), (std::vector<bool>{true, false, false}));
 }
 
-TEST_F(FriendsTourProgram, TheDeckhandAndTernBecomeFriendsInARealWindow)
+TEST_F(FriendsTourProgram, TheDeckhandAndTernBecomeFriendsAndTheDeckhandChatsInARealWindow)
 {
     PrepareTour(kRequestsTour);
-    const char* const shots[] = {"fr-invites.bmp", "fr-coral.bmp", "fr-add.bmp", "fr-tern.bmp"};
+    const char* const shots[] = {"fr-invites.bmp", "fr-coral.bmp",      "fr-add.bmp",
+                                 "fr-tern.bmp",    "fr-coral-chat.bmp", "fr-coral-answered.bmp"};
     if (!PlayPrepared("GIX_FRIENDS_SHOTS", shots))
         return;
     EXPECT_GT(PixelsApart(m_shot["fr-coral.bmp"], m_shot["fr-invites.bmp"], 10, 110, 240, 220), 5000)
@@ -223,6 +230,17 @@ TEST_F(FriendsTourProgram, TheDeckhandAndTernBecomeFriendsInARealWindow)
     EXPECT_EQ(Texts(kFriendInvite, 0), std::vector<std::string>{"Tern"}) << "the add-friend window's request";
     EXPECT_EQ(PeopleOnline(m_shot["fr-tern.bmp"]), (std::vector<bool>{true, true, false, false, false}))
         << "Tern, added by his name, is a friend offline";
+
+    std::vector<gixgate::GatePacket> asked = Received(kSessionCreate);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Byte(), 1);
+    EXPECT_EQ(asked[0].String(), gixgate::kDeckhandName);
+    EXPECT_GT(PixelsApart(m_shot["fr-tern.bmp"], m_shot["fr-coral-chat.bmp"], kChatLeft, kChatTop, kChatRight,
+                          kChatBottom),
+              30000)
+        << "the double click on the deckhand opens a chat with her";
+    EXPECT_GT(MemoChange("fr-coral-chat.bmp", "fr-coral-answered.bmp"), 300) << "the line and her answer";
+    EXPECT_EQ(Texts(kSessionSay, 1), std::vector<std::string>{"Ahoy Coral"});
 }
 
 } // namespace

@@ -211,6 +211,14 @@ move 700 450
 waitlog FromGateServer 60000 ]5407
 )";
 
+// In the private chat window at (105, 90): the line typed into its edit and
+// Return, up to the line and the partner's answer coming back.
+inline std::string LineInChat(const std::string& text)
+{
+    return "click 250 368\ntype " + text +
+           "\nkey Return\nwaitlog FromGateServer 60000 ]5407\nwaitlog FromGateServer 60000 ]5407\nwait 20\n";
+}
+
 // A rectangle of the screen, its right and bottom edges excluded.
 struct Area {
     int left;

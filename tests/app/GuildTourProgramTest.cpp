@@ -11,8 +11,10 @@
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateGuild.h"
 
+#include <algorithm>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -98,6 +100,66 @@ protected:
     void SetUp() override { PrepareTour(kMottoTour); }
 };
 
+constexpr uint16_t kGuildDisband = 409;
+constexpr const char* kWrongPassword = "rock";
+
+// The guild password as the README's part on the guild gives it; empty when
+// it gives none.
+std::string ReadmeGuildPassword()
+{
+    const std::string readme = testsupport::ReadFile(std::string(GIX_SOURCE_DIR) + "/README.md");
+    const std::string lead = "guild password, which is `";
+    const size_t start = readme.find(lead);
+    if (start == std::string::npos)
+        return {};
+    const size_t from = start + lead.size();
+    const size_t end = readme.find('`', from);
+    return end == std::string::npos ? std::string() : readme.substr(from, end - from);
+}
+
+// After the login road: the welcome page's "Bye", the bottom bar's
+// "Guild" and its "Leave", which asks the leader the guild password; a
+// wrong one, up to the gate's answer, then "Leave" again with that password,
+// up to the guild's labels gone from the player.
+std::string LeaveTour(const std::string& password)
+{
+    const std::string typed = "click frmPass.edtPassword\ntype ";
+    return R"(click 286 358
+wait 10
+click 531 541
+waitlog FromGateServer 60000 ]904
+wait 10
+click frmManage.btnSan
+wait 10
+shot leave-asks.bmp
+)" + typed + kWrongPassword + R"(
+click frmPass.btnYes
+waitlog FromGateServer 60000 ]517
+wait 10
+shot leave-wrong.bmp
+click frmManage.btnSan
+wait 10
+)" + typed + password + R"(
+click frmPass.btnYes
+waitlog FromGateServer 60000 ]913
+wait 10
+shot leave-disbanded.bmp
+quit
+)";
+}
+
+class GuildLeaveTourProgram : public gamerun::GateTourProgram {
+protected:
+    void SetUp() override
+    {
+        m_password = ReadmeGuildPassword();
+        ASSERT_FALSE(m_password.empty()) << "the README tells the guild password";
+        PrepareTour(LeaveTour(m_password));
+    }
+
+    std::string m_password;
+};
+
 } // namespace
 
 TEST_F(GuildTourProgram, TheGuildWindowsShowAndAnswerInARealWindow)
@@ -160,4 +222,21 @@ TEST_F(GuildmatesTourProgram, CtrlSShowsTheLifeBarOfMarcoTheGuildmateInARealWind
     EXPECT_GT(gamerun::PixelsApart(hidden, shown, kUnderMarco.left, kUnderMarco.top, kUnderMarco.right, kUnderMarco.bottom),
               50)
         << "his life bar under his feet";
+}
+
+// The leader's "Leave" disbands the guild with the password the README
+// gives; a wrong one is answered and keeps the guild.
+TEST_F(GuildLeaveTourProgram, TheReadmesGuildPasswordDisbandsTheGuildFromLeaveInARealWindow)
+{
+    RunTour();
+    const char* const shots[] = {"leave-asks.bmp", "leave-wrong.bmp", "leave-disbanded.bmp"};
+    KeepShots("GIX_GUILD_SHOTS", shots);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    std::vector<gixgate::GatePacket> disbands = Received(kGuildDisband);
+    ASSERT_EQ(disbands.size(), 2u);
+    EXPECT_EQ(disbands[0].String(), kWrongPassword);
+    EXPECT_EQ(disbands[1].String(), m_password);
+    const std::vector<std::string> guilds = m_gate->GuildListNames();
+    EXPECT_EQ(std::find(guilds.begin(), guilds.end(), gixgate::kGateGuildName), guilds.end()) << "the guild is gone";
 }

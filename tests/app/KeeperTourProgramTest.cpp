@@ -85,7 +85,7 @@ std::string RowWindow(int line, int opened, const std::string& shot)
 // Every function row of the keeper's page, each window shot and closed
 // with Escape: the web page row; the guilds row, whose list comes with the
 // challenge board over it, the first guild of the list clicked and
-// "Apply"; sea trade; the ship building form; the forge and make-equip, which open the bag beside
+// "Apply", which the gate refuses (Marin plays in his guild); sea trade; the ship building form; the forge and make-equip, which open the bag beside
 // them.
 const std::string kRowsTour = kKeepersPage + Row(kWebRow) + "wait 20\n" + KeepersPageAgain(0) + Row(kGuildsLine) +
                               R"(waitlog FromGateServer 60000 ]905
@@ -306,7 +306,7 @@ TEST_F(KeeperTourProgram, EveryRowOfTheKeepersPageOpensWhatItNamesInARealWindow)
     EXPECT_EQ(FunctionRows(), (std::vector<int>{kGuildsRow, kSeaTradeRow, kShipyardRow, kForgeRow, kMakeEquipRow}));
 
     // The guild list under its board: a click on its first guild lets
-    // "Apply" ask to join it, and the gate's answer shows among the hints.
+    // "Apply" ask to join it, and the gate's refusal shows among the hints.
     EXPECT_GT(Apart("keeper.bmp", "guilds.bmp", kGuildList), 2000);
     ASSERT_EQ(Received(kGuildApply).size(), 1u);
     EXPECT_GT(Apart("guilds.bmp", "applied.bmp", kHints), 100);

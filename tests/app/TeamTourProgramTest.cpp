@@ -54,6 +54,26 @@ shot team-gone.bmp
 quit
 )";
 
+// After the login road and the team's invitations accepted: a right click
+// on the portrait of the first frame, the deckhand's, and "Private session"
+// of its menu, up to the gate's answer and the chat window it opens at
+// (105, 90); a line typed there and Return, which she answers.
+const std::string kDeckhandChatTour = std::string(gamerun::kTeamUp) + R"(move 657 235
+wait 5
+rclick 657 235
+wait 10
+shot team-menu.bmp
+click 706 270
+waitlog FromGateServer 60000 ]5406
+move 400 450
+wait 20
+shot team-chat.bmp
+)" + gamerun::LineInChat("Ahoy Coral") + "shot team-chat-answered.bmp\nquit\n";
+constexpr uint16_t kSessionCreate = 6406;
+constexpr uint16_t kSessionSay = 6407;
+// The chat window's conversation.
+constexpr gamerun::Area kChatMemo{115, 118, 355, 328};
+
 class TeamTourProgram : public gamerun::GateTourProgram {
 protected:
     void SetUp() override { PrepareTour(kTour); }
@@ -100,4 +120,32 @@ TEST_F(TeamTourProgram, TheTeamFramesShowTheGatesPlayersInARealWindow)
     EXPECT_GT(PixelsApart(world, left, 630, 202, 800, 258), 1000) << "the mate's stays";
     EXPECT_EQ(Received(kTeamLeave).size(), 1u) << "\"Leave team\" of the player's own menu";
     EXPECT_GT(PixelsApart(left, gone, 630, 202, 800, 258), 1000) << "the mate's frame goes with the team";
+}
+
+class TeamChatTourProgram : public gamerun::GateTourProgram {
+protected:
+    void SetUp() override { PrepareTour(kDeckhandChatTour); }
+};
+
+// "Private session" of a teammate's frame menu opens a chat with the
+// deckhand, as with the mate.
+TEST_F(TeamChatTourProgram, PrivateSessionOfTheDeckhandsFrameOpensHerChatInARealWindow)
+{
+    RunTour();
+    const char* const shots[] = {"team-menu.bmp", "team-chat.bmp", "team-chat-answered.bmp"};
+    KeepShots("GIX_TEAM_SHOTS", shots);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    std::vector<gixgate::GatePacket> asked = Received(kSessionCreate);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Byte(), 1);
+    EXPECT_EQ(asked[0].String(), gixgate::kDeckhandName);
+    const testsupport::BmpImage menu("team-menu.bmp");
+    const testsupport::BmpImage chat("team-chat.bmp");
+    const testsupport::BmpImage answered("team-chat-answered.bmp");
+    ASSERT_TRUE(menu.IsLoaded() && chat.IsLoaded() && answered.IsLoaded());
+    EXPECT_GT(PixelsApart(menu, chat, 105, 90, 465, 410), 30000) << "the chat window opens";
+    EXPECT_GT(PixelsApart(chat, answered, kChatMemo.left, kChatMemo.top, kChatMemo.right, kChatMemo.bottom), 300)
+        << "the line and her answer";
+    EXPECT_EQ(Texts(kSessionSay, 1), std::vector<std::string>{"Ahoy Coral"});
 }

@@ -17,6 +17,7 @@
 #include "net/LoginRequests.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateGroup.h"
+#include "tools/gate/GateInvite.h"
 #include "tools/gate/GateMessage.h"
 #include "tools/gate/GatePeople.h"
 #include "tools/gate/GateSocial.h"
@@ -102,6 +103,16 @@ protected:
         CloseSessionsAndInvitations();
         EndTeam();
         GateChatFixture::TearDown();
+    }
+    // Logs in at the sample gate as its playing character, whose CommID the
+    // group service's member lists carry.
+    bool ConnectAsPlayer(const gixgate::Gate& gate)
+    {
+        if (!Connect(gate))
+            return false;
+        m_pMe->SetCommID(gixgate::kGroupSelfID);
+        g_nOwnCommID = gixgate::kGroupSelfID;
+        return true;
     }
     // The team ends as the program ends it, with its leader.
     static void EndTeam()
@@ -507,9 +518,7 @@ TEST_F(GroupMessagesTest, AtTheGateLinesComeBackAndATeamWithTheMateFormsAndDisso
 {
     using namespace gixgate;
     Gate gate(testsupport::WithGateAccount());
-    ASSERT_TRUE(Connect(gate));
-    m_pMe->SetCommID(kGroupSelfID);
-    g_nOwnCommID = kGroupSelfID;
+    ASSERT_TRUE(ConnectAsPlayer(gate));
 
     CP_WorldSay("fair winds");
     ASSERT_TRUE(gate.MateSays(CMD_PC_TRADE_SAY, "rum for sale"));
@@ -559,6 +568,44 @@ TEST_F(GroupMessagesTest, AtTheGateLinesComeBackAndATeamWithTheMateFormsAndDisso
     CP_ChatSessionSay(1, "hello");
     ASSERT_TRUE(PumpUntil([] { return FindChatSession(1)->GetLineCount() == 2; })) << "the line and the mate's answer";
     EXPECT_EQ(FindChatSession(1)->GetLines().back()->strText, std::string(kGroupMateReply) + "hello");
+}
+
+// The deckhand, online as the mate is, holds a private chat too, alone or
+// with the mate, and answers in it; the mate's own lines go only to a chat
+// he is in; a name the gate does not know is refused.
+TEST_F(GroupMessagesTest, AtTheGateAPrivateChatOpensWithTheDeckhandAsWithTheMate)
+{
+    using namespace gixgate;
+    Gate gate(testsupport::WithGateAccount());
+    ASSERT_TRUE(ConnectAsPlayer(gate));
+
+    const char* deckhand[] = {kDeckhandName};
+    CP_ChatSessionCreate(deckhand, 1);
+    ASSERT_TRUE(PumpUntil([] { return FindChatSession(1) != nullptr; })) << "the gate opens the session";
+    EXPECT_EQ(FindChatSession(1)->GetState(), CChatSession::kOpen);
+    EXPECT_EQ(FindChatSession(1)->GetMemberCount(), 1);
+    EXPECT_TRUE(FindChatSession(1)->HasMemberName(kDeckhandName));
+    CP_ChatSessionSay(1, "hello");
+    ASSERT_TRUE(PumpUntil([] { return FindChatSession(1)->GetLineCount() == 2; })) << "the line and her answer";
+    EXPECT_EQ(FindChatSession(1)->GetLines().back()->strName, kDeckhandName);
+    EXPECT_EQ(FindChatSession(1)->GetLines().back()->strText, std::string(kGroupMateReply) + "hello");
+    EXPECT_FALSE(gate.MateSaysInSession("psst")) << "the mate is in no session";
+
+    const char* both[] = {kGroupMateName, kDeckhandName};
+    CP_ChatSessionCreate(both, 2);
+    ASSERT_TRUE(PumpUntil([] { return FindChatSession(2) != nullptr; }));
+    EXPECT_EQ(FindChatSession(2)->GetMemberCount(), 2);
+    CP_ChatSessionSay(2, "all hands");
+    ASSERT_TRUE(PumpUntil([] { return FindChatSession(2)->GetLineCount() == 3; })) << "each partner answers";
+    ASSERT_TRUE(gate.MateSaysInSession("psst"));
+    ASSERT_TRUE(PumpUntil([] { return FindChatSession(2)->GetLineCount() == 4; }));
+    EXPECT_EQ(FindChatSession(1)->GetLineCount(), 2) << "the mate's line goes to his own session";
+
+    const char* stranger[] = {"Nobody"};
+    CP_ChatSessionCreate(stranger, 1);
+    CP_ChatSessionSay(2, "still here");
+    ASSERT_TRUE(PumpUntil([] { return FindChatSession(2)->GetLineCount() == 7; }));
+    EXPECT_EQ(FindChatSession(3), nullptr) << "no session with a stranger";
 }
 
 TEST_F(GroupMessagesTest, TheGateSendsTheFriendListWhenPlayBegins)

@@ -703,21 +703,6 @@ TEST_F(GuildTradeMessagesTest, AGuildFoundedAtTheGateAppearsInTheListAndIsManage
     EXPECT_NE(std::find(names.begin(), names.end(), "Kraken"), names.end());
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
 
-    GUI::CList* rowsOfList = g_stUIGuildList.GetListView()->GetList();
-    const int crewA = static_cast<int>(std::find(names.begin(), names.end(), "Crew A") - names.begin());
-    rowsOfList->GetItems()->Select(crewA);
-    rowsOfList->evtSelectChange(rowsOfList);
-    GUI::CTextButton* apply = g_stUIGuildList.GetApplyButton();
-    apply->evtMouseClick(apply, 0, 0, 0);
-    ASSERT_TRUE(PumpUntil([] { return !ChatTexts().empty() && ChatTexts().back() == "Applied to Crew A"; }));
-    GUI::CBoxMgr::CloseAllBox();
-    CS_GuildApply(102);
-    GUI::CForm* select = GUI::CFormMgr::I().FindInTemplete("frmSelect", 4);
-    ASSERT_TRUE(PumpUntil([&] { return select->GetIsShow(); }));
-    ASSERT_NE(select->evtEntrustMouseEvent, nullptr);
-    select->evtEntrustMouseEvent(nullptr, 2, 0, 0, 0);
-    ASSERT_TRUE(PumpUntil([] { return !ChatTexts().empty() && ChatTexts().back() == "Applied to Crew B"; }));
-
     CS_GuildMotto("we rise");
     ASSERT_TRUE(PumpUntil([] { return GetGuildMotto() == "we rise"; }));
     CS_GuildInfo();
@@ -729,6 +714,7 @@ TEST_F(GuildTradeMessagesTest, AGuildFoundedAtTheGateAppearsInTheListAndIsManage
     CGameScene::GetMainCha()->SetGuildName("Kraken");
     GUI::CBoxMgr::CloseAllBox();
     g_stGuildChallengeMgr.Charge(1);
+    GUI::CForm* select = GUI::CFormMgr::I().FindInTemplete("frmSelect", 4);
     GUI::CForm* number = GUI::CFormMgr::I().FindInTemplete("frmNumber", 4);
     ASSERT_TRUE(number && number->GetIsShow());
     number->evtEntrustMouseEvent(dynamic_cast<GUI::CCompent*>(number->Find("edtNumber")), 2, 0, 0, 0);
@@ -747,6 +733,24 @@ TEST_F(GuildTradeMessagesTest, AGuildFoundedAtTheGateAppearsInTheListAndIsManage
     ASSERT_TRUE(PumpUntil([] { return CGameScene::GetMainCha()->GetGuildID() == 0; }));
     EXPECT_EQ(GetGuildMemberCount(), 0);
     EXPECT_EQ(GetGuildID(), 0u);
+
+    // Out of every guild, the player applies to one and then to another.
+    ASSERT_TRUE(gate.SendGuildList());
+    ASSERT_TRUE(PumpUntil([] { return !g_bGuildListTransfer && GetGuildEntryCount() == kGateOtherGuilds + 1; }));
+    const std::vector<std::string> left = GuildNames();
+    GUI::CList* rowsOfList = g_stUIGuildList.GetListView()->GetList();
+    const int crewA = static_cast<int>(std::find(left.begin(), left.end(), "Crew A") - left.begin());
+    rowsOfList->GetItems()->Select(crewA);
+    rowsOfList->evtSelectChange(rowsOfList);
+    GUI::CTextButton* apply = g_stUIGuildList.GetApplyButton();
+    apply->evtMouseClick(apply, 0, 0, 0);
+    ASSERT_TRUE(PumpUntil([] { return !ChatTexts().empty() && ChatTexts().back() == "Applied to Crew A"; }));
+    GUI::CBoxMgr::CloseAllBox();
+    CS_GuildApply(102);
+    ASSERT_TRUE(PumpUntil([&] { return select->GetIsShow(); }));
+    ASSERT_NE(select->evtEntrustMouseEvent, nullptr);
+    select->evtEntrustMouseEvent(nullptr, 2, 0, 0, 0);
+    ASSERT_TRUE(PumpUntil([] { return !ChatTexts().empty() && ChatTexts().back() == "Applied to Crew B"; }));
 }
 
 TEST_F(GuildTradeMessagesTest, TheGuildRosterArrivesWhenPlayBeginsAndFollowsTheLeader)
@@ -783,6 +787,37 @@ TEST_F(GuildTradeMessagesTest, TheGuildRosterArrivesWhenPlayBeginsAndFollowsTheL
     EXPECT_EQ(GetGuildMemberCount(), 8);
     CS_GuildLeave();
     ASSERT_TRUE(PumpUntil([] { return GetGuildMemberCount() == 0; }));
+}
+
+// The player leading the gate's guild: the roster shows him at his
+// character's own level; an application elsewhere is refused while he is in
+// the guild; the guild's password disbands it, a wrong one is answered, and
+// then he may apply.
+TEST_F(GuildTradeMessagesTest, TheGuildLeaderIsListedAtHisLevelAndAppliesOnlyOnceOutOfTheGuild)
+{
+    using namespace gixgate;
+    constexpr uint16_t kLevel = 12;
+    constexpr uint32_t kCrewA = 101;
+    Gate gate(gatesession::CookWorld(kLevel));
+    ASSERT_TRUE(gatesession::LogInAndBeginPlay(gate, "cook", "pot", "Anna"));
+    ASSERT_TRUE(PumpUntil([] { return GetGuildMemberCount() == 8 && !g_bGuildRosterTransfer; }));
+    ASSERT_NE(FindGuildMember(kGroupSelfID), nullptr);
+    EXPECT_EQ(FindGuildMember(kGroupSelfID)->GetLevel(), kLevel);
+
+    CS_GuildApply(kCrewA);
+    const std::string refused = std::string("You are already in the guild ") + kGateGuildName;
+    ASSERT_TRUE(PumpUntil([&] { return !ChatTexts().empty() && ChatTexts().back() == refused; }));
+
+    std::string wrong = "rock";
+    CS_GuildDisband(wrong);
+    ASSERT_TRUE(PumpUntil([] { return !ChatTexts().empty() && ChatTexts().back() == "Wrong guild password"; }));
+    EXPECT_EQ(GetGuildID(), kGateGuildID);
+    std::string right = kGateGuildPassword;
+    CS_GuildDisband(right);
+    ASSERT_TRUE(PumpUntil([] { return GetGuildID() == 0 && GetGuildMemberCount() == 0; }));
+
+    CS_GuildApply(kCrewA);
+    ASSERT_TRUE(PumpUntil([] { return !ChatTexts().empty() && ChatTexts().back() == "Applied to Crew A"; }));
 }
 
 TEST_F(GuildTradeMessagesTest, AWholeTradeWithTheGatesPartner)

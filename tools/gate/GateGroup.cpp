@@ -1,8 +1,9 @@
 // The group service of the test gate. Lines on the world, trade, team,
 // guild and GM channels come back to the sender; a private line comes back
 // as the sender's own copy, and the mate answers one addressed to him (or
-// refuses it with "{x}*"). Private chat sessions with the mate are made,
-// said in (the mate answers each line), joined and left. The mate joins a team the player invites him to
+// refuses it with "{x}*"). Private chat sessions with the mate, the
+// deckhand or both are made, said in (each partner answers every line),
+// joined and left. The mate joins a team the player invites him to
 // and invites the player himself on a test's word; Marco, the trade partner
 // in sight, declines team and friend invitations; leaving or removing him
 // ends the two-person team. The friend list (with the mate) follows a
@@ -12,12 +13,15 @@
 #include "net/NetCommands.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateGuild.h"
+#include "tools/gate/GateInvite.h"
 #include "tools/gate/GatePeople.h"
 #include "tools/gate/GateTrade.h"
 #include "tools/gate/GateWire.h"
 
+#include <algorithm>
+#include <map>
 #include <mutex>
-#include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,10 +81,20 @@ struct Gate::GroupService {
     bool mateIsFriend = true;
     bool mateRefusesPrivate = false;
     uint32_t nextSession = 1;
-    std::set<uint32_t> sessions;
+    // Each session's partners, the player left out.
+    std::map<uint32_t, std::vector<Person>> sessions;
 
     Person Self() const { return {kGroupSelfID, selfName, kGroupSelfMotto, kGroupSelfIcon}; }
     static Person Mate() { return {kGroupMateID, kGroupMateName, kGroupMateMotto, kGroupMateIcon}; }
+    static Person Deckhand() { return {kDeckhandID, kDeckhandName, kDeckhandMotto, kDeckhandIcon}; }
+    // The players online who may be asked into a private chat session.
+    static std::optional<Person> ChatPartner(const std::string& name)
+    {
+        for (const Person& person : {Mate(), Deckhand()})
+            if (person.name == name)
+                return person;
+        return std::nullopt;
+    }
 
     GateMessage FriendList() const
     {
@@ -158,46 +172,58 @@ void Gate::_InstallGroupHandlers()
         return replies;
     };
 
-    // Private chat sessions with the mate.
+    // Private chat sessions with the mate and the deckhand; a name of
+    // anyone else is refused.
     m_handlers[CMD_CP_CHAT_SESSION_CREATE] = [group](GatePacket& packet) {
         const uint8_t count = packet.Byte();
-        std::vector<std::string> names;
-        for (uint8_t i = 0; i < count; ++i)
-            names.push_back(packet.String());
-        std::lock_guard<std::mutex> hold(group->lock);
-        for (const std::string& name : names)
-            if (name != kGroupMateName)
+        std::vector<Person> partners;
+        for (uint8_t i = 0; i < count; ++i) {
+            const std::string name = packet.String();
+            const std::optional<Person> partner = GroupService::ChatPartner(name);
+            if (!partner)
                 return std::vector<GateMessage>{GateMessage(CMD_PC_CHAT_SESSION_CREATE).Long(0).String(name)};
-        if (names.empty())
+            partners.push_back(*partner);
+        }
+        if (partners.empty())
             return std::vector<GateMessage>{};
+        std::lock_guard<std::mutex> hold(group->lock);
         const uint32_t id = group->nextSession++;
-        group->sessions.insert(id);
+        group->sessions[id] = partners;
         GateMessage made(CMD_PC_CHAT_SESSION_CREATE);
         made.Long(id);
         PutPerson(made, group->Self());
-        PutPerson(made, GroupService::Mate());
-        return std::vector<GateMessage>{made.Short(2)};
+        for (const Person& partner : partners)
+            PutPerson(made, partner);
+        return std::vector<GateMessage>{made.Short(static_cast<uint16_t>(partners.size() + 1))};
     };
     m_handlers[CMD_CP_CHAT_SESSION_SAY] = [group](GatePacket& packet) {
         const uint32_t id = packet.Long();
         const std::string text = packet.String();
         std::lock_guard<std::mutex> hold(group->lock);
-        if (!group->sessions.count(id))
+        const auto session = group->sessions.find(id);
+        if (session == group->sessions.end())
             return std::vector<GateMessage>{};
-        // The player's line comes back, and the mate, in every session, answers it.
-        return std::vector<GateMessage>{
-            GateMessage(CMD_PC_CHAT_SESSION_SAY).Long(id).Long(kGroupSelfID).String(text),
-            GateMessage(CMD_PC_CHAT_SESSION_SAY).Long(id).Long(kGroupMateID).String(kGroupMateReply + text)};
+        // The player's line comes back, and each partner answers it.
+        std::vector<GateMessage> replies{GateMessage(CMD_PC_CHAT_SESSION_SAY).Long(id).Long(kGroupSelfID).String(text)};
+        for (const Person& partner : session->second)
+            replies.push_back(
+                GateMessage(CMD_PC_CHAT_SESSION_SAY).Long(id).Long(partner.id).String(kGroupMateReply + text));
+        return replies;
     };
     m_handlers[CMD_CP_CHAT_SESSION_INVITE] = [group](GatePacket& packet) {
         const uint32_t id = packet.Long();
-        const std::string name = packet.String();
+        const std::optional<Person> invited = GroupService::ChatPartner(packet.String());
         std::lock_guard<std::mutex> hold(group->lock);
-        if (!group->sessions.count(id) || name != kGroupMateName)
+        const auto session = group->sessions.find(id);
+        if (session == group->sessions.end() || !invited)
             return std::vector<GateMessage>{};
+        const auto in = [&](const Person& partner) { return partner.id == invited->id; };
+        if (std::any_of(session->second.begin(), session->second.end(), in))
+            return std::vector<GateMessage>{};
+        session->second.push_back(*invited);
         GateMessage joined(CMD_PC_CHAT_SESSION_INVITE);
         joined.Long(id);
-        PutPerson(joined, GroupService::Mate());
+        PutPerson(joined, *invited);
         return std::vector<GateMessage>{joined};
     };
     m_handlers[CMD_CP_CHAT_SESSION_LEAVE] = [group](GatePacket& packet) {

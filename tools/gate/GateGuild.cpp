@@ -108,6 +108,10 @@ GateMessage SystemLine(const std::string& text)
 struct Gate::GuildService {
     std::mutex lock;
     std::string selfName = "Anna";
+    // The playing character's own level, and whether it plays in the guild:
+    // a character made at the gate belongs to none.
+    uint16_t selfLevel = 1;
+    bool selfIsMember = true;
     // 0: the player is in no guild.
     uint32_t ownId = kGateGuildID;
     std::string motto = kGateGuildMotto;
@@ -139,7 +143,7 @@ struct Gate::GuildService {
 
     Member Self() const
     {
-        Member self{kGroupSelfID, selfName, kGroupSelfMotto, GateJobNameOf(selfName), 10, kGroupSelfIcon, true, true};
+        Member self{kGroupSelfID, selfName, kGroupSelfMotto, GateJobNameOf(selfName), selfLevel, kGroupSelfIcon, true, true};
         return self;
     }
     std::string OwnName() const
@@ -248,6 +252,8 @@ struct Gate::GuildService {
         const auto guild = guilds.find(id);
         if (guild == guilds.end())
             return {};
+        if (selfIsMember && ownId != 0)
+            return {SystemLine("You are already in the guild " + OwnName())};
         if (appliedTo != 0 && appliedTo != id) {
             pendingApply = id;
             return {GateMessage(CMD_SC_GUILD_APPLY_ANSWER).String(guilds[appliedTo].name)};
@@ -316,16 +322,18 @@ void Gate::_InstallGuildHandlers()
         std::vector<GateMessage> replies = play ? play(packet) : std::vector<GateMessage>{};
         if (replies.empty() || !IsSuccessfulBeginPlay(replies.front()))
             return replies;
+        GateCharacter self;
         {
             std::lock_guard<std::mutex> hold(m_lock);
-            const GateCharacter* playing = _Playing();
-            if (playing && !playing->guildMember)
-                return replies;
+            if (const GateCharacter* playing = _Playing())
+                self = *playing;
         }
         {
             std::lock_guard<std::mutex> hold(guild->lock);
             guild->selfName = request.String();
-            if (guild->ownId == 0)
+            guild->selfLevel = self.level;
+            guild->selfIsMember = self.guildMember;
+            if (!self.guildMember || guild->ownId == 0)
                 return replies;
             guild->guilds[guild->ownId].leader = guild->selfName;
             const std::vector<GateMessage> roster = guild->Roster();

@@ -8,9 +8,10 @@
 // player founds joins it, and the forty-five then take three chunks. The challenge board has its first slot taken.
 //
 // The gate answers the guild requests: founding (401) ends the membership
-// and makes the player the leader of the new guild; applying (402) to a
-// second guild asks (903) whether the application replaces the first, and
-// the answer (403) decides; 404 gets the guild's information and
+// and makes the player the leader of the new guild; applying (402) is
+// refused while the player plays in a guild, and to a second guild asks
+// (903) whether the application replaces the first, and the answer (403)
+// decides; 404 gets the guild's information and
 // applicants (904); approving (405) makes the applicant a member, rejecting
 // (406) drops him; kicking (407) removes a member; leaving (408) and
 // disbanding with the guild's password (409) end the membership; a motto
@@ -26,6 +27,7 @@ constexpr uint32_t kGateGuildID = 12;
 constexpr const char* kGateGuildName = "Gulls";
 // A motto takes letters and digits only, as the guild window checks it.
 constexpr const char* kGateGuildMotto = "Together";
+// The leader's "Leave" disbands the guild with it; the README names it.
 constexpr const char* kGateGuildPassword = "anchor";
 // The guilds of the list besides the player's own.
 constexpr int kGateOtherGuilds = 43;

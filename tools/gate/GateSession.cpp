@@ -1,6 +1,6 @@
 // The test gate's mate in private chat sessions. The group service opens a
 // session with the mate (5406) and forgets it when the player leaves (6409);
-// this keeps the ids of those sessions, so the mate can say a line in the
+// this keeps the ids of the sessions the mate was asked into, so the mate can say a line in the
 // newest one (5407) or leave it (5409), on a test's call or on a chat
 // trigger's line of that command.
 #include "tools/gate/Gate.h"
@@ -20,6 +20,16 @@ uint32_t MadeSessionId(const GateMessage& reply)
     return read.Long();
 }
 
+// A 6406 request names the mate among the people to talk to.
+bool AsksForMate(GatePacket request)
+{
+    const uint8_t count = request.Byte();
+    for (uint8_t i = 0; i < count; ++i)
+        if (request.String() == kGroupMateName)
+            return true;
+    return false;
+}
+
 } // namespace
 
 struct Gate::SessionService {
@@ -34,7 +44,10 @@ void Gate::_InstallSessionHandlers()
 
     Handler create = m_handlers[CMD_CP_CHAT_SESSION_CREATE];
     m_handlers[CMD_CP_CHAT_SESSION_CREATE] = [sessions, create](GatePacket& packet) {
+        const bool withMate = AsksForMate(packet);
         std::vector<GateMessage> replies = create ? create(packet) : std::vector<GateMessage>{};
+        if (!withMate)
+            return replies;
         std::lock_guard<std::mutex> hold(sessions->lock);
         for (const GateMessage& reply : replies)
             if (reply.Cmd() == CMD_PC_CHAT_SESSION_CREATE)
