@@ -103,11 +103,19 @@ void CGameApp::Render()
     RenderMinimap(GetMainCam());
     m_dwFrameStats[kStatDebug] = watch.End();
     watch.Begin();
+    // The broadcast notice is a bar across the top of the screen: the
+    // windows (a minimised chat along the same edge among them) and the
+    // cursor are drawn over it, but it stays readable over the loading
+    // screen, which covers everything else during a scene switch.
+    const bool noticeOverAll = m_pLoadingForm && m_pLoadingForm->GetIsShow();
+    if (!noticeOverAll)
+        _RenderNotice();
     GUI::CFormMgr::I().Render();
     GUI::CFormMgr::I().RenderHint(GetMouseX(), GetMouseY());
     RenderScriptDlg();
     GUI::CCursor::I().Render();
-    _RenderNotice();
+    if (noticeOverAll)
+        _RenderNotice();
     CGameScene::GetWorldBigMap().Render();
     m_dwFrameStats[kStatGui] = beforeMinimap + watch.End();
 

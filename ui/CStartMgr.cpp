@@ -269,6 +269,7 @@ void CStartMgr::_Forget()
 {
     s_pSelfView.reset();
     s_pDetailForm = s_pMain800 = s_pMainFun = s_pReliveForm = s_pReliveAsk = nullptr;
+    s_bReliveWaits = false;
     s_pShipSail = s_pFollowForm = s_pPetForm = s_pHelpForm = nullptr;
     s_pProMainHP = s_pProMainSP = s_pProMainExp = nullptr;
     s_pLabMainHP = s_pLabMainSP = nullptr;
@@ -321,6 +322,7 @@ void CStartMgr::_RefreshPet()
 
 void CStartMgr::SwitchMap()
 {
+    s_bReliveWaits = false;
     if (s_pReliveForm)
         s_pReliveForm->Dismiss();
     CMenu::CloseAll();

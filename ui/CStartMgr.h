@@ -103,7 +103,8 @@ public:
     // The death form, placed and filled when the main character dies; on
     // foot on "teampk" only the label is set.
     static void ShowRelive();
-    // The server's relive question (the HUD notice), not modal.
+    // The server's relive question (the HUD notice), not modal; the death
+    // form waits hidden until it is answered no.
     static void ShowReliveAsk(uint8_t kind, const char* text);
     static CForm* GetReliveAsk() { return s_pReliveAsk; }
     // The menu on another player at its place on the screen, with the
@@ -132,6 +133,7 @@ private:
 
     static void _ReliveFormEvent(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
     static void _ReliveAskEvent(CCompent* pSender, int nMsgType, int x, int y, uint32_t dwKey);
+    static void _HoldReliveForm();
     static void _CloseReliveAsk();
     static void _PlayerMenuEvent(CMenu* pMenu, int x, int y, uint32_t dwKey);
     static bool _SelfDownMouseEvent(CGuiData* pSender, int x, int y, uint32_t dwKey);
@@ -168,6 +170,8 @@ private:
     static inline CForm* s_pReliveForm = nullptr;
     static inline CLabel* s_pLabReCity = nullptr;
     static inline CForm* s_pReliveAsk = nullptr;
+    // The death form is due but waits behind the pending relive question.
+    static inline bool s_bReliveWaits = false;
 
     static inline CForm* s_pShipSail = nullptr;
     static inline CLabel* s_pLabCanon = nullptr;

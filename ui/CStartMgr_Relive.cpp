@@ -125,13 +125,28 @@ void CStartMgr::ShowRelive()
         world->GetShipFactory()->GetBuildForm().Show(false);
         world->GetShipFactory()->CloseNpcList();
     }
-    if (show)
+    if (!show)
+        return;
+    if (s_pReliveAsk)
+        s_bReliveWaits = true;
+    else
         form->Show();
+}
+
+// One choice at a time: the server's question goes first, and the death
+// form waits behind it until the question is answered no.
+void CStartMgr::_HoldReliveForm()
+{
+    if (!s_pReliveForm || !s_pReliveForm->GetIsShow())
+        return;
+    s_pReliveForm->Close();
+    s_bReliveWaits = true;
 }
 
 void CStartMgr::_ReliveFormEvent(CCompent* /*pSender*/, int /*nMsgType*/, int /*x*/, int /*y*/, uint32_t /*dwKey*/)
 {
     CS_DieReturn(kReliveForm);
+    s_bReliveWaits = false;
     if (s_pReliveForm)
         s_pReliveForm->Close();
     _CloseReliveAsk();
@@ -152,6 +167,7 @@ void CStartMgr::ShowReliveAsk(uint8_t kind, const char* text)
         return;
     box->dwTag = kind;
     s_pReliveAsk = box->frmDialog;
+    _HoldReliveForm();
 }
 
 void CStartMgr::_ReliveAskEvent(CCompent* pSender, int nMsgType, int /*x*/, int /*y*/, uint32_t /*dwKey*/)
@@ -167,8 +183,14 @@ void CStartMgr::_ReliveAskEvent(CCompent* pSender, int nMsgType, int /*x*/, int 
         CS_DieReturn(yes ? kDieReturnAskedYes : kDieReturnAskedNo);
     else
         CS_DieReturn(yes ? kDieReturnOtherYes : kDieReturnOtherNo);
-    if (yes && s_pReliveForm)
-        s_pReliveForm->Close();
+    if (yes) {
+        s_bReliveWaits = false;
+        if (s_pReliveForm)
+            s_pReliveForm->Close();
+    } else if (s_bReliveWaits && !s_pReliveAsk && s_pReliveForm) {
+        s_bReliveWaits = false;
+        s_pReliveForm->Show();
+    }
 }
 
 void CStartMgr::PopPlayerMenu(CCharacter* cha)

@@ -94,6 +94,7 @@ void CForm::_Copy(const CForm& src)
     evtBeforeClose = src.evtBeforeClose;
     evtEntrustMouseEvent = src.evtEntrustMouseEvent;
     m_bEscClose = src.m_bEscClose;
+    m_bScreenBar = src.m_bScreenBar;
     m_nOffX = src.m_nOffX;
     m_nOffY = src.m_nOffY;
     m_pEnterButton = src.m_pEnterButton;

@@ -91,6 +91,10 @@ public:
     // No piece of the frame names a texture: a bar of the screen (the chat
     // box, the minimap), which the mouse passes between its controls.
     bool IsFrameless();
+    // A bar of the screen stays behind every window: the frameless forms,
+    // and a framed one its owner marks (a teammate's frame).
+    bool IsScreenBar() { return m_bScreenBar || IsFrameless(); }
+    void SetIsScreenBar(bool v) { m_bScreenBar = v; }
     CGuiData* GetPopMenu() const { return m_pPopMenu; }
 
     // 1..11 stored as given, 0 as 1 (centre), anything else as 0.
@@ -170,6 +174,7 @@ private:
     int m_nModalResult = 0;
     int m_nStyle = fsNone;
     bool m_bEscClose = true;
+    bool m_bScreenBar = false;
     CFramePic m_FrameImage;
     CTextButton* m_pEnterButton = nullptr;
     char m_cHotKey = 0;

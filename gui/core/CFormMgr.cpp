@@ -248,17 +248,17 @@ void CFormMgr::SetTop(CForm* pForm)
 }
 
 // The screen's bars (the frameless forms: the chat box and its say line,
-// the minimap) come in front of one another but stay behind every window,
-// so a window opened over a bar keeps its clicks when the bar is clicked or
-// shown again.
+// the minimap; the teammates' frames) come in front of one another but stay
+// behind every window, so a window opened over a bar keeps its clicks when
+// the bar is clicked or shown again.
 void CFormMgr::_PutInFront(CForm* pForm)
 {
-    if (!pForm->IsFrameless()) {
+    if (!pForm->IsScreenBar()) {
         m_ShowForms.push_back(pForm);
         return;
     }
     const auto firstWindow = std::find_if(m_ShowForms.begin(), m_ShowForms.end(),
-                                          [](CForm* form) { return !form->IsFrameless(); });
+                                          [](CForm* form) { return !form->IsScreenBar(); });
     m_ShowForms.insert(firstWindow, pForm);
 }
 

@@ -3,6 +3,7 @@
 #include "support/Pictures.h"
 #include "support/WaitFor.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +66,15 @@ bool IsWalk(gixgate::GatePacket packet)
     packet.Long();
     packet.Long();
     return packet.Byte() == kWalk;
+}
+
+int GateTourProgram::WalksAfterDieReturn()
+{
+    constexpr uint16_t kDieReturn = 10;
+    const std::vector<gixgate::GatePacket> received = m_gate->Received();
+    const auto dieReturn = std::find_if(received.begin(), received.end(),
+                                        [](const gixgate::GatePacket& p) { return p.Cmd() == kDieReturn; });
+    return static_cast<int>(std::count_if(dieReturn, received.end(), IsWalk));
 }
 
 void GateTourProgram::PrepareTour(const std::string& steps) { PrepareRun(kLoginRoad + steps); }

@@ -262,6 +262,8 @@ protected:
     // The text of each request of the command, behind the id as many
     // leading 32-bit fields hold.
     std::vector<std::string> Texts(uint16_t cmd, int leadingLongs);
+    // The walks the gate received after the first die-return request.
+    int WalksAfterDieReturn();
     // Copies the screenshots to the folder the variable names, when set,
     // for a developer to look at.
     static void KeepShots(const char* variable, std::span<const char* const> shots);

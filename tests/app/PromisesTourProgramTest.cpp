@@ -479,15 +479,6 @@ protected:
         }));
     }
 
-    // The walks the gate received after the first die-return request.
-    int WalksAfterDieReturn()
-    {
-        const std::vector<gixgate::GatePacket> received = m_gate->Received();
-        const auto dieReturn = std::find_if(received.begin(), received.end(),
-                                            [](const gixgate::GatePacket& p) { return p.Cmd() == kDieReturn; });
-        return static_cast<int>(std::count_if(dieReturn, received.end(), gamerun::IsWalk));
-    }
-
 };
 
 TEST_F(PromisesTourProgram, TheItemOnTheGroundIsPickedUpAndAfterAFallThePlayerWalksAgainInARealWindow)

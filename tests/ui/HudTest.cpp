@@ -392,6 +392,28 @@ TEST_F(HudTest, ReliveQuestionsAndTheFormSendTheirWays)
     EXPECT_EQ(ways, (std::vector<int>{3, 1, 4}));
 }
 
+// One choice at a time after a fall: the death form steps back while the
+// server's question is open, in whichever order the two come.
+TEST_F(HudTest, TheDeathFormWaitsWhileTheReliveQuestionIsOpen)
+{
+    CStartMgr::ShowRelive();
+    CStartMgr::ShowReliveAsk(2, "Rise here?");
+    EXPECT_FALSE(Form("frmRelive")->GetIsShow()) << "the question alone";
+    Answer(3);
+    EXPECT_TRUE(Form("frmRelive")->GetIsShow()) << "no brings the form back";
+    Click("frmRelive", "btnYes");
+
+    CStartMgr::ShowReliveAsk(2, "Rise here?");
+    CStartMgr::ShowRelive();
+    EXPECT_FALSE(Form("frmRelive")->GetIsShow()) << "a fall after the question";
+    Answer(2);
+    EXPECT_FALSE(Form("frmRelive")->GetIsShow()) << "yes ends both";
+    std::vector<int> ways;
+    for (gixgate::GatePacket packet : Sent(CMD_CS_DIE_RETURN))
+        ways.push_back(packet.Byte());
+    EXPECT_EQ(ways, (std::vector<int>{3, 1, 2}));
+}
+
 TEST_F(HudTest, ThePlayerMenuEnablesWhatFitsAndSendsEachRequest)
 {
     GUI::CMenu* menu = GUI::CMenu::FindMenu("mainMouseRight");

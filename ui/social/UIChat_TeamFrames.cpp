@@ -153,6 +153,7 @@ bool BindTeamFrame(int index)
     if (!form)
         return false;
     form->SetIsShow(false);
+    form->SetIsScreenBar(true);
     form->Refresh();
     stTeamFrame& frame = g_TeamFrames[index];
     CImage* obj = nullptr;
