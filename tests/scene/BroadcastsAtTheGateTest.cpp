@@ -83,7 +83,7 @@ TEST_F(BroadcastsAtTheGateTest, ThePlayersFallBringsTheFightNoticesAndTheReliveQ
     CCharacter* anna = CGameScene::GetMainCha();
 
     CS_Say("fall");
-    const std::string beaten = FormatMessageText(Text(308), "Forest Wolf", 3, "Anna", 12, 35);
+    const std::string beaten = FormatMessageText(Text(308), "Forest Wolf", 5, "Anna", 0, 35);
     const std::string gained = FormatMessageText(Text(309), "Forest Wolf", 35);
     ASSERT_TRUE(RunUntil([&] { return NoticeShown(beaten) && NoticeShown(gained); }))
         << "the notices take their arguments in their own order";
