@@ -47,6 +47,7 @@ constexpr const char* kSigns[] = {"Gull flag"};
 constexpr const char* kCanons[] = {"Light guns"};
 
 constexpr uint16_t kShipPrice = 2000;
+constexpr uint32_t kSailingSpeed = 600;
 constexpr size_t kShortestName = 2;
 constexpr size_t kLongestName = 16;
 
@@ -81,7 +82,10 @@ GateBoatInfo ShipOfParts(const std::array<uint8_t, 4>& choices)
     info.sign = kSigns[info.signChoice];
     info.canonChoice = Wrapped(choices[3], kCanons);
     info.canon = kCanons[info.canonChoice];
-    info.values = {12, 30, 40, 500, 600, 7, 0, 8, 9, 10, 11, 400};
+    // Crew; attack; hull; sailing speed (the sloop's move speed in the
+    // sample character table); a value not shown; defence; supply; range;
+    // firing rate.
+    info.values = {12, 30, 40, 500, 600, kSailingSpeed, 0, 8, 9, 10, 11, 400};
     info.capacity = 24;
     return info;
 }
