@@ -190,6 +190,14 @@ GateActor SloopActor(const GateMap& map, const std::string& name, int32_t x, int
     return boat;
 }
 
+GateActor BuiltShipActor(const GateMap& map, const std::string& captain, const GateShip& ship)
+{
+    GateActor boat = SloopActor(map, captain, map.x, map.y);
+    boat.worldId = ship.worldId;
+    boat.name = ship.name;
+    return boat;
+}
+
 GateKit StartKit()
 {
     GateKit kit;
@@ -299,12 +307,19 @@ GateMessage EnterMapMessage(const GateMap& map, const std::string& name, const B
     PutPlayerAttributes(message, level, kit.money);
     PutBag(message, kit.bag);
     PutShortcuts(message, map.shortcuts);
-    message.Byte(map.withBoat ? 1 : 0);
+    const size_t ships = map.withBoat ? 1 + kit.ships.size() : 0;
+    message.Byte(static_cast<uint8_t>(ships));
     if (map.withBoat) {
         WriteActor(message, SloopActor(map, name, map.x, map.y));
         PutSloopAttributes(message);
         PutBag(message, kit.hold);
         message.Byte(0);
+        for (const GateKitShip& built : kit.ships) {
+            WriteActor(message, BuiltShipActor(map, name, built.ship));
+            PutSloopAttributes(message);
+            PutBag(message, built.hold);
+            message.Byte(0);
+        }
     }
     message.Long(map.playerWorldId);
     return message;
@@ -341,13 +356,13 @@ GateMessage OwnActorShownMessage(const GateActor& actor)
     return message.Byte(kAttrsChanged).Short(0).Byte(0);
 }
 
-GateMessage ActorRefreshMessage(const GateActor& boat)
+GateMessage ActorRefreshMessage(const GateActor& boat, const std::vector<GateItem>& hold)
 {
     GateMessage message(CMD_SC_ACTOR_REFRESH);
     message.Long(0);
     WriteActor(message, boat);
     PutSloopAttributes(message);
-    PutBag(message, StartKit().hold);
+    PutBag(message, hold);
     message.Byte(0);
     return message;
 }
