@@ -13,6 +13,7 @@
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
 #include "support/WaitFor.h"
+#include "tools/gate/GateBag.h"
 #include "tools/gate/GateTrade.h"
 
 #include <algorithm>
@@ -144,6 +145,44 @@ click frmShipBiuld.btnYes
 waitlog FromGateServer 60000 ]517
 wait 10
 shot yard-built.bmp
+quit
+)";
+
+// Marco's trade for his ship licence (his menu's "Trade", "Lock" and
+// "Trade"), then the keeper's ship building form, the name Petrel and
+// "Build"; the window row's "Ship" and the list's last row, the new ship.
+const std::string kBuiltShipTour = R"(click 286 358
+wait 10
+move 518 295
+wait 5
+rclick 518 295
+wait 10
+click frmMain800.mainMouseRight:0
+waitlog FromGateServer 60000 ]811
+wait 20
+click frmPlayertrade.btnYes
+wait 10
+click frmPlayertrade.btnTrade
+waitlog FromGateServer 60000 ]508
+wait 20
+click 376 378
+waitlog FromGateServer 60000 ]802
+wait 10
+)" + KeepersPageAgain(2) + Row(kShipyardLine) + R"(waitlog FromGateServer 60000 ]838
+wait 20
+click frmShipBiuld.edtShipName
+type Petrel
+click frmShipBiuld.btnYes
+waitlog FromGateServer 60000 ]517
+wait 10
+click frmMainFun.btnShip
+waitlog FromGateServer 60000 ]841
+wait 10
+shot ship-list.bmp
+click frmNPCShip.memCtrl:3
+waitlog FromGateServer 60000 ]845
+wait 20
+shot built-ship.bmp
 quit
 )";
 
@@ -332,6 +371,28 @@ TEST_F(KeeperTourProgram, TheShipyardsArrowsChangeThePreviewAndBuildIsAnsweredIn
     EXPECT_GT(Apart("yard-carved.bmp", "yard-iron.bmp", kShipyard), 200) << "the preview shows the other prow";
     EXPECT_GT(Apart("yard-iron.bmp", "yard-built.bmp", kShipyard), 20000) << "Build closes the form";
     EXPECT_GT(Apart("yard-iron.bmp", "yard-built.bmp", kHints), 100) << "the gate's answer among the hints";
+}
+
+// The ship built is kept among the player's ships: the list names it after
+// the sloop, and its row opens its window.
+TEST_F(KeeperTourProgram, AShipBuiltAtTheYardIsListedAndItsRowOpensItsWindowInARealWindow)
+{
+    constexpr uint16_t kShipListPick = 308;
+    const char* const shots[] = {"ship-list.bmp", "built-ship.bmp"};
+    if (!Play(kBuiltShipTour, shots, false))
+        return;
+    const std::vector<gixgate::GateShip> ships = m_play.bag->Ships();
+    ASSERT_EQ(ships.size(), 1u) << "the ledger keeps the ship";
+    EXPECT_EQ(ships[0].name, "Petrel");
+    std::vector<int> rows;
+    for (gixgate::GatePacket packet : Received(kShipListPick)) {
+        packet.Long();
+        packet.Short();
+        if (packet.Byte() == 4)
+            rows.push_back(packet.Byte());
+    }
+    EXPECT_EQ(rows, std::vector<int>{1}) << "the list's second ship picked";
+    EXPECT_GT(Apart("ship-list.bmp", "built-ship.bmp", kShipyard), 20000) << "its window opens";
 }
 
 // The market buys the salt at its buy list's price: the sacks leave the

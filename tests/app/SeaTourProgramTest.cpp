@@ -43,6 +43,8 @@ constexpr gamerun::Area kNameAndBars{4, 44, 100, 88};
 constexpr gamerun::Area kTradeWindow{450, 100, 730, 480};
 // The chat box's hint lines.
 constexpr gamerun::Area kChatLines{5, 395, 330, 445};
+// The system menu, in the middle of the screen (the sloop rocks under it).
+constexpr gamerun::Area kSystemMenu{310, 160, 490, 410};
 
 // The welcome page's "Bye"; a click on the sand within the quay's reach,
 // north-east of the start, up to the gate's answer that hides the
@@ -140,6 +142,16 @@ wait 10
 waitlog FromGateServer 60000 ]811
 wait 10
 )" + HoldCellTraded("sea-salt-again.bmp") + "quit\n";
+
+// Out at sea with no window open: Escape, and Escape again.
+const std::string kEscapeAtSeaTour = kBoarding + R"(key Escape
+wait 10
+shot sea-escape.bmp
+key Escape
+wait 10
+shot sea-escape-again.bmp
+quit
+)";
 
 class SeaTourProgram : public gamerun::WorldPlayTour {
 protected:
@@ -261,4 +273,18 @@ TEST_F(SeaTourProgram, APlayerTradeAskedOfTernAtSeaIsAnsweredWithHisCancelInARea
     EXPECT_GT(Apart("sea-menu.bmp", "sea-refused.bmp", kChatLines), 100) << "the cancel named in the chat";
     EXPECT_LT(Apart("sea-aboard.bmp", "sea-refused.bmp", kTradeWindow), 1000) << "no trade window";
     EXPECT_EQ(m_play.sea->TernHold().size(), 1u) << "his cargo stays with him";
+}
+
+// The ship panel is part of the HUD at sea: Escape with no window open
+// opens the system menu and leaves the panel, and the next Escape closes
+// the menu, the panel still there.
+TEST_F(SeaTourProgram, EscapeAtSeaOpensTheSystemMenuAndKeepsTheShipPanelInARealWindow)
+{
+    const char* const shots[] = {"sea-aboard.bmp", "sea-escape.bmp", "sea-escape-again.bmp"};
+    if (!Play(kEscapeAtSeaTour, shots))
+        return;
+    EXPECT_GT(PanelPixels("sea-escape.bmp"), 5000) << "the ship panel stays through Escape";
+    EXPECT_GT(Apart("sea-aboard.bmp", "sea-escape.bmp", kSystemMenu), 20000) << "the system menu opened";
+    EXPECT_GT(PanelPixels("sea-escape-again.bmp"), 5000) << "the ship panel stays through the second Escape";
+    EXPECT_LT(Apart("sea-aboard.bmp", "sea-escape-again.bmp", kSystemMenu), 8000) << "the system menu closed";
 }

@@ -7,6 +7,7 @@
 #include "LoginSceneFixture.h"
 
 #include "gui/controls/CGoodsGrid.h"
+#include "gui/controls/CLabel.h"
 #include "gui/controls/CItemCommand.h"
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
@@ -265,6 +266,28 @@ TEST_F(NpcAtTheGateTest, TheShipyardOpensTheBuildingFormAndTheShipList)
     ASSERT_TRUE(RunUntil([&] { return list.GetMode() == 0; }));
     EXPECT_EQ(BuildForm().GetType(), ShipBuildForm::kBuildView);
     EXPECT_EQ(BuildForm().GetBoatID(), -1);
+}
+
+// The building form shows the figures the sloop sails with: its maxima and
+// the sailing speed its boat moves at, the same the sloop's own form reads
+// from the boat's attributes.
+TEST_F(NpcAtTheGateTest, TheBuildingFormShowsTheFiguresTheSloopSailsWith)
+{
+    const int figures[] = {ShipBuildForm::kLabAtack, ShipBuildForm::kLabDefence, ShipBuildForm::kLabSailor,
+                           ShipBuildForm::kLabCanon, ShipBuildForm::kLabTime,    ShipBuildForm::kLabSpeed,
+                           ShipBuildForm::kLabFlyspeed};
+    CS_NpcFunction(kKeeper, kTalkPage, kShipyard);
+    ASSERT_TRUE(RunUntil([] { return BuildForm().IsShown(); }));
+    std::vector<std::string> shown;
+    for (int index : figures) {
+        const auto* label = dynamic_cast<const GUI::CLabel*>(BuildForm().GetControl(index));
+        shown.push_back(label ? label->GetCaption() : "no label");
+    }
+    const CCharacter* sloop = Scene()->SearchByID(kMap.boatWorldId);
+    ASSERT_NE(sloop, nullptr);
+    EXPECT_EQ(shown, (std::vector<std::string>{"30/40", "8", "500/600", "9/10", std::to_string(sloop->GetMoveSpeed()),
+                                               "400", "11"}));
+    BuildForm().Show(false);
 }
 
 TEST_F(NpcAtTheGateTest, MarcosBoothTheForgeMakeEquipAndTheLeaveCountdownFollowTheGate)

@@ -769,11 +769,23 @@ TEST_F(GateLedgerTest, BuildingAShipTakesTheLicenceAndThePriceOrSaysWhyNot)
     const std::map<int16_t, int> before = Owned();
     ASSERT_EQ(before.at(gixgate::kGateTradeLicence), 1);
     std::vector<GatePacket> replies = build("Swift Gull");
-    ASSERT_EQ(Commands(replies), (std::vector<uint16_t>{508, 509, 517}));
+    ASSERT_EQ(Commands(replies), (std::vector<uint16_t>{508, 509, 532, 517})) << "the new ship among the own boats";
     EXPECT_EQ(NoticeOf(replies), "The shipyard has built your ship Swift Gull");
     EXPECT_EQ(ShownMoney(replies[1]), static_cast<int32_t>(gixgate::kGateTradeMoney - 2000));
     EXPECT_EQ(m_play.bag->Money(), gixgate::kGateTradeMoney - 2000);
     EXPECT_EQ(Owned().count(gixgate::kGateTradeLicence), 0u) << "the building uses the licence up";
+    const std::vector<gixgate::GateShip> ships = m_play.bag->Ships();
+    ASSERT_EQ(ships.size(), 1u) << "the ledger keeps the ship";
+    EXPECT_EQ(ships[0].name, "Swift Gull");
+    EXPECT_EQ(ships[0].parts, (std::array<uint8_t, 4>{1, 0, 0, 0}));
+    EXPECT_NE(ships[0].worldId, m_map.boatWorldId);
+    GatePacket made = replies[2];
+    made.Long();
+    made.Long();
+    EXPECT_EQ(made.Long(), ships[0].worldId) << "the boat the client makes";
+    const gixgate::GateKit again = m_play.bag->Enter("Marin", m_map.boatWorldId);
+    ASSERT_EQ(again.ships.size(), 1u) << "and carries it into the map";
+    EXPECT_EQ(again.ships[0].ship.name, "Swift Gull");
 
     EXPECT_EQ(NoticeOf(build("Second Gull")), "Building a ship needs a Caravel Licence") << "one licence, one ship";
     EXPECT_EQ(m_play.bag->Money(), gixgate::kGateTradeMoney - 2000);

@@ -150,6 +150,23 @@ int GateBag::Count(uint32_t owner, int16_t itemId)
     return count;
 }
 
+std::vector<GateShip> GateBag::Ships()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_ledger.ships;
+}
+
+std::optional<GateShip> GateBag::AddShip(uint32_t sloopId, const std::string& name, const std::array<uint8_t, 4>& parts)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_ledger.ships.size() >= kMostBuiltShips)
+        return std::nullopt;
+    const GateShip ship{sloopId + 1 + static_cast<uint32_t>(m_ledger.ships.size()), name, parts};
+    m_ledger.ships.push_back(ship);
+    m_ledger.bags[ship.worldId] = Cells(kDefaultCells);
+    return ship;
+}
+
 GateKit GateBag::Enter(const std::string& name, uint32_t boatId)
 {
     std::lock_guard<std::mutex> hold(m_lock);
@@ -170,6 +187,10 @@ GateKit GateBag::Enter(const std::string& name, uint32_t boatId)
     } else
         kit.hold = StartKit().hold;
     kit.money = m_ledger.money;
+    for (const GateShip& ship : m_ledger.ships) {
+        kit.ships.push_back({ship, m_ledger.bags[ship.worldId]});
+        m_told[ship.worldId] = kit.ships.back().hold;
+    }
     return kit;
 }
 
@@ -178,6 +199,10 @@ GateBag::Ledger GateBag::_Fresh(uint32_t boatId) const
     const GateKit start = StartKit();
     Ledger fresh;
     for (const auto& [owner, cells] : m_ledger.bags) {
+        const bool built = std::any_of(m_ledger.ships.begin(), m_ledger.ships.end(),
+                                       [owner](const GateShip& ship) { return ship.worldId == owner; });
+        if (built)
+            continue;
         Cells& filled = fresh.bags[owner];
         filled.resize(cells.size());
         const Cells* kit = owner == m_human ? &start.bag : owner == boatId ? &start.hold : nullptr;

@@ -74,6 +74,15 @@ public:
     uint32_t Money();
     // How many of that item the owner holds in all its cells.
     int Count(uint32_t owner, int16_t itemId);
+    // The ships the shipyard built for the character playing, in the order
+    // built; its sloop is not among them.
+    std::vector<GateShip> Ships();
+    // A new ship of that name and those parts joins them, with an empty
+    // hold, the world id after the sloop's and the ships' before it;
+    // nothing when the character already has kMostBuiltShips.
+    std::optional<GateShip> AddShip(uint32_t sloopId, const std::string& name, const std::array<uint8_t, 4>& parts);
+    // Besides the sloop, the client keeps the cargo of two more boats.
+    static constexpr size_t kMostBuiltShips = 2;
 
     // The character of that name begins play: the ledger it left is taken
     // up again, or the sample kit for a character new to the gate; the one
@@ -131,6 +140,7 @@ private:
         std::map<uint32_t, Cells> bags;
         std::array<int16_t, kEquipSlots> equip{};
         uint32_t money = 0;
+        std::vector<GateShip> ships;
     };
 
     // Nothing for a kind or an owner the bag does not answer.

@@ -47,6 +47,10 @@ constexpr uint8_t kAttrMaxAttack = 34;
 constexpr uint8_t kAttrDefence = 35;
 constexpr uint8_t kAttrRange = 41;
 constexpr uint8_t kAttrAttackInterval = 42;
+constexpr uint8_t kAttrMoveSpeed = 44;
+// The second copies of the maxima and values 31 to 46, which the ship form
+// shows with its check box ticked (the trade's and a stranger's view).
+constexpr uint8_t kSecondCopy = 25;
 // The ship form shows this divided by the attack interval as the speed.
 constexpr int32_t kSpeedScale = 100000;
 // An own character shown again, and an attribute list that changes values.
@@ -109,16 +113,21 @@ void PutAttributes(GateMessage& message, uint16_t level, int32_t hp, int32_t sp,
 
 // The sloop's attributes: the values of its record at the shipyard
 // (SampleBoatInfo), so that the ship form shows the same sloop wherever it
-// opens: its hull and supply, attack, defence, range and speed.
+// opens: its hull and supply, attack, defence, range, sailing speed and
+// firing rate, each value with its second copy, as nothing raises them.
 void PutSloopAttributes(GateMessage& message)
 {
     const std::vector<uint32_t> record = SampleBoatInfo().values;
     const auto value = [&record](size_t index) { return static_cast<int32_t>(record[index]); };
-    const std::pair<uint8_t, int32_t> values[] = {
-        {kAttrLevel, 1},          {kAttrHP, value(3)},         {kAttrMaxHP, value(4)},
-        {kAttrSP, value(8)},      {kAttrMaxSP, value(9)},      {kAttrMinAttack, value(1)},
-        {kAttrMaxAttack, value(2)}, {kAttrDefence, value(7)}, {kAttrRange, value(10)},
-        {kAttrAttackInterval, kSpeedScale / value(11)}};
+    const std::pair<uint8_t, int32_t> copied[] = {
+        {kAttrMaxHP, value(4)},    {kAttrMaxSP, value(9)},    {kAttrMinAttack, value(1)}, {kAttrMaxAttack, value(2)},
+        {kAttrDefence, value(7)}, {kAttrRange, value(10)},   {kAttrMoveSpeed, value(5)}};
+    std::vector<std::pair<uint8_t, int32_t>> values = {
+        {kAttrLevel, 1}, {kAttrHP, value(3)}, {kAttrSP, value(8)}, {kAttrAttackInterval, kSpeedScale / value(11)}};
+    for (const auto& [attr, each] : copied) {
+        values.emplace_back(attr, each);
+        values.emplace_back(static_cast<uint8_t>(attr + kSecondCopy), each);
+    }
     PutAttributeList(message, values);
 }
 
@@ -178,6 +187,14 @@ GateActor SloopActor(const GateMap& map, const std::string& name, int32_t x, int
     boat.x = x;
     boat.y = y;
     boat.shipParts.assign(std::begin(kSloopParts), std::end(kSloopParts));
+    return boat;
+}
+
+GateActor BuiltShipActor(const GateMap& map, const std::string& captain, const GateShip& ship)
+{
+    GateActor boat = SloopActor(map, captain, map.x, map.y);
+    boat.worldId = ship.worldId;
+    boat.name = ship.name;
     return boat;
 }
 
@@ -290,12 +307,19 @@ GateMessage EnterMapMessage(const GateMap& map, const std::string& name, const B
     PutPlayerAttributes(message, level, kit.money);
     PutBag(message, kit.bag);
     PutShortcuts(message, map.shortcuts);
-    message.Byte(map.withBoat ? 1 : 0);
+    const size_t ships = map.withBoat ? 1 + kit.ships.size() : 0;
+    message.Byte(static_cast<uint8_t>(ships));
     if (map.withBoat) {
         WriteActor(message, SloopActor(map, name, map.x, map.y));
         PutSloopAttributes(message);
         PutBag(message, kit.hold);
         message.Byte(0);
+        for (const GateKitShip& built : kit.ships) {
+            WriteActor(message, BuiltShipActor(map, name, built.ship));
+            PutSloopAttributes(message);
+            PutBag(message, built.hold);
+            message.Byte(0);
+        }
     }
     message.Long(map.playerWorldId);
     return message;
@@ -332,13 +356,13 @@ GateMessage OwnActorShownMessage(const GateActor& actor)
     return message.Byte(kAttrsChanged).Short(0).Byte(0);
 }
 
-GateMessage ActorRefreshMessage(const GateActor& boat)
+GateMessage ActorRefreshMessage(const GateActor& boat, const std::vector<GateItem>& hold)
 {
     GateMessage message(CMD_SC_ACTOR_REFRESH);
     message.Long(0);
     WriteActor(message, boat);
     PutSloopAttributes(message);
-    PutBag(message, StartKit().hold);
+    PutBag(message, hold);
     message.Byte(0);
     return message;
 }

@@ -26,12 +26,27 @@ struct GateItem {
     int16_t energy = 0;
 };
 
-// What a character carries into the map: its bag, its sloop's hold and its
-// money (attribute 8).
+// A ship the shipyard built for the character: its world id, its name and
+// the part choices (head, power, sign, cannon) it was built with.
+struct GateShip {
+    uint32_t worldId = 0;
+    std::string name;
+    std::array<uint8_t, 4> parts{};
+};
+
+// A built ship with its hold.
+struct GateKitShip {
+    GateShip ship;
+    std::vector<GateItem> hold;
+};
+
+// What a character carries into the map: its bag, its sloop's hold, its
+// money (attribute 8) and the ships built for it.
 struct GateKit {
     std::vector<GateItem> bag;
     std::vector<GateItem> hold;
     uint32_t money = 0;
+    std::vector<GateKitShip> ships;
 };
 
 // The trade licence of the sample item table, whose energy is the level of
@@ -148,6 +163,8 @@ inline constexpr uint16_t kGateQuayEvent = 4;
 GateActor PlayerActor(const GateMap& map, const std::string& name, const Bytes& look, uint8_t gmLevel, int32_t x,
                       int32_t y);
 GateActor SloopActor(const GateMap& map, const std::string& name, int32_t x, int32_t y);
+// A ship built for the character of that name, waiting at the harbour.
+GateActor BuiltShipActor(const GateMap& map, const std::string& captain, const GateShip& ship);
 // The world id of the character of that name in sight; the player's for an
 // empty name; 0 when no one of that name is in sight.
 uint32_t WorldIdInSight(const GateMap& map, const std::string& name);
@@ -168,8 +185,8 @@ GateMessage ActorCreateMessage(const GateActor& actor, uint8_t seeType = 0);
 // 504 of one of the player's own characters (SeeType 1): shown again where
 // the record places it, its attributes and skill states as they are.
 GateMessage OwnActorShownMessage(const GateActor& actor);
-// 532: the player's own boat is made again.
-GateMessage ActorRefreshMessage(const GateActor& boat);
+// 532: the player's own boat is made again, or made, with that hold.
+GateMessage ActorRefreshMessage(const GateActor& boat, const std::vector<GateItem>& hold = StartKit().hold);
 // 505 (with the hide flag) or 533: the character leaves sight.
 GateMessage ActorDestroyMessage(uint32_t worldId, uint8_t hideFlag);
 GateMessage ActorRemoveMessage(uint32_t worldId);

@@ -47,6 +47,7 @@ constexpr const char* kSigns[] = {"Gull flag"};
 constexpr const char* kCanons[] = {"Light guns"};
 
 constexpr uint16_t kShipPrice = 2000;
+constexpr uint32_t kSailingSpeed = 600;
 constexpr size_t kShortestName = 2;
 constexpr size_t kLongestName = 16;
 
@@ -81,7 +82,10 @@ GateBoatInfo ShipOfParts(const std::array<uint8_t, 4>& choices)
     info.sign = kSigns[info.signChoice];
     info.canonChoice = Wrapped(choices[3], kCanons);
     info.canon = kCanons[info.canonChoice];
-    info.values = {12, 30, 40, 500, 600, 7, 0, 8, 9, 10, 11, 400};
+    // Crew; attack; hull; sailing speed (the sloop's move speed in the
+    // sample character table); a value not shown; defence; supply; range;
+    // firing rate.
+    info.values = {12, 30, 40, 500, 600, kSailingSpeed, 0, 8, 9, 10, 11, 400};
     info.capacity = 24;
     return info;
 }
@@ -150,10 +154,34 @@ GateBoatInfo PlayerBoat(const std::string& name)
 
 } // namespace
 
-GateMessage OwnBoatWindow(Gate& gate)
+std::vector<std::string> OwnShipNames(Gate& gate)
 {
     const std::optional<GateCharacter> playing = gate.PlayingCharacter();
-    return ShipFormMode1(PlayerBoat(SloopActor(GateMap{}, playing ? playing->name : std::string{}, 0, 0).name));
+    if (!playing)
+        return {};
+    std::vector<std::string> names{SloopActor(GateMap{}, playing->name, 0, 0).name};
+    if (const std::shared_ptr<GateBag> ledger = gate.Ledger())
+        for (const GateShip& ship : ledger->Ships())
+            names.push_back(ship.name);
+    return names;
+}
+
+std::optional<GateMessage> OwnBoatWindow(Gate& gate, uint8_t row)
+{
+    const std::vector<std::string> names = OwnShipNames(gate);
+    if (row >= names.size())
+        return std::nullopt;
+    if (row == 0)
+        return ShipFormMode1(PlayerBoat(names[0]));
+    const std::shared_ptr<GateBag> ledger = gate.Ledger();
+    const std::vector<GateShip> ships = ledger ? ledger->Ships() : std::vector<GateShip>{};
+    if (static_cast<size_t>(row - 1) >= ships.size())
+        return std::nullopt;
+    const GateShip& ship = ships[row - 1];
+    GateBoatInfo info = ShipOfParts(ship.parts);
+    info.boatId = ship.worldId;
+    info.boatName = ship.name;
+    return ShipFormMode1(info);
 }
 
 namespace {
@@ -208,28 +236,38 @@ public:
     Replies Build(Gate& gate, GatePacket& packet)
     {
         const std::string name = packet.String();
-        ReadChoices(packet);
+        const std::array<uint8_t, 4> choices = ReadChoices(packet);
         if (packet.IsShort())
             return {};
         if (name.size() < kShortestName || name.size() > kLongestName)
             return {SystemLineMessage("A ship's name has 2 to 16 letters")};
         const std::shared_ptr<GateBag> ledger = gate.Ledger();
+        const std::optional<GateCharacter> playing = gate.PlayingCharacter();
         if (!ledger)
             return {};
-        const uint32_t player = GateMap{}.playerWorldId;
+        const GateMap map;
         std::lock_guard<std::mutex> hold(m_lock);
         const GateMessage noLicence = SystemLineMessage("Building a ship needs a Caravel Licence");
-        if (ledger->Count(player, kGateTradeLicence) < 1)
+        if (ledger->Count(map.playerWorldId, kGateTradeLicence) < 1)
             return {noLicence};
+        if (ledger->Ships().size() >= GateBag::kMostBuiltShips)
+            return {SystemLineMessage("You have no berth for another ship")};
         const std::optional<GateMessage> paid = ledger->Pay(kShipPrice);
         if (!paid)
             return {NoMoneyMessage()};
-        const std::optional<GateMessage> licence = ledger->TakeItems(player, kGateTradeLicence, 1);
+        const std::optional<GateMessage> licence = ledger->TakeItems(map.playerWorldId, kGateTradeLicence, 1);
         if (!licence) {
             ledger->Earn(kShipPrice);
             return {noLicence};
         }
-        return {*licence, *paid, SystemLineMessage("The shipyard has built your ship " + name)};
+        const std::optional<GateShip> built = ledger->AddShip(map.boatWorldId, name, choices);
+        if (!built)
+            return {};
+        // The new ship joins the player's own boats, hidden at the harbour,
+        // with its empty hold.
+        const GateMessage ship =
+            ActorRefreshMessage(BuiltShipActor(map, playing ? playing->name : std::string{}, *built), std::vector<GateItem>(GateBag::kDefaultCells));
+        return {*licence, *paid, ship, SystemLineMessage("The shipyard has built your ship " + name)};
     }
 
 private:
@@ -342,13 +380,20 @@ void InstallShipHandlers(Gate& gate)
         return packet.IsShort() ? Replies{} : Replies{ShipFormRefresh(ShipOfParts(choices))};
     });
     for (uint16_t pick : {CMD_CS_NPC_SHIP_PICK_A, CMD_CS_NPC_SHIP_PICK_B, CMD_CS_NPC_SHIP_PICK_C})
-        gate.OnCommand(pick, [&gate](GatePacket&) { return Replies{OwnBoatWindow(gate)}; });
-    // The list holds the player's own ships: his sloop.
+        gate.OnCommand(pick, [&gate, pick](GatePacket& packet) {
+            packet.Long();
+            if (pick == CMD_CS_NPC_SHIP_PICK_C)
+                packet.Byte();
+            const uint8_t row = packet.Byte();
+            if (packet.IsShort())
+                return Replies{};
+            const std::optional<GateMessage> window = OwnBoatWindow(gate, row);
+            return window ? Replies{*window} : Replies{};
+        });
+    // The list holds the player's own ships: his sloop and those built.
     gate.OnCommand(CMD_CS_SHIP_FORM_REQUEST, [&gate](GatePacket&) {
-        const std::optional<GateCharacter> playing = gate.PlayingCharacter();
-        if (!playing)
-            return Replies{};
-        return Replies{NpcShipList(SampleNpcPage().npcId, 0, {SloopActor(GateMap{}, playing->name, 0, 0).name})};
+        const std::vector<std::string> names = OwnShipNames(gate);
+        return names.empty() ? Replies{} : Replies{NpcShipList(SampleNpcPage().npcId, 0, names)};
     });
     auto booth = std::make_shared<Booth>();
     gate.OnCommand(CMD_CS_BOOTH_OPEN, [booth](GatePacket& packet) {

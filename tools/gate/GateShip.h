@@ -4,13 +4,14 @@
 // answers to the player's requests:
 // - a part choice (339) refills the building form (839) with the parts of
 //   those choices, which the sample ship part table holds models of; build
-//   (338) takes a Caravel licence and the ship's price from the ledger and
-//   says so in a system line (517), or says in one why it cannot (a name
-//   not of 2 to 16 letters, no licence), or shows the no-money box; a
-//   cancel (340) is only recorded; a pick from the ship list (341-343, and
-//   308 operation 4 of GateShop.h) shows the player's boat (845); the ship
-//   form request (344) lists the player's own boats, his sloop (841 kind
-//   0);
+//   (338) takes a Caravel licence and the ship's price from the ledger,
+//   keeps the new ship there, makes it one of the player's own boats (532)
+//   and says so in a system line (517), or says in one why it cannot (a
+//   name not of 2 to 16 letters, no licence, two ships built already), or
+//   shows the no-money box; a cancel (340) is only recorded; the ship form
+//   request (344) lists the player's own boats, his sloop and the ships
+//   built (841 kind 0); a pick from that list (341-343, and 308 operation 4
+//   of GateShop.h) shows the boat of that row (845);
 // - opening the booth of the scripted player Marco (331) lists it (854: an
 //   item, a ship licence with its boat and one without); a buy there (332)
 //   sells the cell (856);
@@ -21,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,9 +86,12 @@ GateBoatInfo SampleBoatInfo();
 // The scripted player's booth.
 const std::vector<GateBoothEntry>& SampleBooth();
 
-// The window of the playing character's sloop (845), as a pick from the
-// ship list opens it.
-GateMessage OwnBoatWindow(Gate& gate);
+// The names of the playing character's ships, as the ship list shows them:
+// its sloop, then the ships built for it.
+std::vector<std::string> OwnShipNames(Gate& gate);
+// The window (845) of the ship in that row of the list, as a pick opens it;
+// nothing for a row beyond the list.
+std::optional<GateMessage> OwnBoatWindow(Gate& gate, uint8_t row);
 GateMessage ShipFormOpen(const GateBoatInfo& info);
 GateMessage ShipFormRefresh(const GateBoatInfo& info);
 GateMessage ShipFormMode1(const GateBoatInfo& info);

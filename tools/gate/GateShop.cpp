@@ -248,7 +248,11 @@ GateShop::Replies GateShop::_OnNpcItem(GatePacket& packet, const Gate::Handler& 
     }
     case kShipListPick: {
         // The boat's window; the client shows its hold in the cargo room.
-        Replies replies{OwnBoatWindow(m_gate)};
+        const uint8_t row = peek.Byte();
+        const std::optional<GateMessage> window = peek.IsShort() ? std::nullopt : OwnBoatWindow(m_gate, row);
+        if (!window)
+            return {};
+        Replies replies{*window};
         if (std::optional<GateMessage> cargo = m_bag->ChangesMessage(GateMap{}.boatWorldId))
             replies.push_back(*cargo);
         return replies;
