@@ -532,10 +532,12 @@ TEST_F(OptionWindowsTest, GameOptionsOKNamesTheRunModeKeptOrChosen)
         Click(Mgr().GetSystemForm(), "btnGame");
         ASSERT_TRUE(Mgr().GetGameForm()->GetIsShow());
         GameGroup("cbxRunmodel")->SetActiveIndex(c.index);
-        const size_t before = testsupport::ChatTexts().size();
+        const std::vector<std::string> before = testsupport::ChatTexts();
         Click(Mgr().GetGameForm(), "btnYes");
         const std::vector<std::string> lines = testsupport::ChatTexts();
-        ASSERT_EQ(lines.size(), before + 1);
+        // One line more; a full channel gives up its oldest.
+        ASSERT_EQ(lines.size(), std::min<size_t>(before.size() + 1, kMaxChannelLines));
+        EXPECT_TRUE(std::equal(lines.begin(), lines.end() - 1, before.end() - (lines.size() - 1)));
         EXPECT_EQ(lines.back(), Text(c.text)) << "\"Now running\" or \"Now walking\"";
     }
 }
