@@ -57,6 +57,23 @@ int PixelsOf(const testsupport::BmpImage& shot, uint32_t rgb, int left, int top,
     return (right - left) * (bottom - top) - shot.CountOtherThan(rgb, left, top, right, bottom);
 }
 
+bool IsNearColour(uint32_t at, uint32_t rgb, int spread)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>(at >> shift & 0xFF) - static_cast<int>(rgb >> shift & 0xFF)) > spread)
+            return false;
+    return true;
+}
+
+int PixelsNear(const testsupport::BmpImage& shot, uint32_t rgb, int spread, const Area& area)
+{
+    int pixels = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            pixels += IsNearColour(shot.At(x, y), rgb, spread) ? 1 : 0;
+    return pixels;
+}
+
 bool IsWalk(gixgate::GatePacket packet)
 {
     constexpr uint16_t kAction = 6;

@@ -105,22 +105,26 @@ wait 60
 )";
 
 // In the world: "team up" on the say line of frmMain800 (x 60..226, y
-// 572..588), the two invitation popups of the gate's players, awaited by
-// their arrival and shot once the say's bubble has opened over the head,
-// and both "Accept" buttons, 66 pixels below the
-// popups' tops: the deckhand's (the later popup, at y 120), then the
-// mate's (at y 110), each up to the joiner's state at full HP.
+// 572..588), the mate's invitation popup, awaited by its arrival and shot
+// once the say's bubble has opened over the head, and its "Accept", 66
+// pixels below the popup's top at y 110, up to the mate's state; then
+// "deckhand on" and the deckhand's popup accepted in the same place, up to
+// her state at full HP.
 inline constexpr const char* kTeamUp = R"(click 140 580
 type team up
 key Return
 waitlog test_group 60000 Team invitation from Marlin
-waitlog test_group 60000 Team invitation from Coral
 wait 10
 shot invites.bmp
-click 64 196
-waitlog Team 60000 Refresh, ID[9003], HP[100]
 click 64 186
-waitlog Team 60000 Refresh, ID[9002], HP[100]
+waitlog Team 60000 Refresh, ID[9002], HP[80]
+click 140 580
+type deckhand on
+key Return
+waitlog test_group 60000 Team invitation from Coral
+wait 10
+click 64 186
+waitlog Team 60000 Refresh, ID[9003], HP[100]
 )";
 
 // In the world as Marin, leader of the gate's guild, each step awaited by
@@ -243,6 +247,12 @@ int PixelsApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b, 
 // The pixels of that colour (0xRRGGBB) inside the rectangle, its right and
 // bottom edges excluded.
 int PixelsOf(const testsupport::BmpImage& shot, uint32_t rgb, int left, int top, int right, int bottom);
+// The pixel's colour lies within the spread of that colour in each channel,
+// as the blended inside of a text's glyphs does.
+bool IsNearColour(uint32_t at, uint32_t rgb, int spread);
+// The pixels near that colour inside the area, its right and bottom edges
+// excluded.
+int PixelsNear(const testsupport::BmpImage& shot, uint32_t rgb, int spread, const Area& area);
 // A request the gate received asks the character to walk.
 bool IsWalk(gixgate::GatePacket packet);
 // The item place of 32 x 32 at (x, y), a cell of a goods grid or a slot,

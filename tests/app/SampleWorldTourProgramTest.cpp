@@ -204,12 +204,7 @@ ColourBox BoxOfColour(const testsupport::BmpImage& shot, uint32_t rgb, int sprea
     ColourBox box;
     for (int y = 200; y < 300; ++y)
         for (int x = 200; x < 500; ++x) {
-            const uint32_t at = shot.At(x, y);
-            bool near = true;
-            for (int shift : {0, 8, 16})
-                near = near && std::abs(static_cast<int>(at >> shift & 0xFF) - static_cast<int>(rgb >> shift & 0xFF)) <=
-                                   spread;
-            if (!near)
+            if (!gamerun::IsNearColour(shot.At(x, y), rgb, spread))
                 continue;
             box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1),
                    box.pixels + 1};

@@ -1,7 +1,8 @@
 // The README's promises of the sea, played in the whole program in a real
 // window against the gate of ./run.sh: the player walks up to the quay and
 // is put on his sloop out at sea, with the ship panel; he sails by clicks on
-// the water and comes back ashore at the quay; at sea, "Ship trade" of
+// the water and comes back ashore at the quay, his guild line over his head
+// again; at sea, "Ship trade" of
 // Tern's menu opens the trade with the sloop's hold, and Tern's cargo
 // arrives there as the gate's ledger has it. Each tour leaves screenshots
 // (kept where GIX_SEA_SHOTS names a folder).
@@ -45,6 +46,11 @@ constexpr gamerun::Area kTradeWindow{450, 100, 730, 480};
 constexpr gamerun::Area kChatLines{5, 395, 330, 445};
 // The system menu, in the middle of the screen (the sloop rocks under it).
 constexpr gamerun::Area kSystemMenu{310, 160, 490, 410};
+// The guild line under the player's name over his head, where the camera
+// keeps him ashore, and its text colour, blended over the ground.
+constexpr gamerun::Area kOwnGuildLine{345, 251, 455, 267};
+constexpr uint32_t kGuildLineColour = 0xEDFCCA;
+constexpr int kGuildLineSpread = 8;
 
 // The welcome page's "Bye"; a click on the sand within the quay's reach,
 // north-east of the start, up to the gate's answer that hides the
@@ -224,6 +230,11 @@ TEST_F(SeaTourProgram, TheQuayPutsThePlayerOnHisSloopWhichSailsAndBringsHimBackA
     EXPECT_GT(PanelPixels("sea-sailing.bmp"), 5000) << "the ship panel while sailing";
     EXPECT_LT(PanelPixels("sea-landed.bmp"), 1000) << "the ship panel gone ashore";
     EXPECT_LT(Apart("sea-shore.bmp", "sea-landed.bmp", kNameAndBars), 20) << "ashore with his level, life and mana";
+    const auto guildLine = [this](const char* shot) {
+        return gamerun::PixelsNear(m_shot[shot], kGuildLineColour, kGuildLineSpread, kOwnGuildLine);
+    };
+    EXPECT_GT(guildLine("sea-shore.bmp"), 10) << "the guild line over his head on foot";
+    EXPECT_GT(guildLine("sea-landed.bmp"), 10) << "and again once he has landed";
 }
 
 TEST_F(SeaTourProgram, ShipTradeWithTernAtSeaBringsHisCargoIntoTheSloopsHoldInARealWindow)

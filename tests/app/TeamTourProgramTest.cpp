@@ -1,8 +1,8 @@
 // The team frames in the whole program, in a real window, against the test
 // gate's sample world: the player asks the gate's two players for a team in
-// the local chat, accepts both invitation popups, sees the two teammates'
+// the local chat, accepts each invitation popup, sees the two teammates'
 // frames on the HUD, their HP bars fall with the gate's states, and the
-// deckhand's frame goes when he leaves. Each step leaves a screenshot.
+// deckhand's frame goes when she leaves. Each step leaves a screenshot.
 #include "GateTour.h"
 
 #include "support/Pictures.h"
@@ -21,14 +21,14 @@ constexpr uint16_t kTeamLeave = 6004;
 
 // After the login road and the team's invitations accepted, "hp" twice and
 // "deckhand off" on the say line (as the team up), each awaited by the
-// client's log of the gate's answer: the teammates' states (the mate's
+// client's log of the gate's answer: the teammates' states (the deckhand's
 // comes last) and the deckhand's leave. Then a right click on the player
 // himself and "Leave team" of his menu. The chat refuses a local line said
 // again within a second, so another line comes between the two "hp".
 const std::string kTour = std::string("shot team-world.bmp\n") + gamerun::kTeamUp + R"(click 140 580
 type hp
 key Return
-waitlog Team 60000 Refresh, ID[9002], HP[85]
+waitlog Team 60000 Refresh, ID[9003], HP[85]
 shot team-frames.bmp
 click 140 580
 type steady as she goes
@@ -36,7 +36,7 @@ key Return
 click 140 580
 type hp
 key Return
-waitlog Team 60000 Refresh, ID[9002], HP[70]
+waitlog Team 60000 Refresh, ID[9003], HP[70]
 shot team-hp.bmp
 click 140 580
 type deckhand off
@@ -55,15 +55,15 @@ quit
 )";
 
 // After the login road and the team's invitations accepted: a right click
-// on the portrait of the first frame, the deckhand's, and "Private session"
+// on the portrait of the second frame, the deckhand's, and "Private session"
 // of its menu, up to the gate's answer and the chat window it opens at
 // (105, 90); a line typed there and Return, which she answers.
-const std::string kDeckhandChatTour = std::string(gamerun::kTeamUp) + R"(move 657 235
+const std::string kDeckhandChatTour = std::string(gamerun::kTeamUp) + R"(move 657 295
 wait 5
-rclick 657 235
+rclick 657 295
 wait 10
 shot team-menu.bmp
-click 706 270
+click 706 330
 waitlog FromGateServer 60000 ]5406
 move 400 450
 wait 20
@@ -94,8 +94,8 @@ TEST_F(TeamTourProgram, TheTeamFramesShowTheGatesPlayersInARealWindow)
     RunTour();
     if (IsSkipped() || HasFatalFailure())
         return;
-    EXPECT_EQ(Accepted(), (std::vector<uint32_t>{gixgate::kDeckhandID, gixgate::kGroupMateID}))
-        << "both popups' Accept";
+    EXPECT_EQ(Accepted(), (std::vector<uint32_t>{gixgate::kGroupMateID, gixgate::kDeckhandID}))
+        << "each popup's Accept, the mate's first";
 
     // A developer who sets the variable keeps the screenshots there.
     const char* const shots[] = {"team-world.bmp", "invites.bmp",   "team-frames.bmp", "team-hp.bmp",

@@ -402,3 +402,28 @@ TEST(GateChat, TheServersTextsAndBroadcastsFollowTheirTriggers)
     EXPECT_EQ(question.Long(), 300u);
     EXPECT_EQ(said("repair", 2)[1].Cmd(), 546);
 }
+
+// "team up" brings the mate's invitation alone; the deckhand asks on her own
+// trigger, so no second popup stacks over the one the player expects.
+TEST(GateInvite, EachTeamTriggerBringsOneInvitation)
+{
+    Gate gate;
+    RawClient client(gate.Port());
+    ASSERT_TRUE(client.IsConnected());
+    ASSERT_EQ(GatePacket(client.NextFrame()).Cmd(), 940);
+
+    const struct {
+        const char* say;
+        const char* inviter;
+    } kCases[] = {{"team up", "Marlin"}, {"deckhand on", "Coral"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.say);
+        client.Send(GateMessage(1).String(c.say).Frame());
+        EXPECT_EQ(GatePacket(client.NextFrame()).Cmd(), 501) << "the say comes back";
+        GatePacket invitation(client.NextFrame());
+        EXPECT_EQ(invitation.Cmd(), 5001);
+        EXPECT_EQ(invitation.String(), c.inviter);
+        client.Send(GateMessage(1).String("after").Frame());
+        EXPECT_EQ(GatePacket(client.NextFrame()).Cmd(), 501) << "no second invitation";
+    }
+}

@@ -151,7 +151,9 @@ std::vector<GateMessage> DeckhandBefriends(InviteWorld& world)
 std::vector<GateMessage> SayTrigger(InviteWorld& world, const std::string& text)
 {
     if (text == kSayTeamUp)
-        return {Invitation(CMD_PC_TEAM_INVITE, Mate()), Invitation(CMD_PC_TEAM_INVITE, Deckhand())};
+        return {Invitation(CMD_PC_TEAM_INVITE, Mate())};
+    if (text == kSayDeckhandJoins)
+        return {Invitation(CMD_PC_TEAM_INVITE, Deckhand())};
     if (text == kSayBefriend)
         return {Invitation(CMD_PC_FRIEND_INVITE, Mate()), Invitation(CMD_PC_FRIEND_INVITE, Deckhand())};
     if (text == kSayTeamHP) {

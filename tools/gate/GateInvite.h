@@ -5,7 +5,8 @@
 // their HP (519) as it changes, and leave the team again.
 //
 // Local says:
-//   "team up"       both invite the player to a team (5001)
+//   "team up"       the mate invites the player to a team (5001)
+//   "deckhand on"   the deckhand invites the player to a team (5001)
 //   "be my friend"  both invite the player as a friend (5011)
 //   "hp"            every teammate's state, HP lower by a step each time
 //   "deckhand off"  the deckhand leaves the team
@@ -22,6 +23,7 @@ constexpr const char* kDeckhandName = "Coral";
 constexpr const char* kDeckhandMotto = "Sea legs";
 constexpr uint16_t kDeckhandIcon = 3;
 constexpr const char* kSayTeamUp = "team up";
+constexpr const char* kSayDeckhandJoins = "deckhand on";
 constexpr const char* kSayBefriend = "be my friend";
 constexpr const char* kSayTeamHP = "hp";
 constexpr const char* kSayDeckhandLeaves = "deckhand off";
