@@ -615,9 +615,9 @@ TEST_F(GroupMessagesTest, TheGateSendsTheFriendListWhenPlayBegins)
     ASSERT_TRUE(gatesession::LogInAndBeginPlay(gate, "cook", "pot", "Anna"));
     ASSERT_TRUE(PumpUntil([] { return GUI::CChat::GetTeamMgr() && List(0).Find(kGroupMateID); }));
     EXPECT_TRUE(List(0).Find(kGroupMateID)->IsOnline());
-    ASSERT_TRUE(PumpUntil([] { return List(0).Find(kGateShoreFriends[0].id) != nullptr; }))
+    ASSERT_TRUE(PumpUntil([] { return List(0).Find(kGateFirstShoreFriend.id) != nullptr; }))
         << "the friends on shore follow";
-    EXPECT_FALSE(List(0).Find(kGateShoreFriends[0].id)->IsOnline());
+    EXPECT_FALSE(List(0).Find(kGateFirstShoreFriend.id)->IsOnline());
     EXPECT_EQ(g_nOwnCommID, kGroupSelfID);
     EXPECT_EQ(g_strOwnMotto, kGroupSelfMotto);
 
@@ -631,11 +631,11 @@ TEST_F(GroupMessagesTest, TheGateSendsTheFriendListWhenPlayBegins)
     ASSERT_TRUE(PumpUntil([] { return List(0).Find(kGroupMateID)->GetLevel() == 12; }));
     EXPECT_EQ(List(0).Find(kGroupMateID)->GetJob(), "Sailor");
     // A friend on shore has a job of his own, as the sample world gives it.
-    CP_FriendQueryInfo(kGateShoreFriends[0].id);
-    ASSERT_TRUE(PumpUntil([] { return !List(0).Find(kGateShoreFriends[0].id)->GetJob().empty(); }));
-    EXPECT_EQ(List(0).Find(kGateShoreFriends[0].id)->GetJob(), GateJobNameOf(kGateShoreFriends[0].name));
-    EXPECT_EQ(List(0).Find(kGateShoreFriends[0].id)->GetJob(), "Hunter");
-    EXPECT_EQ(List(0).Find(kGateShoreFriends[0].id)->GetLevel(), GateLevelOf(kGateShoreFriends[0].name))
+    CP_FriendQueryInfo(kGateFirstShoreFriend.id);
+    ASSERT_TRUE(PumpUntil([] { return !List(0).Find(kGateFirstShoreFriend.id)->GetJob().empty(); }));
+    EXPECT_EQ(List(0).Find(kGateFirstShoreFriend.id)->GetJob(), GateJobNameOf(kGateFirstShoreFriend.name));
+    EXPECT_EQ(List(0).Find(kGateFirstShoreFriend.id)->GetJob(), "Hunter");
+    EXPECT_EQ(List(0).Find(kGateFirstShoreFriend.id)->GetLevel(), GateLevelOf(kGateFirstShoreFriend.name))
         << "the level the guild roster shows";
     CP_ChangePersonalInfo("steady as she goes", 4, false);
     ASSERT_TRUE(PumpUntil([] { return g_strOwnMotto == "steady as she goes"; }));

@@ -780,8 +780,8 @@ TEST_F(GuildTradeMessagesTest, TheGuildRosterArrivesWhenPlayBeginsAndFollowsTheL
     ASSERT_TRUE(PumpUntil([] { return GetGuildApplicantCount() == 2; }));
     EXPECT_EQ(GetGuildApplicant(0)->GetJob(), "Swordsman");
     EXPECT_EQ(GetGuildApplicant(1)->GetJob(), "Artisan");
-    CS_GuildApprove(kGateGuildApplicants[0].id);
-    ASSERT_TRUE(PumpUntil([] { return FindGuildMember(kGateGuildApplicants[0].id) != nullptr; }));
+    CS_GuildApprove(kGateFirstApplicant.id);
+    ASSERT_TRUE(PumpUntil([] { return FindGuildMember(kGateFirstApplicant.id) != nullptr; }));
     CS_GuildKick(9022);
     ASSERT_TRUE(PumpUntil([] { return FindGuildMember(9022) == nullptr; }));
     EXPECT_EQ(GetGuildMemberCount(), 8);

@@ -3,6 +3,7 @@
 // second player, the mate, who is online, on the player's friend list and
 // answers on every channel. The ids here are the group service's CommIDs.
 #include "tools/gate/GateMessage.h"
+#include "tools/gate/GatePeople.h"
 
 #include <cstdint>
 
@@ -15,10 +16,10 @@ bool IsSuccessfulBeginPlay(const GateMessage& reply);
 // character this id as its world id and its CommID, so the client finds
 // itself in member lists.
 constexpr uint32_t kGroupSelfID = 1001;
-constexpr uint32_t kGroupMateID = 9002;
-constexpr const char* kGroupMateName = "Marlin";
-constexpr const char* kGroupMateMotto = "Fair winds";
-constexpr uint16_t kGroupMateIcon = 2;
+constexpr uint32_t kGroupMateID = kGateMarlin.id;
+constexpr const char* kGroupMateName = kGateMarlin.name;
+constexpr const char* kGroupMateMotto = kGateMarlin.motto;
+constexpr uint16_t kGroupMateIcon = kGateMarlin.icon;
 constexpr const char* kGroupSelfMotto = "Ahoy";
 constexpr uint16_t kGroupSelfIcon = 1;
 // The mate's answer to a private line, in front of the line.

@@ -65,9 +65,9 @@ struct Slot {
     uint32_t money = 0;
 };
 
-Member FromPerson(const GateGuildPerson& person)
+Member FromPerson(const GatePerson& person)
 {
-    return {person.id, person.name, person.motto, GateJobNameOf(person.name), GateLevelOf(person.name), person.icon, person.online, false};
+    return {person.id, person.name, person.motto, GateJobNameOf(person.name), person.level, person.icon, person.online, false};
 }
 
 GateMessage& PutMember(GateMessage& message, const Member& member)
@@ -127,10 +127,12 @@ struct Gate::GuildService {
 
     GuildService()
     {
-        for (const GateGuildPerson& person : kGateGuildMembers)
-            members.push_back(FromPerson(person));
-        for (const GateGuildPerson& person : kGateGuildApplicants)
-            applicants.push_back(FromPerson(person));
+        for (const GatePerson& person : kGatePeople) {
+            if (person.guild == GateGuildRole::kMember)
+                members.push_back(FromPerson(person));
+            if (person.guild == GateGuildRole::kApplicant)
+                applicants.push_back(FromPerson(person));
+        }
         guilds[kGateGuildID] = {kGateGuildName, "Anna", kGateGuildMotto, 0, kGateGuildExp};
         for (int i = 0; i < kGateOtherGuilds; ++i) {
             const std::string name = "Crew " + GuildLetters(i);

@@ -1,9 +1,10 @@
 #pragma once
 // The test gate's guild world. The player's character plays as the leader
-// of the guild Gulls, whose roster of eight (the player, Marco, the mate of
-// the group service, the friends on shore and two more) the group service sends
-// when play begins, together with the guild's labels of the player (913).
-// Two players have applied to join it. Forty-three other guilds stand in
+// of the guild Gulls, whose roster of eight (the player and the members of
+// the sample's people, GatePeople.h: Marco, the mate of the group service,
+// the friends on shore and two more) the group service sends when play
+// begins, together with the guild's labels of the player (913). Two of the
+// people have applied to join it. Forty-three other guilds stand in
 // the guild list, which the gate sends in chunks of twenty; a guild the
 // player founds joins it, and the forty-five then take three chunks. The challenge board has its first slot taken.
 //
@@ -19,6 +20,8 @@
 // paid through the ledger (GateBag.h), takes its slot as the challenger of
 // the guild there and the board is sent again (905); one it does not cover
 // is refused with the message box of a purchase and changes nothing.
+#include "tools/gate/GatePeople.h"
+
 #include <cstdint>
 
 namespace gixgate {
@@ -33,32 +36,8 @@ constexpr const char* kGateGuildPassword = "anchor";
 constexpr int kGateOtherGuilds = 43;
 // The first id the gate gives a founded guild.
 constexpr uint32_t kGateFoundedGuildID = 500;
-
-struct GateGuildPerson {
-    uint32_t id;
-    const char* name;
-    const char* motto;
-    uint16_t icon;
-    bool online;
-};
-
-// The roster besides the player, in order; the mate and the shore friends
-// keep the ids of the group service, Marco the id he has in sight of the
-// start (GateMap.h). Their jobs and levels are the sample world's
-// (GatePeople.h).
-inline constexpr GateGuildPerson kGateGuildMembers[] = {
-    {2001, "Marco", "Old salt", 1, true},
-    {9002, "Marlin", "Fair winds", 2, true},
-    {9011, "Gull", "Gone fishing", 3, false},
-    {9012, "Wren", "", 4, false},
-    {9013, "Tern", "New in port", 3, false},
-    {9021, "Skua", "First to the wreck and last to leave", 2, true},
-    {9022, "Petrel", "", 1, false},
-};
-
-inline constexpr GateGuildPerson kGateGuildApplicants[] = {
-    {9031, "Puffin", "", 1, true},
-    {9032, "Auk", "", 1, true},
-};
+// The first of the two who applied to join it.
+inline constexpr const GatePerson& kGateFirstApplicant = kGatePeople[8];
+static_assert(kGateFirstApplicant.guild == GateGuildRole::kApplicant);
 
 } // namespace gixgate

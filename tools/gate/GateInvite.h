@@ -11,6 +11,7 @@
 //   "hp"            every teammate's state, HP lower by a step each time
 //   "deckhand off"  the deckhand leaves the team
 #include "tools/gate/GateMessage.h"
+#include "tools/gate/GatePeople.h"
 
 #include <cstdint>
 
@@ -18,10 +19,10 @@ namespace gixgate {
 
 class Gate;
 
-constexpr uint32_t kDeckhandID = 9003;
-constexpr const char* kDeckhandName = "Coral";
-constexpr const char* kDeckhandMotto = "Sea legs";
-constexpr uint16_t kDeckhandIcon = 3;
+constexpr uint32_t kDeckhandID = kGateCoral.id;
+constexpr const char* kDeckhandName = kGateCoral.name;
+constexpr const char* kDeckhandMotto = kGateCoral.motto;
+constexpr uint16_t kDeckhandIcon = kGateCoral.icon;
 constexpr const char* kSayTeamUp = "team up";
 constexpr const char* kSayDeckhandJoins = "deckhand on";
 constexpr const char* kSayBefriend = "be my friend";

@@ -250,17 +250,17 @@ GateMessage& WriteActor(GateMessage& message, const GateActor& actor)
 GateMap MakeSampleMap()
 {
     GateMap map;
-    GateActor sailor{2001, 2, "Marco", 1, map.x + 400, map.y + 200, 180, 1, MakeGateLook(2, 2062), {}};
+    GateActor sailor{kGateMarco.id, 2, kGateMarco.name, 1, map.x + 400, map.y + 200, 180, 1, MakeGateLook(2, 2062), {}};
     GateActor keeper{2002, 201, "Harbour Keeper", 2, map.x - 300, map.y + 300, 90, 1, MakeGateLook(201), {}};
     // On the town's grass, where the player can walk up to it.
     GateActor wolf{2003, 103, "Forest Wolf", 5, map.x - 200, map.y - 400, 270, 1, MakeGateLook(103), {}};
     sailor.level = GateLevelOf(sailor.name);
-    sailor.motto = "Old salt";
+    sailor.motto = kGateMarco.motto;
     sailor.guildId = kGateGuildID;
     sailor.guildName = kGateGuildName;
     sailor.guildMotto = kGateGuildMotto;
     // The sailor keeps a stall (state 99, model 1) and wears a title.
-    sailor.stallName = "Marco's Wares";
+    sailor.stallName = kGateBoothName;
     sailor.states = {{kStallState, 1}};
     sailor.titleItem = kSailorTitle;
     // He leads a team of his own: the leader's flag over his head.

@@ -36,7 +36,8 @@ GateMessage SampleTeamPkInvite()
     const auto member = [](const char* name, uint8_t level, uint16_t leader) {
         return GatePkMember{name, level, GateJobNameOf(name), leader, 0};
     };
-    return TeamPkInviteMessage({member("Marin", 10, 1), member("Marco", static_cast<uint8_t>(GateLevelOf("Marco")), 0), member("Anna", 10, 0)},
+    return TeamPkInviteMessage({member("Marin", 10, 1), member(kGateMarco.name, static_cast<uint8_t>(kGateMarco.level), 0),
+                                member("Anna", 10, 0)},
                                {member("Bosun", 12, 1), member("Admiral", 30, 0)});
 }
 

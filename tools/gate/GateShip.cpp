@@ -20,7 +20,7 @@ namespace {
 constexpr uint16_t kShipLicence = 43;
 // The sample ship table's caravel.
 constexpr uint16_t kCaravelShip = 1;
-constexpr uint32_t kBoothOwner = 2001;
+constexpr uint32_t kBoothOwner = kGateMarco.id;
 constexpr uint8_t kForgeKind = 1;
 constexpr uint8_t kMakeQuestion = 3;
 constexpr uint8_t kForgeWindow = 1;
@@ -193,7 +193,7 @@ public:
     Replies Open()
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        return {BoothInfo(kBoothOwner, "Marco's Wares", m_entries)};
+        return {BoothInfo(kBoothOwner, kGateBoothName, m_entries)};
     }
 
     Replies Buy(Gate& gate, uint8_t cell, uint8_t count)

@@ -25,23 +25,23 @@ constexpr uint8_t kOnline = 1;
 constexpr const char* kShoreGroup = "Shore";
 constexpr const char* kShoreGuild = "";
 
-const GateShoreFriend* ShoreFriend(uint32_t id)
+const GatePerson* ShoreFriend(uint32_t id)
 {
-    for (const GateShoreFriend& person : kGateShoreFriends)
-        if (person.id == id)
+    for (const GatePerson& person : kGatePeople)
+        if (person.shore != GateShoreRole::kNone && person.id == id)
             return &person;
     return nullptr;
 }
 
-const GateShoreFriend* ShoreFriend(const std::string& name)
+const GatePerson* ShoreFriend(const std::string& name)
 {
-    for (const GateShoreFriend& person : kGateShoreFriends)
-        if (name == person.name)
+    for (const GatePerson& person : kGatePeople)
+        if (person.shore != GateShoreRole::kNone && name == person.name)
             return &person;
     return nullptr;
 }
 
-GateMessage& PutShoreFriend(GateMessage& message, const GateShoreFriend& person)
+GateMessage& PutShoreFriend(GateMessage& message, const GatePerson& person)
 {
     return message.Long(person.id).String(person.name).String(person.motto).Short(person.icon);
 }
@@ -55,8 +55,8 @@ struct Gate::SocialService {
     void Reset()
     {
         friends.clear();
-        for (const GateShoreFriend& person : kGateShoreFriends)
-            if (person.listed)
+        for (const GatePerson& person : kGatePeople)
+            if (person.shore == GateShoreRole::kListed)
                 friends.insert(person.id);
     }
     // With the mate, the group service's online friend, behind them.
@@ -65,7 +65,7 @@ struct Gate::SocialService {
         GateMessage list(CMD_PC_FRIEND);
         list.Byte(kWholeList).Long(kGroupSelfID).String(selfName).String(kGroupSelfMotto).Short(kGroupSelfIcon);
         list.Short(1).String(kShoreGroup).Short(static_cast<uint16_t>(friends.size() + (withMate ? 1 : 0)));
-        for (const GateShoreFriend& person : kGateShoreFriends)
+        for (const GatePerson& person : kGatePeople)
             if (friends.count(person.id))
                 PutShoreFriend(list, person).Byte(kOffline);
         if (withMate)
@@ -98,7 +98,7 @@ void Gate::_InstallSocialHandlers()
     Handler invite = m_handlers[CMD_CP_FRIEND_INVITE];
     m_handlers[CMD_CP_FRIEND_INVITE] = [social, invite](GatePacket& packet) {
         GatePacket request = packet;
-        const GateShoreFriend* person = ShoreFriend(request.String());
+        const GatePerson* person = ShoreFriend(request.String());
         if (!person)
             return invite ? invite(packet) : std::vector<GateMessage>{};
         std::lock_guard<std::mutex> hold(social->lock);
@@ -112,7 +112,7 @@ void Gate::_InstallSocialHandlers()
     Handler remove = m_handlers[CMD_CP_FRIEND_DELETE];
     m_handlers[CMD_CP_FRIEND_DELETE] = [social, remove](GatePacket& packet) {
         GatePacket request = packet;
-        const GateShoreFriend* person = ShoreFriend(request.Long());
+        const GatePerson* person = ShoreFriend(request.Long());
         if (!person)
             return remove ? remove(packet) : std::vector<GateMessage>{};
         std::lock_guard<std::mutex> hold(social->lock);
@@ -124,7 +124,7 @@ void Gate::_InstallSocialHandlers()
     Handler query = m_handlers[CMD_CP_FRIEND_QUERY_INFO];
     m_handlers[CMD_CP_FRIEND_QUERY_INFO] = [query](GatePacket& packet) {
         GatePacket request = packet;
-        const GateShoreFriend* person = ShoreFriend(request.Long());
+        const GatePerson* person = ShoreFriend(request.Long());
         if (!person)
             return query ? query(packet) : std::vector<GateMessage>{};
         GateMessage info(CMD_PC_FRIEND_INFO);

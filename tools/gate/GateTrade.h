@@ -15,13 +15,14 @@
 // (333) takes it down (857). Marco's stall and its sales are the ship
 // gate's (GateShip.h).
 #include "tools/gate/GateMessage.h"
+#include "tools/gate/GatePeople.h"
 
 #include <cstdint>
 
 namespace gixgate {
 
-constexpr uint32_t kGateTradePartnerID = 2001;
-constexpr const char* kGateTradePartnerName = "Marco";
+constexpr uint32_t kGateTradePartnerID = kGateMarco.id;
+constexpr const char* kGateTradePartnerName = kGateMarco.name;
 constexpr uint32_t kGateTradeMoney = 1234567;
 // The partner's sword and the ship licence on his side of the trade, of the
 // same record as the licences of his booth: the sample item table's ship
