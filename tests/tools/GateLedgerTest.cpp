@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -394,6 +395,66 @@ TEST_F(GateLedgerTest, TheSeaMarketAndTheChallengeBoardTradeThroughTheLedger)
         }
     }
     EXPECT_EQ(stock, (std::map<uint16_t, uint16_t>{{kApple, 17}, {kSalt, 15}, {3, 5}}));
+}
+
+// Every way goods and money move, one step after another from the sample
+// kit: each step changes what the player owns (bag, storage and hold) and
+// his money by exactly what it trades, and a refused step changes nothing;
+// a purchase into a cell the grid shows but the bag or hold has not is
+// refused before it is paid.
+TEST_F(GateLedgerTest, EveryMoveOfGoodsAndMoneyChangesTheLedgerByWhatItTrades)
+{
+    constexpr int16_t kSalt = 3501;
+    constexpr uint32_t kKeeper = 5001;
+    constexpr uint8_t kBeyondTheGrid = 30;
+    const uint32_t boat = m_map.boatWorldId;
+    const auto everything = [&] {
+        std::map<int16_t, int> items = Owned();
+        for (int cell = 0; cell < gixgate::GateBag::kDefaultCells; ++cell)
+            if (const gixgate::GateItem item = m_play.bag->Item(boat, cell); item.id != 0)
+                items[item.id] += item.num;
+        return items;
+    };
+    const auto request = [&](GateMessage message) { return [this, message] { Request(message); }; };
+    const auto shopSell = [](uint8_t cell, uint8_t amount) {
+        return GateMessage(308).Long(kKeeper).Short(309).Byte(0).Byte(cell).Byte(amount);
+    };
+    const auto seaSell = [&](uint8_t cell, uint8_t amount) {
+        return GateMessage(308).Long(kKeeper).Short(309).Byte(2).Long(boat).Byte(cell).Byte(amount);
+    };
+    const auto seaBuy = [&](uint8_t index, uint8_t cell, uint8_t amount) {
+        return GateMessage(308).Long(kKeeper).Short(309).Byte(3).Long(boat).Byte(0).Byte(index).Byte(cell).Byte(amount);
+    };
+    const struct {
+        const char* step;
+        std::function<void()> move;
+        int64_t money;
+        std::map<int16_t, int> goods;
+    } kMoves[] = {
+        {"the trade with Marco", [this] { Trade({}); }, gixgate::kGateTradeMoney,
+         {{gixgate::kGateTradeSword, 1}, {gixgate::kGateTradeLicence, 1}}},
+        {"a sword at Marco's booth", request(BoothBuy(0, 1)), -120, {{kSword, 1}}},
+        {"four apples at the shop", request(ShopBuy(2, 0, 1, 4)), -20, {{kApple, 4}}},
+        {"apples at the shop into a cell the bag has not", request(ShopBuy(2, 0, kBeyondTheGrid, 4)), 0, {}},
+        {"two apples sold to the shop at half their price", request(shopSell(1, 2)), 4, {{kApple, -2}}},
+        {"a sack of salt sold at sea trade", request(seaSell(0, 1)), 35, {{kSalt, -1}}},
+        {"three apples bought at sea trade", request(seaBuy(0, 1, 3)), -45, {{kApple, 3}}},
+        {"apples at sea trade into a cell the hold has not", request(seaBuy(0, kBeyondTheGrid, 3)), 0, {}},
+        {"a bid on the challenge board", request(GateMessage(412).Byte(2).Long(100)), -100, {}},
+        {"two apples into the storage", request(StorageMove(0, 1, 2, 1, 0)), 0, {}},
+        {"and back into the bag", request(StorageMove(1, 0, 2, 0, 1)), 0, {}},
+    };
+    for (const auto& move : kMoves) {
+        SCOPED_TRACE(move.step);
+        std::map<int16_t, int> expected = everything();
+        for (const auto& [item, change] : move.goods)
+            if ((expected[item] += change) == 0)
+                expected.erase(item);
+        const int64_t money = static_cast<int64_t>(m_play.bag->Money()) + move.money;
+        move.move();
+        EXPECT_EQ(everything(), expected);
+        EXPECT_EQ(static_cast<int64_t>(m_play.bag->Money()), money);
+    }
 }
 
 TEST_F(GateLedgerTest, ABidOnATakenSlotChallengesItsGuildUnderThePlayersGuild)

@@ -324,16 +324,28 @@ GateItem GateBag::Take(uint32_t owner, int cell, int amount)
 bool GateBag::Give(uint32_t owner, int cell, GateItem item)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    Cells* cells = _CellsOf(owner);
-    if (!cells || cell < 0 || cell >= static_cast<int>(cells->size()) || item.id == 0)
+    if (!_Fits(owner, cell, item.id))
         return false;
-    GateItem& there = (*cells)[static_cast<size_t>(cell)];
-    if (there.id != 0 && there.id != item.id)
-        return false;
+    GateItem& there = (*_CellsOf(owner))[static_cast<size_t>(cell)];
     if (there.id == item.id)
         item.num = static_cast<int16_t>(item.num + there.num);
     there = item;
     return true;
+}
+
+bool GateBag::Fits(uint32_t owner, int cell, int16_t itemId)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return _Fits(owner, cell, itemId);
+}
+
+bool GateBag::_Fits(uint32_t owner, int cell, int16_t itemId)
+{
+    Cells* cells = _CellsOf(owner);
+    if (!cells || cell < 0 || cell >= static_cast<int>(cells->size()) || itemId == 0)
+        return false;
+    const GateItem& there = (*cells)[static_cast<size_t>(cell)];
+    return there.id == 0 || there.id == itemId;
 }
 
 GateMessage GateBag::_Money()

@@ -111,8 +111,12 @@ public:
     // Takes up to that amount from the owner's cell; what was taken.
     GateItem Take(uint32_t owner, int cell, int amount);
     // Adds to the cell's stack of the same item or fills it when empty;
-    // false, and nothing added, when another item is there.
+    // false, and nothing added, when another item is there or the owner has
+    // no such cell.
     bool Give(uint32_t owner, int cell, GateItem item);
+    // Whether Give would take the item into that cell: a purchase asks
+    // before it is paid.
+    bool Fits(uint32_t owner, int cell, int16_t itemId);
 
     // The cells of the owner's bag or hold that changed since the client
     // was last told (a plain update, so that the client keeps its items and
@@ -160,6 +164,8 @@ private:
     GateMessage _Look();
     GateMessage _Money();
     Cells* _CellsOf(uint32_t owner);
+    // Under the lock: Fits.
+    bool _Fits(uint32_t owner, int cell, int16_t itemId);
     int _FreeCell(const Cells& cells);
     // The sample kit in the bag and that boat's hold, the other cells of the
     // current ledger's sizes empty.

@@ -154,14 +154,13 @@ GateShop::Replies GateShop::_SellCargo(uint32_t npcId, uint32_t boat, int cell, 
 GateShop::Replies GateShop::_BuyCargo(uint32_t npcId, uint32_t boat, uint8_t index, int cell, int amount)
 {
     const int licenceLevel = _LicenceLevel();
-    const GateItem there = m_bag->Item(boat, cell);
     std::lock_guard<std::mutex> hold(m_lock);
     std::vector<GateGoods>& offered = m_market.pages[kMarketSells].second;
     if (index >= offered.size() || amount < 1)
         return {};
     GateGoods& goods = offered[index];
     const auto itemId = static_cast<int16_t>(goods.itemId);
-    if (there.id != 0 && there.id != itemId)
+    if (!m_bag->Fits(boat, cell, itemId))
         return {};
     if (goods.level > licenceLevel)
         return {SystemLineMessage("Your trade licence level is too low to buy these goods")};
@@ -185,8 +184,7 @@ int GateShop::_LicenceLevel()
 
 GateShop::Replies GateShop::_Buy(uint32_t owner, int16_t itemId, uint32_t price, int cell, int amount)
 {
-    const GateItem there = m_bag->Item(owner, cell);
-    if (itemId == 0 || amount < 1 || (there.id != 0 && there.id != itemId))
+    if (amount < 1 || !m_bag->Fits(owner, cell, itemId))
         return {};
     const std::optional<GateMessage> paid = m_bag->Pay(price * static_cast<uint32_t>(amount));
     if (!paid)
