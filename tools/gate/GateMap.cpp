@@ -270,11 +270,11 @@ GateMap MakeSampleMap()
     // would hide it.
     GateActor serpent{2004, 103, "Sea Serpent", 5, map.x + 250, map.y + 650, 200, 1, MakeGateLook(103), {}};
     serpent.level = 40;
-    GateActor cutter{kGateTernWorldId, 301, "Tern", 1, map.x + 1000, map.y - 300, 90, 1, {}, {301, 1, 2, 0, 3, 0, 0}};
+    const std::vector<int16_t> sloopParts(std::begin(kSloopParts), std::end(kSloopParts));
+    GateActor cutter{kGateTernWorldId, kSloop, "Tern", 1, map.x + 1000, map.y - 300, 90, 1, {}, sloopParts};
     // Moored in the shallows, within the quay's reach from the sand, away
     // from Marco, the wolf and the start.
-    GateActor tender{kGateTenderWorldId, kSloop, "Harbour tender", 2, map.x + 550, map.y - 600, 0, 1, {},
-                     {kSloop, 1, 2, 0, 3, 0, 0}};
+    GateActor tender{kGateTenderWorldId, kSloop, "Harbour tender", 2, map.x + 550, map.y - 600, 0, 1, {}, sloopParts};
     tender.eventId = kGateQuayEvent;
     tender.eventName = "Quay";
     tender.captain = "Harbour Keeper";
