@@ -114,6 +114,33 @@ TEST(GateWorld, TheScriptOverridesTheSettingsItNames)
     EXPECT_NE(error.find("missing.lua"), std::string::npos);
 }
 
+// A broken entry of the world script is named in the error, so that the
+// gate's refusal to start says where to mend it.
+TEST(GateWorld, TheErrorNamesTheBrokenEntry)
+{
+    testsupport::ScopedWorkDir dir;
+    const struct {
+        const char* script;
+        const char* named;
+    } kCases[] = {
+        {"gate = { accounts = { sailor = 'helm', cook = 5 } }", "gate.accounts.cook "},
+        {"gate = { accounts = { cook = { characters = { { job = 'x' } } } } }", "gate.accounts.cook "},
+        {"gate = { accounts = { 'helm' } }", "gate.accounts[1] "},
+        {"gate = { chat_triggers = { go = 5 } }", "gate.chat_triggers.go "},
+        {"gate = { chat_triggers = { go = { { cmd = 517 }, { cmd = 999 } } } }", "gate.chat_triggers.go line 2 "},
+        {"gate = { chat_triggers = { fall = { { cmd = 526, values = { 'x' } } } } }",
+         "gate.chat_triggers.fall line 1 "},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.script);
+        testsupport::WriteFile("world.lua", c.script);
+        gixgate::GateOptions options;
+        std::string error;
+        EXPECT_FALSE(gixgate::LoadGateWorld("world.lua", options, error));
+        EXPECT_EQ(error.rfind(c.named, 0), 0u) << error;
+    }
+}
+
 TEST(GateWorld, ReadsTheAccountsOfTheWebServices)
 {
     testsupport::ScopedWorkDir dir;

@@ -26,6 +26,19 @@ struct LuaCloser {
     void operator()(lua_State* L) const { lua_close(L); }
 };
 
+// The key under the value on top of the stack (lua_next's pair), as an
+// error line names the entry: ".sailor", or "[3]" for a key that is not a
+// text. Only a text key is read with lua_tostring, which would turn a
+// number key into a string in place and confuse lua_next.
+std::string EntryName(lua_State* L)
+{
+    if (lua_type(L, -2) == LUA_TSTRING)
+        return std::string(".") + lua_tostring(L, -2);
+    if (lua_type(L, -2) == LUA_TNUMBER)
+        return "[" + std::to_string(static_cast<long long>(lua_tonumber(L, -2))) + "]";
+    return " (a key that is not a text)";
+}
+
 // Reads gate[name] when present; false when it is there but not a number
 // from 0 to 2^32 - 1.
 bool ReadMs(lua_State* L, const char* name, uint32_t& value, std::string& error)
@@ -179,12 +192,16 @@ bool ReadAccounts(lua_State* L, std::map<std::string, GateAccount>& accounts, st
             ok = lua_type(L, -2) == LUA_TSTRING && ReadAccount(L, account);
             if (ok)
                 read[lua_tostring(L, -2)] = std::move(account);
+            else
+                error = "gate.accounts" + EntryName(L) +
+                        " must be a password or an account table { password, second_password, cipher_level, "
+                        "refusal, characters = { { name, job, level, type, hair, gm } } }";
             lua_pop(L, ok ? 1 : 2);
         }
         if (ok)
             accounts = read;
     }
-    if (!ok)
+    if (!ok && error.empty())
         error = "gate.accounts must map account names to passwords or account tables";
     lua_pop(L, 1);
     return ok;
@@ -235,6 +252,8 @@ bool ReadChatTriggers(lua_State* L, std::map<std::string, std::vector<GateChatLi
         lua_pushnil(L);
         while (ok && lua_next(L, -2) != 0) {
             ok = lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1);
+            if (!ok)
+                error = "gate.chat_triggers" + EntryName(L) + " must be a list of lines";
             std::vector<GateChatLine> lines;
             for (int i = 1; ok; ++i) {
                 lua_rawgeti(L, -1, i);
@@ -247,6 +266,9 @@ bool ReadChatTriggers(lua_State* L, std::map<std::string, std::vector<GateChatLi
                 if (ok)
                     lines.push_back(std::move(line));
                 lua_pop(L, 1);
+                if (!ok)
+                    error = "gate.chat_triggers" + EntryName(L) + " line " + std::to_string(i) +
+                            " must be { cmd, speaker, text, value, values } of a command the gate sends";
             }
             if (ok)
                 read[lua_tostring(L, -2)] = std::move(lines);
@@ -255,7 +277,7 @@ bool ReadChatTriggers(lua_State* L, std::map<std::string, std::vector<GateChatLi
         if (ok)
             triggers = read;
     }
-    if (!ok)
+    if (!ok && error.empty())
         error = "gate.chat_triggers must map said texts to lists of { cmd, speaker, text }";
     lua_pop(L, 1);
     return ok;
