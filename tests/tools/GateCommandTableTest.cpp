@@ -48,6 +48,8 @@ TEST(GateCommandTable, NamesEachCommandOnceAndEachStepOnceInItsRow)
     for (const gixgate::GateCommandRow& row : gixgate::GateCommandTable()) {
         SCOPED_TRACE(row.cmd);
         EXPECT_TRUE(commands.insert(row.cmd).second) << "a second row";
+        EXPECT_TRUE(row.cmd < CMD_SC_SAY || (row.cmd >= CMD_CP_TEAM_INVITE && row.cmd <= CMD_CP_CHAT_SESSION_LEAVE))
+            << "only what the client sends, to the game server or the group service";
         EXPECT_FALSE(row.steps.empty());
         const std::set<GateStep> steps(row.steps.begin(), row.steps.end());
         EXPECT_EQ(steps.size(), row.steps.size()) << "a step twice in one row";
@@ -122,7 +124,9 @@ TEST(GateCommandTable, TheFightLearnsTheFallFromTheChatNotFromAnotherStepsMessag
     const std::shared_ptr<gixgate::GateFight> fight = gixgate::GateFight::Install(gate, options.map);
     const uint32_t player = options.map.playerWorldId;
     gate.Join(CMD_CS_SAY, GateStep::kInvite, [player](GatePacket&, GateTurn& turn) {
-        turn.Add({GateMessage(CMD_SC_SYN_ATTR).Long(player).Byte(gixgate::kKindChange).Short(1).Byte(gixgate::kAttrHP).Long(0)});
+        GateMessage fall(CMD_SC_SYN_ATTR);
+        fall.Long(player).Byte(gixgate::kKindChange).Short(1).Byte(gixgate::kAttrHP).Long(0);
+        turn.Add({fall});
     });
     const int32_t startHP = fight->PlayerHP();
     ASSERT_GT(startHP, 0);

@@ -118,7 +118,8 @@ const std::vector<GateCommandRow>& GateCommandTable()
 const GateCommandRow* FindGateCommandRow(uint16_t cmd)
 {
     const std::vector<GateCommandRow>& table = GateCommandTable();
-    const auto found = std::find_if(table.begin(), table.end(), [cmd](const GateCommandRow& row) { return row.cmd == cmd; });
+    const auto found =
+        std::find_if(table.begin(), table.end(), [cmd](const GateCommandRow& row) { return row.cmd == cmd; });
     return found == table.end() ? nullptr : &*found;
 }
 

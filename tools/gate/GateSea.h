@@ -12,8 +12,9 @@
 // hidden, the character shown on the grass near the quay with its guild's
 // line (913) and made the main
 // character again. Which way goes by who asks, so that a character made the
-// main one again by a revival or a new entry boards as before. Other events go on to the steps after the sea's in the command table. A
-// begin play always starts on foot.
+// main one again by a revival or a new entry boards as before. Other events
+// go on to the steps after the sea's in the command table. A begin play
+// always starts on foot.
 //
 // At sea, a ship trade (trade kind 1) asked of Tern opens at once (815 with
 // the sloop and Tern); Tern puts the cargo he carries on his side and locks

@@ -374,7 +374,8 @@ GateMessage ExitCancelled() { return GateMessage(CMD_SC_EXIT_CANCELLED); }
 void InstallShipHandlers(Gate& gate)
 {
     auto yard = std::make_shared<Shipyard>();
-    gate.Serve(CMD_CS_SHIP_BUILD, GateStep::kShip, [yard, &gate](GatePacket& packet) { return yard->Build(gate, packet); });
+    gate.Serve(CMD_CS_SHIP_BUILD, GateStep::kShip,
+               [yard, &gate](GatePacket& packet) { return yard->Build(gate, packet); });
     gate.Serve(CMD_CS_SHIP_SELECT_PARTS, GateStep::kShip, [](GatePacket& packet) {
         const std::array<uint8_t, 4> choices = ReadChoices(packet);
         return packet.IsShort() ? Replies{} : Replies{ShipFormRefresh(ShipOfParts(choices))};
