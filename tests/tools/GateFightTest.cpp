@@ -401,6 +401,27 @@ TEST_F(GateFightTest, APlayerStruckDownByAChatWordGetsNothingBackUntilHeRises)
     EXPECT_EQ(Request(CastIronSkin(2, m_fight->PlayerPos())).size(), 1u) << "the fallen cast nothing";
 }
 
+// The fight learns of a fall from the chat word itself, not by reading
+// what answers the say: a say answered by a handler of the test's own, which
+// writes a HP of 0 for the player, fells nobody.
+TEST_F(GateFightTest, ASayThatOnlyWritesAFallLeavesThePlayerStanding)
+{
+    auto gate = std::make_unique<gixgate::Gate>(gixgate::GateOptions{});
+    const uint32_t player = m_map.playerWorldId;
+    gate->OnCommand(1, [player](GatePacket&) {
+        return std::vector<GateMessage>{GateMessage(509).Long(player).Byte(1).Short(1).Byte(1).Long(0)};
+    });
+    m_gate = std::move(gate);
+    m_fight = GateFight::Install(*m_gate, m_map);
+    const int32_t standing = m_fight->PlayerHP();
+    ASSERT_GT(standing, 0);
+
+    const Bytes frame = GateMessage(1).String("ahoy").Frame();
+    GatePacket say(Bytes(frame.begin() + 2, frame.end()));
+    ASSERT_EQ(m_gate->CommandHandler(1)(say).size(), 1u);
+    EXPECT_EQ(m_fight->PlayerHP(), standing);
+}
+
 TEST_F(GateFightTest, AnApproachThatNeverReachesTheMonsterIsRefused)
 {
     const std::vector<GatePacket> replies = Request(Attack(1, {{m_map.x, m_map.y}, {m_map.x - 900, m_map.y}}));
@@ -444,12 +465,11 @@ TEST_F(GateFightTest, PosesAndShortcutsComeBackAsTheirOwnResults)
     EXPECT_EQ(Head(replies[0]).second, 5);
 }
 
-TEST_F(GateFightTest, OtherKindsGoToTheHandlerInstalledBefore)
+// The bag stands after the fight in the action's row, whenever it was
+// installed: it answers the kinds the fight leaves.
+TEST_F(GateFightTest, OtherKindsGoOnToTheStepsAfterTheFight)
 {
-    auto gate = std::make_unique<gixgate::Gate>(gixgate::GateOptions{});
-    gate->OnCommand(6, [](GatePacket&) { return std::vector<GateMessage>{GateMessage(999)}; });
-    m_gate = std::move(gate);
-    m_fight = GateFight::Install(*m_gate, m_map);
+    m_gate->Serve(6, gixgate::GateStep::kBag, [](GatePacket&) { return std::vector<GateMessage>{GateMessage(999)}; });
     const std::vector<GatePacket> replies = Request(Action(11).Short(0).Short(0xFFFF));
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].Cmd(), 999);

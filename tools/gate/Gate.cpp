@@ -11,6 +11,7 @@
 #include "platform/SocketSend.h"
 #include "tools/AcceptClient.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -90,7 +91,6 @@ Gate::Gate(GateOptions options) : m_options(options)
     InstallMapWindowHandlers(*this, m_options.map.playerWorldId);
     InstallInviteHandlers(*this);
     InstallOptionsHandlers(*this, m_options.map.playerWorldId);
-    // Wraps the begin play and the character action: installed last.
     _InstallSkillHandlers();
     InstallHudHandlers(*this, m_options.map.playerWorldId);
     _InstallGuildHandlers();
@@ -201,7 +201,6 @@ bool Gate::_ReadFrames(Session& session)
 
 void Gate::_OnPacket(Session& session, GatePacket packet)
 {
-    Handler handler;
     {
         std::lock_guard<std::mutex> hold(m_lock);
         if (m_current.get() != &session)
@@ -210,12 +209,36 @@ void Gate::_OnPacket(Session& session, GatePacket packet)
         if (packet.Cmd() == CMD_CS_LOGIN)
             m_loginPending = true;
         m_received.push_back({packet, false});
-        if (auto found = m_handlers.find(packet.Cmd()); found != m_handlers.end())
-            handler = found->second;
         m_changed.notify_all();
     }
-    if (handler)
-        _SendReplies(session, packet, handler(packet));
+    _SendReplies(session, packet, _Answer(packet.Cmd(), packet));
+}
+
+std::vector<GateMessage> Gate::_Answer(uint16_t cmd, const GatePacket& packet)
+{
+    Handler own;
+    std::vector<Step> steps;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (const auto found = m_ownHandlers.find(cmd); found != m_ownHandlers.end())
+            own = found->second;
+        const GateCommandRow* row = FindGateCommandRow(cmd);
+        const auto installed = m_steps.find(cmd);
+        if (row && installed != m_steps.end())
+            for (const GateStep step : row->steps)
+                if (const auto found = installed->second.find(step); found != installed->second.end())
+                    steps.push_back(found->second);
+    }
+    if (own) {
+        GatePacket request = packet;
+        return own(request);
+    }
+    GateTurn turn;
+    for (const Step& step : steps) {
+        GatePacket request = packet;
+        step(request, turn);
+    }
+    return turn.replies;
 }
 
 // One hold of the send lock for all the replies, so nothing else leaves
@@ -423,17 +446,43 @@ std::vector<GatePacket> Gate::Received()
     return packets;
 }
 
+void Gate::Serve(uint16_t cmd, GateStep step, Handler handler)
+{
+    _Install(cmd, step, [handler = std::move(handler)](GatePacket& packet, GateTurn& turn) {
+        if (!turn.answered)
+            turn.Answer(handler(packet));
+    });
+}
+
+void Gate::Serve(uint16_t cmd, GateStep step, Step serving)
+{
+    _Install(cmd, step, [serving = std::move(serving)](GatePacket& packet, GateTurn& turn) {
+        if (!turn.answered)
+            serving(packet, turn);
+    });
+}
+
+void Gate::Join(uint16_t cmd, GateStep step, Step joining) { _Install(cmd, step, std::move(joining)); }
+
+void Gate::_Install(uint16_t cmd, GateStep step, Step run)
+{
+    const GateCommandRow* row = FindGateCommandRow(cmd);
+    if (!row || std::find(row->steps.begin(), row->steps.end(), step) == row->steps.end())
+        throw std::logic_error("gate: the command table gives step " + std::to_string(static_cast<int>(step)) +
+                               " no place in command " + std::to_string(cmd));
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_steps[cmd][step] = std::move(run);
+}
+
 void Gate::OnCommand(uint16_t cmd, Handler handler)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    m_handlers[cmd] = std::move(handler);
+    m_ownHandlers[cmd] = std::move(handler);
 }
 
 Gate::Handler Gate::CommandHandler(uint16_t cmd)
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    auto found = m_handlers.find(cmd);
-    return found == m_handlers.end() ? Handler() : found->second;
+    return [this, cmd](GatePacket& packet) { return _Answer(cmd, packet); };
 }
 
 void Gate::CloseSession()

@@ -18,12 +18,14 @@
 // request and its reply.
 //
 // Tests send typed messages or raw bytes, wait for a command with a
-// deadline, read the record of what arrived, install a handler per command,
+// deadline, read the record of what arrived, install a handler of their own
+// for a command in place of the command table's row (GateCommandTable.h),
 // close the session or let the gate go silent. The gate answers and records
 // only the latest session. Work set on its timer (GateTimer) runs in the
 // latest session's loop, and what it gives goes to that session. Beside it,
 // on a second port, the gate serves the world's web services (GateWeb).
 #include "net/scrambler/PacketScrambler.h"
+#include "tools/gate/GateCommandTable.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateMessage.h"
 #include "tools/gate/GateTimer.h"
@@ -123,6 +125,9 @@ class Gate {
 public:
     // The messages to send back for a received packet.
     using Handler = std::function<std::vector<GateMessage>(GatePacket& packet)>;
+    // A service's step of a command (GateCommandTable.h); each step reads
+    // the request from its start.
+    using Step = std::function<void(GatePacket& packet, GateTurn& turn)>;
 
     // Throws std::runtime_error when it cannot listen.
     explicit Gate(GateOptions options = {});
@@ -150,9 +155,20 @@ public:
     // The first packet of that command not yet taken by an earlier wait.
     std::optional<GatePacket> WaitForCommand(uint16_t cmd, int limitMs = 10000);
     std::vector<GatePacket> Received();
+    // The service's step of the command, run where the command's row of
+    // the table places it. Serve runs the step while no step before it has
+    // answered: a handler answers with its replies, a step answers through
+    // the turn or leaves the command to the steps after it. Join runs the
+    // step whatever came before. Throws std::logic_error where the table
+    // gives the step no place in the command: the table is the one place
+    // that says who takes part in a command.
+    void Serve(uint16_t cmd, GateStep step, Handler handler);
+    void Serve(uint16_t cmd, GateStep step, Step serving);
+    void Join(uint16_t cmd, GateStep step, Step joining);
+    // A test's own handler of the command, in place of the table's row.
     void OnCommand(uint16_t cmd, Handler handler);
-    // The handler installed for the command, so that a new one can hand on
-    // what it does not answer; empty for none.
+    // What answers the command: the test's own handler, or else the steps
+    // installed in the command's row, in the row's order.
     Handler CommandHandler(uint16_t cmd);
 
     // The task runs once the delay has passed, in the loop of the session
@@ -259,6 +275,8 @@ private:
     // The session's link is to end now (a refused login's, a moment after).
     static bool _EndIsDue(const Session& session);
     void _OnPacket(Session& session, GatePacket packet);
+    void _Install(uint16_t cmd, GateStep step, Step run);
+    std::vector<GateMessage> _Answer(uint16_t cmd, const GatePacket& packet);
     void _CheckAnswer(const GatePacket& packet);
     // Under the lock: a ping, check or group ping sent waits for its answer.
     void _Expect(const GateMessage& message);
@@ -285,15 +303,16 @@ private:
     bool _WaitFor(std::unique_lock<std::mutex>& hold, Pred pred, int limitMs);
     struct GroupService;
     void _InstallGroupHandlers();
-    // The friends on shore (GateSocial.h), installed over the group service.
+    // The friends on shore (GateSocial.h), before the group service.
     struct SocialService;
     void _InstallSocialHandlers();
     // The local say (1 -> 501 to the characters in view) and the chat
     // triggers of the world (GateChat.cpp).
     void _InstallChatHandlers();
-    std::vector<GateMessage> _ChatTrigger(const std::string& text);
+    // The turn learns the player's HP a line sets.
+    std::vector<GateMessage> _ChatTrigger(const std::string& text, GateTurn& turn);
     // The skill points after an entry, skill upgrades and fast bar changes
-    // (GateSkills.cpp), wrapped around the handlers installed before.
+    // (GateSkills.cpp).
     struct SkillService;
     void _InstallSkillHandlers();
     // The mate's line on a channel (5401-5405) as MateSays sends it.
@@ -314,7 +333,9 @@ private:
     std::condition_variable m_changed;
     std::shared_ptr<Session> m_current;
     std::vector<Entry> m_received;
-    std::map<uint16_t, Handler> m_handlers;
+    // The installed steps of each command, and the tests' own handlers.
+    std::map<uint16_t, std::map<GateStep, Step>> m_steps;
+    std::map<uint16_t, Handler> m_ownHandlers;
     std::string m_challenge;
     // The account logged in on the latest session; empty before a login.
     std::string m_loggedIn;

@@ -127,18 +127,17 @@ std::optional<GateAccount> Gate::Account(const std::string& name)
 
 void Gate::_InstallAccountHandlers()
 {
-    m_handlers[CMD_CS_LOGIN] = [this](GatePacket& packet) { return AnswerLogin(packet); };
-    m_handlers[CMD_CS_LOGOUT] = [this](GatePacket&) {
+    Serve(CMD_CS_LOGIN, GateStep::kAccounts, [this](GatePacket& packet) { return AnswerLogin(packet); });
+    Serve(CMD_CS_LOGOUT, GateStep::kAccounts, [this](GatePacket&) {
         std::lock_guard<std::mutex> hold(m_lock);
         m_loggedIn.clear();
         return std::vector<GateMessage>{GateMessage(CMD_CS_LOGOUT)};
-    };
-    m_handlers[CMD_CS_BEGIN_PLAY] = [this](GatePacket& packet) { return _BeginPlay(packet); };
-    m_handlers[CMD_CS_END_PLAY] = [this](GatePacket&) { return _EndPlay(); };
-    m_handlers[CMD_CS_NEW_CHA] = [this](GatePacket& packet) { return _NewCha(packet); };
-    m_handlers[CMD_CS_DEL_CHA] = [this](GatePacket& packet) { return _DelCha(packet); };
-    m_handlers[CMD_CS_DOUBLEPWD_CREATE] = [this](GatePacket& packet) { return _DoublePwd(packet); };
-    m_handlers[CMD_CS_DOUBLEPWD_ALTER] = [this](GatePacket& packet) { return _DoublePwd(packet); };
+    });
+    Serve(CMD_CS_END_PLAY, GateStep::kAccounts, [this](GatePacket&) { return _EndPlay(); });
+    Serve(CMD_CS_NEW_CHA, GateStep::kAccounts, [this](GatePacket& packet) { return _NewCha(packet); });
+    Serve(CMD_CS_DEL_CHA, GateStep::kAccounts, [this](GatePacket& packet) { return _DelCha(packet); });
+    for (const uint16_t cmd : {CMD_CS_DOUBLEPWD_CREATE, CMD_CS_DOUBLEPWD_ALTER})
+        Serve(cmd, GateStep::kAccounts, [this](GatePacket& packet) { return _DoublePwd(packet); });
 }
 
 GateAccount* Gate::_LoggedIn()

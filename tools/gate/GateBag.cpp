@@ -9,9 +9,7 @@
 namespace gixgate {
 namespace {
 
-constexpr uint8_t kActionLook = 5;
 constexpr uint8_t kActionBag = 6;
-constexpr uint8_t kActionBank = 26;
 constexpr uint8_t kThrow = 9;
 constexpr uint8_t kUnfix = 10;
 constexpr uint8_t kUse = 11;
@@ -19,7 +17,6 @@ constexpr uint8_t kMove = 12;
 constexpr uint8_t kDiscard = 13;
 constexpr uint8_t kInfo = 14;
 
-constexpr uint8_t kAttrChange = 1;
 
 constexpr uint8_t kBagWhole = 0;
 constexpr uint8_t kBagPlain = 1;
@@ -63,25 +60,22 @@ std::shared_ptr<GateBag> GateBag::Install(Gate& gate)
 {
     auto bag = std::make_shared<GateBag>(gate);
     gate.KeepLedger(bag);
-    Gate::Handler next = gate.CommandHandler(CMD_CS_BEGIN_ACTION);
-    gate.OnCommand(CMD_CS_BEGIN_ACTION, [bag, next](GatePacket& packet) {
-        GatePacket request = packet;
-        if (std::optional<std::vector<GateMessage>> replies = bag->_OnAction(request))
-            return *replies;
-        return next ? next(packet) : std::vector<GateMessage>{};
+    gate.Serve(CMD_CS_BEGIN_ACTION, GateStep::kBag, [bag](GatePacket& packet, GateTurn& turn) {
+        if (std::optional<std::vector<GateMessage>> replies = bag->_OnAction(packet))
+            turn.Answer(*replies);
     });
-    gate.OnCommand(CMD_CS_KITBAG_LOCK, [bag](GatePacket&) {
+    gate.Serve(CMD_CS_KITBAG_LOCK, GateStep::kBag, [bag](GatePacket&) {
         std::lock_guard<std::mutex> hold(bag->m_lock);
         bag->m_locked = true;
         return std::vector<GateMessage>{GateMessage(CMD_SC_KITBAG_LOCK_STATE).Byte(1)};
     });
-    gate.OnCommand(CMD_CS_KITBAG_UNLOCK, [bag](GatePacket& packet) {
+    gate.Serve(CMD_CS_KITBAG_UNLOCK, GateStep::kBag, [bag](GatePacket& packet) {
         const bool unlock = bag->m_gate.IsSecondPassword(packet.String());
         std::lock_guard<std::mutex> hold(bag->m_lock);
         bag->m_locked = bag->m_locked && !unlock;
         return std::vector<GateMessage>{GateMessage(CMD_SC_KITBAG_LOCK_STATE).Byte(bag->m_locked ? 1 : 0)};
     });
-    gate.OnCommand(CMD_CS_CONFIRM_ANSWER, [bag](GatePacket& packet) {
+    gate.Serve(CMD_CS_CONFIRM_ANSWER, GateStep::kBag, [bag](GatePacket& packet) {
         std::lock_guard<std::mutex> hold(bag->m_lock);
         if (bag->m_questionOpen)
             bag->m_answer = packet.Byte();
@@ -351,7 +345,7 @@ bool GateBag::_Fits(uint32_t owner, int cell, int16_t itemId)
 GateMessage GateBag::_Money()
 {
     GateMessage message(CMD_SC_SYN_ATTR);
-    message.Long(m_human).Byte(kAttrChange).Short(1).Byte(kAttrGold).Long(m_ledger.money);
+    message.Long(m_human).Byte(kKindChange).Short(1).Byte(kAttrGold).Long(m_ledger.money);
     return message;
 }
 

@@ -16,7 +16,7 @@
 // the account's second-password digest, else still as it was. While the
 // bag is locked, every item request but the item's details is refused with
 // kGateBagLockedText as a system line (517) and changes nothing. Every other
-// action goes to the handler of 6 installed before. A question (544)
+// action goes on to the steps after the bag in the command table. A question (544)
 // waits for its answer (24), which the gate keeps.
 #include "tools/gate/Gate.h"
 

@@ -31,32 +31,27 @@ const GateCharacter* Gate::_Playing()
 
 void Gate::_InstallChatHandlers()
 {
-    m_handlers[CMD_CS_SAY] = [this](GatePacket& packet) {
+    Serve(CMD_CS_SAY, GateStep::kChat, [this](GatePacket& packet, GateTurn& turn) {
         const std::string text = packet.String();
         uint32_t speaker = 0;
         {
             std::lock_guard<std::mutex> hold(m_lock);
             speaker = m_options.map.playerWorldId;
         }
-        std::vector<GateMessage> replies{GateMessage(CMD_SC_SAY).Long(speaker).String(text)};
-        const std::vector<GateMessage> triggered = _ChatTrigger(text);
-        replies.insert(replies.end(), triggered.begin(), triggered.end());
-        return replies;
-    };
+        turn.Answer({GateMessage(CMD_SC_SAY).Long(speaker).String(text)});
+        turn.Add(_ChatTrigger(text, turn));
+    });
 
-    Handler gmSay = m_handlers[CMD_CP_GM_SAY];
-    m_handlers[CMD_CP_GM_SAY] = [this, gmSay](GatePacket& packet) {
-        bool isGm = false;
-        {
-            std::lock_guard<std::mutex> hold(m_lock);
-            const GateCharacter* playing = _Playing();
-            isGm = playing && playing->gmLevel != 0;
-        }
-        return isGm && gmSay ? gmSay(packet) : std::vector<GateMessage>{};
-    };
+    // The group service's channel, for a GM alone.
+    Serve(CMD_CP_GM_SAY, GateStep::kChat, [this](GatePacket&, GateTurn& turn) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        const GateCharacter* playing = _Playing();
+        if (!playing || playing->gmLevel == 0)
+            turn.Answer({});
+    });
 }
 
-std::vector<GateMessage> Gate::_ChatTrigger(const std::string& text)
+std::vector<GateMessage> Gate::_ChatTrigger(const std::string& text, GateTurn& turn)
 {
     std::vector<GateChatLine> lines;
     GateMap map;
@@ -86,6 +81,8 @@ std::vector<GateMessage> Gate::_ChatTrigger(const std::string& text)
             messages.push_back(GateMessage(CMD_SC_SYSTEM_TEXT).String(line.text));
         } else if (std::optional<GateMessage> server = ServerLineMessage(line, map)) {
             messages.push_back(std::move(*server));
+            if (line.cmd == CMD_SC_SYN_ATTR && WorldIdInSight(map, line.speaker) == map.playerWorldId)
+                turn.playerHP = line.value;
         }
     }
     return messages;

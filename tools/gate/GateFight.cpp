@@ -12,14 +12,12 @@ namespace {
 
 constexpr uint8_t kWalk = 1;
 constexpr uint8_t kSkill = 2;
-constexpr uint8_t kLookKind = 5;
 constexpr uint8_t kSkillRep = 3;
 constexpr uint8_t kSkillEffect = 4;
 constexpr uint8_t kLean = 16;
 constexpr uint8_t kMainCha = 17;
 constexpr uint8_t kFace = 19;
 constexpr uint8_t kSkillPos = 21;
-constexpr uint8_t kShortcut = 25;
 constexpr uint8_t kPickUp = 8;
 // The bag update of a pick-up, which the client announces as one.
 constexpr uint8_t kBagPickedUp = 6;
@@ -28,7 +26,6 @@ constexpr uint8_t kApproachByPath = 2;
 constexpr uint8_t kTargetCha = 1;
 constexpr uint8_t kTargetPoint = 2;
 constexpr uint8_t kCtrlMonster = 5;
-constexpr uint8_t kSynChange = 1;
 constexpr int kLookSlots = 10;
 constexpr int kSeatValues = 5;
 // As the map's messages give them: the player's HP, and every other
@@ -185,68 +182,48 @@ std::shared_ptr<GateFight> GateFight::Install(Gate& gate, const GateMap& map, st
     auto fight = std::make_shared<GateFight>(map);
     fight->m_gate = &gate;
     fight->m_bag = std::move(bag);
-    Gate::Handler next = gate.CommandHandler(CMD_CS_BEGIN_ACTION);
-    gate.OnCommand(CMD_CS_BEGIN_ACTION, [fight, next](GatePacket& packet) {
-        GatePacket head = packet;
+    gate.Serve(CMD_CS_BEGIN_ACTION, GateStep::kFight, [fight](GatePacket& head, GateTurn& turn) {
         const uint32_t actor = head.Long();
         head.Long();
         const uint8_t kind = head.Byte();
         std::lock_guard<std::mutex> hold(fight->m_lock);
         switch (kind) {
-        case kWalk: return fight->_Walk(head, actor);
-        case kSkill: return fight->_Skill(head);
-        case kLookKind: return fight->_Look(head);
-        case kLean: return fight->_Lean(head);
+        case kWalk: return turn.Answer(fight->_Walk(head, actor));
+        case kSkill: return turn.Answer(fight->_Skill(head));
+        case kActionLook: return turn.Answer(fight->_Look(head));
+        case kLean: return turn.Answer(fight->_Lean(head));
         case kFace:
-        case kSkillPos: return fight->_Face(head, kind);
-        case kShortcut: return fight->_Shortcut(head);
-        case kPickUp: return fight->_PickUp(head);
-        default: return next ? next(packet) : std::vector<GateMessage>{};
+        case kSkillPos: return turn.Answer(fight->_Face(head, kind));
+        case kActionShortcut: return turn.Answer(fight->_Shortcut(head));
+        case kPickUp: return turn.Answer(fight->_PickUp(head));
+        default: return;
         }
     });
-    _Follow(gate, CMD_CS_SAY, fight, &GateFight::_OnSaid);
+    gate.Join(CMD_CS_SAY, GateStep::kFight, [fight](GatePacket&, GateTurn& turn) {
+        std::lock_guard<std::mutex> hold(fight->m_lock);
+        fight->_OnSaid(turn);
+    });
     for (const uint16_t cmd : {CMD_CS_BEGIN_PLAY, CMD_CS_DIE_RETURN})
-        _Follow(gate, cmd, fight, &GateFight::_OnEntry);
+        gate.Join(cmd, GateStep::kFight, [fight](GatePacket&, GateTurn& turn) {
+            std::lock_guard<std::mutex> hold(fight->m_lock);
+            fight->_OnEntry(turn);
+        });
     return fight;
 }
 
-void GateFight::_Follow(Gate& gate, uint16_t cmd, const std::shared_ptr<GateFight>& fight, Follower step)
+void GateFight::_OnSaid(const GateTurn& turn)
 {
-    Gate::Handler before = gate.CommandHandler(cmd);
-    gate.OnCommand(cmd, [fight, before, step](GatePacket& packet) {
-        std::vector<GateMessage> replies = before ? before(packet) : std::vector<GateMessage>{};
-        std::lock_guard<std::mutex> hold(fight->m_lock);
-        (fight.get()->*step)(replies);
-        return replies;
-    });
-}
-
-void GateFight::_OnSaid(std::vector<GateMessage>& replies)
-{
-    for (const GateMessage& reply : replies) {
-        if (reply.Cmd() != CMD_SC_SYN_ATTR)
-            continue;
-        const Bytes frame = reply.Frame();
-        GatePacket change(Bytes(frame.begin() + 2, frame.end()));
-        if (change.Long() != m_playerId)
-            continue;
-        change.Byte();
-        for (uint16_t n = change.Short(); n > 0; --n) {
-            const uint8_t id = change.Byte();
-            const auto value = static_cast<int32_t>(change.Long());
-            if (id == kAttrHP && value <= 0) {
-                // Fallen: nothing comes back until he rises.
-                m_playerHP = 0;
-                m_recovering = false;
-                ++m_recoverRound;
-            }
-        }
+    if (turn.playerHP && *turn.playerHP <= 0) {
+        // Fallen: nothing comes back until he rises.
+        m_playerHP = 0;
+        m_recovering = false;
+        ++m_recoverRound;
     }
 }
 
-void GateFight::_OnEntry(std::vector<GateMessage>& replies)
+void GateFight::_OnEntry(GateTurn& turn)
 {
-    if (std::none_of(replies.begin(), replies.end(), [](const GateMessage& m) { return m.Cmd() == CMD_SC_ENTER_MAP; }))
+    if (!turn.entered)
         return;
     // The entry shows the character where it entered, with full HP and SP
     // and no states, and the monster standing: the fight goes on from there.
@@ -258,7 +235,7 @@ void GateFight::_OnEntry(std::vector<GateMessage>& replies)
     ++m_recoverRound;
     m_monsterHP = kMonsterStartHP;
     if (m_dropOnGround)
-        replies.push_back(ItemCreateMessage(m_drop));
+        turn.Add({ItemCreateMessage(m_drop)});
 }
 
 GateFight::GateFight(const GateMap& map)
@@ -425,7 +402,7 @@ std::vector<GateMessage> GateFight::_Recover(uint32_t round)
     _RecoverLater();
     if (back.empty())
         return {};
-    return {HudAttrMessage(m_playerId, kSynChange, back)};
+    return {HudAttrMessage(m_playerId, kKindChange, back)};
 }
 
 void GateFight::_Later(std::chrono::milliseconds delay, std::function<std::vector<GateMessage>(GateFight&)> step)
@@ -521,7 +498,7 @@ std::vector<GatePoint> GateFight::_ApproachTo(const std::vector<GatePoint>& path
 std::vector<GateMessage> GateFight::_Look(GatePacket& packet)
 {
     const uint16_t typeId = packet.Short();
-    GateMessage message = ActionHead(m_playerId, ++m_serial, kLookKind);
+    GateMessage message = ActionHead(m_playerId, ++m_serial, kActionLook);
     message.Byte(kSynFull).Short(typeId).Byte(0).Short(0);
     for (int slot = 0; slot < kLookSlots; ++slot) {
         const uint16_t itemId = packet.Short();
@@ -554,7 +531,7 @@ std::vector<GateMessage> GateFight::_Shortcut(GatePacket& packet)
     const auto grid = static_cast<int16_t>(packet.Short());
     if (index < m_shortcuts.size())
         m_shortcuts[index] = {type, grid};
-    GateMessage message = ActionHead(m_playerId, ++m_serial, kShortcut);
+    GateMessage message = ActionHead(m_playerId, ++m_serial, kActionShortcut);
     PutShortcuts(message, m_shortcuts);
     return {message};
 }

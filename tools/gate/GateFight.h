@@ -27,7 +27,8 @@
 // a pick-up (8) of that item or of one the map had lying on the ground
 // takes it from the ground (507) into the player's bag (508 kind 6), or is
 // refused (520) when it is not there.
-// Every other kind goes to the handler of 6 installed before.
+// Every other kind goes on to the steps after the fight in the command
+// table.
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
 #include "tools/gate/GateItems.h"
@@ -195,16 +196,12 @@ private:
     void _RestAfterBlow();
     void _RecoverAfter(std::chrono::milliseconds delay);
     std::vector<GateMessage> _Recover(uint32_t round);
-    // After a local say's replies: a chat word that strikes the player down
-    // (HP 0) leaves him fallen, with nothing coming back.
-    void _OnSaid(std::vector<GateMessage>& replies);
-    // Installs the handler of the command in front of the one there: the
-    // step, under the fight's lock, follows that one's replies.
-    using Follower = void (GateFight::*)(std::vector<GateMessage>&);
-    static void _Follow(Gate& gate, uint16_t cmd, const std::shared_ptr<GateFight>& fight, Follower step);
-    // After a begin play's or a relive's replies: an entry among them
-    // starts the fight afresh, and a drop still on the ground shows again.
-    void _OnEntry(std::vector<GateMessage>& replies);
+    // After a local say: a chat word that strikes the player down (HP 0)
+    // leaves him fallen, with nothing coming back.
+    void _OnSaid(const GateTurn& turn);
+    // After a begin play or a relive: an entry starts the fight afresh, and
+    // a drop still on the ground shows again.
+    void _OnEntry(GateTurn& turn);
     // On the gate's timer, under the lock, while the fight lives.
     void _Later(std::chrono::milliseconds delay, std::function<std::vector<GateMessage>(GateFight&)> step);
     std::vector<GateMessage> _Look(GatePacket& packet);

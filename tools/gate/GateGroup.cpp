@@ -71,9 +71,6 @@ GateMessage& PutMateLook(GateMessage& message)
 
 } // namespace
 
-// The world answers a begin play it accepts with the character's map.
-bool IsSuccessfulBeginPlay(const GateMessage& reply) { return reply.Cmd() == CMD_SC_ENTER_MAP; }
-
 struct Gate::GroupService {
     std::mutex lock;
     std::string selfName = "Anna";
@@ -133,32 +130,28 @@ void Gate::_InstallGroupHandlers()
     m_group = std::make_shared<GroupService>();
     GroupService* group = m_group.get();
 
-    Handler play = m_handlers[CMD_CS_BEGIN_PLAY];
-    m_handlers[CMD_CS_BEGIN_PLAY] = [group, play](GatePacket& packet) {
-        GatePacket request = packet;
-        std::vector<GateMessage> replies = play ? play(packet) : std::vector<GateMessage>{};
-        if (!replies.empty() && IsSuccessfulBeginPlay(replies.front())) {
-            std::lock_guard<std::mutex> hold(group->lock);
-            group->selfName = request.String();
-            group->inTeam = false;
-            group->sessions.clear();
-            replies.push_back(group->FriendList());
-        }
-        return replies;
-    };
+    Join(CMD_CS_BEGIN_PLAY, GateStep::kGroup, [group](GatePacket& packet, GateTurn& turn) {
+        if (!turn.entered)
+            return;
+        std::lock_guard<std::mutex> hold(group->lock);
+        group->selfName = packet.String();
+        group->inTeam = false;
+        group->sessions.clear();
+        turn.Add({group->FriendList()});
+    });
 
     // The channels: back to the sender under his name.
     for (uint16_t cmd : {CMD_CP_GM_SAY, CMD_CP_TRADE_SAY, CMD_CP_WORLD_SAY, CMD_CP_GUILD_SAY}) {
-        m_handlers[cmd] = [group, cmd](GatePacket& packet) {
+        Serve(cmd, GateStep::kGroup, [group, cmd](GatePacket& packet) {
             std::lock_guard<std::mutex> hold(group->lock);
             return std::vector<GateMessage>{
                 GateMessage(static_cast<uint16_t>(cmd - kAnswerOffset)).String(group->selfName).String(packet.String())};
-        };
+        });
     }
-    m_handlers[CMD_CP_TEAM_SAY] = [](GatePacket& packet) {
+    Serve(CMD_CP_TEAM_SAY, GateStep::kGroup, [](GatePacket& packet) {
         return std::vector<GateMessage>{GateMessage(CMD_PC_TEAM_SAY).Long(kGroupSelfID).String(packet.String())};
-    };
-    m_handlers[CMD_CP_PRIVATE_SAY] = [group](GatePacket& packet) {
+    });
+    Serve(CMD_CP_PRIVATE_SAY, GateStep::kGroup, [group](GatePacket& packet) {
         const std::string to = packet.String();
         const std::string text = packet.String();
         std::lock_guard<std::mutex> hold(group->lock);
@@ -170,22 +163,22 @@ void Gate::_InstallGroupHandlers()
                 GateMessage(CMD_PC_PRIVATE_SAY).String(kGroupMateName).String(group->selfName).String(answer));
         }
         return replies;
-    };
+    });
 
     // Private chat sessions with the mate and the deckhand; a name of
     // anyone else is refused.
-    m_handlers[CMD_CP_CHAT_SESSION_CREATE] = [group](GatePacket& packet) {
+    Serve(CMD_CP_CHAT_SESSION_CREATE, GateStep::kGroup, [group](GatePacket& packet, GateTurn& turn) {
         const uint8_t count = packet.Byte();
         std::vector<Person> partners;
         for (uint8_t i = 0; i < count; ++i) {
             const std::string name = packet.String();
             const std::optional<Person> partner = GroupService::ChatPartner(name);
             if (!partner)
-                return std::vector<GateMessage>{GateMessage(CMD_PC_CHAT_SESSION_CREATE).Long(0).String(name)};
+                return turn.Answer({GateMessage(CMD_PC_CHAT_SESSION_CREATE).Long(0).String(name)});
             partners.push_back(*partner);
         }
         if (partners.empty())
-            return std::vector<GateMessage>{};
+            return turn.Answer({});
         std::lock_guard<std::mutex> hold(group->lock);
         const uint32_t id = group->nextSession++;
         group->sessions[id] = partners;
@@ -194,9 +187,10 @@ void Gate::_InstallGroupHandlers()
         PutPerson(made, group->Self());
         for (const Person& partner : partners)
             PutPerson(made, partner);
-        return std::vector<GateMessage>{made.Short(static_cast<uint16_t>(partners.size() + 1))};
-    };
-    m_handlers[CMD_CP_CHAT_SESSION_SAY] = [group](GatePacket& packet) {
+        turn.sessionMade = id;
+        turn.Answer({made.Short(static_cast<uint16_t>(partners.size() + 1))});
+    });
+    Serve(CMD_CP_CHAT_SESSION_SAY, GateStep::kGroup, [group](GatePacket& packet) {
         const uint32_t id = packet.Long();
         const std::string text = packet.String();
         std::lock_guard<std::mutex> hold(group->lock);
@@ -209,8 +203,8 @@ void Gate::_InstallGroupHandlers()
             replies.push_back(
                 GateMessage(CMD_PC_CHAT_SESSION_SAY).Long(id).Long(partner.id).String(kGroupMateReply + text));
         return replies;
-    };
-    m_handlers[CMD_CP_CHAT_SESSION_INVITE] = [group](GatePacket& packet) {
+    });
+    Serve(CMD_CP_CHAT_SESSION_INVITE, GateStep::kGroup, [group](GatePacket& packet) {
         const uint32_t id = packet.Long();
         const std::optional<Person> invited = GroupService::ChatPartner(packet.String());
         std::lock_guard<std::mutex> hold(group->lock);
@@ -225,57 +219,57 @@ void Gate::_InstallGroupHandlers()
         joined.Long(id);
         PutPerson(joined, *invited);
         return std::vector<GateMessage>{joined};
-    };
-    m_handlers[CMD_CP_CHAT_SESSION_LEAVE] = [group](GatePacket& packet) {
+    });
+    Serve(CMD_CP_CHAT_SESSION_LEAVE, GateStep::kGroup, [group](GatePacket& packet) {
         const uint32_t id = packet.Long();
         std::lock_guard<std::mutex> hold(group->lock);
         group->sessions.erase(id);
         return std::vector<GateMessage>{};
-    };
+    });
 
     // Teams: the player and the mate.
-    m_handlers[CMD_CP_TEAM_INVITE] = [group](GatePacket& packet) {
+    Serve(CMD_CP_TEAM_INVITE, GateStep::kGroup, [group](GatePacket& packet, GateTurn& turn) {
         const std::string name = packet.String();
         std::lock_guard<std::mutex> hold(group->lock);
         if (name == kGateTradePartnerName)
-            return std::vector<GateMessage>{
-                GateMessage(CMD_PC_TEAM_CANCEL).Byte(kResultDeclined).Long(kGateTradePartnerID)};
+            return turn.Answer({GateMessage(CMD_PC_TEAM_CANCEL).Byte(kResultDeclined).Long(kGateTradePartnerID)});
         if (name != kGroupMateName)
-            return std::vector<GateMessage>{GateMessage(CMD_PC_TEAM_CANCEL).Byte(kResultOffline).Long(0)};
+            return turn.Answer({GateMessage(CMD_PC_TEAM_CANCEL).Byte(kResultOffline).Long(0)});
         if (group->inTeam)
-            return std::vector<GateMessage>{};
+            return turn.Answer({});
         group->inTeam = true;
-        return std::vector<GateMessage>{GroupService::Team(kTeamJoined, group->Self(), GroupService::Mate()),
-                                        GroupService::MateState()};
-    };
-    m_handlers[CMD_CP_TEAM_ACCEPT] = [group](GatePacket& packet) {
+        turn.mateTeamMade = true;
+        turn.Answer({GroupService::Team(kTeamJoined, group->Self(), GroupService::Mate()), GroupService::MateState()});
+    });
+    Serve(CMD_CP_TEAM_ACCEPT, GateStep::kGroup, [group](GatePacket& packet, GateTurn& turn) {
         const uint32_t inviter = packet.Long();
         std::lock_guard<std::mutex> hold(group->lock);
         if (inviter != kGroupMateID || group->inTeam)
-            return std::vector<GateMessage>{};
+            return turn.Answer({});
         group->inTeam = true;
-        return std::vector<GateMessage>{GroupService::Team(kTeamJoined, GroupService::Mate(), group->Self()),
-                                        GroupService::MateState()};
-    };
-    m_handlers[CMD_CP_TEAM_REFUSE] = [](GatePacket&) { return std::vector<GateMessage>{}; };
-    m_handlers[CMD_CP_TEAM_LEAVE] = [group](GatePacket&) {
+        turn.mateTeamMade = true;
+        turn.Answer({GroupService::Team(kTeamJoined, GroupService::Mate(), group->Self()), GroupService::MateState()});
+    });
+    Serve(CMD_CP_TEAM_REFUSE, GateStep::kGroup, [](GatePacket&) { return std::vector<GateMessage>{}; });
+    Serve(CMD_CP_TEAM_LEAVE, GateStep::kGroup, [group](GatePacket&, GateTurn& turn) {
         std::lock_guard<std::mutex> hold(group->lock);
         if (!group->inTeam)
-            return std::vector<GateMessage>{};
+            return turn.Answer({});
         group->inTeam = false;
-        return std::vector<GateMessage>{GroupService::Team(kTeamLeft, GroupService::Mate(), group->Self())};
-    };
-    m_handlers[CMD_CP_TEAM_KICK] = [group](GatePacket& packet) {
+        turn.mateTeamEnded = true;
+        turn.Answer({GroupService::Team(kTeamLeft, GroupService::Mate(), group->Self())});
+    });
+    Serve(CMD_CP_TEAM_KICK, GateStep::kGroup, [group](GatePacket& packet) {
         const uint32_t member = packet.Long();
         std::lock_guard<std::mutex> hold(group->lock);
         if (!group->inTeam || member != kGroupMateID)
             return std::vector<GateMessage>{};
         group->inTeam = false;
         return std::vector<GateMessage>{GroupService::Team(kTeamRemoved, group->Self(), GroupService::Mate())};
-    };
+    });
 
     // Friends: the mate, and the player's own profile.
-    m_handlers[CMD_CP_FRIEND_INVITE] = [group](GatePacket& packet) {
+    Serve(CMD_CP_FRIEND_INVITE, GateStep::kGroup, [group](GatePacket& packet) {
         const std::string name = packet.String();
         std::lock_guard<std::mutex> hold(group->lock);
         if (name == kGateTradePartnerName)
@@ -288,8 +282,8 @@ void Gate::_InstallGroupHandlers()
         group->mateIsFriend = true;
         return std::vector<GateMessage>{GroupService::MateJoinsFriends(),
                                         GateMessage(CMD_PC_FRIEND).Byte(kFriendOnline).Long(kGroupMateID)};
-    };
-    m_handlers[CMD_CP_FRIEND_ACCEPT] = [group](GatePacket& packet) {
+    });
+    Serve(CMD_CP_FRIEND_ACCEPT, GateStep::kGroup, [group](GatePacket& packet) {
         const uint32_t inviter = packet.Long();
         std::lock_guard<std::mutex> hold(group->lock);
         if (inviter != kGroupMateID || group->mateIsFriend)
@@ -297,17 +291,17 @@ void Gate::_InstallGroupHandlers()
         group->mateIsFriend = true;
         return std::vector<GateMessage>{GroupService::MateJoinsFriends(),
                                         GateMessage(CMD_PC_FRIEND).Byte(kFriendOnline).Long(kGroupMateID)};
-    };
-    m_handlers[CMD_CP_FRIEND_REFUSE] = [](GatePacket&) { return std::vector<GateMessage>{}; };
-    m_handlers[CMD_CP_FRIEND_DELETE] = [group](GatePacket& packet) {
+    });
+    Serve(CMD_CP_FRIEND_REFUSE, GateStep::kGroup, [](GatePacket&) { return std::vector<GateMessage>{}; });
+    Serve(CMD_CP_FRIEND_DELETE, GateStep::kGroup, [group](GatePacket& packet) {
         const uint32_t id = packet.Long();
         std::lock_guard<std::mutex> hold(group->lock);
         if (id != kGroupMateID || !group->mateIsFriend)
             return std::vector<GateMessage>{};
         group->mateIsFriend = false;
         return std::vector<GateMessage>{GateMessage(CMD_PC_FRIEND).Byte(kFriendRemoved).Long(kGroupMateID)};
-    };
-    m_handlers[CMD_CP_FRIEND_QUERY_INFO] = [](GatePacket& packet) {
+    });
+    Serve(CMD_CP_FRIEND_QUERY_INFO, GateStep::kGroup, [](GatePacket& packet) {
         if (packet.Long() != kGroupMateID)
             return std::vector<GateMessage>{};
         return std::vector<GateMessage>{GateMessage(CMD_PC_FRIEND_INFO)
@@ -317,13 +311,13 @@ void Gate::_InstallGroupHandlers()
                                             .Short(GateLevelOf(kGroupMateName))
                                             .String(GateJobNameOf(kGroupMateName))
                                             .String(kGateGuildName)};
-    };
-    m_handlers[CMD_CP_CHANGE_PERSONAL_INFO] = [](GatePacket& packet) {
+    });
+    Serve(CMD_CP_CHANGE_PERSONAL_INFO, GateStep::kGroup, [](GatePacket& packet) {
         const std::string motto = packet.String();
         const uint16_t icon = packet.Short();
         const uint8_t chat = packet.Byte();
         return std::vector<GateMessage>{GateMessage(CMD_PC_PERSONAL_INFO).String(motto).Short(icon).Byte(chat)};
-    };
+    });
 }
 
 bool Gate::MateInvitesToTeam()

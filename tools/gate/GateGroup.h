@@ -9,9 +9,6 @@
 
 namespace gixgate {
 
-// The reply to a begin play that lets the character play: its map.
-bool IsSuccessfulBeginPlay(const GateMessage& reply);
-
 // The playing character's CommID: the world's map gives the playing
 // character this id as its world id and its CommID, so the client finds
 // itself in member lists.

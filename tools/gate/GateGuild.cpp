@@ -318,12 +318,9 @@ void Gate::_InstallGuildHandlers()
     m_guild = std::make_shared<GuildService>();
     GuildService* guild = m_guild.get();
 
-    Handler play = m_handlers[CMD_CS_BEGIN_PLAY];
-    m_handlers[CMD_CS_BEGIN_PLAY] = [this, guild, play](GatePacket& packet) {
-        GatePacket request = packet;
-        std::vector<GateMessage> replies = play ? play(packet) : std::vector<GateMessage>{};
-        if (replies.empty() || !IsSuccessfulBeginPlay(replies.front()))
-            return replies;
+    Join(CMD_CS_BEGIN_PLAY, GateStep::kGuild, [this, guild](GatePacket& request, GateTurn& turn) {
+        if (!turn.entered)
+            return;
         GateCharacter self;
         {
             std::lock_guard<std::mutex> hold(m_lock);
@@ -336,22 +333,19 @@ void Gate::_InstallGuildHandlers()
             guild->selfLevel = self.level;
             guild->selfIsMember = self.guildMember;
             if (!self.guildMember || guild->ownId == 0)
-                return replies;
+                return;
             guild->guilds[guild->ownId].leader = guild->selfName;
-            const std::vector<GateMessage> roster = guild->Roster();
-            replies.insert(replies.end(), roster.begin(), roster.end());
+            turn.Add(guild->Roster());
         }
-        const std::vector<GateMessage> labels = OwnGuildLabels();
-        replies.insert(replies.end(), labels.begin(), labels.end());
-        return replies;
-    };
+        turn.Add(OwnGuildLabels());
+    });
 
     // Each answer under the guild's lock, with the request's fields.
     const auto answer = [this, guild](uint16_t cmd, auto reply) {
-        m_handlers[cmd] = [guild, reply](GatePacket& packet) {
+        Serve(cmd, GateStep::kGuild, [guild, reply](GatePacket& packet) {
             std::lock_guard<std::mutex> hold(guild->lock);
             return reply(*guild, packet);
-        };
+        });
     };
     answer(CMD_CS_GUILD_CREATE, [](GuildService& g, GatePacket& packet) {
         if (packet.Byte() == 0)
@@ -396,13 +390,13 @@ void Gate::_InstallGuildHandlers()
         return std::vector<GateMessage>{GateMessage(CMD_SC_GUILD_MOTTO).String(g.motto), g.OwnLabels()};
     });
     for (uint16_t cmd : {CMD_CS_GUILD_CHALLENGE_RAISE, CMD_CS_GUILD_CHALLENGE})
-        m_handlers[cmd] = [this, guild](GatePacket& packet) {
+        Serve(cmd, GateStep::kGuild, [this, guild](GatePacket& packet) {
             const uint8_t slot = packet.Byte();
             const uint32_t money = packet.Long();
             const std::shared_ptr<GateBag> ledger = Ledger();
             std::lock_guard<std::mutex> hold(guild->lock);
             return packet.IsShort() ? std::vector<GateMessage>{} : guild->Bid(slot, money, ledger.get());
-        };
+        });
 }
 
 bool Gate::GuildOffersFounding(bool nameTyped)

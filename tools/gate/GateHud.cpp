@@ -7,8 +7,6 @@
 namespace gixgate {
 namespace {
 
-constexpr uint8_t kAttrExp = 15;
-
 // The HP the sample player is revived with.
 constexpr int32_t kRevivedHP = 100;
 
@@ -45,11 +43,13 @@ void InstallHudHandlers(Gate& gate, uint32_t playerWorldId)
     // The character is made again where it entered, alive and with its
     // goods, as the map's entry makes it; before a begin play only its HP
     // comes back.
-    gate.OnCommand(CMD_CS_DIE_RETURN, [&gate, playerWorldId](GatePacket&) {
-        std::vector<GateMessage> again = gate.EnterAgain();
-        if (again.empty())
-            again.push_back(HudAttrMessage(playerWorldId, kKindChange, {{kAttrHP, kRevivedHP}}));
-        return again;
+    gate.Serve(CMD_CS_DIE_RETURN, GateStep::kHud, [&gate, playerWorldId](GatePacket&, GateTurn& turn) {
+        const std::vector<GateMessage> again = gate.EnterAgain();
+        turn.entered = !again.empty();
+        if (turn.entered)
+            turn.Answer(again);
+        else
+            turn.Answer({HudAttrMessage(playerWorldId, kKindChange, {{kAttrHP, kRevivedHP}})});
     });
 }
 

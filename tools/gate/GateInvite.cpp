@@ -47,6 +47,8 @@ struct InviteWorld {
     std::mutex lock;
     std::string selfName = "Anna";
     std::vector<Member> team;
+    // The team as it stood before the request being answered.
+    std::vector<Member> before;
     bool deckhandIsFriend = false;
     uint32_t hpDrops = 0;
 
@@ -195,128 +197,93 @@ std::vector<GateMessage> TeamIdChanges(const std::vector<Member>& before, const 
     return changes;
 }
 
-// The wrapped handler's answers followed by this one's.
-template <typename Extra>
-void Wrap(Gate& gate, uint16_t cmd, Extra extra)
-{
-    Gate::Handler inner = gate.CommandHandler(cmd);
-    gate.OnCommand(cmd, [inner, extra](GatePacket& packet) {
-        const GatePacket request = packet;
-        std::vector<GateMessage> replies = inner ? inner(packet) : std::vector<GateMessage>{};
-        std::vector<GateMessage> more = extra(GatePacket(request), replies);
-        replies.insert(replies.end(), more.begin(), more.end());
-        return replies;
-    });
-}
-
-// The deckhand's requests are answered here alone; the rest go on to the
-// group service.
-template <typename Own>
-void Take(Gate& gate, uint16_t cmd, Own own)
-{
-    Gate::Handler inner = gate.CommandHandler(cmd);
-    gate.OnCommand(cmd, [inner, own](GatePacket& packet) {
-        GatePacket request = packet;
-        if (std::optional<std::vector<GateMessage>> replies = own(request))
-            return *replies;
-        return inner ? inner(packet) : std::vector<GateMessage>{};
-    });
-}
-
 } // namespace
 
 void InstallInviteHandlers(Gate& gate)
 {
     auto world = std::make_shared<InviteWorld>();
-    using Replies = std::vector<GateMessage>;
 
-    Wrap(gate, CMD_CS_BEGIN_PLAY, [world](GatePacket request, const Replies& replies) {
-        if (!replies.empty() && IsSuccessfulBeginPlay(replies.front())) {
+    gate.Join(CMD_CS_BEGIN_PLAY, GateStep::kInvite, [world](GatePacket& request, GateTurn& turn) {
+        if (!turn.entered)
+            return;
+        std::lock_guard<std::mutex> hold(world->lock);
+        world->selfName = request.String();
+        world->team.clear();
+    });
+    gate.Join(CMD_CS_SAY, GateStep::kInvite, [world](GatePacket& request, GateTurn& turn) {
+        std::lock_guard<std::mutex> hold(world->lock);
+        turn.Add(SayTrigger(*world, request.String()));
+    });
+
+    // The mate's team as the group service makes and ends it.
+    for (const uint16_t cmd : {CMD_CP_TEAM_INVITE, CMD_CP_TEAM_ACCEPT})
+        gate.Join(cmd, GateStep::kInvite, [world, cmd](GatePacket&, GateTurn& turn) {
             std::lock_guard<std::mutex> hold(world->lock);
-            world->selfName = request.String();
-            world->team.clear();
-        }
-        return Replies{};
-    });
-    Wrap(gate, CMD_CS_SAY, [world](GatePacket request, const Replies&) {
+            if (turn.mateTeamMade && world->team.empty())
+                world->team = cmd == CMD_CP_TEAM_INVITE ? std::vector<Member>{world->Self(), Mate()}
+                                                        : std::vector<Member>{Mate(), world->Self()};
+        });
+    gate.Join(CMD_CP_TEAM_LEAVE, GateStep::kInvite, [world](GatePacket&, GateTurn& turn) {
         std::lock_guard<std::mutex> hold(world->lock);
-        return SayTrigger(*world, request.String());
+        if (!turn.mateTeamEnded && !world->team.empty())
+            turn.Add({TeamMessage(kMemberLeft, world->team, kGroupSelfID)});
+        world->team.clear();
     });
 
-    // The mate's team as the group service makes it.
-    Wrap(gate, CMD_CP_TEAM_INVITE, [world](GatePacket request, const Replies& replies) {
-        std::lock_guard<std::mutex> hold(world->lock);
-        if (request.String() == kGroupMateName && !replies.empty() && world->team.empty())
-            world->team = {world->Self(), Mate()};
-        return Replies{};
-    });
-    Wrap(gate, CMD_CP_TEAM_ACCEPT, [world](GatePacket request, const Replies& replies) {
-        std::lock_guard<std::mutex> hold(world->lock);
-        if (request.Long() == kGroupMateID && !replies.empty() && world->team.empty())
-            world->team = {Mate(), world->Self()};
-        return Replies{};
-    });
-    Take(gate, CMD_CP_TEAM_INVITE, [world](GatePacket& request) -> std::optional<Replies> {
+    // The deckhand's requests are answered here alone; the rest go on to the
+    // group service.
+    gate.Serve(CMD_CP_TEAM_INVITE, GateStep::kDeckhand, [world](GatePacket& request, GateTurn& turn) {
         const uint32_t id = IdOfName(request.String());
         std::lock_guard<std::mutex> hold(world->lock);
-        const std::optional<Member> joiner = JoinerHere(*world, id);
-        return joiner ? std::optional<Replies>(Joins(*world, *joiner, false)) : std::nullopt;
+        if (const std::optional<Member> joiner = JoinerHere(*world, id))
+            turn.Answer(Joins(*world, *joiner, false));
     });
-    Take(gate, CMD_CP_TEAM_ACCEPT, [world](GatePacket& request) -> std::optional<Replies> {
+    gate.Serve(CMD_CP_TEAM_ACCEPT, GateStep::kDeckhand, [world](GatePacket& request, GateTurn& turn) {
         const uint32_t id = request.Long();
         std::lock_guard<std::mutex> hold(world->lock);
-        const std::optional<Member> joiner = JoinerHere(*world, id);
-        return joiner ? std::optional<Replies>(Joins(*world, *joiner, true)) : std::nullopt;
-    });
-    Wrap(gate, CMD_CP_TEAM_LEAVE, [world](GatePacket, const Replies& replies) {
-        std::lock_guard<std::mutex> hold(world->lock);
-        Replies more;
-        if (replies.empty() && !world->team.empty())
-            more.push_back(TeamMessage(kMemberLeft, world->team, kGroupSelfID));
-        world->team.clear();
-        return more;
+        if (const std::optional<Member> joiner = JoinerHere(*world, id))
+            turn.Answer(Joins(*world, *joiner, true));
     });
     // The group service's own two-person team is its to end.
-    Take(gate, CMD_CP_TEAM_KICK, [world](GatePacket& request) -> std::optional<Replies> {
+    gate.Serve(CMD_CP_TEAM_KICK, GateStep::kDeckhand, [world](GatePacket& request, GateTurn& turn) {
         const uint32_t member = request.Long();
         std::lock_guard<std::mutex> hold(world->lock);
         if (!world->InTeam(member))
-            return std::nullopt;
+            return;
         if (!world->InTeam(kDeckhandID)) {
             world->team.clear();
-            return std::nullopt;
+            return;
         }
         GateMessage removed = TeamMessage(kMemberRemoved, world->team, member);
         world->Remove(member);
-        return Replies{removed};
+        turn.Answer({removed});
+    });
+    gate.Serve(CMD_CP_FRIEND_INVITE, GateStep::kDeckhand, [world](GatePacket& request, GateTurn& turn) {
+        if (request.String() != kDeckhandName)
+            return;
+        std::lock_guard<std::mutex> hold(world->lock);
+        turn.Answer(DeckhandBefriends(*world));
+    });
+    gate.Serve(CMD_CP_FRIEND_ACCEPT, GateStep::kDeckhand, [world](GatePacket& request, GateTurn& turn) {
+        if (request.Long() != kDeckhandID)
+            return;
+        std::lock_guard<std::mutex> hold(world->lock);
+        turn.Answer(DeckhandBefriends(*world));
     });
 
-    // Outermost, so the team is seen before and after every request that
-    // may change it.
+    // Around every request that may change the team: the team ids it changed.
     for (const uint16_t cmd :
          {CMD_CS_BEGIN_PLAY, CMD_CS_SAY, CMD_CP_TEAM_INVITE, CMD_CP_TEAM_ACCEPT, CMD_CP_TEAM_LEAVE, CMD_CP_TEAM_KICK}) {
-        Gate::Handler inner = gate.CommandHandler(cmd);
-        gate.OnCommand(cmd, [inner, world](GatePacket& packet) {
-            const std::vector<Member> before = world->Team();
-            std::vector<GateMessage> replies = inner ? inner(packet) : Replies{};
-            const Replies ids = TeamIdChanges(before, world->Team());
-            replies.insert(replies.end(), ids.begin(), ids.end());
-            return replies;
+        gate.Join(cmd, GateStep::kTeamBefore, [world](GatePacket&, GateTurn&) {
+            const std::vector<Member> team = world->Team();
+            std::lock_guard<std::mutex> hold(world->lock);
+            world->before = team;
+        });
+        gate.Join(cmd, GateStep::kTeamIds, [world](GatePacket&, GateTurn& turn) {
+            std::lock_guard<std::mutex> hold(world->lock);
+            turn.Add(TeamIdChanges(world->before, world->team));
         });
     }
-
-    Take(gate, CMD_CP_FRIEND_INVITE, [world](GatePacket& request) -> std::optional<Replies> {
-        if (request.String() != kDeckhandName)
-            return std::nullopt;
-        std::lock_guard<std::mutex> hold(world->lock);
-        return DeckhandBefriends(*world);
-    });
-    Take(gate, CMD_CP_FRIEND_ACCEPT, [world](GatePacket& request) -> std::optional<Replies> {
-        if (request.Long() != kDeckhandID)
-            return std::nullopt;
-        std::lock_guard<std::mutex> hold(world->lock);
-        return DeckhandBefriends(*world);
-    });
 }
 
 } // namespace gixgate

@@ -83,7 +83,7 @@ bool SendDeathDrop(Gate& gate, const GateGroundItem& item) { return gate.Send(It
 
 void InstallItemHandlers(Gate& gate, int32_t startX, int32_t startY)
 {
-    gate.OnCommand(CMD_CS_MAP_MASK, [startX, startY](GatePacket&) {
+    gate.Serve(CMD_CS_MAP_MASK, GateStep::kItems, [startX, startY](GatePacket&) {
         return std::vector<GateMessage>{MapMaskMessage(startX, startY)};
     });
 }

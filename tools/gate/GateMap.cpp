@@ -41,21 +41,13 @@ constexpr int16_t kSailorTitle = 3936;
 constexpr int16_t kBroadSword = 3603;
 constexpr uint32_t kBroadSwordWorldId = 951;
 
-// The further attribute ids the map writes.
-constexpr uint8_t kAttrMinAttack = 33;
-constexpr uint8_t kAttrMaxAttack = 34;
-constexpr uint8_t kAttrDefence = 35;
-constexpr uint8_t kAttrRange = 41;
-constexpr uint8_t kAttrAttackInterval = 42;
-constexpr uint8_t kAttrMoveSpeed = 44;
 // The second copies of the maxima and values 31 to 46, which the ship form
 // shows with its check box ticked (the trade's and a stranger's view).
 constexpr uint8_t kSecondCopy = 25;
 // The ship form shows this divided by the attack interval as the speed.
 constexpr int32_t kSpeedScale = 100000;
-// An own character shown again, and an attribute list that changes values.
+// An own character shown again.
 constexpr uint8_t kSeeOwn = 1;
-constexpr uint8_t kAttrsChanged = 1;
 // The control type of a player's character.
 constexpr uint8_t kCtrlPlayer = 1;
 
@@ -353,7 +345,7 @@ GateMessage OwnActorShownMessage(const GateActor& actor)
     WriteActor(message, actor);
     message.Byte(0).Byte(0).Short(0);
     // An attribute change and a skill state list, both empty.
-    return message.Byte(kAttrsChanged).Short(0).Byte(0);
+    return message.Byte(kKindChange).Short(0).Byte(0);
 }
 
 GateMessage ActorRefreshMessage(const GateActor& boat, const std::vector<GateItem>& hold)
@@ -424,16 +416,18 @@ GateMessage TeamIdMessage(uint32_t worldId, uint32_t teamId)
     return message;
 }
 
-// A begin play that the world accepts is followed by the character's map.
+// A begin play that the world accepts is followed by the character's map;
+// the services after it in the row know the character entered.
 void Gate::_InstallMapHandlers()
 {
-    m_handlers[CMD_CS_BEGIN_PLAY] = [this](GatePacket& packet) {
+    Serve(CMD_CS_BEGIN_PLAY, GateStep::kEntry, [this](GatePacket& packet, GateTurn& turn) {
         GatePacket request = packet;
         std::vector<GateMessage> replies = _BeginPlay(packet);
         const std::vector<GateMessage> entry = _EnterMap(request.String());
         replies.insert(replies.end(), entry.begin(), entry.end());
-        return replies;
-    };
+        turn.entered = !entry.empty();
+        turn.Answer(replies);
+    });
 }
 
 std::vector<GateMessage> Gate::_EnterMap(const std::string& name)

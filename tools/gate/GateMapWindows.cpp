@@ -43,7 +43,7 @@ GateMessage SampleTeamPkInvite()
 
 void InstallMapWindowHandlers(Gate& gate, uint32_t playerWorldId)
 {
-    gate.OnCommand(CMD_CS_UPDATE_HAIR, [playerWorldId](GatePacket& packet) {
+    gate.Serve(CMD_CS_UPDATE_HAIR, GateStep::kMapWindows, [playerWorldId](GatePacket& packet) {
         const uint16_t style = packet.Short();
         if (packet.IsShort() || style == 0)
             return std::vector<GateMessage>{};
@@ -51,7 +51,7 @@ void InstallMapWindowHandlers(Gate& gate, uint32_t playerWorldId)
     });
     // A team fight asked of another player brings the sample challenge; a
     // duel is declined with a message box.
-    gate.OnCommand(CMD_CS_PLAYER_MENU_ACTION, [](GatePacket& packet) {
+    gate.Serve(CMD_CS_PLAYER_MENU_ACTION, GateStep::kMapWindows, [](GatePacket& packet) {
         const uint8_t action = packet.Byte();
         if (action == kActionTeamFight)
             return std::vector<GateMessage>{SampleTeamPkInvite()};

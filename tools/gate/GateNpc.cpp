@@ -525,21 +525,18 @@ private:
 void InstallNpcHandlers(Gate& gate)
 {
     auto talk = std::make_shared<NpcTalk>(gate);
-    gate.OnCommand(CMD_CS_NPC_REQUEST, [talk](GatePacket& packet) { return talk->Request(packet); });
-    gate.OnCommand(CMD_CS_NPC_ITEM, [talk](GatePacket& packet) { return talk->Item(packet); });
+    gate.Serve(CMD_CS_NPC_REQUEST, GateStep::kNpc, [talk](GatePacket& packet) { return talk->Request(packet); });
+    gate.Serve(CMD_CS_NPC_ITEM, GateStep::kNpc, [talk](GatePacket& packet) { return talk->Item(packet); });
     // The log lists the missions taken whenever a character enters play.
-    const Gate::Handler play = gate.CommandHandler(CMD_CS_BEGIN_PLAY);
-    gate.OnCommand(CMD_CS_BEGIN_PLAY, [talk, play](GatePacket& packet) {
-        std::vector<GateMessage> replies = play ? play(packet) : std::vector<GateMessage>{};
-        if (!replies.empty() && IsSuccessfulBeginPlay(replies.front()))
-            replies.push_back(MisLogList(talk->LogEntries()));
-        return replies;
+    gate.Join(CMD_CS_BEGIN_PLAY, GateStep::kNpc, [talk](GatePacket&, GateTurn& turn) {
+        if (turn.entered)
+            turn.Add({MisLogList(talk->LogEntries())});
     });
-    gate.OnCommand(CMD_CS_MISLOG_INFO, [talk](GatePacket& packet) {
+    gate.Serve(CMD_CS_MISLOG_INFO, GateStep::kNpc, [talk](GatePacket& packet) {
         const std::optional<GateMission> mission = talk->Mission(packet.Short());
         return mission ? std::vector<GateMessage>{MisLogInfo(*mission)} : std::vector<GateMessage>{};
     });
-    gate.OnCommand(CMD_CS_MISLOG_CLEAR, [talk](GatePacket& packet) {
+    gate.Serve(CMD_CS_MISLOG_CLEAR, GateStep::kNpc, [talk](GatePacket& packet) {
         const uint16_t id = packet.Short();
         return packet.IsShort() ? std::vector<GateMessage>{} : talk->Abandon(id);
     });

@@ -11,8 +11,6 @@
 namespace gixgate {
 namespace {
 
-constexpr uint8_t kAttrFreePoints = 6;
-
 // Sessions run on threads of their own.
 std::mutex g_pointsLock;
 
@@ -48,7 +46,7 @@ GateMessage AttrPointsMessage(uint32_t worldId, const GateAttrPoints& points)
 void InstallOptionsHandlers(Gate& gate, uint32_t playerWorldId)
 {
     auto points = std::make_shared<GateAttrPoints>();
-    gate.OnCommand(CMD_CS_SYN_ATTR, [playerWorldId, points](GatePacket& packet) {
+    gate.Serve(CMD_CS_SYN_ATTR, GateStep::kOptions, [playerWorldId, points](GatePacket& packet) {
         std::lock_guard<std::mutex> hold(g_pointsLock);
         if (!SpendPoints(packet, *points))
             return std::vector<GateMessage>{};

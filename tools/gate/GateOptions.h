@@ -4,6 +4,7 @@
 // raised attributes and the points left (509). The game-options request
 // (34, the lock option) is only recorded, as every request is.
 #include "tools/gate/GateMessage.h"
+#include "tools/gate/GateWire.h"
 
 #include <cstdint>
 
@@ -13,7 +14,7 @@ class Gate;
 
 // The player's attributes as the gate keeps them, from these start values.
 struct GateAttrPoints {
-    static constexpr int kFirst = 25;
+    static constexpr int kFirst = kAttrFirstBase;
     static constexpr int kCount = 5;
     int32_t base[kCount] = {5, 5, 5, 5, 5};  // attributes 25 to 29
     int32_t freePoints = 3;                  // attribute 6

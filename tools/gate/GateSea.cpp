@@ -33,41 +33,34 @@ bool IsTradeWithTern(GatePacket packet, uint8_t kind)
 std::shared_ptr<GateSea> GateSea::Install(Gate& gate, const GateMap& map, std::shared_ptr<GateBag> bag)
 {
     auto sea = std::make_shared<GateSea>(gate, map, std::move(bag));
-    const Gate::Handler play = gate.CommandHandler(CMD_CS_BEGIN_PLAY);
-    gate.OnCommand(CMD_CS_BEGIN_PLAY, [sea, play](GatePacket& packet) {
-        {
-            std::lock_guard<std::mutex> hold(sea->m_lock);
-            sea->m_atSea = false;
-            sea->m_trading = false;
-        }
-        return play ? play(packet) : Replies{};
+    // Every entry starts ashore.
+    gate.Join(CMD_CS_BEGIN_PLAY, GateStep::kSea, [sea](GatePacket&, GateTurn&) {
+        std::lock_guard<std::mutex> hold(sea->m_lock);
+        sea->m_atSea = false;
+        sea->m_trading = false;
     });
-    const Gate::Handler action = gate.CommandHandler(CMD_CS_BEGIN_ACTION);
-    gate.OnCommand(CMD_CS_BEGIN_ACTION, [sea, action](GatePacket& packet) {
-        GatePacket request = packet;
+    gate.Serve(CMD_CS_BEGIN_ACTION, GateStep::kSea, [sea](GatePacket& request, GateTurn& turn) {
         const uint32_t requester = request.Long();
         request.Long();
         if (request.Byte() == kEvent && request.Long() == kGateTenderWorldId && !request.IsShort())
-            return sea->_AtTheQuay(requester);
-        return action ? action(packet) : Replies{};
+            turn.Answer(sea->_AtTheQuay(requester));
     });
     for (uint16_t cmd :
          {CMD_CS_TRADE_REQUEST, CMD_CS_TRADE_CANCEL, CMD_CS_TRADE_ITEM, CMD_CS_TRADE_VALIDATE, CMD_CS_TRADE_CONFIRM}) {
-        const Gate::Handler next = gate.CommandHandler(cmd);
-        gate.OnCommand(cmd, [sea, next, cmd](GatePacket& packet) {
+        gate.Serve(cmd, GateStep::kSea, [sea, cmd](GatePacket& packet, GateTurn& turn) {
             // Tern trades cargo between the boats only: a player trade
             // asked of him is cancelled on his side.
             if (cmd == CMD_CS_TRADE_REQUEST && IsTradeWithTern(packet, kPlayerTrade) && sea->IsAtSea())
-                return Replies{TradeMessage(CMD_SC_TRADE_CANCEL).Long(kGateTernWorldId)};
+                return turn.Answer({TradeMessage(CMD_SC_TRADE_CANCEL).Long(kGateTernWorldId)});
             if (!IsTradeWithTern(packet, kShipTrade) || !sea->IsAtSea())
-                return next ? next(packet) : Replies{};
+                return;
             switch (cmd) {
-            case CMD_CS_TRADE_REQUEST: return sea->_OpenTrade();
-            case CMD_CS_TRADE_CANCEL: return sea->_Cancel();
-            case CMD_CS_TRADE_ITEM: return sea->_Offer(packet);
+            case CMD_CS_TRADE_REQUEST: return turn.Answer(sea->_OpenTrade());
+            case CMD_CS_TRADE_CANCEL: return turn.Answer(sea->_Cancel());
+            case CMD_CS_TRADE_ITEM: return turn.Answer(sea->_Offer(packet));
             case CMD_CS_TRADE_VALIDATE:
-                return Replies{TradeMessage(CMD_SC_TRADE_VALIDATE).Long(sea->m_map.boatWorldId)};
-            default: return sea->_Conclude();
+                return turn.Answer({TradeMessage(CMD_SC_TRADE_VALIDATE).Long(sea->m_map.boatWorldId)});
+            default: return turn.Answer(sea->_Conclude());
             }
         });
     }

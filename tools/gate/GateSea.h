@@ -12,8 +12,9 @@
 // hidden, the character shown on the grass near the quay with its guild's
 // line (913) and made the main
 // character again. Which way goes by who asks, so that a character made the
-// main one again by a revival or a new entry boards as before. Other events go to the handler installed before. A
-// begin play always starts on foot.
+// main one again by a revival or a new entry boards as before. Other events
+// go on to the steps after the sea's in the command table. A begin play
+// always starts on foot.
 //
 // At sea, a ship trade (trade kind 1) asked of Tern opens at once (815 with
 // the sloop and Tern); Tern puts the cargo he carries on his side and locks
@@ -24,7 +25,7 @@
 // lost; a hold without the room fails the trade (818 with 0). A cancel
 // (315) comes back as 813. A trade of kind 0 asked of Tern at sea is
 // refused as his cancel (813 with his id). Other trades of kind 0, and any
-// request on foot, go to the handlers installed before.
+// request on foot, go on to the trade partner's steps.
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
 #include "tools/gate/GateMap.h"

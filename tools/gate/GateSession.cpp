@@ -12,14 +12,6 @@
 namespace gixgate {
 namespace {
 
-// The session id a 5406 reply carries; 0 for a refusal.
-uint32_t MadeSessionId(const GateMessage& reply)
-{
-    const Bytes frame = reply.Frame();
-    GatePacket read(Bytes(frame.begin() + 2, frame.end()));
-    return read.Long();
-}
-
 // A 6406 request names the mate among the people to talk to.
 bool AsksForMate(GatePacket request)
 {
@@ -42,37 +34,19 @@ void Gate::_InstallSessionHandlers()
     m_sessionService = std::make_shared<SessionService>();
     SessionService* sessions = m_sessionService.get();
 
-    Handler create = m_handlers[CMD_CP_CHAT_SESSION_CREATE];
-    m_handlers[CMD_CP_CHAT_SESSION_CREATE] = [sessions, create](GatePacket& packet) {
-        const bool withMate = AsksForMate(packet);
-        std::vector<GateMessage> replies = create ? create(packet) : std::vector<GateMessage>{};
-        if (!withMate)
-            return replies;
+    Join(CMD_CP_CHAT_SESSION_CREATE, GateStep::kMateSessions, [sessions](GatePacket& packet, GateTurn& turn) {
+        if (turn.sessionMade == 0 || !AsksForMate(packet))
+            return;
         std::lock_guard<std::mutex> hold(sessions->lock);
-        for (const GateMessage& reply : replies)
-            if (reply.Cmd() == CMD_PC_CHAT_SESSION_CREATE)
-                if (const uint32_t id = MadeSessionId(reply))
-                    sessions->withMate.push_back(id);
-        return replies;
-    };
-    Handler leave = m_handlers[CMD_CP_CHAT_SESSION_LEAVE];
-    m_handlers[CMD_CP_CHAT_SESSION_LEAVE] = [sessions, leave](GatePacket& packet) {
-        GatePacket request = packet;
-        const uint32_t id = request.Long();
-        {
-            std::lock_guard<std::mutex> hold(sessions->lock);
-            std::erase(sessions->withMate, id);
-        }
-        return leave ? leave(packet) : std::vector<GateMessage>{};
-    };
-    Handler localSay = m_handlers[CMD_CS_SAY];
-    m_handlers[CMD_CS_SAY] = [this, localSay](GatePacket& packet) {
-        GatePacket request = packet;
-        std::vector<GateMessage> replies = localSay ? localSay(packet) : std::vector<GateMessage>{};
-        const std::vector<GateMessage> said = _SessionTrigger(request.String());
-        replies.insert(replies.end(), said.begin(), said.end());
-        return replies;
-    };
+        sessions->withMate.push_back(turn.sessionMade);
+    });
+    Join(CMD_CP_CHAT_SESSION_LEAVE, GateStep::kMateSessions, [sessions](GatePacket& packet, GateTurn&) {
+        const uint32_t id = packet.Long();
+        std::lock_guard<std::mutex> hold(sessions->lock);
+        std::erase(sessions->withMate, id);
+    });
+    Join(CMD_CS_SAY, GateStep::kMateSessions,
+         [this](GatePacket& packet, GateTurn& turn) { turn.Add(_SessionTrigger(packet.String())); });
 }
 
 std::optional<GateMessage> Gate::_MateSessionLine(uint16_t cmd, const std::string& text)

@@ -374,13 +374,14 @@ GateMessage ExitCancelled() { return GateMessage(CMD_SC_EXIT_CANCELLED); }
 void InstallShipHandlers(Gate& gate)
 {
     auto yard = std::make_shared<Shipyard>();
-    gate.OnCommand(CMD_CS_SHIP_BUILD, [yard, &gate](GatePacket& packet) { return yard->Build(gate, packet); });
-    gate.OnCommand(CMD_CS_SHIP_SELECT_PARTS, [](GatePacket& packet) {
+    gate.Serve(CMD_CS_SHIP_BUILD, GateStep::kShip,
+               [yard, &gate](GatePacket& packet) { return yard->Build(gate, packet); });
+    gate.Serve(CMD_CS_SHIP_SELECT_PARTS, GateStep::kShip, [](GatePacket& packet) {
         const std::array<uint8_t, 4> choices = ReadChoices(packet);
         return packet.IsShort() ? Replies{} : Replies{ShipFormRefresh(ShipOfParts(choices))};
     });
     for (uint16_t pick : {CMD_CS_NPC_SHIP_PICK_A, CMD_CS_NPC_SHIP_PICK_B, CMD_CS_NPC_SHIP_PICK_C})
-        gate.OnCommand(pick, [&gate, pick](GatePacket& packet) {
+        gate.Serve(pick, GateStep::kShip, [&gate, pick](GatePacket& packet) {
             packet.Long();
             if (pick == CMD_CS_NPC_SHIP_PICK_C)
                 packet.Byte();
@@ -391,23 +392,23 @@ void InstallShipHandlers(Gate& gate)
             return window ? Replies{*window} : Replies{};
         });
     // The list holds the player's own ships: his sloop and those built.
-    gate.OnCommand(CMD_CS_SHIP_FORM_REQUEST, [&gate](GatePacket&) {
+    gate.Serve(CMD_CS_SHIP_FORM_REQUEST, GateStep::kShip, [&gate](GatePacket&) {
         const std::vector<std::string> names = OwnShipNames(gate);
         return names.empty() ? Replies{} : Replies{NpcShipList(SampleNpcPage().npcId, 0, names)};
     });
     auto booth = std::make_shared<Booth>();
-    gate.OnCommand(CMD_CS_BOOTH_OPEN, [booth](GatePacket& packet) {
+    gate.Serve(CMD_CS_BOOTH_OPEN, GateStep::kShip, [booth](GatePacket& packet) {
         return packet.Long() == kBoothOwner ? booth->Open() : Replies{};
     });
-    gate.OnCommand(CMD_CS_BOOTH_BUY, [booth, &gate](GatePacket& packet) {
+    gate.Serve(CMD_CS_BOOTH_BUY, GateStep::kShip, [booth, &gate](GatePacket& packet) {
         const uint32_t owner = packet.Long();
         const uint8_t cell = packet.Byte();
         const uint8_t count = packet.Byte();
         return owner == kBoothOwner && !packet.IsShort() ? booth->Buy(gate, cell, count) : Replies{};
     });
     auto forge = std::make_shared<Forge>();
-    gate.OnCommand(CMD_CS_FORGE_ITEMS, [forge](GatePacket& packet) { return forge->Choose(packet); });
-    gate.OnCommand(CMD_CS_FORGE_CONFIRM, [forge](GatePacket& packet) { return forge->Confirm(packet); });
+    gate.Serve(CMD_CS_FORGE_ITEMS, GateStep::kShip, [forge](GatePacket& packet) { return forge->Choose(packet); });
+    gate.Serve(CMD_CS_FORGE_CONFIRM, GateStep::kShip, [forge](GatePacket& packet) { return forge->Confirm(packet); });
 }
 
 } // namespace gixgate

@@ -3,6 +3,7 @@
 #include "net/NetCommands.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateShip.h"
+#include "tools/gate/GateWire.h"
 
 #include <algorithm>
 
@@ -10,8 +11,6 @@ namespace gixgate {
 
 namespace {
 
-constexpr uint8_t kActionBankReq = 26;
-constexpr uint8_t kActionBankClose = 27;
 constexpr uint8_t kStorageRow = 1;
 constexpr uint8_t kSeaMarketRow = 4;
 constexpr uint8_t kSeaMarketKind = 2;
@@ -33,11 +32,6 @@ int16_t ShopItem(const GateGoodsPages& goods, uint8_t list, uint8_t index)
     return 0;
 }
 
-std::vector<GateMessage> Join(std::vector<GateMessage> first, std::vector<GateMessage> then)
-{
-    first.insert(first.end(), then.begin(), then.end());
-    return first;
-}
 
 } // namespace
 
@@ -45,16 +39,12 @@ std::shared_ptr<GateShop> GateShop::Install(Gate& gate, std::shared_ptr<GateBag>
 {
     bag->AddBoat(kStoreId, kStoreCells);
     auto shop = std::make_shared<GateShop>(gate, std::move(bag), humanId);
-    for (uint16_t cmd : {CMD_CS_BEGIN_ACTION, CMD_CS_NPC_REQUEST, CMD_CS_NPC_ITEM}) {
-        Gate::Handler next = gate.CommandHandler(cmd);
-        gate.OnCommand(cmd, [shop, next, cmd](GatePacket& packet) {
-            switch (cmd) {
-            case CMD_CS_BEGIN_ACTION: return shop->_OnAction(packet, next);
-            case CMD_CS_NPC_REQUEST: return shop->_OnNpcRequest(packet, next);
-            default: return shop->_OnNpcItem(packet, next);
-            }
-        });
-    }
+    gate.Serve(CMD_CS_BEGIN_ACTION, GateStep::kShop,
+               [shop](GatePacket& packet, GateTurn& turn) { shop->_OnAction(packet, turn); });
+    gate.Serve(CMD_CS_NPC_REQUEST, GateStep::kShop,
+               [shop](GatePacket& packet, GateTurn& turn) { shop->_OnNpcRequest(packet, turn); });
+    gate.Serve(CMD_CS_NPC_ITEM, GateStep::kShop,
+               [shop](GatePacket& packet, GateTurn& turn) { shop->_OnNpcItem(packet, turn); });
     return shop;
 }
 
@@ -69,20 +59,18 @@ int GateShop::BankCloses()
     return m_nBankCloses;
 }
 
-GateShop::Replies GateShop::_OnAction(GatePacket& packet, const Gate::Handler& next)
+void GateShop::_OnAction(GatePacket& packet, GateTurn& turn)
 {
-    GatePacket peek = packet;
-    peek.Long();
-    peek.Long();
-    const uint8_t kind = peek.Byte();
+    packet.Long();
+    packet.Long();
+    const uint8_t kind = packet.Byte();
     if (kind == kActionBankClose) {
         std::lock_guard<std::mutex> hold(m_lock);
         ++m_nBankCloses;
-        return {};
+        turn.Answer({});
+    } else if (kind == kActionBank) {
+        turn.Answer(_BankMove(packet));
     }
-    if (kind == kActionBankReq)
-        return _BankMove(peek);
-    return next ? next(packet) : Replies{};
 }
 
 GateShop::Replies GateShop::_BankMove(GatePacket& packet)
@@ -193,48 +181,43 @@ GateShop::Replies GateShop::_Buy(uint32_t owner, int16_t itemId, uint32_t price,
     return {m_bag->BagMessage(owner), *paid};
 }
 
-GateShop::Replies GateShop::_OnNpcRequest(GatePacket& packet, const Gate::Handler& next)
+void GateShop::_OnNpcRequest(GatePacket& packet, GateTurn& turn)
 {
-    GatePacket peek = packet;
-    const uint32_t npcId = peek.Long();
-    if (peek.Short() == CMD_CS_NPC_SUB_FUNCTION) {
-        peek.Byte();
-        const uint8_t row = peek.Byte();
-        if (row == kStorageRow)
-            return {m_bag->BankMessage(kStoreId)};
-        if (row == kSeaMarketRow) {
-            std::lock_guard<std::mutex> hold(m_lock);
-            return {NpcGoods(CMD_SC_NPC_TRADE_PAGE, npcId, kSeaMarketKind, GateMap{}.boatWorldId, m_market)};
-        }
+    const uint32_t npcId = packet.Long();
+    if (packet.Short() != CMD_CS_NPC_SUB_FUNCTION)
+        return;
+    packet.Byte();
+    const uint8_t row = packet.Byte();
+    if (row == kStorageRow) {
+        turn.Answer({m_bag->BankMessage(kStoreId)});
+    } else if (row == kSeaMarketRow) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        turn.Answer({NpcGoods(CMD_SC_NPC_TRADE_PAGE, npcId, kSeaMarketKind, GateMap{}.boatWorldId, m_market)});
     }
-    return next ? next(packet) : Replies{};
 }
 
-GateShop::Replies GateShop::_OnNpcItem(GatePacket& packet, const Gate::Handler& next)
+void GateShop::_OnNpcItem(GatePacket& packet, GateTurn& turn)
 {
-    GatePacket peek = packet;
+    GatePacket& peek = packet;
     const uint32_t npcId = peek.Long();
     peek.Short();
-    Replies replies;
     switch (peek.Byte()) {
     case kPlayerSells: {
         const uint8_t cell = peek.Byte();
-        replies = _Sell(m_human, cell, peek.Byte());
-        break;
+        return turn.Add(_Sell(m_human, cell, peek.Byte()));
     }
     case kPlayerBuys: {
         const uint8_t list = peek.Byte();
         const uint8_t index = peek.Byte();
         const uint8_t cell = peek.Byte();
         const int16_t id = ShopItem(SampleShop(), list, index);
-        replies = _Buy(m_human, id, SamplePrice(id), cell, peek.Byte());
-        break;
+        return turn.Add(_Buy(m_human, id, SamplePrice(id), cell, peek.Byte()));
     }
     case kCargoSells: {
         const uint32_t boat = peek.Long();
         const uint8_t cell = peek.Byte();
         const uint8_t amount = peek.Byte();
-        return peek.IsShort() ? Replies{} : _SellCargo(npcId, boat, cell, amount);
+        return turn.Answer(peek.IsShort() ? Replies{} : _SellCargo(npcId, boat, cell, amount));
     }
     case kCargoBuys: {
         const uint32_t boat = peek.Long();
@@ -242,22 +225,21 @@ GateShop::Replies GateShop::_OnNpcItem(GatePacket& packet, const Gate::Handler& 
         const uint8_t index = peek.Byte();
         const uint8_t cell = peek.Byte();
         const uint8_t amount = peek.Byte();
-        return peek.IsShort() ? Replies{} : _BuyCargo(npcId, boat, index, cell, amount);
+        return turn.Answer(peek.IsShort() ? Replies{} : _BuyCargo(npcId, boat, index, cell, amount));
     }
     case kShipListPick: {
         // The boat's window; the client shows its hold in the cargo room.
         const uint8_t row = peek.Byte();
         const std::optional<GateMessage> window = peek.IsShort() ? std::nullopt : OwnBoatWindow(m_gate, row);
         if (!window)
-            return {};
+            return turn.Answer({});
         Replies replies{*window};
         if (std::optional<GateMessage> cargo = m_bag->ChangesMessage(GateMap{}.boatWorldId))
             replies.push_back(*cargo);
-        return replies;
+        return turn.Answer(replies);
     }
     default: break;
     }
-    return Join(std::move(replies), next ? next(packet) : Replies{});
 }
 
 } // namespace gixgate

@@ -48,9 +48,11 @@ public:
 private:
     using Replies = std::vector<GateMessage>;
 
-    Replies _OnAction(GatePacket& packet, const Gate::Handler& next);
-    Replies _OnNpcRequest(GatePacket& packet, const Gate::Handler& next);
-    Replies _OnNpcItem(GatePacket& packet, const Gate::Handler& next);
+    // The shop's cases of the commands answer them; a sale or purchase is
+    // answered by the NPC's page after the shop's own replies.
+    void _OnAction(GatePacket& packet, GateTurn& turn);
+    void _OnNpcRequest(GatePacket& packet, GateTurn& turn);
+    void _OnNpcItem(GatePacket& packet, GateTurn& turn);
     Replies _BankMove(GatePacket& packet);
     // The owner sells from the cell, or buys into it at that price each.
     Replies _Sell(uint32_t owner, int cell, int amount);

@@ -9,27 +9,14 @@
 namespace gixgate {
 namespace {
 
-constexpr uint8_t kActionShortcut = 25;
-
 constexpr uint8_t kBagReplace = 0;
 constexpr uint8_t kBagUpdate = 1;
-constexpr uint8_t kAttrSkillPoint = 7;
-constexpr uint8_t kAttrLifeSkillPoint = 13;
-constexpr uint8_t kAttrChanged = 1;
 
 void PutSkillEntry(GateMessage& message, uint16_t skill, uint8_t level)
 {
     const GateSkill* sample = FindGateSkill(skill);
     const int16_t spCost = sample ? sample->spCost : 0;
     message.Short(skill).Byte(1).Byte(level).Short(static_cast<uint16_t>(spCost)).Short(0).Short(0).Long(0).Short(0);
-}
-
-bool EnteredMap(const std::vector<GateMessage>& replies)
-{
-    for (const GateMessage& reply : replies)
-        if (reply.Cmd() == CMD_SC_ENTER_MAP)
-            return true;
-    return false;
 }
 
 } // namespace
@@ -88,9 +75,9 @@ struct Gate::SkillService {
         for (const GateSkill& skill : kGateSkills)
             levels[skill.id] = skill.level;
         points = kGateSkillPoints;
-        return {AttrMessage(worldId, kAttrChanged, kAttrJob, kGateJob),
-                AttrMessage(worldId, kAttrChanged, kAttrSkillPoint, points),
-                AttrMessage(worldId, kAttrChanged, kAttrLifeSkillPoint, kGateLifeSkillPoints)};
+        return {AttrMessage(worldId, kKindChange, kAttrJob, kGateJob),
+                AttrMessage(worldId, kKindChange, kAttrSkillPoint, points),
+                AttrMessage(worldId, kKindChange, kAttrLifeSkillPoint, kGateLifeSkillPoints)};
     }
 
     // A skill the character has goes one level up while points are left.
@@ -105,7 +92,7 @@ struct Gate::SkillService {
         ++found->second;
         --points;
         return {SkillUpdateMessage(worldId, skill, found->second),
-                AttrMessage(worldId, kAttrChanged, kAttrSkillPoint, points)};
+                AttrMessage(worldId, kKindChange, kAttrSkillPoint, points)};
     }
 };
 
@@ -113,37 +100,32 @@ void Gate::_InstallSkillHandlers()
 {
     m_skills = std::make_shared<SkillService>();
     auto skills = m_skills;
-    Handler beginPlay = m_handlers[CMD_CS_BEGIN_PLAY];
-    m_handlers[CMD_CS_BEGIN_PLAY] = [this, skills, beginPlay](GatePacket& packet) {
-        std::vector<GateMessage> replies = beginPlay ? beginPlay(packet) : std::vector<GateMessage>{};
-        if (EnteredMap(replies)) {
-            uint32_t playerId = 0;
-            {
-                std::lock_guard<std::mutex> hold(m_lock);
-                playerId = m_options.map.playerWorldId;
-            }
-            for (GateMessage& message : skills->Enter(playerId))
-                replies.push_back(std::move(message));
+    Join(CMD_CS_BEGIN_PLAY, GateStep::kSkills, [this, skills](GatePacket&, GateTurn& turn) {
+        if (!turn.entered)
+            return;
+        uint32_t playerId = 0;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            playerId = m_options.map.playerWorldId;
         }
-        return replies;
-    };
-    m_handlers[CMD_CS_SKILL_UPGRADE] = [skills](GatePacket& packet) { return skills->Upgrade(packet); };
-    Handler action = m_handlers[CMD_CS_BEGIN_ACTION];
-    m_handlers[CMD_CS_BEGIN_ACTION] = [this, action](GatePacket& packet) {
-        GatePacket read = packet;
-        read.Long();
-        read.Long();
-        if (read.Byte() != kActionShortcut)
-            return action ? action(packet) : std::vector<GateMessage>{};
-        const uint8_t slot = read.Byte();
-        const uint8_t type = read.Byte();
-        const int16_t gridId = static_cast<int16_t>(read.Short());
-        if (read.IsShort() || slot >= kGateShortcuts)
-            return std::vector<GateMessage>{};
+        turn.Add(skills->Enter(playerId));
+    });
+    Serve(CMD_CS_SKILL_UPGRADE, GateStep::kSkills, [skills](GatePacket& packet) { return skills->Upgrade(packet); });
+    // The fast bar's changes, kept for the next entry, answered by nothing.
+    Serve(CMD_CS_BEGIN_ACTION, GateStep::kSkills, [this](GatePacket& packet, GateTurn& turn) {
+        packet.Long();
+        packet.Long();
+        if (packet.Byte() != kActionShortcut)
+            return;
+        turn.Answer({});
+        const uint8_t slot = packet.Byte();
+        const uint8_t type = packet.Byte();
+        const int16_t gridId = static_cast<int16_t>(packet.Short());
+        if (packet.IsShort() || slot >= kGateShortcuts)
+            return;
         std::lock_guard<std::mutex> hold(m_lock);
         m_options.map.shortcuts[slot] = {type, gridId};
-        return std::vector<GateMessage>{};
-    };
+    });
 }
 
 } // namespace gixgate

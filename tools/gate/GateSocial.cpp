@@ -80,57 +80,44 @@ void Gate::_InstallSocialHandlers()
     SocialService* social = m_social.get();
     social->Reset();
 
-    Handler play = m_handlers[CMD_CS_BEGIN_PLAY];
-    m_handlers[CMD_CS_BEGIN_PLAY] = [social, play](GatePacket& packet) {
-        GatePacket request = packet;
-        std::vector<GateMessage> replies = play ? play(packet) : std::vector<GateMessage>{};
-        // Other services may answer the entry after the friend list.
-        const bool listed = std::any_of(replies.begin(), replies.end(),
-                                        [](const GateMessage& reply) { return reply.Cmd() == CMD_PC_FRIEND; });
-        if (listed) {
-            std::lock_guard<std::mutex> hold(social->lock);
-            social->Reset();
-            replies.push_back(social->FriendList(request.String()));
-        }
-        return replies;
-    };
+    // After the group service's list of the entry.
+    Join(CMD_CS_BEGIN_PLAY, GateStep::kShoreFriends, [social](GatePacket& packet, GateTurn& turn) {
+        if (!turn.entered)
+            return;
+        std::lock_guard<std::mutex> hold(social->lock);
+        social->Reset();
+        turn.Add({social->FriendList(packet.String())});
+    });
 
-    Handler invite = m_handlers[CMD_CP_FRIEND_INVITE];
-    m_handlers[CMD_CP_FRIEND_INVITE] = [social, invite](GatePacket& packet) {
-        GatePacket request = packet;
-        const GatePerson* person = ShoreFriend(request.String());
+    // The shore friends' requests; the group service answers the others.
+    Serve(CMD_CP_FRIEND_INVITE, GateStep::kShoreFriends, [social](GatePacket& packet, GateTurn& turn) {
+        const GatePerson* person = ShoreFriend(packet.String());
         if (!person)
-            return invite ? invite(packet) : std::vector<GateMessage>{};
+            return;
         std::lock_guard<std::mutex> hold(social->lock);
         if (!social->friends.insert(person->id).second)
-            return std::vector<GateMessage>{};
+            return turn.Answer({});
         GateMessage added(CMD_PC_FRIEND);
         added.Byte(kAdded).String(kShoreGroup);
-        return std::vector<GateMessage>{PutShoreFriend(added, *person)};
-    };
-
-    Handler remove = m_handlers[CMD_CP_FRIEND_DELETE];
-    m_handlers[CMD_CP_FRIEND_DELETE] = [social, remove](GatePacket& packet) {
-        GatePacket request = packet;
-        const GatePerson* person = ShoreFriend(request.Long());
+        turn.Answer({PutShoreFriend(added, *person)});
+    });
+    Serve(CMD_CP_FRIEND_DELETE, GateStep::kShoreFriends, [social](GatePacket& packet, GateTurn& turn) {
+        const GatePerson* person = ShoreFriend(packet.Long());
         if (!person)
-            return remove ? remove(packet) : std::vector<GateMessage>{};
+            return;
         std::lock_guard<std::mutex> hold(social->lock);
         if (social->friends.erase(person->id) == 0)
-            return std::vector<GateMessage>{};
-        return std::vector<GateMessage>{GateMessage(CMD_PC_FRIEND).Byte(kRemoved).Long(person->id)};
-    };
-
-    Handler query = m_handlers[CMD_CP_FRIEND_QUERY_INFO];
-    m_handlers[CMD_CP_FRIEND_QUERY_INFO] = [query](GatePacket& packet) {
-        GatePacket request = packet;
-        const GatePerson* person = ShoreFriend(request.Long());
+            return turn.Answer({});
+        turn.Answer({GateMessage(CMD_PC_FRIEND).Byte(kRemoved).Long(person->id)});
+    });
+    Serve(CMD_CP_FRIEND_QUERY_INFO, GateStep::kShoreFriends, [](GatePacket& packet, GateTurn& turn) {
+        const GatePerson* person = ShoreFriend(packet.Long());
         if (!person)
-            return query ? query(packet) : std::vector<GateMessage>{};
+            return;
         GateMessage info(CMD_PC_FRIEND_INFO);
         info.Long(person->id).String(person->motto).Short(person->icon).Short(GateLevelOf(person->name));
-        return std::vector<GateMessage>{info.String(GateJobNameOf(person->name)).String(kShoreGuild)};
-    };
+        turn.Answer({info.String(GateJobNameOf(person->name)).String(kShoreGuild)});
+    });
 }
 
 } // namespace gixgate

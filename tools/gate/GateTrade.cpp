@@ -106,25 +106,25 @@ GateMessage TradeItemMessage(uint32_t owner, int16_t itemId, uint8_t bagCell, ui
 void Gate::_InstallTradeHandlers()
 {
     auto offer = std::make_shared<TradeOffer>();
-    m_handlers[CMD_CS_TRADE_REQUEST] = [offer](GatePacket& packet) {
+    Serve(CMD_CS_TRADE_REQUEST, GateStep::kTrade, [offer](GatePacket& packet) {
         if (!IsPartner(packet))
             return std::vector<GateMessage>{};
         offer->Clear();
         return Open(kGroupSelfID, kGateTradePartnerID);
-    };
-    m_handlers[CMD_CS_TRADE_ACCEPT] = [offer](GatePacket& packet) {
+    });
+    Serve(CMD_CS_TRADE_ACCEPT, GateStep::kTrade, [offer](GatePacket& packet) {
         if (!IsPartner(packet))
             return std::vector<GateMessage>{};
         offer->Clear();
         return Open(kGateTradePartnerID, kGroupSelfID);
-    };
-    m_handlers[CMD_CS_TRADE_CANCEL] = [offer](GatePacket& packet) {
+    });
+    Serve(CMD_CS_TRADE_CANCEL, GateStep::kTrade, [offer](GatePacket& packet) {
         if (!IsPartner(packet))
             return std::vector<GateMessage>{};
         offer->Clear();
         return std::vector<GateMessage>{TradeMessage(CMD_SC_TRADE_CANCEL).Long(kGroupSelfID)};
-    };
-    m_handlers[CMD_CS_TRADE_ITEM] = [this, offer](GatePacket& packet) {
+    });
+    Serve(CMD_CS_TRADE_ITEM, GateStep::kTrade, [this, offer](GatePacket& packet) {
         if (!IsPartner(packet))
             return std::vector<GateMessage>{};
         const uint8_t operation = packet.Byte();
@@ -147,8 +147,8 @@ void Gate::_InstallTradeHandlers()
             return std::vector<GateMessage>{};
         offer->items[tradeCell] = {bagCell, count};
         return std::vector<GateMessage>{TradeItemMessage(kGroupSelfID, item.id, bagCell, tradeCell, count)};
-    };
-    m_handlers[CMD_CS_TRADE_MONEY] = [offer](GatePacket& packet) {
+    });
+    Serve(CMD_CS_TRADE_MONEY, GateStep::kTrade, [offer](GatePacket& packet) {
         if (!IsPartner(packet))
             return std::vector<GateMessage>{};
         packet.Byte();
@@ -156,22 +156,22 @@ void Gate::_InstallTradeHandlers()
         std::lock_guard<std::mutex> hold(offer->lock);
         offer->money = money;
         return std::vector<GateMessage>{TradeMessage(CMD_SC_TRADE_MONEY).Long(kGroupSelfID).Long(money)};
-    };
-    m_handlers[CMD_CS_TRADE_VALIDATE] = [](GatePacket& packet) {
+    });
+    Serve(CMD_CS_TRADE_VALIDATE, GateStep::kTrade, [](GatePacket& packet) {
         if (!IsPartner(packet))
             return std::vector<GateMessage>{};
         return std::vector<GateMessage>{TradeMessage(CMD_SC_TRADE_VALIDATE).Long(kGroupSelfID)};
-    };
-    m_handlers[CMD_CS_TRADE_CONFIRM] = [this, offer](GatePacket& packet) {
+    });
+    Serve(CMD_CS_TRADE_CONFIRM, GateStep::kTrade, [this, offer](GatePacket& packet) {
         return IsPartner(packet) ? Conclude(Ledger(), *offer) : std::vector<GateMessage>{};
-    };
+    });
     // The player's own stall runs at once and comes down at once.
-    m_handlers[CMD_CS_BOOTH_SETUP] = [](GatePacket&) {
+    Serve(CMD_CS_BOOTH_SETUP, GateStep::kTrade, [](GatePacket&) {
         return std::vector<GateMessage>{GateMessage(CMD_SC_BOOTH_NOTICE_B).Long(0)};
-    };
-    m_handlers[CMD_CS_BOOTH_CLOSE] = [](GatePacket&) {
+    });
+    Serve(CMD_CS_BOOTH_CLOSE, GateStep::kTrade, [](GatePacket&) {
         return std::vector<GateMessage>{GateMessage(CMD_SC_BOOTH_NOTICE_A).Long(0)};
-    };
+    });
 }
 
 bool Gate::TradePartnerAsks() { return Send(TradeMessage(CMD_SC_TRADE_REQUEST).Byte(0).Long(kGateTradePartnerID)); }
