@@ -414,8 +414,7 @@ TEST_F(MapWindowsTest, TheTeamListsFillTheirRowsAndTheButtonsAnswer)
 TEST_F(MapWindowsTest, TheGatesBarberAndChallengeOpenTheWindowsAndTheirAnswersGoBack)
 {
     ASSERT_TRUE(m_gate.Send(gixgate::OpenBarberMessage()));
-    ASSERT_TRUE(testsupport::WaitFor([] {
-        g_pNetIF->PeekPacket(0);
+    ASSERT_TRUE(testsupport::PumpLinkUntil([] {
         return g_stHaircutMgr.GetForm()->GetIsShow();
     }));
     Click("frmHead", "btnRightHair");
@@ -426,8 +425,7 @@ TEST_F(MapWindowsTest, TheGatesBarberAndChallengeOpenTheWindowsAndTheirAnswersGo
     EXPECT_EQ(gixgate::GatePacket(*request).Short(), style);
 
     ASSERT_TRUE(m_gate.Send(gixgate::SampleTeamPkInvite()));
-    ASSERT_TRUE(testsupport::WaitFor([] {
-        g_pNetIF->PeekPacket(0);
+    ASSERT_TRUE(testsupport::PumpLinkUntil([] {
         return g_stPkDialog.GetForm()->GetIsShow();
     }));
     GUI::CItemRow* row = g_stPkDialog.GetList(1)->GetList()->GetItems()->GetItem(1);
