@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <span>
@@ -219,6 +220,29 @@ inline std::string LineInChat(const std::string& text)
            "\nkey Return\nwaitlog FromGateServer 60000 ]5407\nwaitlog FromGateServer 60000 ]5407\nwait 20\n";
 }
 
+// A key pressed twice, each press shot ten frames later: a window that the
+// key shows and a second press hides, or the other way round.
+inline std::string KeyTwice(const std::string& key, const std::string& firstShot, const std::string& secondShot)
+{
+    return "key " + key + "\nwait 10\nshot " + firstShot + "\nkey " + key + "\nwait 10\nshot " + secondShot + "\n";
+}
+
+// In the say line: "lines", up to the gate's line on every channel, then
+// PageUp and PageDown over the chat box, each shot (say-lines.bmp,
+// say-pageup.bmp, say-pagedown.bmp).
+inline constexpr const char* kLinesScrolled = R"(type lines
+key Return
+waitlog FromGateServer 60000 ]517
+wait 40
+shot say-lines.bmp
+key PageUp
+wait 10
+shot say-pageup.bmp
+key PageDown
+wait 10
+shot say-pagedown.bmp
+)";
+
 // A rectangle of the screen, its right and bottom edges excluded.
 struct Area {
     int left;
@@ -243,6 +267,8 @@ int PixelsApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b, 
 // The pixels of that colour (0xRRGGBB) inside the rectangle, its right and
 // bottom edges excluded.
 int PixelsOf(const testsupport::BmpImage& shot, uint32_t rgb, int left, int top, int right, int bottom);
+// The pictures the folder holds (none when there is no such folder).
+int Pictures(const std::filesystem::path& folder);
 // A request the gate received asks the character to walk.
 bool IsWalk(gixgate::GatePacket packet);
 // The item place of 32 x 32 at (x, y), a cell of a goods grid or a slot,

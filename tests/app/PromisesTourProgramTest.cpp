@@ -438,15 +438,6 @@ int MissionLogInk(const testsupport::BmpImage& shot)
 }
 
 // The pictures in the folder; 0 without it.
-int Pictures(const std::filesystem::path& folder)
-{
-    int pictures = 0;
-    if (std::filesystem::is_directory(folder))
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            pictures += testsupport::BmpImage(entry.path().string()).IsLoaded() ? 1 : 0;
-    return pictures;
-}
-
 class PromisesTourProgram : public gamerun::WorldPlayTour {
 protected:
     // The player's bag cells that hold an item in the gate's ledger.
@@ -657,7 +648,7 @@ TEST_F(PromisesTourProgram, TheCameraTurnsAndZoomsCtrlAPicksUpAndPrintScreenWrit
     const char* const shots[] = {"keys-start.bmp",     "keys-turned.bmp",    "keys-home.bmp",
                                  "keys-zoomed-in.bmp", "keys-zoomed-out.bmp", "keys-picked.bmp"};
     const std::filesystem::path sourceShots = std::filesystem::path(GIX_SOURCE_DIR) / "gamedata" / "screenshot";
-    const int sourcePictures = Pictures(sourceShots);
+    const int sourcePictures = gamerun::Pictures(sourceShots);
     if (!Play(kKeysTour, shots))
         return;
 
@@ -680,8 +671,8 @@ TEST_F(PromisesTourProgram, TheCameraTurnsAndZoomsCtrlAPicksUpAndPrintScreenWrit
 
     // PrintScreen's picture is in the game folder's "screenshot", nowhere
     // in the source tree.
-    EXPECT_EQ(Pictures("screenshot"), 1);
-    EXPECT_EQ(Pictures(sourceShots), sourcePictures);
+    EXPECT_EQ(gamerun::Pictures("screenshot"), 1);
+    EXPECT_EQ(gamerun::Pictures(sourceShots), sourcePictures);
 }
 
 } // namespace

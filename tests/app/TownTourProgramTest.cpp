@@ -57,7 +57,7 @@ quit
 // and closes them; "Menu" at the bottom right hides the row of window
 // buttons and shows it again; "message" on the say line brings the server's
 // message box in the middle of the screen, and its "OK" closes it.
-const char kWindowKeysTour[] = R"(click 286 358
+const std::string kWindowKeysTour = R"(click 286 358
 wait 20
 shot keys-0.bmp
 click frmMain800.btnStart
@@ -66,19 +66,8 @@ shot row-hidden.bmp
 click frmMain800.btnStart
 wait 10
 shot row-shown.bmp
-key alt+m
-wait 10
-shot minimap-hidden.bmp
-key alt+m
-wait 10
-shot minimap-shown.bmp
-key alt+s
-wait 10
-shot skills-open.bmp
-key alt+s
-wait 10
-shot skills-closed.bmp
-click 140 580
+)" + gamerun::KeyTwice("alt+m", "minimap-hidden.bmp", "minimap-shown.bmp") +
+                    gamerun::KeyTwice("alt+s", "skills-open.bmp", "skills-closed.bmp") + R"(click 140 580
 type message
 key Return
 waitlog FromGateServer 60000 ]503
