@@ -18,9 +18,9 @@ namespace {
 // again. "lines" fills the chat box beyond its rows: PageUp shows older
 // lines, PageDown the newest again. "news": the notices, the message box of
 // the fourth kind with its "OK", and the harbour keeper's bubble after it.
-const std::string kSayLineTour = R"(click 286 358
+const std::string kSayLineTour = R"(click frmNPCchat.btnNo
 wait 10
-click 140 580
+click frmMain800.edtSay
 type ahoy one
 key Return
 waitlog FromGateServer 60000 ]501
@@ -49,7 +49,7 @@ key Return
 waitlog FromGateServer 60000 ]860
 wait 10
 shot news.bmp
-click 395 330
+click frmError.btnYes
 wait 10
 shot news-closed.bmp
 quit
@@ -58,10 +58,10 @@ quit
 // The welcome page's "Bye"; "smile", "colours", "burn" and "sweep", each
 // shot once the gate's last line of it arrived; "question" twice, answered
 // "OK" and then "Cancel".
-const char kLooksTour[] = R"(click 286 358
+const char kLooksTour[] = R"(click frmNPCchat.btnNo
 wait 10
 shot looks-start.bmp
-click 140 580
+click frmMain800.edtSay
 type smile
 key Return
 waitlog FromGateServer 60000 ]550
@@ -91,7 +91,7 @@ click 360 329
 wait 20
 wait 40
 shot question-yes.bmp
-click 140 580
+click frmMain800.edtSay
 type question
 key Return
 waitlog FromGateServer 60000 ]544

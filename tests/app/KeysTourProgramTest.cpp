@@ -91,7 +91,7 @@ constexpr int kApplesMovedTo = 5;
 // well after the mouse left the wolf (a click near a monster just hovered
 // attacks it), walks there, and the sword comes into the bag by itself.
 // Ctrl+Shift+A switches it off again.
-const std::string kFastBarTour = std::string(R"(click 286 358
+const std::string kFastBarTour = std::string(R"(click frmNPCchat.btnNo
 wait 20
 shot fast-start.bmp
 key alt+f
@@ -207,7 +207,7 @@ quit
 // channel, PageUp scrolls the chat box back and PageDown to its newest
 // lines; Up shows the last line sent, Up again the one before and Down the
 // last again. PrintScreen writes a picture into the game folder.
-const std::string kViewAndSayTour = R"(click 286 358
+const std::string kViewAndSayTour = R"(click frmNPCchat.btnNo
 wait 10
 click 330 262
 wait 80
@@ -250,7 +250,7 @@ shot autopick-on.bmp
 key ctrl+shift+a
 wait 10
 shot autopick-off.bmp
-click 140 580
+click frmMain800.edtSay
 wait 5
 shot say-empty.bmp
 key ctrl+l
@@ -314,10 +314,10 @@ waitlog FromGateServer 60000 ]941
 wait 20
 click 200 380
 wait 10
-click 204 550
+click frmSelect.btnYes
 waitlog entermap 60000 harbor
 wait 60
-click 286 358
+click frmNPCchat.btnNo
 wait 20
 shot gm-start.bmp
 key Backquote
