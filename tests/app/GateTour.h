@@ -3,7 +3,7 @@
 // into the harbour as input script steps, a fixture that prepares the copied
 // game folder, the gate and the tour, and the requests and screenshots a
 // tour leaves.
-#include "GameFolderRun.h"
+#include "support/GameFolderRun.h"
 
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"

@@ -5,8 +5,8 @@
 // the program quits; headless, and in a real window with screenshots. The
 // gate is the one ./run.sh starts, with the gixgate program's walks. In the
 // world, the say line and the chat box against the gate's lines.
-#include "GameFolderRun.h"
 #include "GateTour.h"
+#include "support/GameFolderRun.h"
 
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"

@@ -11,8 +11,8 @@
 // does not expect, any message-box line or unexpected error line in the
 // client's or the gate's logs, and any link the gate drops fail the road.
 // A screenshot of each stage is kept in the build folder ("road-shots").
-#include "GameFolderRun.h"
 #include "GateTour.h"
+#include "support/GameFolderRun.h"
 
 #include "support/ChildProcess.h"
 #include "support/Pictures.h"

@@ -3,8 +3,8 @@
 #include "base/StringSet.h"
 #include "platform/WinMsg.h"
 
-#include "TestSupport.h"
 #include "support/GateLink.h"
+#include "support/JzrTestSupport.h"
 #include "support/TextLines.h"
 #include "support/WaitFor.h"
 

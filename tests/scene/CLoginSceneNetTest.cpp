@@ -2,12 +2,12 @@
 // form road and of the direct login, and what the scene does when the gate
 // accepts, refuses or never answers.
 #include "LoginSceneFixture.h"
-#include "../libjzr/TestSupport.h"
+#include "support/JzrTestSupport.h"
 
 #include "app/CommandLine.h"
 #include "base/CChallengeAuth.h"
-#include "base/MessageFormat.h"
 #include "base/Md5Text.h"
+#include "base/MessageFormat.h"
 #include "gui/controls/CEdit.h"
 #include "gui/core/CForm.h"
 #include "net/ActionRequests.h"

@@ -1,14 +1,14 @@
-#include "SceneSamples.h"
-#include "SceneTestDir.h"
+#include "support/SceneSamples.h"
+#include "support/SceneTestDir.h"
 
 #include "app/CGameApp.h"
 #include "base/StringSet.h"
 #include "engine/VLMapFile.h"
 #include "net/NetIF.h"
 #include "scene/CPathFinder.h"
+#include "support/GateLink.h"
 #include "support/SavedValue.h"
 #include "support/SourceTree.h"
-#include "support/GateLink.h"
 #include "tools/gate/Gate.h"
 
 #include <filesystem>

@@ -3,7 +3,7 @@
 // turning, view types and cargo panel, and the NPC ship list's choices, with
 // the requests read back at the test gate.
 #include "LoginSceneFixture.h"
-#include "../app/SceneRoad.h"
+#include "support/SceneRoad.h"
 
 #include "base/StringSet.h"
 #include "engine/VLRender.h"

@@ -1,9 +1,9 @@
 // The bag window on the sample forms: its equipment slots follow the look,
 // its periodic refresh, the bag lock and the server's question, and the
 // item requests that reach the test gate, whose bag answers them.
-#include "../scene/PlaceCharacter.h"
-#include "../scene/SceneSamples.h"
 #include "WorldUIFixture.h"
+#include "support/PlaceCharacter.h"
+#include "support/SceneSamples.h"
 
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"

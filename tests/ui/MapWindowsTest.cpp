@@ -1,9 +1,9 @@
 // The barber, the minimap with the big map and the map search, and the team
 // PK window on the sample forms, with what reaches the test gate.
-#include "../app/SceneRoad.h"
-#include "../scene/PlaceCharacter.h"
-#include "../scene/SceneSamples.h"
-#include "GameUIFixture.h"
+#include "support/GameUIFixture.h"
+#include "support/PlaceCharacter.h"
+#include "support/SceneRoad.h"
+#include "support/SceneSamples.h"
 
 #include "base/GameConfig.h"
 #include "base/StringSet.h"

@@ -4,10 +4,10 @@
 // gate's shop, storage and exchange answers, and the tour of the three
 // windows, which runs once more in a real window on a private X server and
 // leaves a screenshot of each.
-#include "../app/SceneRoad.h"
-#include "../scene/PlaceCharacter.h"
-#include "../scene/SceneSamples.h"
 #include "NpcWindowsFixture.h"
+#include "support/PlaceCharacter.h"
+#include "support/SceneRoad.h"
+#include "support/SceneSamples.h"
 
 #include "base/GameConfig.h"
 #include "base/MessageFormat.h"
@@ -39,10 +39,10 @@
 #include "ui/CNpcTradeMgr.h"
 #include "world/CCharacter.h"
 
+#include "support/GateLink.h"
 #include "support/SavedValue.h"
 #include "support/ScopedLogDir.h"
 #include "support/ShownBox.h"
-#include "support/GateLink.h"
 #include "support/Xvfb.h"
 
 

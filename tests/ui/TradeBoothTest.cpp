@@ -1,10 +1,10 @@
 // The trade window and the booth window on the sample forms in the world
 // scene: what the server's trade and booth messages show, and what the
 // player's steps send to the test gate (read back up to a marker request).
-#include "../app/SceneRoad.h"
-#include "../scene/PlaceCharacter.h"
-#include "../scene/SceneSamples.h"
-#include "GameUIFixture.h"
+#include "support/GameUIFixture.h"
+#include "support/PlaceCharacter.h"
+#include "support/SceneRoad.h"
+#include "support/SceneSamples.h"
 
 #include "base/GameConfig.h"
 #include "base/MessageFormat.h"

@@ -1,4 +1,4 @@
-#include "ChatBoxFixture.h"
+#include "support/ChatBoxFixture.h"
 
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
@@ -22,9 +22,9 @@
 #include "ui/social/UIChat.h"
 #include "world/CCharacter.h"
 
+#include "support/GateLink.h"
 #include "support/Pictures.h"
 #include "support/TextLines.h"
-#include "support/GateLink.h"
 
 #include <algorithm>
 

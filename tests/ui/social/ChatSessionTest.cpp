@@ -2,7 +2,7 @@
 // the friends window, their tree items and blinking, the texts kept while a
 // session has no id, leaving and ending, and the transcripts. The requests
 // go to a gate on loopback.
-#include "ChatBoxFixture.h"
+#include "support/ChatBoxFixture.h"
 
 #include "app/WinWindow.h"
 #include "base/GameConfig.h"
