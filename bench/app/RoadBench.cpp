@@ -10,11 +10,11 @@
 //   at most 3 s).
 // With a short benchmark time (as test.sh runs it) each scene stands still
 // for less time; the figures then mean little.
-#include "GameFolderRun.h"
 #include "GateTour.h"
 #include "ScratchFolder.h"
 
 #include "support/ChildProcess.h"
+#include "support/GameFolderRun.h"
 #include "support/ScopedWorkDir.h"
 #include "support/Xvfb.h"
 

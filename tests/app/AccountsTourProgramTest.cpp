@@ -146,7 +146,7 @@ click 200 152
 wait 2
 click 310 152
 wait 2
-click 400 260
+click frmAccount.edtPassword
 type steward
 shot steward-login.bmp
 )" + gamerun::kAccountSent + R"(wait 40
@@ -160,7 +160,7 @@ quit
 // with Escape; again, a wrong password on the pad, refused by the system's
 // box; the right one, 123456, opens the bag, and the apples move.
 const std::string kPurserTour = LoginAs("purser") + gamerun::kPlayMarin +
-                                R"(click 286 358
+                                R"(click frmNPCchat.btnNo
 wait 10
 key alt+e
 wait 10

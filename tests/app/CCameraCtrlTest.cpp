@@ -1,10 +1,10 @@
-#include "SceneRoad.h"
 #include "app/CCameraCtrl.h"
 #include "app/CGameApp.h"
 #include "base/GameConfig.h"
 #include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
 #include "scene/CGameScene.h"
+#include "support/SceneRoad.h"
 #include "world/CCharacter.h"
 
 #include "support/SavedValue.h"

@@ -1,5 +1,5 @@
-#include "SceneRoad.h"
-#include "AppFixture.h"
+#include "support/AppFixture.h"
+#include "support/SceneRoad.h"
 
 #include "app/WinMain.h"
 #include "base/FramePacer.h"
@@ -13,8 +13,8 @@
 #include "jzr/Buffers.h"
 #include "net/NetIF.h"
 #include "platform/MessageQueue.h"
-#include "platform/Window.h"
 #include "platform/Tick.h"
+#include "platform/Window.h"
 #include "scene/CGameScene.h"
 #include "support/GameForms.h"
 #include "support/Pictures.h"

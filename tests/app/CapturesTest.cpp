@@ -1,7 +1,7 @@
 // The minimap tile capture walks its area over the sample harbour and
 // writes tiles that the pack tool packs and the minimap reads back.
-#include "../scene/PlaceCharacter.h"
-#include "AppFixture.h"
+#include "support/AppFixture.h"
+#include "support/PlaceCharacter.h"
 
 #include "base/CPackFile.h"
 #include "engine/CVLResManger.h"

@@ -18,9 +18,9 @@ namespace {
 // again. "lines" fills the chat box beyond its rows: PageUp shows older
 // lines, PageDown the newest again. "news": the notices, the message box of
 // the fourth kind with its "OK", and the harbour keeper's bubble after it.
-const char kSayLineTour[] = R"(click 286 358
+const std::string kSayLineTour = R"(click frmNPCchat.btnNo
 wait 10
-click 140 580
+click frmMain800.edtSay
 type ahoy one
 key Return
 waitlog FromGateServer 60000 ]501
@@ -44,23 +44,12 @@ wait 5
 key Return
 waitlog FromGateServer 60000 ]501
 wait 40
-type lines
-key Return
-waitlog FromGateServer 60000 ]517
-wait 40
-shot say-lines.bmp
-key PageUp
-wait 10
-shot say-pageup.bmp
-key PageDown
-wait 10
-shot say-pagedown.bmp
-type news
+)" + std::string(gamerun::kLinesScrolled) + R"(type news
 key Return
 waitlog FromGateServer 60000 ]860
 wait 10
 shot news.bmp
-click 395 330
+click frmError.btnYes
 wait 10
 shot news-closed.bmp
 quit
@@ -69,10 +58,10 @@ quit
 // The welcome page's "Bye"; "smile", "colours", "burn" and "sweep", each
 // shot once the gate's last line of it arrived; "question" twice, answered
 // "OK" and then "Cancel".
-const char kLooksTour[] = R"(click 286 358
+const char kLooksTour[] = R"(click frmNPCchat.btnNo
 wait 10
 shot looks-start.bmp
-click 140 580
+click frmMain800.edtSay
 type smile
 key Return
 waitlog FromGateServer 60000 ]550
@@ -102,7 +91,7 @@ click 360 329
 wait 20
 wait 40
 shot question-yes.bmp
-click 140 580
+click frmMain800.edtSay
 type question
 key Return
 waitlog FromGateServer 60000 ]544
@@ -213,7 +202,7 @@ TEST_F(ChatTriggersTourProgram, TheSayLineBringsBackItsLinesScrollsTheChatAndNew
     const char* const shots[] = {"say-sent.bmp",  "say-up1.bmp",       "say-up2.bmp", "say-down.bmp",
                                  "say-lines.bmp", "say-pageup.bmp",    "say-pagedown.bmp",
                                  "news.bmp",      "news-closed.bmp"};
-    if (!Play(kSayLineTour, shots))
+    if (!Play(kSayLineTour.c_str(), shots))
         return;
 
     // Up, Up, Down, Up and Return said the first line again.

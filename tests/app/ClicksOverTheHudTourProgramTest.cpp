@@ -41,7 +41,7 @@ constexpr int kTargetAtLeast = 30;
 // hides the chat. A click on the ground shows the walk target; "fall" on
 // the say line and the relive question's "OK"; another click on the ground;
 // Escape, "Change character" and Marin into the harbour again.
-const std::string kTour = std::string(R"(click 286 358
+const std::string kTour = std::string(R"(click frmNPCchat.btnNo
 wait 20
 click 328 580
 wait 10
@@ -62,7 +62,7 @@ waitlog FromGateServer 60000 ]5407
 wait 10
 click frmQQ.btnClose
 wait 10
-click 140 580
+click frmMain800.edtSay
 wait 5
 click 300 368
 wait 5
@@ -76,7 +76,7 @@ wait 10
 click 520 300
 wait 10
 shot target-shown.bmp
-click 140 580
+click frmMain800.edtSay
 type fall
 key Return
 waitlog FromGateServer 60000 ]535

@@ -38,7 +38,7 @@ constexpr uint32_t kCountdownMs = 15000;
 // at (360, 324) and "No" at (440, 324). The steps after the last "Yes" are
 // never reached.
 const char kTour[] = R"(shot world.bmp
-click 287 360
+click frmNPCchat.btnNo
 waitlog FromGateServer 60000 ]937
 wait 5
 shot countdown.bmp

@@ -70,7 +70,7 @@ constexpr int kMemoBottom = 328;
 // answers; "psst" and "farewell" on the say line; a line typed in the window
 // again, which starts a new chat; the window's "x", which hides the chat,
 // and the "+" of the sessions; "farewell" once more.
-const char kChatTour[] = R"(click 286 358
+const char kChatTour[] = R"(click frmNPCchat.btnNo
 wait 20
 click frmMainFun.btnQQ
 wait 10
@@ -90,13 +90,13 @@ waitlog FromGateServer 60000 ]5407
 waitlog FromGateServer 60000 ]5407
 wait 20
 shot chat-answered.bmp
-click 140 580
+click frmMain800.edtSay
 type psst
 key Return
 waitlog FromGateServer 60000 ]5407
 wait 20
 shot chat-psst.bmp
-click 140 580
+click frmMain800.edtSay
 type farewell
 key Return
 waitlog FromGateServer 60000 ]5409
@@ -115,7 +115,7 @@ click 609 253
 move 700 450
 wait 20
 shot chat-hidden.bmp
-click 140 580
+click frmMain800.edtSay
 type farewell
 key Return
 waitlog FromGateServer 60000 ]5409
@@ -130,9 +130,9 @@ quit
 // Tern's name and "Add"; a double click on the deckhand, under Marlin, and
 // the chat window the gate's answer opens; a line typed there and Return,
 // which she answers.
-const std::string kRequestsTour = R"(click 286 358
+const std::string kRequestsTour = R"(click frmNPCchat.btnNo
 wait 20
-click 140 580
+click frmMain800.edtSay
 type be my friend
 key Return
 waitlog test_frnd 60000 Marlin

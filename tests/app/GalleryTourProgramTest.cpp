@@ -203,7 +203,7 @@ shot server.bmp
 click 310 152
 wait 2
 type sailor
-click 400 260
+click frmAccount.edtPassword
 type sailor
 wait 2
 shot keyboard.bmp
@@ -213,14 +213,14 @@ shot account.bmp
 )") + gamerun::kAccountSent +
                           gamerun::kCreationRoad + kAreaTitleGone + R"(shot world.bmp
 wait 20
-click 375 543
+click frmMainFun.btnState
 wait 20
 shot attributes.bmp
-click 375 543
+click frmMainFun.btnState
 wait 10
-click 287 360
+click frmNPCchat.btnNo
 wait 10
-click 140 579
+click frmMain800.edtSay
 wait 2
 type lines
 key Return
@@ -244,7 +244,7 @@ wait 10
 shot bag.bmp
 key Escape
 wait 10
-click 140 579
+click frmMain800.edtSay
 type barber
 key Return
 waitlog FromGateServer 60000 ]539
@@ -252,7 +252,7 @@ wait 10
 shot barber.bmp
 click 455 398
 wait 10
-click 140 579
+click frmMain800.edtSay
 type challenge
 key Return
 waitlog FromGateServer 60000 ]543

@@ -37,6 +37,15 @@ int PixelsApart(const testsupport::BmpImage& a, const testsupport::BmpImage& b, 
     return apart;
 }
 
+int Pictures(const std::filesystem::path& folder)
+{
+    int pictures = 0;
+    if (std::filesystem::is_directory(folder))
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            pictures += testsupport::BmpImage(entry.path().string()).IsLoaded() ? 1 : 0;
+    return pictures;
+}
+
 bool ShowsItemAt(const testsupport::BmpImage& shot, int x, int y)
 {
     // The middle of an empty place's frame (texture/ui/slot.tga) and the

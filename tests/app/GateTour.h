@@ -3,7 +3,7 @@
 // into the harbour as input script steps, a fixture that prepares the copied
 // game folder, the gate and the tour, and the requests and screenshots a
 // tour leaves.
-#include "GameFolderRun.h"
+#include "support/GameFolderRun.h"
 
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <span>
@@ -22,17 +23,22 @@
 
 namespace gamerun {
 
-// The positions are those of the sample forms at 800 x 600. The region and
-// server lists, and an account and its password typed into the account form.
+// The tours click a control by its form's and its own name wherever it has
+// one; a position (of the sample forms at 800 x 600) is left only where the
+// target has no name: a row of a list or a tree, a character on the
+// selection stage, a popup made for one message, a place in the world.
+//
+// The first rows of the region and server lists, and an account and its
+// password typed into the account form.
 inline std::string AccountTyped(const std::string& account, const std::string& password)
 {
-    return "click 200 152\nwait 2\nclick 310 152\nwait 2\ntype " + account + "\nclick 400 260\ntype " + password +
-           "\n";
+    return "click 200 152\nwait 2\nclick 310 152\nwait 2\ntype " + account +
+           "\nclick frmAccount.edtPassword\ntype " + password + "\n";
 }
 // The sample account a new player tries.
 inline const std::string kAccountTyped = AccountTyped("sailor", "sailor");
 // The account form's "OK", up to the login's answer.
-inline constexpr const char* kAccountSent = R"(click 428 367
+inline constexpr const char* kAccountSent = R"(click frmAccount.btnYes
 waitlog connect 30000 OnConnect
 waitlog select 30000 NetLoginSuccess - CharNum:
 )";
@@ -42,7 +48,7 @@ waitlog select 30000 NetLoginSuccess - CharNum:
 // few frames for the world to settle.
 inline constexpr const char* kPlayMarin = R"(click 200 380
 wait 10
-click 204 550
+click frmSelect.btnYes
 waitlog entermap 60000 harbor
 wait 60
 )";
@@ -65,13 +71,13 @@ wait 40
 // "Next", a body, its class form's "Next", the name field and "OK" of the
 // choice form, the first city and "OK" of its question, up to the gate's
 // answer.
-inline constexpr const char* kCreateSkipper = R"(click 540 102
+inline constexpr const char* kCreateSkipper = R"(click frmRoleInfo.btnNextStep
 wait 10
 click 200 315
 wait 10
 click 450 432
 wait 10
-click 690 486
+click frmFound.edtName
 type Skipper
 wait 2
 shot found.bmp
@@ -94,23 +100,22 @@ waitlog select 60000 NetNewCha - Errno:0
 // harbour, with a screenshot of each step.
 inline const std::string kCreationRoad = std::string(R"(wait 20
 shot select.bmp
-click 302 550
+click frmSelect.btnCreate
 wait 40
 shot create.bmp
 )") + kCreateSkipper + R"(wait 40
 shot created.bmp
-click 204 550
+click frmSelect.btnYes
 waitlog entermap 60000 harbor
 wait 60
 )";
 
-// In the world: "team up" on the say line of frmMain800 (x 60..226, y
-// 572..588), the mate's invitation popup, awaited by its arrival and shot
-// once the say's bubble has opened over the head, and its "Accept", 66
-// pixels below the popup's top at y 110, up to the mate's state; then
-// "deckhand on" and the deckhand's popup accepted in the same place, up to
-// her state at full HP.
-inline constexpr const char* kTeamUp = R"(click 140 580
+// In the world: "team up" on the say line, the mate's invitation popup,
+// awaited by its arrival and shot once the say's bubble has opened over the
+// head, and its "Accept", 66 pixels below the popup's top at y 110, up to
+// the mate's state; then "deckhand on" and the deckhand's popup accepted in
+// the same place, up to her state at full HP.
+inline constexpr const char* kTeamUp = R"(click frmMain800.edtSay
 type team up
 key Return
 waitlog test_group 60000 Team invitation from Marlin
@@ -118,7 +123,7 @@ wait 10
 shot invites.bmp
 click 64 186
 waitlog Team 60000 Refresh, ID[9002], HP[80]
-click 140 580
+click frmMain800.edtSay
 type deckhand on
 key Return
 waitlog test_group 60000 Team invitation from Coral
@@ -137,7 +142,7 @@ waitlog Team 60000 Refresh, ID[9003], HP[100]
 // and of the centred question, up to the gate's refusal (Marin has no
 // money for the bid), and its box's "OK". The gate's side is
 // DriveGuildWindows.
-inline constexpr const char* kGuildWindows = R"(click 531 541
+inline constexpr const char* kGuildWindows = R"(click frmMainFun.btnGuild
 waitlog FromGateServer 60000 ]904
 wait 10
 shot guild-manage.bmp
@@ -146,11 +151,11 @@ wait 5
 click 300 360
 wait 5
 shot guild-applicants.bmp
-click 285 509
+click frmManage.btnYes
 waitlog FromGateServer 60000 ]5030
 wait 10
 shot guild-accepted.bmp
-click 531 541
+click frmMainFun.btnGuild
 waitlog FromGateServer 60000 ]901
 wait 10
 click frmName.edtName
@@ -181,14 +186,14 @@ click 360 332
 waitlog FromGateServer 60000 ]503
 wait 10
 shot guild-bid.bmp
-click 415 327
+click frmError.btnYes
 wait 10
 )";
 
 // In the world: the Friend button, "My friends" opened and Marlin
 // double-clicked, which opens the friends window and a private chat with
 // him, its window at (105, 90).
-inline constexpr const char* kChatWithMarlin = R"(click 584 540
+inline constexpr const char* kChatWithMarlin = R"(click frmMainFun.btnQQ
 wait 20
 click 610 274
 wait 10
@@ -208,7 +213,7 @@ click frmQQ.btnClose
 move 700 450
 wait 10
 shot chat-hidden.bmp
-click 140 580
+click frmMain800.edtSay
 type psst
 key Return
 move 700 450
@@ -222,6 +227,29 @@ inline std::string LineInChat(const std::string& text)
     return "click 250 368\ntype " + text +
            "\nkey Return\nwaitlog FromGateServer 60000 ]5407\nwaitlog FromGateServer 60000 ]5407\nwait 20\n";
 }
+
+// A key pressed twice, each press shot ten frames later: a window that the
+// key shows and a second press hides, or the other way round.
+inline std::string KeyTwice(const std::string& key, const std::string& firstShot, const std::string& secondShot)
+{
+    return "key " + key + "\nwait 10\nshot " + firstShot + "\nkey " + key + "\nwait 10\nshot " + secondShot + "\n";
+}
+
+// In the say line: "lines", up to the gate's line on every channel, then
+// PageUp and PageDown over the chat box, each shot (say-lines.bmp,
+// say-pageup.bmp, say-pagedown.bmp).
+inline constexpr const char* kLinesScrolled = R"(type lines
+key Return
+waitlog FromGateServer 60000 ]517
+wait 40
+shot say-lines.bmp
+key PageUp
+wait 10
+shot say-pageup.bmp
+key PageDown
+wait 10
+shot say-pagedown.bmp
+)";
 
 // A rectangle of the screen, its right and bottom edges excluded.
 struct Area {
@@ -253,6 +281,8 @@ bool IsNearColour(uint32_t at, uint32_t rgb, int spread);
 // The pixels near that colour inside the area, its right and bottom edges
 // excluded.
 int PixelsNear(const testsupport::BmpImage& shot, uint32_t rgb, int spread, const Area& area);
+// The pictures the folder holds (none when there is no such folder).
+int Pictures(const std::filesystem::path& folder);
 // A request the gate received asks the character to walk.
 bool IsWalk(gixgate::GatePacket packet);
 // The item place of 32 x 32 at (x, y), a cell of a goods grid or a slot,

@@ -3,7 +3,7 @@
 // closed window ends it; and a start without "startgame".
 #include "base/StringSet.h"
 
-#include "GameFolderRun.h"
+#include "support/GameFolderRun.h"
 
 #include "support/ChildProcess.h"
 #include "support/ScopedWorkDir.h"

@@ -43,12 +43,12 @@ constexpr int kHeadBottom = 267;
 // and a new motto typed and sent, up to the labels the gate sends back; the
 // guild window closed and the head again. A motto takes letters and
 // digits only.
-const std::string kMottoTour = std::string(R"(click 286 358
+const std::string kMottoTour = std::string(R"(click frmNPCchat.btnNo
 wait 10
 move 400 282
 wait 5
 shot motto-before.bmp
-click 531 541
+click frmMainFun.btnGuild
 waitlog FromGateServer 60000 ]904
 wait 10
 click frmManage.btnMaxim
@@ -77,7 +77,7 @@ quit
 // After the login road: the welcome page's "Bye", the mouse away from
 // every character; Ctrl+S, which shows the life bars of the player's
 // guildmates in sight: Marco's over his head.
-const std::string kGuildmatesTour = R"(click 286 358
+const std::string kGuildmatesTour = R"(click frmNPCchat.btnNo
 wait 10
 move 700 450
 wait 10
@@ -124,9 +124,9 @@ std::string ReadmeGuildPassword()
 std::string LeaveTour(const std::string& password)
 {
     const std::string typed = "click frmPass.edtPassword\ntype ";
-    return R"(click 286 358
+    return R"(click frmNPCchat.btnNo
 wait 10
-click 531 541
+click frmMainFun.btnGuild
 waitlog FromGateServer 60000 ]904
 wait 10
 click frmManage.btnSan

@@ -30,7 +30,7 @@ constexpr uint32_t kRim = 0x8890A8;
 // The welcome page's "Bye" and the mouse aside; a private chat with Marlin
 // hidden, his line waiting in it: its reminder slides in and, a few seconds
 // on, turns into its bar.
-const std::string kTour = std::string(R"(click 286 358
+const std::string kTour = std::string(R"(click frmNPCchat.btnNo
 move 700 450
 wait 20
 shot bars-start.bmp

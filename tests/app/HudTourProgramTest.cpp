@@ -32,7 +32,7 @@ shot relive.bmp
 click 400 230
 waitlog FromGateServer 60000 ]516
 wait 30
-click 286 358
+click frmNPCchat.btnNo
 wait 10
 shot risen.bmp
 waitlog Marin+1001 60000 4242

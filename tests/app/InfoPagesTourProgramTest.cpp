@@ -32,7 +32,7 @@ quit
 // the help window stands at (0, 90), its topic list from (10, 120) with
 // rows 22 pixels apart: the third row is "The Harbour Keeper", the ninth
 // "Words the gate answers".
-const char kTour[] = R"(click 287 360
+const char kTour[] = R"(click frmNPCchat.btnNo
 wait 10
 shot world.bmp
 click frmMainFun.btnInfoCenter
@@ -53,7 +53,7 @@ shot closed.bmp
 // "Bye" of the welcome page, "Info" opens the window on the first topic's
 // page and closes it again, then "Lv" opens it on the level's page; "Info"
 // closes and opens it again on that page, and Escape closes it.
-const char kLevelTour[] = R"(click 287 360
+const char kLevelTour[] = R"(click frmNPCchat.btnNo
 wait 10
 shot world.bmp
 click frmMainFun.btnInfoCenter
@@ -181,9 +181,9 @@ TEST_F(InfoPagesTourProgram, LvOfAHarbourSailorOpensHisLevelsPageInARealWindow)
 // intro page's "Next" and a body; its class form, and the page of its first
 // class.
 const std::string kClassPageTour = R"(wait 20
-click 302 550
+click frmSelect.btnCreate
 wait 40
-click 540 102
+click frmRoleInfo.btnNextStep
 wait 10
 click 200 315
 wait 10

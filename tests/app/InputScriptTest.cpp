@@ -7,9 +7,9 @@
 #include "engine/VLMessageBox.h"
 #include "platform/MessageBox.h"
 
-#include "AppFixture.h"
-#include "GameFolderRun.h"
-#include "SceneRoad.h"
+#include "support/AppFixture.h"
+#include "support/GameFolderRun.h"
+#include "support/SceneRoad.h"
 
 #include "support/ChildProcess.h"
 #include "support/Pictures.h"

@@ -41,7 +41,7 @@ constexpr const char* kWebPage = "http://127.0.0.1/shop";
 
 // The welcome page's "Bye"; a click on the harbour keeper beside the player,
 // which walks to him, and his page.
-const std::string kKeepersPage = R"(click 286 358
+const std::string kKeepersPage = R"(click frmNPCchat.btnNo
 wait 10
 click 376 378
 waitlog FromGateServer 60000 ]802
@@ -151,7 +151,7 @@ quit
 // Marco's trade for his ship licence (his menu's "Trade", "Lock" and
 // "Trade"), then the keeper's ship building form, the name Petrel and
 // "Build"; the window row's "Ship" and the list's last row, the new ship.
-const std::string kBuiltShipTour = R"(click 286 358
+const std::string kBuiltShipTour = R"(click frmNPCchat.btnNo
 wait 10
 move 518 295
 wait 5
@@ -211,7 +211,7 @@ quit
 // entry, and Escape; with no browser set, the keeper's web page row; then a
 // right click on the booth name "Marco's Wares" over his head, where the
 // keeper's walk left it, which walks to him and opens his booth.
-const std::string kMarcoTour = R"(click 286 358
+const std::string kMarcoTour = R"(click frmNPCchat.btnNo
 wait 10
 move 518 295
 wait 5
@@ -239,7 +239,7 @@ quit
 // A click on the greyed "Ship trade" of Marco's menu, which leaves the menu
 // open; a press on "Whisper" held while the hand slides off over the ground,
 // "ahoy" typed after the name it puts on the say line and Return.
-const std::string kWhisperTour = R"(click 286 358
+const std::string kWhisperTour = R"(click frmNPCchat.btnNo
 wait 10
 move 518 295
 wait 5

@@ -1,15 +1,21 @@
 // The README's keys played in the whole program, in a real window, against
 // the gate of ./run.sh: the fast bar's keys with the gate's ledger, the
-// camera's and the say line's keys, and the console's keys of a GM and of a
-// game folder with the console switched on. Each tour leaves screenshots
-// (kept where GIX_KEYS_SHOTS names a folder).
+// windows', the camera's and the say line's keys, and the console's keys of
+// a GM and of a game folder with the console switched on. The README's
+// table of keys and clicks is read first: a key it names that no tour here
+// plays fails. Each tour leaves screenshots (kept where GIX_KEYS_SHOTS
+// names a folder).
 #include "GateTour.h"
 
 #include "support/Pictures.h"
 #include "tools/gate/GateBag.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <span>
 #include <string>
 #include <utility>
@@ -27,8 +33,14 @@ constexpr Area kFirstSlot{349, 566, 381, 598};
 constexpr Area kChatWindow{105, 90, 465, 410};
 // The say line, left of the window buttons.
 constexpr Area kSayLine{60, 572, 226, 588};
-// The hint box above the chat box, where the system lines show.
+// The hint box above the chat box, where the system lines show, and the
+// chat box's lines below it.
 constexpr Area kHints{4, 390, 334, 450};
+constexpr Area kChatList{4, 458, 320, 556};
+// The skills window and the mission log at the top left, and the minimap.
+constexpr Area kSkillWindow{20, 90, 310, 510};
+constexpr Area kMissionLog{40, 90, 640, 470};
+constexpr Area kMinimap{640, 0, 800, 198};
 // The view above the chat box and left of the minimap, where the world
 // shows round the player.
 constexpr Area kView{0, 200, 640, 380};
@@ -44,6 +56,9 @@ constexpr Area kNotes{330, 215, 470, 290};
 // The mouse's cursor and a few more: the most two shots of the same screen
 // differ by where the mouse was.
 constexpr int kCursorAtMost = 300;
+// The say line's caret, which blinks: the most two shots of the same text
+// in the say line differ by.
+constexpr int kCaretAtMost = 40;
 
 // The player's SP bar in the status panel, and the ground at his feet,
 // where the sparkles of his hardened skin show.
@@ -76,7 +91,7 @@ constexpr int kApplesMovedTo = 5;
 // well after the mouse left the wolf (a click near a monster just hovered
 // attacks it), walks there, and the sword comes into the bag by itself.
 // Ctrl+Shift+A switches it off again.
-const std::string kFastBarTour = std::string(R"(click 286 358
+const std::string kFastBarTour = std::string(R"(click frmNPCchat.btnNo
 wait 20
 shot fast-start.bmp
 key alt+f
@@ -180,38 +195,81 @@ quit
 )";
 
 // With the console switched on in the game folder: the welcome page's
-// "Bye"; the wheel turned up over the world zooms the camera in; Shift+Left
-// and then Shift+Right held turn it each way; Ctrl+Shift+A switches the
-// automatic pick-up on and off, each time with its system line; in the say
-// line Ctrl+L writes the player's position.
-const char kViewAndSayTour[] = R"(click 286 358
+// "Bye"; a click on the grass below the broad sword walks within reach of
+// it, and Ctrl+A picks it up. Alt+S, Alt+Q and Alt+M each show the skills,
+// the mission log and the minimap's change and a second press undoes it.
+// Shift+Down held zooms the camera in and Shift+Up held out to its farthest
+// again; Shift+Left held turns it, Home puts it back behind the player and
+// Shift+Right held turns it the other way; the wheel turned up over the
+// world zooms it in. Ctrl+Shift+A switches the automatic pick-up on and off,
+// each time with its system line. In the say line Ctrl+L writes the
+// player's position and Return sends it; "lines" brings a line on every
+// channel, PageUp scrolls the chat box back and PageDown to its newest
+// lines; Up shows the last line sent, Up again the one before and Down the
+// last again. PrintScreen writes a picture into the game folder.
+const std::string kViewAndSayTour = R"(click frmNPCchat.btnNo
+wait 10
+click 330 262
+wait 80
+key ctrl+a
+waitlog FromGateServer 60000 ]507
 wait 20
-shot view-start.bmp
-wheel 400 300 120
+shot windows-start.bmp
+)" + gamerun::KeyTwice("alt+s", "skills-open.bmp", "skills-closed.bmp") +
+                    gamerun::KeyTwice("alt+q", "missions-open.bmp", "missions-closed.bmp") +
+                    gamerun::KeyTwice("alt+m", "minimap-hidden.bmp", "minimap-shown.bmp") + R"(shot view-start.bmp
+keydown shift+down
 wait 40
-shot view-zoomed.bmp
+keyup shift+down
+wait 10
+shot view-nearer.bmp
+keydown shift+up
+wait 60
+keyup shift+up
+wait 10
+shot view-farthest.bmp
 keydown shift+left
 wait 30
 keyup shift+left
 wait 30
 shot view-left.bmp
+key home
+wait 20
+shot view-home.bmp
 keydown shift+right
 wait 30
 keyup shift+right
 wait 30
 shot view-right.bmp
+wheel 400 300 120
+wait 40
+shot view-zoomed.bmp
 key ctrl+shift+a
 wait 10
 shot autopick-on.bmp
 key ctrl+shift+a
 wait 10
 shot autopick-off.bmp
-click 140 580
+click frmMain800.edtSay
 wait 5
 shot say-empty.bmp
 key ctrl+l
 wait 5
 shot say-position.bmp
+key Return
+waitlog FromGateServer 60000 ]501
+wait 40
+)" + std::string(gamerun::kLinesScrolled) + R"(key Up
+wait 5
+shot say-up.bmp
+key Up
+wait 5
+shot say-up-again.bmp
+key Down
+wait 5
+shot say-down.bmp
+key printscreen
+wait 20
 )";
 
 // Ctrl and each digit in turn, each expression shot over the head; then
@@ -241,6 +299,7 @@ wait 5
 shot developer-tips.bmp
 quit
 )";
+std::string ViewAndSayScript() { return kViewAndSayTour + ExpressionKeys() + kConsoleTour; }
 
 // The GM's account: its character list comes with the form that sets the
 // second password, typed twice; then the character and "Play". In the
@@ -255,10 +314,10 @@ waitlog FromGateServer 60000 ]941
 wait 20
 click 200 380
 wait 10
-click 204 550
+click frmSelect.btnYes
 waitlog entermap 60000 harbor
 wait 60
-click 286 358
+click frmNPCchat.btnNo
 wait 20
 shot gm-start.bmp
 key Backquote
@@ -274,6 +333,78 @@ wait 5
 shot gm-tips.bmp
 quit
 )";
+
+// A key as the README and the input scripts write it, in one spelling:
+// lower case, the modifiers in the order Ctrl, Alt, Shift ("Shift+Ctrl+A"
+// and "ctrl+shift+a" are both "ctrl+shift+a").
+std::string KeySpelling(const std::string& written)
+{
+    std::vector<std::string> parts;
+    for (size_t from = 0; from <= written.size();) {
+        const size_t plus = written.find('+', from + 1);
+        const size_t end = plus == std::string::npos ? written.size() : plus;
+        std::string part = written.substr(from, end - from);
+        std::transform(part.begin(), part.end(), part.begin(), [](unsigned char c) { return std::tolower(c); });
+        parts.push_back(part);
+        from = end + 1;
+    }
+    constexpr const char* kModifiers[] = {"ctrl", "alt", "shift"};
+    std::string spelling;
+    for (const char* modifier : kModifiers)
+        if (std::find(parts.begin(), parts.end() - 1, modifier) != parts.end() - 1)
+            spelling += std::string(modifier) + "+";
+    return spelling + parts.back();
+}
+
+// The keys the first cells of the README's table of keys and clicks name in
+// backquotes, as a player reads them: "`F1` ... `F9`" is every key from F1
+// to F9. Rows that name no key are the mouse's.
+std::vector<std::string> ReadmeKeys()
+{
+    std::istringstream readme(testsupport::ReadFile(std::string(GIX_SOURCE_DIR) + "/README.md"));
+    std::vector<std::string> keys;
+    bool inTable = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.starts_with("#")) {
+            inTable = line.ends_with("# Keys and clicks");
+            continue;
+        }
+        if (!inTable || !line.starts_with("|"))
+            continue;
+        const std::string cell = line.substr(1, line.find('|', 1) - 1);
+        std::vector<std::string> named;
+        std::vector<size_t> ends;
+        for (size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', ends.back() + 1)) {
+            const size_t close = cell.find('`', open + 1);
+            if (close == std::string::npos)
+                break;
+            if (!named.empty() && cell.substr(ends.back() + 1, open - ends.back() - 1) == " ... ") {
+                const std::string first = named.back();
+                const size_t digits = first.find_last_not_of("0123456789") + 1;
+                const int last = std::stoi(cell.substr(open + 1 + digits, close - open - 1 - digits));
+                for (int n = std::stoi(first.substr(digits)) + 1; n < last; ++n)
+                    named.push_back(first.substr(0, digits) + std::to_string(n));
+            }
+            named.push_back(cell.substr(open + 1, close - open - 1));
+            ends.push_back(close);
+        }
+        for (const std::string& key : named)
+            keys.push_back(KeySpelling(key));
+    }
+    return keys;
+}
+
+// The keys a script presses ("key" and "keydown" steps).
+std::set<std::string> PlayedKeys(const std::string& script)
+{
+    std::set<std::string> keys;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);)
+        for (const char* step : {"key ", "keydown "})
+            if (line.starts_with(step))
+                keys.insert(KeySpelling(line.substr(std::strlen(step))));
+    return keys;
+}
 
 // The pixels of the developer's notes: a pure red with hardly any green or
 // blue, unlike anything of the harbour in the middle of the view; the
@@ -353,6 +484,20 @@ protected:
     }
 };
 
+// The keys tours below play every key the README's table of keys and
+// clicks names, each checked by its tour; a key the table adds must join a
+// tour here before the table can promise it.
+TEST_F(KeysTourProgram, TheToursPlayEveryKeyTheReadmesTableNames)
+{
+    const std::vector<std::string> named = ReadmeKeys();
+    ASSERT_GT(named.size(), 20u) << "the README's table of keys and clicks";
+    std::set<std::string> played;
+    for (const std::string& script : {kFastBarTour, ViewAndSayScript(), std::string(kGmConsoleTour)})
+        played.merge(PlayedKeys(script));
+    for (const std::string& key : named)
+        EXPECT_TRUE(played.contains(key)) << key << ", named in the README's table, is played by no keys tour";
+}
+
 TEST_F(KeysTourProgram, TheFastBarsKeysHideItUseItsSlotsAndTurnItsPagesInARealWindow)
 {
     const char* const shots[] = {"fast-start.bmp",    "fast-hidden.bmp",     "fast-shown.bmp",   "fast-used.bmp",
@@ -424,38 +569,70 @@ TEST_F(KeysTourProgram, TheFastBarsKeysHideItUseItsSlotsAndTurnItsPagesInARealWi
         << "no console for a player who is no GM";
 }
 
-TEST_F(KeysTourProgram, TheCamerasAndTheSayLinesKeysAndTheSwitchedOnConsoleInARealWindow)
+TEST_F(KeysTourProgram, TheWindowsTheCamerasAndTheSayLinesKeysAndTheSwitchedOnConsoleInARealWindow)
 {
-    std::vector<const char*> shots{"view-start.bmp",   "view-zoomed.bmp",    "view-left.bmp",
-                                   "view-right.bmp",   "autopick-on.bmp",    "autopick-off.bmp",
-                                   "say-empty.bmp",    "say-position.bmp",   "console-open.bmp",
-                                   "console-closed.bmp", "developer-tips.bmp"};
+    std::vector<const char*> shots{
+        "windows-start.bmp", "skills-open.bmp",     "skills-closed.bmp",  "missions-open.bmp", "missions-closed.bmp",
+        "minimap-hidden.bmp", "minimap-shown.bmp",  "view-start.bmp",     "view-nearer.bmp",   "view-farthest.bmp",
+        "view-left.bmp",     "view-home.bmp",       "view-right.bmp",     "view-zoomed.bmp",   "autopick-on.bmp",
+        "autopick-off.bmp",  "say-empty.bmp",       "say-position.bmp",   "say-lines.bmp",     "say-pageup.bmp",
+        "say-pagedown.bmp",  "say-up.bmp",          "say-up-again.bmp",   "say-down.bmp",      "console-open.bmp",
+        "console-closed.bmp", "developer-tips.bmp"};
     shots.insert(shots.end(), std::begin(kExpressionShots), std::end(kExpressionShots));
-    PrepareTour(kViewAndSayTour + ExpressionKeys() + kConsoleTour);
+    PrepareTour(ViewAndSayScript());
     std::ofstream("scripts/gix.cfg", std::ios::app) << "console = 1\n";
     if (!PlayPrepared("GIX_KEYS_SHOTS", shots))
         return;
 
-    EXPECT_GT(Apart("view-start.bmp", "view-zoomed.bmp", kView), 20000) << "the wheel zooms the camera";
-    EXPECT_GT(Apart("view-zoomed.bmp", "view-left.bmp", kView), 20000) << "Shift+Left turns it";
-    EXPECT_GT(Apart("view-left.bmp", "view-right.bmp", kView), 20000) << "Shift+Right turns it back";
-    EXPECT_GT(Apart("view-right.bmp", "autopick-on.bmp", kHints), 100) << "the automatic pick-up's line: on";
+    // Ctrl+A took the sword lying within reach: the ledger holds it.
+    const std::vector<Action> actions = Actions();
+    EXPECT_EQ(std::count_if(actions.begin(), actions.end(), [](const Action& a) { return a.kind == kPickUp; }), 1);
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, m_map.groundItems[0].itemId), 1) << "Ctrl+A picks it up";
+    const auto shownAndGone = [this](const char* shown, const char* gone, const Area& area, const char* key) {
+        const int changed = Apart("windows-start.bmp", shown, area);
+        EXPECT_GT(changed, 5000) << key;
+        EXPECT_LT(10 * Apart("windows-start.bmp", gone, area), changed) << key << " again";
+    };
+    shownAndGone("skills-open.bmp", "skills-closed.bmp", kSkillWindow, "Alt+S shows the skills");
+    shownAndGone("missions-open.bmp", "missions-closed.bmp", kMissionLog, "Alt+Q shows the mission log");
+    shownAndGone("minimap-hidden.bmp", "minimap-shown.bmp", kMinimap, "Alt+M hides the minimap");
+
+    const int nearer = Apart("view-start.bmp", "view-nearer.bmp", kView);
+    EXPECT_GT(nearer, 20000) << "Shift+Down held zooms the camera in";
+    EXPECT_LT(3 * Apart("view-start.bmp", "view-farthest.bmp", kView), nearer)
+        << "Shift+Up held zooms it out to the farthest, where it started";
+    const int turned = Apart("view-farthest.bmp", "view-left.bmp", kView);
+    EXPECT_GT(turned, 20000) << "Shift+Left turns it";
+    EXPECT_LT(3 * Apart("view-farthest.bmp", "view-home.bmp", kView), turned)
+        << "Home brings it back behind the player";
+    EXPECT_GT(Apart("view-home.bmp", "view-right.bmp", kView), 20000) << "Shift+Right turns it the other way";
+    EXPECT_GT(Apart("view-right.bmp", "view-zoomed.bmp", kView), 20000) << "the wheel zooms the camera";
+    EXPECT_GT(Apart("view-zoomed.bmp", "autopick-on.bmp", kHints), 100) << "the automatic pick-up's line: on";
     EXPECT_GT(Apart("autopick-on.bmp", "autopick-off.bmp", kHints), 100) << "and off";
     EXPECT_GT(Apart("say-empty.bmp", "say-position.bmp", kSayLine), 50) << "Ctrl+L writes the position";
+    EXPECT_GT(Apart("say-lines.bmp", "say-pageup.bmp", kChatList), 1000) << "PageUp shows older lines";
+    EXPECT_LT(Apart("say-lines.bmp", "say-pagedown.bmp", kChatList), kCursorAtMost) << "PageDown the newest";
+    EXPECT_GT(Apart("say-pagedown.bmp", "say-up.bmp", kSayLine), 50) << "Up shows the last line sent";
+    EXPECT_LT(Apart("say-position.bmp", "say-up-again.bmp", kSayLine), kCaretAtMost)
+        << "Up again the position sent before";
+    EXPECT_LT(Apart("say-up.bmp", "say-down.bmp", kSayLine), kCaretAtMost) << "Down the last line again";
     // Each Ctrl and digit shows its expression in place of the one before,
     // sends it as a say, and types nothing into the say line.
-    const char* before = "say-position.bmp";
+    const char* before = "say-down.bmp";
     std::vector<std::string> expected;
     for (const char* shot : kExpressionShots) {
         EXPECT_GT(Apart(before, shot, kOverHead), 100) << shot;
         before = shot;
         expected.push_back("***" + std::to_string(expected.size()));
     }
-    EXPECT_LT(Apart("say-position.bmp", before, kSayLine), 20) << "the say line keeps its text";
+    EXPECT_LT(Apart("say-down.bmp", before, kSayLine), kCaretAtMost) << "the say line keeps its text";
     std::vector<std::string> said;
     for (gixgate::GatePacket packet : Received(kLocalSay))
         said.push_back(packet.String());
-    EXPECT_EQ(said, expected);
+    ASSERT_EQ(said.size(), expected.size() + 2) << "the position and \"lines\" before the expressions";
+    EXPECT_EQ(said[1], "lines");
+    EXPECT_EQ(std::vector<std::string>(said.begin() + 2, said.end()), expected);
+    EXPECT_EQ(gamerun::Pictures("screenshot"), 1) << "PrintScreen writes a picture into the game folder";
     EXPECT_GT(Apart(before, "console-open.bmp", kConsole), kConsoleAtLeast) << "Backquote opens the console";
     EXPECT_EQ(NotePixels(m_shot["console-closed.bmp"]), 0);
     EXPECT_GT(NotePixels(m_shot["developer-tips.bmp"]), 50) << "Ctrl+F1 switches the developer's keys on";

@@ -19,8 +19,8 @@
 #include "gui/draw/CGuiRender.h"
 #include "scene/CGameScene.h"
 
-#include "../gui/ProbeProgram.h"
-#include "SceneRoad.h"
+#include "support/ProbeProgram.h"
+#include "support/SceneRoad.h"
 
 #include <memory>
 #include <string>

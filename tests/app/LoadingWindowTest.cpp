@@ -4,7 +4,7 @@
 // read back.
 #include "LoadingWindowProbe.h"
 
-#include "../gui/ProbeWindow.h"
+#include "support/ProbeWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // the program quits; headless, and in a real window with screenshots. The
 // gate is the one ./run.sh starts, with the gixgate program's walks. In the
 // world, the say line and the chat box against the gate's lines.
-#include "GameFolderRun.h"
 #include "GateTour.h"
+#include "support/GameFolderRun.h"
 
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
@@ -34,14 +34,14 @@ const std::string kLogin = std::string(gamerun::kAccountTyped) + "shot login.bmp
 const std::string kInHarbour = kLogin + R"(wait 20
 click 200 420
 wait 10
-click 204 550
+click frmSelect.btnYes
 waitlog entermap 30000 harbor
 wait 60
 )";
 
 // After the login: the creation road, then a walk in the harbour.
 const std::string kRoad = kLogin + gamerun::kCreationRoad + R"(shot world.bmp
-click 287 360
+click frmNPCchat.btnNo
 wait 10
 click 280 300
 waitlog Skipper+1001 30000 ===Recieve(Move)
@@ -57,7 +57,7 @@ quit
 // Esc closes the filter, opens the system menu and closes it again.
 const std::string kChat = kInHarbour + R"(click 200 300
 wait 10
-click 140 579
+click frmMain800.edtSay
 wait 2
 type *ahoy all
 key Return
@@ -90,10 +90,10 @@ quit
 // look, and the trigger of his expression with his lantern's glow; the
 // sailor's booth frame shows all along; then the mouse on the sailor shows
 // his name line with his title and motto, and his guild line.
-const std::string kServerTexts = kInHarbour + R"(click 287 360
+const std::string kServerTexts = kInHarbour + R"(click frmNPCchat.btnNo
 wait 10
 shot heads.bmp
-click 140 579
+click frmMain800.edtSay
 wait 2
 type message
 key Return
@@ -102,13 +102,13 @@ shot box.bmp
 click frmError.btnYes
 wait 10
 shot closed.bmp
-click 140 579
+click frmMain800.edtSay
 wait 2
 type colours
 key Return
 wait 30
 shot colours.bmp
-click 140 579
+click frmMain800.edtSay
 wait 2
 type smile
 key Return

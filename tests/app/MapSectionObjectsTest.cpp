@@ -1,7 +1,7 @@
 // The objects of map sections appear and vanish with the sections the
 // engine loads, the scene objects' models are registered, log files open
 // only inside the log folder, and the developer captures write their files.
-#include "AppFixture.h"
+#include "support/AppFixture.h"
 
 #include "app/Angles.h"
 #include "app/MapSectionObjects.h"

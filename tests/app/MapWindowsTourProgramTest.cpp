@@ -21,10 +21,10 @@ constexpr uint16_t kTeamPkAnswer = 22;
 // gate's answer, and frmHead at (240, 140) with its style step ">" and
 // "OK"; the minimap's "Map" button; "challenge" said, and frmTeamPK at
 // (130, 150), in front of the big map, with "Fight".
-const char kTour[] = R"(click 286 358
+const char kTour[] = R"(click frmNPCchat.btnNo
 wait 10
 shot maps-world.bmp
-click 140 580
+click frmMain800.edtSay
 type barber
 key Return
 waitlog FromGateServer 60000 ]539
@@ -39,7 +39,7 @@ click 669 186
 waitlog FromGateServer 60000 ]538
 wait 10
 shot maps-bigmap.bmp
-click 140 580
+click frmMain800.edtSay
 type challenge
 key Return
 waitlog FromGateServer 60000 ]543

@@ -2,9 +2,9 @@
 // sample harbour while the minimap is shown: its tiles from the map's pack,
 // the icons of the characters around, the main character's arrow and the V
 // of the camera, inside the minimap's viewport.
-#include "../scene/PlaceCharacter.h"
-#include "SceneRoad.h"
-#include "AppFixture.h"
+#include "support/AppFixture.h"
+#include "support/PlaceCharacter.h"
+#include "support/SceneRoad.h"
 
 #include "app/CCameraCtrl.h"
 #include "engine/VLRender.h"

@@ -1,5 +1,5 @@
-#include "SceneRoad.h"
-#include "AppFixture.h"
+#include "support/AppFixture.h"
+#include "support/SceneRoad.h"
 
 #include "app/CCameraCtrl.h"
 #include "base/GameConfig.h"

@@ -1,5 +1,5 @@
-#include "SceneRoad.h"
-#include "AppFixture.h"
+#include "support/AppFixture.h"
+#include "support/SceneRoad.h"
 
 #include "app/CommandLine.h"
 #include "app/DrawFillRect.h"
@@ -18,10 +18,10 @@
 #include "platform/Tick.h"
 #include "platform/Window.h"
 #include "scene/CGameScene.h"
+#include "support/ChatLines.h"
 #include "ui/CBoxMgr.h"
 #include "ui/CExitCtrl.h"
 #include "ui/CStartMgr.h"
-#include "support/ChatLines.h"
 
 #include "support/LetterContrast.h"
 #include "support/Pictures.h"

@@ -37,16 +37,16 @@ constexpr uint16_t kSynAttr = 8;
 const char kTour[] = R"(shot world.bmp
 waitlog FromGateServer 60000 ]509
 wait 5
-click 375 543
+click frmMainFun.btnState
 wait 20
 shot state.bmp
 click frmState.btnStr
 waitlog FromGateServer 60000 ]509
 wait 5
 shot raised.bmp
-click 375 543
+click frmMainFun.btnState
 wait 10
-click 287 360
+click frmNPCchat.btnNo
 wait 10
 shot closed.bmp
 key Escape

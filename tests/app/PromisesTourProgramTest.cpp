@@ -59,10 +59,10 @@ std::string BagShot(const std::string& shot)
 // anew, without the welcome page, and a click on the ground afterwards walks
 // there; the bag again, the mouse away from it.
 const std::string kFallTour = std::string(R"(shot welcome.bmp
-click 286 358
+click frmNPCchat.btnNo
 wait 10
 )") + kPickUpTheSword + BagShot("picked.bmp") + R"(shot before-fall.bmp
-click 140 580
+click frmMain800.edtSay
 type fall
 key Return
 waitlog FromGateServer 60000 ]535
@@ -86,7 +86,7 @@ quit
 // and picks it up, and the bag. Escape, "Change character" of the system
 // menu and Marin into the harbour again, where no welcome page greets him:
 // the bag, and a click where the sword lay before.
-const std::string kComeBackTour = "click 286 358\nwait 10\n" + kPickUpTheSword + BagShot("back-picked.bmp") +
+const std::string kComeBackTour = "click frmNPCchat.btnNo\nwait 10\n" + kPickUpTheSword + BagShot("back-picked.bmp") +
                                   "key Escape\nwait 10\n" + gamerun::kChangeCharacter + gamerun::kPlayMarin +
                                   "shot back-again.bmp\n" + BagShot("back-bag.bmp") + "click 303 226\nwait 80\nquit\n";
 
@@ -96,7 +96,7 @@ const std::string kComeBackTour = "click 286 358\nwait 10\n" + kPickUpTheSword +
 // Home puts it back behind the character; Shift+Down held zooms in and
 // Shift+Up held out again; Ctrl+A picks up what lies nearby: the sword, in
 // the bag then; PrintScreen writes a screenshot into the game folder.
-const char kKeysTour[] = R"(click 286 358
+const char kKeysTour[] = R"(click frmNPCchat.btnNo
 wait 10
 click 330 262
 wait 80
@@ -132,7 +132,7 @@ quit
 
 // The opening every tour here shares: the welcome page's "Bye" and the bag
 // as it came, shot.
-const std::string kByeAndBag = R"(click 286 358
+const std::string kByeAndBag = R"(click frmNPCchat.btnNo
 wait 10
 key alt+e
 wait 10
@@ -331,7 +331,7 @@ const std::string kMoneylessTour = kByeAndBag + kOpenMarcosBooth + R"(shot booth
 )" + kBuyThreeOfMarcosApples + R"(waitlog FromGateServer 60000 ]503
 wait 20
 shot refusal.bmp
-click 395 330
+click frmError.btnYes
 wait 10
 move 700 420
 wait 5
@@ -438,15 +438,6 @@ int MissionLogInk(const testsupport::BmpImage& shot)
 }
 
 // The pictures in the folder; 0 without it.
-int Pictures(const std::filesystem::path& folder)
-{
-    int pictures = 0;
-    if (std::filesystem::is_directory(folder))
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            pictures += testsupport::BmpImage(entry.path().string()).IsLoaded() ? 1 : 0;
-    return pictures;
-}
-
 class PromisesTourProgram : public gamerun::WorldPlayTour {
 protected:
     // The player's bag cells that hold an item in the gate's ledger.
@@ -657,7 +648,7 @@ TEST_F(PromisesTourProgram, TheCameraTurnsAndZoomsCtrlAPicksUpAndPrintScreenWrit
     const char* const shots[] = {"keys-start.bmp",     "keys-turned.bmp",    "keys-home.bmp",
                                  "keys-zoomed-in.bmp", "keys-zoomed-out.bmp", "keys-picked.bmp"};
     const std::filesystem::path sourceShots = std::filesystem::path(GIX_SOURCE_DIR) / "gamedata" / "screenshot";
-    const int sourcePictures = Pictures(sourceShots);
+    const int sourcePictures = gamerun::Pictures(sourceShots);
     if (!Play(kKeysTour, shots))
         return;
 
@@ -680,8 +671,8 @@ TEST_F(PromisesTourProgram, TheCameraTurnsAndZoomsCtrlAPicksUpAndPrintScreenWrit
 
     // PrintScreen's picture is in the game folder's "screenshot", nowhere
     // in the source tree.
-    EXPECT_EQ(Pictures("screenshot"), 1);
-    EXPECT_EQ(Pictures(sourceShots), sourcePictures);
+    EXPECT_EQ(gamerun::Pictures("screenshot"), 1);
+    EXPECT_EQ(gamerun::Pictures(sourceShots), sourcePictures);
 }
 
 } // namespace

@@ -11,8 +11,8 @@
 // does not expect, any message-box line or unexpected error line in the
 // client's or the gate's logs, and any link the gate drops fail the road.
 // A screenshot of each stage is kept in the build folder ("road-shots").
-#include "GameFolderRun.h"
 #include "GateTour.h"
+#include "support/GameFolderRun.h"
 
 #include "support/ChildProcess.h"
 #include "support/Pictures.h"
@@ -69,22 +69,22 @@ click frmAccount.btnYes
 waitlog select 60000 NetLoginSuccess - CharNum:1
 wait 20
 shot road-select.bmp
-click 302 550
+click frmSelect.btnCreate
 wait 40
 shot road-create.bmp
 )" + std::string(gamerun::kCreateSkipper) + R"(wait 40
 shot road-created.bmp
-click 204 550
+click frmSelect.btnYes
 waitlog entermap 60000 harbor
 wait 60
 shot road-world.bmp
-click 287 360
+click frmNPCchat.btnNo
 wait 10
 click 280 300
 waitlog Skipper+1001 60000 ===Recieve(Move)
 wait 60
 shot road-walked.bmp
-click 140 579
+click frmMain800.edtSay
 wait 2
 type ahoy
 key Return

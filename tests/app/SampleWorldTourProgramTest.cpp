@@ -45,7 +45,7 @@ quit
 
 // The welcome page's "Bye", the fight, and a click on the drop where it
 // lies, which picks it up without a step aside first; then the bag.
-const std::string kWolfTour = R"(click 286 358
+const std::string kWolfTour = R"(click frmNPCchat.btnNo
 wait 10
 shot wolf-start.bmp
 )" + kWolfFight + R"(move 370 297
@@ -56,7 +56,7 @@ click 370 297
 // The same fight with the automatic pick-up switched on (Ctrl+Shift+A)
 // after the welcome page: where the fight leaves the player, the drop comes
 // into the bag by itself.
-const std::string kWolfAutoPickUpTour = R"(click 286 358
+const std::string kWolfAutoPickUpTour = R"(click frmNPCchat.btnNo
 wait 10
 shot wolf-start.bmp
 key ctrl+shift+a
@@ -65,7 +65,7 @@ wait 10
 
 // The welcome page's "Bye"; "Invite to team" of the menu a right click on
 // Marco opens, up to his answer; then "Add as friend" of the same menu.
-const char kMarcoDeclinesTour[] = R"(click 286 358
+const char kMarcoDeclinesTour[] = R"(click frmNPCchat.btnNo
 wait 10
 shot marco-start.bmp
 move 518 295
@@ -89,7 +89,7 @@ quit
 
 // The welcome page's "Bye"; the mouse over the Forest Wolf and then over
 // the Sea Serpent on the sand below Marco's booth, each name line shot.
-const char kSerpentTour[] = R"(click 286 358
+const char kSerpentTour[] = R"(click frmNPCchat.btnNo
 wait 10
 shot serpent-start.bmp
 move 292 242
@@ -106,10 +106,10 @@ quit
 // than a second later, as the chat's repeat rule asks): a click on the
 // short sword in the bag's first cell asks for its repair and leaves the
 // mode. Once more: a quick right click in the world leaves it.
-const char kRepairTour[] = R"(click 286 358
+const char kRepairTour[] = R"(click frmNPCchat.btnNo
 wait 10
 shot repair-start.bmp
-click 140 580
+click frmMain800.edtSay
 type repair
 key Return
 waitlog FromGateServer 60000 ]546
@@ -119,7 +119,7 @@ shot repair-mode.bmp
 key Escape
 wait 20
 shot repair-left.bmp
-click 140 580
+click frmMain800.edtSay
 type repair
 key Return
 waitlog FromGateServer 60000 ]546
@@ -129,7 +129,7 @@ move 620 300
 wait 20
 shot repair-clicked.bmp
 wait 40
-click 140 580
+click frmMain800.edtSay
 type repair
 key Return
 waitlog FromGateServer 60000 ]546

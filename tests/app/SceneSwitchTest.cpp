@@ -1,5 +1,5 @@
-#include "AppFixture.h"
-#include "SceneRoad.h"
+#include "support/AppFixture.h"
+#include "support/SceneRoad.h"
 
 #include "base/MessageFormat.h"
 #include "engine/VLRender.h"

@@ -1,9 +1,9 @@
 // The script console drawn over the game by the application's loop:
 // headless, and in a real window under a private X server.
-#include "AppFixture.h"
+#include "support/AppFixture.h"
 
-#include "../gui/ProbeWindow.h"
-#include "SceneRoad.h"
+#include "support/ProbeWindow.h"
+#include "support/SceneRoad.h"
 
 #include "engine/VLRender.h"
 #include "platform/Window.h"

@@ -55,7 +55,7 @@ constexpr int kGuildLineSpread = 8;
 // The welcome page's "Bye"; a click on the sand within the quay's reach,
 // north-east of the start, up to the gate's answer that hides the
 // character (505) and the sloop's first frames on the water.
-const std::string kBoarding = R"(click 286 358
+const std::string kBoarding = R"(click frmNPCchat.btnNo
 wait 10
 shot sea-shore.bmp
 click 381 194

@@ -19,7 +19,7 @@ constexpr uint8_t kActionDuel = 2;
 // the focus stands, and into its Y field; "Go". Then a right click on
 // Marco beside his booth's sign and "Duel", the menu's last entry, up to
 // the gate's message box.
-const char kTour[] = R"(click 287 360
+const char kTour[] = R"(click frmNPCchat.btnNo
 wait 10
 shot world.bmp
 click frmMinimap.btnSearch

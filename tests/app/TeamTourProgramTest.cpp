@@ -25,20 +25,20 @@ constexpr uint16_t kTeamLeave = 6004;
 // comes last) and the deckhand's leave. Then a right click on the player
 // himself and "Leave team" of his menu. The chat refuses a local line said
 // again within a second, so another line comes between the two "hp".
-const std::string kTour = std::string("shot team-world.bmp\n") + gamerun::kTeamUp + R"(click 140 580
+const std::string kTour = std::string("shot team-world.bmp\n") + gamerun::kTeamUp + R"(click frmMain800.edtSay
 type hp
 key Return
 waitlog Team 60000 Refresh, ID[9003], HP[85]
 shot team-frames.bmp
-click 140 580
+click frmMain800.edtSay
 type steady as she goes
 key Return
-click 140 580
+click frmMain800.edtSay
 type hp
 key Return
 waitlog Team 60000 Refresh, ID[9003], HP[70]
 shot team-hp.bmp
-click 140 580
+click frmMain800.edtSay
 type deckhand off
 key Return
 waitlog Team 60000 Kind:[2], Count[3]

@@ -43,7 +43,7 @@ int SystemLetterPixels(const testsupport::BmpImage& shot)
 // The welcome page's "Bye" and the chat box as the entry left it; a click
 // on the grass below the broad sword above the house's roof, which walks
 // within reach of it, and the chat box after a while there.
-const char kWalkTour[] = R"(click 286 358
+const char kWalkTour[] = R"(click frmNPCchat.btnNo
 wait 40
 shot town-start.bmp
 click 330 262
@@ -57,7 +57,7 @@ quit
 // and closes them; "Menu" at the bottom right hides the row of window
 // buttons and shows it again; "message" on the say line brings the server's
 // message box in the middle of the screen, and its "OK" closes it.
-const char kWindowKeysTour[] = R"(click 286 358
+const std::string kWindowKeysTour = R"(click frmNPCchat.btnNo
 wait 20
 shot keys-0.bmp
 click frmMain800.btnStart
@@ -66,25 +66,14 @@ shot row-hidden.bmp
 click frmMain800.btnStart
 wait 10
 shot row-shown.bmp
-key alt+m
-wait 10
-shot minimap-hidden.bmp
-key alt+m
-wait 10
-shot minimap-shown.bmp
-key alt+s
-wait 10
-shot skills-open.bmp
-key alt+s
-wait 10
-shot skills-closed.bmp
-click 140 580
+)" + gamerun::KeyTwice("alt+m", "minimap-hidden.bmp", "minimap-shown.bmp") +
+                    gamerun::KeyTwice("alt+s", "skills-open.bmp", "skills-closed.bmp") + R"(click frmMain800.edtSay
 type message
 key Return
 waitlog FromGateServer 60000 ]503
 wait 20
 shot message-box.bmp
-click 395 330
+click frmError.btnYes
 wait 10
 shot message-closed.bmp
 quit
@@ -102,8 +91,8 @@ std::string MessageClosedBy(const std::string& closing, const std::string& typed
 // The gate's message box closed each way a player closes it: its "OK", Return
 // and Escape; each time the next line typed goes to the say line. Then half
 // a line typed, Shift+Up held (the camera's zoom) and Return.
-const std::string kMessageBoxKeysTour = "click 286 358\nwait 20\nclick 140 580\n" +
-                                        MessageClosedBy("click 395 330", "by the button") +
+const std::string kMessageBoxKeysTour = "click frmNPCchat.btnNo\nwait 20\nclick frmMain800.edtSay\n" +
+                                        MessageClosedBy("click frmError.btnYes", "by the button") +
                                         MessageClosedBy("key Return", "by Return") +
                                         MessageClosedBy("key Escape", "by Escape") + R"(type half a line
 keydown shift+up

@@ -40,10 +40,10 @@ constexpr Area kReliveAsk{276, 250, 524, 350};
 // whose GM notice spans the top edge, then "_" and "^" once more. Escape
 // hides the chat; "fall" on the say line, the relive question's "Cancel",
 // and a click on the ground.
-const std::string kTour = std::string(R"(click 286 358
+const std::string kTour = std::string(R"(click frmNPCchat.btnNo
 move 700 450
 wait 20
-click 584 540
+click frmMainFun.btnQQ
 wait 20
 shot order-friend.bmp
 )") + gamerun::kTeamUp + R"(move 700 450
@@ -62,7 +62,7 @@ shot order-min.bmp
 click 239 10
 move 700 450
 wait 10
-click 140 580
+click frmMain800.edtSay
 type lines
 key Return
 waitlog FromGateServer 60000 ]5400
@@ -77,7 +77,7 @@ wait 10
 shot order-restored.bmp
 key Escape
 wait 10
-click 140 580
+click frmMain800.edtSay
 type fall
 key Return
 waitlog FromGateServer 60000 ]535

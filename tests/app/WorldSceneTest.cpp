@@ -1,7 +1,7 @@
 // The sample harbour drawn by a scene that the application's loop runs:
 // headless, and in a real window under a private X server.
-#include "SceneRoad.h"
-#include "AppFixture.h"
+#include "support/AppFixture.h"
+#include "support/SceneRoad.h"
 
 #include "engine/VLCamera.h"
 #include "engine/VLCharacter.h"

@@ -1,11 +1,11 @@
 #include "ConsoleFixture.h"
-#include "../app/SceneRoad.h"
+#include "support/SceneRoad.h"
 
 #include "base/MessageFormat.h"
 #include "scene/CGameScene.h"
+#include "support/TextLines.h"
 #include "tables/CHairRecordSet.h"
 #include "tables/CItemRefineSet.h"
-#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 // The map editor panel as the program builds it: the application started
 // headless in a copy of the sample working folder, in editor mode unless a
 // test says otherwise, with a scene of its own holding a main character.
-#include "../app/SceneRoad.h"
 #include "app/CGameApp.h"
 #include "app/WinWindow.h"
 #include "base/GameConfig.h"
@@ -24,12 +23,13 @@
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
 #include "scene/CGameScene.h"
+#include "support/SceneRoad.h"
 #include "world/CCharacter.h"
 
 #include "support/SavedValue.h"
-#include "support/ShownBox.h"
 #include "support/ScopedLogDir.h"
 #include "support/ScopedWorkDir.h"
+#include "support/ShownBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "../app/SceneRoad.h"
-#include "../engine/ScopedScreen.h"
 #include "EditorFixture.h"
+#include "support/SceneRoad.h"
+#include "support/ScopedScreen.h"
 
 #include "base/MessageFormat.h"
 #include "engine/VLKeys.h"

@@ -1,7 +1,7 @@
 #include "ConsoleFixture.h"
 
-#include "../app/SceneRoad.h"
-#include "../scene/SceneSamples.h"
+#include "support/SceneRoad.h"
+#include "support/SceneSamples.h"
 
 #include "base/LG.h"
 #include "devtools/ConsoleCommand.h"

@@ -5,7 +5,7 @@
 // effects, and refine effect records of the test's own (see the source).
 // Editor mode is off unless a test turns it on; the settings, the terrain
 // editor's brush value and the console's switches a test changes come back.
-#include "../world/WorldSamples.h"
+#include "support/WorldSamples.h"
 
 #include "app/CGameApp.h"
 #include "base/GameConfig.h"

@@ -10,7 +10,7 @@
 #include "tools/gate/Gate.h"
 
 #include "support/ScopedWorkDir.h"
-#include "support/WaitFor.h"
+#include "support/GateLink.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +38,9 @@ protected:
 
     bool Connect(const gixgate::Gate& gate)
     {
-        return CS_Connect("127.0.0.1", gate.Port(), 5000) && testsupport::WaitFor([this] {
-                   m_pNet->PeekPacket(0);
-                   return m_pNet->GetConnectState() == Connection::kConnected;
-               });
+        return CS_Connect("127.0.0.1", gate.Port(), 5000) &&
+               testsupport::PumpLinkUntil(*m_pNet,
+                                          [this] { return m_pNet->GetConnectState() == Connection::kConnected; });
     }
     // Types the line into the shown console and submits it.
     void Submit(const std::string& line)

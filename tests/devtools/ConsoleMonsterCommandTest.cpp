@@ -1,5 +1,5 @@
 #include "ConsoleFixture.h"
-#include "../app/SceneRoad.h"
+#include "support/SceneRoad.h"
 
 #include "base/MessageFormat.h"
 #include "devtools/ConsoleMonsterCommand.h"

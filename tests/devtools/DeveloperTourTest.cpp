@@ -2,7 +2,7 @@
 // in a real window under Xvfb, driven by an input script through the
 // developer's tools. Later developer tools add their scenarios to this one
 // run.
-#include "../app/GameFolderRun.h"
+#include "support/GameFolderRun.h"
 
 #include "base/StringSet.h"
 

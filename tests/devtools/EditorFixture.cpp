@@ -1,5 +1,5 @@
 #include "EditorFixture.h"
-#include "../app/SceneRoad.h"
+#include "support/SceneRoad.h"
 
 #include "engine/VLMapFile.h"
 

@@ -1,6 +1,6 @@
-#include "LogCapture.h"
 #include "ModelSamples.h"
 #include "ScreenFixture.h"
+#include "support/LogCapture.h"
 
 #include "engine/CMagicCtrl.h"
 #include "engine/CVLEffectCtrl.h"

@@ -1,7 +1,7 @@
-#include "LogCapture.h"
 #include "MapSamples.h"
 #include "ModelSamples.h"
 #include "ScreenFixture.h"
+#include "support/LogCapture.h"
 
 #include "engine/CVLResManger.h"
 #include "engine/CVLShadeCtrl.h"

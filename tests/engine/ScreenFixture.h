@@ -2,8 +2,8 @@
 // A test with the engine's screen open (320 x 240, 32 bits, headless) and
 // the draw recorder on.
 #include "EngineTestApp.h"
-#include "ScreenPixel.h"
 #include "support/Pictures.h"
+#include "support/ScreenPixel.h"
 
 #include "engine/VLRender.h"
 

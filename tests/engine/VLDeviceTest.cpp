@@ -1,6 +1,6 @@
-#include "DeviceSnapshot.h"
-#include "LogCapture.h"
 #include "ScreenFixture.h"
+#include "support/DeviceSnapshot.h"
+#include "support/LogCapture.h"
 
 #include "engine/VLDevice.h"
 #include "engine/VLRender.h"

@@ -1,5 +1,5 @@
-#include "LogCapture.h"
 #include "MapSamples.h"
+#include "support/LogCapture.h"
 
 #include "engine/VLMapFile.h"
 

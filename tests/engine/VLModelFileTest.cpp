@@ -1,5 +1,5 @@
-#include "LogCapture.h"
 #include "ModelSamples.h"
+#include "support/LogCapture.h"
 
 #include "engine/VLModelFile.h"
 #include "engine/VLSceneObject.h"

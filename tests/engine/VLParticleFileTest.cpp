@@ -1,6 +1,6 @@
-#include "LogCapture.h"
 #include "ModelSamples.h"
 #include "support/DamagedCopies.h"
+#include "support/LogCapture.h"
 
 #include "engine/CVLPartCtrl.h"
 #include "engine/CVLResManger.h"

@@ -1,6 +1,6 @@
-#include "LogCapture.h"
 #include "MapSamples.h"
 #include "ScreenFixture.h"
+#include "support/LogCapture.h"
 
 #include "engine/VLMap.h"
 #include "engine/VLRender.h"

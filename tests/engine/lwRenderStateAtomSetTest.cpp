@@ -1,5 +1,5 @@
-#include "DeviceSnapshot.h"
-#include "LogCapture.h"
+#include "support/DeviceSnapshot.h"
+#include "support/LogCapture.h"
 
 #include "engine/VLObjectFactory.h"
 #include "engine/VLRender.h"

@@ -1,9 +1,9 @@
-#include "DeviceSnapshot.h"
-#include "LogCapture.h"
 #include "ScreenFixture.h"
+#include "support/DeviceSnapshot.h"
+#include "support/LogCapture.h"
 
-#include "engine/lwTexture.h"
 #include "engine/VLRender.h"
+#include "engine/lwTexture.h"
 #include "support/ScopedWorkDir.h"
 
 #include <gtest/gtest.h>

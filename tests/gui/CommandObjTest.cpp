@@ -1,9 +1,9 @@
 // Command objects: the use flow with its ready command and the holders'
 // veto, the tooltip frame with the quick slot's F-key label, and what a
 // command leaves behind when it is deleted.
-#include "CommandSamples.h"
 #include "GuiFixture.h"
-#include "../app/SceneRoad.h"
+#include "support/CommandSamples.h"
+#include "support/SceneRoad.h"
 
 #include "base/StringSet.h"
 #include "gui/controls/CFastCommand.h"

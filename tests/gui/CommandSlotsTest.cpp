@@ -1,8 +1,8 @@
 // Quick slots and single slots: link counts, exchanges between quick slots,
 // drags onto no window, throwing, shop-style drawing and drags that lose
 // their command.
-#include "CommandSamples.h"
 #include "GuiFixture.h"
+#include "support/CommandSamples.h"
 
 #include "gui/controls/CFastCommand.h"
 #include "gui/controls/CGoodsGrid.h"

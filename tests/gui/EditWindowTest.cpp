@@ -3,7 +3,7 @@
 // typing ASCII and Chinese characters through the program's own key path.
 // The screenshot ("gui_edits.bmp") stays for a developer to look at.
 #include "GuiEditProbe.h"
-#include "ProbeWindow.h"
+#include "support/ProbeWindow.h"
 
 #include <gtest/gtest.h>
 

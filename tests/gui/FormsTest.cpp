@@ -1,7 +1,7 @@
 // Controls, containers, forms and the form manager, in a started application
 // whose form manager the tests switch on where they route input through it.
 #include "GuiFixture.h"
-#include "../app/SceneRoad.h"
+#include "support/SceneRoad.h"
 
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"

@@ -1,8 +1,8 @@
 // The goods grid: its cell layout and hit test, content changes, drags
 // inside the grid, onto other controls and onto no window, drops from other
 // controls, tooltips, and the used count through all of them.
-#include "CommandSamples.h"
 #include "GuiFixture.h"
+#include "support/CommandSamples.h"
 
 #include "gui/controls/CFastCommand.h"
 #include "gui/controls/CGoodsGrid.h"

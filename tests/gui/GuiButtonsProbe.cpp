@@ -16,11 +16,10 @@
 // 6 the screenshot failed, 7 OK did not close the form with result 2, 8
 // Cancel did not close it with result 1, 9 the scroll bar did not step.
 #include "GuiButtonsProbe.h"
-#include "../app/SceneRoad.h"
-#include "ProbeProgram.h"
+#include "support/ProbeProgram.h"
+#include "support/SceneRoad.h"
 
 #include "app/CGameApp.h"
-#include "scene/CGameScene.h"
 #include "engine/VLRender.h"
 #include "gui/controls/CCheckBox.h"
 #include "gui/controls/CCheckGroup.h"
@@ -33,6 +32,7 @@
 #include "gui/controls/CTextButton.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
+#include "scene/CGameScene.h"
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
 

@@ -2,7 +2,7 @@
 // What the buttons probe builds and where, shared with the window test that
 // looks at its screenshot. The probe's form stands at (kFormX, kFormY) of an
 // 800 x 600 screen.
-#include "ProbeWindow.h"
+#include "support/ProbeWindow.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // pushed mouse events. The screenshot ("gui_buttons.bmp") stays for a
 // developer to look at.
 #include "GuiButtonsProbe.h"
-#include "ProbeWindow.h"
+#include "support/ProbeWindow.h"
 
 #include "support/ScopedWorkDir.h"
 

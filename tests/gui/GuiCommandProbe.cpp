@@ -12,10 +12,11 @@
 // 7 the double click did not use it, 8 the right press did not clear the
 // slot or the second link is missing, 9 no tooltip.
 #include "GuiCommandProbe.h"
-#include "ProbeProgram.h"
+#include "support/ProbeProgram.h"
 
 #include "app/CGameApp.h"
 #include "base/LG.h"
+#include "engine/VLRender.h"
 #include "gui/controls/CCommandObj.h"
 #include "gui/controls/CFastCommand.h"
 #include "gui/controls/CGoodsGrid.h"
@@ -24,7 +25,6 @@
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiPic.h"
-#include "engine/VLRender.h"
 #include "scene/CGameScene.h"
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"

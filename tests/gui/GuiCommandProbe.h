@@ -3,7 +3,7 @@
 // looks at its screenshot. On an 800 x 600 screen the probe's form stands at
 // (kFormX, kFormY): a bag grid of coloured commands above a quick bar of
 // four slots, each on a dark frame.
-#include "ProbeWindow.h"
+#include "support/ProbeWindow.h"
 
 #include <cstdint>
 

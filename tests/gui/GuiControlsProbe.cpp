@@ -12,11 +12,10 @@
 // or never showed the scene, 6 the screenshot failed, 7 the hint did not come
 // up on the picture, 8 the normal cursor was not applied.
 #include "GuiControlsProbe.h"
-#include "../app/SceneRoad.h"
-#include "ProbeProgram.h"
+#include "support/ProbeProgram.h"
+#include "support/SceneRoad.h"
 
 #include "app/CGameApp.h"
-#include "scene/CGameScene.h"
 #include "engine/VLCursor.h"
 #include "engine/VLRender.h"
 #include "gui/controls/CImage.h"
@@ -25,6 +24,7 @@
 #include "gui/core/CCursor.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
+#include "scene/CGameScene.h"
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
 

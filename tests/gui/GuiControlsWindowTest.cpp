@@ -3,7 +3,7 @@
 // starting the program's own start path there; the screenshot is read back.
 #include "GuiControlsProbe.h"
 
-#include "ProbeWindow.h"
+#include "support/ProbeWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 // 6 the screenshot failed, 7 Tab did not reach the password edit or it does
 // not hold its text, 8 the combo's list did not open.
 #include "GuiEditProbe.h"
-#include "../app/SceneRoad.h"
-#include "ProbeProgram.h"
+#include "support/ProbeProgram.h"
+#include "support/SceneRoad.h"
 
 #include "app/CGameApp.h"
 #include "base/GameConfig.h"

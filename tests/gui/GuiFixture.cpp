@@ -1,6 +1,6 @@
 #include "GuiFixture.h"
-#include "DrawingScene.h"
-#include "../app/SceneRoad.h"
+#include "support/DrawingScene.h"
+#include "support/SceneRoad.h"
 
 #include "scene/CGameScene.h"
 #include "app/WinWindow.h"

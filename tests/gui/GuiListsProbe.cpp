@@ -13,8 +13,8 @@
 // where the events should have put them, 6 the screenshot failed, 7 the
 // view's row was not selected.
 #include "GuiListsProbe.h"
-#include "../app/SceneRoad.h"
-#include "ProbeProgram.h"
+#include "support/ProbeProgram.h"
+#include "support/SceneRoad.h"
 
 #include "app/CGameApp.h"
 #include "base/GameConfig.h"

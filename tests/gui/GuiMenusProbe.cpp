@@ -16,8 +16,8 @@
 // the mouse, 8 the menu did not open at the mouse or select the entry under
 // it, 9 the click did not reach the menu's callback or left the menu open.
 #include "GuiMenusProbe.h"
-#include "../app/SceneRoad.h"
-#include "ProbeProgram.h"
+#include "support/ProbeProgram.h"
+#include "support/SceneRoad.h"
 
 #include "app/CGameApp.h"
 #include "engine/VLRender.h"

@@ -4,7 +4,7 @@
 // driven by pushed mouse events. The screenshot ("gui_menus.bmp") stays for
 // a developer to look at.
 #include "GuiMenusProbe.h"
-#include "ProbeWindow.h"
+#include "support/ProbeWindow.h"
 
 #include <gtest/gtest.h>
 

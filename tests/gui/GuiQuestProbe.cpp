@@ -8,8 +8,8 @@
 // Exit codes beyond the shared ones: 5 the page or the chat memo lacks its
 // pieces, 7 the press did not select the second reward.
 #include "GuiQuestProbe.h"
-#include "../app/SceneRoad.h"
-#include "ProbeProgram.h"
+#include "support/ProbeProgram.h"
+#include "support/SceneRoad.h"
 
 #include "app/CGameApp.h"
 #include "engine/VLRender.h"

@@ -2,7 +2,7 @@
 // What the quest probe builds and where, shared with the window test that
 // looks at its screenshot. On an 800 x 600 screen the probe's form stands at
 // (kFormX, kFormY): a quest page on the left, a chat memo with faces on the right.
-#include "ProbeWindow.h"
+#include "support/ProbeWindow.h"
 
 #include <cstdint>
 

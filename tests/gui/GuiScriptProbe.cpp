@@ -7,8 +7,8 @@
 // Exit codes beyond the shared ones: 5 the script built no form, 7 the
 // controls do not hold what the script put in.
 #include "GuiScriptProbe.h"
-#include "../app/SceneRoad.h"
-#include "ProbeProgram.h"
+#include "support/ProbeProgram.h"
+#include "support/SceneRoad.h"
 
 #include "app/CGameApp.h"
 #include "engine/VLRender.h"

@@ -3,7 +3,7 @@
 // looks at its screenshot. On an 800 x 600 screen a script builds the form
 // at (kFormX, kFormY): a list with text and bar rows, a tree with caption
 // nodes and a grid node of the sample faces, and a memo.
-#include "ProbeWindow.h"
+#include "support/ProbeWindow.h"
 
 #include <cstdint>
 

@@ -11,8 +11,8 @@
 // or selected as the presses should have left them, 7 the memo's entry is
 // not highlighted.
 #include "GuiTreeProbe.h"
-#include "../app/SceneRoad.h"
-#include "ProbeProgram.h"
+#include "support/ProbeProgram.h"
+#include "support/SceneRoad.h"
 
 #include "app/CGameApp.h"
 #include "engine/VLRender.h"

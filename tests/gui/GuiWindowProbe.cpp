@@ -17,16 +17,16 @@
 // screenshot failed, 7 the press left the rear form behind, 8 Alt+H did not
 // hide the hot-key form, 9 the modal form is not on top.
 #include "GuiShowcase.h"
-#include "../app/SceneRoad.h"
-#include "ProbeProgram.h"
+#include "support/ProbeProgram.h"
+#include "support/SceneRoad.h"
 
-#include "scene/CGameScene.h"
 #include "app/CGameApp.h"
 #include "engine/VLColorChooser.h"
 #include "engine/VLRender.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/TexturesAndColors.h"
+#include "scene/CGameScene.h"
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
 

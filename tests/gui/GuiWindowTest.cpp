@@ -4,7 +4,7 @@
 // The screenshot ("gui_window.bmp") stays for a developer to look at.
 #include "GuiShowcase.h"
 
-#include "ProbeWindow.h"
+#include "support/ProbeWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Item commands: how they draw in the bag and as shop cells, their names,
 // counts and tints, copies, and what the player's use and clicks on them
 // ask of the world: use, equip, take off, feed, offer and repair.
-#include "CommandSamples.h"
 #include "GuiFixture.h"
+#include "support/CommandSamples.h"
 
 #include "base/GameConfig.h"
 #include "base/MessageFormat.h"
@@ -12,11 +12,11 @@
 #include "gui/controls/COneCommand.h"
 #include "net/ActionParams.h"
 #include "scene/CGameScene.h"
+#include "support/ChatLines.h"
 #include "support/SavedValue.h"
 #include "tables/CItemRecordSet.h"
 #include "ui/CBoatMgr.h"
 #include "ui/CEquipMgr.h"
-#include "support/ChatLines.h"
 #include "world/CActionState.h"
 #include "world/CCharacter.h"
 #include "world/OtherStates.h"

@@ -9,7 +9,7 @@
 // Exit codes beyond the shared ones: 5 the sword is not the hint item,
 // 7 the tooltip's title is not the sword's, 8 the tooltip leaves the screen.
 #include "ItemHintProbe.h"
-#include "ProbeProgram.h"
+#include "support/ProbeProgram.h"
 
 #include "app/CGameApp.h"
 #include "engine/VLRender.h"

@@ -3,7 +3,7 @@
 // that looks at its screenshot. On an 800 x 600 screen the probe's bag window
 // ("frmItem") stands near the right edge, so the tooltip of its forged sword
 // has to move left to stay on screen.
-#include "ProbeWindow.h"
+#include "support/ProbeWindow.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // The item tooltip on the sample tables and forge scripts: the lines of each
 // item kind, which attributes the lines consume, the bonus list, quality,
 // prefix and gems on the title, requirements in red and the price by window.
-#include "CommandSamples.h"
 #include "GuiFixture.h"
+#include "support/CommandSamples.h"
 
 #include "base/GameConfig.h"
 #include "base/MessageFormat.h"

@@ -3,7 +3,7 @@
 // scrolling and selecting through the program's own routing. The screenshot
 // ("gui_lists.bmp") stays for a developer to look at.
 #include "GuiListsProbe.h"
-#include "ProbeWindow.h"
+#include "support/ProbeWindow.h"
 
 #include <gtest/gtest.h>
 

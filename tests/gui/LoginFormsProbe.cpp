@@ -9,8 +9,8 @@
 // Exit codes beyond the shared ones: 7 the login template is not current or
 // "frmArea" is not among the shown forms, 8 the recorded frame has no frame
 // picture at "frmArea"'s corner.
-#include "ProbeProgram.h"
-#include "../app/SceneRoad.h"
+#include "support/ProbeProgram.h"
+#include "support/SceneRoad.h"
 
 #include "app/CGameApp.h"
 #include "engine/VLRender.h"

@@ -2,7 +2,7 @@
 // them: headless, and in a real window under a private X server. The
 // screenshots ("login_forms.bmp", "login_forms_headless.bmp") stay for a
 // developer to look at.
-#include "ProbeWindow.h"
+#include "support/ProbeWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 //
 // Exit codes beyond the shared ones: 7 the minimap was not made or has no
 // pack.
-#include "../scene/PlaceCharacter.h"
 #include "MinimapWindowProbe.h"
-#include "ProbeProgram.h"
+#include "support/PlaceCharacter.h"
+#include "support/ProbeProgram.h"
 
 #include "app/CCameraCtrl.h"
 #include "app/CGameApp.h"

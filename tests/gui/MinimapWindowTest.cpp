@@ -2,7 +2,7 @@
 // real window under a private X server. The screenshot ("minimap.bmp")
 // stays for a developer to look at.
 #include "MinimapWindowProbe.h"
-#include "ProbeWindow.h"
+#include "support/ProbeWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -11,16 +11,16 @@
 // or never showed the scene, 5 the click gave the edit no focus, 6 the typed
 // text is not the two rows typed, 7 the caret never showed, 8 the screenshot
 // failed, 9 a row's text is missing from the screenshot, 10 the caret is.
-#include "ProbeProgram.h"
-#include "../app/SceneRoad.h"
 #include "RichEditWindow.h"
+#include "support/ProbeProgram.h"
+#include "support/SceneRoad.h"
 
 #include "app/CGameApp.h"
-#include "scene/CGameScene.h"
 #include "engine/VLRender.h"
 #include "gui/controls/CRichEdit.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
+#include "scene/CGameScene.h"
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
 

@@ -2,7 +2,7 @@
 // a copy of the sample working folder, and the probe typing into the edit
 // through SDL key events.
 #include "RichEditWindow.h"
-#include "ProbeWindow.h"
+#include "support/ProbeWindow.h"
 
 #include <gtest/gtest.h>
 

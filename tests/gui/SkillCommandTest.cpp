@@ -1,8 +1,8 @@
 // Skill commands: casting at once, becoming the ready skill, acting on a
 // running state, the cooldown clock over the icon, the refusals the player
 // reads, copies, the tooltip and the list text.
-#include "CommandSamples.h"
 #include "GuiFixture.h"
+#include "support/CommandSamples.h"
 
 #include "base/GameConfig.h"
 #include "base/MessageFormat.h"
@@ -11,11 +11,11 @@
 #include "gui/draw/CHintBox.h"
 #include "scene/CAniClock.h"
 #include "scene/CGameScene.h"
+#include "support/ChatLines.h"
 #include "support/SavedValue.h"
 #include "tables/CSkillRecord.h"
 #include "ui/CBoatMgr.h"
 #include "ui/CEquipMgr.h"
-#include "support/ChatLines.h"
 #include "world/AttackStates.h"
 #include "world/CCharacter.h"
 

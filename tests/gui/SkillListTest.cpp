@@ -1,8 +1,8 @@
 // The skill list: its rows from the skill table, the layout and hit test,
 // selection by mouse and keys, the raise buttons, use and drags onto quick
 // slots.
-#include "CommandSamples.h"
 #include "GuiFixture.h"
+#include "support/CommandSamples.h"
 
 #include "base/GameConfig.h"
 #include "gui/controls/CFastCommand.h"

@@ -7,8 +7,8 @@
 // Exit codes beyond the shared ones: 7 one of the forms is missing from the
 // world template, 8 the recorded frame has no picture along the bottom
 // bar's foot.
-#include "ProbeProgram.h"
-#include "../app/SceneRoad.h"
+#include "support/ProbeProgram.h"
+#include "support/SceneRoad.h"
 
 #include "app/CGameApp.h"
 #include "engine/VLRender.h"

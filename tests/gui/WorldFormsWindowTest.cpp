@@ -3,7 +3,7 @@
 // attribute window, headless and in a real window under a private X server.
 // The screenshots ("world_forms.bmp", "world_forms_headless.bmp") stay for a
 // developer to look at.
-#include "ProbeWindow.h"
+#include "support/ProbeWindow.h"
 
 #include <gtest/gtest.h>
 

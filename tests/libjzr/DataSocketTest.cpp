@@ -2,7 +2,7 @@
 #include "jzr/Receiver.h"
 #include "jzr/Sender.h"
 
-#include "TestSupport.h"
+#include "support/JzrTestSupport.h"
 
 #include <gtest/gtest.h>
 

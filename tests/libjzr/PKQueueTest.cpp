@@ -1,8 +1,8 @@
 #include "jzr/PKQueue.h"
 
-#include "TestSupport.h"
-#include "support/WaitFor.h"
 #include "platform/Tick.h"
+#include "support/JzrTestSupport.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "jzr/Packet.h"
 
-#include "TestSupport.h"
+#include "support/JzrTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "jzr/RpcMgr.h"
 #include "jzr/Sender.h"
 
-#include "TestSupport.h"
+#include "support/JzrTestSupport.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>

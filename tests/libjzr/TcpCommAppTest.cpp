@@ -4,9 +4,9 @@
 #include "jzr/TcpCommApp.h"
 
 #include "RecordingApp.h"
-#include "TestSupport.h"
-#include "support/WaitFor.h"
 #include "platform/Tick.h"
+#include "support/JzrTestSupport.h"
+#include "support/WaitFor.h"
 #include "tools/LoopbackPeer.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The action results (508) and the refusal of the player's action (520) in
 // the dispatcher's sample world: the hero (the main character), a wolf and
 // another player in sight. The messages are the test gate's own.
-#include "../world/WorldSamples.h"
 #include "DamagedMessages.h"
 #include "DispatcherInput.h"
 #include "DispatcherWorld.h"
+#include "support/WorldSamples.h"
 
 #include "app/CGameApp.h"
 #include "base/MessageFormat.h"

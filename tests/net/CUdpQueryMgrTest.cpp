@@ -1,9 +1,9 @@
-#include "AppFixture.h"
-#include "../app/SceneRoad.h"
 #include "app/CGameApp.h"
 #include "base/FramePacer.h"
 #include "net/CUdpQueryMgr.h"
 #include "platform/MessageQueue.h"
+#include "support/AppFixture.h"
+#include "support/SceneRoad.h"
 
 #include "support/DamagedCopies.h"
 #include "support/LoopbackUdp.h"

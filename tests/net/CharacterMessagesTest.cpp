@@ -1,7 +1,7 @@
-#include "../world/WorldSamples.h"
 #include "DamagedMessages.h"
 #include "DispatcherInput.h"
 #include "DispatcherWorld.h"
+#include "support/WorldSamples.h"
 
 #include "app/CGameApp.h"
 #include "base/MessageFormat.h"

@@ -2,7 +2,7 @@
 // The chat box's sample program as the group and game servers' messages
 // find it: "Me" is the player's human and the own entry of the group
 // service; the client's connection to a test gate ends with the test.
-#include "../ui/social/ChatBoxFixture.h"
+#include "support/ChatBoxFixture.h"
 
 #include "net/ActionRequests.h"
 #include "net/NetIF.h"

@@ -40,16 +40,6 @@ inline gixgate::GateOptions CookWorld(uint16_t level)
 // Connects and logs in with the account of testsupport::WithGateAccount.
 inline bool Connect(const gixgate::Gate& gate) { return testsupport::LogInAtGate(gate.Port()); }
 
-// Takes the gate's answers until the condition holds.
-template <typename Pred>
-bool PumpUntil(Pred pred)
-{
-    return testsupport::WaitFor([&] {
-        g_pNetIF->PeekPacket(0);
-        return pred();
-    });
-}
-
 // Logs in with the account and begins play with the character; the gate's
 // answers to the begin play are still to be pumped.
 inline bool LogInAndBeginPlay(gixgate::Gate& gate, const char* account, const char* password, const char* character)
@@ -60,7 +50,8 @@ inline bool LogInAndBeginPlay(gixgate::Gate& gate, const char* account, const ch
     CS_Login(account, password, "");
     if (!gate.WaitForCommand(CMD_CS_LOGIN))
         return false;
-    if (!PumpUntil([] { return testsupport::ReadLog("select").find("NetLoginSuccess") != std::string::npos; }))
+    if (!testsupport::PumpLinkUntil(
+            [] { return testsupport::ReadLog("select").find("NetLoginSuccess") != std::string::npos; }))
         return false;
     CS_BeginPlay(character);
     return true;

@@ -31,7 +31,7 @@
 
 #include "support/ChatLines.h"
 #include "support/TextLines.h"
-#include "support/WaitFor.h"
+#include "support/GateLink.h"
 
 #include <algorithm>
 #include <cstring>
@@ -42,7 +42,7 @@ using gatesession::Connect;
 using gatesession::Dispatch;
 using gatesession::kBob;
 using gatesession::kMe;
-using gatesession::PumpUntil;
+using testsupport::PumpLinkUntil;
 using gixgate::GateMessage;
 using testsupport::ChatTexts;
 using testsupport::ReadLog;
@@ -522,7 +522,7 @@ TEST_F(GroupMessagesTest, AtTheGateLinesComeBackAndATeamWithTheMateFormsAndDisso
 
     CP_WorldSay("fair winds");
     ASSERT_TRUE(gate.MateSays(CMD_PC_TRADE_SAY, "rum for sale"));
-    ASSERT_TRUE(PumpUntil([] { return !ChatTexts(kChannelTrade).empty() && !ChatTexts(kChannelWorld).empty(); }));
+    ASSERT_TRUE(PumpLinkUntil([] { return !ChatTexts(kChannelTrade).empty() && !ChatTexts(kChannelWorld).empty(); }));
     EXPECT_EQ(ChatTexts(kChannelWorld), std::vector<std::string>{"fair winds"});
     for (const stChatLine& line : g_ChatLines) {
         if (line.nChannel == kChannelTrade) {
@@ -531,42 +531,43 @@ TEST_F(GroupMessagesTest, AtTheGateLinesComeBackAndATeamWithTheMateFormsAndDisso
     }
 
     CP_TeamInvite(kGroupMateName);
-    ASSERT_TRUE(PumpUntil([] {
+    ASSERT_TRUE(PumpLinkUntil([] {
         const GUI::CMember* mate = List(1).Find(kGroupMateID);
         return mate && mate->GetState()->GetHP() == 80;
     })) << "the mate joins and his state follows";
     EXPECT_EQ(Names(1), std::vector<std::string>{kGroupMateName});
     EXPECT_EQ(GetTeamLeaderID(), kGroupSelfID);
     CP_TeamSay("to port");
-    ASSERT_TRUE(PumpUntil([] { return !ChatTexts(kChannelTeam).empty(); }));
+    ASSERT_TRUE(PumpLinkUntil([] { return !ChatTexts(kChannelTeam).empty(); }));
     CP_TeamLeave();
-    ASSERT_TRUE(PumpUntil([] { return List(1).GetCount() == 0; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return List(1).GetCount() == 0; }));
     EXPECT_EQ(GetTeamLeaderID(), 0u);
     EXPECT_EQ(ChatTexts().back(), Sys(220));
 
     ASSERT_TRUE(gate.MateInvitesToTeam());
-    ASSERT_TRUE(PumpUntil([] { return GetTeamInvites().size() == 1; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return GetTeamInvites().size() == 1; }));
     CP_TeamAccept(kGroupMateID);
-    ASSERT_TRUE(PumpUntil([] { return List(1).GetCount() == 1; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return List(1).GetCount() == 1; }));
     EXPECT_EQ(GetTeamLeaderID(), kGroupMateID);
     CP_TeamKick(kGroupMateID);
-    ASSERT_TRUE(PumpUntil([] { return List(1).GetCount() == 0; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return List(1).GetCount() == 0; }));
     const std::vector<std::string> notices = ChatTexts();
     EXPECT_NE(std::find(notices.begin(), notices.end(), Sys(218, kGroupMateName)), notices.end());
 
     gate.SetMateRefusesPrivate(true);
     CP_PrivateSay(kGroupMateName, "ahoy");
     const std::string refused = Sys(505) + kGroupMateName + Sys(506);
-    ASSERT_TRUE(PumpUntil([&] { return !ChatTexts().empty() && ChatTexts().back() == refused; }));
+    ASSERT_TRUE(PumpLinkUntil([&] { return !ChatTexts().empty() && ChatTexts().back() == refused; }));
     EXPECT_EQ(ChatTexts(kChannelPrivate), std::vector<std::string>{"ahoy"}) << "only the own copy";
 
     const char* names[] = {kGroupMateName};
     CP_ChatSessionCreate(names, 1);
-    ASSERT_TRUE(PumpUntil([] { return FindChatSession(1) != nullptr; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return FindChatSession(1) != nullptr; }));
     EXPECT_EQ(FindChatSession(1)->GetState(), CChatSession::kOpen);
     EXPECT_TRUE(FindChatSession(1)->HasMemberName(kGroupMateName));
     CP_ChatSessionSay(1, "hello");
-    ASSERT_TRUE(PumpUntil([] { return FindChatSession(1)->GetLineCount() == 2; })) << "the line and the mate's answer";
+    ASSERT_TRUE(PumpLinkUntil([] { return FindChatSession(1)->GetLineCount() == 2; }))
+        << "the line and the mate's answer";
     EXPECT_EQ(FindChatSession(1)->GetLines().back()->strText, std::string(kGroupMateReply) + "hello");
 }
 
@@ -581,30 +582,30 @@ TEST_F(GroupMessagesTest, AtTheGateAPrivateChatOpensWithTheDeckhandAsWithTheMate
 
     const char* deckhand[] = {kDeckhandName};
     CP_ChatSessionCreate(deckhand, 1);
-    ASSERT_TRUE(PumpUntil([] { return FindChatSession(1) != nullptr; })) << "the gate opens the session";
+    ASSERT_TRUE(PumpLinkUntil([] { return FindChatSession(1) != nullptr; })) << "the gate opens the session";
     EXPECT_EQ(FindChatSession(1)->GetState(), CChatSession::kOpen);
     EXPECT_EQ(FindChatSession(1)->GetMemberCount(), 1);
     EXPECT_TRUE(FindChatSession(1)->HasMemberName(kDeckhandName));
     CP_ChatSessionSay(1, "hello");
-    ASSERT_TRUE(PumpUntil([] { return FindChatSession(1)->GetLineCount() == 2; })) << "the line and her answer";
+    ASSERT_TRUE(PumpLinkUntil([] { return FindChatSession(1)->GetLineCount() == 2; })) << "the line and her answer";
     EXPECT_EQ(FindChatSession(1)->GetLines().back()->strName, kDeckhandName);
     EXPECT_EQ(FindChatSession(1)->GetLines().back()->strText, std::string(kGroupMateReply) + "hello");
     EXPECT_FALSE(gate.MateSaysInSession("psst")) << "the mate is in no session";
 
     const char* both[] = {kGroupMateName, kDeckhandName};
     CP_ChatSessionCreate(both, 2);
-    ASSERT_TRUE(PumpUntil([] { return FindChatSession(2) != nullptr; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return FindChatSession(2) != nullptr; }));
     EXPECT_EQ(FindChatSession(2)->GetMemberCount(), 2);
     CP_ChatSessionSay(2, "all hands");
-    ASSERT_TRUE(PumpUntil([] { return FindChatSession(2)->GetLineCount() == 3; })) << "each partner answers";
+    ASSERT_TRUE(PumpLinkUntil([] { return FindChatSession(2)->GetLineCount() == 3; })) << "each partner answers";
     ASSERT_TRUE(gate.MateSaysInSession("psst"));
-    ASSERT_TRUE(PumpUntil([] { return FindChatSession(2)->GetLineCount() == 4; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return FindChatSession(2)->GetLineCount() == 4; }));
     EXPECT_EQ(FindChatSession(1)->GetLineCount(), 2) << "the mate's line goes to his own session";
 
     const char* stranger[] = {"Nobody"};
     CP_ChatSessionCreate(stranger, 1);
     CP_ChatSessionSay(2, "still here");
-    ASSERT_TRUE(PumpUntil([] { return FindChatSession(2)->GetLineCount() == 7; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return FindChatSession(2)->GetLineCount() == 7; }));
     EXPECT_EQ(FindChatSession(3), nullptr) << "no session with a stranger";
 }
 
@@ -613,31 +614,31 @@ TEST_F(GroupMessagesTest, TheGateSendsTheFriendListWhenPlayBegins)
     using namespace gixgate;
     Gate gate(gatesession::CookWorld(9));
     ASSERT_TRUE(gatesession::LogInAndBeginPlay(gate, "cook", "pot", "Anna"));
-    ASSERT_TRUE(PumpUntil([] { return GUI::CChat::GetTeamMgr() && List(0).Find(kGroupMateID); }));
+    ASSERT_TRUE(PumpLinkUntil([] { return GUI::CChat::GetTeamMgr() && List(0).Find(kGroupMateID); }));
     EXPECT_TRUE(List(0).Find(kGroupMateID)->IsOnline());
-    ASSERT_TRUE(PumpUntil([] { return List(0).Find(kGateFirstShoreFriend.id) != nullptr; }))
+    ASSERT_TRUE(PumpLinkUntil([] { return List(0).Find(kGateFirstShoreFriend.id) != nullptr; }))
         << "the friends on shore follow";
     EXPECT_FALSE(List(0).Find(kGateFirstShoreFriend.id)->IsOnline());
     EXPECT_EQ(g_nOwnCommID, kGroupSelfID);
     EXPECT_EQ(g_strOwnMotto, kGroupSelfMotto);
 
     CP_FriendDelete(kGroupMateID);
-    ASSERT_TRUE(PumpUntil([] { return !List(0).Find(kGroupMateID); }));
+    ASSERT_TRUE(PumpLinkUntil([] { return !List(0).Find(kGroupMateID); }));
     ASSERT_TRUE(gate.MateInvitesToFriends());
-    ASSERT_TRUE(PumpUntil([] { return GetFriendInvites().size() == 1; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return GetFriendInvites().size() == 1; }));
     CP_FriendAccept(kGroupMateID);
-    ASSERT_TRUE(PumpUntil([] { return List(0).Find(kGroupMateID) && List(0).Find(kGroupMateID)->IsOnline(); }));
+    ASSERT_TRUE(PumpLinkUntil([] { return List(0).Find(kGroupMateID) && List(0).Find(kGroupMateID)->IsOnline(); }));
     CP_FriendQueryInfo(kGroupMateID);
-    ASSERT_TRUE(PumpUntil([] { return List(0).Find(kGroupMateID)->GetLevel() == 12; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return List(0).Find(kGroupMateID)->GetLevel() == 12; }));
     EXPECT_EQ(List(0).Find(kGroupMateID)->GetJob(), "Sailor");
     // A friend on shore has a job of his own, as the sample world gives it.
     CP_FriendQueryInfo(kGateFirstShoreFriend.id);
-    ASSERT_TRUE(PumpUntil([] { return !List(0).Find(kGateFirstShoreFriend.id)->GetJob().empty(); }));
+    ASSERT_TRUE(PumpLinkUntil([] { return !List(0).Find(kGateFirstShoreFriend.id)->GetJob().empty(); }));
     EXPECT_EQ(List(0).Find(kGateFirstShoreFriend.id)->GetJob(), GateJobNameOf(kGateFirstShoreFriend.name));
     EXPECT_EQ(List(0).Find(kGateFirstShoreFriend.id)->GetJob(), "Hunter");
     EXPECT_EQ(List(0).Find(kGateFirstShoreFriend.id)->GetLevel(), GateLevelOf(kGateFirstShoreFriend.name))
         << "the level the guild roster shows";
     CP_ChangePersonalInfo("steady as she goes", 4, false);
-    ASSERT_TRUE(PumpUntil([] { return g_strOwnMotto == "steady as she goes"; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return g_strOwnMotto == "steady as she goes"; }));
     EXPECT_EQ(g_nOwnIcon, 4u);
 }

@@ -54,7 +54,7 @@
 #include "support/ShownBox.h"
 #include "support/SourceTree.h"
 #include "support/TextLines.h"
-#include "support/WaitFor.h"
+#include "support/GateLink.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -65,7 +65,7 @@ using gatesession::Connect;
 using gatesession::Dispatch;
 using gatesession::kBob;
 using gatesession::kMe;
-using gatesession::PumpUntil;
+using testsupport::PumpLinkUntil;
 using gixgate::GateMessage;
 using testsupport::ChatTexts;
 using testsupport::ReadLog;
@@ -688,29 +688,29 @@ TEST_F(GuildTradeMessagesTest, AGuildFoundedAtTheGateAppearsInTheListAndIsManage
     m_pMe->SetCommID(kGroupSelfID);
 
     ASSERT_TRUE(gate.GuildOffersFounding(true));
-    ASSERT_TRUE(PumpUntil([] { return g_stUIGuildApply.GetNameMode() == 1; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return g_stUIGuildApply.GetNameMode() == 1; }));
     std::string password = "reef";
     CS_GuildCreate(1, "Kraken", password);
-    ASSERT_TRUE(PumpUntil([] { return GetGuildName() == "Kraken"; }));
-    ASSERT_TRUE(PumpUntil([] { return std::string(CGameScene::GetMainCha()->GetGuildName()) == "Kraken"; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return GetGuildName() == "Kraken"; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return std::string(CGameScene::GetMainCha()->GetGuildName()) == "Kraken"; }));
     EXPECT_EQ(CGameScene::GetMainCha()->GetGuildID(), static_cast<int>(kGateFoundedGuildID));
     EXPECT_EQ(GetGuildMemberCount(), 1);
     EXPECT_TRUE(GetMyGuildMember() && GetMyGuildMember()->IsLeader());
 
     ASSERT_TRUE(gate.SendGuildList());
-    ASSERT_TRUE(PumpUntil([] { return !g_bGuildListTransfer && GetGuildEntryCount() == kGateOtherGuilds + 2; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return !g_bGuildListTransfer && GetGuildEntryCount() == kGateOtherGuilds + 2; }));
     const std::vector<std::string> names = GuildNames();
     EXPECT_NE(std::find(names.begin(), names.end(), "Kraken"), names.end());
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
 
     CS_GuildMotto("we rise");
-    ASSERT_TRUE(PumpUntil([] { return GetGuildMotto() == "we rise"; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return GetGuildMotto() == "we rise"; }));
     CS_GuildInfo();
-    ASSERT_TRUE(PumpUntil([] { return g_stUIGuildMgr.GetForm()->GetIsShow() && IsGuildInfoValid(); }));
+    ASSERT_TRUE(PumpLinkUntil([] { return g_stUIGuildMgr.GetForm()->GetIsShow() && IsGuildInfoValid(); }));
     EXPECT_EQ(GetGuildApplicantCount(), 0);
 
     ASSERT_TRUE(gate.SendGuildChallengeBoard());
-    ASSERT_TRUE(PumpUntil([] { return g_stGuildChallengeMgr.GetBoard().slots[0].chUsed == 1; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return g_stGuildChallengeMgr.GetBoard().slots[0].chUsed == 1; }));
     CGameScene::GetMainCha()->SetGuildName("Kraken");
     GUI::CBoxMgr::CloseAllBox();
     g_stGuildChallengeMgr.Charge(1);
@@ -720,23 +720,23 @@ TEST_F(GuildTradeMessagesTest, AGuildFoundedAtTheGateAppearsInTheListAndIsManage
     number->evtEntrustMouseEvent(dynamic_cast<GUI::CCompent*>(number->Find("edtNumber")), 2, 0, 0, 0);
     ASSERT_EQ(g_stGuildChallengeMgr.GetWaitingBid(), 3000000) << "the suggested first bid of the second slot";
     select->evtEntrustMouseEvent(nullptr, 2, 0, 0, 0);
-    ASSERT_TRUE(PumpUntil([] { return g_stGuildChallengeMgr.GetBoard().slots[1].chUsed == 1; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return g_stGuildChallengeMgr.GetBoard().slots[1].chUsed == 1; }));
     EXPECT_EQ(Decoded(gate, CMD_CS_GUILD_CHALLENGE, CMD_CS_GUILD_CHALLENGE), std::vector<std::string>{"412 2 3000000"});
     EXPECT_STREQ(g_stGuildChallengeMgr.GetBoard().slots[1].szGuild, "Kraken");
     EXPECT_EQ(ledger->Money(), 0u) << "the bid paid";
 
     std::string wrong = "rock";
     CS_GuildDisband(wrong);
-    ASSERT_TRUE(PumpUntil([] { return !ChatTexts().empty() && ChatTexts().back() == "Wrong guild password"; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return !ChatTexts().empty() && ChatTexts().back() == "Wrong guild password"; }));
     std::string right = "reef";
     CS_GuildDisband(right);
-    ASSERT_TRUE(PumpUntil([] { return CGameScene::GetMainCha()->GetGuildID() == 0; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return CGameScene::GetMainCha()->GetGuildID() == 0; }));
     EXPECT_EQ(GetGuildMemberCount(), 0);
     EXPECT_EQ(GetGuildID(), 0u);
 
     // Out of every guild, the player applies to one and then to another.
     ASSERT_TRUE(gate.SendGuildList());
-    ASSERT_TRUE(PumpUntil([] { return !g_bGuildListTransfer && GetGuildEntryCount() == kGateOtherGuilds + 1; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return !g_bGuildListTransfer && GetGuildEntryCount() == kGateOtherGuilds + 1; }));
     const std::vector<std::string> left = GuildNames();
     GUI::CList* rowsOfList = g_stUIGuildList.GetListView()->GetList();
     const int crewA = static_cast<int>(std::find(left.begin(), left.end(), "Crew A") - left.begin());
@@ -744,13 +744,13 @@ TEST_F(GuildTradeMessagesTest, AGuildFoundedAtTheGateAppearsInTheListAndIsManage
     rowsOfList->evtSelectChange(rowsOfList);
     GUI::CTextButton* apply = g_stUIGuildList.GetApplyButton();
     apply->evtMouseClick(apply, 0, 0, 0);
-    ASSERT_TRUE(PumpUntil([] { return !ChatTexts().empty() && ChatTexts().back() == "Applied to Crew A"; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return !ChatTexts().empty() && ChatTexts().back() == "Applied to Crew A"; }));
     GUI::CBoxMgr::CloseAllBox();
     CS_GuildApply(102);
-    ASSERT_TRUE(PumpUntil([&] { return select->GetIsShow(); }));
+    ASSERT_TRUE(PumpLinkUntil([&] { return select->GetIsShow(); }));
     ASSERT_NE(select->evtEntrustMouseEvent, nullptr);
     select->evtEntrustMouseEvent(nullptr, 2, 0, 0, 0);
-    ASSERT_TRUE(PumpUntil([] { return !ChatTexts().empty() && ChatTexts().back() == "Applied to Crew B"; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return !ChatTexts().empty() && ChatTexts().back() == "Applied to Crew B"; }));
 }
 
 TEST_F(GuildTradeMessagesTest, TheGuildRosterArrivesWhenPlayBeginsAndFollowsTheLeader)
@@ -758,7 +758,7 @@ TEST_F(GuildTradeMessagesTest, TheGuildRosterArrivesWhenPlayBeginsAndFollowsTheL
     using namespace gixgate;
     Gate gate(gatesession::CookWorld(10));
     ASSERT_TRUE(gatesession::LogInAndBeginPlay(gate, "cook", "pot", "Anna"));
-    ASSERT_TRUE(PumpUntil([] { return GetGuildMemberCount() == 8 && !g_bGuildRosterTransfer; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return GetGuildMemberCount() == 8 && !g_bGuildRosterTransfer; }));
     EXPECT_EQ(GetGuildID(), kGateGuildID);
     EXPECT_EQ(GetGuildName(), kGateGuildName);
     ASSERT_NE(FindGuildMember(kGroupMateID), nullptr);
@@ -774,19 +774,19 @@ TEST_F(GuildTradeMessagesTest, TheGuildRosterArrivesWhenPlayBeginsAndFollowsTheL
     EXPECT_EQ(FindGuildMember(kGroupSelfID)->GetJob(), "Explorer");
 
     ASSERT_TRUE(gate.GuildMemberGoesOnline(9011, true));
-    ASSERT_TRUE(PumpUntil([] { return FindGuildMember(9011)->IsOnline(); }));
+    ASSERT_TRUE(PumpLinkUntil([] { return FindGuildMember(9011)->IsOnline(); }));
 
     CS_GuildInfo();
-    ASSERT_TRUE(PumpUntil([] { return GetGuildApplicantCount() == 2; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return GetGuildApplicantCount() == 2; }));
     EXPECT_EQ(GetGuildApplicant(0)->GetJob(), "Swordsman");
     EXPECT_EQ(GetGuildApplicant(1)->GetJob(), "Artisan");
     CS_GuildApprove(kGateFirstApplicant.id);
-    ASSERT_TRUE(PumpUntil([] { return FindGuildMember(kGateFirstApplicant.id) != nullptr; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return FindGuildMember(kGateFirstApplicant.id) != nullptr; }));
     CS_GuildKick(9022);
-    ASSERT_TRUE(PumpUntil([] { return FindGuildMember(9022) == nullptr; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return FindGuildMember(9022) == nullptr; }));
     EXPECT_EQ(GetGuildMemberCount(), 8);
     CS_GuildLeave();
-    ASSERT_TRUE(PumpUntil([] { return GetGuildMemberCount() == 0; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return GetGuildMemberCount() == 0; }));
 }
 
 // The player leading the gate's guild: the roster shows him at his
@@ -800,24 +800,24 @@ TEST_F(GuildTradeMessagesTest, TheGuildLeaderIsListedAtHisLevelAndAppliesOnlyOnc
     constexpr uint32_t kCrewA = 101;
     Gate gate(gatesession::CookWorld(kLevel));
     ASSERT_TRUE(gatesession::LogInAndBeginPlay(gate, "cook", "pot", "Anna"));
-    ASSERT_TRUE(PumpUntil([] { return GetGuildMemberCount() == 8 && !g_bGuildRosterTransfer; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return GetGuildMemberCount() == 8 && !g_bGuildRosterTransfer; }));
     ASSERT_NE(FindGuildMember(kGroupSelfID), nullptr);
     EXPECT_EQ(FindGuildMember(kGroupSelfID)->GetLevel(), kLevel);
 
     CS_GuildApply(kCrewA);
     const std::string refused = std::string("You are already in the guild ") + kGateGuildName;
-    ASSERT_TRUE(PumpUntil([&] { return !ChatTexts().empty() && ChatTexts().back() == refused; }));
+    ASSERT_TRUE(PumpLinkUntil([&] { return !ChatTexts().empty() && ChatTexts().back() == refused; }));
 
     std::string wrong = "rock";
     CS_GuildDisband(wrong);
-    ASSERT_TRUE(PumpUntil([] { return !ChatTexts().empty() && ChatTexts().back() == "Wrong guild password"; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return !ChatTexts().empty() && ChatTexts().back() == "Wrong guild password"; }));
     EXPECT_EQ(GetGuildID(), kGateGuildID);
     std::string right = kGateGuildPassword;
     CS_GuildDisband(right);
-    ASSERT_TRUE(PumpUntil([] { return GetGuildID() == 0 && GetGuildMemberCount() == 0; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return GetGuildID() == 0 && GetGuildMemberCount() == 0; }));
 
     CS_GuildApply(kCrewA);
-    ASSERT_TRUE(PumpUntil([] { return !ChatTexts().empty() && ChatTexts().back() == "Applied to Crew A"; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return !ChatTexts().empty() && ChatTexts().back() == "Applied to Crew A"; }));
 }
 
 TEST_F(GuildTradeMessagesTest, AWholeTradeWithTheGatesPartner)
@@ -838,7 +838,7 @@ TEST_F(GuildTradeMessagesTest, AWholeTradeWithTheGatesPartner)
     m_pBob->SetWorldID(kGateTradePartnerID);
 
     CS_TradeRequest(0, kGateTradePartnerID);
-    ASSERT_TRUE(PumpUntil([] { return g_stTradeMgr.IsTradeShow() && g_stTradeMgr.GetBuyGrid()->GetIsShow(); }));
+    ASSERT_TRUE(PumpLinkUntil([] { return g_stTradeMgr.IsTradeShow() && g_stTradeMgr.GetBuyGrid()->GetIsShow(); }));
     EXPECT_EQ(g_stTradeMgr.GetOwnID(), kGroupSelfID);
     GUI::CGoodsGrid* partner = g_stTradeMgr.GetBuyGrid();
     ASSERT_EQ(partner->GetUsedNum(), 2);
@@ -852,23 +852,23 @@ TEST_F(GuildTradeMessagesTest, AWholeTradeWithTheGatesPartner)
     CS_TradeItem(0, kGateTradePartnerID, 4, 0, 1, 3);
     CS_TradeMoney(0, kGateTradePartnerID, 2500);
     CS_TradeValidate(0, kGateTradePartnerID);
-    ASSERT_TRUE(PumpUntil([] { return !Control<GUI::CTextButton>("btnYes")->GetIsEnabled(); }));
+    ASSERT_TRUE(PumpLinkUntil([] { return !Control<GUI::CTextButton>("btnYes")->GetIsEnabled(); }));
     ASSERT_NE(TradeItem(g_stTradeMgr.GetSaleGrid(), 0), nullptr);
     EXPECT_EQ(TradeItem(g_stTradeMgr.GetSaleGrid(), 0)->GetData().sID, 2) << "the apples of the bag's second cell";
     EXPECT_EQ(TradeItem(g_stTradeMgr.GetSaleGrid(), 0)->GetData().sNum, 3);
     EXPECT_EQ(Caption("labSelfGold"), "2,500");
     CS_TradeConfirm(0, kGateTradePartnerID);
-    ASSERT_TRUE(PumpUntil([] { return !g_stTradeMgr.IsTradeShow(); }));
+    ASSERT_TRUE(PumpLinkUntil([] { return !g_stTradeMgr.IsTradeShow(); }));
     EXPECT_EQ(ChatTexts().back(), Sys(784));
     EXPECT_EQ(play.bag->Count(map.playerWorldId, 2), 2) << "three of the five apples went to the partner";
     EXPECT_EQ(play.bag->Money(), kGateTradeMoney) << "2,500 given, 1,234,567 received";
 
     ASSERT_TRUE(gate.TradePartnerAsks());
-    ASSERT_TRUE(PumpUntil([] { return testsupport::ShownSelectBox().form != nullptr; }));
+    ASSERT_TRUE(PumpLinkUntil([] { return testsupport::ShownSelectBox().form != nullptr; }));
     CS_TradeAccept(0, kGateTradePartnerID);
-    ASSERT_TRUE(PumpUntil([] { return g_stTradeMgr.IsTradeShow(); }));
+    ASSERT_TRUE(PumpLinkUntil([] { return g_stTradeMgr.IsTradeShow(); }));
     EXPECT_EQ(g_stTradeMgr.GetFirstID(), kGateTradePartnerID);
     CS_TradeCancel(0, kGateTradePartnerID);
-    ASSERT_TRUE(PumpUntil([] { return !g_stTradeMgr.IsTradeShow(); }));
+    ASSERT_TRUE(PumpLinkUntil([] { return !g_stTradeMgr.IsTradeShow(); }));
     EXPECT_EQ(ChatTexts().back(), Sys(786));
 }

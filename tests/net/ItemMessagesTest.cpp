@@ -264,33 +264,23 @@ TEST_F(ItemMessagesTest, ItemMessagesCutOrWithAFlippedBitAreSafe)
     }
 }
 
-// Takes the gate's messages until the condition holds.
-template <typename Pred>
-bool PumpUntil(Pred pred)
-{
-    return testsupport::WaitFor([&] {
-        g_pNetIF->PeekPacket(0);
-        return pred();
-    });
-}
-
 TEST_F(ItemMessagesTest, TheGatesDeathDropShowsWhenTheMonsterDiesAndItsMaskAnswersTheRequest)
 {
     gixgate::Gate gate(testsupport::WithGateAccount());
     ASSERT_TRUE(testsupport::LogInAtGate(gate.Port()));
 
     ASSERT_TRUE(gixgate::SendDeathDrop(gate, {950, kSword, 1200, 2400, kWolfID}));
-    ASSERT_TRUE(PumpUntil([] { return CGameApp::GetCurScene()->SearchItemByID(950) != nullptr; }));
+    ASSERT_TRUE(testsupport::PumpLinkUntil([] { return CGameApp::GetCurScene()->SearchItemByID(950) != nullptr; }));
     CSceneItem* item = CGameApp::GetCurScene()->SearchItemByID(950);
     EXPECT_TRUE(item->IsHide());
     m_pWolf->GetActor()->RunDieActions();
     EXPECT_FALSE(item->IsHide());
     ASSERT_TRUE(gate.Send(gixgate::ItemDestroyMessage(950)));
-    ASSERT_TRUE(PumpUntil([] { return CGameApp::GetCurScene()->SearchItemByID(950) == nullptr; }));
+    ASSERT_TRUE(testsupport::PumpLinkUntil([] { return CGameApp::GetCurScene()->SearchItemByID(950) == nullptr; }));
 
     g_pMapMask = std::make_unique<CMapMask>();
     CS_MapMask("");
-    ASSERT_TRUE(PumpUntil([] { return g_pMapMask->m_nWidth == 8; }));
+    ASSERT_TRUE(testsupport::PumpLinkUntil([] { return g_pMapMask->m_nWidth == 8; }));
     // The player enters at (220, 180) m, in cell (2, 2): it and the cells
     // round it, the island's coast, are explored.
     for (const auto& [x, y] : {std::pair{2, 2}, std::pair{1, 1}, std::pair{3, 3}, std::pair{3, 1}})

@@ -2,8 +2,8 @@
 // its use once a second, and a repair click sends the repair request.
 #include "NetFixture.h"
 
-#include "CommandSamples.h"
-#include "../app/SceneRoad.h"
+#include "support/CommandSamples.h"
+#include "support/SceneRoad.h"
 
 #include "base/GameConfig.h"
 #include "gui/controls/CGoodsGrid.h"

@@ -12,6 +12,7 @@
 #include "net/NetCommands.h"
 #include "tables/LookRecord.h"
 
+#include "support/GateLink.h"
 #include "support/ScopedLogDir.h"
 #include "support/WaitFor.h"
 
@@ -245,10 +246,7 @@ protected:
     // Runs the packet queue until the channel holds the text.
     bool Logged(const char* channel, const std::string& text)
     {
-        return testsupport::WaitFor([&] {
-            Net().PeekPacket(0);
-            return ReadLog(channel).find(text) != std::string::npos;
-        });
+        return testsupport::PumpLinkUntil(Net(), [&] { return ReadLog(channel).find(text) != std::string::npos; });
     }
 };
 
@@ -262,10 +260,7 @@ TEST_F(GateAccountTest, AWrongPasswordEndsTheLinkAndTheRightOneLogsInOnANewOne)
     g_Config.m_szMD5Pass[0] = '\0';
     CS_Login("cook", "pan", "");
     ASSERT_TRUE(Logged("select", "NetLoginFailure - Errno:1002"));
-    ASSERT_TRUE(testsupport::WaitFor([&] {
-        Net().PeekPacket(0);
-        return !Net().IsConnected();
-    }));
+    ASSERT_TRUE(testsupport::PumpLinkUntil(Net(), [&] { return !Net().IsConnected(); }));
     ASSERT_TRUE(CS_Connect("127.0.0.1", gate.Port(), 5000) && WaitForState(Connection::kConnected));
     CS_Login("cook", "pot", "");
     EXPECT_TRUE(Logged("select", "NetLoginSuccess - CharNum:1\n"));

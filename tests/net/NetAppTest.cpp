@@ -1,8 +1,8 @@
 // The network interface inside the running application: the start-up makes
 // it, the loop hands it the packets, the scenes decide what a send reports.
-#include "AppFixture.h"
-#include "../app/SceneRoad.h"
 #include "NetFixture.h"
+#include "support/AppFixture.h"
+#include "support/SceneRoad.h"
 
 #include "base/FramePacer.h"
 #include "base/LG.h"

@@ -1,11 +1,11 @@
 #include "NetFixture.h"
 
-#include "../tables/TableRows.h"
 #include "ChaReadersInput.h"
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
 #include "net/CChaLogTable.h"
 #include "net/NetChaReaders.h"
+#include "support/TableRows.h"
 #include "tables/CItemRecordSet.h"
 
 #include "support/DamagedCopies.h"

@@ -3,7 +3,8 @@
 #include "base/StringSet.h"
 #include "platform/WinMsg.h"
 
-#include "TestSupport.h"
+#include "support/GateLink.h"
+#include "support/JzrTestSupport.h"
 #include "support/TextLines.h"
 #include "support/WaitFor.h"
 
@@ -56,10 +57,7 @@ bool NetFixture::ConnectTo(const gixgate::Gate& gate, uint32_t timeOutMs)
 bool NetFixture::WaitForState(int state)
 {
     // The challenge reaches the state through the packet queue.
-    return testsupport::WaitFor([&] {
-        Net().PeekPacket(0);
-        return Net().GetConnectState() == state;
-    });
+    return testsupport::PumpLinkUntil(Net(), [&] { return Net().GetConnectState() == state; });
 }
 
 std::optional<platform::MSG> NetFixture::WaitForAppMessage(uint32_t message)

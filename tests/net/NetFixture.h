@@ -11,7 +11,7 @@
 #include "platform/MessageQueue.h"
 #include "tools/gate/Gate.h"
 
-#include "TestSupport.h"
+#include "support/JzrTestSupport.h"
 
 #include "support/SavedValue.h"
 #include "support/ScopedLogDir.h"

@@ -5,6 +5,7 @@
 #include "net/NetCommands.h"
 #include "platform/WinMsg.h"
 
+#include "support/GateLink.h"
 #include "support/ScopedLogDir.h"
 #include "support/ScopedWorkDir.h"
 #include "support/WaitFor.h"
@@ -95,10 +96,7 @@ protected:
             return false;
         g_Config.m_szMD5Pass[0] = '\0';
         CS_Login("sailor", "secret", "");
-        return testsupport::WaitFor([&] {
-            Net().PeekPacket(0);
-            return Net().IsCipherOn();
-        });
+        return testsupport::PumpLinkUntil(Net(), [&] { return Net().IsCipherOn(); });
     }
 
     // Each call carries a payload up and the echo carries it back; the

@@ -3,9 +3,9 @@
 // is taken only while the main character stands in the arena, edges
 // included, and on any other map always; a pet in the bag's second cell
 // (508 kind 6) on the HUD's pet panel.
-#include "../app/SceneRoad.h"
-#include "../ui/GameUIFixture.h"
 #include "DispatcherInput.h"
+#include "support/GameUIFixture.h"
+#include "support/SceneRoad.h"
 
 #include "gui/controls/CGoodsGrid.h"
 #include "gui/controls/CItemObj.h"

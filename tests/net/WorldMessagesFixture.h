@@ -3,8 +3,8 @@
 // the player's bag grid (6 columns) and the bank grid built in code, the
 // chat lines emptied and every log channel on. The tests of the item, text
 // and state messages dispatch their messages here.
-#include "../world/WorldSamples.h"
 #include "DispatcherWorld.h"
+#include "support/WorldSamples.h"
 
 #include "app/CGameApp.h"
 #include "net/NetIF.h"

@@ -3,10 +3,13 @@
 // question, a burning cell and the ping value, a character's side, appended
 // look and event name, the repair mode, the barber, the team PK challenge
 // and the yes/no question with the answers that go back.
-#include "../world/WorldSamples.h"
 #include "LoginSceneFixture.h"
+#include "support/WorldSamples.h"
 
 #include "base/MessageFormat.h"
+#include "gui/controls/CGoodsGrid.h"
+#include "gui/core/CForm.h"
+#include "gui/core/CFormMgr.h"
 #include "net/ActionRequests.h"
 #include "net/NetChaRecords.h"
 #include "net/NetCommands.h"
@@ -17,9 +20,6 @@
 #include "support/ShownBox.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateMap.h"
-#include "gui/controls/CGoodsGrid.h"
-#include "gui/core/CForm.h"
-#include "gui/core/CFormMgr.h"
 #include "ui/CEquipMgr.h"
 #include "ui/CHaircutMgr.h"
 #include "ui/CPkDialog.h"

@@ -1,6 +1,6 @@
-#include "../engine/DeviceSnapshot.h"
-#include "../engine/ScreenPixel.h"
-#include "../engine/ScopedScreen.h"
+#include "support/DeviceSnapshot.h"
+#include "support/ScopedScreen.h"
+#include "support/ScreenPixel.h"
 
 #include "engine/CVLResManger.h"
 #include "engine/VLRender.h"

@@ -20,7 +20,7 @@
 #include "scene/CSelectChaScene.h"
 #include "support/Pictures.h"
 #include "support/ShownBox.h"
-#include "support/WaitFor.h"
+#include "support/GateLink.h"
 #include "support/Xvfb.h"
 #include "tables/WordFilter.h"
 #include "tools/gate/Gate.h"
@@ -117,14 +117,12 @@ protected:
     {
         if (!CS_Connect("127.0.0.1", gate.Port(), 5000))
             return false;
-        if (!testsupport::WaitFor([] {
-                g_pNetIF->PeekPacket(0);
+        if (!testsupport::PumpLinkUntil([] {
                 return g_pNetIF->GetConnectState() == Connection::kConnected;
             }))
             return false;
         CS_Login("cook", "pot", "");
-        return testsupport::WaitFor([] {
-            g_pNetIF->PeekPacket(0);
+        return testsupport::PumpLinkUntil([] {
             return g_pNetIF->IsCipherOn();
         });
     }
@@ -363,8 +361,7 @@ TEST_F(CreateChaSceneTest, TheGateCreatesTheCharacterAndTheSelectionSceneSelects
     EXPECT_EQ(look[2] | look[3] << 8, 1) << "the type";
     EXPECT_EQ(look[1624] | look[1625] << 8, 2000) << "the hair, part 0";
     EXPECT_EQ(look[4 + 162] | look[4 + 162 + 1] << 8, 2554) << "the face item in slot 1";
-    ASSERT_TRUE(testsupport::WaitFor([&] {
-        g_pNetIF->PeekPacket(0);
+    ASSERT_TRUE(testsupport::PumpLinkUntil([&] {
         return scene->IsResend();
     })) << "526: the name is taken";
     EXPECT_TRUE(Form("frmFound")->GetIsShow());
@@ -375,8 +372,7 @@ TEST_F(CreateChaSceneTest, TheGateCreatesTheCharacterAndTheSelectionSceneSelects
     ASSERT_TRUE(request) << "sent at once, without the map";
     EXPECT_EQ(request->String(), "Cid");
     EXPECT_EQ(request->String(), city) << "the same city";
-    ASSERT_TRUE(testsupport::WaitFor([&] {
-        g_pNetIF->PeekPacket(0);
+    ASSERT_TRUE(testsupport::PumpLinkUntil([&] {
         return CSelectChaScene::GetCurrScene() != nullptr;
     }));
     CSelectChaScene* select = CSelectChaScene::GetCurrScene();

@@ -1,6 +1,6 @@
-#include "../engine/ScopedScreen.h"
-#include "SceneSamples.h"
-#include "SceneTestDir.h"
+#include "support/SceneSamples.h"
+#include "support/SceneTestDir.h"
+#include "support/ScopedScreen.h"
 
 #include "app/CGameApp.h"
 #include "devtools/CTerrainEditor.h"

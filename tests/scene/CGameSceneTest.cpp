@@ -1,5 +1,5 @@
-#include "SceneSamples.h"
-#include "SceneTestDir.h"
+#include "support/SceneSamples.h"
+#include "support/SceneTestDir.h"
 
 #include "app/CGameApp.h"
 #include "base/GameConfig.h"

@@ -2,12 +2,12 @@
 // form road and of the direct login, and what the scene does when the gate
 // accepts, refuses or never answers.
 #include "LoginSceneFixture.h"
-#include "../libjzr/TestSupport.h"
+#include "support/JzrTestSupport.h"
 
 #include "app/CommandLine.h"
 #include "base/CChallengeAuth.h"
-#include "base/MessageFormat.h"
 #include "base/Md5Text.h"
+#include "base/MessageFormat.h"
 #include "gui/controls/CEdit.h"
 #include "gui/core/CForm.h"
 #include "net/ActionRequests.h"
@@ -16,6 +16,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/Tick.h"
 #include "scene/CSelectChaScene.h"
+#include "support/GateLink.h"
 #include "support/SavedValue.h"
 #include "support/ShownBox.h"
 #include "support/WaitFor.h"
@@ -65,9 +66,7 @@ protected:
     // connect state is `state`.
     bool RunUntilState(int state)
     {
-        return testsupport::WaitFor([&] {
-            if (g_pNetIF)
-                g_pNetIF->PeekPacket(0);
+        return testsupport::PumpLinkUntil([&] {
             Scene()->FrameMove(platform::GetTickCount());
             return Scene()->GetConnectState() == state;
         });
@@ -227,8 +226,7 @@ TEST_F(LoginSceneNetTest, TheGatesAnswerRunsTheSelectionSceneOrShowsTheRefusal)
         edtPassword->SetCaption(password);
         ASSERT_TRUE(Scene()->StartLogin());
         const bool accepted = std::string(password) == "secret";
-        EXPECT_TRUE(testsupport::WaitFor([&] {
-            g_pNetIF->PeekPacket(0);
+        EXPECT_TRUE(testsupport::PumpLinkUntil([&] {
             if (CLoginScene* scene = Scene())
                 scene->FrameMove(platform::GetTickCount());
             return accepted ? CSelectChaScene::GetCurrScene() != nullptr : !TakeMsgBox().empty() || Scene()->GetLoginFailed();

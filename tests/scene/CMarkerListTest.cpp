@@ -1,5 +1,5 @@
-#include "../engine/ScopedScreen.h"
-#include "SceneTestDir.h"
+#include "support/SceneTestDir.h"
+#include "support/ScopedScreen.h"
 
 #include "app/CGameApp.h"
 #include "engine/VLRender.h"

@@ -1,7 +1,7 @@
-#include "../engine/ScopedScreen.h"
-#include "PlaceCharacter.h"
-#include "SceneSamples.h"
-#include "SceneTestDir.h"
+#include "support/PlaceCharacter.h"
+#include "support/SceneSamples.h"
+#include "support/SceneTestDir.h"
+#include "support/ScopedScreen.h"
 
 #include "app/CGameApp.h"
 #include "base/GameConfig.h"

@@ -1,14 +1,14 @@
-#include "SceneSamples.h"
-#include "SceneTestDir.h"
+#include "support/SceneSamples.h"
+#include "support/SceneTestDir.h"
 
 #include "app/CGameApp.h"
 #include "base/StringSet.h"
 #include "engine/VLMapFile.h"
 #include "net/NetIF.h"
 #include "scene/CPathFinder.h"
+#include "support/GateLink.h"
 #include "support/SavedValue.h"
 #include "support/SourceTree.h"
-#include "support/WaitFor.h"
 #include "tools/gate/Gate.h"
 
 #include <filesystem>
@@ -224,10 +224,7 @@ TEST_F(CPathFinderTest, OfflineOnlyTheGridBlocksOnlineTheTileRegionsToo)
     gixgate::Gate gate;
     NetIF net;
     ASSERT_TRUE(net.GetConnection().Connect("127.0.0.1", gate.Port(), 5000));
-    ASSERT_TRUE(testsupport::WaitFor([&] {
-        net.PeekPacket(0);
-        return net.IsConnected();
-    }));
+    ASSERT_TRUE(testsupport::PumpLinkUntil(net, [&] { return net.IsConnected(); }));
     ASSERT_TRUE(Find(64, 64, 74, 64));
     EXPECT_GT(g_PathFinder.GetPathCount(), 2) << "online a land walker goes round the sea";
     for (int i = 0; i < g_PathFinder.GetPathCount(); ++i)

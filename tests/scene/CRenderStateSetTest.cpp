@@ -1,5 +1,5 @@
-#include "../engine/DeviceSnapshot.h"
-#include "SceneTestDir.h"
+#include "support/DeviceSnapshot.h"
+#include "support/SceneTestDir.h"
 
 #include "engine/VLRender.h"
 #include "scene/CRenderStateSet.h"

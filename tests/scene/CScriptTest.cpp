@@ -1,4 +1,4 @@
-#include "SceneTestDir.h"
+#include "support/SceneTestDir.h"
 
 #include "scene/CScript.h"
 

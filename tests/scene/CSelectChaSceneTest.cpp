@@ -17,7 +17,7 @@
 #include "net/NetChaList.h"
 #include "scene/CSelectChaScene.h"
 #include "support/Pictures.h"
-#include "support/WaitFor.h"
+#include "support/GateLink.h"
 #include "support/Xvfb.h"
 #include "tools/gate/Gate.h"
 #include "ui/CDoublePwdMgr.h"
@@ -76,8 +76,7 @@ protected:
     static void Connect(gixgate::Gate& gate)
     {
         ASSERT_TRUE(CS_Connect("127.0.0.1", gate.Port(), 5000));
-        ASSERT_TRUE(testsupport::WaitFor([] {
-            g_pNetIF->PeekPacket(0);
+        ASSERT_TRUE(testsupport::PumpLinkUntil([] {
             return g_pNetIF->GetConnectState() == Connection::kConnected;
         }));
     }

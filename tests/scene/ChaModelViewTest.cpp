@@ -1,5 +1,5 @@
-#include "../engine/ScopedScreen.h"
-#include "../world/WorldSamples.h"
+#include "support/ScopedScreen.h"
+#include "support/WorldSamples.h"
 
 #include "engine/VLRender.h"
 #include "gui/controls/C3DCompent.h"

@@ -1,6 +1,6 @@
-#include "SceneSamples.h"
-#include "../app/SceneRoad.h"
-#include "SceneTestDir.h"
+#include "support/SceneRoad.h"
+#include "support/SceneSamples.h"
+#include "support/SceneTestDir.h"
 
 #include "app/CGameApp.h"
 #include "base/MessageFormat.h"
@@ -9,9 +9,9 @@
 #include "scene/CTargetMark.h"
 #include "scene/CWorldScene.h"
 #include "scene/GameSDK.h"
+#include "support/ChatLines.h"
 #include "support/SavedValue.h"
 #include "tulua/TuLua.h"
-#include "support/ChatLines.h"
 #include "world/CCharacter.h"
 
 #include <lua.hpp>

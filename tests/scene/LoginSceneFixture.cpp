@@ -14,9 +14,9 @@
 #include "scene/CGameScene.h"
 #include "scene/CSelectChaScene.h"
 #include "platform/Tick.h"
+#include "support/GateLink.h"
 #include "support/ShownBox.h"
 #include "support/SourceTree.h"
-#include "support/WaitFor.h"
 #include "tools/gate/GateWorld.h"
 #include "ui/CBoatMgr.h"
 #include "ui/CBoxMgr.h"
@@ -180,10 +180,8 @@ bool LoginSceneFixture::RunUntil(const std::function<bool()>& condition)
     // under the sanitizers on two busy cores can take longer than the usual
     // deadline; the deadline only bounds a test that would hang.
     constexpr std::chrono::seconds kWorldLimit(60);
-    return testsupport::WaitFor(
+    return testsupport::PumpLinkUntil(
         [&] {
-            if (g_pNetIF)
-                g_pNetIF->PeekPacket(0);
             if (CGameScene* scene = CGameApp::GetCurScene())
                 scene->FrameMove(platform::GetTickCount());
             return condition();

@@ -1,7 +1,7 @@
-#include "../app/SceneRoad.h"
-#include "../engine/ScopedScreen.h"
-#include "SceneSamples.h"
-#include "SceneTestDir.h"
+#include "support/SceneRoad.h"
+#include "support/SceneSamples.h"
+#include "support/SceneTestDir.h"
+#include "support/ScopedScreen.h"
 
 #include "app/CGameApp.h"
 #include "engine/VLRender.h"

@@ -1,10 +1,10 @@
 // A scene on the sample harbour, with characters, objects, items and a
 // position marker, run by the application's loop: headless with the draw
 // recorder, and again in a real window under a private X server.
-#include "../app/SceneRoad.h"
-#include "../world/WorldSamples.h"
-#include "SceneSamples.h"
-#include "SceneTestDir.h"
+#include "support/SceneRoad.h"
+#include "support/SceneSamples.h"
+#include "support/SceneTestDir.h"
+#include "support/WorldSamples.h"
 
 #include "app/CGameApp.h"
 #include "app/WinWindow.h"
@@ -15,12 +15,12 @@
 #include "engine/VLRender.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/draw/CGuiFont.h"
+#include "support/GameForms.h"
+#include "support/LitTables.h"
 #include "support/Pictures.h"
 #include "support/SavedValue.h"
 #include "support/SourceTree.h"
 #include "support/WaitFor.h"
-#include "support/GameForms.h"
-#include "support/LitTables.h"
 #include "support/WaveFile.h"
 #include "support/Xvfb.h"
 #include "tables/CSceneObjSet.h"

@@ -1,5 +1,5 @@
-#include "SceneTestDir.h"
-#include "../app/SceneRoad.h"
+#include "support/SceneRoad.h"
+#include "support/SceneTestDir.h"
 
 #include "app/CGameApp.h"
 #include "gui/core/CFormMgr.h"

@@ -1,4 +1,4 @@
-#include "SceneTestDir.h"
+#include "support/SceneTestDir.h"
 
 #include "base/GameConfig.h"
 #include "platform/Window.h"

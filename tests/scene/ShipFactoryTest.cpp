@@ -3,7 +3,7 @@
 // turning, view types and cargo panel, and the NPC ship list's choices, with
 // the requests read back at the test gate.
 #include "LoginSceneFixture.h"
-#include "../app/SceneRoad.h"
+#include "support/SceneRoad.h"
 
 #include "base/StringSet.h"
 #include "engine/VLRender.h"
@@ -29,7 +29,7 @@
 #include "world/CCharacter.h"
 
 #include "support/ChatLines.h"
-#include "support/WaitFor.h"
+#include "support/GateLink.h"
 #include "support/Xvfb.h"
 
 #include <SDL.h>
@@ -108,8 +108,7 @@ protected:
     static void Connect(gixgate::Gate& gate)
     {
         ASSERT_TRUE(CS_Connect("127.0.0.1", gate.Port(), 5000));
-        ASSERT_TRUE(testsupport::WaitFor([] {
-            g_pNetIF->PeekPacket(0);
+        ASSERT_TRUE(testsupport::PumpLinkUntil([] {
             return g_pNetIF->GetConnectState() == Connection::kConnected;
         }));
     }

@@ -28,6 +28,7 @@
 #include "scene/CCreateChaScene.h"
 #include "scene/CGameScene.h"
 #include "scene/CSelectChaScene.h"
+#include "support/GateLink.h"
 #include "support/ShownBox.h"
 #include "support/WaitFor.h"
 #include "net/ChatHandlers.h"
@@ -470,9 +471,7 @@ TEST_F(WindowsAnswerAtTheGateTest, TheRefusalsBoxKeepsTheKeysUntilItCloses)
         return std::count_if(received.begin(), received.end(),
                              [](const gixgate::GatePacket& packet) { return packet.Cmd() == 431; });
     };
-    ASSERT_TRUE(testsupport::WaitFor([&] {
-        if (g_pNetIF)
-            g_pNetIF->PeekPacket(0);
+    ASSERT_TRUE(testsupport::PumpLinkUntil([&] {
         Frame();
         return testsupport::ShownMsgBox().form && LoginForms::frmAccount->GetIsShow() &&
                *LoginForms::edtPassword->GetCaption() == '\0';

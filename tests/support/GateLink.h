@@ -8,9 +8,37 @@
 #include "support/WaitFor.h"
 #include "tools/gate/Gate.h"
 
+#include <chrono>
 #include <cstdint>
 
 namespace testsupport {
+
+// Takes what the gate sent over the link, between checks of the condition,
+// until it holds or the limit passes: the one wait of every test that talks
+// to a gate.
+template <class Pred>
+bool PumpLinkUntil(NetIF& link, Pred pred, std::chrono::milliseconds limit = kWaitLimit)
+{
+    return WaitFor(
+        [&] {
+            link.PeekPacket(0);
+            return pred();
+        },
+        limit);
+}
+
+// The same over the program's own link, while there is one.
+template <class Pred>
+bool PumpLinkUntil(Pred pred, std::chrono::milliseconds limit = kWaitLimit)
+{
+    return WaitFor(
+        [&] {
+            if (g_pNetIF)
+                g_pNetIF->PeekPacket(0);
+            return pred();
+        },
+        limit);
+}
 
 // The account a test's gate opens for LogInAtGate.
 inline constexpr const char* kGateAccount = "deckhand";
@@ -32,10 +60,7 @@ inline gixgate::GateOptions WithGateAccount(gixgate::GateOptions options = {})
 // Until a login succeeds the link takes only the login road's commands.
 inline bool ConnectToGate(uint16_t port, uint32_t timeoutMs = 3000)
 {
-    return CS_Connect("127.0.0.1", port, timeoutMs) && WaitFor([] {
-               g_pNetIF->PeekPacket(0);
-               return g_pNetIF->IsConnected();
-           });
+    return CS_Connect("127.0.0.1", port, timeoutMs) && PumpLinkUntil([] { return g_pNetIF->IsConnected(); });
 }
 
 // Connects and logs in with the account of WithGateAccount, as the login
@@ -47,10 +72,7 @@ inline bool LogInAtGate(uint16_t port, uint32_t timeoutMs = 3000)
         return false;
     g_Config.m_szMD5Pass[0] = '\0';
     CS_Login(kGateAccount, kGatePassword, "");
-    return WaitFor([] {
-        g_pNetIF->PeekPacket(0);
-        return g_pNetIF->IsCipherOn();
-    });
+    return PumpLinkUntil([] { return g_pNetIF->IsCipherOn(); });
 }
 
 } // namespace testsupport

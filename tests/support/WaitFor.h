@@ -7,8 +7,10 @@
 
 namespace testsupport {
 
+inline constexpr std::chrono::milliseconds kWaitLimit(10000);
+
 template <class Pred>
-bool WaitFor(Pred pred, std::chrono::milliseconds limit = std::chrono::milliseconds(10000))
+bool WaitFor(Pred pred, std::chrono::milliseconds limit = kWaitLimit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!pred()) {

@@ -1,5 +1,5 @@
-#include "TableRows.h"
 #include "TableTestDir.h"
+#include "support/TableRows.h"
 
 #include "tables/CSkillRecord.h"
 

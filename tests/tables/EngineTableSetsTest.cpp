@@ -1,6 +1,6 @@
 #include "BinaryRoundTrip.h"
-#include "TableRows.h"
 #include "TableTestDir.h"
+#include "support/TableRows.h"
 
 #include "support/DamagedCopies.h"
 

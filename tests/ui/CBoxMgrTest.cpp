@@ -1,7 +1,7 @@
 // The boxes on the sample templates: copies, limits, the live total, Esc
 // and the scene switch.
-#include "GameUIFixture.h"
-#include "../app/SceneRoad.h"
+#include "support/GameUIFixture.h"
+#include "support/SceneRoad.h"
 
 #include "base/StringSet.h"
 #include "gui/controls/CEdit.h"

@@ -1,9 +1,9 @@
 // The bag window on the sample forms: its equipment slots follow the look,
 // its periodic refresh, the bag lock and the server's question, and the
 // item requests that reach the test gate, whose bag answers them.
-#include "../scene/PlaceCharacter.h"
-#include "../scene/SceneSamples.h"
 #include "WorldUIFixture.h"
+#include "support/PlaceCharacter.h"
+#include "support/SceneSamples.h"
 
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
@@ -36,6 +36,7 @@
 #include "world/CCharacter.h"
 #include "world/OtherStates.h"
 
+#include "support/GateLink.h"
 #include "support/SavedValue.h"
 #include "support/ScopedLogDir.h"
 #include "support/WaitFor.h"
@@ -279,8 +280,7 @@ TEST_F(CEquipMgrTest, TheLockAsksOnlyWithTheLockItemAndTheQuestionAnswers)
     EXPECT_EQ(locks, 1u) << "no request without the item or after no";
 
     // The server's lock state shows the locked picture.
-    ASSERT_TRUE(testsupport::WaitFor([] {
-        g_pNetIF->PeekPacket(0);
+    ASSERT_TRUE(testsupport::PumpLinkUntil([] {
         return g_stEquipMgr.IsLock();
     }));
     EXPECT_TRUE(Control<GUI::CImage>("imgLock")->GetIsShow());
@@ -292,8 +292,7 @@ TEST_F(CEquipMgrTest, TheLockAsksOnlyWithTheLockItemAndTheQuestionAnswers)
 
     for (const auto& [button, answer] : {std::pair{"btnYes", 1}, std::pair{"btnNo", 0}}) {
         ASSERT_TRUE(m_bag->Ask("Harbour master", 300));
-        ASSERT_TRUE(testsupport::WaitFor([] {
-            g_pNetIF->PeekPacket(0);
+        ASSERT_TRUE(testsupport::PumpLinkUntil([] {
             return TopBox() != nullptr;
         }));
         EXPECT_EQ(TopBoxText(), FormatMessageText(Text(559), "Harbour master", 300));

@@ -1,7 +1,7 @@
 // The display above heads, read back from the draw recorder: the name and
 // guild lines, monster levels, ships, bubbles, the booth frame, expressions
 // and the debug view.
-#include "GameUIFixture.h"
+#include "support/GameUIFixture.h"
 
 #include "engine/VLRender.h"
 #include "gui/controls/CItemEx.h"

@@ -1,4 +1,4 @@
-#include "GameUIFixture.h"
+#include "support/GameUIFixture.h"
 
 #include "base/StringSet.h"
 #include "devtools/CEditor.h"

@@ -2,9 +2,9 @@
 // dragging bag cells with the mouse as a player does: the slot rules of
 // each mode and kind, the costs, the requests that reach the test gate, and
 // the slots dragged back to the bag through the shared drop router.
-#include "../scene/PlaceCharacter.h"
-#include "../scene/SceneSamples.h"
 #include "WorldUIFixture.h"
+#include "support/PlaceCharacter.h"
+#include "support/SceneSamples.h"
 
 #include "base/GameConfig.h"
 #include "engine/VLRender.h"

@@ -2,10 +2,10 @@
 // guild member with title and motto leading a team, a booth keeper, a
 // monster far above the player, a ship and a speaker with an expression,
 // under a message box and a number box; an expression over a bubble.
-#include "../app/SceneRoad.h"
-#include "../scene/PlaceCharacter.h"
-#include "../scene/SceneSamples.h"
-#include "GameUIFixture.h"
+#include "support/GameUIFixture.h"
+#include "support/PlaceCharacter.h"
+#include "support/SceneRoad.h"
+#include "support/SceneSamples.h"
 
 #include "engine/VLRender.h"
 #include "gui/controls/CItemEx.h"

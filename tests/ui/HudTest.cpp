@@ -1,10 +1,10 @@
 // The main HUD on the sample forms in a world scene: its start's failure
 // modes, the bars, the start menu and help pages, the pet and ship panels,
 // and the relive form and player menus whose requests reach the test gate.
-#include "../app/SceneRoad.h"
-#include "../scene/PlaceCharacter.h"
-#include "../scene/SceneSamples.h"
 #include "NpcWindowsFixture.h"
+#include "support/PlaceCharacter.h"
+#include "support/SceneRoad.h"
+#include "support/SceneSamples.h"
 
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
@@ -32,8 +32,8 @@
 #include "world/SChaAttr.h"
 
 #include "support/ChatLines.h"
-#include "support/ScopedLogDir.h"
 #include "support/SavedValue.h"
+#include "support/ScopedLogDir.h"
 #include "support/ShownBox.h"
 
 #include <cstring>

@@ -1,9 +1,9 @@
 // The barber, the minimap with the big map and the map search, and the team
 // PK window on the sample forms, with what reaches the test gate.
-#include "../app/SceneRoad.h"
-#include "../scene/PlaceCharacter.h"
-#include "../scene/SceneSamples.h"
-#include "GameUIFixture.h"
+#include "support/GameUIFixture.h"
+#include "support/PlaceCharacter.h"
+#include "support/SceneRoad.h"
+#include "support/SceneSamples.h"
 
 #include "base/GameConfig.h"
 #include "base/StringSet.h"
@@ -414,8 +414,7 @@ TEST_F(MapWindowsTest, TheTeamListsFillTheirRowsAndTheButtonsAnswer)
 TEST_F(MapWindowsTest, TheGatesBarberAndChallengeOpenTheWindowsAndTheirAnswersGoBack)
 {
     ASSERT_TRUE(m_gate.Send(gixgate::OpenBarberMessage()));
-    ASSERT_TRUE(testsupport::WaitFor([] {
-        g_pNetIF->PeekPacket(0);
+    ASSERT_TRUE(testsupport::PumpLinkUntil([] {
         return g_stHaircutMgr.GetForm()->GetIsShow();
     }));
     Click("frmHead", "btnRightHair");
@@ -426,8 +425,7 @@ TEST_F(MapWindowsTest, TheGatesBarberAndChallengeOpenTheWindowsAndTheirAnswersGo
     EXPECT_EQ(gixgate::GatePacket(*request).Short(), style);
 
     ASSERT_TRUE(m_gate.Send(gixgate::SampleTeamPkInvite()));
-    ASSERT_TRUE(testsupport::WaitFor([] {
-        g_pNetIF->PeekPacket(0);
+    ASSERT_TRUE(testsupport::PumpLinkUntil([] {
         return g_stPkDialog.GetForm()->GetIsShow();
     }));
     GUI::CItemRow* row = g_stPkDialog.GetList(1)->GetList()->GetItems()->GetItem(1);

@@ -38,7 +38,7 @@
 #include "support/SavedValue.h"
 #include "support/ShownBox.h"
 #include "support/ScopedLogDir.h"
-#include "support/WaitFor.h"
+#include "support/GateLink.h"
 
 #include <string>
 #include <vector>
@@ -70,8 +70,7 @@ protected:
         const uint16_t marker = ++m_marker;
         ASSERT_TRUE(m_gate->Send(gixgate::MissionNotice(1, marker, 0, 0)));
         const std::string expected = Progress(marker, 0, 0);
-        ASSERT_TRUE(testsupport::WaitFor([&] {
-            g_pNetIF->PeekPacket(0);
+        ASSERT_TRUE(testsupport::PumpLinkUntil([&] {
             return g_pGameApp->GetCenterText() == expected;
         }));
     }

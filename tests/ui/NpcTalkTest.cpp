@@ -2,7 +2,7 @@
 // answered at the test gate, link safety, the help queue and its file, and
 // which closes touch the window.
 #include "NpcWindowsFixture.h"
-#include "../app/SceneRoad.h"
+#include "support/SceneRoad.h"
 
 #include "base/GameConfig.h"
 #include "gui/controls/CMemo.h"

@@ -2,7 +2,7 @@
 // The program started with the sample forms, its link up to a test gate, and
 // the NPC talk window, the mission page and the mission log reset, with
 // helpers that press their rows and read back what reached the gate.
-#include "GameUIFixture.h"
+#include "support/GameUIFixture.h"
 
 #include "tools/gate/Gate.h"
 

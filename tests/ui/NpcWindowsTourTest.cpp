@@ -4,7 +4,7 @@
 // frmMission. The same tour runs once more in a real window on a private X
 // server, which leaves a screenshot of each window.
 #include "NpcWindowsFixture.h"
-#include "../app/SceneRoad.h"
+#include "support/SceneRoad.h"
 
 #include "engine/VLRender.h"
 #include "gui/controls/CColorItem.h"

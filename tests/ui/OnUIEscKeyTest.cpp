@@ -1,7 +1,7 @@
 // The world's Esc key: closes the front Esc-closing form, else opens the
 // system menu; the login scene, Ctrl and modal forms keep it.
-#include "../app/SceneRoad.h"
-#include "GameUIFixture.h"
+#include "support/GameUIFixture.h"
+#include "support/SceneRoad.h"
 
 #include "engine/VLKeys.h"
 #include "platform/Tick.h"

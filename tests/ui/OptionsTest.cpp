@@ -1,9 +1,9 @@
 // The player's options: the user options file read and written through the
 // record, its start and end with the game UI, the video, audio and game
 // option windows and the system menu's buttons.
-#include "../app/SceneRoad.h"
-#include "../scene/SceneSamples.h"
 #include "NpcWindowsFixture.h"
+#include "support/SceneRoad.h"
+#include "support/SceneSamples.h"
 
 #include "app/CGameApp.h"
 #include "app/CommandLine.h"
@@ -22,14 +22,14 @@
 #include "net/NetCommands.h"
 #include "net/stAttrChange.h"
 #include "scene/CWorldScene.h"
+#include "support/PlaceCharacter.h"
 #include "tables/GameRules.h"
 #include "ui/CBoatMgr.h"
-#include "ui/CSystemMgr.h"
 #include "ui/CStateMgr.h"
+#include "ui/CSystemMgr.h"
 #include "ui/SystemSetting.h"
 #include "world/CCharacter.h"
 #include "world/ShadowOption.h"
-#include "../scene/PlaceCharacter.h"
 
 #include "platform/PrivateProfile.h"
 #include "support/ChatLines.h"

@@ -4,10 +4,10 @@
 // gate's shop, storage and exchange answers, and the tour of the three
 // windows, which runs once more in a real window on a private X server and
 // leaves a screenshot of each.
-#include "../app/SceneRoad.h"
-#include "../scene/PlaceCharacter.h"
-#include "../scene/SceneSamples.h"
 #include "NpcWindowsFixture.h"
+#include "support/PlaceCharacter.h"
+#include "support/SceneRoad.h"
+#include "support/SceneSamples.h"
 
 #include "base/GameConfig.h"
 #include "base/MessageFormat.h"
@@ -39,10 +39,10 @@
 #include "ui/CNpcTradeMgr.h"
 #include "world/CCharacter.h"
 
+#include "support/GateLink.h"
 #include "support/SavedValue.h"
 #include "support/ScopedLogDir.h"
 #include "support/ShownBox.h"
-#include "support/WaitFor.h"
 #include "support/Xvfb.h"
 
 
@@ -518,14 +518,6 @@ protected:
         m_bag->SetHuman(kHeroID, 1);
         m_shop = gixgate::GateShop::Install(*m_gate, m_bag, kHeroID);
     }
-    template <class Condition>
-    static bool RunUntil(Condition condition)
-    {
-        return testsupport::WaitFor([&] {
-            g_pNetIF->PeekPacket(0);
-            return condition();
-        });
-    }
 
     std::shared_ptr<gixgate::GateBag> m_bag;
     std::shared_ptr<gixgate::GateShop> m_shop;
@@ -536,18 +528,18 @@ TEST_F(ShopAtTheGateTest, TheStorageRowOpensTheStorageWhoseMovesAndCloseTheGateA
     m_bag->SetItem(gixgate::GateShop::kStoreId, 3, {kApple, 6});
     m_bag->SetItem(kHeroID, 0, {kSword, 1});
     CS_NpcFunction(kNpc, 1, 1);
-    ASSERT_TRUE(RunUntil([] { return g_stBankMgr.GetForm()->GetIsShow(); }));
+    ASSERT_TRUE(testsupport::PumpLinkUntil([] { return g_stBankMgr.GetForm()->GetIsShow(); }));
     CGoodsGrid* bank = g_stBankMgr.GetGoodsGrid();
     ASSERT_NE(At(bank, 3), nullptr);
     EXPECT_EQ(At(bank, 3)->GetTotalNum(), 6);
 
     g_stBankMgr._PutIn(Bag(), bank, 5, Put(Bag(), 0, kSword));
-    ASSERT_TRUE(RunUntil([&] { return At(bank, 5) != nullptr; }));
+    ASSERT_TRUE(testsupport::PumpLinkUntil([&] { return At(bank, 5) != nullptr; }));
     EXPECT_EQ(At(bank, 5)->GetItemInfo()->lID, kSword);
-    EXPECT_TRUE(RunUntil([] { return Bag()->GetItem(0) == nullptr; })) << "the bag follows the gate";
+    EXPECT_TRUE(testsupport::PumpLinkUntil([] { return Bag()->GetItem(0) == nullptr; })) << "the bag follows the gate";
 
     g_stBankMgr.CloseForm();
-    EXPECT_TRUE(RunUntil([&] { return m_shop->BankCloses() == 1; }));
+    EXPECT_TRUE(testsupport::PumpLinkUntil([&] { return m_shop->BankCloses() == 1; }));
 }
 
 TEST_F(ShopAtTheGateTest, ShopAndSeaTradeRequestsComeBackAsBagAndCargoMessages)
@@ -561,12 +553,12 @@ TEST_F(ShopAtTheGateTest, ShopAndSeaTradeRequestsComeBackAsBagAndCargoMessages)
     CGoodsGrid* weapons = g_stNpcTradeMgr.GetGrid(0);
     g_stNpcTradeMgr._BuyFromNpc(weapons, Bag(), 4, At(weapons, 0));
     Press("frmSelect", "btnYes");
-    ASSERT_TRUE(RunUntil([] { return At(Bag(), 4) != nullptr; }));
+    ASSERT_TRUE(testsupport::PumpLinkUntil([] { return At(Bag(), 4) != nullptr; }));
     EXPECT_EQ(At(Bag(), 4)->GetItemInfo()->lID, kSword);
 
     g_stNpcTradeMgr._SellToNpc(weapons, Bag(), 0, At(Bag(), 4));
     Press("frmSelect", "btnYes");
-    EXPECT_TRUE(RunUntil([] { return Bag()->GetItem(4) == nullptr; }));
+    EXPECT_TRUE(testsupport::PumpLinkUntil([] { return Bag()->GetItem(4) == nullptr; }));
 
     CCharacter boat;
     boat.SetWorldID(kBoatID);
@@ -574,10 +566,10 @@ TEST_F(ShopAtTheGateTest, ShopAndSeaTradeRequestsComeBackAsBagAndCargoMessages)
     m_bag->AddBoat(kBoatID, 4);
     CS_BourseSell(kNpc, kBoatID, 0, 0, 2, 3);
     GUI::CShipRoom* room = g_stBoatMgr.FindShipRoom(kBoatID);
-    ASSERT_TRUE(RunUntil([&] { return At(room->GetGoodsGrid(), 2) != nullptr; }));
+    ASSERT_TRUE(testsupport::PumpLinkUntil([&] { return At(room->GetGoodsGrid(), 2) != nullptr; }));
     EXPECT_EQ(At(room->GetGoodsGrid(), 2)->GetTotalNum(), 3) << "three of the sale list's apples";
     CS_BourseBuy(kNpc, kBoatID, 2, 3);
-    EXPECT_TRUE(RunUntil([&] { return room->GetGoodsGrid()->GetItem(2) == nullptr; }));
+    EXPECT_TRUE(testsupport::PumpLinkUntil([&] { return room->GetGoodsGrid()->GetItem(2) == nullptr; }));
 }
 
 } // namespace
@@ -598,17 +590,17 @@ TEST_F(ShopTourTest, TheGatesRowsOpenTheShopTheStorageAndTheExchange)
     m_bag->SetItem(gixgate::GateShop::kStoreId, 2, {kSword, 1});
     m_bag->SetItem(gixgate::GateShop::kStoreId, 5, {kApple, 30});
     CS_NpcFunction(kNpc, 1, 3);
-    ASSERT_TRUE(RunUntil([] { return g_stNpcTradeMgr.IsShopOpen(); }));
+    ASSERT_TRUE(testsupport::PumpLinkUntil([] { return g_stNpcTradeMgr.IsShopOpen(); }));
     EXPECT_TRUE(g_stEquipMgr.GetItemForm()->GetIsShow());
     EXPECT_EQ(g_stEquipMgr.GetItemForm()->GetLeft(), g_stNpcTradeMgr.GetForm()->GetRight());
     Frame("shop.bmp");
     g_stNpcTradeMgr.CloseForm();
 
     CS_NpcFunction(kNpc, 1, 1);
-    ASSERT_TRUE(RunUntil([] { return g_stBankMgr.GetForm()->GetIsShow(); }));
+    ASSERT_TRUE(testsupport::PumpLinkUntil([] { return g_stBankMgr.GetForm()->GetIsShow(); }));
     Frame("storage.bmp");
     g_stBankMgr.CloseForm();
-    EXPECT_TRUE(RunUntil([&] { return m_shop->BankCloses() == 1; }));
+    EXPECT_TRUE(testsupport::PumpLinkUntil([&] { return m_shop->BankCloses() == 1; }));
 
     CCharacter boat;
     boat.SetWorldID(gixgate::GateMap{}.boatWorldId);
@@ -616,11 +608,11 @@ TEST_F(ShopTourTest, TheGatesRowsOpenTheShopTheStorageAndTheExchange)
     m_bag->AddBoat(boat.GetWorldID(), 8);
     m_bag->SetItem(boat.GetWorldID(), 1, {3, 9});
     CS_NpcFunction(kNpc, 1, 4);
-    ASSERT_TRUE(RunUntil([] { return g_stBourseMgr.IsShown(); }));
+    ASSERT_TRUE(testsupport::PumpLinkUntil([] { return g_stBourseMgr.IsShown(); }));
     g_pNetIF->PeekPacket(0);
     m_gate->Send(m_bag->BagMessage(boat.GetWorldID()));
     GUI::CShipRoom* room = g_stBoatMgr.FindShipRoom(boat.GetWorldID());
-    ASSERT_TRUE(RunUntil([&] { return At(room->GetGoodsGrid(), 1) != nullptr; }));
+    ASSERT_TRUE(testsupport::PumpLinkUntil([&] { return At(room->GetGoodsGrid(), 1) != nullptr; }));
     EXPECT_EQ(room->GetForm()->GetParent(), g_stBourseMgr.GetForm());
     Frame("exchange.bmp");
     g_stBourseMgr.CloseForm();

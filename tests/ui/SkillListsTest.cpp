@@ -1,9 +1,9 @@
 // The skill window's lists on the sample forms and skill table, and the fast
 // bar's pages, keys, drops and table, with the requests that reach the test
 // gate.
-#include "../scene/PlaceCharacter.h"
-#include "../scene/SceneSamples.h"
 #include "WorldUIFixture.h"
+#include "support/PlaceCharacter.h"
+#include "support/SceneSamples.h"
 
 #include "base/GameConfig.h"
 #include "base/MessageFormat.h"

@@ -2,10 +2,10 @@
 // of the social model fills frames 1 to 4, a member's state redraws its own
 // frame, the leader marks follow the leader id, and the frames' clicks act
 // on, follow or open the team menu on the teammate.
-#include "../app/SceneRoad.h"
-#include "../scene/PlaceCharacter.h"
-#include "../scene/SceneSamples.h"
 #include "NpcWindowsFixture.h"
+#include "support/PlaceCharacter.h"
+#include "support/SceneRoad.h"
+#include "support/SceneSamples.h"
 
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"

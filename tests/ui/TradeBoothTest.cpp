@@ -1,10 +1,10 @@
 // The trade window and the booth window on the sample forms in the world
 // scene: what the server's trade and booth messages show, and what the
 // player's steps send to the test gate (read back up to a marker request).
-#include "../app/SceneRoad.h"
-#include "../scene/PlaceCharacter.h"
-#include "../scene/SceneSamples.h"
-#include "GameUIFixture.h"
+#include "support/GameUIFixture.h"
+#include "support/PlaceCharacter.h"
+#include "support/SceneRoad.h"
+#include "support/SceneSamples.h"
 
 #include "base/GameConfig.h"
 #include "base/MessageFormat.h"
@@ -216,16 +216,6 @@ protected:
             CaptureScreen(name, kShotFileVariable);
         }
     }
-    // Handles what the gate sent until the condition holds.
-    template <class Condition>
-    static bool PumpUntil(Condition condition)
-    {
-        return testsupport::WaitFor([&] {
-            g_pNetIF->PeekPacket(0);
-            return condition();
-        });
-    }
-
     // The sample tables are texts.
     testsupport::SavedValue<bool> m_binary{g_bBinaryTable, false};
     uint32_t m_tick = 1000;
@@ -392,7 +382,7 @@ TEST_F(TradeBoothTest, ABoatTradeOffersCargoFromTheShipForm)
 
     const auto trade = [](uint16_t sub) { return gixgate::GateMessage(CMD_SC_TRADE).Short(sub); };
     ASSERT_TRUE(m_gate.Send(trade(CMD_SC_TRADE_START).Byte(CTradeMgr::kTradeBoats).Long(kOwnBoat).Long(kOtherShip)));
-    ASSERT_TRUE(PumpUntil([] { return g_stTradeMgr.IsTradeShow(); })) << ReadLog("Trade");
+    ASSERT_TRUE(testsupport::PumpLinkUntil([] { return g_stTradeMgr.IsTradeShow(); })) << ReadLog("Trade");
     ShipBuildForm& ship = dynamic_cast<CWorldScene&>(world).GetShipFactory()->GetBuildForm();
     EXPECT_EQ(ship.GetType(), ShipBuildForm::kTradeView);
     EXPECT_EQ(ship.GetBoatID(), static_cast<int32_t>(kOwnBoat));
@@ -417,7 +407,7 @@ TEST_F(TradeBoothTest, ABoatTradeOffersCargoFromTheShipForm)
                       }));
 
     ASSERT_TRUE(m_gate.Send(trade(CMD_SC_TRADE_CANCEL).Long(kOtherShip)));
-    ASSERT_TRUE(PumpUntil([] { return !g_stTradeMgr.IsTradeShow(); }));
+    ASSERT_TRUE(testsupport::PumpLinkUntil([] { return !g_stTradeMgr.IsTradeShow(); }));
     EXPECT_FALSE(ship.IsShown());
     EXPECT_TRUE(sword->GetIsValid()) << "the cargo comes back";
 }
@@ -620,10 +610,11 @@ TEST_F(TradeBoothTest, TheGatesPartnerTradesAndItsBoothOpens)
     play.bag->Enter("Anna", map.boatWorldId);
 
     ASSERT_TRUE(m_gate.TradePartnerAsks());
-    ASSERT_TRUE(PumpUntil([] { return testsupport::ShownSelectBox().form != nullptr; }));
+    ASSERT_TRUE(testsupport::PumpLinkUntil([] { return testsupport::ShownSelectBox().form != nullptr; }));
     Frame("trade-request.bmp");
     dynamic_cast<GUI::CTextButton*>(testsupport::ShownSelectBox().form->Find("btnYes"))->DoClick();
-    ASSERT_TRUE(PumpUntil([] { return g_stTradeMgr.IsTradeShow() && g_stTradeMgr.GetBuyGrid()->GetIsShow(); }));
+    ASSERT_TRUE(testsupport::PumpLinkUntil(
+        [] { return g_stTradeMgr.IsTradeShow() && g_stTradeMgr.GetBuyGrid()->GetIsShow(); }));
     EXPECT_EQ(g_stTradeMgr.GetBuyGrid()->GetUsedNum(), 2) << "the sword and the licence";
     EXPECT_EQ(TradeLabel("labOtherGold"), "1,234,567");
     EXPECT_TRUE(g_stEquipMgr.GetItemForm()->GetIsShow());
@@ -632,12 +623,12 @@ TEST_F(TradeBoothTest, TheGatesPartnerTradesAndItsBoothOpens)
     PressTrade("btnYes");
     EXPECT_TRUE(TradeControl<GUI::CTextButton>("btnTrade")->GetIsEnabled()) << "the partner had locked first";
     PressTrade("btnTrade");
-    ASSERT_TRUE(PumpUntil([] { return !g_stTradeMgr.IsTradeShow(); }));
+    ASSERT_TRUE(testsupport::PumpLinkUntil([] { return !g_stTradeMgr.IsTradeShow(); }));
     EXPECT_EQ(testsupport::ChatTexts().back(), Text(784));
     EXPECT_EQ(play.bag->Money(), gixgate::kGateTradeMoney) << "the partner's money reached the ledger";
 
     CS_BoothOpen(gixgate::kGateTradePartnerID);
-    ASSERT_TRUE(PumpUntil([] { return g_stBoothMgr.IsShown(); }));
+    ASSERT_TRUE(testsupport::PumpLinkUntil([] { return g_stBoothMgr.IsShown(); }));
     EXPECT_EQ(g_stBoothMgr.GetGoodsGrid()->GetUsedNum(), 3) << "a licence without its boat is left out";
     Frame("booth.bmp");
     EXPECT_EQ(dynamic_cast<GUI::CLabel*>(g_stBoothMgr.GetForm()->Find("lblOwnerName"))->GetCaption(),

@@ -1,8 +1,8 @@
 #include "WorldUIFixture.h"
 
-#include "../app/SceneRoad.h"
-#include "../scene/PlaceCharacter.h"
-#include "../scene/SceneSamples.h"
+#include "support/PlaceCharacter.h"
+#include "support/SceneRoad.h"
+#include "support/SceneSamples.h"
 
 #include "gui/controls/CGoodsGrid.h"
 #include "gui/controls/CItemCommand.h"

@@ -3,7 +3,7 @@
 // whose main character is the player's human, with the bag laid out as a
 // whole bag update lays it out, the sample tables read as texts, and a test
 // gate for the client to connect to.
-#include "GameUIFixture.h"
+#include "support/GameUIFixture.h"
 
 #include "base/GameConfig.h"
 #include "tools/gate/Gate.h"

@@ -1,5 +1,5 @@
 #include "ActionSamples.h"
-#include "../app/SceneRoad.h"
+#include "support/SceneRoad.h"
 
 #include "scene/CWorldScene.h"
 #include "support/ChatLines.h"

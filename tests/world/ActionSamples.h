@@ -5,9 +5,9 @@
 // (1300, 1000), all with world ids; the sample event table and effects; an
 // application for the system and mid-screen lines; the test's own request
 // sender. The pacer runs at 30 frames a second and the tick is the test's.
-#include "../scene/SceneSamples.h"
-#include "RequestRecorder.h"
-#include "WorldSamples.h"
+#include "support/RequestRecorder.h"
+#include "support/SceneSamples.h"
+#include "support/WorldSamples.h"
 
 #include "app/CGameApp.h"
 #include "support/SavedValue.h"

@@ -1,14 +1,14 @@
-#include "../scene/SceneSamples.h"
-#include "RequestRecorder.h"
-#include "WorldSamples.h"
+#include "support/RequestRecorder.h"
+#include "support/SceneSamples.h"
+#include "support/WorldSamples.h"
 
 #include "app/CCameraCtrl.h"
 #include "app/CGameApp.h"
 #include "base/MessageFormat.h"
 #include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
-#include "support/ChatLines.h"
 #include "platform/Random.h"
+#include "support/ChatLines.h"
 #include "support/SavedValue.h"
 #include "tables/CSkillRecord.h"
 #include "ui/CBoothMgr.h"
@@ -20,8 +20,8 @@
 #include "world/CSceneItem.h"
 #include "world/CServerHarm.h"
 #include "world/CSynchroManage.h"
-#include "world/ResultKinds.h"
 #include "world/MoveValues.h"
+#include "world/ResultKinds.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "WorldSamples.h"
+#include "support/WorldSamples.h"
 
 #include "support/ScopedWorkDir.h"
 #include "world/CCharacter.h"

@@ -1,14 +1,14 @@
-#include "../scene/SceneSamples.h"
-#include "WorldSamples.h"
+#include "support/SceneSamples.h"
+#include "support/WorldSamples.h"
 
 #include "app/CGameApp.h"
 #include "base/FramePacer.h"
-#include "support/TextLines.h"
-#include "world/CCharacter.h"
 #include "engine/VLMap.h"
+#include "support/ChatLines.h"
+#include "support/TextLines.h"
 #include "tables/CMusicSet.h"
 #include "tables/CSkillRecord.h"
-#include "support/ChatLines.h"
+#include "world/CCharacter.h"
 #include "world/CShadeEff.h"
 
 #include <string>

@@ -1,6 +1,6 @@
-#include "../app/SceneRoad.h"
-#include "../scene/SceneSamples.h"
-#include "WorldSamples.h"
+#include "support/SceneRoad.h"
+#include "support/SceneSamples.h"
+#include "support/WorldSamples.h"
 
 #include "app/CGameApp.h"
 #include "engine/CVLResManger.h"

@@ -1,5 +1,5 @@
-#include "../engine/DeviceSnapshot.h"
-#include "../engine/ScopedScreen.h"
+#include "support/DeviceSnapshot.h"
+#include "support/ScopedScreen.h"
 
 #include "engine/VLRender.h"
 #include "world/CHelperBox.h"

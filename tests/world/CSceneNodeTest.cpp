@@ -1,5 +1,5 @@
-#include "../scene/SceneSamples.h"
-#include "../scene/SceneTestDir.h"
+#include "support/SceneSamples.h"
+#include "support/SceneTestDir.h"
 
 #include "world/CShadeEff.h"
 

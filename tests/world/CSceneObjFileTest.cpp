@@ -1,5 +1,5 @@
-#include "../scene/SceneTestDir.h"
 #include "SceneObjFileInput.h"
+#include "support/SceneTestDir.h"
 
 #include "base/GameConfig.h"
 #include "base/MessageFormat.h"

@@ -1,4 +1,4 @@
-#include "../scene/SceneTestDir.h"
+#include "support/SceneTestDir.h"
 
 #include "app/CGameApp.h"
 #include "world/CCharacter.h"

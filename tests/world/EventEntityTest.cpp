@@ -1,5 +1,5 @@
-#include "../engine/ScopedScreen.h"
 #include "ActionSamples.h"
+#include "support/ScopedScreen.h"
 
 #include "engine/VLRender.h"
 #include "gui/draw/CGuiFont.h"

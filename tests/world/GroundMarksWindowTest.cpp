@@ -1,9 +1,9 @@
 // The harbour town in the application's own loop: a lamp lighting the
 // ground, a palm over the main character, his side ring, footprints behind
 // him and the navigation arrow toward a searched point.
-#include "../app/SceneRoad.h"
-#include "../scene/SceneSamples.h"
-#include "WorldSamples.h"
+#include "support/SceneRoad.h"
+#include "support/SceneSamples.h"
+#include "support/WorldSamples.h"
 
 #include "app/CGameApp.h"
 #include "app/WinWindow.h"

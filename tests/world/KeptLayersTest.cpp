@@ -1,8 +1,8 @@
 // The sample harbour drawn frame after frame with the terrain and the opaque
 // objects kept from one frame to the next while they stay the same, against
 // the same frames drawn whole, pixel for pixel.
-#include "../scene/SceneSamples.h"
-#include "WorldSamples.h"
+#include "support/SceneSamples.h"
+#include "support/WorldSamples.h"
 
 #include "engine/VLBandWorkers.h"
 #include "engine/VLRender.h"

@@ -1,4 +1,4 @@
-#include "../scene/SceneTestDir.h"
+#include "support/SceneTestDir.h"
 
 #include "support/DamagedCopies.h"
 #include "support/ScopedWorkDir.h"

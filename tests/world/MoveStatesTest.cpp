@@ -1,6 +1,6 @@
-#include "../scene/SceneSamples.h"
-#include "RequestRecorder.h"
-#include "WorldSamples.h"
+#include "support/RequestRecorder.h"
+#include "support/SceneSamples.h"
+#include "support/WorldSamples.h"
 
 #include "app/CGameApp.h"
 #include "engine/VLRender.h"

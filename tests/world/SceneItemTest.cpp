@@ -1,5 +1,5 @@
-#include "../scene/SceneSamples.h"
-#include "WorldSamples.h"
+#include "support/SceneSamples.h"
+#include "support/WorldSamples.h"
 
 #include "scene/CGameScene.h"
 #include "world/CEffectObj.h"

@@ -2,8 +2,8 @@
 
 #include "net/scrambler/PacketScrambler.h"
 
-#include "LogCapture.h"
 #include "support/DamagedCopies.h"
+#include "support/LogCapture.h"
 #include "support/ScopedWorkDir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ChatBoxFixture.h"
+#include "support/ChatBoxFixture.h"
 
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
@@ -22,9 +22,9 @@
 #include "ui/social/UIChat.h"
 #include "world/CCharacter.h"
 
+#include "support/GateLink.h"
 #include "support/Pictures.h"
 #include "support/TextLines.h"
-#include "support/WaitFor.h"
 
 #include <algorithm>
 
@@ -140,8 +140,7 @@ TEST_F(CCozeFormTest, PrivateLinesEchoRefuseAndAnswerWhileSwitchedOff)
 
     gixgate::Gate gate;
     ASSERT_TRUE(CS_Connect("127.0.0.1", gate.Port(), 3000));
-    ASSERT_TRUE(testsupport::WaitFor([] {
-        g_pNetIF->PeekPacket(0);
+    ASSERT_TRUE(testsupport::PumpLinkUntil([] {
         return g_pNetIF->IsConnected();
     }));
     Coze().GetMainReader().SetChannel(kChannelPrivate, false, false);

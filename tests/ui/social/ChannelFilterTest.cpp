@@ -1,4 +1,4 @@
-#include "ChatBoxFixture.h"
+#include "support/ChatBoxFixture.h"
 
 #include "base/StringSet.h"
 #include "gui/controls/CCheckBox.h"

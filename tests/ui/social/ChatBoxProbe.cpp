@@ -6,7 +6,7 @@
 //
 // Exit codes beyond the shared ones: 7 the chat box's form is missing, 8 the
 // recorded frame lacks a row of the main list or of the notice list.
-#include "../../gui/ProbeProgram.h"
+#include "support/ProbeProgram.h"
 
 #include "app/CGameApp.h"
 #include "engine/VLRender.h"

@@ -2,7 +2,7 @@
 // with lines of every channel, a notice and a server system line, headless
 // and in a real window under a private X server. The screenshots
 // ("chat_box.bmp", "chat_box_headless.bmp") stay for a developer to look at.
-#include "../../gui/ProbeWindow.h"
+#include "support/ProbeWindow.h"
 
 #include <gtest/gtest.h>
 

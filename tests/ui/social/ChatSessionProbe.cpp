@@ -13,8 +13,8 @@
 // control or item is missing, 9 the gate or a step never answered (the
 // transcript's notice and the leave request included), 10 the reminder or
 // the friends button never blinked.
-#include "../../gui/ProbeProgram.h"
 #include "app/CGameApp.h"
+#include "support/ProbeProgram.h"
 
 #include "base/GameConfig.h"
 #include "base/StringSet.h"

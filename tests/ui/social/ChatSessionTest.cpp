@@ -2,7 +2,7 @@
 // the friends window, their tree items and blinking, the texts kept while a
 // session has no id, leaving and ending, and the transcripts. The requests
 // go to a gate on loopback.
-#include "ChatBoxFixture.h"
+#include "support/ChatBoxFixture.h"
 
 #include "app/WinWindow.h"
 #include "base/GameConfig.h"
@@ -216,8 +216,7 @@ TEST_F(ChatSessionTest, TheGatesMateSpeaksInAndLeavesASessionOnTriggers)
     CP_ChatSessionCreate(names, 1);
     const char* stranger[] = {"Nobody"};
     CP_ChatSessionCreate(stranger, 1);
-    ASSERT_TRUE(testsupport::WaitFor([] {
-        g_pNetIF->PeekPacket(0);
+    ASSERT_TRUE(testsupport::PumpLinkUntil([] {
         return GetChatSessionCount() == 1;
     }));
     CChatSession* session = GetChatSession(0);
@@ -226,8 +225,7 @@ TEST_F(ChatSessionTest, TheGatesMateSpeaksInAndLeavesASessionOnTriggers)
     session->SetState(CChatSession::kHidden);
 
     CS_Say("psst");
-    ASSERT_TRUE(testsupport::WaitFor([&] {
-        g_pNetIF->PeekPacket(0);
+    ASSERT_TRUE(testsupport::PumpLinkUntil([&] {
         return session->GetLineCount() == 1;
     }));
     EXPECT_EQ(session->GetLines().back()->strText, "Are you there?");
@@ -235,8 +233,7 @@ TEST_F(ChatSessionTest, TheGatesMateSpeaksInAndLeavesASessionOnTriggers)
     EXPECT_TRUE(session->GetUnread());
     session->SetState(CChatSession::kHidden);
     CS_Say("farewell");
-    ASSERT_TRUE(testsupport::WaitFor([] {
-        g_pNetIF->PeekPacket(0);
+    ASSERT_TRUE(testsupport::PumpLinkUntil([] {
         return GetChatSessionCount() == 0;
     })) << "the mate left the hidden session";
 }

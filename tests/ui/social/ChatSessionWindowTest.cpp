@@ -5,7 +5,7 @@
 // window again, the transcript is saved and the session is left. The
 // screenshots ("chat_session.bmp" of the chat window, "chat_session_bar.bmp"
 // of the bar) stay for a developer to look at.
-#include "../../gui/ProbeWindow.h"
+#include "support/ProbeWindow.h"
 
 #include <gtest/gtest.h>
 

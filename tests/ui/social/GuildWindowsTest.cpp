@@ -2,7 +2,7 @@
 // with their requests read back at a gate on loopback: the opening through
 // the server, the guild's values, the leader's rules, the motto check, the
 // applicants and the kick question, and the founding form's checks.
-#include "ChatBoxFixture.h"
+#include "support/ChatBoxFixture.h"
 
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"

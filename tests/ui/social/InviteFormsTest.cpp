@@ -1,7 +1,7 @@
 // The friend and team invitation popups on the sample templates: one per
 // inviter and kind, their stacking, and the one answer each sends to the
 // test gate before it closes.
-#include "ChatBoxFixture.h"
+#include "support/ChatBoxFixture.h"
 
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"

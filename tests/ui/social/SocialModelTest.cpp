@@ -1,4 +1,4 @@
-#include "../GameUIFixture.h"
+#include "support/GameUIFixture.h"
 
 #include "gui/controls/CList.h"
 #include "gui/controls/CListItems.h"

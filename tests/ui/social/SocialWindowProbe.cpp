@@ -8,7 +8,7 @@
 // Exit codes beyond the shared ones: 7 a social form is missing, 8 the
 // drawn frame lacks a friend or the details, 9 the gate never answered,
 // 10 the online friend is not on top.
-#include "../../gui/ProbeProgram.h"
+#include "support/ProbeProgram.h"
 
 #include "app/CGameApp.h"
 #include "base/GameConfig.h"

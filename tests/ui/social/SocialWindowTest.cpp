@@ -1,7 +1,7 @@
 // The friends window on the sample forms: its tree follows the social
 // model, its menus and small windows send their requests to a gate on
 // loopback.
-#include "ChatBoxFixture.h"
+#include "support/ChatBoxFixture.h"
 
 #include "base/GameConfig.h"
 #include "base/StringSet.h"

@@ -2,8 +2,8 @@
 // server: the gate's friends, the mate's details and a friend added by
 // name. The screenshot ("social_window.bmp") stays for a developer to look
 // at.
-#include "../../gui/ProbeWindow.h"
 #include "support/LetterContrast.h"
+#include "support/ProbeWindow.h"
 
 #include "gui/draw/ReadableColor.h"
 

@@ -1,5 +1,5 @@
-#include "AppFixture.h"
-#include "SceneRoad.h"
+#include "support/AppFixture.h"
+#include "support/SceneRoad.h"
 
 #include "app/WinMain.h"
 #include "app/WinWindow.h"

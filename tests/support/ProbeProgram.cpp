@@ -1,5 +1,5 @@
-#include "ProbeProgram.h"
-#include "../app/SceneRoad.h"
+#include "support/ProbeProgram.h"
+#include "support/SceneRoad.h"
 
 #include "app/CGameApp.h"
 #include "app/StartUp.h"

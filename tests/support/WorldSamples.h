@@ -3,7 +3,7 @@
 // action table, lit table, models, maps and textures of gamedata/, with the
 // character, item and pose tables loaded and the action and lit tables
 // read. Everything is put back when the test ends.
-#include "../scene/SceneTestDir.h"
+#include "support/SceneTestDir.h"
 
 #include "base/StringSet.h"
 #include "tables/CChaRecordSet.h"

@@ -1,5 +1,5 @@
-#include "ChatBoxFixture.h"
-#include "../../app/SceneRoad.h"
+#include "support/ChatBoxFixture.h"
+#include "support/SceneRoad.h"
 
 #include "gui/controls/CCheckBox.h"
 #include "gui/controls/CItemRow.h"

@@ -2,7 +2,7 @@
 // The program started headless in a copy of the sample folder, so the chat
 // box and its filter are bound to the sample forms, with a scene whose main
 // character "Me" (CommID 1) stands beside "Bob" (CommID 2).
-#include "../GameUIFixture.h"
+#include "support/GameUIFixture.h"
 
 #include "gui/controls/CItemEx.h"
 #include "ui/social/CCozeForm.h"

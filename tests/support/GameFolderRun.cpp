@@ -1,4 +1,4 @@
-#include "GameFolderRun.h"
+#include "support/GameFolderRun.h"
 
 #include "support/ChildProcess.h"
 #include "support/ScopedWorkDir.h"

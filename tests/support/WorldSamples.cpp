@@ -1,4 +1,4 @@
-#include "WorldSamples.h"
+#include "support/WorldSamples.h"
 
 #include "app/CGameApp.h"
 #include "base/FramePacer.h"
@@ -8,8 +8,8 @@
 #include "engine/VLModelFile.h"
 #include "platform/MessageBox.h"
 #include "scene/CGameScene.h"
-#include "world/CEffectObj.h"
 #include "support/ScopedWorkDir.h"
+#include "world/CEffectObj.h"
 #include "world/CharacterActionTable.h"
 #include "world/LitTable.h"
 

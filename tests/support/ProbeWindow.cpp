@@ -1,4 +1,4 @@
-#include "ProbeWindow.h"
+#include "support/ProbeWindow.h"
 
 #include "support/ChildProcess.h"
 #include "support/ScopedWorkDir.h"

@@ -1,4 +1,4 @@
-#include "SceneRoad.h"
+#include "support/SceneRoad.h"
 
 #include <gtest/gtest.h>
 

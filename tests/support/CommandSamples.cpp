@@ -1,6 +1,6 @@
-#include "CommandSamples.h"
-#include "DrawingScene.h"
-#include "../app/SceneRoad.h"
+#include "support/CommandSamples.h"
+#include "support/DrawingScene.h"
+#include "support/SceneRoad.h"
 
 #include "app/CGameApp.h"
 #include "gui/core/CFormMgr.h"

@@ -1,4 +1,4 @@
-#include "GameUIFixture.h"
+#include "support/GameUIFixture.h"
 
 #include "app/WinWindow.h"
 #include "base/GameConfig.h"

@@ -1,4 +1,4 @@
-#include "SceneSamples.h"
+#include "support/SceneSamples.h"
 
 #include "base/GameConfig.h"
 #include "engine/VLMapFile.h"
