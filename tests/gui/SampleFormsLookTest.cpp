@@ -759,7 +759,8 @@ TEST_F(SampleFormsLook, ChatLinesReadOverTheBrightestAndTheDarkestGround)
 } // namespace
 
 // The mission log's page draws each reward's words in the page's grey on the
-// reward's frame: the frame's ground is dark enough for them to read.
+// reward's frame: the frame's ground is dark enough for them to read, and a
+// reward's words of two lines lie whole inside its frame, clear of its edge.
 TEST_F(SampleFormsLook, AQuestsRewardWordsReadOnTheirFrames)
 {
     CForm* log = CFormMgr::I().FindInTemplete("frmMission", 1);
@@ -784,22 +785,31 @@ TEST_F(SampleFormsLook, AQuestsRewardWordsReadOnTheirFrames)
             frames.push_back(call);
     ASSERT_EQ(frames.size(), 2u);
     constexpr uint32_t kRewardWords = 0xFF808080;
+    constexpr int kFrameEdge = 2;
     int words = 0;
+    std::string reputation;
     for (const auto& text : CallsOf(Vexlor::VLDrawKind::Text)) {
         if (text.colour != kRewardWords)
             continue;
         SCOPED_TRACE(text.text);
+        int inside = 0;
         for (const auto& frame : frames) {
-            if (text.y1 < frame.y1 || text.y2 > frame.y2)
+            if (text.y1 < frame.y1 + kFrameEdge || text.y2 > frame.y2 - kFrameEdge)
                 continue;
             // Inside the frame's rim, right of the words.
             const uint32_t ground = shot.At(frame.x2 - 4, frame.y2 - 4);
             EXPECT_GE(Contrast(kRewardWords, ground), kReadable);
             EXPECT_GE(BestContrast(shot, ground, text.x1, text.y1, text.x2, text.y2), kReadable);
-            ++words;
+            ++inside;
         }
+        EXPECT_EQ(inside, 1) << "the words lie on the edge of their frame or past it";
+        words += inside;
+        if (text.y1 >= frames[1].y1)
+            reputation += text.text;
     }
-    EXPECT_GE(words, 2) << "the words of both rewards";
+    EXPECT_GE(words, 3) << "the gold's words and both lines of the reputation's";
+    EXPECT_NE(reputation.find("Reputation"), std::string::npos) << reputation;
+    EXPECT_NE(reputation.find("points"), std::string::npos) << reputation;
 }
 
 // The talk window's page, the mission offer's page and the mission log lie
