@@ -322,7 +322,7 @@ TEST_F(SampleFormsLook, ATitleLiesClearOfTheWindowsControls)
     }
     for (const char* name : {"frmBigmap", "frmManage", "frmState", "frmSystem", "frmVideo", "frmHead", "frmConAsk",
                              "frmCity", "frmGuildPK", "frmItem", "frmAddFriend", "frmNPCforge", "frmMakeEquip",
-                             "frmNPCtrade", "frmBooth"})
+                             "frmNPCtrade", "frmBooth", "frmGame", "frmAudio"})
         EXPECT_TRUE(titled.count(name)) << name;
     // The storage's title is its owner's name, in the titles' place and colour.
     const auto* bagTitle = dynamic_cast<CLabel*>(CFormMgr::I().Find("frmItem")->Find("labFormTitle"));
