@@ -812,6 +812,43 @@ TEST_F(SampleFormsLook, AQuestsRewardWordsReadOnTheirFrames)
     EXPECT_NE(reputation.find("points"), std::string::npos) << reputation;
 }
 
+// The city map names each city whole, from its first letter to its last,
+// and readably on what lies behind the name.
+TEST_F(SampleFormsLook, TheCityMapNamesEachCityWholeAndReadably)
+{
+    CForm* cities = CFormMgr::I().FindInTemplete("frmCity", 5);
+    ASSERT_NE(cities, nullptr);
+    cities->SetIsShow(true);
+    const testsupport::BmpImage shot = Frame([&] { cities->Render(); });
+    for (const char* name : {"Silver City", "Thunder Fort", "Sandhaze City"}) {
+        SCOPED_TRACE(name);
+        const std::vector<Vexlor::VLDrawCall> texts = CallsOf(Vexlor::VLDrawKind::Text);
+        const auto drawn = std::find_if(texts.begin(), texts.end(),
+                                        [&](const auto& text) { return text.text.find(name) != std::string::npos; });
+        ASSERT_NE(drawn, texts.end());
+        const uint32_t ink = drawn->colour & 0xFFFFFF;
+        int width = 0;
+        int height = 0;
+        CGuiFont::I().GetSize(name, width, height);
+        const int x2 = drawn->x2;
+        const int x1 = x2 - width;
+        // A pixel of the letters' colour (smoothing dims the small font's
+        // strokes) near both ends of the name: neither end is cut away.
+        const auto inked = [&](int px, int py) { return Contrast(shot.At(px, py), ink) < 1.6 ? 1 : 0; };
+        int first = 0;
+        int last = 0;
+        for (int py = drawn->y1; py < drawn->y2; ++py)
+            for (int dx = 0; dx < 3; ++dx) {
+                first += inked(x1 + dx, py);
+                last += inked(x2 - 2 - dx, py);
+            }
+        EXPECT_GT(first, 0) << "the first letter is cut";
+        EXPECT_GT(last, 0) << "the last letter is cut";
+        const uint32_t ground = MostCommon(shot, x1, drawn->y1, x2, drawn->y2);
+        EXPECT_GE(BestContrast(shot, ground, x1, drawn->y1, x2, drawn->y2), kReadable);
+    }
+}
+
 // The talk window's page, the mission offer's page and the mission log lie
 // on the sample's paper: every text of them, the black words and the
 // coloured ones (mission names, hovered or not, highlighted words, the
