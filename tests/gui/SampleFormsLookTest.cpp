@@ -812,6 +812,39 @@ TEST_F(SampleFormsLook, AQuestsRewardWordsReadOnTheirFrames)
     EXPECT_NE(reputation.find("points"), std::string::npos) << reputation;
 }
 
+// A tree that holds more rows than fit shows its scroll bar at its right
+// edge, standing out from the paper it lies on: the friends window's tree
+// and the mission log's.
+TEST_F(SampleFormsLook, ATreeTooLongForItsPlaceShowsItsScrollBar)
+{
+    for (const char* formName : {"frmQQ", "frmMission"}) {
+        SCOPED_TRACE(formName);
+        CForm* form = CFormMgr::I().FindInTemplete(formName, 1);
+        ASSERT_NE(form, nullptr);
+        CTreeView* tree = nullptr;
+        for (CCompent* control : form->GetAllCompents())
+            if (auto* found = dynamic_cast<CTreeView*>(control))
+                tree = found;
+        ASSERT_NE(tree, nullptr);
+        auto* group = new CTreeNode(tree, new CItem("My friends", 0xFF000000));
+        tree->GetRootNode()->AddNode(group);
+        group->SetIsExpand(true);
+        for (int i = 0; i < 30; ++i)
+            group->AddNode(new CTreeNode(tree, new CItem(("Sailor " + std::to_string(i)).c_str(), 0xFF000000)));
+        tree->Refresh();
+        form->SetIsShow(true);
+        const testsupport::BmpImage shot = Frame([&] { form->Render(); });
+        CScroll* bar = tree->GetScroll();
+        EXPECT_TRUE(bar->GetIsShow());
+        const uint32_t paper = shot.At(tree->GetX() + 2, tree->GetY2() - 2);
+        int seen = 0;
+        for (int py = tree->GetY(); py < tree->GetY2(); ++py)
+            for (int px = tree->GetX2() - bar->GetWidth(); px < tree->GetX2(); ++px)
+                seen += Contrast(shot.At(px, py), paper) >= kVisible ? 1 : 0;
+        EXPECT_GT(seen, tree->GetHeight() * bar->GetWidth() / 2) << "the bar's track, steps and thumb";
+    }
+}
+
 // The city map names each city whole, from its first letter to its last,
 // and readably on what lies behind the name.
 TEST_F(SampleFormsLook, TheCityMapNamesEachCityWholeAndReadably)
