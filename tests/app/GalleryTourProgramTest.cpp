@@ -73,6 +73,7 @@ const Picture kPictures[] = {
     {"guild-list.bmp", "World: frmConAsk, the guild list"},
     {"guild-board.bmp", "World: frmGuildPK, the challenge board"},
     {"guild-bid.bmp", "World: frmGuildPK, a bid on the second slot"},
+    {"friends-marin.bmp", "World: frmQQ, Marin's friends window with his guild"},
     {"keeper.bmp", "World: frmNPCchat, the harbour keeper's page"},
     {"mission.bmp", "World: frmNPCMission, the offer of a mission with its name"},
     {"ship.bmp", "World: frmShipBiuld, the ship form of the keeper's shipyard row"},
@@ -119,7 +120,9 @@ wait 5
 shot player-menu.bmp
 )";
 
-// As Marin in the world after the guild windows, which Escape closes: a
+// As Marin in the world after the guild windows, which Escape closes: the
+// menu bar's "Friend" for his friends window, its guild and friends groups
+// opened (the lower first), which "Friend" closes again; a
 // click on the harbour keeper beside the player, which walks to him, and
 // his page; its first mission row, the letter's offer, and "Accept"; the
 // keeper again where the walk left him, his page's lower step button twice and
@@ -130,6 +133,15 @@ shot player-menu.bmp
 const std::string kKeeperWindows = R"(key Escape
 wait 5
 key Escape
+wait 5
+click 588 541
+wait 10
+click 609 317
+wait 5
+click 609 274
+wait 10
+shot friends-marin.bmp
+click 588 541
 wait 5
 click 376 378
 waitlog FromGateServer 60000 ]802
