@@ -321,8 +321,8 @@ def reward_frames():
             return CLEAR
         edge = min(bx, by, 155 - bx, 37 - by)
         if y < 39:
-            return 0xFF8A7A5A if edge < 1 else 0xFF141414
-        return 0xFFFFC020 if edge < 2 else 0xFF1C1408
+            return 0xFF8A7A5A if edge < 1 else 0xFF0A0A0A
+        return 0xFFFFC020 if edge < 2 else 0xFF120C04
     return tga(237, 77, texel)
 
 

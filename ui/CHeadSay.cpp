@@ -54,8 +54,9 @@ std::string Piece(const char* text)
 struct LinePiece {
     std::string text;
     uint32_t color;
-    // 0: drawn without shadow.
-    uint32_t shadow;
+    // The ring around the letters, so that they read over the bright sea,
+    // sand and sky as well as over the dark.
+    uint32_t outline;
 };
 
 // Draws the pieces one after another, the whole line centred on x.
@@ -72,12 +73,8 @@ void RenderLine(const std::array<LinePiece, N>& pieces, int x, int y)
     int left = x - total / 2;
     for (size_t i = 0; i < N; ++i) {
         const LinePiece& p = pieces[i];
-        if (!p.text.empty()) {
-            if (p.shadow)
-                font.RenderShadow(kUIFont, p.text.c_str(), left, y, p.color, p.shadow);
-            else
-                font.Render(p.text.c_str(), left, y, p.color);
-        }
+        if (!p.text.empty())
+            font.RenderOutline(kUIFont, p.text.c_str(), left, y, p.color, p.outline);
         left += widths[i];
     }
 }
@@ -293,9 +290,9 @@ void CHeadSay::_RenderNameLine(int ax, int ay)
         {Piece(cha.GetTitleName()), title ? cha.GetTitleColor() : 0, kBlack},
         {title ? ")" : "", kWhite, kBlack},
         {NameText(cha), m_dwNameColor, kBlack},
-        {motto ? "(" : "", kBlack, 0},
-        {Piece(cha.GetMottoName()), kBlack, 0},
-        {motto ? ")" : "", kBlack, 0},
+        {motto ? "(" : "", kBlack, kWhite},
+        {Piece(cha.GetMottoName()), kBlack, kWhite},
+        {motto ? ")" : "", kBlack, kWhite},
         {ship ? "[" : "", kWhite, kBlack},
         {ship ? Piece(cha.GetName()) : "", kShipNameColor, kBlack},
         {ship ? "]" : "", kWhite, kBlack},

@@ -160,7 +160,7 @@ void CSystemMgr::_AudioEvent(CCompent* pSender, int, int, int, uint32_t)
         mgr._ApplyAudioBars();
         mgr.m_bAudioConfirmed = true;
         mgr._SaveChosenOptions();
-    } else if (_IsNamed(pSender, "btnNo")) {
+    } else if (_IsNamed(pSender, "btnNo") || _IsNamed(pSender, "btnClose")) {
         if (mgr.m_fKeptMusic >= 0.0f) {
             mgr.m_pMusicBar->SetPosition(mgr.m_fKeptMusic);
             mgr.m_pEffectBar->SetPosition(mgr.m_fKeptEffect);

@@ -33,10 +33,12 @@ constexpr int kRewardSize = 32;
 constexpr int kRewardColumns = 8;
 constexpr int kRewardHitColumns = 25;
 constexpr const char* kRewardFrameFile = "./texture/ui/QQ2.tga";
-// The reward frame: 156 pixels wide, drawn 4 pixels left of the reward's
-// picture at column 1, with a 2-pixel edge.
+// The reward frame: 156 by 38 pixels, drawn 4 pixels left of and 3 above
+// the reward's picture at column 1, with a 2-pixel edge.
 constexpr int kRewardFrameWidth = 156;
+constexpr int kRewardFrameHeight = 38;
 constexpr int kRewardFrameLead = 4;
+constexpr int kRewardFrameRise = 3;
 constexpr int kRewardFrameEdge = 2;
 constexpr const char* kMissingIcon = "./texture/ui/system/error.tga";
 // The items whose icons stand for gold, and for reputation and commerce points.
@@ -62,14 +64,16 @@ bool IsDoubleByte(const std::string& s, size_t i)
 
 bool EndsWord(char c) { return c == ' ' || c == '<' || c == '>'; }
 
-// A record's name in the red span of an objective, or its id when the table lacks it.
-std::string NamedSpan(const char* name, int id)
+// A record's name in an objective, or its id when the table lacks it; in a
+// red span while the objective is open, in the page's black once it is done.
+std::string NamedSpan(const char* name, int id, bool done)
 {
     char span[64];
     if (name)
-        return std::string("<r\"") + name + "\">";
-    std::snprintf(span, sizeof(span), "<rUnknown ID[0x%X]>", id);
-    return span;
+        std::snprintf(span, sizeof(span), "\"%s\"", name);
+    else
+        std::snprintf(span, sizeof(span), "Unknown ID[0x%X]", id);
+    return done ? span : "<r" + std::string(span) + ">";
 }
 
 std::string IconOf(int itemId)
@@ -139,9 +143,10 @@ void CMemoEx::Init()
     _RefreshShowRange();
     if (!m_pRewardFrame && !m_pRewardFrameSelected) {
         m_pRewardFrame = std::make_unique<CGuiPic>();
-        m_pRewardFrame->LoadImage(kRewardFrameFile, 156, 38, 0, 81, 0, 0.0f, 0.0f);
+        m_pRewardFrame->LoadImage(kRewardFrameFile, kRewardFrameWidth, kRewardFrameHeight, 0, 81, 0, 0.0f, 0.0f);
         m_pRewardFrameSelected = std::make_unique<CGuiPic>();
-        m_pRewardFrameSelected->LoadImage(kRewardFrameFile, 156, 38, 0, 81, 39, 0.0f, 0.0f);
+        m_pRewardFrameSelected->LoadImage(kRewardFrameFile, kRewardFrameWidth, kRewardFrameHeight, 0, 81, 39, 0.0f,
+                                          0.0f);
     }
     Clear();
 }
@@ -304,22 +309,25 @@ std::string CMemoEx::NeedText(const stNetMisNeed& need)
 {
     std::string text = "  ";
     const auto& data = need.stData;
+    // A reached goal reads as done, not in the red of the work still open.
+    const bool done = data.wParam2 > 0 && data.wParam3 >= data.wParam2;
     switch (need.byType) {
     case stNetMisNeed::kItem: {
         const CItemRecord* item = GetItemRecordInfo(data.wParam1);
-        text += "Obtained" + NamedSpan(item ? item->szName : nullptr, data.wParam1);
+        text += "Obtained" + NamedSpan(item ? item->szName : nullptr, data.wParam1, done);
         break;
     }
     case stNetMisNeed::kKill: {
         const CChaRecord* cha = GetChaRecordInfo(data.wParam1);
-        text += "Hunt " + NamedSpan(cha ? cha->szName : nullptr, data.wParam1);
+        text += "Hunt " + NamedSpan(cha ? cha->szName : nullptr, data.wParam1, done);
         break;
     }
     case stNetMisNeed::kDesp: return text + FieldText(need.szNeed);
     default: return text + "unknown quest log data type!";
     }
-    const std::string count = "<r" + std::to_string(data.wParam3) + "/" + std::to_string(data.wParam2) + ">";
-    const int visible = static_cast<int>(text.size() + count.size()) - kNeedMarkup;
+    const std::string tally = std::to_string(data.wParam3) + "/" + std::to_string(data.wParam2);
+    const std::string count = done ? tally : "<r" + tally + ">";
+    const int visible = static_cast<int>(text.size() + count.size()) - (done ? 0 : kNeedMarkup);
     if (visible <= kPageColumns)
         text.append(static_cast<size_t>(kPageColumns - visible), ' ');
     return text + count;
@@ -463,20 +471,34 @@ void CMemoEx::_Walk(Fn fn)
     const int cw = _CharWidth();
     int extra = 0;
     int reward = 0;
+    int rewardLine = -1;
+    int rewardY = 0;
+    int w = 0;
+    int h = 0;
+    CGuiFont::I().GetSize("a", w, h);
+    // The lowest top of a reward's words that keeps them inside its frame.
+    const int lowestWords = kRewardFrameHeight - kRewardFrameRise - kRewardFrameEdge - h;
     for (int i = 0; i < m_wPieceCount; ++i) {
         const stPiece& piece = m_Pieces[static_cast<size_t>(i)];
         if (piece.byKind != pieceReward && (piece.wLine < m_nFirstLine || piece.wLine > m_nLastLine))
             continue;
         const int x = x0 + cw * piece.wCol;
-        const int y = y0 + (piece.wLine - m_nFirstLine) * m_nLineHeight + 2 * extra;
+        int y = y0 + (piece.wLine - m_nFirstLine) * m_nLineHeight + 2 * extra;
+        // The second line of a reward's words comes up against the first, so
+        // that both read whole inside the frame.
+        if (piece.byKind == pieceText && reward > 0 && piece.wLine == rewardLine + 1)
+            y = std::max(rewardY + h, std::min(y, rewardY + lowestWords));
         if (fn(piece, x, y, reward))
             return;
-        if (piece.byKind == pieceTitle)
+        if (piece.byKind == pieceTitle) {
             extra += 1;
-        else if (piece.byKind == pieceGap)
+        } else if (piece.byKind == pieceGap) {
             extra += kGapExtra;
-        else if (piece.byKind == pieceReward)
+        } else if (piece.byKind == pieceReward) {
             ++reward;
+            rewardLine = piece.wLine;
+            rewardY = y;
+        }
     }
 }
 
@@ -503,7 +525,7 @@ void CMemoEx::Render()
         case pieceReward: {
             CGuiPic* frame = reward == m_bySelectReward ? m_pRewardFrameSelected.get() : m_pRewardFrame.get();
             if (frame)
-                frame->Render(x - 4, y - 3);
+                frame->Render(x - kRewardFrameLead, y - kRewardFrameRise);
             if (piece.pGraph)
                 piece.pGraph->Render(x, y);
             break;

@@ -52,6 +52,11 @@ const Picture kPictures[] = {
     {"system.bmp", "World: frmSystem, the system menu"},
     {"video.bmp", "World: frmVideo"},
     {"bag.bmp", "World: frmItem, the bag"},
+    {"chat-faces.bmp", "World: grdFace, the chat faces of the say line's \"#\""},
+    {"chat-hearts.bmp", "World: grdHeart, the expressions of the say line's \"*\""},
+    {"chat-actions.bmp", "World: grdAction, the actions of the say line's \"!\""},
+    {"friends.bmp", "World: frmQQ, the friends window and its tree"},
+    {"hint.bmp", "World: the hint of the fast bar's apples, beside the skill button \"Quarry\""},
     {"barber.bmp", "World: frmHead, the barber"},
     {"challenge.bmp", "World: frmTeamPK, the team fight challenge"},
     {"bigmap.bmp", "World: frmBigmap, the big map"},
@@ -68,6 +73,7 @@ const Picture kPictures[] = {
     {"guild-list.bmp", "World: frmConAsk, the guild list"},
     {"guild-board.bmp", "World: frmGuildPK, the challenge board"},
     {"guild-bid.bmp", "World: frmGuildPK, a bid on the second slot"},
+    {"friends-marin.bmp", "World: frmQQ, Marin's friends window with his guild"},
     {"keeper.bmp", "World: frmNPCchat, the harbour keeper's page"},
     {"mission.bmp", "World: frmNPCMission, the offer of a mission with its name"},
     {"ship.bmp", "World: frmShipBiuld, the ship form of the keeper's shipyard row"},
@@ -114,7 +120,9 @@ wait 5
 shot player-menu.bmp
 )";
 
-// As Marin in the world after the guild windows, which Escape closes: a
+// As Marin in the world after the guild windows, which Escape closes: the
+// menu bar's "Friend" for his friends window, its guild and friends groups
+// opened (the lower first), which "Friend" closes again; a
 // click on the harbour keeper beside the player, which walks to him, and
 // his page; its first mission row, the letter's offer, and "Accept"; the
 // keeper again where the walk left him, his page's lower step button twice and
@@ -125,6 +133,15 @@ shot player-menu.bmp
 const std::string kKeeperWindows = R"(key Escape
 wait 5
 key Escape
+wait 5
+click 588 541
+wait 10
+click 609 317
+wait 5
+click 609 274
+wait 10
+shot friends-marin.bmp
+click 588 541
 wait 5
 click 376 378
 waitlog FromGateServer 60000 ]802
@@ -187,7 +204,10 @@ constexpr int kMakeEquipOpened = 836;
 // in the world the start menu's "State" (twice), "Bye" of the newcomer's
 // talk window, the say line, the channel button, Esc (which closes the
 // channel list in front), Esc again and the system menu's "Video" (Esc
-// closes it), Alt+E for the bag (Esc closes it); the gate's chat triggers
+// closes it), Alt+E for the bag (Esc closes it), the say line's "#", "*"
+// and "!" (each closes again what it opened), the menu bar's "Friend" for the
+// friends window (which it closes again) and the mouse resting on the fast
+// bar's apples; the gate's chat triggers
 // "barber" and "challenge" with the barber's "Cancel" and the challenge's
 // "Refuse"; the minimap's "Map" and the two invitation popups' "Accept";
 // then Esc and the way back to the selection, where the sample account's
@@ -244,6 +264,29 @@ wait 10
 shot bag.bmp
 key Escape
 wait 10
+click 265 579
+wait 10
+shot chat-faces.bmp
+click 265 579
+wait 5
+click 289 579
+wait 10
+shot chat-hearts.bmp
+click 289 579
+wait 5
+click 313 579
+wait 10
+shot chat-actions.bmp
+click 313 579
+wait 5
+click 588 541
+wait 10
+shot friends.bmp
+click 588 541
+wait 5
+move 365 579
+wait 30
+shot hint.bmp
 click frmMain800.edtSay
 type barber
 key Return

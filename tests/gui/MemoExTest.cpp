@@ -142,6 +142,7 @@ TEST_F(MemoExTest, DescriptionMarkupColoursWordsAndWrapsThemAtTheWidth)
     }
 }
 
+// An objective whose goal is reached reads in the page's black, not red.
 TEST_F(MemoExTest, ObjectiveLinesRightAlignTheirCountsToThirtyTwoColumns)
 {
     auto need = [](uint8_t kind, uint16_t id, uint16_t goal, uint16_t now) {
@@ -160,6 +161,8 @@ TEST_F(MemoExTest, ObjectiveLinesRightAlignTheirCountsToThirtyTwoColumns)
     } kCases[] = {
         {"missing type", need(stNetMisNeed::kKill, 31, 10, 3), "  Hunt <rUnknown ID[0x1F]>     <r3/10>"},
         {"item", need(stNetMisNeed::kItem, 2, 5, 1), "  Obtained<r\"Apple\">" + std::string(12, ' ') + "<r1/5>"},
+        {"item done", need(stNetMisNeed::kItem, 2, 5, 5), "  Obtained\"Apple\"" + std::string(12, ' ') + "5/5"},
+        {"hunt done", need(stNetMisNeed::kKill, 31, 10, 12), "  Hunt Unknown ID[0x1F]    12/10"},
         {"free text", unterminated, "  " + std::string(256, 'q')},
         {"unknown kind", need(9, 0, 0, 0), "  unknown quest log data type!"},
     };

@@ -322,7 +322,7 @@ TEST_F(SampleFormsLook, ATitleLiesClearOfTheWindowsControls)
     }
     for (const char* name : {"frmBigmap", "frmManage", "frmState", "frmSystem", "frmVideo", "frmHead", "frmConAsk",
                              "frmCity", "frmGuildPK", "frmItem", "frmAddFriend", "frmNPCforge", "frmMakeEquip",
-                             "frmNPCtrade", "frmBooth"})
+                             "frmNPCtrade", "frmBooth", "frmGame", "frmAudio"})
         EXPECT_TRUE(titled.count(name)) << name;
     // The storage's title is its owner's name, in the titles' place and colour.
     const auto* bagTitle = dynamic_cast<CLabel*>(CFormMgr::I().Find("frmItem")->Find("labFormTitle"));
@@ -759,7 +759,8 @@ TEST_F(SampleFormsLook, ChatLinesReadOverTheBrightestAndTheDarkestGround)
 } // namespace
 
 // The mission log's page draws each reward's words in the page's grey on the
-// reward's frame: the frame's ground is dark enough for them to read.
+// reward's frame: the frame's ground is dark enough for them to read, and a
+// reward's words of two lines lie whole inside its frame, clear of its edge.
 TEST_F(SampleFormsLook, AQuestsRewardWordsReadOnTheirFrames)
 {
     CForm* log = CFormMgr::I().FindInTemplete("frmMission", 1);
@@ -784,22 +785,101 @@ TEST_F(SampleFormsLook, AQuestsRewardWordsReadOnTheirFrames)
             frames.push_back(call);
     ASSERT_EQ(frames.size(), 2u);
     constexpr uint32_t kRewardWords = 0xFF808080;
+    constexpr int kFrameEdge = 2;
     int words = 0;
+    std::string reputation;
     for (const auto& text : CallsOf(Vexlor::VLDrawKind::Text)) {
         if (text.colour != kRewardWords)
             continue;
         SCOPED_TRACE(text.text);
+        int inside = 0;
         for (const auto& frame : frames) {
-            if (text.y1 < frame.y1 || text.y2 > frame.y2)
+            if (text.y1 < frame.y1 + kFrameEdge || text.y2 > frame.y2 - kFrameEdge)
                 continue;
             // Inside the frame's rim, right of the words.
             const uint32_t ground = shot.At(frame.x2 - 4, frame.y2 - 4);
             EXPECT_GE(Contrast(kRewardWords, ground), kReadable);
             EXPECT_GE(BestContrast(shot, ground, text.x1, text.y1, text.x2, text.y2), kReadable);
-            ++words;
+            ++inside;
         }
+        EXPECT_EQ(inside, 1) << "the words lie on the edge of their frame or past it";
+        words += inside;
+        if (text.y1 >= frames[1].y1)
+            reputation += text.text;
     }
-    EXPECT_GE(words, 2) << "the words of both rewards";
+    EXPECT_GE(words, 3) << "the gold's words and both lines of the reputation's";
+    EXPECT_NE(reputation.find("Reputation"), std::string::npos) << reputation;
+    EXPECT_NE(reputation.find("points"), std::string::npos) << reputation;
+}
+
+// A tree that holds more rows than fit shows its scroll bar at its right
+// edge, standing out from the paper it lies on: the friends window's tree
+// and the mission log's.
+TEST_F(SampleFormsLook, ATreeTooLongForItsPlaceShowsItsScrollBar)
+{
+    for (const char* formName : {"frmQQ", "frmMission"}) {
+        SCOPED_TRACE(formName);
+        CForm* form = CFormMgr::I().FindInTemplete(formName, 1);
+        ASSERT_NE(form, nullptr);
+        CTreeView* tree = nullptr;
+        for (CCompent* control : form->GetAllCompents())
+            if (auto* found = dynamic_cast<CTreeView*>(control))
+                tree = found;
+        ASSERT_NE(tree, nullptr);
+        auto* group = new CTreeNode(tree, new CItem("My friends", 0xFF000000));
+        tree->GetRootNode()->AddNode(group);
+        group->SetIsExpand(true);
+        for (int i = 0; i < 30; ++i)
+            group->AddNode(new CTreeNode(tree, new CItem(("Sailor " + std::to_string(i)).c_str(), 0xFF000000)));
+        tree->Refresh();
+        form->SetIsShow(true);
+        const testsupport::BmpImage shot = Frame([&] { form->Render(); });
+        CScroll* bar = tree->GetScroll();
+        EXPECT_TRUE(bar->GetIsShow());
+        const uint32_t paper = shot.At(tree->GetX() + 2, tree->GetY2() - 2);
+        int seen = 0;
+        for (int py = tree->GetY(); py < tree->GetY2(); ++py)
+            for (int px = tree->GetX2() - bar->GetWidth(); px < tree->GetX2(); ++px)
+                seen += Contrast(shot.At(px, py), paper) >= kVisible ? 1 : 0;
+        EXPECT_GT(seen, tree->GetHeight() * bar->GetWidth() / 2) << "the bar's track, steps and thumb";
+    }
+}
+
+// The city map names each city whole, from its first letter to its last,
+// and readably on what lies behind the name.
+TEST_F(SampleFormsLook, TheCityMapNamesEachCityWholeAndReadably)
+{
+    CForm* cities = CFormMgr::I().FindInTemplete("frmCity", 5);
+    ASSERT_NE(cities, nullptr);
+    cities->SetIsShow(true);
+    const testsupport::BmpImage shot = Frame([&] { cities->Render(); });
+    for (const char* name : {"Silver City", "Thunder Fort", "Sandhaze City"}) {
+        SCOPED_TRACE(name);
+        const std::vector<Vexlor::VLDrawCall> texts = CallsOf(Vexlor::VLDrawKind::Text);
+        const auto drawn = std::find_if(texts.begin(), texts.end(),
+                                        [&](const auto& text) { return text.text.find(name) != std::string::npos; });
+        ASSERT_NE(drawn, texts.end());
+        const uint32_t ink = drawn->colour & 0xFFFFFF;
+        int width = 0;
+        int height = 0;
+        CGuiFont::I().GetSize(name, width, height);
+        const int x2 = drawn->x2;
+        const int x1 = x2 - width;
+        // A pixel of the letters' colour (smoothing dims the small font's
+        // strokes) near both ends of the name: neither end is cut away.
+        const auto inked = [&](int px, int py) { return Contrast(shot.At(px, py), ink) < 1.6 ? 1 : 0; };
+        int first = 0;
+        int last = 0;
+        for (int py = drawn->y1; py < drawn->y2; ++py)
+            for (int dx = 0; dx < 3; ++dx) {
+                first += inked(x1 + dx, py);
+                last += inked(x2 - 2 - dx, py);
+            }
+        EXPECT_GT(first, 0) << "the first letter is cut";
+        EXPECT_GT(last, 0) << "the last letter is cut";
+        const uint32_t ground = MostCommon(shot, x1, drawn->y1, x2, drawn->y2);
+        EXPECT_GE(BestContrast(shot, ground, x1, drawn->y1, x2, drawn->y2), kReadable);
+    }
 }
 
 // The talk window's page, the mission offer's page and the mission log lie

@@ -7,6 +7,7 @@
 #include "support/WorldSamples.h"
 
 #include "app/CGameApp.h"
+#include "base/StringSet.h"
 #include "engine/VLKeys.h"
 #include "engine/VLRender.h"
 #include "gui/core/CCursor.h"
@@ -18,6 +19,7 @@
 #include "scene/CTargetMark.h"
 #include "scene/CWorldScene.h"
 #include "scene/SceneScriptFunctions.h"
+#include "support/ChatLines.h"
 #include "support/HudForms.h"
 #include "support/SavedValue.h"
 #include "tables/CEventRecordSet.h"
@@ -526,6 +528,22 @@ TEST_F(WorldMouseTest, AutoPickAsksEvery10000MsWhileItIsOn)
     EXPECT_EQ(requests.Get().nBeginCount, 2);
     Frame(12000);
     EXPECT_EQ(requests.Get().nBeginCount, 3);
+}
+
+// Ctrl+A tells the player how many items it picked up, in words that fit
+// a single one as well as many.
+TEST_F(WorldMouseTest, CtrlAPickingUpOneItemSaysSoInTheChat)
+{
+    g_StringSet.LoadTxt((GIX_SOURCE_DIR + "/gamedata/scripts/table/StringSet.txt").c_str());
+    ClearChatLines();
+    RequestRecorder requests;
+    m_main->SetServerPos(800, 800);
+    AddSword();
+    Hold(Vexlor::DIK_LCONTROL, true);
+    m_scene->OnKeyDown('A');
+    Hold(Vexlor::DIK_LCONTROL, false);
+    ASSERT_EQ(requests.Get().nBeginCount, 1);
+    EXPECT_EQ(testsupport::ChatTexts(), std::vector<std::string>{"Items picked up: 1"});
 }
 
 TEST_F(WorldMouseTest, ALeftPressInCursorMode2MovesThe3DCursorToThePickPoint)

@@ -52,7 +52,7 @@ protected:
     }
 
     // One frame of the program with every character's name block on, as
-    // Shift shows them; the texts it drew, shadows left out.
+    // Shift shows them; the texts it drew, shadows and outlines left out.
     static std::vector<VLDrawCall> FrameTexts()
     {
         g_pGameApp->Vexlor::VLGameApp::FrameMove(platform::GetTickCount());
@@ -72,11 +72,12 @@ protected:
         }
         return texts;
     }
-    // A shadowed text draws its shadow one pixel right and down first.
+    // A shadowed text draws its shadow one pixel right and down first, an
+    // outlined one its outline's copies a pixel around it.
     static bool IsShadowOf(const std::vector<VLDrawCall>& texts, const VLDrawCall& call)
     {
-        return !texts.empty() && texts.back().text == call.text && texts.back().x1 == call.x1 + 1 &&
-               texts.back().y1 == call.y1 + 1;
+        return !texts.empty() && texts.back().text == call.text && std::abs(texts.back().x1 - call.x1) <= 2 &&
+               std::abs(texts.back().y1 - call.y1) <= 2;
     }
     // The draw of that text nearest to the point; null when none drew it.
     static const VLDrawCall* Nearest(const std::vector<VLDrawCall>& texts, const std::string& text, int x, int y)

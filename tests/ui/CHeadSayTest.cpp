@@ -1,6 +1,7 @@
 // The display above heads, read back from the draw recorder: the name and
 // guild lines, monster levels, ships, bubbles, the booth frame, expressions
-// and the debug view.
+// and the debug view; and the names' letters over the sea, read back from
+// the screen.
 #include "support/GameUIFixture.h"
 
 #include "engine/VLRender.h"
@@ -11,8 +12,10 @@
 #include "ui/CHeadSay.h"
 #include "world/CCharacter.h"
 
+#include "support/LetterContrast.h"
 #include "support/SavedValue.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +54,7 @@ protected:
         GameUIFixture::TearDown();
     }
 
-    // One pass of the character's display; its text calls (shadows left out).
+    // One pass of the character's display; its text calls (outlines left out).
     std::vector<VLDrawCall> Render(CCharacter& cha)
     {
         Vexlor::g_Render.GetRecorder().Clear();
@@ -63,9 +66,11 @@ protected:
         for (size_t i = 0; i < all.size(); ++i) {
             if (all[i].kind != VLDrawKind::Text)
                 continue;
-            // A shadowed text is drawn twice, the shadow first, a pixel lower.
+            // An outlined text is drawn nine times, the outline's eight copies
+            // a pixel around the letters first (two apart in turn); a shadowed
+            // one twice.
             if (i + 1 < all.size() && all[i + 1].kind == VLDrawKind::Text && all[i + 1].text == all[i].text &&
-                all[i + 1].y1 + 1 == all[i].y1)
+                std::abs(all[i + 1].x1 - all[i].x1) <= 2 && std::abs(all[i + 1].y1 - all[i].y1) <= 2)
                 continue;
             texts.push_back(all[i]);
         }
@@ -130,6 +135,41 @@ TEST_F(CHeadSayTest, AShipShowsItsCommandersNameAndItsOwnInBrackets)
     ASSERT_EQ(Words(texts), (std::vector<std::string>{"Ann", "[", "Gull", "]"}));
     EXPECT_EQ(texts[2].colour, 0xff03fdbdu);
     EXPECT_EQ(texts[1].x1, texts[0].x1 + GUI::CGuiFont::I().GetWidth("Ann")) << "pieces follow each other";
+}
+
+// A ship's names read over the shallow sea's bright blue as over the deep
+// sea's dark one: the letters' edges stand out from what lies around them.
+TEST_F(CHeadSayTest, NamesReadOverTheBrightAndTheDarkSea)
+{
+    m_pCha->SetChaType(2);
+    m_pCha->SetCommName("Harbour Keeper");
+    m_pCha->SetName("Harbour tender");
+    m_pCha->SetMottoName("steady");
+    for (const uint32_t sea : {0xFF2F9EFCu, 0xFF0A0A7Du}) {
+        SCOPED_TRACE(sea);
+        Vexlor::g_Render.FillRect(0, 0, Vexlor::g_Render.GetScrWidth(), Vexlor::g_Render.GetScrHeight(), sea);
+        const std::vector<VLDrawCall> texts = Render(*m_pCha);
+        ASSERT_EQ(texts.size(), 7u);
+        // A swatch of each text's colour in the top row, as the screen's
+        // depth renders it.
+        for (size_t i = 0; i < texts.size(); ++i)
+            Vexlor::g_Render.FillRect(int(i) * 4, 0, int(i) * 4 + 4, 4, texts[i].colour);
+        Vexlor::g_Render.Present();
+        ASSERT_TRUE(Vexlor::g_Render.CaptureScreen("sea.bmp"));
+        const testsupport::BmpImage shot("sea.bmp");
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const VLDrawCall& text = texts[i];
+            // A bracket's thin strokes are all smoothed edge, with no pixel
+            // of the ink itself to measure from; the words have.
+            if (text.text.size() < 2)
+                continue;
+            const uint32_t ink = shot.At(int(i) * 4 + 1, 1);
+            EXPECT_GE(testsupport::LettersStandingOut(shot, ink, text.x1, text.y1, text.x2, text.y2,
+                                                      GUI::kReadableContrast),
+                      0.95)
+                << text.text;
+        }
+    }
 }
 
 TEST_F(CHeadSayTest, ABubbleGrowsShrinksAndHidesTheNameUntilItEnds)

@@ -106,6 +106,10 @@ TEST_F(MisLogTest, ARowIsTheNameDotsToEighteenAndTheStateText)
     Log().SetMisLogState(1, 1);
     EXPECT_EQ(Runs(1), (std::vector<std::string>{"A Letter for the Harbour Master", "", Text(725) + Text(737)}))
         << "a state change writes the whole name, without dots past 18 bytes";
+    std::string row;
+    for (const std::string& run : Runs(1))
+        row += run;
+    EXPECT_EQ(row.rfind("A Letter for the Harbour Master ", 0), 0u) << "a space parts the state from the name: " << row;
     Log().SetMisLogState(kCrabs, 7);
     EXPECT_EQ(Runs(kCrabs), (std::vector<std::string>{"Crabs", std::string(13, '.'), Text(727) + Text(739)}));
 }

@@ -468,6 +468,13 @@ TEST_F(OptionWindowsTest, APressOnTheBarSetsTheVolumeAtOnceAndCancelReturns)
     EXPECT_EQ(music->GetPosition(), 3.0f);
     EXPECT_FALSE(Mgr().GetAudioForm()->GetIsShow());
 
+    // The window's "x" cancels as "Cancel" does.
+    Click(Mgr().GetSystemForm(), "btnAudio");
+    PressBar(music, 0.5f);
+    Click(Mgr().GetAudioForm(), "btnClose");
+    EXPECT_EQ(music->GetPosition(), 3.0f);
+    EXPECT_FALSE(Mgr().GetAudioForm()->GetIsShow());
+
     Click(Mgr().GetSystemForm(), "btnAudio");
     PressBar(effects, 0.8f);
     Click(Mgr().GetAudioForm(), "btnYes");
