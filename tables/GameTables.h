@@ -25,6 +25,10 @@
 #include <string>
 #include <vector>
 
+// The engine's resource list, which the table list loads into an engine set
+// of its own (as it does the terrain kinds).
+inline constexpr char kResourceTable[] = "scripts/table/ResourceInfo";
+
 // Makes the engine's texture set when there is none yet, so texture names
 // get their ids from the engine's start on (the start-up scripts name their
 // pictures before the tables load); the set and its ids stay to the end.
