@@ -14,10 +14,14 @@ cd gamedata
 # A normal run reads only the binary tables: convert the text tables first
 # whenever a binary form is missing or older than its text form. The message
 # table's binary form is never overwritten by the conversion, so an outdated
-# one is removed first.
+# one is removed first. The engine reads its own two tables (the terrain
+# kinds and the resource list) in text form only; they have no binary form.
 tables_outdated() {
   local txt bin
   for txt in scripts/table/*.txt; do
+    case "$txt" in
+      */TerrainInfo.txt | */ResourceInfo.txt) continue ;;
+    esac
     bin="${txt%.txt}.bin"
     if [ ! -e "$bin" ] || [ "$txt" -nt "$bin" ]; then
       return 0

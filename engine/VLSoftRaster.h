@@ -20,7 +20,8 @@
 // With more than one worker the primitives are projected as they come and
 // queued; Flush draws the queue on the workers, the screen cut into bands of
 // rows and each band drawn by one worker in the order the primitives came (a
-// queue that covers few rows is drawn on the calling thread alone).
+// queue whose primitives' bounds together cover less than the screen's area
+// is drawn on the calling thread alone).
 // A pixel only ever meets the primitives covering it, in that order, so the
 // pixels and depths are those one worker draws. A textured primitive, a new
 // target and a depth clear flush first and draw at once, since the texture
@@ -196,6 +197,7 @@ private:
         VLRasterState state;
         int left, top, right, bottom;
         int rowFirst, rowEnd;
+        int columnFirst, columnEnd;
         uint32_t clearFlags;
 
         bool operator==(const Queued&) const = default;

@@ -101,6 +101,8 @@ void VLSoftRaster::_Queue(QueuedKind kind, const ScreenVertex* p, int count, con
         _RowSpan(p, count, m_top, m_bottom, queued.rowFirst, queued.rowEnd);
     }
     const Columns columns = kind == QueuedKind::Clear ? Columns{m_left, m_right} : _ColumnSpan(p, count);
+    queued.columnFirst = columns.first;
+    queued.columnEnd = columns.end;
     _Touch(queued.rowFirst, queued.rowEnd, columns);
 }
 
@@ -193,17 +195,20 @@ void VLSoftRaster::_FlushQueue()
     m_queue.clear();
 }
 
-// Several workers draw the queue band by band; a queue whose primitives
-// together cover fewer rows than the screen has is drawn here whole, since
-// waking the workers would cost more than it spares.
+// Several workers draw the queue band by band; a queue whose primitives'
+// bounds together cover less than the screen's area is drawn here whole:
+// waking the workers, and each band's pass over the whole queue, would cost
+// more than they spare. The figures and shades a still frame draws in front
+// of the kept layers are such a queue, drawn many times a second.
 void VLSoftRaster::_DrawQueue()
 {
     if (m_queue.empty() || !_Begin())
         return;
-    size_t rows = 0;
+    size_t area = 0;
     for (const Queued& queued : m_queue)
-        rows += size_t(queued.rowEnd - queued.rowFirst);
-    if (m_workers && rows >= size_t(m_height)) {
+        area += size_t(std::max(queued.rowEnd - queued.rowFirst, 0)) *
+                size_t(std::max(queued.columnEnd - queued.columnFirst, 0));
+    if (m_workers && area >= size_t(m_width) * size_t(m_height)) {
         for (const std::unique_ptr<VLSoftRaster>& band : m_bands) {
             band->m_screen = m_screen;
             band->m_width = m_width;

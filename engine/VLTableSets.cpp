@@ -31,6 +31,11 @@ bool ReadTable(const char* basePath, int capacity, size_t minColumns,
     }
     platform::TextLine line;
     for (int lineNo = 1; platform::ReadTextLine(file.get(), platform::kMaxTableLineLength, line); ++lineNo) {
+        if (line.bHasZero) {
+            platform::LogLine("engine", "table [%s] line %d: a NUL byte inside the line; row skipped\n", path.c_str(),
+                              lineNo);
+            continue;
+        }
         if (line.bCut)
             platform::LogLine("engine", "table [%s] line %d: longer than %zu characters; the rest is dropped\n",
                               path.c_str(), lineNo, platform::kMaxTableLineLength);
@@ -45,7 +50,12 @@ bool ReadTable(const char* basePath, int capacity, size_t minColumns,
                               lineNo, columns.size(), minColumns);
             continue;
         }
-        const int64_t id = platform::ReadLeadingNumber(columns[0], INT32_MIN, INT32_MAX);
+        int64_t id = 0;
+        if (!platform::ReadWholeNumber(platform::TrimBlanks(columns[0]), INT32_MIN, INT32_MAX, id)) {
+            platform::LogLine("engine", "table [%s] line %d: the ID [%s] is not a whole number; row skipped\n",
+                              path.c_str(), lineNo, columns[0].c_str());
+            continue;
+        }
         if (id < 0 || id >= capacity) {
             platform::LogLine("engine", "table [%s] line %d: ID %lld outside 0..%d; row skipped\n", path.c_str(),
                               lineNo, static_cast<long long>(id), capacity - 1);

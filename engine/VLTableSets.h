@@ -3,9 +3,10 @@
 // ("scripts/table/TerrainInfo") and the resource list
 // ("scripts/table/ResourceInfo"). Both are read from "<base>.txt" in the game
 // tables' text form: TAB-separated columns (runs of TABs count as one), "//"
-// starts a comment, column 0 is the ID and column 1 the name; a line with
-// fewer columns is skipped. A row with a bad ID or too few columns is logged
-// and skipped; the other rows still load.
+// starts a comment, column 0 is the ID (a whole number) and column 1 the
+// name; a line with fewer columns is skipped. A row with a bad ID, too few
+// columns or a NUL byte is logged on the "engine" channel and skipped; the
+// other rows still load. These are the only readers of the two tables.
 //
 // TerrainInfo: ID, name, texture file, colour "r,g,b" (the colour terrain of
 // this kind is drawn with), and an optional kind number (0 when missing) by

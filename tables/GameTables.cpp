@@ -3,6 +3,7 @@
 #include "base/GameConfig.h"
 #include "base/LG.h"
 #include "base/StringSet.h"
+#include "engine/VLTableSets.h"
 #include "tables/CAreaSet.h"
 #include "tables/CChaCreateSet.h"
 #include "tables/CChaRecordSet.h"
@@ -24,14 +25,12 @@
 #include "tables/CMusicSet.h"
 #include "tables/CNotifySet.h"
 #include "tables/CPoseSet.h"
-#include "tables/CResourceInfoSet.h"
 #include "tables/CSceneObjSet.h"
 #include "tables/CServerSet.h"
 #include "tables/CShadeSet.h"
 #include "tables/CSkillRecord.h"
 #include "tables/CSkillStateRecord.h"
 #include "tables/CStoneSet.h"
-#include "tables/CTerrainInfoSet.h"
 #include "tables/ServerGroup.h"
 #include "tables/VLTexSet.h"
 #include "tables/xShipSet.h"
@@ -73,6 +72,32 @@ bool LoadServerTables(CRawDataSet& set, const char*)
     return ok;
 }
 
+// The engine's own sets in the load order, kept until the process ends. The
+// engine reads its tables from the text form alone, with its own reader; a
+// set made here is the one the engine's I() gives from then on.
+struct CEngineSets {
+    std::unique_ptr<Vexlor::VLTerrainSet> terrain;
+    std::unique_ptr<Vexlor::VLResourceSet> resources;
+};
+
+CEngineSets& EngineSets()
+{
+    static CEngineSets s_sets;
+    return s_sets;
+}
+
+bool LoadEngineTerrainSet(const char* pszBaseName)
+{
+    EngineSets().terrain = std::make_unique<Vexlor::VLTerrainSet>();
+    return EngineSets().terrain->Load(pszBaseName);
+}
+
+bool LoadEngineResourceSet(const char* pszBaseName)
+{
+    EngineSets().resources = std::make_unique<Vexlor::VLResourceSet>(g_Config.m_nMaxResource);
+    return EngineSets().resources->Load(pszBaseName);
+}
+
 struct CTableStep {
     int nRow;
     const char* szSetName;
@@ -80,6 +105,8 @@ struct CTableStep {
     int nReleaseRank;
     SetPtr (*pfnCreate)();
     bool (*pfnLoad)(CRawDataSet& set, const char* pszBaseName) = &LoadTable;
+    // An engine set's step has no game table set: it loads the engine's own.
+    bool (*pfnLoadEngineSet)(const char* pszBaseName) = nullptr;
 };
 
 // The game's tables in the order of creation and loading.
@@ -111,8 +138,7 @@ const CTableStep kTableSteps[] = {
     {21, "xShipSet", "scripts/table/shipinfo", 18, [] { return MakeSet<xShipSet>(0, 120); }},
     {22, "xShipPartSet", "scripts/table/shipiteminfo", 19, [] { return MakeSet<xShipPartSet>(0, 500); }},
     {23, "CHairRecordSet", "scripts/table/hairs", 20, [] { return MakeSet<CHairRecordSet>(0, 500, 128); }},
-    {24, "VLTerrainSet", "scripts/table/TerrainInfo", kKeptUntilExit,
-     [] { return MakeSet<CTerrainInfoSet>(0, 100); }},
+    {24, "VLTerrainSet", "scripts/table/TerrainInfo", kKeptUntilExit, nullptr, nullptr, &LoadEngineTerrainSet},
     {25, "CEff_ParamSet", "scripts/table/MagicSingleinfo", kKeptUntilExit,
      [] { return MakeSet<CEffParamSet>(0, 100); }},
     {26, "CGroup_ParamSet", "scripts/table/MagicGroupInfo", kKeptUntilExit,
@@ -122,8 +148,7 @@ const CTableStep kTableSteps[] = {
     {28, "CItemRefineEffectSet", "scripts/table/ItemRefineEffectInfo", kKeptUntilExit,
      [] { return MakeSet<CItemRefineEffectSet>(0, 5000); }},
     {29, "CStoneSet", "scripts/table/StoneInfo", 22, [] { return MakeSet<CStoneSet>(0, 100); }},
-    {30, "VLResourceSet", kResourceTable, kKeptUntilExit,
-     [] { return MakeSet<CResourceInfoSet>(0, g_Config.m_nMaxResource); }},
+    {30, "VLResourceSet", kResourceTable, kKeptUntilExit, nullptr, nullptr, &LoadEngineResourceSet},
     {31, "CElfSkillSet", "scripts/table/ElfSkillInfo", 23, [] { return MakeSet<CElfSkillSet>(0, 100); }},
 };
 
@@ -149,6 +174,26 @@ std::vector<GameTableFailure>& Failures()
     return s_failures;
 }
 
+bool LoadTableStep(const CTableStep& step, SetPtr& owner)
+{
+    owner.reset();
+    owner = step.pfnCreate();
+    const bool ok = step.pfnLoad(*owner, step.szBaseName);
+    if (!ok)
+        Failures().push_back({owner->GetLoadError(), owner->IsFileMissing()});
+    return ok;
+}
+
+// The engine's readers only fail on a file they cannot open; a bad row is
+// logged on the engine's channel and skipped.
+bool LoadEngineStep(const CTableStep& step)
+{
+    const bool ok = step.pfnLoadEngineSet(step.szBaseName);
+    if (!ok)
+        Failures().push_back({std::string(step.szBaseName) + ".txt cannot be opened", true});
+    return ok;
+}
+
 } // namespace
 
 const std::vector<GameTableFailure>& GameTableFailures() { return Failures(); }
@@ -169,13 +214,9 @@ bool LoadGameTables()
     CreateTextureSet();
     for (size_t i = 0; i < std::size(kTableSteps); ++i) {
         const CTableStep& step = kTableSteps[i];
-        owners[i].reset();
-        owners[i] = step.pfnCreate();
-        const bool ok = step.pfnLoad(*owners[i], step.szBaseName);
-        LG("table", "LoadRawDataSets %d %s [%s] from %s: %s\n", step.nRow, step.szSetName, step.szBaseName, form,
-           ok ? "loaded" : "failed");
-        if (!ok)
-            Failures().push_back({owners[i]->GetLoadError(), owners[i]->IsFileMissing()});
+        const bool ok = step.pfnLoadEngineSet ? LoadEngineStep(step) : LoadTableStep(step, owners[i]);
+        LG("table", "LoadRawDataSets %d %s [%s] from %s: %s\n", step.nRow, step.szSetName, step.szBaseName,
+           step.pfnLoadEngineSet ? "txt" : form, ok ? "loaded" : "failed");
         all = all && ok;
     }
     return all;
@@ -199,4 +240,5 @@ void ReleaseAllGameTables()
     ReleaseGameTables();
     for (SetPtr& owner : Owners())
         owner.reset();
+    EngineSets() = CEngineSets{};
 }

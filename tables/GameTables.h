@@ -8,6 +8,9 @@
 // at once loaded from its base name under "scripts/table/": the ".bin" form
 // while the process reads tables in binary form (a normal run), the ".txt"
 // form otherwise (the "table_bin" mode), which also writes a new ".bin".
+// The engine's own two sets in the order, the terrain kinds and the resource
+// list (VLTerrainSet, VLResourceSet), are read by the engine from the ".txt"
+// form alone and have no binary form.
 // A table that fails to load leaves its set empty or partly filled; the next
 // table still loads. Sets created earlier may be used while later ones load.
 //
@@ -24,6 +27,10 @@
 // as a sixth field (the server tables do).
 #include <string>
 #include <vector>
+
+// The engine's resource list, which the table list loads into an engine set
+// of its own (as it does the terrain kinds).
+inline constexpr char kResourceTable[] = "scripts/table/ResourceInfo";
 
 // Makes the engine's texture set when there is none yet, so texture names
 // get their ids from the engine's start on (the start-up scripts name their

@@ -3,28 +3,24 @@
 #include "base/GameConfig.h"
 #include "base/LG.h"
 #include "base/StringSet.h"
+#include "engine/VLTableSets.h"
 #include "platform/MessageBox.h"
-#include "tables/CResourceInfoSet.h"
 #include "tables/GameTables.h"
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
 // The message-table text that reports the finished conversion.
 constexpr int kDoneText = 193;
 
-// The engine's resource table is read once more into a set of its own, as the
-// engine reads it for its resource manager when it starts. That set lives
-// until the process ends, like the one of the load pass, so the set's
-// singleton never points at a deleted set.
+// The engine's resource table is read once more into an engine set of its
+// own, as the engine reads it for its resource manager when it starts; a
+// bad row of it is named in the engine's log.
 void ReloadResourceTable()
 {
-    static std::unique_ptr<CResourceInfoSet> s_resources;
-    auto resources = std::make_unique<CResourceInfoSet>(0, g_Config.m_nMaxResource);
-    resources->LoadRawDataInfo(kResourceTable, false);
-    s_resources = std::move(resources);
+    Vexlor::VLResourceSet resources(g_Config.m_nMaxResource);
+    resources.Load(kResourceTable);
 }
 
 // Whoever ran the conversion (by hand or from ./run.sh) learns at once which

@@ -21,7 +21,7 @@ void dstrbuf::OnGet()
 // the library (the transport log among them) needs them, and outlive it.
 PreAllocHeap<rbuf>& PacketBufferHeap()
 {
-    static PreAllocHeap<rbuf> heap(kPacketBlockSize);
+    static PreAllocHeap<rbuf> heap(kPacketBlockSize, LargestObject{kLargestPacketBuffer});
     return heap;
 }
 

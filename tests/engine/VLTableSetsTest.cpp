@@ -1,3 +1,5 @@
+#include "LogCapture.h"
+
 #include "engine/VLTableSets.h"
 #include "platform/GbkText.h"
 
@@ -74,10 +76,38 @@ TEST(VLResourceSet, ClampsNumbersAndCutsOverlongLinesAsTheGameTablesDo)
     ASSERT_TRUE(set.Load("ResourceInfo"));
     ASSERT_NE(set.GetInfo(0), nullptr);
     EXPECT_EQ(set.GetInfo(0)->nType, INT32_MAX);
-    if (const VLResourceInfo* cut = set.GetInfo(2))
+    if (const VLResourceInfo* cut = set.GetInfo(2)) {
         EXPECT_LT(cut->szName.size(), platform::kMaxTableLineLength);
+    }
     ASSERT_NE(set.GetInfo(3), nullptr);
     EXPECT_EQ(set.GetInfo(3)->nType, 2);
+}
+
+// A bad row costs only itself, with a line in the engine's log saying why;
+// an ID that is not a whole number never stands for another row's ID.
+TEST(VLTerrainSet, LogsAndSkipsRowsWithABadIdOrANulByte)
+{
+    const testsupport::ScopedWorkDir dir;
+    enginetest::LogCapture log;
+    const struct {
+        const char* row;
+        const char* logged;
+    } kCases[] = {
+        {"sea\tsea\tsea.bmp\t1,2,3", "the ID [sea] is not a whole number; row skipped"},
+        {"1x\tsea\tsea.bmp\t1,2,3", "the ID [1x] is not a whole number; row skipped"},
+        {"", "a NUL byte inside the line; row skipped"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.logged);
+        const std::string row = *c.row ? std::string(c.row) : std::string("1\tsea\0\tsea.bmp\t1,2,3", 20);
+        WriteFile("TerrainInfo.txt", row + "\n5\tsand\tsand.bmp\t9,9,9\n");
+        VLTerrainSet set;
+        ASSERT_TRUE(set.Load("TerrainInfo"));
+        EXPECT_EQ(set.GetInfo(0), nullptr);
+        EXPECT_EQ(set.GetInfo(1), nullptr);
+        ASSERT_NE(set.GetInfo(5), nullptr) << "the next row still loads";
+        EXPECT_TRUE(log.Contains(std::string("table [TerrainInfo.txt] line 1: ") + c.logged));
+    }
 }
 
 TEST(VLTerrainSet, HostileFilesCutOrWithFlippedBytesNeverCrash)

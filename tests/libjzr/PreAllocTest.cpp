@@ -49,6 +49,16 @@ TEST(PreAllocHeap, VariableSizeHeapRoundsUpToWholeBlocks)
     big->Free();
 }
 
+TEST(PreAllocHeap, ARequestPastTheLargestObjectFailsAsAnAllocationDoes)
+{
+    PreAllocHeap<jzr::BaseBuf> heap(1024, jzr::LargestObject{4096});
+    jzr::BaseBuf* largest = heap.Get(4096);
+    EXPECT_EQ(largest->Size(), 4096u);
+    EXPECT_THROW(heap.Get(4097), jzr::excpMem);
+    largest->Free();
+    EXPECT_EQ(heap.CountFree(4), 1u) << "the refused request took nothing from the pool";
+}
+
 TEST(PreAllocHeap, ReturningA17BlockObjectGrowsTheTableTo32Classes)
 {
     PreAllocHeap<jzr::BaseBuf> heap(64);

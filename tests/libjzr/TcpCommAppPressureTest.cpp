@@ -176,12 +176,6 @@ void WithRepliesWaitingForRoom(uint32_t recvTimeoutSec, Check check)
     check(peer, app, datasock);
 }
 
-// While it lives, the packet-buffer pool refuses buffers of at least this size.
-struct BufferShortage {
-    explicit BufferShortage(size_t bytes) { jzr::PacketBufferHeap().RefuseFrom(bytes); }
-    ~BufferShortage() { jzr::PacketBufferHeap().RefuseFrom(SIZE_MAX); }
-};
-
 } // namespace
 
 // A loop that read on while each read filled its buffer took seconds here.
@@ -312,13 +306,10 @@ TEST(TcpCommApp, AFailedReceiveBufferClosesThatConnectionAndTheLoopGoesOn)
     jzr::DataSocket* starved = app.Connect("127.0.0.1", starvedPeer.Port());
     ASSERT_NE(starved, nullptr);
     ASSERT_TRUE(starvedPeer.WaitForClient());
-    {
-        constexpr uint32_t kHugeBuffer = 8u << 20;
-        starved->SetRecvBufSize(kHugeBuffer);
-        BufferShortage shortage(kHugeBuffer);
-        starvedPeer.Send(jzrtest::GamePacket(0, 1));
-        ASSERT_TRUE(app.WaitForReasons(1));
-    }
+    // A receive buffer the packet-buffer pool does not make.
+    starved->SetRecvBufSize(uint32_t(jzr::kLargestPacketBuffer + jzr::kPacketBlockSize));
+    starvedPeer.Send(jzrtest::GamePacket(0, 1));
+    ASSERT_TRUE(app.WaitForReasons(1));
     EXPECT_EQ(app.Reasons()[0], jzr::kReasonNoMemory);
 
     jzr::DataSocket* healthy = app.Connect("127.0.0.1", healthyPeer.Port());

@@ -74,7 +74,6 @@ TEST_F(SceneMapTest, TileAttributesHeightsAndVisibilityComeFromTheMap)
 TEST_F(SceneMapTest, TerrainKindIsTheRecordOfTheTilesTerrain)
 {
     testsupport::WriteFile("TerrainInfo.txt", "0\tsea\tsea.bmp\t0,0,255\t0\n1\tsand\tsand.bmp\t200,200,0\t1\n");
-    EXPECT_EQ(m_scene->GetTerrainKind(0, 0), 0) << "no terrain table";
     {
         Vexlor::VLTerrainSet set;
         ASSERT_TRUE(set.Load("TerrainInfo"));
@@ -84,4 +83,7 @@ TEST_F(SceneMapTest, TerrainKindIsTheRecordOfTheTilesTerrain)
         EXPECT_EQ(m_scene->GetTerrainKind(-1, 0), 0);
         EXPECT_EQ(m_scene->GetTerrainKind(16, 3), 0);
     }
+    // The set made last is gone: the engine has no terrain set to ask (the
+    // game tables' own, kept until the process ends, was made before it).
+    EXPECT_EQ(m_scene->GetTerrainKind(0, 0), 0) << "no terrain table";
 }

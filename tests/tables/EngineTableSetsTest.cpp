@@ -5,13 +5,9 @@
 #include "support/DamagedCopies.h"
 
 #include "engine/CVLResManger.h"
-#include "engine/VLTableSets.h"
 #include "tables/CEffParamSet.h"
 #include "tables/CGroupParamSet.h"
-#include "tables/CResourceInfoSet.h"
-#include "tables/CTerrainInfoSet.h"
 
-#include <cstring>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -118,55 +114,23 @@ TEST_F(EngineTableSetsTest, SingleEffectRecordsAreRegisteredWithTheEngine)
     }
 }
 
-TEST_F(EngineTableSetsTest, TerrainAndResourceRowsReadAsTheEngineReadsThem)
-{
-    WriteFile("t.txt", "0\tsea\ttexture\\terrain\\sea.bmp\t16,64,160\n"
-                       "1\todd\todd.bmp\t300,-5\n");
-    WriteFile("r.txt", "0\tmodel\\a.lgo\t0\n"
-                       "7\ttexture\\b.bmp\t1\n");
-    CTerrainInfoSet terrain(0, 100);
-    ASSERT_TRUE(terrain.LoadRawDataInfo("t", false));
-    Vexlor::VLTerrainSet engineTerrain;
-    ASSERT_TRUE(engineTerrain.Load("t"));
-    for (const int id : {0, 1}) {
-        SCOPED_TRACE(id);
-        ASSERT_NE(GetTerrainInfo(id), nullptr);
-        EXPECT_EQ(GetTerrainInfo(id)->szTexture, engineTerrain.GetInfo(id)->szTexture);
-        EXPECT_EQ(GetTerrainInfo(id)->dwColor, engineTerrain.GetInfo(id)->dwColor);
-    }
-    EXPECT_EQ(GetTerrainInfo(1)->dwColor, 0xffff0000u);
-
-    CResourceInfoSet resources(0, 3000);
-    ASSERT_TRUE(resources.LoadRawDataInfo("r", false));
-    ASSERT_NE(GetResourceInfo(7), nullptr);
-    EXPECT_EQ(GetResourceInfo(7)->nType, 1);
-    EXPECT_EQ(resources.GetRawDataInfoByName("texture\\b.bmp"), GetResourceInfo(7));
-}
-
 TEST_F(EngineTableSetsTest, BinaryFormsReloadTheSame)
 {
-    WriteFile("t.txt", "0\tsea\tsea.bmp\t16,64,160\n");
     WriteFile("s.txt", "3\tspark.par\t1\t8\t1.5\t0.5\n");
     WriteFile("g.txt", "2\tstorm\t1,3\t3,2\t1\n");
-    WriteFile("r.txt", "9\teffect\\c.par\t2\n");
-    ExpectBinaryFormReloadsTheSame<CTerrainInfoSet>("t", 0, 100);
     ExpectBinaryFormReloadsTheSame<CEffParamSet>("s", 0, 100);
     ExpectBinaryFormReloadsTheSame<CGroupParamSet>("g", 0, 10);
-    ExpectBinaryFormReloadsTheSame<CResourceInfoSet>("r", 0, 3000);
 }
 
 TEST_F(EngineTableSetsTest, HostileBinaryImagesLeaveSafeRecords)
 {
     WriteFile("g.txt", "2\tstorm\t1,3\t3,2\t1\n");
     WriteFile("s.txt", "3\tspark.par\t1\t8\t1.5\t0.5\n");
-    WriteFile("t.txt", "0\tsea\tsea.bmp\t16,64,160\n");
     {
         CGroupParamSet groups(0, 10);
         ASSERT_TRUE(groups.LoadRawDataInfo("g", false));
         CEffParamSet effects(0, 100);
         ASSERT_TRUE(effects.LoadRawDataInfo("s", false));
-        CTerrainInfoSet terrain(0, 100);
-        ASSERT_TRUE(terrain.LoadRawDataInfo("t", false));
     }
     LoadEachFlippedImage<CGroupParamSet>("g", 10, [] {
         if (const CGroupParamInfo* group = GetGroupParamInfo(2)) {
@@ -177,11 +141,6 @@ TEST_F(EngineTableSetsTest, HostileBinaryImagesLeaveSafeRecords)
     LoadEachFlippedImage<CEffParamSet>("s", 100, [] {
         if (const CEffParamInfo* effect = GetEffParamInfo(3)) {
             EXPECT_TRUE(effect->HasFlightKind());
-        }
-    });
-    LoadEachFlippedImage<CTerrainInfoSet>("t", 100, [] {
-        if (const CTerrainInfo* terrain = GetTerrainInfo(0)) {
-            EXPECT_LT(std::strlen(terrain->szTexture), sizeof(terrain->szTexture));
         }
     });
 }

@@ -4,6 +4,7 @@
 
 #include "base/GameConfig.h"
 #include "base/StringSet.h"
+#include "engine/VLTableSets.h"
 #include "tables/CAreaSet.h"
 #include "tables/CChaCreateSet.h"
 #include "tables/CChaRecordSet.h"
@@ -25,14 +26,12 @@
 #include "tables/CMusicSet.h"
 #include "tables/CNotifySet.h"
 #include "tables/CPoseSet.h"
-#include "tables/CResourceInfoSet.h"
 #include "tables/CSceneObjSet.h"
 #include "tables/CServerSet.h"
 #include "tables/CShadeSet.h"
 #include "tables/CSkillRecord.h"
 #include "tables/CSkillStateRecord.h"
 #include "tables/CStoneSet.h"
-#include "tables/CTerrainInfoSet.h"
 #include "tables/GameTables.h"
 #include "tables/ServerGroup.h"
 #include "tables/TableBinMode.h"
@@ -66,12 +65,16 @@ protected:
         TableTestDir::TearDown();
     }
 
+    // The game tables' text forms; the engine's own two tables, which it
+    // reads in text form only, are left out.
     static std::vector<fs::path> TextTables()
     {
         std::vector<fs::path> tables;
-        for (const fs::directory_entry& entry : fs::directory_iterator("scripts/table"))
-            if (entry.path().extension() == ".txt")
+        for (const fs::directory_entry& entry : fs::directory_iterator("scripts/table")) {
+            const fs::path stem = entry.path().stem();
+            if (entry.path().extension() == ".txt" && stem != "TerrainInfo" && stem != "ResourceInfo")
                 tables.push_back(entry.path());
+        }
         return tables;
     }
 };
@@ -138,13 +141,13 @@ TEST_F(GameTablesTest, TableBinConvertsEveryTextTableThenANormalStartReadsThem)
         {"21 xShipSet", [] { return xShipSet::Find(1) != nullptr; }},
         {"22 xShipPartSet", [] { return xShipPartSet::Find(1) != nullptr; }},
         {"23 CHairRecordSet", [] { return CHairRecordSet::Find(1) != nullptr; }},
-        {"24 VLTerrainSet", [] { return GetTerrainInfo(0) != nullptr; }},
+        {"24 VLTerrainSet", [] { return Vexlor::VLTerrainSet::I() && Vexlor::VLTerrainSet::I()->GetInfo(0); }},
         {"25 CEff_ParamSet", [] { return GetEffParamInfo(0) != nullptr; }},
         {"26 CGroup_ParamSet", [] { return GetGroupParamInfo(0) != nullptr; }},
         {"27 CItemRefineSet", [] { return CItemRefineSet::Find(1) != nullptr; }},
         {"28 CItemRefineEffectSet", [] { return CItemRefineEffectSet::Find(1) != nullptr; }},
         {"29 CStoneSet", [] { return CStoneSet::Find(1) != nullptr; }},
-        {"30 VLResourceSet", [] { return GetResourceInfo(0) != nullptr; }},
+        {"30 VLResourceSet", nullptr},
         {"31 CElfSkillSet", [] { return GetElfSkillInfo(10, 1) != nullptr; }},
     };
     const std::string log = ReadLog("table");
@@ -155,9 +158,13 @@ TEST_F(GameTablesTest, TableBinConvertsEveryTextTableThenANormalStartReadsThem)
         SCOPED_TRACE(row.row);
         const size_t at = log.find(std::string("LoadRawDataSets ") + row.row + " [", previous);
         ASSERT_NE(at, std::string::npos) << "in the load order";
-        const std::string_view loaded = " from bin: loaded\n";
+        // The engine reads its own sets from the text form alone.
+        const bool engineSet = std::string_view(row.row).find(" VL") != std::string_view::npos;
+        const std::string_view loaded = engineSet ? " from txt: loaded\n" : " from bin: loaded\n";
         EXPECT_EQ(log.compare(log.find(']', at) + 1, loaded.size(), loaded), 0);
-        EXPECT_TRUE(row.found());
+        if (row.found) {
+            EXPECT_TRUE(row.found());
+        }
         previous = at;
     }
 }

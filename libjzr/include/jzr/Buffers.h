@@ -43,7 +43,15 @@ protected:
 
 inline constexpr uint32_t kPacketBlockSize = 1024;
 
-// The packet-buffer pool: variable size, 1024-byte blocks.
+// The largest packet buffer the pool makes. A receive buffer is as large as
+// the socket's buffer or the longest packet the application allows, both
+// its own settings; one past this is a setting gone wrong, and the
+// connection that asks for it is closed as out of memory instead of taking
+// gigabytes.
+inline constexpr size_t kLargestPacketBuffer = size_t(64) << 20;
+
+// The packet-buffer pool: variable size, 1024-byte blocks, none larger than
+// kLargestPacketBuffer.
 PreAllocHeap<rbuf>& PacketBufferHeap();
 
 // The text-buffer pool of the exception messages: 128-byte blocks. A longer

@@ -88,6 +88,11 @@ private:
     PreAllocStru* m_next = nullptr;
 };
 
+// The size limit of a heap's objects, in bytes.
+struct LargestObject {
+    size_t bytes;
+};
+
 inline constexpr const char* kHeapMemoryText = "预分配堆内存分配失败";
 
 // A pool of T in size classes of whole blocks. A fixed-size heap hands out
@@ -101,6 +106,12 @@ class PreAllocHeap : public PreAllocPool {
 
 public:
     explicit PreAllocHeap(uint32_t blockSize) : m_blockSize(blockSize ? blockSize : 1), m_liveBlockSize(m_blockSize) {}
+    // A variable-size heap for requests of at most `largest.bytes` bytes: a
+    // larger request fails as an allocation the system refuses.
+    PreAllocHeap(uint32_t blockSize, LargestObject largest)
+        : m_blockSize(blockSize ? blockSize : 1), m_liveBlockSize(m_blockSize), m_largest(largest.bytes)
+    {
+    }
     PreAllocHeap(uint32_t blockSize, uint32_t count)
         : m_preCreated(count ? count : 1), m_blockSize(blockSize ? blockSize : 1), m_liveBlockSize(m_blockSize)
     {
@@ -119,7 +130,7 @@ public:
     {
         if (IsFixedSize() || size == 0)
             size = m_blockSize;
-        if (size >= m_refuseFrom.load(std::memory_order_relaxed))
+        if (size > m_largest)
             JZR_THROW(excpMem, kHeapMemoryText);
         const size_t k = _ClassOf(size);
         ThreadCacheSlot* slot = k == 1 ? ThreadCacheFor(this) : nullptr;
@@ -200,11 +211,6 @@ public:
             ++blocks;
         }
     }
-
-    // For tests of the paths that must survive a system out of memory: from
-    // now on every request of at least `bytes` bytes fails as an allocation
-    // does; SIZE_MAX refuses nothing.
-    void RefuseFrom(size_t bytes) { m_refuseFrom.store(bytes); }
 
     void Clear()
     {
@@ -417,7 +423,7 @@ private:
     uint32_t m_preCreated = 0;
     uint32_t m_blockSize;
     std::atomic<uint32_t> m_liveBlockSize;
-    std::atomic<size_t> m_refuseFrom{SIZE_MAX};
+    const size_t m_largest = SIZE_MAX;
     Mutex m_lock;
     std::vector<SizeClass> m_classes;
     // The threads' cache slots of this heap, under the lock.
