@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include "engine/VLTableSets.h"
 #include "platform/GbkText.h"
