@@ -1,7 +1,11 @@
 #include "world/CActor.h"
 
+#include "app/CGameApp.h"
 #include "base/LG.h"
 #include "platform/Random.h"
+#include "scene/CGameScene.h"
+#include "scene/CIsSkillUse.h"
+#include "world/AttackStates.h"
 #include "world/CActionState.h"
 #include "world/CActorDie.h"
 #include "world/CCharacter.h"
@@ -110,8 +114,18 @@ void CActor::FailedAction()
     ClearQueue();
     if (!m_pCurState)
         return;
+    _ReportRefusedSkill();
     m_pCurState->ServerEnd(0);
     m_pCurState->MoveEnd(m_pCha->GetCurX(), m_pCha->GetCurY(), 0);
+}
+
+void CActor::_ReportRefusedSkill() const
+{
+    const auto* attack = dynamic_cast<const CWaitAttackState*>(m_pCurState.get());
+    if (!attack || !attack->GetSkill() || m_pCha != CGameScene::GetMainCha() || !g_pGameApp)
+        return;
+    if (!g_SkillUse.CheckSkill(attack->GetSkill(), m_pCha))
+        g_pGameApp->SysInfo("%s", g_SkillUse.GetError());
 }
 
 void CActor::ClearQueue()

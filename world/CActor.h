@@ -44,7 +44,9 @@ public:
     void CancelState();
     void CancelOrIdle();
     void FinishState();
-    // The server refused the character's action.
+    // The server refused the character's action. A skill of the main
+    // character that the skill checker now refuses, with what the server
+    // sent ahead of its refusal, gets the checker's line in the chat.
     void FailedAction();
     void ClearQueue();
 
@@ -98,6 +100,7 @@ private:
     void _StopRestCountdown();
     void _MakeCurrent(std::unique_ptr<CActionState> state);
     void _EndCurrent();
+    void _ReportRefusedSkill() const;
 
     std::unique_ptr<CActionState> m_pCurState;
     std::deque<std::unique_ptr<CActionState>> m_Queue;

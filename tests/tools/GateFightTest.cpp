@@ -2,6 +2,7 @@
 // request (6): the replies are read back field by field.
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateFight.h"
+#include "net/NetCommands.h"
 
 #include "RawClient.h"
 
@@ -315,7 +316,21 @@ TEST_F(GateFightTest, IronSkinCastOnOneselfPutsItsStateOnThePlayerWhileTheSPLast
         uint8_t reason;
     } refused[] = {{{here.x + 500, here.y}, GateFight::kRefusedOutOfReach}, {here, GateFight::kRefusedNoSP}};
     for (const auto& cast : refused) {
+        SCOPED_TRACE(cast.reason);
         std::vector<GatePacket> replies = Request(CastIronSkin(8, cast.at));
+        ASSERT_FALSE(replies.empty());
+        if (cast.reason == GateFight::kRefusedNoSP) {
+            // The client judges the skill by the same SP: it comes first.
+            ASSERT_EQ(replies.size(), 2u);
+            GatePacket sp = replies.front();
+            replies.erase(replies.begin());
+            EXPECT_EQ(sp.Cmd(), CMD_SC_SYN_ATTR);
+            EXPECT_EQ(sp.Long(), m_map.playerWorldId);
+            sp.Byte();
+            ASSERT_EQ(sp.Short(), 1);
+            EXPECT_EQ(sp.Byte(), 2);
+            EXPECT_EQ(static_cast<int32_t>(sp.Long()), 80 - 2 * cost);
+        }
         ASSERT_EQ(replies.size(), 1u);
         EXPECT_EQ(replies[0].Cmd(), 520);
         replies[0].Long();

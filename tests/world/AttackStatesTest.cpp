@@ -11,6 +11,7 @@
 #include "support/ChatLines.h"
 #include "support/SavedValue.h"
 #include "tables/CSkillRecord.h"
+#include "ui/CBoatMgr.h"
 #include "ui/CBoothMgr.h"
 #include "ui/CEquipMgr.h"
 #include "world/AttackStates.h"
@@ -23,6 +24,8 @@
 #include "world/MoveValues.h"
 #include "world/ResultKinds.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,6 +158,34 @@ protected:
     CSkillRecord m_Skill;
     RequestRecorder m_Requests;
 };
+
+// The server refuses a skill for want of SP that the client still counted:
+// with the SP it sent ahead of its refusal, the skill checker's line tells
+// the player why; a refusal for another reason, with the SP there, says
+// nothing of it.
+TEST_F(AttackStatesTest, ASkillRefusedByTheServerForWantOfSPGetsTheCheckersLine)
+{
+    struct HumanReset {
+        ~HumanReset() { g_stBoatMgr.SetHuman(nullptr); }
+    } humanReset;
+    g_stBoatMgr.SetHuman(m_pHero);
+    const int16_t cost = 30;
+    std::memcpy(m_Skill.GetSkillBagData() + 4, &cost, sizeof cost);
+    const std::string line = FormatMessageText(Text(153), m_Skill.szName);
+    for (const int32_t sp : {80, 20}) {
+        SCOPED_TRACE(sp);
+        ClearChatLines();
+        m_pHero->GetChaAttr().Set(SChaAttr::kSP, 80);
+        ASSERT_TRUE(AttackWolfAtHand());
+        m_pHero->GetChaAttr().Set(SChaAttr::kSP, sp);
+        m_pHero->GetActor()->FailedAction();
+        const std::vector<std::string> lines = SysInfo();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), sp < cost ? 1 : 0);
+        m_pHero->GetActor()->FinishState();
+        m_pHero->GetActor()->FrameMove();
+        Tick(60000);
+    }
+}
 
 TEST_F(AttackStatesTest, SpeedFactorsStretchEveryPoseToTheAverageLength)
 {

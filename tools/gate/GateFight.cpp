@@ -320,8 +320,11 @@ std::vector<GateMessage> GateFight::_CastOnSelf(uint8_t fightId, const GateSkill
         return {FailedActionMessage(m_playerId, kSkill, kRefusedDead)};
     if (Distance(point, m_player) > kSelfCastReach)
         return {FailedActionMessage(m_playerId, kSkill, kRefusedOutOfReach)};
+    // The SP the refusal was judged by goes first, so that the client's own
+    // check of the skill agrees with the gate's and can tell the player why.
     if (m_playerSP < skill.spCost)
-        return {FailedActionMessage(m_playerId, kSkill, kRefusedNoSP)};
+        return {HudAttrMessage(m_playerId, kSynChange, {{kAttrSP, m_playerSP}}),
+                FailedActionMessage(m_playerId, kSkill, kRefusedNoSP)};
     m_playerSP -= skill.spCost;
     GateSkillRep rep;
     rep.fightId = fightId;
