@@ -31,8 +31,8 @@ public:
 
     void SetIsEnabled(bool v) { m_bEnabled = v; }
     bool GetIsEnabled() const { return m_bEnabled; }
-    // A hidden entry takes no room in its menu, is not drawn and takes no mouse.
-    void SetIsHide(bool v) { m_bHide = v; }
+    // A hidden entry takes no room in its menu, is not drawn and takes no
+    // mouse. No menu of the game hides an entry: it greys it instead.
     bool GetIsHide() const { return m_bHide; }
     int GetID() const { return m_nID; }
 

@@ -70,14 +70,13 @@ protected:
         return menu;
     }
 
-    // A menu as Menu() makes it, its middle entry ("Team") hidden, popped up
-    // at (x, y) on a shown form of 400 x 400 at the screen's corner.
-    CMenu* PoppedWithoutTeam(const char* form, const char* name, int x, int y)
+    // A menu as Menu() makes it, popped up at (x, y) on a shown form of
+    // 400 x 400 at the screen's corner.
+    CMenu* Popped(const char* form, const char* name, int x, int y)
     {
         CForm* owner = MakeForm(form, 0, 0, 400, 400);
         owner->Show();
         CMenu* menu = Menu(name);
-        menu->GetMenuItem(1)->SetIsHide(true);
         owner->PopMenu(menu, x, y);
         return menu;
     }
@@ -141,15 +140,11 @@ TEST_F(MenuTest, HeightFollowsTheShownEntriesWithOneSpacingAfterEach)
     EXPECT_EQ(menu->GetY2(), 150 + menu->GetHeight());
     EXPECT_EQ(menu->GetX2(), 300) << "the width is the one given";
 
-    menu->GetMenuItem(1)->SetIsHide(true);
-    menu->Refresh();
-    EXPECT_EQ(menu->GetHeight(), 5 + 2 * (h + 2) + 5) << "a hidden entry takes no room";
-
     menu->SetMargin(1, 3, 50, 7);
     menu->Refresh();
     EXPECT_EQ(menu->GetItemsLeft(), 201);
     EXPECT_EQ(menu->GetItemsTop(), 153);
-    EXPECT_EQ(menu->GetHeight(), 3 + 2 * (h + 2) + 7);
+    EXPECT_EQ(menu->GetHeight(), 3 + 3 * (h + 2) + 7);
     EXPECT_EQ(menu->GetWidth(), 100);
 }
 
@@ -174,7 +169,7 @@ TEST_F(MenuTest, TwelvePixelEntriesMakeAFiftyTwoPixelMenu)
 
 TEST_F(MenuTest, TheSelectionFollowsTheMouseAndTellsEachChangeOnce)
 {
-    CMenu* menu = PoppedWithoutTeam("frmSelect", "mnuSelect", 100, 100);
+    CMenu* menu = Popped("frmSelect", "mnuSelect", 100, 100);
 
     EXPECT_TRUE(menu->MouseRun(110, EntryY(menu, 0), kMove));
     EXPECT_STREQ(menu->GetSelectItem()->GetString(), "Trade");
@@ -183,8 +178,7 @@ TEST_F(MenuTest, TheSelectionFollowsTheMouseAndTellsEachChangeOnce)
     menu->MouseRun(180, EntryY(menu, 0) + 1, kMove);
     EXPECT_EQ(g_seen.selectChanges, 1) << "the same entry again is no change; x is not tested";
 
-    // The hidden "Team" takes no room: the second row is "Chat".
-    menu->MouseRun(110, EntryY(menu, 1), kMove);
+    menu->MouseRun(110, EntryY(menu, 2), kMove);
     EXPECT_STREQ(menu->GetSelectItem()->GetString(), "Chat");
     EXPECT_EQ(g_seen.selectChanges, 2);
     const stGuiFrame* pic = menu->GetSelectImage()->GetImage();
@@ -316,7 +310,7 @@ TEST_F(MenuTest, AMenuWhoseFormIsDestroyedIsDetached)
     menu->SetIsShow(false);
 }
 
-TEST_F(MenuTest, EnablingAllAndAskingWhetherAllAreDisabledSkipHiddenEntries)
+TEST_F(MenuTest, EnablingAllAndAskingWhetherAllAreDisabled)
 {
     CMenu* menu = Menu("mnuEnable");
     EXPECT_FALSE(menu->IsAllDisabled());
@@ -324,8 +318,8 @@ TEST_F(MenuTest, EnablingAllAndAskingWhetherAllAreDisabledSkipHiddenEntries)
     EXPECT_TRUE(menu->IsAllDisabled());
     menu->GetMenuItem(2)->SetIsEnabled(true);
     EXPECT_FALSE(menu->IsAllDisabled());
-    menu->GetMenuItem(2)->SetIsHide(true);
-    EXPECT_TRUE(menu->IsAllDisabled()) << "a hidden entry does not count";
+    menu->GetMenuItem(2)->SetIsEnabled(false);
+    EXPECT_TRUE(menu->IsAllDisabled());
     menu->SetAllEnabled(true);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(menu->GetMenuItem(i)->GetIsEnabled());
@@ -381,29 +375,28 @@ TEST_F(MenuTest, RenderDrawsTheFrameThenEachShownEntryOverTheSelectionPicture)
     CMenu* menu = Menu("mnuDraw");
     ASSERT_TRUE(menu->GetFrameImage()->LoadImage("texture/test/frame.tga", 128, 128, 0, 0, nullptr, 0, 0));
     menu->GetMenuItem(0)->SetIsEnabled(false);
-    menu->GetMenuItem(1)->SetIsHide(true);
     form->PopMenu(menu, 100, 100);
-    menu->MouseRun(110, EntryY(menu, 1), kMove);
+    menu->MouseRun(110, EntryY(menu, 2), kMove);
     ASSERT_STREQ(menu->GetSelectItem()->GetString(), "Chat");
 
     Frame([&] { menu->Render(); });
     const auto texts = CallsOf(VLDrawKind::Text);
-    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(texts.size(), 3u);
     const int h = menu->GetMenuItem(0)->GetHeight();
     EXPECT_EQ(texts[0].text, "Trade");
     EXPECT_EQ(texts[0].colour, CMenuItem::kDisabledColor);
     EXPECT_EQ(texts[0].x1, 105);
     EXPECT_EQ(texts[0].y1, 105);
-    EXPECT_EQ(texts[1].text, "Chat");
-    EXPECT_EQ(texts[1].colour, CMenuItem::kEnabledColor);
-    EXPECT_EQ(texts[1].y1, 105 + h + 2);
+    EXPECT_EQ(texts[2].text, "Chat");
+    EXPECT_EQ(texts[2].colour, CMenuItem::kEnabledColor);
+    EXPECT_EQ(texts[2].y1, 105 + 2 * (h + 2));
 
     const auto sprites = CallsOf(VLDrawKind::Sprite);
     ASSERT_EQ(sprites.size(), 2u) << "the frame's centre and the selection picture";
     EXPECT_EQ(sprites[0].x1, 100);
     EXPECT_EQ(sprites[0].y1, 100);
     EXPECT_EQ(sprites[1].x1, 105);
-    EXPECT_EQ(sprites[1].y1, 105 + h + 2);
+    EXPECT_EQ(sprites[1].y1, 105 + 2 * (h + 2));
     EXPECT_NEAR(sprites[1].x2 - sprites[1].x1, menu->GetMenuItem(2)->GetWidth(), 1);
 }
 
@@ -521,16 +514,15 @@ TEST_F(MenuTest, AMenuOpenedOnABarIsDrawnInFrontOfTheWindowsOverTheBar)
     EXPECT_EQ(hover(menu->GetX() + 20, EntryY(menu, 1)), nullptr) << "no hint of the window under the menu";
 }
 
-// The point a script clicks for an entry: a press there chooses that entry,
-// also behind a hidden one; a hidden entry and one past the count have none.
+// The point a script clicks for an entry: a press there chooses that entry;
+// one past the count has none.
 TEST_F(MenuTest, AnEntrysCentreTakesThePressForThatEntry)
 {
-    CMenu* menu = PoppedWithoutTeam("frmCentre", "mnuCentre", 120, 80);
+    CMenu* menu = Popped("frmCentre", "mnuCentre", 120, 80);
     int x = 0;
     int y = 0;
-    EXPECT_FALSE(menu->GetEntryCentre(1, x, y)) << "hidden";
     EXPECT_FALSE(menu->GetEntryCentre(3, x, y)) << "past the count";
-    for (const auto& [index, text] : {std::pair{0, "Trade"}, std::pair{2, "Chat"}}) {
+    for (const auto& [index, text] : {std::pair{0, "Trade"}, std::pair{1, "Team"}, std::pair{2, "Chat"}}) {
         ASSERT_TRUE(menu->GetEntryCentre(index, x, y)) << text;
         EXPECT_TRUE(menu->InRect(x, y)) << text;
         g_seen.downs.clear();
