@@ -1,4 +1,6 @@
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateInvite.h"
+#include "net/NetCommands.h"
 #include "tools/gate/GateWorld.h"
 
 #include "RawClient.h"
@@ -329,6 +331,33 @@ TEST(GateChat, ALocalSayComesBackAndATriggerFollowsWithItsLines)
     client.Send(GateMessage(6400).String("not a GM").Frame());
     client.Send(GateMessage(1).String("after").Frame());
     EXPECT_EQ(GatePacket(client.NextFrame()).Cmd(), 501) << "no GM line without a GM character playing";
+}
+
+// "be my friend" brings Marlin's and the deckhand's invitations; once the
+// deckhand is a friend, only Marlin's.
+TEST(GateChat, TheDeckhandAsksToBeAFriendOnlyUntilSheIsOne)
+{
+    Gate gate;
+    const auto handle = [&gate](const GateMessage& request) {
+        const Bytes frame = request.Frame();
+        GatePacket packet(Bytes(frame.begin() + 2, frame.end()));
+        std::vector<GatePacket> replies;
+        for (const GateMessage& reply : gate.CommandHandler(packet.Cmd())(packet)) {
+            const Bytes bytes = reply.Frame();
+            replies.emplace_back(Bytes(bytes.begin() + 2, bytes.end()));
+        }
+        return replies;
+    };
+    const auto inviters = [&handle] {
+        std::vector<std::string> names;
+        for (GatePacket reply : handle(GateMessage(CMD_CS_SAY).String(gixgate::kSayBefriend)))
+            if (reply.Cmd() == CMD_PC_FRIEND_INVITE)
+                names.push_back(reply.String());
+        return names;
+    };
+    EXPECT_EQ(inviters(), (std::vector<std::string>{"Marlin", gixgate::kDeckhandName}));
+    ASSERT_FALSE(handle(GateMessage(CMD_CP_FRIEND_ACCEPT).Long(gixgate::kDeckhandID)).empty()) << "she is added";
+    EXPECT_EQ(inviters(), std::vector<std::string>{"Marlin"});
 }
 
 TEST(GateChat, TheServersTextsAndBroadcastsFollowTheirTriggers)

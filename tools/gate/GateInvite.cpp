@@ -156,8 +156,12 @@ std::vector<GateMessage> SayTrigger(InviteWorld& world, const std::string& text)
         return {Invitation(CMD_PC_TEAM_INVITE, Mate())};
     if (text == kSayDeckhandJoins)
         return {Invitation(CMD_PC_TEAM_INVITE, Deckhand())};
-    if (text == kSayBefriend)
+    if (text == kSayBefriend) {
+        // A friend already does not ask again.
+        if (world.deckhandIsFriend)
+            return {Invitation(CMD_PC_FRIEND_INVITE, Mate())};
         return {Invitation(CMD_PC_FRIEND_INVITE, Mate()), Invitation(CMD_PC_FRIEND_INVITE, Deckhand())};
+    }
     if (text == kSayTeamHP) {
         ++world.hpDrops;
         std::vector<GateMessage> states;
