@@ -5,6 +5,7 @@
 #include "tables/GameRules.h"
 #include "ui/CBoatMgr.h"
 #include "ui/CStartMgr.h"
+#include "ui/CSystemMgr.h"
 #include "ui/social/UIChat.h"
 #include "world/CCharacter.h"
 
@@ -55,7 +56,8 @@ void CAttribSynchro::_ShowLevel(CCharacter* cha, bool own) const
     if (cha->IsMainCha()) {
         const int32_t level = cha->GetChaAttr().Get(SChaAttr::kLevel);
         AnnounceLevel(level);
-        if (level <= kLevelUpHelpMaxLevel)
+        // The newcomer help option hides the button at every level.
+        if (level <= kLevelUpHelpMaxLevel && g_stSystemMgr.GetSystemSetting().helpMode)
             GUI::CStartMgr::ShowLevelUpHelp(true);
     }
     PlayEffect(cha, kLevelUpEffect);

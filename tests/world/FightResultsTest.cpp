@@ -8,6 +8,7 @@
 #include "support/ChatLines.h"
 #include "support/HudForms.h"
 #include "support/SavedValue.h"
+#include "ui/CSystemMgr.h"
 #include "tables/CSkillRecord.h"
 #include "ui/CBoatMgr.h"
 #include "ui/CStartMgr.h"
@@ -363,19 +364,24 @@ TEST_F(FightResultsTest, ALevelUpCelebratesOnTheMainCharacterAndShowsOnOthers)
     testsupport::HudForms hud;
     ASSERT_TRUE(hud.IsStarted());
     GUI::CTextButton* help = hud.Control<GUI::CTextButton>("frmMainFun", "btnLevelUpHelp");
+    bool& helpMode = g_stSystemMgr.GetSystemSetting().helpMode;
+    const testsupport::SavedValue<bool> keptHelp(helpMode, true);
     const struct {
         const char* what;
         bool main;
         int kind;
         int effects;
+        bool helpOption;
         bool help;
     } kCases[] = {
-        {"main, level 12", true, 1, 1, true},
-        {"other", false, 1, 1, false},
-        {"other, initial", false, 0, 0, false},
+        {"main, level 12", true, 1, 1, true, true},
+        {"main, level 12, newcomer help off", true, 1, 1, false, false},
+        {"other", false, 1, 1, true, false},
+        {"other, initial", false, 0, 0, true, false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
+        helpMode = c.helpOption;
         CCharacter* cha = c.main ? m_pHero : m_pWolf;
         EndEffects(m_scene.get());
         help->SetIsShow(false);
