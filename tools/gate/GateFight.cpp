@@ -323,7 +323,7 @@ std::vector<GateMessage> GateFight::_CastOnSelf(uint8_t fightId, const GateSkill
     // The SP the refusal was judged by goes first, so that the client's own
     // check of the skill agrees with the gate's and can tell the player why.
     if (m_playerSP < skill.spCost)
-        return {HudAttrMessage(m_playerId, kSynChange, {{kAttrSP, m_playerSP}}),
+        return {HudAttrMessage(m_playerId, kKindChange, {{kAttrSP, m_playerSP}}),
                 FailedActionMessage(m_playerId, kSkill, kRefusedNoSP)};
     m_playerSP -= skill.spCost;
     GateSkillRep rep;
