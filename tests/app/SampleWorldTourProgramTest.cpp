@@ -164,9 +164,9 @@ constexpr int kWolfNameTop = 220;
 constexpr int kWolfNameRight = 345;
 constexpr int kWolfNameBottom = 236;
 // The name colour of a monster five levels below the player, and the
-// guild line's colour of a guild of the sample.
+// colour of the guild line's thin letters inside their dark outline.
 constexpr uint32_t kFarBelowName = 0x00FF0C;
-constexpr uint32_t kGuildLine = 0xEDFCCA;
+constexpr uint32_t kGuildLine = 0xDAE8BA;
 // The Sea Serpent's name line while the mouse is over it.
 constexpr int kSerpentNameLeft = 525;
 constexpr int kSerpentNameTop = 368;
@@ -303,7 +303,7 @@ TEST_F(SampleWorldTourProgram, TheWolfStrikesBackDiesAndItsDropClickedLandsInThe
     // The wolf's name line (green: five levels below the player) and
     // Marin's guild line both show during the fight, apart.
     const ColourBox wolfName = BoxOfColour(m_shot["wolf-hit.bmp"], kFarBelowName, 40);
-    const ColourBox guildLine = BoxOfColour(m_shot["wolf-hit.bmp"], kGuildLine, 8);
+    const ColourBox guildLine = BoxOfColour(m_shot["wolf-hit.bmp"], kGuildLine, 12);
     EXPECT_GT(wolfName.pixels, 10);
     EXPECT_GT(guildLine.pixels, 10);
     EXPECT_FALSE(Overlap(wolfName, guildLine))

@@ -47,10 +47,11 @@ constexpr gamerun::Area kChatLines{5, 395, 330, 445};
 // The system menu, in the middle of the screen (the sloop rocks under it).
 constexpr gamerun::Area kSystemMenu{310, 160, 490, 410};
 // The guild line under the player's name over his head, where the camera
-// keeps him ashore, and its text colour, blended over the ground.
+// keeps him ashore, and the colour of its thin letters inside their dark
+// outline.
 constexpr gamerun::Area kOwnGuildLine{345, 251, 455, 267};
-constexpr uint32_t kGuildLineColour = 0xEDFCCA;
-constexpr int kGuildLineSpread = 8;
+constexpr uint32_t kGuildLineColour = 0xDAE8BA;
+constexpr int kGuildLineSpread = 12;
 
 // The welcome page's "Bye"; a click on the sand within the quay's reach,
 // north-east of the start, up to the gate's answer that hides the
