@@ -50,7 +50,7 @@ constexpr int kTreat = 3201;
 constexpr int kFireArrowBook = 3300;
 constexpr int kCap = 3400;
 constexpr int kCharm = 5000;
-// Sample ship 1 (Caravel) asks for level 10 and jobs 3, 15 and 16.
+// Sample ship 1 (Caravel) asks for level 10 and jobs 4, 3, 15 and 16.
 constexpr int kCaravel = 1;
 // The sample forge script's number: 2 holes, stone 1 at level 2, stone 2 at level 3.
 constexpr int32_t kTwoGems = 2012023000;
@@ -258,6 +258,23 @@ TEST_F(ItemHintTest, RequirementsTheHumanDoesNotMeetAreRed)
         EXPECT_EQ(line.text.find(Msg(628, 0)), std::string::npos) << "a level of 0 shows no line";
 }
 
+TEST_F(ItemHintTest, TheSampleExplorersStartingGearNamesHisClassInWhite)
+{
+    // Every character of the sample accounts is a level 10 Explorer; it
+    // starts with the short sword and buys the caravel's licence.
+    constexpr int kExplorer = 4;
+    SetHuman(10, kExplorer);
+    const std::string explorer = Msg(679, GetJobName(kExplorer));
+    auto sword = Item(kSword);
+    EXPECT_EQ(ColorOf(Hint(*sword), explorer), kWhite);
+
+    stItemShipData block{};
+    block.sShipType = kCaravel;
+    auto licence = Item(kLicence);
+    licence->SetExtraData(&block);
+    EXPECT_EQ(ColorOf(Hint(*licence), explorer), kWhite);
+}
+
 TEST_F(ItemHintTest, TheBodyLineListsTheAllowedTypesInTheHumansColour)
 {
     auto charm = Item(kCharm);
@@ -370,7 +387,7 @@ TEST_F(ItemHintTest, AShipLicenceShowsItsBlockOrItsBoatsRoom)
     auto lines = Hint(*licence);
     EXPECT_TRUE(Has(lines, "Wave Runner"));
     EXPECT_EQ(ColorOf(lines, Msg(628, 10)), kRed) << "the caravel asks for level 10";
-    EXPECT_EQ(ColorOf(lines, Msg(679, GetJobName(3))), kWhite);
+    EXPECT_EQ(ColorOf(lines, Msg(679, GetJobName(4))), kWhite) << "a listed job other than the first";
     EXPECT_TRUE(Has(lines, Msg(634, 7)));
     EXPECT_TRUE(Has(lines, Msg(636, 300, 400)));
     EXPECT_TRUE(Has(lines, Msg(642, 3, 12)));
@@ -399,7 +416,7 @@ TEST_F(ItemHintTest, AShipLicenceShowsItsBlockOrItsBoatsRoom)
     lines = Hint(*licence);
     EXPECT_TRUE(Has(lines, "Sea Hawk"));
     EXPECT_EQ(ColorOf(lines, Msg(628, 10)), kWhite);
-    EXPECT_EQ(ColorOf(lines, Msg(679, GetJobName(3))), kRed);
+    EXPECT_EQ(ColorOf(lines, Msg(679, GetJobName(4))), kRed);
     EXPECT_TRUE(Has(lines, Msg(634, 4)));
     EXPECT_TRUE(Has(lines, Msg(636, 120, 150)));
     EXPECT_TRUE(Has(lines, Msg(642, 1, 6)));
