@@ -228,8 +228,8 @@ TEST_F(FriendsTourProgram, TheDeckhandAndTernBecomeFriendsAndTheDeckhandChatsInA
     EXPECT_EQ(PeopleOnline(m_shot["fr-coral.bmp"]), (std::vector<bool>{true, true, false, false}))
         << "the deckhand joins the friends online";
     EXPECT_EQ(Texts(kFriendInvite, 0), std::vector<std::string>{"Tern"}) << "the add-friend window's request";
-    EXPECT_EQ(PeopleOnline(m_shot["fr-tern.bmp"]), (std::vector<bool>{true, true, false, false, false}))
-        << "Tern, added by his name, is a friend offline";
+    EXPECT_EQ(PeopleOnline(m_shot["fr-tern.bmp"]), (std::vector<bool>{true, true, true, false, false}))
+        << "Tern, added by his name, joins the friends online: his ship trades at sea";
 
     std::vector<gixgate::GatePacket> asked = Received(kSessionCreate);
     ASSERT_EQ(asked.size(), 1u);

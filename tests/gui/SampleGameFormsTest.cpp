@@ -392,10 +392,11 @@ private:
         Each("frmShipBiuld", kWorld, kLabel,
              {"labAtackShow", "labDefenceShow", "labSailorShow", "labCanonShow", "labTimeShow", "labSpeedShow",
               "labFlyspeedShow", "labContentShow", "labMenShow", "labShipBody", "labShipHead", "labShipPower",
-              "labShipSign", "labShipCanon", "labShipLv", "labShipExp"});
+              "labShipSign", "labShipCanon", "labShipLv", "labShipExp", "imgMomeyTitle", "imgSpace"});
         Add("frmShipBiuld", kWorld, "edtShipName", kEdit);
         Add("frmShipBiuld", kWorld, "chkShip", kCheck);
-        Each("frmShipBiuld", kWorld, kImage, {"imgMomeyTitle", "imgSpace", "imgShipo"});
+        // The titles of the price and the crew are texts.
+        Add("frmShipBiuld", kWorld, "imgShipo", kImage);
         Add("frmNPCShip", kWorld, "memCtrl", typeid(CMemo));
         Each("frmNPCShip", kWorld, kButton, {"btnClose", "btnNo"});
     }

@@ -132,6 +132,16 @@ protected:
             }
         return changes;
     }
+    // A plain change of the player's SP alone, to the value given.
+    void ExpectSPChange(GatePacket sp, int32_t value) const
+    {
+        EXPECT_EQ(sp.Cmd(), CMD_SC_SYN_ATTR);
+        EXPECT_EQ(sp.Long(), m_map.playerWorldId);
+        EXPECT_EQ(sp.Byte(), 1) << "a plain change";
+        ASSERT_EQ(sp.Short(), 1);
+        EXPECT_EQ(sp.Byte(), 2);
+        EXPECT_EQ(static_cast<int32_t>(sp.Long()), value);
+    }
 
     // With the client in session, the player's first blow at the wolf,
     // which strikes back.
@@ -296,7 +306,7 @@ TEST_F(GateFightTest, IronSkinCastOnOneselfPutsItsStateOnThePlayerWhileTheSPLast
     const int32_t cost = gixgate::FindGateSkill(kIronSkin)->spCost;
     for (const int32_t spLeft : {80 - cost, 80 - 2 * cost}) {
         std::vector<GatePacket> replies = Request(CastIronSkin(7, here));
-        ASSERT_EQ(replies.size(), 2u);
+        ASSERT_EQ(replies.size(), 3u);
         EXPECT_EQ(Head(replies[0]), std::make_pair(m_map.playerWorldId, uint8_t{3}));
         EXPECT_EQ(replies[0].Byte(), 7) << "the player's fight id";
         replies[0].Short();
@@ -310,6 +320,9 @@ TEST_F(GateFightTest, IronSkinCastOnOneselfPutsItsStateOnThePlayerWhileTheSPLast
         EXPECT_EQ(Head(replies[1]), std::make_pair(m_map.playerWorldId, uint8_t{4}));
         EXPECT_EQ(Changes(replies[1]), std::make_pair(gixgate::GateAttrs{{2, spLeft}}, gixgate::GateStates{{2, 1}}))
             << "the SP left and the skin's state at the skill's level";
+        // The effect reaches the bar only at a key frame of the cast pose;
+        // the change shows the SP paid at once.
+        ExpectSPChange(replies[2], spLeft);
     }
     const struct {
         GatePoint at;
@@ -322,14 +335,8 @@ TEST_F(GateFightTest, IronSkinCastOnOneselfPutsItsStateOnThePlayerWhileTheSPLast
         if (cast.reason == GateFight::kRefusedNoSP) {
             // The client judges the skill by the same SP: it comes first.
             ASSERT_EQ(replies.size(), 2u);
-            GatePacket sp = replies.front();
+            ExpectSPChange(replies.front(), 80 - 2 * cost);
             replies.erase(replies.begin());
-            EXPECT_EQ(sp.Cmd(), CMD_SC_SYN_ATTR);
-            EXPECT_EQ(sp.Long(), m_map.playerWorldId);
-            sp.Byte();
-            ASSERT_EQ(sp.Short(), 1);
-            EXPECT_EQ(sp.Byte(), 2);
-            EXPECT_EQ(static_cast<int32_t>(sp.Long()), 80 - 2 * cost);
         }
         ASSERT_EQ(replies.size(), 1u);
         EXPECT_EQ(replies[0].Cmd(), 520);
@@ -349,7 +356,7 @@ TEST_F(GateFightTest, TheSkinsStateWearsOffAndTheHPAndSPComeBackOverTime)
     gatetest::RawClient client(m_gate->Port());
     ASSERT_NO_FATAL_FAILURE(FirstBlowAtTheWolf(client));
     const GatePoint here = m_fight->PlayerPos();
-    ASSERT_EQ(Request(CastIronSkin(2, here)).size(), 2u);
+    ASSERT_EQ(Request(CastIronSkin(2, here)).size(), 3u);
     constexpr int32_t kSPAfterCast = 80 - 30;
     constexpr int32_t kHPAfterHit = 200 - GateFight::kMonsterHit;
 
@@ -390,7 +397,7 @@ TEST_F(GateFightTest, TheSkinsStateWearsOffAndTheHPAndSPComeBackOverTime)
     // Full again: the skin can be cast as often as at the start.
     for (int cast = 0; cast < 2; ++cast) {
         const std::vector<GatePacket> replies = Request(CastIronSkin(3, here));
-        ASSERT_EQ(replies.size(), 2u);
+        ASSERT_EQ(replies.size(), 3u);
         EXPECT_EQ(replies[1].Cmd(), 508);
     }
 }

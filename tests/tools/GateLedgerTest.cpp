@@ -133,6 +133,27 @@ protected:
                 return reply.String();
         return {};
     }
+    // The first of the ship values of a ship form's record: the price the
+    // building form shows.
+    static int32_t FormPrice(GatePacket form)
+    {
+        form.Long();
+        for (int text = 0; text < 4; ++text)
+            form.String();
+        const uint8_t withParts = form.Byte();
+        form.Short();
+        form.Long();
+        form.String();
+        if (withParts) {
+            for (int part = 0; part < 2; ++part)
+                form.Byte(), form.Long(), form.String();
+            for (int word = 0; word < 4; ++word)
+                form.Long();
+        }
+        for (int part = 0; part < 2; ++part)
+            form.Byte(), form.String();
+        return static_cast<int32_t>(form.Long());
+    }
     // The money a 509 of the player sets.
     static int32_t ShownMoney(GatePacket reply)
     {
@@ -829,11 +850,16 @@ TEST_F(GateLedgerTest, BuildingAShipTakesTheLicenceAndThePriceOrSaysWhyNot)
     Trade({});
     const std::map<int16_t, int> before = Owned();
     ASSERT_EQ(before.at(gixgate::kGateTradeLicence), 1);
+    const std::vector<GatePacket> chosen = Request(GateMessage(339).Byte(1).Byte(0).Byte(0).Byte(0));
+    ASSERT_EQ(Commands(chosen), std::vector<uint16_t>{839});
+    const int32_t price = FormPrice(chosen[0]);
     std::vector<GatePacket> replies = build("Swift Gull");
     ASSERT_EQ(Commands(replies), (std::vector<uint16_t>{508, 509, 532, 517})) << "the new ship among the own boats";
-    EXPECT_EQ(NoticeOf(replies), "The shipyard has built your ship Swift Gull");
+    EXPECT_EQ(NoticeOf(replies), "The shipyard has built your ship Swift Gull for your Caravel Licence and 2000 gold");
     EXPECT_EQ(ShownMoney(replies[1]), static_cast<int32_t>(gixgate::kGateTradeMoney - 2000));
     EXPECT_EQ(m_play.bag->Money(), gixgate::kGateTradeMoney - 2000);
+    EXPECT_EQ(static_cast<uint32_t>(price), gixgate::kGateTradeMoney - m_play.bag->Money())
+        << "the building form's price is what the building takes";
     EXPECT_EQ(Owned().count(gixgate::kGateTradeLicence), 0u) << "the building uses the licence up";
     const std::vector<gixgate::GateShip> ships = m_play.bag->Ships();
     ASSERT_EQ(ships.size(), 1u) << "the ledger keeps the ship";

@@ -238,6 +238,10 @@ TEST(GateSocial, AnswersFriendRequestsForShorePlayers)
     added.String();
     EXPECT_EQ(added.Long(), 9013u);
     EXPECT_EQ(added.String(), "Tern");
+    GatePacket online(client.NextFrame());
+    EXPECT_EQ(online.Cmd(), 5012);
+    EXPECT_EQ(online.Byte(), 4) << "Tern, whose ship trades at sea, is online";
+    EXPECT_EQ(online.Long(), 9013u);
 
     client.Send(GateMessage(6016).Long(9011).Frame());
     GatePacket info(client.NextFrame());

@@ -323,8 +323,7 @@ std::vector<GateMessage> GateFight::_CastOnSelf(uint8_t fightId, const GateSkill
     // The SP the refusal was judged by goes first, so that the client's own
     // check of the skill agrees with the gate's and can tell the player why.
     if (m_playerSP < skill.spCost)
-        return {HudAttrMessage(m_playerId, kKindChange, {{kAttrSP, m_playerSP}}),
-                FailedActionMessage(m_playerId, kSkill, kRefusedNoSP)};
+        return {_SPMessage(), FailedActionMessage(m_playerId, kSkill, kRefusedNoSP)};
     m_playerSP -= skill.spCost;
     GateSkillRep rep;
     rep.fightId = fightId;
@@ -346,7 +345,12 @@ std::vector<GateMessage> GateFight::_CastOnSelf(uint8_t fightId, const GateSkill
     _Later(std::chrono::milliseconds(skill.stateMs),
            [state, cast](GateFight& fight) { return fight._EndState(state, cast); });
     _RecoverLater();
-    return {SkillRepMessage(m_playerId, ++m_serial, rep), SkillEffectMessage(m_playerId, ++m_serial, effect)};
+    return {SkillRepMessage(m_playerId, ++m_serial, rep), SkillEffectMessage(m_playerId, ++m_serial, effect), _SPMessage()};
+}
+
+GateMessage GateFight::_SPMessage() const
+{
+    return HudAttrMessage(m_playerId, kKindChange, {{kAttrSP, m_playerSP}});
 }
 
 GateStates GateFight::_PlayerStates() const

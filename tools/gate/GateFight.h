@@ -13,8 +13,8 @@
 // the monster dies (OnMonsterDeath), else it strikes back (508 kind 3 for
 // the monster, kind 4 on the player). A skill of the sample's with a
 // state, aimed at the player itself, is played (508 kind 3) and put on the
-// player with its state and the SP left (508 kind 4), or refused (520)
-// without the SP it costs or for a point away from the player; once the
+// player with its state and the SP left (508 kind 4, then the SP alone as a
+// change, 509), or refused (520) without the SP it costs or for a point away from the player; once the
 // skill's state time has passed since the last such cast, the state ends
 // (511 of the states the player keeps). While the living player lacks HP or
 // SP, both come back a step at a time (509) until they are full; a blow the
@@ -183,10 +183,15 @@ private:
     std::vector<GateMessage> _Walk(GatePacket& packet, uint32_t walker);
     std::vector<GateMessage> _Skill(GatePacket& packet);
     // A skill of the sample's with a state, cast by the player on itself:
-    // played, then its state put on the player and its SP paid.
+    // played, then its state put on the player and its SP paid. The SP
+    // left is sent apart as well: the effect's own values reach the screen
+    // only at a key frame of the cast pose, and a pose without one would
+    // leave the bar full.
     std::vector<GateMessage> _CastOnSelf(uint8_t fightId, const GateSkill& skill, const GatePoint& point);
     // The player's states as the client keeps them: all of them at once.
     GateStates _PlayerStates() const;
+    // The player's SP as it stands, a plain change of the head-up display.
+    GateMessage _SPMessage() const;
     // The state ends unless a later cast has put it on again since.
     std::vector<GateMessage> _EndState(uint8_t state, uint32_t cast);
     // The next step of the player's HP and SP coming back, unless one is

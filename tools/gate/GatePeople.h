@@ -39,7 +39,7 @@ inline constexpr GatePerson kGatePeople[] = {
     {"Coral", 9003, 4, 14, "Sea legs", 3, GateGuildRole::kNone, true, GateShoreRole::kNone},       // Explorer
     {"Gull", 9011, 2, 15, "Gone fishing", 3, GateGuildRole::kMember, false, GateShoreRole::kListed}, // Hunter
     {"Wren", 9012, 5, 10, "", 4, GateGuildRole::kMember, false, GateShoreRole::kListed},           // Herbalist
-    {"Tern", 9013, 7, 11, "New in port", 3, GateGuildRole::kMember, false, GateShoreRole::kAddable}, // Merchant
+    {"Tern", 9013, 7, 11, "New in port", 3, GateGuildRole::kMember, true, GateShoreRole::kAddable},  // Merchant
     {"Skua", 9021, 4, 30, "First to the wreck and last to leave", 2, GateGuildRole::kMember, true,
      GateShoreRole::kNone},                                                                       // Explorer
     {"Petrel", 9022, 5, 22, "", 1, GateGuildRole::kMember, false, GateShoreRole::kNone},           // Herbalist

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace gixgate {
 
@@ -82,10 +83,12 @@ GateBoatInfo ShipOfParts(const std::array<uint8_t, 4>& choices)
     info.sign = kSigns[info.signChoice];
     info.canonChoice = Wrapped(choices[3], kCanons);
     info.canon = kCanons[info.canonChoice];
-    // Crew; attack; hull; sailing speed (the sloop's move speed in the
-    // sample character table); a value not shown; defence; supply; range;
-    // firing rate.
-    info.values = {12, 30, 40, 500, 600, kSailingSpeed, 0, 8, 9, 10, 11, 400};
+    // The price the building takes, which the building form shows under
+    // "Price" (a boat's form shows the crew of the third text there instead);
+    // attack; hull; sailing speed (the sloop's move speed in the sample
+    // character table); a value not shown; defence; supply; range; firing
+    // rate.
+    info.values = {kShipPrice, 30, 40, 500, 600, kSailingSpeed, 0, 8, 9, 10, 11, 400};
     info.capacity = 24;
     return info;
 }
@@ -267,7 +270,9 @@ public:
         // with its empty hold.
         const GateMessage ship =
             ActorRefreshMessage(BuiltShipActor(map, playing ? playing->name : std::string{}, *built), std::vector<GateItem>(GateBag::kDefaultCells));
-        return {*licence, *paid, ship, SystemLineMessage("The shipyard has built your ship " + name)};
+        return {*licence, *paid, ship,
+                SystemLineMessage("The shipyard has built your ship " + name + " for your Caravel Licence and " +
+                                  std::to_string(kShipPrice) + " gold")};
     }
 
 private:

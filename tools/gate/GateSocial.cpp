@@ -1,7 +1,8 @@
 // The friends on shore of the test gate (GateSocial.h). At a successful
 // begin play a second friend list follows the group service's, with the
-// listed shore friends offline; the client adds it to the first. A friend
-// request for a shore player is accepted at once (5012 added), a deletion
+// listed shore friends online or not as the sample's people are; the client
+// adds it to the first. A friend request for a shore player is accepted at
+// once (5012 added, then 5012 online for one who is online), a deletion
 // answered (5012 deleted) and a details query answered (5016); requests
 // about anyone else go on to the group service.
 #include "tools/gate/Gate.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr uint8_t kWholeList = 1;
 constexpr uint8_t kAdded = 2;
 constexpr uint8_t kRemoved = 3;
+constexpr uint8_t kGoneOnline = 4;
 constexpr uint8_t kOffline = 0;
 constexpr uint8_t kOnline = 1;
 constexpr const char* kShoreGroup = "Shore";
@@ -67,7 +69,7 @@ struct Gate::SocialService {
         list.Short(1).String(kShoreGroup).Short(static_cast<uint16_t>(friends.size() + (withMate ? 1 : 0)));
         for (const GatePerson& person : kGatePeople)
             if (friends.count(person.id))
-                PutShoreFriend(list, person).Byte(kOffline);
+                PutShoreFriend(list, person).Byte(person.online ? kOnline : kOffline);
         if (withMate)
             list.Long(kGroupMateID).String(kGroupMateName).String(kGroupMateMotto).Short(kGroupMateIcon).Byte(kOnline);
         return list;
@@ -99,7 +101,11 @@ void Gate::_InstallSocialHandlers()
             return turn.Answer({});
         GateMessage added(CMD_PC_FRIEND);
         added.Byte(kAdded).String(kShoreGroup);
-        turn.Answer({PutShoreFriend(added, *person)});
+        PutShoreFriend(added, *person);
+        // The client adds a friend offline: one who is online says so next.
+        if (!person->online)
+            return turn.Answer({added});
+        turn.Answer({added, GateMessage(CMD_PC_FRIEND).Byte(kGoneOnline).Long(person->id)});
     });
     Serve(CMD_CP_FRIEND_DELETE, GateStep::kShoreFriends, [social](GatePacket& packet, GateTurn& turn) {
         const GatePerson* person = ShoreFriend(packet.Long());
