@@ -882,6 +882,47 @@ TEST_F(SampleFormsLook, TheCityMapNamesEachCityWholeAndReadably)
     }
 }
 
+// The row that lights up a city frames that city's picture: its pieces lie
+// along the picture's edges and cover no other city nor its name, so the
+// map shows no pieces standing apart like blank buttons.
+TEST_F(SampleFormsLook, TheCityMapLightsAFrameRoundTheCity)
+{
+    CForm* cities = CFormMgr::I().FindInTemplete("frmCity", 5);
+    ASSERT_NE(cities, nullptr);
+    constexpr int kSlack = 6;
+    for (int k = 1; k <= 3; ++k) {
+        CGuiData* picture = cities->Find(("imgCity" + std::to_string(k)).c_str());
+        ASSERT_NE(picture, nullptr);
+        int x1 = picture->GetX2();
+        int y1 = picture->GetY2();
+        int x2 = picture->GetX();
+        int y2 = picture->GetY();
+        for (int c = 0; c < 4; ++c) {
+            SCOPED_TRACE("imgCity" + std::to_string(k) + std::to_string(c));
+            CGuiData* piece = cities->Find(("imgCity" + std::to_string(k) + std::to_string(c)).c_str());
+            ASSERT_NE(piece, nullptr);
+            x1 = std::min(x1, piece->GetX());
+            y1 = std::min(y1, piece->GetY());
+            x2 = std::max(x2, piece->GetX2());
+            y2 = std::max(y2, piece->GetY2());
+            const bool alongAnEdge = piece->GetWidth() <= kSlack || piece->GetHeight() <= kSlack;
+            EXPECT_TRUE(alongAnEdge) << "a piece is a thin side of the frame";
+        }
+        SCOPED_TRACE(k);
+        EXPECT_LE(x1, picture->GetX());
+        EXPECT_LE(y1, picture->GetY());
+        EXPECT_GE(x2, picture->GetX2());
+        EXPECT_GE(y2, picture->GetY2());
+        EXPECT_GE(x1, picture->GetX() - kSlack);
+        EXPECT_GE(y1, picture->GetY() - kSlack);
+        EXPECT_LE(x2, picture->GetX2() + kSlack);
+        EXPECT_LE(y2, picture->GetY2() + kSlack);
+        CGuiData* name = cities->Find(("labCity" + std::to_string(k)).c_str());
+        ASSERT_NE(name, nullptr);
+        EXPECT_GE(name->GetY(), y2) << "the frame stays above the name";
+    }
+}
+
 // The talk window's page, the mission offer's page and the mission log lie
 // on the sample's paper: every text of them, the black words and the
 // coloured ones (mission names, hovered or not, highlighted words, the
