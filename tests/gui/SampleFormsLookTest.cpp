@@ -882,6 +882,26 @@ TEST_F(SampleFormsLook, TheCityMapNamesEachCityWholeAndReadably)
     }
 }
 
+// Every pop-up menu is wide enough for its longest entry: the entry ends
+// before the menu's frame, as far from it as it starts from the left.
+TEST_F(SampleFormsLook, MenusAreWideEnoughForTheirLongestEntry)
+{
+    for (const char* name : {"selfMouseRight", "mainMouseRight", "frndMouseRight", "groupMouseRight",
+                             "roadMouseRight", "ChatMouseRight", "styMenu", "ListMouseRight"}) {
+        CMenu* menu = CMenu::FindMenu(name);
+        ASSERT_NE(menu, nullptr) << name;
+        menu->Refresh();
+        const int margin = menu->GetItemsLeft() - menu->GetX();
+        for (int i = 0; i < menu->GetItemCount(); ++i) {
+            const char* text = menu->GetMenuItem(i)->GetString();
+            int width = 0;
+            int height = 0;
+            CGuiFont::I().GetSize(text, width, height);
+            EXPECT_LE(menu->GetItemsLeft() + width + margin, menu->GetX2()) << name << ": " << text;
+        }
+    }
+}
+
 // The row that lights up a city frames that city's picture: its pieces lie
 // along the picture's edges and cover no other city nor its name, so the
 // map shows no pieces standing apart like blank buttons.
