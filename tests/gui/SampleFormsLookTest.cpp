@@ -27,6 +27,7 @@
 #include "gui/controls/CPage.h"
 #include "gui/controls/CPageItem.h"
 #include "gui/controls/CTextButton.h"
+#include "gui/controls/CTitle.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/core/CMenu.h"
 #include "gui/core/CMenuItem.h"
@@ -880,6 +881,33 @@ TEST_F(SampleFormsLook, TheCityMapNamesEachCityWholeAndReadably)
         const uint32_t ground = MostCommon(shot, x1, drawn->y1, x2, drawn->y2);
         EXPECT_GE(BestContrast(shot, ground, x1, drawn->y1, x2, drawn->y2), kReadable);
     }
+}
+
+// The area title across the screen fades together with its band; half way
+// through, over the brightest world, its letters still stand out at least
+// 4.5:1 from the pixels beside them.
+TEST_F(SampleFormsLook, TheAreaTitleReadsWhileItFades)
+{
+    CForm* main = CFormMgr::I().Find("frmMain800");
+    ASSERT_NE(main, nullptr);
+    auto* title = dynamic_cast<CTitle*>(main->Find("tlCity"));
+    ASSERT_NE(title, nullptr);
+    const char* text = "You enter new waters.";
+    title->SetCaption(text);
+    CGameApp::SetCurTick(CGameApp::GetCurTick() + CTitle::kShowTime / 2);
+    const testsupport::BmpImage shot = Frame([&] {
+        Vexlor::g_Render.FillRect(0, 0, 800, 600, 0xFFFFFFFF);
+        title->Render();
+    });
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(CGuiFont::I().GetFontSize(0, text, width, height));
+    double best = 1.0;
+    for (int py = title->GetTextY() - 1; py < title->GetTextY() + height + 1; ++py)
+        for (int px = title->GetMiddleX() - 1; px < title->GetMiddleX() + width + 1; ++px)
+            best = std::max({best, Contrast(shot.At(px, py), shot.At(px + 1, py)),
+                             Contrast(shot.At(px, py), shot.At(px, py + 1))});
+    EXPECT_GE(best, kReadable);
 }
 
 // Every pop-up menu is wide enough for its longest entry: the entry ends
