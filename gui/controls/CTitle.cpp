@@ -67,8 +67,11 @@ void CTitle::Render()
     m_Image.RenderFrame(tfMiddle, m_nMiddleX, m_nPicY);
     m_Image.RenderFrame(tfLeft, m_nLeftX, m_nPicY);
     m_Image.RenderFrame(tfRight, m_nRightX, m_nPicY);
-    CGuiFont::I().RenderFont(m_nFont, m_strCaption.c_str(), m_nMiddleX, m_nTextY,
-                             (m_dwColor & 0x00FFFFFFu) | static_cast<uint32_t>(m_byAlpha) << 24);
+    // A black ring round the letters, fading with them, keeps them apart from
+    // the band and the world showing through it as both fade.
+    const uint32_t alpha = static_cast<uint32_t>(m_byAlpha) << 24;
+    CGuiFont::I().RenderOutline(m_nFont, m_strCaption.c_str(), m_nMiddleX, m_nTextY,
+                                (m_dwColor & 0x00FFFFFFu) | alpha, alpha);
 }
 
 } // namespace GUI

@@ -126,8 +126,10 @@ TEST_F(PassiveControlsTest, ATitleFadesOutOverThreeSecondsCentredAThirdDownTheWi
 
     m_tick = T + 1499;
     const auto texts = Draw(title, VLDrawKind::Text);
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].colour, 0x7FF01000u) << "alpha 127 half way";
+    ASSERT_GT(texts.size(), 1u);
+    EXPECT_EQ(texts.back().colour, 0x7FF01000u) << "alpha 127 half way";
+    for (size_t i = 0; i + 1 < texts.size(); ++i)
+        EXPECT_EQ(texts[i].colour, 0x7F000000u) << "the black ring fades with the letters";
     const auto sprites = CallsOf(VLDrawKind::Sprite);
     ASSERT_EQ(sprites.size(), 3u);
     EXPECT_EQ(sprites[0].x1, title->GetMiddleX()) << "middle first, then the ends";
@@ -137,7 +139,7 @@ TEST_F(PassiveControlsTest, ATitleFadesOutOverThreeSecondsCentredAThirdDownTheWi
     EXPECT_EQ(sprites[2].colour >> 24, 127u);
 
     m_tick = T + 2999;
-    EXPECT_EQ(Draw(title, VLDrawKind::Text).size(), 1u);
+    EXPECT_EQ(Draw(title, VLDrawKind::Text).size(), texts.size());
     m_tick = T + 3000;
     EXPECT_TRUE(Draw(title, VLDrawKind::Text).empty());
     EXPECT_TRUE(CallsOf(VLDrawKind::Sprite).empty());

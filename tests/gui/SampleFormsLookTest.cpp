@@ -27,6 +27,7 @@
 #include "gui/controls/CPage.h"
 #include "gui/controls/CPageItem.h"
 #include "gui/controls/CTextButton.h"
+#include "gui/controls/CTitle.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/core/CMenu.h"
 #include "gui/core/CMenuItem.h"
@@ -879,6 +880,94 @@ TEST_F(SampleFormsLook, TheCityMapNamesEachCityWholeAndReadably)
         EXPECT_GT(last, 0) << "the last letter is cut";
         const uint32_t ground = MostCommon(shot, x1, drawn->y1, x2, drawn->y2);
         EXPECT_GE(BestContrast(shot, ground, x1, drawn->y1, x2, drawn->y2), kReadable);
+    }
+}
+
+// The area title across the screen fades together with its band; half way
+// through, over the brightest world, its letters still stand out at least
+// 4.5:1 from the pixels beside them.
+TEST_F(SampleFormsLook, TheAreaTitleReadsWhileItFades)
+{
+    CForm* main = CFormMgr::I().Find("frmMain800");
+    ASSERT_NE(main, nullptr);
+    auto* title = dynamic_cast<CTitle*>(main->Find("tlCity"));
+    ASSERT_NE(title, nullptr);
+    const char* text = "You enter new waters.";
+    title->SetCaption(text);
+    CGameApp::SetCurTick(CGameApp::GetCurTick() + CTitle::kShowTime / 2);
+    const testsupport::BmpImage shot = Frame([&] {
+        Vexlor::g_Render.FillRect(0, 0, 800, 600, 0xFFFFFFFF);
+        title->Render();
+    });
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(CGuiFont::I().GetFontSize(0, text, width, height));
+    double best = 1.0;
+    for (int py = title->GetTextY() - 1; py < title->GetTextY() + height + 1; ++py)
+        for (int px = title->GetMiddleX() - 1; px < title->GetMiddleX() + width + 1; ++px)
+            best = std::max({best, Contrast(shot.At(px, py), shot.At(px + 1, py)),
+                             Contrast(shot.At(px, py), shot.At(px, py + 1))});
+    EXPECT_GE(best, kReadable);
+}
+
+// Every pop-up menu is wide enough for its longest entry: the entry ends
+// before the menu's frame, as far from it as it starts from the left.
+TEST_F(SampleFormsLook, MenusAreWideEnoughForTheirLongestEntry)
+{
+    for (const char* name : {"selfMouseRight", "mainMouseRight", "frndMouseRight", "groupMouseRight",
+                             "roadMouseRight", "ChatMouseRight", "styMenu", "ListMouseRight"}) {
+        CMenu* menu = CMenu::FindMenu(name);
+        ASSERT_NE(menu, nullptr) << name;
+        menu->Refresh();
+        const int margin = menu->GetItemsLeft() - menu->GetX();
+        for (int i = 0; i < menu->GetItemCount(); ++i) {
+            const char* text = menu->GetMenuItem(i)->GetString();
+            int width = 0;
+            int height = 0;
+            CGuiFont::I().GetSize(text, width, height);
+            EXPECT_LE(menu->GetItemsLeft() + width + margin, menu->GetX2()) << name << ": " << text;
+        }
+    }
+}
+
+// The row that lights up a city frames that city's picture: its pieces lie
+// along the picture's edges and cover no other city nor its name, so the
+// map shows no pieces standing apart like blank buttons.
+TEST_F(SampleFormsLook, TheCityMapLightsAFrameRoundTheCity)
+{
+    CForm* cities = CFormMgr::I().FindInTemplete("frmCity", 5);
+    ASSERT_NE(cities, nullptr);
+    constexpr int kSlack = 6;
+    for (int k = 1; k <= 3; ++k) {
+        CGuiData* picture = cities->Find(("imgCity" + std::to_string(k)).c_str());
+        ASSERT_NE(picture, nullptr);
+        int x1 = picture->GetX2();
+        int y1 = picture->GetY2();
+        int x2 = picture->GetX();
+        int y2 = picture->GetY();
+        for (int c = 0; c < 4; ++c) {
+            SCOPED_TRACE("imgCity" + std::to_string(k) + std::to_string(c));
+            CGuiData* piece = cities->Find(("imgCity" + std::to_string(k) + std::to_string(c)).c_str());
+            ASSERT_NE(piece, nullptr);
+            x1 = std::min(x1, piece->GetX());
+            y1 = std::min(y1, piece->GetY());
+            x2 = std::max(x2, piece->GetX2());
+            y2 = std::max(y2, piece->GetY2());
+            const bool alongAnEdge = piece->GetWidth() <= kSlack || piece->GetHeight() <= kSlack;
+            EXPECT_TRUE(alongAnEdge) << "a piece is a thin side of the frame";
+        }
+        SCOPED_TRACE(k);
+        EXPECT_LE(x1, picture->GetX());
+        EXPECT_LE(y1, picture->GetY());
+        EXPECT_GE(x2, picture->GetX2());
+        EXPECT_GE(y2, picture->GetY2());
+        EXPECT_GE(x1, picture->GetX() - kSlack);
+        EXPECT_GE(y1, picture->GetY() - kSlack);
+        EXPECT_LE(x2, picture->GetX2() + kSlack);
+        EXPECT_LE(y2, picture->GetY2() + kSlack);
+        CGuiData* name = cities->Find(("labCity" + std::to_string(k)).c_str());
+        ASSERT_NE(name, nullptr);
+        EXPECT_GE(name->GetY(), y2) << "the frame stays above the name";
     }
 }
 
