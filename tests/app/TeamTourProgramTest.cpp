@@ -48,7 +48,7 @@ wait 5
 rclick 400 282
 wait 10
 shot team-own-menu.bmp
-click 440 372
+click frmMain800.mainMouseRight:3
 wait 40
 shot team-gone.bmp
 quit
@@ -58,12 +58,10 @@ quit
 // on the portrait of the second frame, the deckhand's, and "Private session"
 // of its menu, up to the gate's answer and the chat window it opens at
 // (105, 90); a line typed there and Return, which she answers.
-const std::string kDeckhandChatTour = std::string(gamerun::kTeamUp) + R"(move 657 295
-wait 5
-rclick 657 295
+const std::string kDeckhandChatTour = std::string(gamerun::kTeamUp) + R"(rclick frmTeamMenber2.d3dHead
 wait 10
 shot team-menu.bmp
-click 706 330
+click frmTeamMenber2.groupMouseRight:1
 waitlog FromGateServer 60000 ]5406
 move 400 450
 wait 20
