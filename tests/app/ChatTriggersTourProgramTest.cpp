@@ -87,7 +87,7 @@ key Return
 waitlog FromGateServer 60000 ]544
 wait 10
 shot question.bmp
-click 360 329
+click frmSelect.btnYes
 wait 20
 wait 40
 shot question-yes.bmp
@@ -96,7 +96,7 @@ type question
 key Return
 waitlog FromGateServer 60000 ]544
 wait 10
-click 440 329
+click frmSelect.btnNo
 wait 30
 shot question-no.bmp
 quit

@@ -43,7 +43,7 @@ constexpr int kTargetAtLeast = 30;
 // Escape, "Change character" and Marin into the harbour again.
 const std::string kTour = std::string(R"(click frmNPCchat.btnNo
 wait 20
-click 328 580
+click frmMain800.chkChatOn
 wait 10
 shot filter-open.bmp
 click 600 250
@@ -82,7 +82,7 @@ key Return
 waitlog FromGateServer 60000 ]535
 wait 20
 shot target-fallen.bmp
-click 360 332
+click frmSelect.btnYes
 waitlog FromGateServer 60000 ]516
 wait 40
 shot target-risen.bmp

@@ -29,7 +29,7 @@ wait 10
 shot bars.bmp
 wait 60
 shot relive.bmp
-click 400 230
+click frmRelive.btnYes
 waitlog FromGateServer 60000 ]516
 wait 30
 click frmNPCchat.btnNo
@@ -38,7 +38,7 @@ shot risen.bmp
 waitlog Marin+1001 60000 4242
 wait 10
 shot ask.bmp
-click 360 332
+click frmSelect.btnYes
 waitlog FromGateServer 60000 ]535
 waitlog FromGateServer 60000 ]516
 wait 10

@@ -188,7 +188,7 @@ wait 10
 click 200 315
 wait 10
 shot class-form.bmp
-click 290 134
+click frmLanchInfo.btnViewPlayer_1
 wait 10
 shot class-page.bmp
 quit

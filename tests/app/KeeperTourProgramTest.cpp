@@ -94,7 +94,7 @@ wait 20
 shot guilds.bmp
 click 240 170
 wait 5
-click 483 448
+click frmConAsk.btnApply
 waitlog FromGateServer 60000 ]517
 wait 10
 shot applied.bmp
@@ -197,7 +197,7 @@ shot market.bmp
 dragcell frmShipRoom.grdRoom:0 frmSeaTrade.grdItemBuy:0
 wait 10
 shot salt-box.bmp
-click 372 337
+click frmTrade.btnYes
 waitlog FromGateServer 60000 ]509
 wait 20
 shot salt-sold.bmp
@@ -245,7 +245,7 @@ move 518 295
 wait 5
 rclick 518 295
 wait 10
-click 560 411
+click frmMain800.mainMouseRight:5
 wait 10
 shot whisper-menu.bmp
 drag 560 393 700 393

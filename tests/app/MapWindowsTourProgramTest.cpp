@@ -30,12 +30,12 @@ key Return
 waitlog FromGateServer 60000 ]539
 wait 10
 shot maps-barber.bmp
-click 528 184
+click frmHead.btnRightHair
 wait 10
 shot maps-style.bmp
-click 335 398
+click frmHead.btnYes
 waitlog FromGateServer 60000 ]540
-click 669 186
+click frmMinimap.btnOpen
 waitlog FromGateServer 60000 ]538
 wait 10
 shot maps-bigmap.bmp

@@ -28,10 +28,9 @@ namespace {
 constexpr uint32_t kPlayer = 1001;
 constexpr uint16_t kSynAttr = 8;
 
-// The positions are those of the sample forms at 800 x 600: after the login
-// road, the start menu's "State" button, the attribute window's "+" of Str
-// by its name, "State" again to close it, "Bye" of the newcomer's talk
-// window, Esc and the system menu's "Video". The gate's
+// After the login road: the start menu's "State" button, the attribute
+// window's "+" of Str, "State" again to close it, "Bye" of the newcomer's
+// talk window, Esc and the system menu's "Video". The gate's
 // attribute messages (509) are awaited by their arrival; a few frames after
 // an arrival let the main thread take the message and draw it.
 const char kTour[] = R"(shot world.bmp
@@ -52,7 +51,7 @@ shot closed.bmp
 key Escape
 wait 10
 shot menu.bmp
-click 400 292
+click frmSystem.btnVideo
 wait 10
 shot video.bmp
 quit
@@ -115,8 +114,8 @@ TEST_F(OptionsTourProgram, ThePlusButtonReachesTheGateAndTheVideoWindowOpensInAR
 namespace {
 
 // Game options from the window row's "Menu": OK as it opened, then the help
-// option Off and OK, then On and OK, each step shot. The help boxes stand
-// at 378 ("On") and 430 ("Off") of y 296 on frmGame.
+// option Off and OK, then On and OK, each step shot. The help group shows
+// "On" in its second box, left of "Off" in its first.
 const char kHelpTour[] = R"(shot world.bmp
 click frmMainFun.btnSystem
 wait 10
@@ -130,7 +129,7 @@ click frmMainFun.btnSystem
 wait 10
 click frmSystem.btnGame
 wait 10
-click 430 296
+click frmGame.cbxHelpmodel1
 click frmGame.btnYes
 wait 10
 shot off.bmp
@@ -138,7 +137,7 @@ click frmMainFun.btnSystem
 wait 10
 click frmSystem.btnGame
 wait 10
-click 378 296
+click frmGame.cbxHelpmodel2
 click frmGame.btnYes
 wait 10
 shot on.bmp

@@ -72,7 +72,7 @@ move 518 295
 wait 5
 rclick 518 295
 wait 10
-click 560 357
+click frmMain800.mainMouseRight:2
 waitlog test_group 60000 Team invitation result ID:
 wait 20
 shot marco-no-team.bmp
@@ -80,7 +80,7 @@ move 518 295
 wait 5
 rclick 518 295
 wait 10
-click 560 339
+click frmMain800.mainMouseRight:1
 waitlog test_frnd 60000 Friend invitation result ID:
 wait 20
 shot marco-no-friend.bmp
@@ -124,7 +124,7 @@ type repair
 key Return
 waitlog FromGateServer 60000 ]546
 wait 20
-click 526 376
+click frmItem.grdItem:0
 move 620 300
 wait 20
 shot repair-clicked.bmp

@@ -120,7 +120,7 @@ std::string HoldCellTraded(const std::string& shot)
 wait 20
 dragcell frmShipRoom.grdRoom:0 frmPlayertrade.grdSale:0
 wait 10
-click 372 337
+click frmNumber.btnYes
 waitlog FromGateServer 60000 ]811
 wait 10
 click frmPlayertrade.btnYes

@@ -36,7 +36,7 @@ shot arrow.bmp
 rclick 518 295
 wait 10
 shot menu.bmp
-click 534 466
+click frmMain800.mainMouseRight:8
 waitlog FromGateServer 60000 ]503
 wait 10
 shot box.bmp

@@ -5,14 +5,11 @@
 // deckhand's frame goes when she leaves. Each step leaves a screenshot.
 #include "GateTour.h"
 
-#include "support/Pictures.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateInvite.h"
 
 #include <string>
 #include <vector>
-
-using gamerun::PixelsApart;
 
 namespace {
 
@@ -48,7 +45,7 @@ wait 5
 rclick 400 282
 wait 10
 shot team-own-menu.bmp
-click 440 372
+click frmMain800.mainMouseRight:3
 wait 40
 shot team-gone.bmp
 quit
@@ -58,12 +55,10 @@ quit
 // on the portrait of the second frame, the deckhand's, and "Private session"
 // of its menu, up to the gate's answer and the chat window it opens at
 // (105, 90); a line typed there and Return, which she answers.
-const std::string kDeckhandChatTour = std::string(gamerun::kTeamUp) + R"(move 657 295
-wait 5
-rclick 657 295
+const std::string kDeckhandChatTour = std::string(gamerun::kTeamUp) + R"(rclick frmTeamMenber2.d3dHead
 wait 10
 shot team-menu.bmp
-click 706 330
+click frmTeamMenber2.groupMouseRight:1
 waitlog FromGateServer 60000 ]5406
 move 400 450
 wait 20
@@ -74,10 +69,8 @@ constexpr uint16_t kSessionSay = 6407;
 // The chat window's conversation.
 constexpr gamerun::Area kChatMemo{115, 118, 355, 328};
 
-class TeamTourProgram : public gamerun::GateTourProgram {
+class TeamTourProgram : public gamerun::WorldPlayTour {
 protected:
-    void SetUp() override { PrepareTour(kTour); }
-
     std::vector<uint32_t> Accepted()
     {
         std::vector<uint32_t> inviters;
@@ -91,61 +84,42 @@ protected:
 
 TEST_F(TeamTourProgram, TheTeamFramesShowTheGatesPlayersInARealWindow)
 {
-    RunTour();
-    if (IsSkipped() || HasFatalFailure())
+    PrepareTour(kTour);
+    const char* const shots[] = {"team-world.bmp", "invites.bmp",   "team-frames.bmp", "team-hp.bmp",
+                                 "team-left.bmp",  "team-own-menu.bmp", "team-gone.bmp"};
+    if (!PlayPrepared("GIX_TEAM_SHOTS", shots))
         return;
     EXPECT_EQ(Accepted(), (std::vector<uint32_t>{gixgate::kGroupMateID, gixgate::kDeckhandID}))
         << "each popup's Accept, the mate's first";
 
-    // A developer who sets the variable keeps the screenshots there.
-    const char* const shots[] = {"team-world.bmp", "invites.bmp",   "team-frames.bmp", "team-hp.bmp",
-                                 "team-left.bmp",  "team-own-menu.bmp", "team-gone.bmp"};
-    KeepShots("GIX_TEAM_SHOTS", shots);
-    const testsupport::BmpImage world("team-world.bmp");
-    const testsupport::BmpImage invites("invites.bmp");
-    const testsupport::BmpImage frames("team-frames.bmp");
-    const testsupport::BmpImage hp("team-hp.bmp");
-    const testsupport::BmpImage left("team-left.bmp");
-    const testsupport::BmpImage gone("team-gone.bmp");
-    ASSERT_TRUE(world.IsLoaded() && invites.IsLoaded() && frames.IsLoaded() && hp.IsLoaded() && left.IsLoaded() &&
-                gone.IsLoaded());
-    EXPECT_GT(PixelsApart(world, invites, 10, 110, 240, 220), 2000) << "the popups stand at x 10";
+    EXPECT_GT(Apart("team-world.bmp", "invites.bmp", {10, 110, 240, 220}), 2000) << "the popups stand at x 10";
     // Frame 1 at (630, 202), frame 2 at (630, 262), 170 x 56 each; their HP
     // bars 58 pixels in, 26 down, 106 x 8.
-    EXPECT_GT(PixelsApart(world, frames, 630, 202, 800, 258), 1000) << "frame 1";
-    EXPECT_GT(PixelsApart(world, frames, 630, 262, 800, 318), 1000) << "frame 2";
-    EXPECT_GT(PixelsApart(frames, hp, 688, 228, 794, 236), 10) << "frame 1's HP bar fell";
-    EXPECT_GT(PixelsApart(frames, hp, 688, 288, 794, 296), 10) << "frame 2's HP bar fell";
-    EXPECT_GT(PixelsApart(hp, left, 630, 262, 800, 318), 1000) << "the second frame is gone";
-    EXPECT_GT(PixelsApart(world, left, 630, 202, 800, 258), 1000) << "the mate's stays";
+    constexpr gamerun::Area kFrame1{630, 202, 800, 258};
+    constexpr gamerun::Area kFrame2{630, 262, 800, 318};
+    EXPECT_GT(Apart("team-world.bmp", "team-frames.bmp", kFrame1), 1000) << "frame 1";
+    EXPECT_GT(Apart("team-world.bmp", "team-frames.bmp", kFrame2), 1000) << "frame 2";
+    EXPECT_GT(Apart("team-frames.bmp", "team-hp.bmp", {688, 228, 794, 236}), 10) << "frame 1's HP bar fell";
+    EXPECT_GT(Apart("team-frames.bmp", "team-hp.bmp", {688, 288, 794, 296}), 10) << "frame 2's HP bar fell";
+    EXPECT_GT(Apart("team-hp.bmp", "team-left.bmp", kFrame2), 1000) << "the second frame is gone";
+    EXPECT_GT(Apart("team-world.bmp", "team-left.bmp", kFrame1), 1000) << "the mate's stays";
     EXPECT_EQ(Received(kTeamLeave).size(), 1u) << "\"Leave team\" of the player's own menu";
-    EXPECT_GT(PixelsApart(left, gone, 630, 202, 800, 258), 1000) << "the mate's frame goes with the team";
+    EXPECT_GT(Apart("team-left.bmp", "team-gone.bmp", kFrame1), 1000) << "the mate's frame goes with the team";
 }
-
-class TeamChatTourProgram : public gamerun::GateTourProgram {
-protected:
-    void SetUp() override { PrepareTour(kDeckhandChatTour); }
-};
 
 // "Private session" of a teammate's frame menu opens a chat with the
 // deckhand, as with the mate.
-TEST_F(TeamChatTourProgram, PrivateSessionOfTheDeckhandsFrameOpensHerChatInARealWindow)
+TEST_F(TeamTourProgram, PrivateSessionOfTheDeckhandsFrameOpensHerChatInARealWindow)
 {
-    RunTour();
+    PrepareTour(kDeckhandChatTour);
     const char* const shots[] = {"team-menu.bmp", "team-chat.bmp", "team-chat-answered.bmp"};
-    KeepShots("GIX_TEAM_SHOTS", shots);
-    if (IsSkipped() || HasFatalFailure())
+    if (!PlayPrepared("GIX_TEAM_SHOTS", shots))
         return;
     std::vector<gixgate::GatePacket> asked = Received(kSessionCreate);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].Byte(), 1);
     EXPECT_EQ(asked[0].String(), gixgate::kDeckhandName);
-    const testsupport::BmpImage menu("team-menu.bmp");
-    const testsupport::BmpImage chat("team-chat.bmp");
-    const testsupport::BmpImage answered("team-chat-answered.bmp");
-    ASSERT_TRUE(menu.IsLoaded() && chat.IsLoaded() && answered.IsLoaded());
-    EXPECT_GT(PixelsApart(menu, chat, 105, 90, 465, 410), 30000) << "the chat window opens";
-    EXPECT_GT(PixelsApart(chat, answered, kChatMemo.left, kChatMemo.top, kChatMemo.right, kChatMemo.bottom), 300)
-        << "the line and her answer";
+    EXPECT_GT(Apart("team-menu.bmp", "team-chat.bmp", {105, 90, 465, 410}), 30000) << "the chat window opens";
+    EXPECT_GT(Apart("team-chat.bmp", "team-chat-answered.bmp", kChatMemo), 300) << "the line and her answer";
     EXPECT_EQ(Texts(kSessionSay, 1), std::vector<std::string>{"Ahoy Coral"});
 }

@@ -49,7 +49,7 @@ shot order-friend.bmp
 )") + gamerun::kTeamUp + R"(move 700 450
 wait 10
 shot order-team.bmp
-click 774 214
+click frmQQ.btnClose
 move 700 450
 wait 10
 shot order-friend-closed.bmp
@@ -83,7 +83,7 @@ key Return
 waitlog FromGateServer 60000 ]535
 wait 20
 shot order-fallen.bmp
-click 440 330
+click frmSelect.btnNo
 waitlog FromGateServer 60000 ]516
 wait 40
 shot order-risen.bmp
