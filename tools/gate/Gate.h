@@ -165,6 +165,10 @@ public:
     void Serve(uint16_t cmd, GateStep step, Handler handler);
     void Serve(uint16_t cmd, GateStep step, Step serving);
     void Join(uint16_t cmd, GateStep step, Step joining);
+    // Once every service is installed: false, with the first command whose
+    // row names a step no service installed in `error`, as a gate missing a
+    // service would skip that step without a word.
+    [[nodiscard]] bool CheckCommandTable(std::string& error);
     // A test's own handler of the command, in place of the table's row.
     void OnCommand(uint16_t cmd, Handler handler);
     // What answers the command: the test's own handler, or else the steps

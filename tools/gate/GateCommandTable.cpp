@@ -109,6 +109,37 @@ void GateTurn::Add(const std::vector<GateMessage>& messages)
     replies.insert(replies.end(), messages.begin(), messages.end());
 }
 
+const char* GateStepName(GateStep step)
+{
+    using enum GateStep;
+    switch (step) {
+    case kAccounts: return "accounts";
+    case kEntry: return "entry";
+    case kGroup: return "group";
+    case kChat: return "chat";
+    case kMateSessions: return "mate sessions";
+    case kShoreFriends: return "shore friends";
+    case kNpc: return "npc";
+    case kShip: return "ship";
+    case kItems: return "items";
+    case kMapWindows: return "map windows";
+    case kDeckhand: return "deckhand";
+    case kInvite: return "invite";
+    case kTeamBefore: return "team before";
+    case kTeamIds: return "team ids";
+    case kOptions: return "options";
+    case kSkills: return "skills";
+    case kHud: return "hud";
+    case kGuild: return "guild";
+    case kTrade: return "trade";
+    case kBag: return "bag";
+    case kShop: return "shop";
+    case kFight: return "fight";
+    case kSea: return "sea";
+    }
+    return "unknown";
+}
+
 const std::vector<GateCommandRow>& GateCommandTable()
 {
     static const std::vector<GateCommandRow> table = MakeTable();

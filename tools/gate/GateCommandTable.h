@@ -72,6 +72,9 @@ struct GateCommandRow {
     std::vector<GateStep> steps;
 };
 
+// The step's name as the gate's errors give it: "fight" for kFight.
+const char* GateStepName(GateStep step);
+
 // Every command the gate serves, each once.
 const std::vector<GateCommandRow>& GateCommandTable();
 // The command's row; null for a command the gate does not serve.
