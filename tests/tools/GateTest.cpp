@@ -1,8 +1,10 @@
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateInvite.h"
 #include "net/NetCommands.h"
+#include "tools/gate/GateWire.h"
 #include "tools/gate/GateWorld.h"
 
+#include "GateLogin.h"
 #include "RawClient.h"
 
 #include "support/DamagedCopies.h"
@@ -132,6 +134,8 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
         {"gate = { chat_triggers = { go = { { cmd = 517 }, { cmd = 999 } } } }", "gate.chat_triggers.go line 2 "},
         {"gate = { chat_triggers = { fall = { { cmd = 526, values = { 'x' } } } } }",
          "gate.chat_triggers.fall line 1 "},
+        {"gate = { accounts = { cook = { characters = { { name = 'Bo', job = 'Pirate' } } } } }",
+         "gate.accounts.cook: the job \"Pirate\" of Bo "},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.script);
@@ -188,6 +192,41 @@ TEST(GateWorld, ReadsTheAccountsOfTheWebServices)
     EXPECT_EQ(cook.characters[0].name, "Bo");
     EXPECT_EQ(cook.characters[0].level, 7);
     EXPECT_EQ(cook.characters[0].look, gixgate::MakeGateLook(3, 2291));
+}
+
+// The job a character enters with is the one its account names, by its
+// number in the game's job table; without one it is an Explorer.
+TEST(GateWorld, TheEntryGivesTheJobTheAccountNames)
+{
+    testsupport::ScopedWorkDir dir;
+    testsupport::WriteFile("world.lua", "gate = { accounts = { cook = { password = 'pot', characters = { "
+                                        "{ name = 'Bo', job = 'Sailor' }, { name = 'Di' } } } } }");
+    const struct {
+        const char* character;
+        int32_t job;
+    } kCases[] = {{"Bo", 3}, {"Di", 4}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.character);
+        gixgate::GateOptions options;
+        std::string error;
+        ASSERT_TRUE(gixgate::LoadGateWorld("world.lua", options, error)) << error;
+        Gate gate(options);
+        RawClient client(gate.Port());
+        ASSERT_TRUE(gatetest::LogInAndPlay(client, gate, "cook", "pot", c.character));
+        std::optional<int32_t> job;
+        for (GatePacket frame(client.NextFrame()); !job && frame.Cmd() != 0; frame = GatePacket(client.NextFrame())) {
+            if (frame.Cmd() != 509 || frame.Long() != options.map.playerWorldId)
+                continue;
+            frame.Byte();
+            for (uint16_t n = frame.Short(); n > 0 && !frame.IsShort(); --n) {
+                const uint8_t attr = frame.Byte();
+                const int32_t value = static_cast<int32_t>(frame.Long());
+                if (attr == gixgate::kAttrJob)
+                    job = value;
+            }
+        }
+        EXPECT_EQ(job, c.job);
+    }
 }
 
 TEST(GateWeb, ReadsTheRequestLineOfAGet)
