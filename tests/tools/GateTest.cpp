@@ -136,6 +136,11 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
          "gate.chat_triggers.fall line 1 "},
         {"gate = { accounts = { cook = { characters = { { name = 'Bo', job = 'Pirate' } } } } }",
          "gate.accounts.cook: the job \"Pirate\" of Bo "},
+        {"gate = { chat_triggers = { hi = { { cmd = 517, text = 'x' }, { cmd = 501, speaker = 'Marcos', "
+         "text = 'Ahoy' } } } }",
+         "gate.chat_triggers.hi line 2: the speaker \"Marcos\" "},
+        {"gate = { chat_triggers = { smile = { { cmd = 525, speaker = 'Nobody', value = 3 } } } }",
+         "gate.chat_triggers.smile line 1: the speaker \"Nobody\" "},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.script);

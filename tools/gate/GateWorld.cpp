@@ -298,6 +298,23 @@ bool CheckJobs(const std::map<std::string, GateAccount>& accounts, std::string& 
     return true;
 }
 
+// A line that shows a character in sight names one of the map, or the
+// player with no speaker; a GM line and a fight notice carry any name.
+bool CheckSpeakers(const GateOptions& options, std::string& error)
+{
+    for (const auto& [said, lines] : options.chatTriggers)
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const GateChatLine& line = lines[i];
+            const bool freeSpeaker = line.cmd == CMD_PC_GM_SAY || line.cmd == CMD_SC_NOTICE_FORMAT_A;
+            if (freeSpeaker || line.speaker.empty() || WorldIdInSight(options.map, line.speaker) != 0)
+                continue;
+            error = "gate.chat_triggers." + said + " line " + std::to_string(i + 1) + ": the speaker \"" +
+                    line.speaker + "\" is no one in the map";
+            return false;
+        }
+    return true;
+}
+
 } // namespace
 
 bool LoadGateWorld(const std::string& path, GateOptions& options, std::string& error)
@@ -323,7 +340,8 @@ bool LoadGateWorld(const std::string& path, GateOptions& options, std::string& e
     GateOptions read = options;
     if (!ReadMs(L, "keepalive_ms", read.keepAliveMs, error) || !ReadMs(L, "schedule_ms", read.scheduleMs, error) ||
         !ReadFlag(L, "challenge", read.sendChallenge, error) || !ReadAccounts(L, read.accounts, error) ||
-        !ReadChatTriggers(L, read.chatTriggers, error) || !CheckJobs(read.accounts, error))
+        !ReadChatTriggers(L, read.chatTriggers, error) || !CheckJobs(read.accounts, error) ||
+        !CheckSpeakers(read, error))
         return false;
     options = read;
     return true;
