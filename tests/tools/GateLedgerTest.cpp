@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -633,6 +634,55 @@ TEST_F(GateMissionsTest, TheLighthouseWaitsWhileTheApplesAreStoredAway)
     EXPECT_TRUE(Answer(7, 0).empty());
     Request(StorageMove(1, 0, 0, 0, 1));
     EXPECT_EQ(Rows().at(1).second, 4) << "ready again with the apples back";
+}
+
+// The forest wolf the player fells counts for the hunt, whose notice names
+// the wolf and its count of the one the world has; the mission is then
+// ready, in the log and at the keeper, and handed in for its reward once.
+TEST_F(GateMissionsTest, TheWolfTheFightFellsCountsForTheHuntWhichIsHandedInForItsReward)
+{
+    EXPECT_EQ(Rows().at(2).second, 2);
+    EXPECT_EQ(Select(2), std::make_pair(uint8_t{8}, uint8_t{0})) << "no wolf felled yet";
+    EXPECT_TRUE(Answer(7, 0).empty());
+
+    const auto wolf = std::find_if(m_map.others.begin(), m_map.others.end(), [this](const gixgate::GateActor& a) {
+        return a.worldId == m_play.fight->MonsterID();
+    });
+    ASSERT_NE(wolf, m_map.others.end());
+    const Bytes path = gixgate::PathBytes({{m_map.x, m_map.y}, {wolf->x, wolf->y}});
+    std::vector<GatePacket> blow;
+    for (uint8_t fightId = 1; fightId < 10 && m_play.fight->MonsterHP() > 0; ++fightId)
+        blow = Request(GateMessage(6)
+                           .Long(m_map.playerWorldId)
+                           .Long(1)
+                           .Byte(2)
+                           .Byte(2)
+                           .Byte(fightId)
+                           .Sequence(path.data(), path.size())
+                           .Long(1)
+                           .Long(wolf->worldId)
+                           .Long(0));
+    ASSERT_EQ(m_play.fight->MonsterHP(), 0);
+    ASSERT_GE(blow.size(), 2u);
+    GatePacket notice = blow[blow.size() - 2];
+    EXPECT_EQ(notice.Cmd(), 826);
+    EXPECT_EQ(notice.Byte(), 2) << "shown as the wolf dies";
+    EXPECT_EQ(notice.Short(), wolf->chaId);
+    EXPECT_EQ(notice.Short(), 1) << "the hunt asks for the one wolf there is";
+    EXPECT_EQ(notice.Short(), 1) << "and has it";
+    GatePacket state = blow.back();
+    EXPECT_EQ(state.Cmd(), 830);
+    EXPECT_EQ(state.Short(), 3);
+    EXPECT_EQ(state.Byte(), 1) << "ready to hand in";
+
+    EXPECT_EQ(Rows().at(2).second, 4);
+    EXPECT_EQ(Select(2), std::make_pair(uint8_t{7}, uint8_t{1}));
+    const std::vector<GatePacket> replies = Answer(7, 0);
+    EXPECT_EQ(Commands(replies), (std::vector<uint16_t>{831, 509, 517}));
+    EXPECT_EQ(ShownMoney(replies[1]), 100);
+    EXPECT_EQ(m_play.bag->Money(), 100u);
+    EXPECT_EQ(Rows().size(), 2u) << "the hunt is done";
+    EXPECT_TRUE(Answer(7, 0).empty()) << "and rewarded once";
 }
 
 TEST_F(GateMissionsTest, TheKeepersGuildRowShowsTheGuildListAndThenTheChallengeBoard)

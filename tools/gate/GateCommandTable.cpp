@@ -10,13 +10,14 @@ namespace {
 // Where several services take part in a command, the row is their order.
 // The team's watch stands around the requests that may change the team; the
 // sea's and the shop's own cases come before the services ashore; the fight
-// goes last, after everything that may have felled or entered the player.
+// goes last, after everything that may have felled or entered the player,
+// but for the missions, which count the monsters the fight fells.
 std::vector<GateCommandRow> MakeTable()
 {
     using enum GateStep;
     return {
         {CMD_CS_SAY, {kTeamBefore, kChat, kMateSessions, kInvite, kTeamIds, kFight}},
-        {CMD_CS_BEGIN_ACTION, {kSea, kFight, kShop, kBag, kSkills}},
+        {CMD_CS_BEGIN_ACTION, {kSea, kFight, kShop, kBag, kSkills, kNpc}},
         {CMD_CS_SYN_ATTR, {kOptions}},
         {CMD_CS_DIE_RETURN, {kHud, kFight}},
         {CMD_CS_SKILL_UPGRADE, {kSkills}},

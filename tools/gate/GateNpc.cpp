@@ -21,8 +21,11 @@ namespace gixgate {
 namespace {
 
 constexpr uint8_t kLogInProgress = 0;
+constexpr uint8_t kLogReady = 1;
 constexpr uint8_t kNeedText = 5;
 constexpr uint8_t kNumberNotice = 2;
+// A mission's count of a monster: "Quest progress", shown as it dies.
+constexpr uint8_t kMonsterNotice = 2;
 constexpr uint8_t kSeaTrade = 2;
 constexpr uint8_t kShop = 1;
 constexpr uint8_t kOffer = 6;
@@ -108,8 +111,8 @@ const std::vector<GateMission>& SampleMissions()
         {kLighthouseMission, "The Lighthouse Keeper", "The lighthouse keeper is hungry: bring him <b3 apples>. When you hand "
          "them in, choose your reward.",
          {{kNeedItem, kLighthouseItem, kLighthouseApples, kLighthouseApples, ""}}, 0, {{kPrizeMoney, 300, 0}, {kPrizeItem, kLighthousePrize, 1}}},
-        {kWolfMission, "Wolves at the Edge of Town", "Drive five forest wolves away from the town.",
-         {{kNeedHunt, kForestWolf, 5, 0, ""}}, 1, {{kPrizeMoney, 100, 0}}},
+        {kWolfMission, "Wolves at the Edge of Town", "Drive the forest wolf away from the town.",
+         {{kNeedHunt, kForestWolf, 1, 0, ""}}, 1, {{kPrizeMoney, 100, 0}}},
         {4, "Salt for the North Quay", "Bring salt to the north quay.", {{kNeedItem, kLighthouseItem, 10, 0, ""}}, 1, {{3, 20, 0}}},
         {5, "A Song of the Sea", "Listen to the old sailor's song.", {}, 1, {{2, 1, 0}}},
     };
@@ -266,8 +269,8 @@ public:
         std::vector<std::pair<uint16_t, uint8_t>> entries;
         if (!_Mine().lighthouseFed && !_Mine().offeredAgain.contains(kLighthouseMission))
             entries.push_back({kLighthouseMission, kLogInProgress});
-        if (!_Mine().offeredAgain.contains(kWolfMission))
-            entries.push_back({kWolfMission, kLogInProgress});
+        if (!_Mine().offeredAgain.contains(kWolfMission) && !_Mine().wolvesDriven)
+            entries.push_back({kWolfMission, _WolvesReady() ? kLogReady : kLogInProgress});
         if (_Mine().letter == Letter::kAccepted)
             entries.push_back({kLetterMission, kLogInProgress});
         return entries;
@@ -285,9 +288,14 @@ public:
                 replies.insert(replies.begin(), *taken);
             return replies;
         }
-        const bool taken = (id == kLighthouseMission && !_Mine().lighthouseFed) || id == kWolfMission;
+        const bool taken =
+            (id == kLighthouseMission && !_Mine().lighthouseFed) || (id == kWolfMission && !_Mine().wolvesDriven);
         if (!taken || !_Mine().offeredAgain.insert(id).second)
             return {};
+        // The hunt starts again from nothing when the mission is taken
+        // anew.
+        if (id == kWolfMission)
+            _Mine().wolvesKilled = 0;
         return {MisLogClear(id)};
     }
 
@@ -300,7 +308,30 @@ public:
         GateMission mission = *sample;
         if (id == kLighthouseMission)
             mission.needs.front().current = static_cast<uint8_t>(std::min<int>(_Apples(), kLighthouseApples));
+        if (id == kWolfMission) {
+            std::lock_guard<std::mutex> hold(m_lock);
+            mission.needs.front().current = static_cast<uint8_t>(_Mine().wolvesKilled);
+        }
         return mission;
+    }
+
+    // A forest wolf the fight fells counts while the hunt is taken and not
+    // yet done: its notice shows as it dies, and the last one needed makes
+    // the mission ready to hand in.
+    Replies CountKill(int32_t monsterRecord)
+    {
+        if (monsterRecord != kForestWolf)
+            return {};
+        std::lock_guard<std::mutex> hold(m_lock);
+        Remembered& mine = _Mine();
+        const uint16_t required = FindSampleMission(kWolfMission)->needs.front().required;
+        if (mine.offeredAgain.contains(kWolfMission) || mine.wolvesDriven || mine.wolvesKilled >= required)
+            return {};
+        ++mine.wolvesKilled;
+        Replies replies{MissionNotice(kMonsterNotice, kForestWolf, required, static_cast<uint16_t>(mine.wolvesKilled))};
+        if (_WolvesReady())
+            replies.push_back(MisLogState(kWolfMission, kLogReady));
+        return replies;
     }
 
 private:
@@ -312,6 +343,8 @@ private:
         return ledger ? ledger->Count(GateMap{}.playerWorldId, static_cast<int16_t>(kLighthouseItem)) : 0;
     }
     bool _LighthouseReady() { return _Apples() >= kLighthouseApples; }
+    // Under the lock.
+    bool _WolvesReady() { return _Mine().wolvesKilled >= FindSampleMission(kWolfMission)->needs.front().required; }
 
     GateNpcPage _Page(uint32_t npcId)
     {
@@ -329,7 +362,9 @@ private:
                 state = _Mine().letter == Letter::kOffered ? kRowOffer : kRowHandIn;
             else if (mission.id == kLighthouseMission && !_Mine().lighthouseFed)
                 state = ready ? kRowHandIn : kRowUnderWay;
-            else if (mission.id != kWolfMission)
+            else if (mission.id == kWolfMission && !_Mine().wolvesDriven)
+                state = _WolvesReady() ? kRowHandIn : kRowUnderWay;
+            else
                 continue;
             page.missions.push_back({mission.name, state});
             m_rows.push_back(mission.id);
@@ -374,6 +409,8 @@ private:
             return _DeliverLetter(npcId);
         if (shown == kLighthouseMission)
             return _FeedTheLighthouse(choice);
+        if (shown == kWolfMission)
+            return _ReportTheWolves();
         return {};
     }
 
@@ -445,6 +482,18 @@ private:
         return _Reward(mission, choice, {*taken, MisLogClear(kLighthouseMission)});
     }
 
+    // The hunt reported earns the reward; nothing before it is done.
+    Replies _ReportTheWolves()
+    {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (_Mine().wolvesDriven || !_WolvesReady())
+                return {};
+            _Mine().wolvesDriven = true;
+        }
+        return _Reward(*FindSampleMission(kWolfMission), 0, {MisLogClear(kWolfMission)});
+    }
+
     // The reward of that index, or all of them when the mission gives all,
     // joins the replies, and the mission is announced done by its name.
     Replies _Reward(const GateMission& mission, uint8_t choice, Replies replies)
@@ -478,7 +527,8 @@ private:
                 return {};
             shown = m_rows[row];
             if ((shown == kLetterMission && _Mine().letter == Letter::kDelivered) ||
-                (shown == kLighthouseMission && _Mine().lighthouseFed))
+                (shown == kLighthouseMission && _Mine().lighthouseFed) ||
+                (shown == kWolfMission && _Mine().wolvesDriven))
                 return {};
             if (_Mine().offeredAgain.contains(shown))
                 kind = kOffer;
@@ -486,6 +536,8 @@ private:
                 kind = _Mine().letter == Letter::kOffered ? kOffer : kHandIn;
             else if (shown == kLighthouseMission)
                 kind = ready ? kHandIn : kNotYet;
+            else if (shown == kWolfMission)
+                kind = _WolvesReady() ? kHandIn : kNotYet;
             m_wShownMission = shown;
             m_byShownKind = kind;
         }
@@ -500,11 +552,14 @@ private:
     Gate& m_gate;
     std::mutex m_lock;
     // What the NPC remembers of one character: the letter offered, accepted
-    // or handed in, the lighthouse keeper fed, the taken missions the
-    // player abandoned, on offer again.
+    // or handed in, the lighthouse keeper fed, the wolves felled and the
+    // hunt reported, the taken missions the player abandoned, on offer
+    // again.
     struct Remembered {
         Letter letter = Letter::kOffered;
         bool lighthouseFed = false;
+        int wolvesKilled = 0;
+        bool wolvesDriven = false;
         uint32_t letterNpc = 0;
         std::set<uint16_t> offeredAgain;
     };
@@ -531,6 +586,10 @@ void InstallNpcHandlers(Gate& gate)
     gate.Join(CMD_CS_BEGIN_PLAY, GateStep::kNpc, [talk](GatePacket&, GateTurn& turn) {
         if (turn.entered)
             turn.Add({MisLogList(talk->LogEntries())});
+    });
+    gate.Join(CMD_CS_BEGIN_ACTION, GateStep::kNpc, [talk](GatePacket&, GateTurn& turn) {
+        if (turn.monsterFelled)
+            turn.Add(talk->CountKill(*turn.monsterFelled));
     });
     gate.Serve(CMD_CS_MISLOG_INFO, GateStep::kNpc, [talk](GatePacket& packet) {
         const std::optional<GateMission> mission = talk->Mission(packet.Short());
