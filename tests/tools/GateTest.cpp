@@ -305,15 +305,34 @@ TEST(GateSocial, AnswersFriendRequestsForShorePlayers)
 
 // A player's menu asks another player for a team fight or a duel (21): the
 // fight brings the sample challenge, the duel a message box declining it.
+// The challenge lists the world's characters as their accounts give them,
+// and leaves out one that no account holds.
 TEST(GateMapWindows, AnswersTheTeamFightAndTheDuelOfAPlayersMenu)
 {
-    Gate gate;
+    gixgate::GateOptions options;
+    gixgate::GateAccount captain("captain");
+    captain.characters.push_back({"Bosun", "Sailor", 13, gixgate::MakeGateLook(2, 2062)});
+    captain.characters.push_back({"Admiral", "Captain", 300, gixgate::MakeGateLook(1, 2000)});
+    options.accounts = {{"captain", captain}};
+    Gate gate(options);
     RawClient client(gate.Port());
     ASSERT_TRUE(client.IsConnected());
     ASSERT_EQ(GatePacket(client.NextFrame()).Cmd(), 940);
 
     client.Send(GateMessage(21).Byte(1).Long(7002).Long(0).Frame());
-    EXPECT_EQ(GatePacket(client.NextFrame()).Cmd(), 543);
+    GatePacket challenge(client.NextFrame());
+    ASSERT_EQ(challenge.Cmd(), 543);
+    std::vector<std::string> members;
+    for (int member = 0; member < 3; ++member) {
+        std::string name = challenge.String();
+        const int level = challenge.Byte();
+        members.push_back(name + " " + std::to_string(level) + " " + challenge.String());
+        challenge.Short();
+        challenge.Short();
+    }
+    EXPECT_EQ(members, (std::vector<std::string>{"Marco 8 Sailor", "Bosun 13 Sailor", "Admiral 255 Captain"}));
+    EXPECT_EQ(challenge.Byte(), 1) << "Marin and Anna, of no account here, stay out";
+    EXPECT_EQ(challenge.Byte(), 2);
     client.Send(GateMessage(21).Byte(2).Long(7002).Long(0).Frame());
     GatePacket duel(client.NextFrame());
     EXPECT_EQ(duel.Cmd(), 503);

@@ -194,6 +194,7 @@ public:
     // The world's account as it stands now (characters created, second
     // password set); nothing when the world has no such account.
     std::optional<GateAccount> Account(const std::string& name);
+    std::map<std::string, GateAccount> Accounts();
 
     // As the login reply does on the client: from now on the packets of
     // this session are scrambled at that level with that login key. Every
