@@ -58,6 +58,11 @@ constexpr uint8_t kBagChanged = 1;
 constexpr uint8_t kBourseBuy = 2;
 constexpr uint8_t kBourseSell = 3;
 
+GateMessage NoRoomForTheReward()
+{
+    return GateMessage(CMD_SC_SYSTEM_TEXT).String("The bag has no room for the reward");
+}
+
 // The mission body after its header: objectives, rewards, description.
 void PutMissionBody(GateMessage& message, const GateMission& mission)
 {
@@ -452,6 +457,8 @@ private:
             if (_Mine().letter != Letter::kAccepted)
                 return {};
         }
+        if (!_HasRoomForTheReward(*FindSampleMission(kLetterMission), 0))
+            return {NoRoomForTheReward()};
         std::optional<GateMessage> taken = _TakeTheLetter();
         if (!taken)
             return {};
@@ -471,6 +478,8 @@ private:
         const std::shared_ptr<GateBag> ledger = m_gate.Ledger();
         if (!ledger || choice >= mission.prizes.size())
             return {};
+        if (!_HasRoomForTheReward(mission, choice))
+            return {NoRoomForTheReward()};
         std::optional<GateMessage> taken =
             ledger->TakeItems(GateMap{}.playerWorldId, static_cast<int16_t>(kLighthouseItem), kLighthouseApples);
         if (!taken)
@@ -485,6 +494,8 @@ private:
     // The hunt reported earns the reward; nothing before it is done.
     Replies _ReportTheWolves()
     {
+        if (!_HasRoomForTheReward(*FindSampleMission(kWolfMission), 0))
+            return {NoRoomForTheReward()};
         {
             std::lock_guard<std::mutex> hold(m_lock);
             if (_Mine().wolvesDriven || !_WolvesReady())
@@ -492,6 +503,18 @@ private:
             _Mine().wolvesDriven = true;
         }
         return _Reward(*FindSampleMission(kWolfMission), 0, {MisLogClear(kWolfMission)});
+    }
+
+    // A hand-in takes nothing while an item it rewards with would find no
+    // cell in the bag, so that nothing handed in is lost.
+    bool _HasRoomForTheReward(const GateMission& mission, uint8_t choice)
+    {
+        const std::shared_ptr<GateBag> ledger = m_gate.Ledger();
+        for (size_t i = 0; i < mission.prizes.size() && ledger; ++i)
+            if ((mission.prizeSelect == 1 || i == choice) && mission.prizes[i].kind == kPrizeItem &&
+                !ledger->HasFreeCell(GateMap{}.playerWorldId))
+                return false;
+        return true;
     }
 
     // The reward of that index, or all of them when the mission gives all,
