@@ -745,6 +745,25 @@ TEST_F(GateMissionsTest, TheLighthouseKeeperTakesNoApplesWhileTheBagHasNoRoomFor
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kShirt), 1);
 }
 
+// The keeper reads the player's world id from the gate, so a map that
+// places the player under another id still gets the letter into his bag.
+TEST(GateMissions, TheKeeperServesThePlayerOfTheGatesMap)
+{
+    gixgate::GateOptions options;
+    options.map.playerWorldId = 1501;
+    gixgate::Gate gate(options);
+    const gixgate::GatePlay play = gixgate::InstallPlay(gate, options.map);
+    play.bag->Enter("Marin", options.map.boatWorldId);
+    for (const GateMessage& request : {GateMessage(301).Long(2002).Short(302),
+                                       GateMessage(301).Long(2002).Short(322).Byte(4).Byte(0),
+                                       GateMessage(301).Long(2002).Short(322).Byte(6).Byte(0).Byte(0)}) {
+        const Bytes frame = request.Frame();
+        GatePacket packet(Bytes(frame.begin() + 2, frame.end()));
+        gate.CommandHandler(request.Cmd())(packet);
+    }
+    EXPECT_EQ(play.bag->Count(options.map.playerWorldId, kLetter), 1);
+}
+
 TEST_F(GateMissionsTest, TheKeepersGuildRowShowsTheGuildListAndThenTheChallengeBoard)
 {
     const std::vector<uint16_t> cmds = Commands(Request(GateMessage(301).Long(kKeeper).Short(303).Byte(1).Byte(2)));

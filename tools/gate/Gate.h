@@ -61,6 +61,15 @@ struct GateCharacter {
     bool guildMember = true;
 };
 
+// The character playing on the latest session, as every service of the
+// gate knows it: the one record of who plays and where.
+struct GatePlayer {
+    // Empty before a begin play.
+    std::string name;
+    // Its world id in the map.
+    uint32_t worldId = 0;
+};
+
 // The raw look of a character of that type and hair, without equipment.
 Bytes MakeGateLook(int16_t type, int16_t hair = 0);
 
@@ -263,6 +272,8 @@ public:
     // The character playing on the latest session; nothing before a begin
     // play.
     std::optional<GateCharacter> PlayingCharacter();
+    // Its name and world id, which the services read rather than keep.
+    GatePlayer Player();
     // The map's item of that ground id is picked up: it no longer lies in
     // the map an entry shows. Nothing when it does not lie there.
     std::optional<GateGroundItem> TakeFromGround(uint32_t worldId);

@@ -345,7 +345,7 @@ private:
     int _Apples()
     {
         const std::shared_ptr<GateBag> ledger = m_gate.Ledger();
-        return ledger ? ledger->Count(GateMap{}.playerWorldId, static_cast<int16_t>(kLighthouseItem)) : 0;
+        return ledger ? ledger->Count(m_gate.Player().worldId, static_cast<int16_t>(kLighthouseItem)) : 0;
     }
     bool _LighthouseReady() { return _Apples() >= kLighthouseApples; }
     // Under the lock.
@@ -427,9 +427,9 @@ private:
         if (!ledger)
             return {};
         Replies replies;
-        if (ledger->Count(GateMap{}.playerWorldId, kSealedLetter) == 0) {
+        if (ledger->Count(m_gate.Player().worldId, kSealedLetter) == 0) {
             std::optional<GateMessage> gained =
-                ledger->Gain(GateMap{}.playerWorldId, {kSealedLetter, 1, false}, kBagChanged);
+                ledger->Gain(m_gate.Player().worldId, {kSealedLetter, 1, false}, kBagChanged);
             if (!gained)
                 return {GateMessage(CMD_SC_SYSTEM_TEXT).String("The bag has no room for the letter")};
             replies.push_back(*gained);
@@ -445,7 +445,7 @@ private:
     std::optional<GateMessage> _TakeTheLetter()
     {
         const std::shared_ptr<GateBag> ledger = m_gate.Ledger();
-        return ledger ? ledger->TakeItems(GateMap{}.playerWorldId, kSealedLetter, 1) : std::nullopt;
+        return ledger ? ledger->TakeItems(m_gate.Player().worldId, kSealedLetter, 1) : std::nullopt;
     }
 
     // The letter handed over earns the reward; nothing while the bag lacks
@@ -481,7 +481,7 @@ private:
         if (!_HasRoomForTheReward(mission, choice))
             return {NoRoomForTheReward()};
         std::optional<GateMessage> taken =
-            ledger->TakeItems(GateMap{}.playerWorldId, static_cast<int16_t>(kLighthouseItem), kLighthouseApples);
+            ledger->TakeItems(m_gate.Player().worldId, static_cast<int16_t>(kLighthouseItem), kLighthouseApples);
         if (!taken)
             return {};
         {
@@ -512,7 +512,7 @@ private:
         const std::shared_ptr<GateBag> ledger = m_gate.Ledger();
         for (size_t i = 0; i < mission.prizes.size() && ledger; ++i)
             if ((mission.prizeSelect == 1 || i == choice) && mission.prizes[i].kind == kPrizeItem &&
-                !ledger->HasFreeCell(GateMap{}.playerWorldId))
+                !ledger->HasFreeCell(m_gate.Player().worldId))
                 return false;
         return true;
     }
@@ -530,7 +530,7 @@ private:
                 replies.push_back(ledger->Earn(prize.param1));
             else if (prize.kind == kPrizeItem)
                 if (std::optional<GateMessage> gained = ledger->Gain(
-                        GateMap{}.playerWorldId,
+                        m_gate.Player().worldId,
                         {static_cast<int16_t>(prize.param1), static_cast<int16_t>(prize.param2), false}, kBagChanged))
                     replies.push_back(*gained);
         }
@@ -589,8 +589,7 @@ private:
     // Under the lock: what it remembers of the character playing.
     Remembered& _Mine()
     {
-        const std::optional<GateCharacter> playing = m_gate.PlayingCharacter();
-        return m_remembered[playing ? playing->name : std::string{}];
+        return m_remembered[m_gate.Player().name];
     }
     std::map<std::string, Remembered> m_remembered;
     std::vector<uint16_t> m_rows;
