@@ -24,6 +24,7 @@
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateMapWindows.h"
 #include "tools/gate/GateMessage.h"
+#include "tools/gate/GateWorld.h"
 #include "ui/CBoatMgr.h"
 #include "ui/CEquipMgr.h"
 #include "ui/CPkDialog.h"
@@ -86,7 +87,10 @@ protected:
         m_pMain->SetPos(x, y);
         g_stPkDialog.ClearList();
         g_stPkDialog.ShowForm(false);
-        Dispatch(gixgate::SampleTeamPkInvite());
+        gixgate::GateOptions world;
+        std::string error;
+        EXPECT_TRUE(gixgate::LoadGateWorld(GIX_SOURCE_DIR + "/tools/gate/world.lua", world, error)) << error;
+        Dispatch(gixgate::SampleTeamPkInvite(world.accounts));
         return g_stPkDialog.GetForm()->GetIsShow();
     }
     static std::string Cell(int team, int row)

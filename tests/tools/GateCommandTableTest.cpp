@@ -60,11 +60,17 @@ TEST(GateCommandTable, NamesEachCommandOnceAndEachStepOnceInItsRow)
 
 // The gate and the player's play install every step they serve; one that
 // the table gives no place is refused, so the table stays the whole story.
+// Before the play is installed the table's check names a step of the play
+// that nothing serves yet.
 TEST(GateCommandTable, TakesEveryStepOfTheGateAndItsPlayAndRefusesAStepWithoutAPlace)
 {
     gixgate::GateOptions options;
     Gate gate(options);
+    std::string error;
+    EXPECT_FALSE(gate.CheckCommandTable(error));
+    EXPECT_NE(error.find("names the step fight,"), std::string::npos) << error;
     EXPECT_NO_THROW(gixgate::InstallPlay(gate, options.map));
+    EXPECT_TRUE(gate.CheckCommandTable(error)) << error;
     EXPECT_THROW(gate.Serve(CMD_CS_SAY, GateStep::kShip, [](GatePacket&) { return std::vector<GateMessage>{}; }),
                  std::logic_error);
     EXPECT_THROW(gate.Join(CMD_SC_SAY, GateStep::kChat, [](GatePacket&, GateTurn&) {}), std::logic_error);

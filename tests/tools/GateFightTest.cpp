@@ -280,7 +280,7 @@ TEST_F(GateFightTest, ThePlayerApproachesHitsAndTheMonsterStrikesBackUntilItDies
         EXPECT_EQ(std::make_pair(point.x, point.y), std::make_pair(stop.x, stop.y));
     EXPECT_EQ(std::make_pair(m_fight->PlayerPos().x, m_fight->PlayerPos().y), std::make_pair(stop.x, stop.y));
     replies = Request(Attack(3, {stop, monster}));
-    ASSERT_EQ(replies.size(), 3u) << "a dead monster does not strike back";
+    ASSERT_EQ(replies.size(), 5u) << "a dead monster does not strike back; the hunt counts it (826, 830)";
     Head(replies[2]);
     EXPECT_EQ(HitOf(replies[2]), std::make_pair(0, uint16_t{0x100}));
     const GatePoint drop{m_fight->Drop().x, m_fight->Drop().y};

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +33,7 @@ constexpr int16_t kSword = 1;
 constexpr int16_t kApple = 2;
 constexpr int16_t kLock = 2440;
 constexpr int16_t kLetter = 4;
+constexpr int16_t kShirt = 2554;
 constexpr int16_t kPapers = gixgate::kGateTradeLicenceItem;
 constexpr uint32_t kStore = gixgate::GateShop::kStoreId;
 
@@ -437,6 +439,32 @@ TEST_F(GateLedgerTest, EveryMoveOfGoodsAndMoneyChangesTheLedgerByWhatItTrades)
         return items;
     };
     const auto request = [&](GateMessage message) { return [this, message] { Request(message); }; };
+    // The keeper's talk page, then its first mission row's page and the
+    // answer to it: 6 accepts, 7 hands in with that reward.
+    const auto firstMission = [this](uint8_t answer, uint8_t reward) {
+        return [this, answer, reward] {
+            Request(GateMessage(301).Long(kKeeper).Short(302));
+            Request(GateMessage(301).Long(kKeeper).Short(322).Byte(4).Byte(0));
+            Request(GateMessage(301).Long(kKeeper).Short(322).Byte(answer).Byte(reward).Byte(0));
+        };
+    };
+    const auto pickUp = [this](uint32_t worldId) {
+        return [this, worldId] { Request(GateMessage(6).Long(m_map.playerWorldId).Long(1).Byte(8).Long(worldId)); };
+    };
+    const auto fellTheWolf = [this] {
+        const auto wolf = std::find_if(m_map.others.begin(), m_map.others.end(), [this](const gixgate::GateActor& a) {
+            return a.worldId == m_play.fight->MonsterID();
+        });
+        ASSERT_NE(wolf, m_map.others.end());
+        const Bytes path = gixgate::PathBytes({{m_map.x, m_map.y}, {wolf->x, wolf->y}});
+        for (uint8_t fightId = 1; fightId < 10 && m_play.fight->MonsterHP() > 0; ++fightId) {
+            GateMessage attack(6);
+            attack.Long(m_map.playerWorldId).Long(1).Byte(2).Byte(2).Byte(fightId).Sequence(path.data(), path.size());
+            Request(attack.Long(1).Long(wolf->worldId).Long(0));
+        }
+        ASSERT_EQ(m_play.fight->MonsterHP(), 0);
+    };
+    const gixgate::GateGroundItem& lying = m_map.groundItems.at(0);
     const auto shopSell = [](uint8_t cell, uint8_t amount) {
         return GateMessage(308).Long(kKeeper).Short(309).Byte(0).Byte(cell).Byte(amount);
     };
@@ -464,6 +492,13 @@ TEST_F(GateLedgerTest, EveryMoveOfGoodsAndMoneyChangesTheLedgerByWhatItTrades)
         {"a bid on the challenge board", request(GateMessage(412).Byte(2).Long(100)), -100, {}},
         {"two apples into the storage", request(StorageMove(0, 1, 2, 1, 0)), 0, {}},
         {"and back into the bag", request(StorageMove(1, 0, 2, 0, 1)), 0, {}},
+        {"the letter accepted at the keeper", firstMission(6, 0), 0, {{kLetter, 1}}},
+        {"the letter handed in for its reward", firstMission(7, 0), 200, {{kLetter, -1}}},
+        {"three apples to the lighthouse keeper for the shirt", firstMission(7, 1), 0, {{kApple, -3}, {kShirt, 1}}},
+        {"the wolf felled", fellTheWolf, 0, {}},
+        {"the hunt handed in for its reward", firstMission(7, 0), 100, {}},
+        {"the item on the grass picked up", pickUp(lying.worldId), 0, {{lying.itemId, 1}}},
+        {"and not a second time", pickUp(lying.worldId), 0, {}},
     };
     for (const auto& move : kMoves) {
         SCOPED_TRACE(move.step);
@@ -633,6 +668,100 @@ TEST_F(GateMissionsTest, TheLighthouseWaitsWhileTheApplesAreStoredAway)
     EXPECT_TRUE(Answer(7, 0).empty());
     Request(StorageMove(1, 0, 0, 0, 1));
     EXPECT_EQ(Rows().at(1).second, 4) << "ready again with the apples back";
+}
+
+// The forest wolf the player fells counts for the hunt, whose notice names
+// the wolf and its count of the one the world has; the mission is then
+// ready, in the log and at the keeper, and handed in for its reward once.
+TEST_F(GateMissionsTest, TheWolfTheFightFellsCountsForTheHuntWhichIsHandedInForItsReward)
+{
+    EXPECT_EQ(Rows().at(2).second, 2);
+    EXPECT_EQ(Select(2), std::make_pair(uint8_t{8}, uint8_t{0})) << "no wolf felled yet";
+    EXPECT_TRUE(Answer(7, 0).empty());
+
+    const auto wolf = std::find_if(m_map.others.begin(), m_map.others.end(), [this](const gixgate::GateActor& a) {
+        return a.worldId == m_play.fight->MonsterID();
+    });
+    ASSERT_NE(wolf, m_map.others.end());
+    const Bytes path = gixgate::PathBytes({{m_map.x, m_map.y}, {wolf->x, wolf->y}});
+    std::vector<GatePacket> blow;
+    for (uint8_t fightId = 1; fightId < 10 && m_play.fight->MonsterHP() > 0; ++fightId)
+        blow = Request(GateMessage(6)
+                           .Long(m_map.playerWorldId)
+                           .Long(1)
+                           .Byte(2)
+                           .Byte(2)
+                           .Byte(fightId)
+                           .Sequence(path.data(), path.size())
+                           .Long(1)
+                           .Long(wolf->worldId)
+                           .Long(0));
+    ASSERT_EQ(m_play.fight->MonsterHP(), 0);
+    ASSERT_GE(blow.size(), 2u);
+    GatePacket notice = blow[blow.size() - 2];
+    EXPECT_EQ(notice.Cmd(), 826);
+    EXPECT_EQ(notice.Byte(), 2) << "shown as the wolf dies";
+    EXPECT_EQ(notice.Short(), wolf->chaId);
+    EXPECT_EQ(notice.Short(), 1) << "the hunt asks for the one wolf there is";
+    EXPECT_EQ(notice.Short(), 1) << "and has it";
+    GatePacket state = blow.back();
+    EXPECT_EQ(state.Cmd(), 830);
+    EXPECT_EQ(state.Short(), 3);
+    EXPECT_EQ(state.Byte(), 1) << "ready to hand in";
+
+    EXPECT_EQ(Rows().at(2).second, 4);
+    EXPECT_EQ(Select(2), std::make_pair(uint8_t{7}, uint8_t{1}));
+    const std::vector<GatePacket> replies = Answer(7, 0);
+    EXPECT_EQ(Commands(replies), (std::vector<uint16_t>{831, 509, 517}));
+    EXPECT_EQ(ShownMoney(replies[1]), 100);
+    EXPECT_EQ(m_play.bag->Money(), 100u);
+    EXPECT_EQ(Rows().size(), 2u) << "the hunt is done";
+    EXPECT_TRUE(Answer(7, 0).empty()) << "and rewarded once";
+}
+
+// A bag without a free cell cannot take the shirt: the hand-in is refused
+// with its reason and keeps the apples, until a sale makes room.
+TEST_F(GateMissionsTest, TheLighthouseKeeperTakesNoApplesWhileTheBagHasNoRoomForTheShirt)
+{
+    Trade({});
+    for (uint8_t cell = 0; cell < gixgate::GateBag::kDefaultCells; ++cell)
+        Request(ShopBuy(0, 0, cell, 1));
+    const std::map<int16_t, int> full = Owned();
+    const uint32_t money = m_play.bag->Money();
+    Rows();
+    ASSERT_EQ(Select(1).first, 7);
+    const std::vector<GatePacket> refused = Answer(7, 1);
+    EXPECT_EQ(NoticeOf(refused), "The bag has no room for the reward");
+    EXPECT_EQ(Owned(), full) << "the apples stay";
+    EXPECT_EQ(m_play.bag->Money(), money);
+    EXPECT_EQ(Rows().at(1).second, 4) << "still to hand in";
+
+    constexpr uint8_t kLastCell = gixgate::GateBag::kDefaultCells - 1;
+    ASSERT_EQ(m_play.bag->Item(m_map.playerWorldId, kLastCell).id, kSword) << "one bought";
+    Request(GateMessage(308).Long(5001).Short(309).Byte(0).Byte(kLastCell).Byte(1));
+    Rows();
+    ASSERT_EQ(Select(1).first, 7);
+    EXPECT_EQ(NoticeOf(Answer(7, 1)), "Mission done: The Lighthouse Keeper");
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kShirt), 1);
+}
+
+// The keeper reads the player's world id from the gate, so a map that
+// places the player under another id still gets the letter into his bag.
+TEST(GateMissions, TheKeeperServesThePlayerOfTheGatesMap)
+{
+    gixgate::GateOptions options;
+    options.map.playerWorldId = 1501;
+    gixgate::Gate gate(options);
+    const gixgate::GatePlay play = gixgate::InstallPlay(gate, options.map);
+    play.bag->Enter("Marin", options.map.boatWorldId);
+    for (const GateMessage& request : {GateMessage(301).Long(2002).Short(302),
+                                       GateMessage(301).Long(2002).Short(322).Byte(4).Byte(0),
+                                       GateMessage(301).Long(2002).Short(322).Byte(6).Byte(0).Byte(0)}) {
+        const Bytes frame = request.Frame();
+        GatePacket packet(Bytes(frame.begin() + 2, frame.end()));
+        gate.CommandHandler(request.Cmd())(packet);
+    }
+    EXPECT_EQ(play.bag->Count(options.map.playerWorldId, kLetter), 1);
 }
 
 TEST_F(GateMissionsTest, TheKeepersGuildRowShowsTheGuildListAndThenTheChallengeBoard)

@@ -1,8 +1,10 @@
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateInvite.h"
 #include "net/NetCommands.h"
+#include "tools/gate/GateWire.h"
 #include "tools/gate/GateWorld.h"
 
+#include "GateLogin.h"
 #include "RawClient.h"
 
 #include "support/DamagedCopies.h"
@@ -132,6 +134,13 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
         {"gate = { chat_triggers = { go = { { cmd = 517 }, { cmd = 999 } } } }", "gate.chat_triggers.go line 2 "},
         {"gate = { chat_triggers = { fall = { { cmd = 526, values = { 'x' } } } } }",
          "gate.chat_triggers.fall line 1 "},
+        {"gate = { accounts = { cook = { characters = { { name = 'Bo', job = 'Pirate' } } } } }",
+         "gate.accounts.cook: the job \"Pirate\" of Bo "},
+        {"gate = { chat_triggers = { hi = { { cmd = 517, text = 'x' }, { cmd = 501, speaker = 'Marcos', "
+         "text = 'Ahoy' } } } }",
+         "gate.chat_triggers.hi line 2: the speaker \"Marcos\" "},
+        {"gate = { chat_triggers = { smile = { { cmd = 525, speaker = 'Nobody', value = 3 } } } }",
+         "gate.chat_triggers.smile line 1: the speaker \"Nobody\" "},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.script);
@@ -188,6 +197,41 @@ TEST(GateWorld, ReadsTheAccountsOfTheWebServices)
     EXPECT_EQ(cook.characters[0].name, "Bo");
     EXPECT_EQ(cook.characters[0].level, 7);
     EXPECT_EQ(cook.characters[0].look, gixgate::MakeGateLook(3, 2291));
+}
+
+// The job a character enters with is the one its account names, by its
+// number in the game's job table; without one it is an Explorer.
+TEST(GateWorld, TheEntryGivesTheJobTheAccountNames)
+{
+    testsupport::ScopedWorkDir dir;
+    testsupport::WriteFile("world.lua", "gate = { accounts = { cook = { password = 'pot', characters = { "
+                                        "{ name = 'Bo', job = 'Sailor' }, { name = 'Di' } } } } }");
+    const struct {
+        const char* character;
+        int32_t job;
+    } kCases[] = {{"Bo", 3}, {"Di", 4}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.character);
+        gixgate::GateOptions options;
+        std::string error;
+        ASSERT_TRUE(gixgate::LoadGateWorld("world.lua", options, error)) << error;
+        Gate gate(options);
+        RawClient client(gate.Port());
+        ASSERT_TRUE(gatetest::LogInAndPlay(client, gate, "cook", "pot", c.character));
+        std::optional<int32_t> job;
+        for (GatePacket frame(client.NextFrame()); !job && frame.Cmd() != 0; frame = GatePacket(client.NextFrame())) {
+            if (frame.Cmd() != 509 || frame.Long() != options.map.playerWorldId)
+                continue;
+            frame.Byte();
+            for (uint16_t n = frame.Short(); n > 0 && !frame.IsShort(); --n) {
+                const uint8_t attr = frame.Byte();
+                const int32_t value = static_cast<int32_t>(frame.Long());
+                if (attr == gixgate::kAttrJob)
+                    job = value;
+            }
+        }
+        EXPECT_EQ(job, c.job);
+    }
 }
 
 TEST(GateWeb, ReadsTheRequestLineOfAGet)
@@ -261,15 +305,34 @@ TEST(GateSocial, AnswersFriendRequestsForShorePlayers)
 
 // A player's menu asks another player for a team fight or a duel (21): the
 // fight brings the sample challenge, the duel a message box declining it.
+// The challenge lists the world's characters as their accounts give them,
+// and leaves out one that no account holds.
 TEST(GateMapWindows, AnswersTheTeamFightAndTheDuelOfAPlayersMenu)
 {
-    Gate gate;
+    gixgate::GateOptions options;
+    gixgate::GateAccount captain("captain");
+    captain.characters.push_back({"Bosun", "Sailor", 13, gixgate::MakeGateLook(2, 2062)});
+    captain.characters.push_back({"Admiral", "Captain", 300, gixgate::MakeGateLook(1, 2000)});
+    options.accounts = {{"captain", captain}};
+    Gate gate(options);
     RawClient client(gate.Port());
     ASSERT_TRUE(client.IsConnected());
     ASSERT_EQ(GatePacket(client.NextFrame()).Cmd(), 940);
 
     client.Send(GateMessage(21).Byte(1).Long(7002).Long(0).Frame());
-    EXPECT_EQ(GatePacket(client.NextFrame()).Cmd(), 543);
+    GatePacket challenge(client.NextFrame());
+    ASSERT_EQ(challenge.Cmd(), 543);
+    std::vector<std::string> members;
+    for (int member = 0; member < 3; ++member) {
+        std::string name = challenge.String();
+        const int level = challenge.Byte();
+        members.push_back(name + " " + std::to_string(level) + " " + challenge.String());
+        challenge.Short();
+        challenge.Short();
+    }
+    EXPECT_EQ(members, (std::vector<std::string>{"Marco 8 Sailor", "Bosun 13 Sailor", "Admiral 255 Captain"}));
+    EXPECT_EQ(challenge.Byte(), 1) << "Marin and Anna, of no account here, stay out";
+    EXPECT_EQ(challenge.Byte(), 2);
     client.Send(GateMessage(21).Byte(2).Long(7002).Long(0).Frame());
     GatePacket duel(client.NextFrame());
     EXPECT_EQ(duel.Cmd(), 503);

@@ -424,7 +424,10 @@ TEST_F(MapWindowsTest, TheGatesBarberAndChallengeOpenTheWindowsAndTheirAnswersGo
     ASSERT_TRUE(request);
     EXPECT_EQ(gixgate::GatePacket(*request).Short(), style);
 
-    ASSERT_TRUE(m_gate.Send(gixgate::SampleTeamPkInvite()));
+    gixgate::GateAccount admiral("admiral");
+    admiral.characters.push_back({"Admiral", "Explorer", 30, gixgate::MakeGateLook(1, 2000)});
+    admiral.characters.push_back({"Bosun", "Explorer", 12, gixgate::MakeGateLook(2, 2062)});
+    ASSERT_TRUE(m_gate.Send(gixgate::SampleTeamPkInvite({{"admiral", admiral}})));
     ASSERT_TRUE(testsupport::PumpLinkUntil([] {
         return g_stPkDialog.GetForm()->GetIsShow();
     }));

@@ -468,10 +468,23 @@ void Gate::_Install(uint16_t cmd, GateStep step, Step run)
 {
     const GateCommandRow* row = FindGateCommandRow(cmd);
     if (!row || std::find(row->steps.begin(), row->steps.end(), step) == row->steps.end())
-        throw std::logic_error("gate: the command table gives step " + std::to_string(static_cast<int>(step)) +
+        throw std::logic_error(std::string("gate: the command table gives the step ") + GateStepName(step) +
                                " no place in command " + std::to_string(cmd));
     std::lock_guard<std::mutex> hold(m_lock);
     m_steps[cmd][step] = std::move(run);
+}
+
+bool Gate::CheckCommandTable(std::string& error)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    for (const GateCommandRow& row : GateCommandTable())
+        for (const GateStep step : row.steps)
+            if (!m_steps[row.cmd].contains(step)) {
+                error = "command " + std::to_string(row.cmd) + " names the step " + GateStepName(step) +
+                        ", which no service installed";
+                return false;
+            }
+    return true;
 }
 
 void Gate::OnCommand(uint16_t cmd, Handler handler)

@@ -61,6 +61,15 @@ struct GateCharacter {
     bool guildMember = true;
 };
 
+// The character playing on the latest session, as every service of the
+// gate knows it: the one record of who plays and where.
+struct GatePlayer {
+    // Empty before a begin play.
+    std::string name;
+    // Its world id in the map.
+    uint32_t worldId = 0;
+};
+
 // The raw look of a character of that type and hair, without equipment.
 Bytes MakeGateLook(int16_t type, int16_t hair = 0);
 
@@ -165,6 +174,10 @@ public:
     void Serve(uint16_t cmd, GateStep step, Handler handler);
     void Serve(uint16_t cmd, GateStep step, Step serving);
     void Join(uint16_t cmd, GateStep step, Step joining);
+    // Once every service is installed: false, with the first command whose
+    // row names a step no service installed in `error`, as a gate missing a
+    // service would skip that step without a word.
+    [[nodiscard]] bool CheckCommandTable(std::string& error);
     // A test's own handler of the command, in place of the table's row.
     void OnCommand(uint16_t cmd, Handler handler);
     // What answers the command: the test's own handler, or else the steps
@@ -190,6 +203,7 @@ public:
     // The world's account as it stands now (characters created, second
     // password set); nothing when the world has no such account.
     std::optional<GateAccount> Account(const std::string& name);
+    std::map<std::string, GateAccount> Accounts();
 
     // As the login reply does on the client: from now on the packets of
     // this session are scrambled at that level with that login key. Every
@@ -258,6 +272,8 @@ public:
     // The character playing on the latest session; nothing before a begin
     // play.
     std::optional<GateCharacter> PlayingCharacter();
+    // Its name and world id, which the services read rather than keep.
+    GatePlayer Player();
     // The map's item of that ground id is picked up: it no longer lies in
     // the map an entry shows. Nothing when it does not lie there.
     std::optional<GateGroundItem> TakeFromGround(uint32_t worldId);

@@ -116,6 +116,12 @@ std::vector<GateMessage> Gate::AnswerLogin(GatePacket& packet)
     return {reply};
 }
 
+std::map<std::string, GateAccount> Gate::Accounts()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_options.accounts;
+}
+
 std::optional<GateAccount> Gate::Account(const std::string& name)
 {
     std::lock_guard<std::mutex> hold(m_lock);

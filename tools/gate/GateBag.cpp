@@ -333,6 +333,13 @@ bool GateBag::Fits(uint32_t owner, int cell, int16_t itemId)
     return _Fits(owner, cell, itemId);
 }
 
+bool GateBag::HasFreeCell(uint32_t owner)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    const Cells* cells = _CellsOf(owner);
+    return cells && _FreeCell(*cells) >= 0;
+}
+
 bool GateBag::_Fits(uint32_t owner, int cell, int16_t itemId)
 {
     Cells* cells = _CellsOf(owner);

@@ -117,6 +117,8 @@ public:
     // Whether Give would take the item into that cell: a purchase asks
     // before it is paid.
     bool Fits(uint32_t owner, int cell, int16_t itemId);
+    // Whether Gain would find a cell for an item.
+    bool HasFreeCell(uint32_t owner);
 
     // The cells of the owner's bag or hold that changed since the client
     // was last told (a plain update, so that the client keeps its items and

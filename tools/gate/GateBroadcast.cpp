@@ -159,7 +159,6 @@ std::optional<GateMessage> BroadcastLineMessage(const GateChatLine& line, const 
     case CMD_SC_NOTICE_FORMAT_B: return GainNoticeMessage(line.text, line.value);
     case CMD_SC_PING_STAT: return PingStatMessage(static_cast<uint32_t>(line.value));
     case CMD_SC_OPEN_BARBER: return OpenBarberMessage();
-    case CMD_SC_TEAM_PK_INVITE: return SampleTeamPkInvite();
     case CMD_SC_CONFIRM_QUESTION: return QuestionMessage(line.text, static_cast<uint32_t>(line.value));
     case CMD_SC_BEGIN_REPAIR: return BeginRepairMessage();
     default: break;

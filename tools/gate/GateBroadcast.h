@@ -57,8 +57,7 @@ bool IsBroadcastLine(uint16_t cmd);
 // id takes the text as its name; 542 its side is the value; 547 its first
 // appended look is the value. 526: the speaker beat the text's B, with X,
 // Y and Z the line's values; 534: the text gained the value; 536 the value
-// is the ping; 539 opens the barber; 543 the sample challenge
-// (GateMapWindows.h); 544 the question of the text and value; 546 the
+// is the ping; 539 opens the barber; 544 the question of the text and value; 546 the
 // repair mode. Nothing for another command or a name not in sight.
 std::optional<GateMessage> BroadcastLineMessage(const GateChatLine& line, const GateMap& map);
 

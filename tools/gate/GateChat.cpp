@@ -8,6 +8,7 @@
 #include "tools/gate/Gate.h"
 #include "net/NetCommands.h"
 #include "tools/gate/GateItems.h"
+#include "tools/gate/GateMapWindows.h"
 
 #include <algorithm>
 #include <optional>
@@ -55,6 +56,7 @@ std::vector<GateMessage> Gate::_ChatTrigger(const std::string& text, GateTurn& t
 {
     std::vector<GateChatLine> lines;
     GateMap map;
+    std::map<std::string, GateAccount> accounts;
     {
         std::lock_guard<std::mutex> hold(m_lock);
         const auto found = m_options.chatTriggers.find(text);
@@ -62,6 +64,7 @@ std::vector<GateMessage> Gate::_ChatTrigger(const std::string& text, GateTurn& t
             return {};
         lines = found->second;
         map = m_options.map;
+        accounts = m_options.accounts;
         // A fight notice without a name names the character playing.
         for (GateChatLine& line : lines)
             if (line.cmd == CMD_SC_NOTICE_FORMAT_A && line.text.empty())
@@ -79,6 +82,8 @@ std::vector<GateMessage> Gate::_ChatTrigger(const std::string& text, GateTurn& t
                 GateMessage(CMD_PC_GM_SAY).String(line.speaker.empty() ? kGmSpeaker : line.speaker).String(line.text));
         } else if (line.cmd == CMD_SC_SYSTEM_TEXT) {
             messages.push_back(GateMessage(CMD_SC_SYSTEM_TEXT).String(line.text));
+        } else if (line.cmd == CMD_SC_TEAM_PK_INVITE) {
+            messages.push_back(SampleTeamPkInvite(accounts));
         } else if (std::optional<GateMessage> server = ServerLineMessage(line, map)) {
             messages.push_back(std::move(*server));
             if (line.cmd == CMD_SC_SYN_ATTR && WorldIdInSight(map, line.speaker) == map.playerWorldId)

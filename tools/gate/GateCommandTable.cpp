@@ -10,13 +10,14 @@ namespace {
 // Where several services take part in a command, the row is their order.
 // The team's watch stands around the requests that may change the team; the
 // sea's and the shop's own cases come before the services ashore; the fight
-// goes last, after everything that may have felled or entered the player.
+// goes last, after everything that may have felled or entered the player,
+// but for the missions, which count the monsters the fight fells.
 std::vector<GateCommandRow> MakeTable()
 {
     using enum GateStep;
     return {
         {CMD_CS_SAY, {kTeamBefore, kChat, kMateSessions, kInvite, kTeamIds, kFight}},
-        {CMD_CS_BEGIN_ACTION, {kSea, kFight, kShop, kBag, kSkills}},
+        {CMD_CS_BEGIN_ACTION, {kSea, kFight, kShop, kBag, kSkills, kNpc}},
         {CMD_CS_SYN_ATTR, {kOptions}},
         {CMD_CS_DIE_RETURN, {kHud, kFight}},
         {CMD_CS_SKILL_UPGRADE, {kSkills}},
@@ -107,6 +108,37 @@ void GateTurn::Answer(const std::vector<GateMessage>& messages)
 void GateTurn::Add(const std::vector<GateMessage>& messages)
 {
     replies.insert(replies.end(), messages.begin(), messages.end());
+}
+
+const char* GateStepName(GateStep step)
+{
+    using enum GateStep;
+    switch (step) {
+    case kAccounts: return "accounts";
+    case kEntry: return "entry";
+    case kGroup: return "group";
+    case kChat: return "chat";
+    case kMateSessions: return "mate sessions";
+    case kShoreFriends: return "shore friends";
+    case kNpc: return "npc";
+    case kShip: return "ship";
+    case kItems: return "items";
+    case kMapWindows: return "map windows";
+    case kDeckhand: return "deckhand";
+    case kInvite: return "invite";
+    case kTeamBefore: return "team before";
+    case kTeamIds: return "team ids";
+    case kOptions: return "options";
+    case kSkills: return "skills";
+    case kHud: return "hud";
+    case kGuild: return "guild";
+    case kTrade: return "trade";
+    case kBag: return "bag";
+    case kShop: return "shop";
+    case kFight: return "fight";
+    case kSea: return "sea";
+    }
+    return "unknown";
 }
 
 const std::vector<GateCommandRow>& GateCommandTable()

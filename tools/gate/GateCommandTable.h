@@ -62,6 +62,8 @@ struct GateTurn {
     bool mateTeamEnded = false;
     // The private chat session the group service opened; 0 for none.
     uint32_t sessionMade = 0;
+    // The fight felled a monster of this record of the character table.
+    std::optional<int32_t> monsterFelled;
 
     void Answer(const std::vector<GateMessage>& messages);
     void Add(const std::vector<GateMessage>& messages);
@@ -71,6 +73,9 @@ struct GateCommandRow {
     uint16_t cmd = 0;
     std::vector<GateStep> steps;
 };
+
+// The step's name as the gate's errors give it: "fight" for kFight.
+const char* GateStepName(GateStep step);
 
 // Every command the gate serves, each once.
 const std::vector<GateCommandRow>& GateCommandTable();

@@ -189,7 +189,7 @@ std::shared_ptr<GateFight> GateFight::Install(Gate& gate, const GateMap& map, st
         std::lock_guard<std::mutex> hold(fight->m_lock);
         switch (kind) {
         case kWalk: return turn.Answer(fight->_Walk(head, actor));
-        case kSkill: return turn.Answer(fight->_Skill(head));
+        case kSkill: return fight->_SkillTurn(head, turn);
         case kActionLook: return turn.Answer(fight->_Look(head));
         case kLean: return turn.Answer(fight->_Lean(head));
         case kFace:
@@ -245,6 +245,7 @@ GateFight::GateFight(const GateMap& map)
     for (const GateActor& actor : map.others)
         if (actor.ctrlType == kCtrlMonster) {
             m_monsterId = actor.worldId;
+            m_monsterRecord = actor.chaId;
             m_monster = {actor.x, actor.y};
             m_drop = {kDropWorldId, kDropItem, actor.x, actor.y, actor.worldId};
             break;
@@ -312,6 +313,14 @@ std::vector<GateMessage> GateFight::_Skill(GatePacket& packet)
     std::vector<GateMessage> replies{MoveResultMessage(m_playerId, ++m_serial, kMoveEndInReach, walked)};
     _Hit(fightId, skillId, replies);
     return replies;
+}
+
+void GateFight::_SkillTurn(GatePacket& packet, GateTurn& turn)
+{
+    const bool monsterLived = m_monsterHP > 0;
+    turn.Answer(_Skill(packet));
+    if (monsterLived && m_monsterHP == 0)
+        turn.monsterFelled = m_monsterRecord;
 }
 
 std::vector<GateMessage> GateFight::_CastOnSelf(uint8_t fightId, const GateSkill& skill, const GatePoint& point)

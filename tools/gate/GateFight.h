@@ -10,7 +10,8 @@
 // the in-reach end; a player already in reach gets that end where it
 // stands), then plays it (508 kind 3 to the player) and hits
 // (508 kind 4 on the monster, its HP falling by a fixed amount); at 0 HP
-// the monster dies (OnMonsterDeath), else it strikes back (508 kind 3 for
+// the monster dies (OnMonsterDeath; the command's turn names its record for
+// the missions that count it), else it strikes back (508 kind 3 for
 // the monster, kind 4 on the player). A skill of the sample's with a
 // state, aimed at the player itself, is played (508 kind 3) and put on the
 // player with its state and the SP left (508 kind 4, then the SP alone as a
@@ -182,6 +183,9 @@ private:
     // Under the lock; each returns the replies of its kind.
     std::vector<GateMessage> _Walk(GatePacket& packet, uint32_t walker);
     std::vector<GateMessage> _Skill(GatePacket& packet);
+    // The skill's replies answer the turn, which learns of the monster it
+    // fells.
+    void _SkillTurn(GatePacket& packet, GateTurn& turn);
     // A skill of the sample's with a state, cast by the player on itself:
     // played, then its state put on the player and its SP paid. The SP
     // left is sent apart as well: the effect's own values reach the screen
@@ -254,6 +258,7 @@ private:
     std::map<uint8_t, PlayerState> m_states;
     uint32_t m_casts = 0;
     uint32_t m_monsterId = 0;
+    int32_t m_monsterRecord = 0;
     GatePoint m_monster;
     int32_t m_monsterHP;
     uint8_t m_monsterFight = 0;

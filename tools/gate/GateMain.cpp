@@ -61,6 +61,11 @@ int main(int argc, char** argv)
         }
         // The player's bag, shop, walks, fights and pick-ups.
         gixgate::InstallPlay(gate, options.map);
+        std::string error;
+        if (!gate.CheckCommandTable(error)) {
+            std::fprintf(stderr, "gixgate: the command table: %s\n", error.c_str());
+            return 2;
+        }
         std::printf("port %u\nweb %u\n", gate.Port(), gate.WebPort());
         std::fflush(stdout);
         int signal = 0;

@@ -493,6 +493,13 @@ std::optional<GateCharacter> Gate::PlayingCharacter()
     return playing ? std::optional<GateCharacter>(*playing) : std::nullopt;
 }
 
+GatePlayer Gate::Player()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    const GateCharacter* playing = _Playing();
+    return {playing ? playing->name : std::string{}, m_options.map.playerWorldId};
+}
+
 std::optional<GateGroundItem> Gate::TakeFromGround(uint32_t worldId)
 {
     std::lock_guard<std::mutex> hold(m_lock);

@@ -4,6 +4,9 @@
 #include "net/NetCommands.h"
 #include "tools/gate/GatePeople.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace gixgate {
 namespace {
 
@@ -31,14 +34,26 @@ GateMessage TeamPkInviteMessage(const std::vector<GatePkMember>& teamA, const st
     return message;
 }
 
-GateMessage SampleTeamPkInvite()
+GateMessage SampleTeamPkInvite(const std::map<std::string, GateAccount>& accounts)
 {
-    const auto member = [](const char* name, uint8_t level, uint16_t leader) {
-        return GatePkMember{name, level, GateJobNameOf(name), leader, 0};
+    const auto join = [&accounts](std::vector<GatePkMember>& team, const char* name, uint16_t leader) {
+        for (const auto& [account, held] : accounts)
+            for (const GateCharacter& cha : held.characters)
+                if (cha.name == name) {
+                    const auto level = static_cast<uint8_t>(std::min<uint16_t>(cha.level, UINT8_MAX));
+                    team.push_back({cha.name, level, cha.job, leader, 0});
+                    return;
+                }
     };
-    return TeamPkInviteMessage({member("Marin", 10, 1), member(kGateMarco.name, static_cast<uint8_t>(kGateMarco.level), 0),
-                                member("Anna", 10, 0)},
-                               {member("Bosun", 12, 1), member("Admiral", 30, 0)});
+    std::vector<GatePkMember> harbour;
+    join(harbour, "Marin", 1);
+    harbour.push_back(
+        {kGateMarco.name, static_cast<uint8_t>(kGateMarco.level), GateJobNameOf(kGateMarco.name), 0, 0});
+    join(harbour, "Anna", 0);
+    std::vector<GatePkMember> rivals;
+    join(rivals, "Bosun", 1);
+    join(rivals, "Admiral", 0);
+    return TeamPkInviteMessage(harbour, rivals);
 }
 
 void InstallMapWindowHandlers(Gate& gate, uint32_t playerWorldId)
@@ -51,10 +66,10 @@ void InstallMapWindowHandlers(Gate& gate, uint32_t playerWorldId)
     });
     // A team fight asked of another player brings the sample challenge; a
     // duel is declined with a message box.
-    gate.Serve(CMD_CS_PLAYER_MENU_ACTION, GateStep::kMapWindows, [](GatePacket& packet) {
+    gate.Serve(CMD_CS_PLAYER_MENU_ACTION, GateStep::kMapWindows, [&gate](GatePacket& packet) {
         const uint8_t action = packet.Byte();
         if (action == kActionTeamFight)
-            return std::vector<GateMessage>{SampleTeamPkInvite()};
+            return std::vector<GateMessage>{SampleTeamPkInvite(gate.Accounts())};
         if (action == kActionDuel)
             return std::vector<GateMessage>{GateMessage(CMD_SC_MESSAGE).String("The duel is declined: not today.")};
         return std::vector<GateMessage>{};

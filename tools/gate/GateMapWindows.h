@@ -2,16 +2,17 @@
 // The gate's barber and team PK messages: 539 opens the barber, a haircut
 // request (20) with a style is answered with its result (540 "ok"), a
 // cancel (style 0) with nothing; 543 challenges the player's team, whose
-// answer (22) the gate's record keeps.
+// answer (22) the gate's record keeps. The chat trigger's line 543 brings
+// the sample challenge as well.
+#include "tools/gate/Gate.h"
 #include "tools/gate/GateMessage.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace gixgate {
-
-class Gate;
 
 struct GatePkMember {
     std::string name;
@@ -25,8 +26,10 @@ GateMessage OpenBarberMessage();
 GateMessage HairResultMessage(uint32_t worldId, const std::string& result);
 // Team A's members first, then team B's; the two counts end the message.
 GateMessage TeamPkInviteMessage(const std::vector<GatePkMember>& teamA, const std::vector<GatePkMember>& teamB);
-// The sample challenge: three of the harbour against two.
-GateMessage SampleTeamPkInvite();
+// The sample challenge: three of the harbour against two, the world's
+// characters among them with the levels and jobs their accounts give them;
+// one that no account holds stays out.
+GateMessage SampleTeamPkInvite(const std::map<std::string, GateAccount>& accounts);
 
 // The answer to 20 for the player of that world id, and to the team fight
 // and the duel of a player's menu (21).

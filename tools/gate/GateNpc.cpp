@@ -21,8 +21,11 @@ namespace gixgate {
 namespace {
 
 constexpr uint8_t kLogInProgress = 0;
+constexpr uint8_t kLogReady = 1;
 constexpr uint8_t kNeedText = 5;
 constexpr uint8_t kNumberNotice = 2;
+// A mission's count of a monster: "Quest progress", shown as it dies.
+constexpr uint8_t kMonsterNotice = 2;
 constexpr uint8_t kSeaTrade = 2;
 constexpr uint8_t kShop = 1;
 constexpr uint8_t kOffer = 6;
@@ -54,6 +57,11 @@ constexpr uint16_t kLighthouseApples = 3;
 constexpr uint8_t kBagChanged = 1;
 constexpr uint8_t kBourseBuy = 2;
 constexpr uint8_t kBourseSell = 3;
+
+GateMessage NoRoomForTheReward()
+{
+    return GateMessage(CMD_SC_SYSTEM_TEXT).String("The bag has no room for the reward");
+}
 
 // The mission body after its header: objectives, rewards, description.
 void PutMissionBody(GateMessage& message, const GateMission& mission)
@@ -108,8 +116,8 @@ const std::vector<GateMission>& SampleMissions()
         {kLighthouseMission, "The Lighthouse Keeper", "The lighthouse keeper is hungry: bring him <b3 apples>. When you hand "
          "them in, choose your reward.",
          {{kNeedItem, kLighthouseItem, kLighthouseApples, kLighthouseApples, ""}}, 0, {{kPrizeMoney, 300, 0}, {kPrizeItem, kLighthousePrize, 1}}},
-        {kWolfMission, "Wolves at the Edge of Town", "Drive five forest wolves away from the town.",
-         {{kNeedHunt, kForestWolf, 5, 0, ""}}, 1, {{kPrizeMoney, 100, 0}}},
+        {kWolfMission, "Wolves at the Edge of Town", "Drive the forest wolf away from the town.",
+         {{kNeedHunt, kForestWolf, 1, 0, ""}}, 1, {{kPrizeMoney, 100, 0}}},
         {4, "Salt for the North Quay", "Bring salt to the north quay.", {{kNeedItem, kLighthouseItem, 10, 0, ""}}, 1, {{3, 20, 0}}},
         {5, "A Song of the Sea", "Listen to the old sailor's song.", {}, 1, {{2, 1, 0}}},
     };
@@ -266,8 +274,8 @@ public:
         std::vector<std::pair<uint16_t, uint8_t>> entries;
         if (!_Mine().lighthouseFed && !_Mine().offeredAgain.contains(kLighthouseMission))
             entries.push_back({kLighthouseMission, kLogInProgress});
-        if (!_Mine().offeredAgain.contains(kWolfMission))
-            entries.push_back({kWolfMission, kLogInProgress});
+        if (!_Mine().offeredAgain.contains(kWolfMission) && !_Mine().wolvesDriven)
+            entries.push_back({kWolfMission, _WolvesReady() ? kLogReady : kLogInProgress});
         if (_Mine().letter == Letter::kAccepted)
             entries.push_back({kLetterMission, kLogInProgress});
         return entries;
@@ -285,9 +293,14 @@ public:
                 replies.insert(replies.begin(), *taken);
             return replies;
         }
-        const bool taken = (id == kLighthouseMission && !_Mine().lighthouseFed) || id == kWolfMission;
+        const bool taken =
+            (id == kLighthouseMission && !_Mine().lighthouseFed) || (id == kWolfMission && !_Mine().wolvesDriven);
         if (!taken || !_Mine().offeredAgain.insert(id).second)
             return {};
+        // The hunt starts again from nothing when the mission is taken
+        // anew.
+        if (id == kWolfMission)
+            _Mine().wolvesKilled = 0;
         return {MisLogClear(id)};
     }
 
@@ -300,7 +313,30 @@ public:
         GateMission mission = *sample;
         if (id == kLighthouseMission)
             mission.needs.front().current = static_cast<uint8_t>(std::min<int>(_Apples(), kLighthouseApples));
+        if (id == kWolfMission) {
+            std::lock_guard<std::mutex> hold(m_lock);
+            mission.needs.front().current = static_cast<uint8_t>(_Mine().wolvesKilled);
+        }
         return mission;
+    }
+
+    // A forest wolf the fight fells counts while the hunt is taken and not
+    // yet done: its notice shows as it dies, and the last one needed makes
+    // the mission ready to hand in.
+    Replies CountKill(int32_t monsterRecord)
+    {
+        if (monsterRecord != kForestWolf)
+            return {};
+        std::lock_guard<std::mutex> hold(m_lock);
+        Remembered& mine = _Mine();
+        const uint16_t required = FindSampleMission(kWolfMission)->needs.front().required;
+        if (mine.offeredAgain.contains(kWolfMission) || mine.wolvesDriven || mine.wolvesKilled >= required)
+            return {};
+        ++mine.wolvesKilled;
+        Replies replies{MissionNotice(kMonsterNotice, kForestWolf, required, static_cast<uint16_t>(mine.wolvesKilled))};
+        if (_WolvesReady())
+            replies.push_back(MisLogState(kWolfMission, kLogReady));
+        return replies;
     }
 
 private:
@@ -309,9 +345,11 @@ private:
     int _Apples()
     {
         const std::shared_ptr<GateBag> ledger = m_gate.Ledger();
-        return ledger ? ledger->Count(GateMap{}.playerWorldId, static_cast<int16_t>(kLighthouseItem)) : 0;
+        return ledger ? ledger->Count(m_gate.Player().worldId, static_cast<int16_t>(kLighthouseItem)) : 0;
     }
     bool _LighthouseReady() { return _Apples() >= kLighthouseApples; }
+    // Under the lock.
+    bool _WolvesReady() { return _Mine().wolvesKilled >= FindSampleMission(kWolfMission)->needs.front().required; }
 
     GateNpcPage _Page(uint32_t npcId)
     {
@@ -329,7 +367,9 @@ private:
                 state = _Mine().letter == Letter::kOffered ? kRowOffer : kRowHandIn;
             else if (mission.id == kLighthouseMission && !_Mine().lighthouseFed)
                 state = ready ? kRowHandIn : kRowUnderWay;
-            else if (mission.id != kWolfMission)
+            else if (mission.id == kWolfMission && !_Mine().wolvesDriven)
+                state = _WolvesReady() ? kRowHandIn : kRowUnderWay;
+            else
                 continue;
             page.missions.push_back({mission.name, state});
             m_rows.push_back(mission.id);
@@ -374,6 +414,8 @@ private:
             return _DeliverLetter(npcId);
         if (shown == kLighthouseMission)
             return _FeedTheLighthouse(choice);
+        if (shown == kWolfMission)
+            return _ReportTheWolves();
         return {};
     }
 
@@ -385,9 +427,9 @@ private:
         if (!ledger)
             return {};
         Replies replies;
-        if (ledger->Count(GateMap{}.playerWorldId, kSealedLetter) == 0) {
+        if (ledger->Count(m_gate.Player().worldId, kSealedLetter) == 0) {
             std::optional<GateMessage> gained =
-                ledger->Gain(GateMap{}.playerWorldId, {kSealedLetter, 1, false}, kBagChanged);
+                ledger->Gain(m_gate.Player().worldId, {kSealedLetter, 1, false}, kBagChanged);
             if (!gained)
                 return {GateMessage(CMD_SC_SYSTEM_TEXT).String("The bag has no room for the letter")};
             replies.push_back(*gained);
@@ -403,7 +445,7 @@ private:
     std::optional<GateMessage> _TakeTheLetter()
     {
         const std::shared_ptr<GateBag> ledger = m_gate.Ledger();
-        return ledger ? ledger->TakeItems(GateMap{}.playerWorldId, kSealedLetter, 1) : std::nullopt;
+        return ledger ? ledger->TakeItems(m_gate.Player().worldId, kSealedLetter, 1) : std::nullopt;
     }
 
     // The letter handed over earns the reward; nothing while the bag lacks
@@ -415,6 +457,8 @@ private:
             if (_Mine().letter != Letter::kAccepted)
                 return {};
         }
+        if (!_HasRoomForTheReward(*FindSampleMission(kLetterMission), 0))
+            return {NoRoomForTheReward()};
         std::optional<GateMessage> taken = _TakeTheLetter();
         if (!taken)
             return {};
@@ -434,8 +478,10 @@ private:
         const std::shared_ptr<GateBag> ledger = m_gate.Ledger();
         if (!ledger || choice >= mission.prizes.size())
             return {};
+        if (!_HasRoomForTheReward(mission, choice))
+            return {NoRoomForTheReward()};
         std::optional<GateMessage> taken =
-            ledger->TakeItems(GateMap{}.playerWorldId, static_cast<int16_t>(kLighthouseItem), kLighthouseApples);
+            ledger->TakeItems(m_gate.Player().worldId, static_cast<int16_t>(kLighthouseItem), kLighthouseApples);
         if (!taken)
             return {};
         {
@@ -443,6 +489,32 @@ private:
             _Mine().lighthouseFed = true;
         }
         return _Reward(mission, choice, {*taken, MisLogClear(kLighthouseMission)});
+    }
+
+    // The hunt reported earns the reward; nothing before it is done.
+    Replies _ReportTheWolves()
+    {
+        if (!_HasRoomForTheReward(*FindSampleMission(kWolfMission), 0))
+            return {NoRoomForTheReward()};
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (_Mine().wolvesDriven || !_WolvesReady())
+                return {};
+            _Mine().wolvesDriven = true;
+        }
+        return _Reward(*FindSampleMission(kWolfMission), 0, {MisLogClear(kWolfMission)});
+    }
+
+    // A hand-in takes nothing while an item it rewards with would find no
+    // cell in the bag, so that nothing handed in is lost.
+    bool _HasRoomForTheReward(const GateMission& mission, uint8_t choice)
+    {
+        const std::shared_ptr<GateBag> ledger = m_gate.Ledger();
+        for (size_t i = 0; i < mission.prizes.size() && ledger; ++i)
+            if ((mission.prizeSelect == 1 || i == choice) && mission.prizes[i].kind == kPrizeItem &&
+                !ledger->HasFreeCell(m_gate.Player().worldId))
+                return false;
+        return true;
     }
 
     // The reward of that index, or all of them when the mission gives all,
@@ -458,7 +530,7 @@ private:
                 replies.push_back(ledger->Earn(prize.param1));
             else if (prize.kind == kPrizeItem)
                 if (std::optional<GateMessage> gained = ledger->Gain(
-                        GateMap{}.playerWorldId,
+                        m_gate.Player().worldId,
                         {static_cast<int16_t>(prize.param1), static_cast<int16_t>(prize.param2), false}, kBagChanged))
                     replies.push_back(*gained);
         }
@@ -478,7 +550,8 @@ private:
                 return {};
             shown = m_rows[row];
             if ((shown == kLetterMission && _Mine().letter == Letter::kDelivered) ||
-                (shown == kLighthouseMission && _Mine().lighthouseFed))
+                (shown == kLighthouseMission && _Mine().lighthouseFed) ||
+                (shown == kWolfMission && _Mine().wolvesDriven))
                 return {};
             if (_Mine().offeredAgain.contains(shown))
                 kind = kOffer;
@@ -486,6 +559,8 @@ private:
                 kind = _Mine().letter == Letter::kOffered ? kOffer : kHandIn;
             else if (shown == kLighthouseMission)
                 kind = ready ? kHandIn : kNotYet;
+            else if (shown == kWolfMission)
+                kind = _WolvesReady() ? kHandIn : kNotYet;
             m_wShownMission = shown;
             m_byShownKind = kind;
         }
@@ -500,19 +575,21 @@ private:
     Gate& m_gate;
     std::mutex m_lock;
     // What the NPC remembers of one character: the letter offered, accepted
-    // or handed in, the lighthouse keeper fed, the taken missions the
-    // player abandoned, on offer again.
+    // or handed in, the lighthouse keeper fed, the wolves felled and the
+    // hunt reported, the taken missions the player abandoned, on offer
+    // again.
     struct Remembered {
         Letter letter = Letter::kOffered;
         bool lighthouseFed = false;
+        int wolvesKilled = 0;
+        bool wolvesDriven = false;
         uint32_t letterNpc = 0;
         std::set<uint16_t> offeredAgain;
     };
     // Under the lock: what it remembers of the character playing.
     Remembered& _Mine()
     {
-        const std::optional<GateCharacter> playing = m_gate.PlayingCharacter();
-        return m_remembered[playing ? playing->name : std::string{}];
+        return m_remembered[m_gate.Player().name];
     }
     std::map<std::string, Remembered> m_remembered;
     std::vector<uint16_t> m_rows;
@@ -531,6 +608,10 @@ void InstallNpcHandlers(Gate& gate)
     gate.Join(CMD_CS_BEGIN_PLAY, GateStep::kNpc, [talk](GatePacket&, GateTurn& turn) {
         if (turn.entered)
             turn.Add({MisLogList(talk->LogEntries())});
+    });
+    gate.Join(CMD_CS_BEGIN_ACTION, GateStep::kNpc, [talk](GatePacket&, GateTurn& turn) {
+        if (turn.monsterFelled)
+            turn.Add(talk->CountKill(*turn.monsterFelled));
     });
     gate.Serve(CMD_CS_MISLOG_INFO, GateStep::kNpc, [talk](GatePacket& packet) {
         const std::optional<GateMission> mission = talk->Mission(packet.Short());

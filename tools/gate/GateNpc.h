@@ -18,7 +18,10 @@
 // under way, 4 ready to hand in): the letter, offered (827 kind 6) and,
 // once accepted, ready to hand in (7); the lighthouse keeper's, ready to
 // hand in while the player's bag holds three apples and under way (8)
-// otherwise; the wolves', under way. Accepting the letter (operation 6)
+// otherwise; the wolves', under way (8) until the forest wolf the fight
+// fells (the turn's monsterFelled) brings its count (826 kind 2, shown as
+// the wolf dies) to what the hunt asks, and then ready to hand in, which
+// the log shows too (830). Accepting the letter (operation 6)
 // adds it to the log (832), closes the talk (803) and marks the NPC yellow
 // (825); handing a mission in (operation 7) takes what it asks from the
 // bag, gives its reward (the chosen one, or all) from the ledger, names it

@@ -25,6 +25,16 @@ int32_t GateJobOf(std::string_view name)
 
 const char* GateJobNameOf(std::string_view name) { return GetJobName(GateJobOf(name)); }
 
+std::optional<int32_t> GateJobNumber(std::string_view jobName)
+{
+    // The job table names every number past its last job after job 0, so
+    // the first number named so ends it.
+    for (int32_t job = 0; job == 0 || std::string_view(GetJobName(job)) != GetJobName(0); ++job)
+        if (jobName == GetJobName(job))
+            return job;
+    return std::nullopt;
+}
+
 uint16_t GateLevelOf(std::string_view name)
 {
     const GatePerson* person = Person(name);

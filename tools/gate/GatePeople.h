@@ -4,10 +4,10 @@
 // (the guild roster and applicants, the friends on shore, a friend's
 // details, a team member, the team fight challenge, a player in sight), and
 // says who plays in the guild and who stands on the player's friend list.
-// A character of the world's accounts is not listed: it is an Explorer, the
-// job the gate gives it at its entry (kGateJob), of the level its account
-// gives it.
+// A character of the world's accounts is not listed: it has the job and the
+// level its account gives it.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace gixgate {
@@ -57,6 +57,9 @@ inline constexpr const GatePerson& kGateCoral = kGatePeople[2];
 int32_t GateJobOf(std::string_view name);
 // That job's name, as the job table gives it.
 const char* GateJobNameOf(std::string_view name);
+// The number of the job of that name in the game's job table; nothing for
+// a name the table does not hold.
+std::optional<int32_t> GateJobNumber(std::string_view jobName);
 // The level of the person of that name; 0 for anyone else.
 uint16_t GateLevelOf(std::string_view name);
 

@@ -159,10 +159,10 @@ GateBoatInfo PlayerBoat(const std::string& name)
 
 std::vector<std::string> OwnShipNames(Gate& gate)
 {
-    const std::optional<GateCharacter> playing = gate.PlayingCharacter();
-    if (!playing)
+    const GatePlayer player = gate.Player();
+    if (player.name.empty())
         return {};
-    std::vector<std::string> names{SloopActor(GateMap{}, playing->name, 0, 0).name};
+    std::vector<std::string> names{SloopActor(GateMap{}, player.name, 0, 0).name};
     if (const std::shared_ptr<GateBag> ledger = gate.Ledger())
         for (const GateShip& ship : ledger->Ships())
             names.push_back(ship.name);
@@ -209,7 +209,7 @@ public:
             return {};
         const GateItem item{static_cast<int16_t>(entry->itemId), count, entry->kind == kShipLicence};
         Replies replies{BoothSold(kBoothOwner, cell, count)};
-        switch (ledger->Purchase(GateMap{}.playerWorldId, item, entry->price * count, replies)) {
+        switch (ledger->Purchase(gate.Player().worldId, item, entry->price * count, replies)) {
         case GateBuy::kNoMoney: return {NoMoneyMessage()};
         case GateBuy::kNoRoom: return {};
         case GateBuy::kDone: break;
@@ -245,20 +245,21 @@ public:
         if (name.size() < kShortestName || name.size() > kLongestName)
             return {SystemLineMessage("A ship's name has 2 to 16 letters")};
         const std::shared_ptr<GateBag> ledger = gate.Ledger();
-        const std::optional<GateCharacter> playing = gate.PlayingCharacter();
         if (!ledger)
             return {};
         const GateMap map;
+        const GatePlayer playing = gate.Player();
+        const uint32_t player = playing.worldId;
         std::lock_guard<std::mutex> hold(m_lock);
         const GateMessage noLicence = SystemLineMessage("Building a ship needs a Caravel Licence");
-        if (ledger->Count(map.playerWorldId, kGateTradeLicence) < 1)
+        if (ledger->Count(player, kGateTradeLicence) < 1)
             return {noLicence};
         if (ledger->Ships().size() >= GateBag::kMostBuiltShips)
             return {SystemLineMessage("You have no berth for another ship")};
         const std::optional<GateMessage> paid = ledger->Pay(kShipPrice);
         if (!paid)
             return {NoMoneyMessage()};
-        const std::optional<GateMessage> licence = ledger->TakeItems(map.playerWorldId, kGateTradeLicence, 1);
+        const std::optional<GateMessage> licence = ledger->TakeItems(player, kGateTradeLicence, 1);
         if (!licence) {
             ledger->Earn(kShipPrice);
             return {noLicence};
@@ -269,7 +270,7 @@ public:
         // The new ship joins the player's own boats, hidden at the harbour,
         // with its empty hold.
         const GateMessage ship =
-            ActorRefreshMessage(BuiltShipActor(map, playing ? playing->name : std::string{}, *built), std::vector<GateItem>(GateBag::kDefaultCells));
+            ActorRefreshMessage(BuiltShipActor(map, playing.name, *built), std::vector<GateItem>(GateBag::kDefaultCells));
         return {*licence, *paid, ship,
                 SystemLineMessage("The shipyard has built your ship " + name + " for your Caravel Licence and " +
                                   std::to_string(kShipPrice) + " gold")};
@@ -282,9 +283,8 @@ private:
 // What the forge and make-equip windows asked last.
 class Forge {
 public:
-    Replies Choose(GatePacket& packet)
+    Replies Choose(GatePacket& packet, uint32_t player)
     {
-        const uint32_t player = GateMap{}.playerWorldId;
         std::lock_guard<std::mutex> hold(m_lock);
         if (!packet.Byte())
             return {ForgeOutcome(player, m_byWindow, 0)};
@@ -292,10 +292,10 @@ public:
         return {ForgeQuestion(m_byWindow == kForgeWindow ? kForgeKind : kMakeQuestion, kForgeCost)};
     }
 
-    Replies Confirm(GatePacket& packet)
+    Replies Confirm(GatePacket& packet, uint32_t player)
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        return {ForgeOutcome(GateMap{}.playerWorldId, m_byWindow, packet.Byte() ? 1 : 0)};
+        return {ForgeOutcome(player, m_byWindow, packet.Byte() ? 1 : 0)};
     }
 
 private:
@@ -412,8 +412,10 @@ void InstallShipHandlers(Gate& gate)
         return owner == kBoothOwner && !packet.IsShort() ? booth->Buy(gate, cell, count) : Replies{};
     });
     auto forge = std::make_shared<Forge>();
-    gate.Serve(CMD_CS_FORGE_ITEMS, GateStep::kShip, [forge](GatePacket& packet) { return forge->Choose(packet); });
-    gate.Serve(CMD_CS_FORGE_CONFIRM, GateStep::kShip, [forge](GatePacket& packet) { return forge->Confirm(packet); });
+    gate.Serve(CMD_CS_FORGE_ITEMS, GateStep::kShip,
+               [forge, &gate](GatePacket& packet) { return forge->Choose(packet, gate.Player().worldId); });
+    gate.Serve(CMD_CS_FORGE_CONFIRM, GateStep::kShip,
+               [forge, &gate](GatePacket& packet) { return forge->Confirm(packet, gate.Player().worldId); });
 }
 
 } // namespace gixgate

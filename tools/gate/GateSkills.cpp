@@ -1,6 +1,7 @@
 #include "tools/gate/GateSkills.h"
 
 #include "tools/gate/Gate.h"
+#include "tools/gate/GatePeople.h"
 #include "tools/gate/GateWire.h"
 #include "net/NetCommands.h"
 
@@ -67,7 +68,7 @@ struct Gate::SkillService {
     std::map<uint16_t, uint8_t> levels;
     int32_t points = 0;
 
-    std::vector<GateMessage> Enter(uint32_t playerId)
+    std::vector<GateMessage> Enter(uint32_t playerId, int32_t job)
     {
         std::lock_guard<std::mutex> hold(lock);
         worldId = playerId;
@@ -75,7 +76,7 @@ struct Gate::SkillService {
         for (const GateSkill& skill : kGateSkills)
             levels[skill.id] = skill.level;
         points = kGateSkillPoints;
-        return {AttrMessage(worldId, kKindChange, kAttrJob, kGateJob),
+        return {AttrMessage(worldId, kKindChange, kAttrJob, job),
                 AttrMessage(worldId, kKindChange, kAttrSkillPoint, points),
                 AttrMessage(worldId, kKindChange, kAttrLifeSkillPoint, kGateLifeSkillPoints)};
     }
@@ -104,11 +105,14 @@ void Gate::_InstallSkillHandlers()
         if (!turn.entered)
             return;
         uint32_t playerId = 0;
+        int32_t job = 0;
         {
             std::lock_guard<std::mutex> hold(m_lock);
             playerId = m_options.map.playerWorldId;
+            if (const GateCharacter* playing = _Playing())
+                job = GateJobNumber(playing->job).value_or(0);
         }
-        turn.Add(skills->Enter(playerId));
+        turn.Add(skills->Enter(playerId, job));
     });
     Serve(CMD_CS_SKILL_UPGRADE, GateStep::kSkills, [skills](GatePacket& packet) { return skills->Upgrade(packet); });
     // The fast bar's changes, kept for the next entry, answered by nothing.

@@ -35,8 +35,8 @@ constexpr uint16_t kGateDefaultSkill = 1;
 // Iron Skin (3) hardens its caster's skin for eight seconds: state 2 of the
 // skill effects.
 constexpr GateSkill kGateSkills[] = {{1, 1}, {3, 1, 30, 2, 8000}, {4, 1}, {5, 1}, {6, 1}};
-// The job and skill points the gate gives after the entry: job 4 may raise
-// skill 4 up to level 20.
+// The job of a character made at the gate (job 4 may raise skill 4 up to
+// level 20), and the skill points the gate gives after the entry.
 constexpr int32_t kGateJob = 4;
 constexpr int32_t kGateSkillPoints = 3;
 constexpr int32_t kGateLifeSkillPoints = 2;

@@ -2,6 +2,7 @@
 
 #include "tools/gate/GateBroadcast.h"
 #include "net/NetCommands.h"
+#include "tools/gate/GatePeople.h"
 #include "tools/gate/GateSkills.h"
 
 #include "base/Md5Text.h"
@@ -283,6 +284,37 @@ bool ReadChatTriggers(lua_State* L, std::map<std::string, std::vector<GateChatLi
     return ok;
 }
 
+// Every character's job is a job of the game's job table, which gives its
+// number at the entry.
+bool CheckJobs(const std::map<std::string, GateAccount>& accounts, std::string& error)
+{
+    for (const auto& [name, account] : accounts)
+        for (const GateCharacter& cha : account.characters)
+            if (!GateJobNumber(cha.job)) {
+                error = "gate.accounts." + name + ": the job \"" + cha.job + "\" of " + cha.name +
+                        " is not in the game's job table";
+                return false;
+            }
+    return true;
+}
+
+// A line that shows a character in sight names one of the map, or the
+// player with no speaker; a GM line and a fight notice carry any name.
+bool CheckSpeakers(const GateOptions& options, std::string& error)
+{
+    for (const auto& [said, lines] : options.chatTriggers)
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const GateChatLine& line = lines[i];
+            const bool freeSpeaker = line.cmd == CMD_PC_GM_SAY || line.cmd == CMD_SC_NOTICE_FORMAT_A;
+            if (freeSpeaker || line.speaker.empty() || WorldIdInSight(options.map, line.speaker) != 0)
+                continue;
+            error = "gate.chat_triggers." + said + " line " + std::to_string(i + 1) + ": the speaker \"" +
+                    line.speaker + "\" is no one in the map";
+            return false;
+        }
+    return true;
+}
+
 } // namespace
 
 bool LoadGateWorld(const std::string& path, GateOptions& options, std::string& error)
@@ -308,7 +340,8 @@ bool LoadGateWorld(const std::string& path, GateOptions& options, std::string& e
     GateOptions read = options;
     if (!ReadMs(L, "keepalive_ms", read.keepAliveMs, error) || !ReadMs(L, "schedule_ms", read.scheduleMs, error) ||
         !ReadFlag(L, "challenge", read.sendChallenge, error) || !ReadAccounts(L, read.accounts, error) ||
-        !ReadChatTriggers(L, read.chatTriggers, error))
+        !ReadChatTriggers(L, read.chatTriggers, error) || !CheckJobs(read.accounts, error) ||
+        !CheckSpeakers(read, error))
         return false;
     options = read;
     return true;

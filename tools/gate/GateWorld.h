@@ -16,7 +16,9 @@
 namespace gixgate {
 
 // False, with the reason in `error`, when the script cannot be loaded or
-// run, or a field has the wrong type; the options are then unchanged.
+// run, a field has the wrong type, a character's job is not in the game's
+// job table or a chat trigger's line shows a speaker no one in the map is
+// called; the options are then unchanged.
 bool LoadGateWorld(const std::string& path, GateOptions& options, std::string& error);
 
 } // namespace gixgate

@@ -5,8 +5,9 @@ gate = {
   challenge = true,
   -- The accounts of the login service and the login request: name =
   -- password, or a table with the account's second password, cipher level,
-  -- refusal code and characters (gm: the GM level, 0 by default). Every
-  -- character is an Explorer: the gate gives it that job (4) at its entry.
+  -- refusal code and characters (gm: the GM level, 0 by default). A
+  -- character enters with the job it names from the game's job table, an
+  -- Explorer without one.
   -- The other people of the world have the jobs of tools/gate/GatePeople.h.
   accounts = {
     -- The account a new player tries: one character, and a second password
