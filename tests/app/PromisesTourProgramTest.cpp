@@ -240,7 +240,7 @@ wait 5
 shot bought.bmp
 dragcell frmItem.grdItem:0 frmNPCtrade.grdNPCtradeOther:0
 wait 10
-click frmTrade.btnYes
+click frmSelect.btnYes
 waitlog FromGateServer 60000 ]509
 wait 20
 move 700 420
