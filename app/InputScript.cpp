@@ -140,14 +140,23 @@ bool CellPoint(GUI::CGuiData* control, int32_t cell, int32_t& x, int32_t& y)
     return true;
 }
 
+// The form bears the name, or is a window copied from the form of the name,
+// which the copy names "<name> Copy" and a number.
+bool IsNamedOrCopyOf(const GUI::CForm& form, const std::string& name)
+{
+    const std::string& own = form.GetName();
+    return own == name || own.starts_with(name + " Copy");
+}
+
 // The shown form of the name, the front one first: a box, whose forms are
-// not the scene's own.
+// not the scene's own, or a window copied from a form of the scene.
 GUI::CForm* ShownForm(const std::string& name)
 {
     const GUI::CFormMgr& forms = GUI::CFormMgr::I();
     for (const GUI::CFormMgr::FormList* list : {&forms.GetModals(), &forms.GetShowForms()}) {
-        const auto found = std::find_if(list->rbegin(), list->rend(),
-                                        [&](const GUI::CForm* form) { return form->GetIsShow() && form->GetName() == name; });
+        const auto found = std::find_if(list->rbegin(), list->rend(), [&](const GUI::CForm* form) {
+            return form->GetIsShow() && IsNamedOrCopyOf(*form, name);
+        });
         if (found != list->rend())
             return *found;
     }
@@ -163,24 +172,43 @@ GUI::CGuiData* FindOnForm(GUI::CForm& form, const std::string& name)
     return popup && popup->GetName() == name ? popup : nullptr;
 }
 
+// The control and everything it stands in (its page, its form) are shown:
+// a player sees it and can click it.
+bool IsShownWhole(const GUI::CGuiData& control)
+{
+    constexpr int kMaxDepth = 64;
+    int depth = 0;
+    for (const GUI::CGuiData* at = &control; at && depth < kMaxDepth; at = at->GetParent(), ++depth)
+        if (!at->GetIsShow())
+            return false;
+    return true;
+}
+
+enum class Aim : uint8_t { Found, Missing, Hidden };
+
 // The screen point of the named control, grid cell, memo row or entry of an
-// open menu, as it is now.
-bool ControlPoint(const std::string& word, int32_t& x, int32_t& y)
+// open menu, as it is now. The scene's own form of the name counts while it
+// shows, else the shown one of the name; a control the player cannot see is
+// not aimed at.
+Aim ControlPoint(const std::string& word, int32_t& x, int32_t& y)
 {
     ControlName name;
     if (!ParseControlName(word, name))
-        return false;
+        return Aim::Missing;
     GUI::CForm* form = GUI::CFormMgr::I().Find(name.form.c_str());
-    if (!form)
-        form = ShownForm(name.form);
+    if (!form || !form->GetIsShow())
+        if (GUI::CForm* shown = ShownForm(name.form))
+            form = shown;
     GUI::CGuiData* control = form ? FindOnForm(*form, name.control) : nullptr;
     if (!control)
-        return false;
+        return Aim::Missing;
+    if (!form->GetIsShow() || !IsShownWhole(*control))
+        return Aim::Hidden;
     if (name.cell >= 0)
-        return CellPoint(control, name.cell, x, y);
+        return CellPoint(control, name.cell, x, y) ? Aim::Found : Aim::Missing;
     x = control->GetX() + control->GetWidth() / 2;
     y = control->GetY() + control->GetHeight() / 2;
-    return true;
+    return Aim::Found;
 }
 
 // The farthest a drag's mouse goes in one frame, in pixels along either axis.
@@ -429,10 +457,8 @@ bool CInputScript::_RunClick(const Step& step)
     const int32_t presses = step.kind == Kind::DoubleClick ? 2 : 1;
     if (m_nPhase == 0) {
         m_clickAt = step;
-        if (!step.text.empty() && !ControlPoint(step.text, m_clickAt.x, m_clickAt.y)) {
-            _Fail("line %d: no control at [%s]; the script ends the program\n", step.line, step.text.c_str());
+        if (!step.text.empty() && !_AimAt(step, step.text, m_clickAt.x, m_clickAt.y))
             return false;
-        }
         Vexlor::InjectMouseMove(m_clickAt.x, m_clickAt.y);
     }
     Vexlor::InjectMouseButton(m_clickAt.x, m_clickAt.y, step.kind == Kind::RightClick, m_nPhase % 2 == 0);
@@ -464,14 +490,26 @@ bool CInputScript::_RunDragCell(const Step& step)
     if (m_nPhase == 0) {
         m_cellDrag = step;
         m_cellDrag.kind = Kind::Drag;
-        if (!ControlPoint(step.text, m_cellDrag.x, m_cellDrag.y) ||
-            !ControlPoint(step.pattern, m_cellDrag.x2, m_cellDrag.y2)) {
-            _Fail("line %d: no control at [%s] or [%s]; the script ends the program\n", step.line,
-                  step.text.c_str(), step.pattern.c_str());
+        if (!_AimAt(step, step.text, m_cellDrag.x, m_cellDrag.y) ||
+            !_AimAt(step, step.pattern, m_cellDrag.x2, m_cellDrag.y2))
             return false;
-        }
     }
     return _RunDrag(m_cellDrag);
+}
+
+bool CInputScript::_AimAt(const Step& step, const std::string& name, int32_t& x, int32_t& y)
+{
+    switch (ControlPoint(name, x, y)) {
+    case Aim::Found:
+        return true;
+    case Aim::Hidden:
+        _Fail("line %d: control [%s] is not shown; the script ends the program\n", step.line, name.c_str());
+        return false;
+    case Aim::Missing:
+        break;
+    }
+    _Fail("line %d: no control at [%s]; the script ends the program\n", step.line, name.c_str());
+    return false;
 }
 
 bool CInputScript::_RunWaitLog(const Step& step, uint32_t tick)

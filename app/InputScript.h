@@ -23,13 +23,17 @@
 //                          the same in the middle of the control, of a cell
 //                          of a goods grid or on a row of a memo (its row
 //                          number among all its rows, in view), looked up
-//                          when the step starts among the scene's forms,
-//                          else among the shown ones, the front one first (a
-//                          message box's OK: frmError.btnYes); the control
-//                          may also be a menu open on the form, the cell an
-//                          entry (its number among all its entries, from 0);
-//                          a name that finds nothing logs it and ends the
-//                          program
+//                          when the step starts: the scene's own form while
+//                          it shows, else the shown one of the name, the
+//                          front one first (a message box's OK:
+//                          frmError.btnYes; a window copied from a form of
+//                          the scene, such as a private chat, under that
+//                          form's name); the control may also be a menu open
+//                          on the form, the cell an entry (its number among
+//                          all its entries, from 0); a name that finds
+//                          nothing, or a control that is not shown (itself,
+//                          its page or its form hidden), logs it and ends
+//                          the program
 //   drag <x1> <y1> <x2> <y2>
 //                          left press at the first position, moves along the
 //                          line to the second (one a frame, at most 8 pixels
@@ -39,8 +43,8 @@
 //                          a drag as above from a control to another, each
 //                          named by its form and its name: the middle of a
 //                          cell of a goods grid, else of the control. The
-//                          points are looked up when the step starts; a name
-//                          that finds nothing logs it and ends the program
+//                          points are looked up when the step starts, as a
+//                          click's are, and fail as they do
 //   wheel <x> <y> <delta>  the mouse to a screen position and the wheel
 //                          turned there: a notch per 120, up when positive
 //   wait <frames>          let that many frames pass
@@ -113,6 +117,10 @@ private:
     bool _RunKeyHeld(const Step& step);
     bool _RunClick(const Step& step);
     bool _RunDrag(const Step& step);
+    // The point of the named control the step aims at; false, with the
+    // program ended and a log line naming it, when it finds none or the
+    // control is not shown.
+    bool _AimAt(const Step& step, const std::string& name, int32_t& x, int32_t& y);
     // Looks the two controls up at the step's start, then drags between them.
     bool _RunDragCell(const Step& step);
     bool _RunWaitLog(const Step& step, uint32_t tick);

@@ -168,7 +168,7 @@ shot purser-bag.bmp
 click frmItem.btnLock
 wait 10
 shot purser-question.bmp
-click 360 329
+click frmSelect.btnYes
 waitlog FromGateServer 60000 ]553
 wait 10
 shot purser-locked.bmp

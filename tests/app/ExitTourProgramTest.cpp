@@ -30,13 +30,12 @@ constexpr uint16_t kLogout = 432;
 constexpr uint16_t kEndPlay = 434;
 constexpr uint32_t kCountdownMs = 15000;
 
-// After the login road, at 800 x 600: "Bye" of the newcomer's talk window
-// (287, 360) closes it; the gate's countdown and its cancellation come in
-// behind the shots before them; the system menu (310, 160) has its
-// buttons 30 pixels apart from y 190 ("Change character" at 202, "Log in
-// again" at 232, "Quit the game" at 352); each question (275, 240) has "Yes"
-// at (360, 324) and "No" at (440, 324). The steps after the last "Yes" are
-// never reached.
+// After the login road: "Bye" of the newcomer's talk window closes it; the
+// gate's countdown and its cancellation come in behind the shots before
+// them; Escape opens the system menu, whose "Change character" and "Log in
+// again" each ask their question, answered "No", and whose "Quit the game"
+// asks its own, answered "Yes". The steps after the last "Yes" are never
+// reached.
 const char kTour[] = R"(shot world.bmp
 click frmNPCchat.btnNo
 waitlog FromGateServer 60000 ]937
@@ -48,24 +47,24 @@ shot cancelled.bmp
 key Escape
 wait 10
 shot menu.bmp
-click 400 202
+click frmSystem.btnChange
 wait 10
 shot ask-change.bmp
-click 440 324
+click frmAskChange.btnNo
 wait 10
 key Escape
 wait 10
-click 400 232
+click frmSystem.btnRelogin
 wait 10
 shot ask-relogin.bmp
-click 440 324
+click frmAskRelogin.btnNo
 wait 10
 key Escape
 wait 10
-click 400 352
+click frmSystem.btnExit
 wait 10
 shot ask-exit.bmp
-click 360 324
+click frmAskExit.btnYes
 wait 60
 shot still-running.bmp
 quit

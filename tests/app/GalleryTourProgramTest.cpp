@@ -134,14 +134,14 @@ const std::string kKeeperWindows = R"(key Escape
 wait 5
 key Escape
 wait 5
-click 588 541
+click frmMainFun.btnQQ
 wait 10
 click 609 317
 wait 5
 click 609 274
 wait 10
 shot friends-marin.bmp
-click 588 541
+click frmMainFun.btnQQ
 wait 5
 click 376 378
 waitlog FromGateServer 60000 ]802
@@ -227,7 +227,7 @@ click frmAccount.edtPassword
 type sailor
 wait 2
 shot keyboard.bmp
-click 340 368
+click frmAccount.btnKeyboard
 wait 5
 shot account.bmp
 )") + gamerun::kAccountSent +
@@ -246,7 +246,7 @@ type lines
 key Return
 wait 60
 shot chat.bmp
-click 28 580
+click frmMain800.cboChannel
 wait 10
 shot channels.bmp
 key Escape
@@ -254,7 +254,7 @@ wait 10
 key Escape
 wait 10
 shot system.bmp
-click 400 292
+click frmSystem.btnVideo
 wait 10
 shot video.bmp
 key Escape
@@ -264,25 +264,25 @@ wait 10
 shot bag.bmp
 key Escape
 wait 10
-click 265 579
+click frmMain800.btnChatFace
 wait 10
 shot chat-faces.bmp
-click 265 579
+click frmMain800.btnChatFace
 wait 5
-click 289 579
+click frmMain800.btnBrow
 wait 10
 shot chat-hearts.bmp
-click 289 579
+click frmMain800.btnBrow
 wait 5
-click 313 579
+click frmMain800.btnAction
 wait 10
 shot chat-actions.bmp
-click 313 579
+click frmMain800.btnAction
 wait 5
-click 588 541
+click frmMainFun.btnQQ
 wait 10
 shot friends.bmp
-click 588 541
+click frmMainFun.btnQQ
 wait 5
 move 365 579
 wait 30
@@ -293,7 +293,7 @@ key Return
 waitlog FromGateServer 60000 ]539
 wait 10
 shot barber.bmp
-click 455 398
+click frmHead.btnNo
 wait 10
 click frmMain800.edtSay
 type challenge
@@ -303,7 +303,7 @@ wait 10
 shot challenge.bmp
 click frmTeamPK.btnNo
 wait 10
-click 669 186
+click frmMinimap.btnOpen
 waitlog FromGateServer 60000 ]538
 wait 10
 shot bigmap.bmp

@@ -68,30 +68,26 @@ wait 40
 )";
 
 // On the creation stage, after "Create" of the selection: the intro page's
-// "Next", a body, its class form's "Next", the name field and "OK" of the
-// choice form, the first city and "OK" of its question, up to the gate's
-// answer.
+// "Next", the first body on the stage (a place on the stage, not a
+// control), its class form's "Next", the name field and "OK" of the choice
+// form, the first city and "OK" of its question, up to the gate's answer.
 inline constexpr const char* kCreateSkipper = R"(click frmRoleInfo.btnNextStep
 wait 10
 click 200 315
 wait 10
-click 450 432
+click frmLanchInfo.btnNextStep
 wait 10
 click frmFound.edtName
 type Skipper
 wait 2
 shot found.bmp
-click 620 518
+click frmFound.btnYes
 wait 10
 shot city.bmp
-move 250 200
-wait 5
-move 266 232
-wait 5
-click 266 232
+click frmCity.btnCity1
 wait 10
 shot question.bmp
-click 357 331
+click frmSelect.btnYes
 waitlog select 60000 NetNewCha - Errno:0
 )";
 
@@ -134,19 +130,18 @@ waitlog Team 60000 Refresh, ID[9003], HP[100]
 
 // In the world as Marin, leader of the gate's guild, each step awaited by
 // the gate's answer and shot: the bottom bar's "Guild"; in frmManage
-// (230, 34) the "Applicants" tab, the first row and "Accept"; the bottom
-// bar's "Guild" again, which the gate answers with the founding form while
-// it offers one; in frmName the three edits, filled, and "Found"; the
-// guild list and the challenge board the gate sends; on frmGuildPK
-// (190, 200) the second slot's "Bid", then "OK" of the centred number box
-// and of the centred question, up to the gate's refusal (Marin has no
-// money for the bid), and its box's "OK". The gate's side is
-// DriveGuildWindows.
+// (230, 34) the "Applicants" tab (its caption), the first row of the list
+// and "Accept"; the bottom bar's "Guild" again, which the gate answers with
+// the founding form while it offers one; in frmName the three edits, filled,
+// and "Found"; the guild list and the challenge board the gate sends; on
+// frmGuildPK the second slot's "Bid", then "OK" of the number box and of the
+// question, up to the gate's refusal (Marin has no money for the bid), and
+// its box's "OK". The gate's side is DriveGuildWindows.
 inline constexpr const char* kGuildWindows = R"(click frmMainFun.btnGuild
 waitlog FromGateServer 60000 ]904
 wait 10
 shot guild-manage.bmp
-click 390 309
+click frmManage.pgePublicTab2
 wait 5
 click 300 360
 wait 5
@@ -178,11 +173,11 @@ shot guild-list.bmp
 waitlog FromGateServer 60000 ]905
 wait 10
 shot guild-board.bmp
-click 576 296
+click frmGuildPK.btnCharge1
 wait 10
-click 360 342
+click frmNumber.btnYes
 wait 10
-click 360 332
+click frmSelect.btnYes
 waitlog FromGateServer 60000 ]503
 wait 10
 shot guild-bid.bmp
@@ -220,11 +215,11 @@ move 700 450
 waitlog FromGateServer 60000 ]5407
 )";
 
-// In the private chat window at (105, 90): the line typed into its edit and
-// Return, up to the line and the partner's answer coming back.
+// In the private chat window: the line typed into its edit and Return, up
+// to the line and the partner's answer coming back.
 inline std::string LineInChat(const std::string& text)
 {
-    return "click 250 368\ntype " + text +
+    return "click frmChat.edtChat\ntype " + text +
            "\nkey Return\nwaitlog FromGateServer 60000 ]5407\nwaitlog FromGateServer 60000 ]5407\nwait 20\n";
 }
 

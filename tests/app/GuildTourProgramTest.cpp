@@ -26,7 +26,7 @@ constexpr uint16_t kGuildChallenge = 412;
 // After the login road, Marin in the harbour and then the guild windows.
 const std::string kTour = std::string("shot guild-world.bmp\n") + gamerun::kGuildWindows + "quit\n";
 
-class GuildTourProgram : public gamerun::GateTourProgram {
+class GuildTourProgram : public gamerun::WorldPlayTour {
 protected:
     void SetUp() override { PrepareTour(kTour); }
 };
@@ -164,16 +164,15 @@ protected:
 
 TEST_F(GuildTourProgram, TheGuildWindowsShowAndAnswerInARealWindow)
 {
-    std::thread gate([this] { DriveGuildWindows(); });
-    RunTour();
-    gate.join();
-    if (IsSkipped() || HasFatalFailure())
-        return;
-
     const char* const shots[] = {"guild-world.bmp", "guild-manage.bmp",  "guild-applicants.bmp",
                                  "guild-accepted.bmp", "guild-found.bmp", "guild-founded.bmp",
                                  "guild-list.bmp", "guild-board.bmp", "guild-bid.bmp"};
-    KeepShots("GIX_GUILD_SHOTS", shots);
+    std::thread gate([this] { DriveGuildWindows(); });
+    const bool played = PlayPrepared("GIX_GUILD_SHOTS", shots);
+    gate.join();
+    if (!played)
+        return;
+
     EXPECT_FALSE(Received(kGuildInfo).empty()) << "the bottom bar's button asked the server";
     EXPECT_EQ(Received(kGuildApprove).size(), 1u) << "an applicant accepted";
     std::vector<gixgate::GatePacket> created = Received(kGuildCreate);
@@ -184,8 +183,6 @@ TEST_F(GuildTourProgram, TheGuildWindowsShowAndAnswerInARealWindow)
     std::vector<gixgate::GatePacket> bids = Received(kGuildChallenge);
     ASSERT_EQ(bids.size(), 1u) << "a first bid on an empty slot";
     EXPECT_EQ(bids[0].Byte(), 2);
-    for (const char* shot : shots)
-        EXPECT_TRUE(testsupport::BmpImage(shot).IsLoaded()) << shot;
 }
 
 TEST_F(GuildMottoTourProgram, ANewGuildMottoShowsOnThePlayersHeadLabelInARealWindow)

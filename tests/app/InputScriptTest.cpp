@@ -5,6 +5,9 @@
 #include "base/GameConfig.h"
 #include "base/LG.h"
 #include "engine/VLMessageBox.h"
+#include "gui/core/CForm.h"
+#include "gui/core/CFormCopyPool.h"
+#include "gui/core/CFormMgr.h"
 #include "platform/MessageBox.h"
 
 #include "support/AppFixture.h"
@@ -488,5 +491,70 @@ TEST_F(InputScriptOnForms, AClickNamedByTheShownMessageBoxsOkPressesIt)
     ASSERT_TRUE(script.Frame(0)) << testsupport::ReadLog("input");
     const std::string at = std::to_string(ok->GetX() + ok->GetWidth() / 2) + " " +
                            std::to_string(ok->GetY() + ok->GetHeight() / 2);
+    EXPECT_EQ(TakeInputEvents(), (std::vector<std::string>{"move " + at, "down " + at}));
+}
+
+// A control the player cannot see is no target: a click or a drag named by a
+// hidden control of a shown form, or by a control of a hidden form, ends the
+// script with the control's name, where it once pressed the screen at the
+// control's place.
+TEST_F(InputScriptOnForms, AStepNamingAHiddenControlEndsTheScript)
+{
+    // A scene of the forms every scene shows, the game windows'.
+    SceneDesc windows;
+    windows.strName = "windows";
+    windows.nUITemplete = -1;
+    apptest::EnterScene(std::make_unique<CGameScene>(windows));
+    GUI::CForm* chat = GUI::CFormMgr::I().Find("frmMain800");
+    const GUI::CForm* filter = GUI::CFormMgr::I().Find("frmForbid");
+    ASSERT_TRUE(chat && filter);
+    // The chat box shown as the world shows it, with its say line's buttons
+    // hidden as its forms here build them; the chat filter waits for its
+    // check box.
+    chat->Show();
+    ASSERT_FALSE(filter->GetIsShow());
+    const struct {
+        const char* script;
+        const char* hidden;
+    } kCases[] = {
+        {"click frmMain800.btnChatFace\nquit\n", "frmMain800.btnChatFace"},
+        {"dclick frmForbid.chkNear\nquit\n", "frmForbid.chkNear"},
+        {"dragcell frmMain800.grdFace:0 frmForbid.chkNear\nquit\n", "frmMain800.grdFace:0"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.script);
+        CInputScript script;
+        ASSERT_TRUE(script.LoadText(c.script));
+        EXPECT_FALSE(script.Frame(0));
+        EXPECT_TRUE(script.HasFailed());
+        EXPECT_EQ(TakeInputEvents(), std::vector<std::string>{}) << "no press where the control would be";
+        EXPECT_TRUE(Holds(ReadLog("input"), std::string("line 1: control [") + c.hidden + "] is not shown"))
+            << ReadLog("input");
+    }
+}
+
+// A window the game copies from a form of the scene (a private chat, say)
+// is named by that form: the click finds the shown copy where it stands,
+// not the hidden form it was copied from.
+TEST_F(InputScriptOnForms, AClickNamedByAFormFindsItsShownCopy)
+{
+    SceneDesc windows;
+    windows.strName = "windows";
+    windows.nUITemplete = -1;
+    apptest::EnterScene(std::make_unique<CGameScene>(windows));
+    GUI::CFormCopyPool pool;
+    pool.SetTemplete(GUI::CFormMgr::I().Find("frmNPCchat"));
+    GUI::CForm* copy = pool.GetForm();
+    ASSERT_NE(copy, nullptr);
+    copy->SetPos(20, 30);
+    copy->Refresh();
+    copy->Show();
+    const GUI::CGuiData* memo = copy->Find("memCtrl");
+    ASSERT_NE(memo, nullptr);
+    CInputScript script;
+    ASSERT_TRUE(script.LoadText("click frmNPCchat.memCtrl\nquit\n"));
+    ASSERT_TRUE(script.Frame(0)) << testsupport::ReadLog("input");
+    const std::string at = std::to_string(memo->GetX() + memo->GetWidth() / 2) + " " +
+                           std::to_string(memo->GetY() + memo->GetHeight() / 2);
     EXPECT_EQ(TakeInputEvents(), (std::vector<std::string>{"move " + at, "down " + at}));
 }

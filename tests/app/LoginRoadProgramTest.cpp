@@ -55,7 +55,7 @@ quit
 // waits a minute after entry), the local text that makes the gate send a
 // line of every channel, and the chat filter's "Local" switched off. Then
 // Esc closes the filter, opens the system menu and closes it again.
-const std::string kChat = kInHarbour + R"(click 200 300
+const std::string kChat = kInHarbour + R"(click frmNPCchat.memCtrl:0
 wait 10
 click frmMain800.edtSay
 wait 2
@@ -68,9 +68,9 @@ type lines
 key Return
 wait 60
 shot lines.bmp
-click 336 579
+click frmMain800.chkChatOn
 wait 10
-click 348 440
+click frmForbid.chkNear
 wait 10
 shot filtered.bmp
 key Escape

@@ -68,7 +68,7 @@ key Return
 waitlog FromGateServer 60000 ]535
 wait 20
 shot fallen.bmp
-click 360 332
+click frmSelect.btnYes
 waitlog FromGateServer 60000 ]516
 wait 40
 shot risen.bmp
@@ -201,7 +201,7 @@ waitlog FromGateServer 60000 ]508
 wait 20
 dragcell frmItem.grdItem:1 frmNPCstorage.grdNPCstorage:0
 wait 10
-click 357 339
+click frmNumber.btnYes
 waitlog FromGateServer 60000 ]508
 wait 20
 move 700 420
@@ -209,7 +209,7 @@ wait 5
 shot stored.bmp
 dragcell frmNPCstorage.grdNPCstorage:0 frmItem.grdItem:5
 wait 10
-click 357 339
+click frmNumber.btnYes
 waitlog FromGateServer 60000 ]508
 wait 20
 move 700 420
@@ -225,14 +225,14 @@ wait 10
 click frmNPCchat.memCtrl:9
 waitlog FromGateServer 60000 ]805
 wait 20
-click 288 142
+click frmNPCtrade.pgeNPCtradeTab3
 wait 10
 dragcell frmNPCtrade.grdNPCtradeOther:0 frmItem.grdItem:3
 wait 10
 key Backspace
 key Backspace
 type 2
-click 357 339
+click frmTrade.btnYes
 waitlog FromGateServer 60000 ]509
 wait 20
 move 700 420
@@ -240,7 +240,7 @@ wait 5
 shot bought.bmp
 dragcell frmItem.grdItem:0 frmNPCtrade.grdNPCtradeOther:0
 wait 10
-click 357 339
+click frmSelect.btnYes
 waitlog FromGateServer 60000 ]509
 wait 20
 move 700 420
@@ -281,7 +281,7 @@ const std::string kOpenMarcosBooth = R"(move 518 295
 wait 5
 rclick 518 295
 wait 10
-click 550 429
+click frmMain800.mainMouseRight:6
 waitlog FromGateServer 60000 ]854
 wait 20
 )";
@@ -292,7 +292,7 @@ wait 10
 key Backspace
 key Backspace
 type 3
-click 372 334
+click frmTrade.btnYes
 )";
 
 // Marco's trade and his booth, each step awaited by the gate's answer and
@@ -303,7 +303,7 @@ const std::string kMarcoTour = kByeAndBag + R"(move 518 295
 wait 5
 rclick 518 295
 wait 10
-click 560 321
+click frmMain800.mainMouseRight:0
 waitlog FromGateServer 60000 ]811
 wait 30
 click frmPlayertrade.btnYes
