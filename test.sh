@@ -4,8 +4,9 @@
 # UndefinedBehaviorSanitizer, runs each test binary whole, in one process with
 # its tests shuffled, and the script checks through CTest, then builds and
 # runs the tests of the threaded code (the transport, the packet scrambler,
-# the engine's drawing workers) once more under ThreadSanitizer, and fuzzes
-# the readers of outside bytes.
+# the engine's drawing workers, the test gate's session and web port
+# threads) once more under ThreadSanitizer, and fuzzes the readers of
+# outside bytes.
 set -euo pipefail
 cd "$(dirname "$0")"
 

@@ -5,6 +5,7 @@
 #include "engine/VLRender.h"
 #include "scene/CGameScene.h"
 #include "support/SceneRoad.h"
+#include "support/SceneSamples.h"
 #include "world/CCharacter.h"
 
 #include "support/SavedValue.h"
@@ -396,11 +397,8 @@ TEST_F(CCameraCtrlTest, TheRotateOptionBlendsToTheMainCharactersLandOrShipType)
     m_cam.EnableRotate(true);
     EXPECT_FALSE(m_cam.IsTypeBlending()) << "without a scene the type stays";
 
-    SceneDesc desc;
-    desc.nType = 1;
-    desc.nMaxCha = 1;
-    auto owned = std::make_unique<CGameScene>(desc);
-    ASSERT_TRUE(owned->_InitScene());
+    // A world scene with room for one character, the main one.
+    auto owned = scenetest::MakeScene(scenetest::MakeDesc("", 1, 0, 0, 0));
     CGameScene* scene = owned.get();
     apptest::EnterScene(std::move(owned));
     struct SceneGone {

@@ -1,5 +1,6 @@
 #include "support/AppFixture.h"
 #include "support/SceneRoad.h"
+#include "support/SceneSamples.h"
 
 #include "devtools/CTerrainEditor.h"
 #include "engine/VLRender.h"
@@ -245,11 +246,8 @@ TEST_F(InputRoutingTest, DebugKeysFlipFollowTheGuiAndTheTipList)
 
 TEST_F(InputRoutingTest, CtrlPSwitchesTheMainCharactersDebugMarkInEditorModeAndCtrlCarriesItToThePick)
 {
-    SceneDesc desc;
-    desc.nType = 1;
-    desc.nMaxCha = 1;
-    auto owned = std::make_unique<CGameScene>(desc);
-    ASSERT_TRUE(owned->_InitScene());
+    // A world scene with room for one character, the main one.
+    auto owned = scenetest::MakeScene(scenetest::MakeDesc("", 1, 0, 0, 0));
     CGameScene* scene = owned.get();
     apptest::EnterScene(std::move(owned));
     scene->SetMainCha(0);

@@ -15,6 +15,7 @@
 #include "platform/Process.h"
 #include "scene/CGameScene.h"
 #include "support/GameForms.h"
+#include "support/ScopedWorkDir.h"
 #include "support/WaitFor.h"
 #include "world/CCharacter.h"
 #include "world/CEffectObj.h"
@@ -25,12 +26,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
+using testsupport::ReadFile;
 
 namespace {
 
@@ -40,12 +41,6 @@ constexpr int kMissing = 999;
 // Section (27, 22) of the harbour: x 216..224 m, y 176..184 m.
 constexpr int kSectionX = 27;
 constexpr int kSectionY = 22;
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 SceneObjInfo Record(int kind, int typeId, int x, int y)
 {
@@ -195,7 +190,7 @@ TEST_F(MapSectionObjectsTest, ASectionsObjectsAndEffectsAppearWhenItLoadsAndAreS
 TEST_F(MapSectionObjectsTest, WithNoObjNothingAppearsAndNothingIsStored)
 {
     WriteSection({Record(0, kPalm, 21700, 17700)});
-    const std::string before = ReadAll("map/harbor.obj");
+    const std::string before = ReadFile("map/harbor.obj");
     g_Config.m_bNoObj = 1;
     CGameScene* scene = OpenHarbour();
     ShowAt(*scene, 220.0f, 180.0f);
@@ -206,7 +201,7 @@ TEST_F(MapSectionObjectsTest, WithNoObjNothingAppearsAndNothingIsStored)
     ShowAt(*scene, 20.0f, 20.0f);
     EXPECT_TRUE(placed->IsValid()) << "unloading removes nothing either";
     g_ObjFile.Close();
-    EXPECT_EQ(ReadAll("map/harbor.obj"), before);
+    EXPECT_EQ(ReadFile("map/harbor.obj"), before);
 }
 
 TEST_F(MapSectionObjectsTest, ObjectsThatCannotBeMadeAreDroppedFromTheFileOnYesAndKeptOnNo)
@@ -239,7 +234,7 @@ TEST_F(MapSectionObjectsTest, ASectionThatWouldLoseObjectsIsNeverRewritten)
     std::vector<SceneObjInfo> records(30, Record(0, kPalm, 21700, 17700));
     records[0] = Record(0, kMissing, 21700, 17700);
     WriteSection(records, 30);
-    const std::string before = ReadAll("map/harbor.obj");
+    const std::string before = ReadFile("map/harbor.obj");
     CGameScene* scene = OpenHarbour();
     ShowAt(*scene, 220.0f, 180.0f);
     EXPECT_EQ(ValidObjects(*scene).size(), 24u);
@@ -252,7 +247,7 @@ TEST_F(MapSectionObjectsTest, ASectionThatWouldLoseObjectsIsNeverRewritten)
     EXPECT_EQ(OnMapSectionObjects(1, kSectionX, kSectionY, 0, scene->GetTerrain()), 0);
     EXPECT_TRUE(ValidObjects(*scene).empty());
     g_ObjFile.Close();
-    EXPECT_EQ(ReadAll("map/harbor.obj"), before);
+    EXPECT_EQ(ReadFile("map/harbor.obj"), before);
 }
 
 TEST_F(MapSectionObjectsTest, EveryModelOfTheObjectTableIsRegisteredAndAMissingOneLogged)
@@ -281,8 +276,8 @@ TEST_F(MapSectionObjectsTest, LogFilesOpenOnlyInsideTheLogFolderWithTheConfigure
     platform::SetProgramCommand("notepad", viewer);
     EXPECT_TRUE(m_app.OpenLogFile("init", true));
     platform::SetProgramCommand("notepad", "");
-    ASSERT_TRUE(testsupport::WaitFor([] { return ReadAll("viewed.txt").find('\n') != std::string::npos; }));
-    const std::string viewed = ReadAll("viewed.txt");
+    ASSERT_TRUE(testsupport::WaitFor([] { return ReadFile("viewed.txt").find('\n') != std::string::npos; }));
+    const std::string viewed = ReadFile("viewed.txt");
     EXPECT_TRUE(fs::equivalent(viewed.substr(0, viewed.find('\n')), LG_GetDir() + "/init.log")) << viewed;
 }
 

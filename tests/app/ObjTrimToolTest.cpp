@@ -1,4 +1,5 @@
 #include "support/AppFixture.h"
+#include "support/ScopedWorkDir.h"
 
 #include "app/WinMain.h"
 #include "base/StringSet.h"
@@ -6,8 +7,6 @@
 #include "world/CSceneObjFile.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -23,12 +22,6 @@ int RunObjTrim()
     WinMainOptions options;
     options.counterName = "GixObjTrimTest" + std::to_string(::getpid());
     return WinMain(3, argv, options);
-}
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The sample maps' folder in the test's copy of the working folder; the
@@ -47,7 +40,7 @@ protected:
         ASSERT_TRUE(file.WriteSection(emptied, &stray, 1));
         ASSERT_TRUE(file.WriteSection(emptied, &stray, 0));
         file.Close();
-        m_Before = ReadAll("map/harbor.obj");
+        m_Before = testsupport::ReadFile("map/harbor.obj");
     }
     void TearDown() override
     {
@@ -68,9 +61,9 @@ TEST_F(ObjTrimToolTest, AnsweredYesTheToolCompactsTheHarbourAndKeepsItsObjects)
 {
     Answer(platform::IDYES);
     ASSERT_EQ(RunObjTrim(), 0);
-    const std::string after = ReadAll("map/harbor.obj");
+    const std::string after = testsupport::ReadFile("map/harbor.obj");
     EXPECT_EQ(after.size() + 500, m_Before.size()) << "the emptied section's block is gone";
-    const std::string record = ReadAll("map/TrimRecord.txt");
+    const std::string record = testsupport::ReadFile("map/TrimRecord.txt");
     EXPECT_NE(record.find("map/harbor.obj:\n" + std::string(Text(369))), std::string::npos) << record;
     EXPECT_FALSE(fs::exists("map/harbor.obj.bak")) << "-objtrim keeps no backup";
 
@@ -92,7 +85,7 @@ TEST_F(ObjTrimToolTest, AnsweredNoNothingChanges)
 {
     Answer(platform::IDNO);
     ASSERT_EQ(RunObjTrim(), 0);
-    EXPECT_EQ(ReadAll("map/harbor.obj"), m_Before);
+    EXPECT_EQ(testsupport::ReadFile("map/harbor.obj"), m_Before);
     EXPECT_FALSE(fs::exists("map/TrimRecord.txt"));
 }
 

@@ -61,6 +61,8 @@ protected:
     }
     void TearDown() override { platform::SetMessageBoxPresenter(nullptr); }
     std::string Channel(const char* name) { return testsupport::ReadLog(name); }
+    // The manager's own log, which is no channel and keeps the case of its name.
+    std::string ManagerLog() const { return testsupport::ReadFile(fs::path(m_dir) / "LGMgr.log"); }
 
     testsupport::ScopedWorkDir m_workDir;
     testsupport::ScopedLogDir m_logDir;
@@ -185,7 +187,7 @@ TEST_F(LGTest, OverlongTextLeavesTheChannelAndNotesTheOverflow)
     const std::string text = Channel("big");
     EXPECT_EQ(text.find('x'), std::string::npos);
     EXPECT_NE(text.find(std::string(8191, 'y')), std::string::npos) << "8191 characters still fit";
-    EXPECT_NE(Channel("LGMgr").find("stack buffer overflow when LG [big]\n"), std::string::npos);
+    EXPECT_NE(ManagerLog().find("stack buffer overflow when LG [big]\n"), std::string::npos);
 }
 
 TEST_F(LGTest, NamesDifferingInCaseShareOneLowerCaseFile)
@@ -241,7 +243,7 @@ TEST_F(LGTest, EraseModeEmptiesAChannelReopenedAfterCloseAll)
     const auto lines = Lines(Channel("erase"));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("new"), std::string::npos);
-    EXPECT_NE(Channel("LGMgr").find("Close All LG\n"), std::string::npos);
+    EXPECT_NE(ManagerLog().find("Close All LG\n"), std::string::npos);
 }
 
 TEST_F(LGTest, ConcurrentWritersNeverTearLines)

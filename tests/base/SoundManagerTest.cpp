@@ -5,6 +5,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/Tick.h"
 #include "platform/Window.h"
+#include "support/ScopedLogDir.h"
 #include "support/ScopedWorkDir.h"
 #include "support/TextLines.h"
 #include "support/WaitFor.h"
@@ -19,7 +20,7 @@
 
 using testsupport::MakeWave;
 using testsupport::CountOf;
-using testsupport::ReadFile;
+using testsupport::ReadLog;
 using testsupport::WaitFor;
 using testsupport::WriteFile;
 
@@ -27,11 +28,9 @@ namespace {
 
 constexpr uint32_t kMusicFinished = 5120;
 
-std::string Log(const char* channel) { return ReadFile(LG_GetDir() + "/" + channel + ".log"); }
-
 bool LogHas(const char* channel, const std::string& part)
 {
-    return WaitFor([&] { return Log(channel).find(part) != std::string::npos; });
+    return WaitFor([&] { return ReadLog(channel).find(part) != std::string::npos; });
 }
 
 } // namespace
@@ -51,7 +50,7 @@ protected:
         WriteFile("music/piece.wav", MakeWave(60));
         WriteFile("music/broken.wav", "RIFF, but not a sound");
         mus_mgr_enable(true);
-        ASSERT_TRUE(mus_mgr_init(true)) << Log("mus_err");
+        ASSERT_TRUE(mus_mgr_init(true)) << ReadLog("mus_err");
     }
 
     void TearDown() override
@@ -95,7 +94,7 @@ TEST_F(SoundManagerTest, FourEffectsFillSlotsThreeToSixAndTheFifthAndSixthQueueO
     ASSERT_TRUE(eff_snd_play("sound\\short2.wav", 100));
     EXPECT_EQ(mus_mgr_slot(7).file, "sound\\short2.wav") << "the sixth request waits in slot 7";
     EXPECT_TRUE(LogHas("mus", "thread#7 wait sound\\short2.wav for playing end"));
-    const std::string log = Log("mus");
+    const std::string log = ReadLog("mus");
     EXPECT_LT(log.find("thread#7 wait sound\\short.wav"), log.find("thread#7 wait sound\\short2.wav"));
     EXPECT_TRUE(SlotFree(7)) << "a short effect frees its slot when it ends";
     EXPECT_EQ(wave_cache_files(), (std::vector<std::string>{"sound\\long.wav", "sound\\short.wav",
@@ -177,7 +176,7 @@ TEST_F(SoundManagerTest, MusicStartsChangesVolumeAndStopsWithoutAFinishedNotice)
     bkg_snd_stop();
     EXPECT_FALSE(mus_mgr_slot(kMusicSlot).used);
     EXPECT_FALSE(Mix_PlayingMusic());
-    EXPECT_NE(Log("mus").find("stop bkg_snd success"), std::string::npos);
+    EXPECT_NE(ReadLog("mus").find("stop bkg_snd success"), std::string::npos);
     platform::MSG msg;
     EXPECT_FALSE(platform::PeekMessage(&msg, window, kMusicFinished, kMusicFinished, platform::PM_REMOVE))
         << "a stop is not the end of a piece";
@@ -185,7 +184,7 @@ TEST_F(SoundManagerTest, MusicStartsChangesVolumeAndStopsWithoutAFinishedNotice)
     ASSERT_TRUE(bkg_snd_play("music\\broken.wav", true)) << "taken, then refused by the mixer";
     EXPECT_EQ(mus_mgr_slot(kMusicSlot).startResult, sound::start_load_error);
     EXPECT_FALSE(mus_mgr_slot(kMusicSlot).used);
-    EXPECT_NE(Log("mus_err").find("thread#8 Couldn't load music\\broken.wav"), std::string::npos);
+    EXPECT_NE(ReadLog("mus_err").find("thread#8 Couldn't load music\\broken.wav"), std::string::npos);
     platform::DestroyWindow(window);
 }
 
@@ -228,11 +227,11 @@ TEST_F(SoundManagerTest, ExitJoinsEveryWorkerEvenWhileEffectsPlay)
     for (int slot = kEffectSlotFirst; slot <= kEffectSlotLast; ++slot)
         ASSERT_TRUE(SlotPlays(slot, "sound\\long.wav")) << slot;
     mus_mgr_exit();
-    const std::string log = Log("mus_err");
+    const std::string log = ReadLog("mus_err");
     for (int i = 0; i < kSoundSlots; ++i)
         EXPECT_NE(log.find("thread#" + std::to_string(i) + " exit successfully!"), std::string::npos) << i;
     EXPECT_EQ(log.find("failed to exit"), std::string::npos);
-    EXPECT_EQ(CountOf(Log("mus"), "recv sig_exit when playing"), 5u);
+    EXPECT_EQ(CountOf(ReadLog("mus"), "recv sig_exit when playing"), 5u);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     EXPECT_TRUE(wave_cache_files().empty());
     EXPECT_FALSE(eff_snd_play("sound\\short.wav", 100)) << "nothing plays after the end";

@@ -15,7 +15,6 @@
 #include "support/ProbeProgram.h"
 
 #include "app/CGameApp.h"
-#include "base/LG.h"
 #include "engine/VLRender.h"
 #include "gui/controls/CCommandObj.h"
 #include "gui/controls/CFastCommand.h"
@@ -27,7 +26,7 @@
 #include "gui/draw/CGuiPic.h"
 #include "scene/CGameScene.h"
 #include "support/Pictures.h"
-#include "support/ScopedWorkDir.h"
+#include "support/ScopedLogDir.h"
 
 #include <SDL.h>
 
@@ -120,7 +119,7 @@ bool BuildForm(GUI::CFormMgr*)
 
 bool WasUsed()
 {
-    return testsupport::ReadFile(LG_GetDir() + "/ccommandobj.log").find("[MSG]Test CCommandObj") != std::string::npos;
+    return testsupport::ReadLog("CCommandObj").find("[MSG]Test CCommandObj") != std::string::npos;
 }
 
 class CommandScene : public CGameScene {

@@ -18,12 +18,11 @@
 
 #include "support/GameForms.h"
 #include "support/LitTables.h"
+#include "support/ScopedLogDir.h"
 
 #include <SDL.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -137,13 +136,7 @@ void GuiFixture::HoldLeft(bool held)
     ASSERT_EQ(m_app->IsMouseButtonPress(0), held);
 }
 
-std::string GuiFixture::ReadLog(const char* channel) const
-{
-    std::ifstream in(LG_GetDir() + "/" + channel + ".log", std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string GuiFixture::ReadLog(const char* channel) const { return testsupport::ReadLog(channel); }
 
 void GuiFixture::CopySampleScripts()
 {

@@ -1,5 +1,7 @@
 #include "jzr/LogStream.h"
 
+#include "support/ScopedWorkDir.h"
+#include "support/TextLines.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -25,17 +27,10 @@ using jzr::LogBegin;
 using jzr::LogEnd;
 using jzr::LogLine;
 using jzr::LogStream;
+using testsupport::Lines;
+using testsupport::ReadFile;
 
 namespace {
-
-std::vector<std::string> ReadLines(const std::string& path)
-{
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 bool IsDirectory(const char* path)
 {
@@ -111,7 +106,7 @@ TEST(LogStream, EachStartTruncatesAndTheCloseLineEndsTheFile)
         LogStream stream("again", "log");
         LogLine(stream) << LogBegin << "second run" << LogEnd;
     }
-    const auto lines = ReadLines("logfile/log/again.log");
+    const auto lines = Lines(ReadFile("logfile/log/again.log"));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(TextOf(lines[0]), "日志流被成功打开.");
     EXPECT_EQ(TextOf(lines[1]), "second run");
@@ -127,7 +122,7 @@ TEST(LogStream, AWriterDroppedMidLineEndsItAndFreesTheStream)
     }
     std::thread other([&] { LogLine(stream) << LogBegin << "from another thread" << LogEnd; });
     other.join();
-    const auto lines = ReadLines("logfile/log/midline.log");
+    const auto lines = Lines(ReadFile("logfile/log/midline.log"));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(TextOf(lines[1]), "cut short");
     EXPECT_EQ(TextOf(lines[2]), "from another thread");
@@ -140,7 +135,7 @@ TEST(LogStream, ASecondBeginOnOneWriterEndsTheFirstLine)
         LogLine line(stream);
         line << LogBegin << "one" << LogBegin << "two" << LogEnd;
     }
-    const auto lines = ReadLines("logfile/log/twice.log");
+    const auto lines = Lines(ReadFile("logfile/log/twice.log"));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(TextOf(lines[1]), "one");
     EXPECT_EQ(TextOf(lines[2]), "two");
@@ -152,7 +147,7 @@ TEST(LogStream, PointersAreWrittenAsDigitsWithoutAPrefix)
     LogStream stream("pointers", "log");
     LogLine(stream) << LogBegin << "this=0x" << reinterpret_cast<const void*>(uintptr_t{0xAB12}) << " m_p=" << 3
                     << LogEnd;
-    const auto lines = ReadLines("logfile/log/pointers.log");
+    const auto lines = Lines(ReadFile("logfile/log/pointers.log"));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(TextOf(lines[1]), "this=0x" + std::string(2 * sizeof(void*) - 4, '0') + "AB12 m_p=3");
 }
@@ -168,7 +163,7 @@ TEST(LogStream, LinesFromManyThreadsNeverInterleave)
         });
     for (auto& w : writers)
         w.join();
-    const auto lines = ReadLines("logfile/log/threads.log");
+    const auto lines = Lines(ReadFile("logfile/log/threads.log"));
     ASSERT_EQ(lines.size(), 801u);
     for (size_t i = 1; i < lines.size(); ++i) {
         int writer = -1, number = -1, consumed = 0;

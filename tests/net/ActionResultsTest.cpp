@@ -76,11 +76,7 @@ protected:
         const gixgate::Bytes frame = message.Frame();
         return DispatchFuzzInput(m_Net, frame.data() + gixgate::kFrameHead, frame.size() - gixgate::kFrameHead);
     }
-    bool Logged(const char* channel, const std::string& text) const
-    {
-        return ReadLogText(channel).find(text) != std::string::npos;
-    }
-    bool ProtocolLogged(const std::string& text) const { return Logged("protocol", text); }
+    bool ProtocolLogged(const std::string& text) const { return LogHas("protocol", text); }
     std::string ChaLog(uint32_t worldId) const { return ReadLogText(g_ChaLogTable.Get(worldId)); }
 
     static GateMessage Move(uint32_t worldId, int16_t endState, const std::vector<GatePoint>& points)

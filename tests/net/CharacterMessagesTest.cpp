@@ -1,6 +1,7 @@
 #include "DamagedMessages.h"
 #include "DispatcherInput.h"
 #include "DispatcherWorld.h"
+#include "support/ScopedWorkDir.h"
 #include "support/WorldSamples.h"
 
 #include "app/CGameApp.h"
@@ -24,8 +25,6 @@
 #include "world/SChaAttr.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,11 +88,7 @@ protected:
     {
         return GateMessage(CMD_SC_SYN_ATTR).Long(worldId).Byte(type).Short(1).Byte(SChaAttr::kHP).Long(static_cast<uint32_t>(hp));
     }
-    bool ProtocolLogHas(const std::string& text) const { return ReadLogText("protocol").find(text) != std::string::npos; }
-    bool LogHas(const char* channel, const std::string& text) const
-    {
-        return ReadLogText(channel).find(text) != std::string::npos;
-    }
+    bool ProtocolLogHas(const std::string& text) const { return LogHas("protocol", text); }
     // Anna, a deckhand, entering the map of the gate's sample world.
     int EnterMap(const gixgate::GateMap& map)
     {
@@ -389,12 +384,6 @@ TEST_F(CharacterMessagesTest, TheOwnBoatIsMadeAgainHiddenAndAnOwnCharacterIsShow
 
 namespace {
 
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 int DispatchBytes(NetIF& net, std::string_view bytes)
 {
     return DispatchFuzzInput(net, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
@@ -409,7 +398,7 @@ TEST_F(CharacterMessagesTest, EverySavedDispatcherInputRunsSafelyInAWorldWithCha
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         SCOPED_TRACE(entry.path().filename().string());
         MakeWorld();
-        const std::string bytes = ReadBytes(entry.path());
+        const std::string bytes = testsupport::ReadFile(entry.path());
         damaged::ExpectHandled(bytes, [&](std::string_view copy) { return DispatchBytes(net, copy); });
     }
 }
@@ -422,7 +411,7 @@ TEST_F(CharacterMessagesTest, ActorMessagesCutOrWithAFlippedBitAreSafe)
     const std::filesystem::path corpus = std::filesystem::path(GIX_SOURCE_DIR) / "fuzz/corpus/dispatcher";
     for (const char* seed : {"actor_create_player", "actor_create_lean", "actor_refresh"}) {
         SCOPED_TRACE(seed);
-        damaged::ExpectEveryDamagedCopyHandled(ReadBytes(corpus / seed), [&](std::string_view copy) {
+        damaged::ExpectEveryDamagedCopyHandled(testsupport::ReadFile(corpus / seed), [&](std::string_view copy) {
             const int result = DispatchBytes(net, copy);
             if (!CGameScene::GetMainCha() || !CGameScene::GetMainCha()->IsValid())
                 MakeWorld();

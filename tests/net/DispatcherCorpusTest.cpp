@@ -6,22 +6,15 @@
 #include "scene/CMapMask.h"
 
 #include "support/DamagedCopies.h"
+#include "support/ScopedWorkDir.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 int Dispatch(NetIF& net, std::string_view bytes)
 {
@@ -41,7 +34,7 @@ TEST_F(DispatcherCorpusTest, EverySavedFuzzInputIsDispatchedSafely)
     int inputs = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
         SCOPED_TRACE(entry.path().filename().string());
-        const std::string bytes = ReadBytes(entry.path());
+        const std::string bytes = testsupport::ReadFile(entry.path());
         damaged::ExpectHandled(bytes, [&](std::string_view copy) { return Dispatch(Net(), copy); });
         ++inputs;
     }

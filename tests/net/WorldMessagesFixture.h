@@ -31,10 +31,6 @@ protected:
     // The raw bytes of a message: command id and fields.
     static std::string Bytes(const gixgate::GateMessage& message);
     int DispatchBytes(const std::string& bytes);
-    bool LogHas(const char* channel, const std::string& text) const
-    {
-        return ReadLogText(channel).find(text) != std::string::npos;
-    }
     // A message box without the UI scripts is only logged.
     bool MsgBoxShown(const std::string& text) const
     {

@@ -2,6 +2,7 @@
 #include "support/RequestRecorder.h"
 #include "support/SceneSamples.h"
 #include "support/SceneTestDir.h"
+#include "support/ScopedWorkDir.h"
 
 #include "app/CGameApp.h"
 #include "base/GameConfig.h"
@@ -193,8 +194,7 @@ TEST_F(CWorldSceneTest, ANewCharacterTurnsTheHelpModeOnAndTheOptionFileKeepsIt)
     setting.helpMode = false;
     m_scene->LoadingCall();
     EXPECT_TRUE(setting.helpMode);
-    std::ifstream in("user/system.ini");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = testsupport::ReadFile("user/system.ini");
     EXPECT_EQ(text, "[video]\r\ntexture=1\r\n[gameOption]\r\nhelpMode=1\r\n");
     EXPECT_TRUE(hud.Control<GUI::CTextButton>("frmMainFun", "btnInfoCenter")->GetIsShow());
     EXPECT_FALSE(hud.Control<GUI::CTextButton>("frmMainFun", "btnLevelUpHelp")->GetIsShow())

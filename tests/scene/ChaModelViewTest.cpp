@@ -1,4 +1,5 @@
 #include "support/ScopedScreen.h"
+#include "support/ScopedWorkDir.h"
 #include "support/WorldSamples.h"
 
 #include "engine/VLRender.h"
@@ -13,7 +14,6 @@
 
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -126,11 +126,8 @@ TEST_F(ChaModelViewTest, TheCameraComesFromTheTypesClientAttributes)
 TEST_F(ChaModelViewTest, ATypeOutsideTheAttributeTableUsesAZeroEntry)
 {
     // A copy of the wolf's record under a type id the table has no entry for.
-    std::ifstream in("scripts/table/Characterinfo.txt");
-    std::stringstream text;
-    text << in.rdbuf();
     std::string wolfRow;
-    for (const std::string& line : testsupport::Lines(text.str()))
+    for (const std::string& line : testsupport::Lines(testsupport::ReadFile("scripts/table/Characterinfo.txt")))
         if (line.rfind("103\t", 0) == 0)
             wolfRow = line;
     ASSERT_FALSE(wolfRow.empty());

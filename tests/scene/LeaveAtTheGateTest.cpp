@@ -33,15 +33,14 @@
 #include "support/ChatLines.h"
 #include "support/SavedValue.h"
 #include "support/Pictures.h"
+#include "support/ScopedWorkDir.h"
 #include "support/ShownBox.h"
 #include "support/Xvfb.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -93,12 +92,8 @@ std::string AllLogs()
 {
     std::string all;
     for (const auto& entry : std::filesystem::recursive_directory_iterator("log"))
-        if (entry.is_regular_file()) {
-            std::ifstream file(entry.path(), std::ios::binary);
-            std::ostringstream text;
-            text << file.rdbuf();
-            all += text.str();
-        }
+        if (entry.is_regular_file())
+            all += testsupport::ReadFile(entry.path());
     return all;
 }
 

@@ -1,7 +1,5 @@
 #include "support/Pictures.h"
-
-#include <fstream>
-#include <iterator>
+#include "support/ScopedWorkDir.h"
 
 namespace testsupport {
 namespace {
@@ -75,8 +73,7 @@ bool BmpImage::Load(const std::string& path)
 {
     m_width = m_height = 0;
     m_pixels.clear();
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadFile(path);
     if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0)
         return false;
     const uint32_t offset = Read32(bytes, 10);

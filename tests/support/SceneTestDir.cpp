@@ -2,6 +2,7 @@
 
 #include "base/LG.h"
 #include "scene/CScript.h"
+#include "support/ScopedLogDir.h"
 #include "support/TextLines.h"
 #include "tulua/TuLua.h"
 
@@ -27,19 +28,16 @@ void SceneTestDir::TearDown()
     LG_SetDir(m_savedLogDir.c_str());
 }
 
-std::string SceneTestDir::ReadLog(const char* channel) const
-{
-    // Channels write files named in lower case.
-    std::string file = channel;
-    for (char& c : file)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return testsupport::ReadFile(LG_GetDir() + "/" + file + ".log");
-}
+std::string SceneTestDir::ReadLog(const char* channel) const { return testsupport::ReadLog(channel); }
 
 std::string SceneTestDir::ReadLogText(const char* channel) const
 {
     return testsupport::WithoutStamps(ReadLog(channel));
+}
+
+bool SceneTestDir::LogHas(const char* channel, const std::string& text) const
+{
+    return ReadLogText(channel).find(text) != std::string::npos;
 }
 
 void SceneTestDir::CopySampleScripts()

@@ -17,6 +17,8 @@ protected:
     std::string ReadLog(const char* channel) const;
     // The same without the time stamp that begins each line.
     std::string ReadLogText(const char* channel) const;
+    // Whether that text holds the given text.
+    bool LogHas(const char* channel, const std::string& text) const;
     // Copies the sample scripts of gamedata/scripts/lua into the folder.
     static void CopySampleScripts();
 

@@ -32,6 +32,6 @@ ScopedLogDir::~ScopedLogDir()
     LG_EnableMsgBox(true);
 }
 
-std::string ReadLog(const std::string& channel) { return ReadFile(LG_GetDir() + "/" + channel + ".log"); }
+std::string ReadLog(const std::string& channel) { return ReadFile(LG_GetChannelPath(channel.c_str())); }
 
 } // namespace testsupport

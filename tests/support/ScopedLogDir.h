@@ -23,7 +23,9 @@ private:
     std::string m_previous;
 };
 
-// The text logged so far on a channel, in the current log folder.
+// The text logged so far on a channel: the file the channel writes, named as
+// the log names it (in lower case, with its unsafe characters escaped), in
+// the current log folder unless the channel is open elsewhere.
 std::string ReadLog(const std::string& channel);
 
 } // namespace testsupport

@@ -4,6 +4,7 @@
 // previous folder when it goes out of scope. Tests of one binary may run in
 // one process, in any order, or in several processes at once: each gets a
 // fresh folder, so none sees another's files.
+#include <filesystem>
 #include <string>
 
 namespace testsupport {
@@ -24,7 +25,7 @@ private:
 
 // Writes a file below the current folder, creating its folders.
 void WriteFile(const std::string& path, const std::string& bytes);
-// The whole file, or an empty text when it cannot be read.
-std::string ReadFile(const std::string& path);
+// The whole file, byte for byte, or an empty text when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
 
 } // namespace testsupport

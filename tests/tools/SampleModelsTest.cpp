@@ -1,6 +1,7 @@
 #include "tools/SampleModels.h"
 
 #include "engine/VLModelFile.h"
+#include "support/ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <fstream>
 #include <cctype>
 #include <cmath>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -30,8 +30,7 @@ TEST(SampleModels, TheGeneratorMakesGamedataModelsAgainAndEachOneReads)
     }
     EXPECT_EQ(shipped, models.size());
     for (const auto& [name, text] : models) {
-        std::ifstream in(gamedata / "model" / name, std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), text) << name;
+        EXPECT_EQ(testsupport::ReadFile(gamedata / "model" / name), text) << name;
         bool read = false;
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".lab") == 0) {
             VLSkeletonFile file;

@@ -1,25 +1,14 @@
 #include "tools/SampleWorld.h"
 
 #include "engine/VLMap.h"
+#include "support/ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-} // namespace
 
 TEST(SampleWorld, TheGeneratorMakesGamedataMapsAgainByteForByte)
 {
@@ -30,13 +19,13 @@ TEST(SampleWorld, TheGeneratorMakesGamedataMapsAgainByteForByte)
     const fs::path shipped = fs::path(GIX_SOURCE_DIR) / "gamedata/map";
     for (const char* name : {"harbor", "reef", "testsea"}) {
         SCOPED_TRACE(name);
-        const std::string made = ReadAll(folder / (std::string(name) + ".map"));
+        const std::string made = testsupport::ReadFile(folder / (std::string(name) + ".map"));
         ASSERT_FALSE(made.empty());
-        EXPECT_TRUE(made == ReadAll(shipped / (std::string(name) + ".map")))
+        EXPECT_TRUE(made == testsupport::ReadFile(shipped / (std::string(name) + ".map")))
             << "run scripts/make-sample-maps.sh after changing the generator";
-        const std::string objects = ReadAll(folder / (std::string(name) + ".obj"));
+        const std::string objects = testsupport::ReadFile(folder / (std::string(name) + ".obj"));
         ASSERT_FALSE(objects.empty());
-        EXPECT_TRUE(objects == ReadAll(shipped / (std::string(name) + ".obj")));
+        EXPECT_TRUE(objects == testsupport::ReadFile(shipped / (std::string(name) + ".obj")));
     }
     EXPECT_FALSE(gixtools::WriteSampleMaps("no/such/folder"));
 }

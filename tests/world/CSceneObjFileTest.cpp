@@ -7,6 +7,7 @@
 #include "base/TextHelpers.h"
 #include "platform/MessageBox.h"
 #include "support/SavedValue.h"
+#include "support/ScopedWorkDir.h"
 #include "support/SourceTree.h"
 #include "world/CSceneObjFile.h"
 
@@ -14,8 +15,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,17 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int64_t kDefaultFileSize = 2097196;
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 SceneObjInfo Record(int typeWord, int x, int y)
 {
@@ -116,7 +104,7 @@ TEST_F(SceneObjFileTest, ANewFileIsEmptyAndSection513AppendsItsBlockWithRelative
 
     const SceneObjInfo three[] = {Record(5, 1000, 1200), Record(6, 850, 900), Record(0x4003, 1599, 1599)};
     ASSERT_TRUE(m_File.WriteSection(513, three, 3));
-    const std::string bytes = ReadAll("map/new.obj");
+    const std::string bytes = testsupport::ReadFile("map/new.obj");
     ASSERT_EQ(int64_t(bytes.size()), kDefaultFileSize + 500);
     SceneObjInfo stored;
     std::memcpy(&stored, &bytes[kDefaultFileSize], sizeof(stored));
@@ -148,7 +136,7 @@ TEST_F(SceneObjFileTest, RecordWordsAndARecordWithoutTypeId)
     EXPECT_EQ(Record(0x0065, 0, 0).GetTypeID(), 101);
     EXPECT_EQ(Record(int16_t(0x8065), 0, 0).GetKind(), -2);
 
-    WriteAll("map/small.obj", SmallFile(600));
+    testsupport::WriteFile("map/small.obj", SmallFile(600));
     ASSERT_TRUE(m_File.Open("map/small.obj", true));
     const SceneObjInfo none = Record(0, 8, 8);
     ASSERT_TRUE(m_File.WriteSection(0, &none, 1));
@@ -164,8 +152,8 @@ TEST_F(SceneObjFileTest, RecordWordsAndARecordWithoutTypeId)
 TEST_F(SceneObjFileTest, AnOldFileIsConvertedWithABackupAndOutsideEditorModeOnlyInMemory)
 {
     const std::string old = SmallFile(500);
-    WriteAll("map/old.obj", old);
-    WriteAll("map/old.obj.bak", "taken");
+    testsupport::WriteFile("map/old.obj", old);
+    testsupport::WriteFile("map/old.obj.bak", "taken");
     {
         testsupport::SavedValue<int> player(g_Config.m_bEditor, 0);
         ASSERT_TRUE(m_File.Open("map/old.obj", true));
@@ -176,11 +164,11 @@ TEST_F(SceneObjFileTest, AnOldFileIsConvertedWithABackupAndOutsideEditorModeOnly
         EXPECT_EQ(read[0].nX, 810);
         EXPECT_FALSE(m_File.WriteSection(5, read, 1)) << "nothing is written outside editor mode";
         m_File.Close();
-        EXPECT_EQ(ReadAll("map/old.obj"), old);
+        EXPECT_EQ(testsupport::ReadFile("map/old.obj"), old);
     }
     ASSERT_TRUE(m_File.Open("map/old.obj", true));
-    EXPECT_EQ(ReadAll("map/old.obj.bak.bak"), old);
-    EXPECT_EQ(ReadAll("map/old.obj.bak"), "taken");
+    EXPECT_EQ(testsupport::ReadFile("map/old.obj.bak.bak"), old);
+    EXPECT_EQ(testsupport::ReadFile("map/old.obj.bak"), "taken");
     EXPECT_EQ(m_File.GetHeader().nVersion, CSceneObjFile::kVersion);
     SceneObjInfo read[CSceneObjFile::kMaxSectionObjs];
     int count = 0;
@@ -215,23 +203,23 @@ TEST_F(SceneObjFileTest, EveryFailureLeavesTheFileByteForByte)
                      {"overflowing width", wide}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
-        WriteAll("map/bad.obj", c.bytes);
+        testsupport::WriteFile("map/bad.obj", c.bytes);
         EXPECT_FALSE(m_File.Open("map/bad.obj", false));
         EXPECT_FALSE(m_File.IsOpen());
-        EXPECT_EQ(ReadAll("map/bad.obj"), c.bytes);
+        EXPECT_EQ(testsupport::ReadFile("map/bad.obj"), c.bytes);
     }
     EXPECT_EQ(m_Boxes.size(), 5u) << "each refusal shows its box";
 
     // No room for the new file (its temporary name is taken by a folder, as
     // a full disk would refuse it): nothing is put in the file's place.
-    WriteAll("map/good.obj", good);
+    testsupport::WriteFile("map/good.obj", good);
     fs::create_directories("map/good.obj.tmp/x");
     EXPECT_EQ(CSceneObjFile::Compact("map/good.obj", true), CSceneObjFile::kNoBackupName);
-    EXPECT_EQ(ReadAll("map/good.obj"), good);
+    EXPECT_EQ(testsupport::ReadFile("map/good.obj"), good);
     EXPECT_FALSE(fs::exists("map/good.obj.bak"));
     fs::create_directories("map/TrimRecord.txt");
     EXPECT_FALSE(TrimObjFiles("map", true)) << "no record file, nothing touched";
-    EXPECT_EQ(ReadAll("map/good.obj"), good);
+    EXPECT_EQ(testsupport::ReadFile("map/good.obj"), good);
 
     ASSERT_TRUE(m_File.Open("map/good.obj", true));
     const SceneObjInfo record = Record(3, 8, 8);
@@ -245,7 +233,7 @@ TEST_F(SceneObjFileTest, EveryFailureLeavesTheFileByteForByte)
         ASSERT_TRUE(readOnly.ReadSection(0, read, &count));
         EXPECT_EQ(count, 0) << "the index is unchanged";
     }
-    EXPECT_EQ(ReadAll("map/good.obj"), good);
+    EXPECT_EQ(testsupport::ReadFile("map/good.obj"), good);
 }
 
 TEST_F(SceneObjFileTest, DamagedFilesNeverReadOutOfBounds)
@@ -263,7 +251,7 @@ TEST_F(SceneObjFileTest, DamagedFilesNeverReadOutOfBounds)
     }
     testsupport::SavedValue<int> player(g_Config.m_bEditor, 0);
     for (const std::string& bytes : damaged) {
-        WriteAll("map/fuzz.obj", bytes);
+        testsupport::WriteFile("map/fuzz.obj", bytes);
         if (!m_File.Open("map/fuzz.obj", true))
             continue;
         SceneObjInfo read[CSceneObjFile::kMaxSectionObjs];
@@ -284,14 +272,14 @@ TEST_F(SceneObjFileTest, EverySavedFuzzInputIsReadWithinItsFile)
     int inputs = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
         SCOPED_TRACE(entry.path().filename().string());
-        const std::string bytes = ReadAll(entry.path().string());
+        const std::string bytes = testsupport::ReadFile(entry.path().string());
         const std::string name = entry.path().filename().string();
         const long records = ReadSceneObjFuzzInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
                                                    ("map/" + name + ".obj").c_str());
         const bool refused = name.starts_with("refused");
         const long expected = refused ? -1 : name == "empty" ? 0 : name == "objects_and_effect" ? 6 : 1;
         EXPECT_EQ(records, expected) << "a refused input is named so";
-        EXPECT_EQ(ReadAll("map/" + name + ".obj"), bytes) << "reading leaves the file as it was";
+        EXPECT_EQ(testsupport::ReadFile("map/" + name + ".obj"), bytes) << "reading leaves the file as it was";
         ++inputs;
     }
     EXPECT_GT(inputs, 0) << "the corpus is where the fuzz script keeps it";
@@ -299,9 +287,9 @@ TEST_F(SceneObjFileTest, EverySavedFuzzInputIsReadWithinItsFile)
 
 TEST_F(SceneObjFileTest, TheTrimToolReportsEachFileAndAnswersNoByChangingNothing)
 {
-    WriteAll("map/a.obj", SmallFile(600));
-    WriteAll("map/b.obj", SmallFile(500));
-    WriteAll("map/c.obj", "not an object file");
+    testsupport::WriteFile("map/a.obj", SmallFile(600));
+    testsupport::WriteFile("map/b.obj", SmallFile(500));
+    testsupport::WriteFile("map/c.obj", "not an object file");
     m_nAnswer = platform::IDNO;
     EXPECT_TRUE(TrimObjFiles("map", false));
     EXPECT_FALSE(fs::exists("map/TrimRecord.txt"));
@@ -311,7 +299,7 @@ TEST_F(SceneObjFileTest, TheTrimToolReportsEachFileAndAnswersNoByChangingNothing
         SCOPED_TRACE(folder);
         fs::remove("map/TrimRecord.txt");
         EXPECT_TRUE(TrimObjFiles(folder, true));
-        const std::string record = ReadAll("map/TrimRecord.txt");
+        const std::string record = testsupport::ReadFile("map/TrimRecord.txt");
         const std::string first = record.substr(0, record.find('\n'));
         EXPECT_EQ(first.size(), FormatMessageText(Text(368), "").size() + 24) << first;
         EXPECT_NE(record.find("map/a.obj:\n" + std::string(Text(369))), std::string::npos) << record;
@@ -322,9 +310,9 @@ TEST_F(SceneObjFileTest, TheTrimToolReportsEachFileAndAnswersNoByChangingNothing
     EXPECT_EQ(m_Boxes[0], FormatMessageText(Text(367), "map"));
 
     testsupport::SavedValue<int> player(g_Config.m_bEditor, 0);
-    const std::string before = ReadAll("map/a.obj");
+    const std::string before = testsupport::ReadFile("map/a.obj");
     EXPECT_FALSE(TrimObjFiles("map", false)) << "refused outside editor mode";
-    EXPECT_EQ(ReadAll("map/a.obj"), before);
+    EXPECT_EQ(testsupport::ReadFile("map/a.obj"), before);
 }
 
 // D5 5C is one GBK character whose second byte is the code of '\\': a folder
@@ -333,7 +321,7 @@ TEST_F(SceneObjFileTest, TheTrimRecordGoesIntoAFolderWhoseNameEndsInTrailByte5C)
 {
     const std::string folder = "map\xD5\x5C";
     fs::create_directories(folder);
-    WriteAll(folder + "/a.obj", SmallFile(600));
+    testsupport::WriteFile(folder + "/a.obj", SmallFile(600));
     EXPECT_TRUE(TrimObjFiles(folder.c_str(), true));
     EXPECT_TRUE(fs::exists(folder + "/TrimRecord.txt"));
     EXPECT_FALSE(fs::exists(folder + "TrimRecord.txt")) << "the record beside the folder";
