@@ -7,6 +7,7 @@
 #include "engine/VLMessageBox.h"
 #include "platform/MessageBox.h"
 
+#include "support/SampleGateWorld.h"
 #include "support/AppFixture.h"
 #include "support/GameFolderRun.h"
 #include "support/SceneRoad.h"
@@ -356,7 +357,7 @@ quit
 
 gixgate::GateOptions SampleAccount()
 {
-    gixgate::GateOptions options;
+    gixgate::GateOptions options = testsupport::SampleGateOptions();
     options.accounts = {{"sailor", "sailor"}};
     return options;
 }

@@ -5,6 +5,7 @@
 // deckhand's frame goes when she leaves. Each step leaves a screenshot.
 #include "GateTour.h"
 
+#include "support/SampleGateWorld.h"
 #include "support/Pictures.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateInvite.h"
@@ -94,7 +95,7 @@ TEST_F(TeamTourProgram, TheTeamFramesShowTheGatesPlayersInARealWindow)
     RunTour();
     if (IsSkipped() || HasFatalFailure())
         return;
-    EXPECT_EQ(Accepted(), (std::vector<uint32_t>{gixgate::kGroupMateID, gixgate::kDeckhandID}))
+    EXPECT_EQ(Accepted(), (std::vector<uint32_t>{testsupport::SampleMate().id, testsupport::SampleDeckhand().id}))
         << "each popup's Accept, the mate's first";
 
     // A developer who sets the variable keeps the screenshots there.
@@ -139,7 +140,7 @@ TEST_F(TeamChatTourProgram, PrivateSessionOfTheDeckhandsFrameOpensHerChatInAReal
     std::vector<gixgate::GatePacket> asked = Received(kSessionCreate);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].Byte(), 1);
-    EXPECT_EQ(asked[0].String(), gixgate::kDeckhandName);
+    EXPECT_EQ(asked[0].String(), testsupport::SampleDeckhand().name);
     const testsupport::BmpImage menu("team-menu.bmp");
     const testsupport::BmpImage chat("team-chat.bmp");
     const testsupport::BmpImage answered("team-chat-answered.bmp");

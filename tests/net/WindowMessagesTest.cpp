@@ -4,6 +4,7 @@
 // included, and on any other map always; a pet in the bag's second cell
 // (508 kind 6) on the HUD's pet panel.
 #include "DispatcherInput.h"
+#include "support/SampleGateWorld.h"
 #include "support/GameUIFixture.h"
 #include "support/SceneRoad.h"
 
@@ -86,7 +87,7 @@ protected:
         m_pMain->SetPos(x, y);
         g_stPkDialog.ClearList();
         g_stPkDialog.ShowForm(false);
-        Dispatch(gixgate::SampleTeamPkInvite());
+        Dispatch(gixgate::SampleTeamPkInvite(testsupport::SampleWorldFacts().people));
         return g_stPkDialog.GetForm()->GetIsShow();
     }
     static std::string Cell(int team, int row)
@@ -134,7 +135,7 @@ TEST_F(WindowMessagesTest, OnAnyOtherMapTheChallengeIsAlwaysTaken)
 TEST_F(WindowMessagesTest, APersonInSightHasTheLevelTheTeamChallengeShows)
 {
     EnterMap("harbor");
-    const gixgate::GateMap map = gixgate::MakeSampleMap();
+    const gixgate::GateMap map = testsupport::SampleGateOptions().map;
     const gixgate::GateActor& marco = map.others[0];
     ASSERT_EQ(marco.name, "Marco");
     Dispatch(gixgate::ActorCreateMessage(marco));
@@ -156,7 +157,7 @@ TEST_F(WindowMessagesTest, OnlyAPetInTheBagsSecondCellRefreshesThePetPanel)
     g_stBoatMgr.SetHuman(m_pMain);
     auto* level = dynamic_cast<GUI::CLabel*>(GUI::CFormMgr::I().Find("frmMainPet")->Find("labPetLv"));
     ASSERT_NE(level, nullptr);
-    gixgate::Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     const struct {
         int cell;
         int16_t item;

@@ -424,7 +424,7 @@ TEST_F(MapWindowsTest, TheGatesBarberAndChallengeOpenTheWindowsAndTheirAnswersGo
     ASSERT_TRUE(request);
     EXPECT_EQ(gixgate::GatePacket(*request).Short(), style);
 
-    ASSERT_TRUE(m_gate.Send(gixgate::SampleTeamPkInvite()));
+    ASSERT_TRUE(m_gate.Send(gixgate::SampleTeamPkInvite(testsupport::SampleWorldFacts().people)));
     ASSERT_TRUE(testsupport::PumpLinkUntil([] {
         return g_stPkDialog.GetForm()->GetIsShow();
     }));

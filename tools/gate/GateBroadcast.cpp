@@ -148,7 +148,8 @@ bool IsBroadcastLine(uint16_t cmd)
     }
 }
 
-std::optional<GateMessage> BroadcastLineMessage(const GateChatLine& line, const GateMap& map)
+std::optional<GateMessage> BroadcastLineMessage(const GateChatLine& line, const GateMap& map,
+                                                const GatePeople& people)
 {
     switch (line.cmd) {
     case CMD_SC_TILE_OBJECTS:
@@ -159,7 +160,7 @@ std::optional<GateMessage> BroadcastLineMessage(const GateChatLine& line, const 
     case CMD_SC_NOTICE_FORMAT_B: return GainNoticeMessage(line.text, line.value);
     case CMD_SC_PING_STAT: return PingStatMessage(static_cast<uint32_t>(line.value));
     case CMD_SC_OPEN_BARBER: return OpenBarberMessage();
-    case CMD_SC_TEAM_PK_INVITE: return SampleTeamPkInvite();
+    case CMD_SC_TEAM_PK_INVITE: return SampleTeamPkInvite(people);
     case CMD_SC_CONFIRM_QUESTION: return QuestionMessage(line.text, static_cast<uint32_t>(line.value));
     case CMD_SC_BEGIN_REPAIR: return BeginRepairMessage();
     default: break;

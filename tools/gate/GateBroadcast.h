@@ -8,6 +8,7 @@
 // question) reach the gate's record; the barber's is answered by
 // GateMapWindows.h.
 #include "tools/gate/GateMap.h"
+#include "tools/gate/GatePeople.h"
 #include "tools/gate/GateMessage.h"
 
 #include <cstdint>
@@ -60,6 +61,7 @@ bool IsBroadcastLine(uint16_t cmd);
 // is the ping; 539 opens the barber; 543 the sample challenge
 // (GateMapWindows.h); 544 the question of the text and value; 546 the
 // repair mode. Nothing for another command or a name not in sight.
-std::optional<GateMessage> BroadcastLineMessage(const GateChatLine& line, const GateMap& map);
+std::optional<GateMessage> BroadcastLineMessage(const GateChatLine& line, const GateMap& map,
+                                                const GatePeople& people);
 
 } // namespace gixgate

@@ -79,7 +79,7 @@ std::vector<GateMessage> Gate::_ChatTrigger(const std::string& text, GateTurn& t
                 GateMessage(CMD_PC_GM_SAY).String(line.speaker.empty() ? kGmSpeaker : line.speaker).String(line.text));
         } else if (line.cmd == CMD_SC_SYSTEM_TEXT) {
             messages.push_back(GateMessage(CMD_SC_SYSTEM_TEXT).String(line.text));
-        } else if (std::optional<GateMessage> server = ServerLineMessage(line, map)) {
+        } else if (std::optional<GateMessage> server = ServerLineMessage(line, map, m_options.people)) {
             messages.push_back(std::move(*server));
             if (line.cmd == CMD_SC_SYN_ATTR && WorldIdInSight(map, line.speaker) == map.playerWorldId)
                 turn.playerHP = line.value;

@@ -8,6 +8,7 @@
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateGuild.h"
 #include "tools/gate/GatePeople.h"
+#include "tables/GameRules.h"
 
 #include <algorithm>
 #include <iterator>
@@ -67,7 +68,8 @@ struct Slot {
 
 Member FromPerson(const GatePerson& person)
 {
-    return {person.id, person.name, person.motto, GateJobNameOf(person.name), person.level, person.icon, person.online, false};
+    return {person.id,    person.name, person.motto, GetJobName(person.job),
+            person.level, person.icon, person.online, false};
 }
 
 GateMessage& PutMember(GateMessage& message, const Member& member)
@@ -118,6 +120,7 @@ struct Gate::GuildService {
     std::string password = kGateGuildPassword;
     std::vector<Member> members;
     std::vector<Member> applicants;
+    const GatePeople people;
     std::map<uint32_t, Guild> guilds;
     uint32_t nextId = kGateFoundedGuildID;
     uint32_t appliedTo = 0;
@@ -125,9 +128,9 @@ struct Gate::GuildService {
     bool biddingOpen = true;
     Slot slots[kSlots];
 
-    GuildService()
+    explicit GuildService(const GatePeople& world) : people(world)
     {
-        for (const GatePerson& person : kGatePeople) {
+        for (const GatePerson& person : people) {
             if (person.guild == GateGuildRole::kMember)
                 members.push_back(FromPerson(person));
             if (person.guild == GateGuildRole::kApplicant)
@@ -145,7 +148,8 @@ struct Gate::GuildService {
 
     Member Self() const
     {
-        Member self{kGroupSelfID, selfName, kGroupSelfMotto, GateJobNameOf(selfName), selfLevel, kGroupSelfIcon, true, true};
+        Member self{kGroupSelfID, selfName,       kGroupSelfMotto, GateJobNameOf(people, selfName),
+                    selfLevel,    kGroupSelfIcon, true,            true};
         return self;
     }
     std::string OwnName() const
@@ -315,7 +319,7 @@ struct Gate::GuildService {
 
 void Gate::_InstallGuildHandlers()
 {
-    m_guild = std::make_shared<GuildService>();
+    m_guild = std::make_shared<GuildService>(m_options.people);
     GuildService* guild = m_guild.get();
 
     Join(CMD_CS_BEGIN_PLAY, GateStep::kGuild, [this, guild](GatePacket& request, GateTurn& turn) {

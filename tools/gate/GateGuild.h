@@ -1,10 +1,9 @@
 #pragma once
 // The test gate's guild world. The player's character plays as the leader
-// of the guild Gulls, whose roster of eight (the player and the members of
-// the sample's people, GatePeople.h: Marco, the mate of the group service,
-// the friends on shore and two more) the group service sends when play
-// begins, together with the guild's labels of the player (913). Two of the
-// people have applied to join it. Forty-three other guilds stand in
+// of the guild Gulls, whose roster (the player and the members among the
+// world's people, GatePeople.h) the group service sends when play begins,
+// together with the guild's labels of the player (913). The people marked
+// as applicants have applied to join it. Forty-three other guilds stand in
 // the guild list, which the gate sends in chunks of twenty; a guild the
 // player founds joins it, and the forty-five then take three chunks. The challenge board has its first slot taken.
 //
@@ -36,8 +35,5 @@ constexpr const char* kGateGuildPassword = "anchor";
 constexpr int kGateOtherGuilds = 43;
 // The first id the gate gives a founded guild.
 constexpr uint32_t kGateFoundedGuildID = 500;
-// The first of the two who applied to join it.
-inline constexpr const GatePerson& kGateFirstApplicant = kGatePeople[8];
-static_assert(kGateFirstApplicant.guild == GateGuildRole::kApplicant);
 
 } // namespace gixgate

@@ -64,7 +64,7 @@ GateMessage MapMaskMessage(int32_t x, int32_t y)
     return GateMessage(CMD_SC_MAP_MASK).Long(0).Byte(1).Sequence(block.data(), block.size());
 }
 
-std::optional<GateMessage> ServerLineMessage(const GateChatLine& line, const GateMap& map)
+std::optional<GateMessage> ServerLineMessage(const GateChatLine& line, const GateMap& map, const GatePeople& people)
 {
     switch (line.cmd) {
     case CMD_SC_MESSAGE:
@@ -75,7 +75,7 @@ std::optional<GateMessage> ServerLineMessage(const GateChatLine& line, const Gat
         if (const uint32_t worldId = WorldIdInSight(map, line.speaker))
             return GateMessage(line.cmd).Long(worldId).Short(static_cast<uint16_t>(line.value));
         return std::nullopt;
-    default: return BroadcastLineMessage(line, map);
+    default: return BroadcastLineMessage(line, map, people);
     }
 }
 

@@ -5,6 +5,7 @@
 // texts and broadcasts that chat triggers send; the answer to the
 // explored-area request (18 -> 538, a sample mask of the map).
 #include "tools/gate/GateMap.h"
+#include "tools/gate/GatePeople.h"
 #include "tools/gate/GateMessage.h"
 
 #include <cstdint>
@@ -32,7 +33,7 @@ GateMessage MapMaskMessage(int32_t x, int32_t y);
 // or the player, a text across the screen (860); the notices and broadcasts
 // of GateBroadcast.h. Nothing for another command, or a speaker not in
 // sight.
-std::optional<GateMessage> ServerLineMessage(const GateChatLine& line, const GateMap& map);
+std::optional<GateMessage> ServerLineMessage(const GateChatLine& line, const GateMap& map, const GatePeople& people);
 
 // The monster's drop, sent as its death is announced: the client shows it
 // when the monster's death actions run. False without a session.

@@ -31,12 +31,13 @@ GateMessage TeamPkInviteMessage(const std::vector<GatePkMember>& teamA, const st
     return message;
 }
 
-GateMessage SampleTeamPkInvite()
+GateMessage SampleTeamPkInvite(const GatePeople& people)
 {
-    const auto member = [](const char* name, uint8_t level, uint16_t leader) {
-        return GatePkMember{name, level, GateJobNameOf(name), leader, 0};
+    const auto member = [&people](const std::string& name, uint8_t level, uint16_t leader) {
+        return GatePkMember{name, level, GateJobNameOf(people, name), leader, 0};
     };
-    return TeamPkInviteMessage({member("Marin", 10, 1), member(kGateMarco.name, static_cast<uint8_t>(kGateMarco.level), 0),
+    const GatePerson& keeper = GatePersonWithRole(people, kGateBoothKeeper);
+    return TeamPkInviteMessage({member("Marin", 10, 1), member(keeper.name, static_cast<uint8_t>(keeper.level), 0),
                                 member("Anna", 10, 0)},
                                {member("Bosun", 12, 1), member("Admiral", 30, 0)});
 }
@@ -51,10 +52,10 @@ void InstallMapWindowHandlers(Gate& gate, uint32_t playerWorldId)
     });
     // A team fight asked of another player brings the sample challenge; a
     // duel is declined with a message box.
-    gate.Serve(CMD_CS_PLAYER_MENU_ACTION, GateStep::kMapWindows, [](GatePacket& packet) {
+    gate.Serve(CMD_CS_PLAYER_MENU_ACTION, GateStep::kMapWindows, [&gate](GatePacket& packet) {
         const uint8_t action = packet.Byte();
         if (action == kActionTeamFight)
-            return std::vector<GateMessage>{SampleTeamPkInvite()};
+            return std::vector<GateMessage>{SampleTeamPkInvite(gate.People())};
         if (action == kActionDuel)
             return std::vector<GateMessage>{GateMessage(CMD_SC_MESSAGE).String("The duel is declined: not today.")};
         return std::vector<GateMessage>{};

@@ -4,6 +4,7 @@
 // cancel (style 0) with nothing; 543 challenges the player's team, whose
 // answer (22) the gate's record keeps.
 #include "tools/gate/GateMessage.h"
+#include "tools/gate/GatePeople.h"
 
 #include <cstdint>
 #include <string>
@@ -25,8 +26,9 @@ GateMessage OpenBarberMessage();
 GateMessage HairResultMessage(uint32_t worldId, const std::string& result);
 // Team A's members first, then team B's; the two counts end the message.
 GateMessage TeamPkInviteMessage(const std::vector<GatePkMember>& teamA, const std::vector<GatePkMember>& teamB);
-// The sample challenge: three of the harbour against two.
-GateMessage SampleTeamPkInvite();
+// The sample challenge: three of the harbour, the booth keeper among them,
+// against two.
+GateMessage SampleTeamPkInvite(const GatePeople& people);
 
 // The answer to 20 for the player of that world id, and to the team fight
 // and the duel of a player's menu (21).
