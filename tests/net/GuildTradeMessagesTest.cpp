@@ -693,12 +693,15 @@ TEST_F(GuildTradeMessagesTest, AGuildFoundedAtTheGateAppearsInTheListAndIsManage
     CS_GuildCreate(1, "Kraken", password);
     ASSERT_TRUE(PumpLinkUntil([] { return GetGuildName() == "Kraken"; }));
     ASSERT_TRUE(PumpLinkUntil([] { return std::string(CGameScene::GetMainCha()->GetGuildName()) == "Kraken"; }));
-    EXPECT_EQ(CGameScene::GetMainCha()->GetGuildID(), static_cast<int>(kGateFoundedGuildID));
+    EXPECT_EQ(CGameScene::GetMainCha()->GetGuildID(), static_cast<int>(testsupport::SampleGuilds().foundedId));
     EXPECT_EQ(GetGuildMemberCount(), 1);
     EXPECT_TRUE(GetMyGuildMember() && GetMyGuildMember()->IsLeader());
 
     ASSERT_TRUE(gate.SendGuildList());
-    ASSERT_TRUE(PumpLinkUntil([] { return !g_bGuildListTransfer && GetGuildEntryCount() == kGateOtherGuilds + 2; }));
+    ASSERT_TRUE(PumpLinkUntil([] {
+        return !g_bGuildListTransfer &&
+               GetGuildEntryCount() == static_cast<int>(testsupport::SampleGuilds().others.size()) + 2;
+    }));
     const std::vector<std::string> names = GuildNames();
     EXPECT_NE(std::find(names.begin(), names.end(), "Kraken"), names.end());
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
@@ -736,7 +739,10 @@ TEST_F(GuildTradeMessagesTest, AGuildFoundedAtTheGateAppearsInTheListAndIsManage
 
     // Out of every guild, the player applies to one and then to another.
     ASSERT_TRUE(gate.SendGuildList());
-    ASSERT_TRUE(PumpLinkUntil([] { return !g_bGuildListTransfer && GetGuildEntryCount() == kGateOtherGuilds + 1; }));
+    ASSERT_TRUE(PumpLinkUntil([] {
+        return !g_bGuildListTransfer &&
+               GetGuildEntryCount() == static_cast<int>(testsupport::SampleGuilds().others.size()) + 1;
+    }));
     const std::vector<std::string> left = GuildNames();
     GUI::CList* rowsOfList = g_stUIGuildList.GetListView()->GetList();
     const int crewA = static_cast<int>(std::find(left.begin(), left.end(), "Crew A") - left.begin());
@@ -759,8 +765,8 @@ TEST_F(GuildTradeMessagesTest, TheGuildRosterArrivesWhenPlayBeginsAndFollowsTheL
     Gate gate(gatesession::CookWorld(10));
     ASSERT_TRUE(gatesession::LogInAndBeginPlay(gate, "cook", "pot", "Anna"));
     ASSERT_TRUE(PumpLinkUntil([] { return GetGuildMemberCount() == 8 && !g_bGuildRosterTransfer; }));
-    EXPECT_EQ(GetGuildID(), kGateGuildID);
-    EXPECT_EQ(GetGuildName(), kGateGuildName);
+    EXPECT_EQ(GetGuildID(), testsupport::SampleGuilds().own.id);
+    EXPECT_EQ(GetGuildName(), testsupport::SampleGuilds().own.name);
     ASSERT_NE(FindGuildMember(testsupport::SampleMate().id), nullptr);
     EXPECT_TRUE(FindGuildMember(testsupport::SampleMate().id)->IsOnline());
     EXPECT_TRUE(FindGuildMember(kGroupSelfID)->IsLeader());
@@ -805,14 +811,14 @@ TEST_F(GuildTradeMessagesTest, TheGuildLeaderIsListedAtHisLevelAndAppliesOnlyOnc
     EXPECT_EQ(FindGuildMember(kGroupSelfID)->GetLevel(), kLevel);
 
     CS_GuildApply(kCrewA);
-    const std::string refused = std::string("You are already in the guild ") + kGateGuildName;
+    const std::string refused = std::string("You are already in the guild ") + testsupport::SampleGuilds().own.name;
     ASSERT_TRUE(PumpLinkUntil([&] { return !ChatTexts().empty() && ChatTexts().back() == refused; }));
 
     std::string wrong = "rock";
     CS_GuildDisband(wrong);
     ASSERT_TRUE(PumpLinkUntil([] { return !ChatTexts().empty() && ChatTexts().back() == "Wrong guild password"; }));
-    EXPECT_EQ(GetGuildID(), kGateGuildID);
-    std::string right = kGateGuildPassword;
+    EXPECT_EQ(GetGuildID(), testsupport::SampleGuilds().own.id);
+    std::string right = testsupport::SampleGuilds().password;
     CS_GuildDisband(right);
     ASSERT_TRUE(PumpLinkUntil([] { return GetGuildID() == 0 && GetGuildMemberCount() == 0; }));
 

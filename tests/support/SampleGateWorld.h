@@ -46,6 +46,8 @@ inline const gixgate::GatePerson& SampleDeckhand() { return SamplePerson(gixgate
 inline const gixgate::GatePerson& SampleBoothKeeper() { return SamplePerson(gixgate::kGateBoothKeeper); }
 // The world id of the other player's ship at sea.
 inline uint32_t SampleShipAtSea() { return gixgate::ActorWithRole(SampleWorldFacts().map, gixgate::kGateShipAtSea).worldId; }
+// The player's guild and the others of the guild list.
+inline const gixgate::GateGuildWorld& SampleGuilds() { return SampleWorldFacts().guild; }
 // The job's name of the person of that name, as the gate gives it.
 inline const char* SampleJobNameOf(std::string_view name) { return gixgate::GateJobNameOf(SampleWorldFacts().people, name); }
 

@@ -496,7 +496,7 @@ TEST_F(GateLedgerTest, ABidOnATakenSlotChallengesItsGuildUnderThePlayersGuild)
     EXPECT_EQ(board.Byte(), 1) << "the first slot";
     board.Byte();
     EXPECT_EQ(board.String(), "Crew B") << "the guild challenged keeps its row";
-    EXPECT_EQ(board.String(), gixgate::kGateGuildName);
+    EXPECT_EQ(board.String(), testsupport::SampleGuilds().own.name);
     EXPECT_EQ(board.Long(), 5050000u);
 }
 

@@ -124,6 +124,7 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
 {
     testsupport::ScopedWorkDir dir;
     const std::string marco = "{ name = 'Marco', id = 2001, job = 3, level = 8 }";
+    const std::string guild = "guild = { id = 12, name = 'Gulls', founded_id = 500 }, ";
     const struct {
         std::string script;
         const char* named;
@@ -142,15 +143,20 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
          "world.people[2].level "},
         {"world = { people = { { name = 'Bo', id = 2, job = 1, level = 3, guild = 'captain' } } }",
          "world.people[1].guild "},
-        {"world = { people = { " + marco + " } }", "world.map "},
-        {"world = { map = { start = { x = 1, y = 2 } } }", "world.map.name "},
-        {"world = { map = { name = 'harbor', start = { x = 1 } } }", "world.map.start.y "},
-        {"world = { map = { name = 'harbor', sight = { 5 } } }", "world.map.sight[1] "},
-        {"world = { map = { name = 'harbor', sight = { { person = 'Marco', x = 1, y = 2 } } } }",
+        {"world = { people = { " + marco + " } }", "world.guild "},
+        {"world = { guild = { id = 12, name = 'Gulls' } }", "world.guild.founded_id "},
+        {"world = { guild = { id = 12, name = 'Gulls', founded_id = 500, others = { { id = 101 } } } }",
+         "world.guild.others[1].name "},
+        {"world = { " + guild + "}", "world.map "},
+        {"world = { " + guild + "map = { start = { x = 1, y = 2 } } }", "world.map.name "},
+        {"world = { " + guild + "map = { name = 'harbor', start = { x = 1 } } }", "world.map.start.y "},
+        {"world = { " + guild + "map = { name = 'harbor', sight = { 5 } } }", "world.map.sight[1] "},
+        {"world = { " + guild + "map = { name = 'harbor', sight = { { person = 'Marco', x = 1, y = 2 } } } }",
          "world.map.sight[1].person "},
-        {"world = { people = { " + marco + " }, map = { name = 'harbor', sight = { { person = 'Marco', y = 2 } } } }",
+        {"world = { people = { " + marco + " }, " + guild +
+             "map = { name = 'harbor', sight = { { person = 'Marco', y = 2 } } } }",
          "world.map.sight[1].x "},
-        {"world = { map = { name = 'harbor', ground = { { id = 951, x = 1, y = 2 } } } }",
+        {"world = { " + guild + "map = { name = 'harbor', ground = { { id = 951, x = 1, y = 2 } } } }",
          "world.map.ground[1].item "},
     };
     for (const auto& c : kCases) {

@@ -26,6 +26,7 @@
 // on a second port, the gate serves the world's web services (GateWeb).
 #include "net/scrambler/PacketScrambler.h"
 #include "tools/gate/GateCommandTable.h"
+#include "tools/gate/GateGuild.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateMessage.h"
 #include "tools/gate/GatePeople.h"
@@ -119,6 +120,8 @@ struct GateOptions {
     GateMap map;
     // The people of the world script (GatePeople.h); none by default.
     GatePeople people;
+    // The player's guild and the others of the guild list; none by default.
+    GateGuildWorld guild;
     // Chat triggers (GateChat.cpp): a local say of exactly that text is
     // echoed and followed by these lines.
     std::map<std::string, std::vector<GateChatLine>> chatTriggers;

@@ -73,10 +73,10 @@ GateMessage& PutMateLook(GateMessage& message)
 } // namespace
 
 struct Gate::GroupService {
-    explicit GroupService(const GatePeople& people)
+    GroupService(const GatePeople& people, const std::string& guild)
         : mate(GatePersonWithRole(people, kGateMate)),
           deckhand(GatePersonWithRole(people, kGateDeckhand)),
-          trader(GatePersonWithRole(people, kGateBoothKeeper))
+          trader(GatePersonWithRole(people, kGateBoothKeeper)), mateGuild(guild)
     {
     }
 
@@ -85,6 +85,8 @@ struct Gate::GroupService {
     const GatePerson mate;
     const GatePerson deckhand;
     const GatePerson trader;
+    // The guild the mate's details name: the player's.
+    const std::string mateGuild;
     std::mutex lock;
     std::string selfName = "Anna";
     bool inTeam = false;
@@ -140,7 +142,7 @@ struct Gate::GroupService {
 
 void Gate::_InstallGroupHandlers()
 {
-    m_group = std::make_shared<GroupService>(m_options.people);
+    m_group = std::make_shared<GroupService>(m_options.people, m_options.guild.own.name);
     GroupService* group = m_group.get();
 
     Join(CMD_CS_BEGIN_PLAY, GateStep::kGroup, [group](GatePacket& packet, GateTurn& turn) {
@@ -323,7 +325,7 @@ void Gate::_InstallGroupHandlers()
                                             .Short(group->mate.icon)
                                             .Short(group->mate.level)
                                             .String(GetJobName(group->mate.job))
-                                            .String(kGateGuildName)};
+                                            .String(group->mateGuild)};
     });
     Serve(CMD_CP_CHANGE_PERSONAL_INFO, GateStep::kGroup, [](GatePacket& packet) {
         const std::string motto = packet.String();

@@ -49,8 +49,8 @@ std::shared_ptr<GateSea> GateSea::Install(Gate& gate, const GateMap& map, std::s
     for (uint16_t cmd :
          {CMD_CS_TRADE_REQUEST, CMD_CS_TRADE_CANCEL, CMD_CS_TRADE_ITEM, CMD_CS_TRADE_VALIDATE, CMD_CS_TRADE_CONFIRM}) {
         gate.Serve(cmd, GateStep::kSea, [sea, cmd](GatePacket& packet, GateTurn& turn) {
-            // Tern trades cargo between the boats only: a player trade
-            // asked of him is cancelled on his side.
+            // The ship at sea trades cargo between the boats only: a
+            // player trade asked of its captain is cancelled on his side.
             if (cmd == CMD_CS_TRADE_REQUEST && IsTradeWithShip(packet, kPlayerTrade, sea->m_shipAtSea) &&
                 sea->IsAtSea())
                 return turn.Answer({TradeMessage(CMD_SC_TRADE_CANCEL).Long(sea->m_shipAtSea)});

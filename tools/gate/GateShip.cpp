@@ -188,7 +188,7 @@ std::optional<GateMessage> OwnBoatWindow(Gate& gate, uint8_t row)
 
 namespace {
 
-// Marco's booth as it stands: a sale lowers its stock and fills the
+// The booth keeper's booth as it stands: a sale lowers its stock and fills the
 // player's bag from the ledger's money.
 class Booth {
 public:

@@ -14,6 +14,8 @@ constexpr lua_Number kIntMin = -2147483648.0;
 constexpr lua_Number kIntMax = 2147483647.0;
 constexpr lua_Number kShortMax = 65535;
 constexpr lua_Number kSignedShortMax = 32767;
+// The largest whole number a Lua number holds exactly.
+constexpr lua_Number kWholeMax = 9007199254740992.0;
 // A booth keeper in sight comes with his stall running: state 99, of the
 // stall model 1.
 constexpr uint8_t kStallState = 99;
@@ -104,14 +106,51 @@ bool TakePerson(GateEntry& entry, const GatePeople& people, const std::string& n
     return true;
 }
 
-bool ReadActor(GateEntry& entry, const GatePeople& people, GateActor& actor)
+// A guild of the list: { id, name, leader, motto, members, exp }.
+bool ReadGuildFacts(GateEntry& entry, GateGuildFacts& guild)
+{
+    return entry.Whole("id", guild.id, 1, kLongMax, true) && entry.Text("name", guild.name, true) &&
+           entry.Text("leader", guild.leader) && entry.Text("motto", guild.motto) &&
+           entry.Whole("members", guild.members, 0, kShortMax) && entry.Whole("exp", guild.exp, 0, kWholeMax);
+}
+
+bool ReadBoardSlot(GateEntry& entry, GateBoardFacts& slot)
+{
+    return entry.Text("guild", slot.guild, true) && entry.Text("challenger", slot.challenger) &&
+           entry.Whole("money", slot.money, 0, kLongMax);
+}
+
+// world.guild: the player's guild, the others of the list and the board.
+bool ReadGuilds(lua_State* L, GateGuildWorld& guilds, std::string& error)
+{
+    lua_getfield(L, -1, "guild");
+    bool ok = lua_istable(L, -1);
+    if (!ok) {
+        error = "world.guild must be a table { id, name, motto, password, ..., others, board }";
+    } else {
+        GateEntry entry(L, "world.guild", error);
+        ok = ReadGuildFacts(entry, guilds.own) && entry.Text("password", guilds.password) &&
+             entry.Whole("money", guilds.money, 0, kWholeMax) &&
+             entry.Whole("founded_id", guilds.foundedId, 1, kLongMax, true) &&
+             ReadEntries(L, "others", "world.guild", guilds.others, error, ReadGuildFacts) &&
+             ReadEntries(L, "board", "world.guild", guilds.board, error, ReadBoardSlot);
+        if (ok && guilds.board.size() > kGateBoardSlots) {
+            error = "world.guild.board must have at most " + std::to_string(kGateBoardSlots) + " slots";
+            ok = false;
+        }
+    }
+    lua_pop(L, 1);
+    return ok;
+}
+
+bool ReadActor(GateEntry& entry, const GatePeople& people, const GateGuildFacts& ownGuild, GateActor& actor)
 {
     std::string person;
     size_t kind = 0;
     int16_t type = 0;
     int16_t hair = 0;
     bool ship = false;
-    bool guild = false;
+    bool inGuild = false;
     bool leadsTeam = false;
     if (!entry.Text("person", person) ||
         (person.empty() ? !entry.Text("name", actor.name, true) || !entry.Whole("id", actor.worldId, 1, kLongMax, true)
@@ -123,7 +162,7 @@ bool ReadActor(GateEntry& entry, const GatePeople& people, GateActor& actor)
                     entry.Whole("angle", actor.angle, -32768, kSignedShortMax) &&
                     entry.Whole("level", actor.level, 1, kShortMax) && entry.Whole("type", type, 0, kSignedShortMax) &&
                     entry.Whole("hair", hair, 0, kSignedShortMax) && entry.Flag("ship", ship) &&
-                    entry.Flag("guild", guild) && entry.Whole("title", actor.titleItem, 0, kSignedShortMax) &&
+                    entry.Flag("guild", inGuild) && entry.Whole("title", actor.titleItem, 0, kSignedShortMax) &&
                     entry.Flag("leads_team", leadsTeam) && entry.Whole("event", actor.eventId, 0, kShortMax) &&
                     entry.Text("event_name", actor.eventName) && entry.Text("captain", actor.captain) &&
                     entry.Text("role", actor.role);
@@ -134,10 +173,10 @@ bool ReadActor(GateEntry& entry, const GatePeople& people, GateActor& actor)
         BuildAsSloop(actor);
     else
         actor.look = MakeGateLook(type, hair);
-    if (guild) {
-        actor.guildId = kGateGuildID;
-        actor.guildName = kGateGuildName;
-        actor.guildMotto = kGateGuildMotto;
+    if (inGuild) {
+        actor.guildId = ownGuild.id;
+        actor.guildName = ownGuild.name;
+        actor.guildMotto = ownGuild.motto;
     }
     if (leadsTeam)
         actor.teamLeaderId = actor.worldId;
@@ -153,7 +192,7 @@ bool ReadGroundItem(GateEntry& entry, GateGroundItem& item)
 
 // world.map: its name, the start, the sea and the shore, who is in sight
 // and what lies on the ground.
-bool ReadMap(lua_State* L, const GatePeople& people, GateMap& map, std::string& error)
+bool ReadMap(lua_State* L, const GatePeople& people, const GateGuildFacts& guild, GateMap& map, std::string& error)
 {
     lua_getfield(L, -1, "map");
     bool ok = lua_istable(L, -1);
@@ -164,7 +203,7 @@ bool ReadMap(lua_State* L, const GatePeople& people, GateMap& map, std::string& 
         ok = entry.Text("name", map.name, true) && ReadPlace(L, "start", map.x, map.y, error) &&
              ReadPlace(L, "sea", map.seaX, map.seaY, error) && ReadPlace(L, "shore", map.shoreX, map.shoreY, error) &&
              ReadEntries(L, "sight", "world.map", map.others, error,
-                         [&](GateEntry& each, GateActor& actor) { return ReadActor(each, people, actor); }) &&
+                         [&](GateEntry& each, GateActor& actor) { return ReadActor(each, people, guild, actor); }) &&
              ReadEntries(L, "ground", "world.map", map.groundItems, error, ReadGroundItem);
     }
     lua_pop(L, 1);
@@ -185,7 +224,7 @@ bool ReadWorldFacts(lua_State* L, GateOptions& options, std::string& error)
         error = "world must be a table";
     GateOptions read = options;
     ok = ok && ReadEntries(L, "people", "world", read.people, error, ReadPerson) &&
-         ReadMap(L, read.people, read.map, error);
+         ReadGuilds(L, read.guild, error) && ReadMap(L, read.people, read.guild.own, read.map, error);
     lua_pop(L, 1);
     if (ok)
         options = std::move(read);

@@ -1,16 +1,21 @@
 #pragma once
 // The world script's second global table, the facts of the world:
 //   world = {
-//     people = { { name = "Marco", id = 2001, job = 3, level = 8, motto = "Old salt", icon = 1,
+//     people = { { name = "Bo", id = 7, job = 3, level = 8, motto = "Ahoy", icon = 1,
 //                  guild = "member", online = true, shore = "listed", role = "booth keeper",
-//                  booth = "Marco's Wares" } },
-//     map = { name = "harbor", start = { x = 22000, y = 18000 }, sea = { x, y }, shore = { x, y },
-//             sight = { { person = "Marco", record = 2, kind = "player", x, y, angle, type, hair,
-//                         guild = true, title = 3936, leads_team = true },
-//                       { id = 2002, name = "Harbour Keeper", record = 201, kind = "npc", x, y,
-//                         angle, type = 201, level = 5, ship = true, event = 4,
-//                         event_name = "Quay", captain = "Harbour Keeper", role = "tender" } },
-//             ground = { { id = 951, item = 3603, x, y } } } }
+//                  booth = "Bo's stall" } },
+//     guild = { id = 1, name = "Crew", leader = "Al", motto = "Aye", password = "pw", exp = 0,
+//               money = 0, founded_id = 500,
+//               others = { { id, name, leader, motto, members, exp } },
+//               board = { { guild = "Crew", challenger = "Other", money = 100 } } },
+//     map = { name = "harbor", start = { x = 100, y = 200 }, sea = { x, y }, shore = { x, y },
+//             sight = { { person = "Bo", record = 2, kind = "player", x, y, angle, type, hair,
+//                         guild = true, title = 10, leads_team = true },
+//                       { id = 8, name = "Tender", record = 201, kind = "npc", x, y, angle,
+//                         type = 201, level = 5, ship = true, event = 4, event_name = "Quay",
+//                         captain = "Keeper", role = "tender" } },
+//             ground = { { id = 9, item = 10, x, y, after = 0 } } } }
+// world.lua comments each field.
 #include "tools/gate/Gate.h"
 
 extern "C" {

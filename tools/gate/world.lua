@@ -191,6 +191,38 @@ world = {
     { name = "Auk", id = 9032, job = 6, level = 14, motto = "", icon = 1, -- Artisan
       guild = "applicant", online = true },
   },
+  -- The player's guild, Gulls, whose leader the player's character plays
+  -- as; its members and applicants are the people marked so above. motto:
+  -- letters and digits only, as the guild window checks it. password: the
+  -- one the leader's "Leave" takes to disband it (the README names it).
+  -- exp and money: what the guild has gathered. founded_id: the first id
+  -- the gate gives a guild the player founds.
+  guild = {
+    id = 12, name = "Gulls", leader = "Anna", motto = "Together", password = "anchor",
+    exp = 12480, money = 250000, founded_id = 500,
+    -- The other guilds of the guild list, 43 of them: Crew A to Crew Z and
+    -- Crew AA to Crew AQ, ids from 101, each led by its captain, with the
+    -- four mottos in turn, five members and more by one each, and a
+    -- thousand more experience each.
+    others = (function()
+      local mottos = { "Fair winds", "Steady hands", "First to sail", "Salt and iron" }
+      local list = {}
+      for i = 0, 42 do
+        local letters = string.char(65 + i % 26)
+        if i >= 26 then
+          letters = string.char(65 + math.floor(i / 26) - 1) .. letters
+        end
+        list[#list + 1] = { id = 101 + i, name = "Crew " .. letters, leader = "Captain " .. letters,
+                            motto = mottos[i % #mottos + 1], members = 5 + i, exp = 1000 * i }
+      end
+      return list
+    end)(),
+    -- The challenge board (three slots): the first is taken, Crew C
+    -- challenging Crew B with a bid of 5,000,000.
+    board = {
+      { guild = "Crew B", challenger = "Crew C", money = 5000000 },
+    },
+  },
   -- The harbour the player enters (a map of the map table), in centimetres.
   map = {
     name = "harbor",
