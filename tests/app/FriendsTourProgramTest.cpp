@@ -6,6 +6,7 @@
 // screenshots (kept where GIX_FRIENDS_SHOTS names a folder).
 #include "GateTour.h"
 
+#include "support/SampleGateWorld.h"
 #include "support/Pictures.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateInvite.h"
@@ -223,8 +224,8 @@ TEST_F(FriendsTourProgram, TheDeckhandAndTernBecomeFriendsAndTheDeckhandChatsInA
         return;
     EXPECT_GT(PixelsApart(m_shot["fr-coral.bmp"], m_shot["fr-invites.bmp"], 10, 110, 240, 220), 5000)
         << "the two invitations stand at the left";
-    EXPECT_EQ(Inviters(kFriendAccept), std::vector<uint32_t>{gixgate::kDeckhandID});
-    EXPECT_EQ(Inviters(kFriendRefuse), std::vector<uint32_t>{gixgate::kGroupMateID});
+    EXPECT_EQ(Inviters(kFriendAccept), std::vector<uint32_t>{testsupport::SampleDeckhand().id});
+    EXPECT_EQ(Inviters(kFriendRefuse), std::vector<uint32_t>{testsupport::SampleMate().id});
     EXPECT_EQ(PeopleOnline(m_shot["fr-coral.bmp"]), (std::vector<bool>{true, true, false, false}))
         << "the deckhand joins the friends online";
     EXPECT_EQ(Texts(kFriendInvite, 0), std::vector<std::string>{"Tern"}) << "the add-friend window's request";
@@ -234,7 +235,7 @@ TEST_F(FriendsTourProgram, TheDeckhandAndTernBecomeFriendsAndTheDeckhandChatsInA
     std::vector<gixgate::GatePacket> asked = Received(kSessionCreate);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].Byte(), 1);
-    EXPECT_EQ(asked[0].String(), gixgate::kDeckhandName);
+    EXPECT_EQ(asked[0].String(), testsupport::SampleDeckhand().name);
     EXPECT_GT(PixelsApart(m_shot["fr-tern.bmp"], m_shot["fr-coral-chat.bmp"], kChatLeft, kChatTop, kChatRight,
                           kChatBottom),
               30000)

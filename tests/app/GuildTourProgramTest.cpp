@@ -7,6 +7,7 @@
 // Each window leaves a screenshot.
 #include "GateTour.h"
 
+#include "support/SampleGateWorld.h"
 #include "support/Pictures.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateGuild.h"
@@ -57,7 +58,7 @@ click frmEditMaxim.edtMaxim
 key End
 )") + [] {
     std::string erase;
-    for (size_t i = 0; i < std::char_traits<char>::length(gixgate::kGateGuildMotto); ++i)
+    for (size_t i = 0; i < testsupport::SampleGuilds().own.motto.size(); ++i)
         erase += "key Backspace\n";
     return erase;
 }() + R"(type Steadfast
@@ -235,5 +236,5 @@ TEST_F(GuildLeaveTourProgram, TheReadmesGuildPasswordDisbandsTheGuildFromLeaveIn
     EXPECT_EQ(disbands[0].String(), kWrongPassword);
     EXPECT_EQ(disbands[1].String(), m_password);
     const std::vector<std::string> guilds = m_gate->GuildListNames();
-    EXPECT_EQ(std::find(guilds.begin(), guilds.end(), gixgate::kGateGuildName), guilds.end()) << "the guild is gone";
+    EXPECT_EQ(std::find(guilds.begin(), guilds.end(), testsupport::SampleGuilds().own.name), guilds.end()) << "the guild is gone";
 }

@@ -10,6 +10,7 @@
 #include "gui/core/CFormMgr.h"
 #include "platform/MessageBox.h"
 
+#include "support/SampleGateWorld.h"
 #include "support/AppFixture.h"
 #include "support/GameFolderRun.h"
 #include "support/SceneRoad.h"
@@ -359,7 +360,7 @@ quit
 
 gixgate::GateOptions SampleAccount()
 {
-    gixgate::GateOptions options;
+    gixgate::GateOptions options = testsupport::SampleGateOptions();
     options.accounts = {{"sailor", "sailor"}};
     return options;
 }

@@ -10,6 +10,7 @@
 // a folder).
 #include "GateTour.h"
 
+#include "support/SampleGateWorld.h"
 #include "support/Pictures.h"
 #include "support/ScopedWorkDir.h"
 #include "support/WaitFor.h"
@@ -446,7 +447,7 @@ TEST_F(KeeperTourProgram, WhisperPutsMarcosNameOnTheSayLineAndNoMenuClickWalksIn
     const std::vector<gixgate::GatePacket> whispers = Received(kPrivateSay);
     ASSERT_EQ(whispers.size(), 1u);
     gixgate::GatePacket whisper = whispers.front();
-    EXPECT_EQ(whisper.String(), gixgate::kGateTradePartnerName);
+    EXPECT_EQ(whisper.String(), testsupport::SampleBoothKeeper().name);
     EXPECT_EQ(whisper.String(), "ahoy");
     EXPECT_GT(Apart("whisper-menu.bmp", "whisper.bmp", kSayLine), 50) << "his name on the say line";
 }

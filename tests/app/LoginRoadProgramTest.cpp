@@ -6,6 +6,7 @@
 // gate is the one ./run.sh starts, with the gixgate program's walks. In the
 // world, the say line and the chat box against the gate's lines.
 #include "GateTour.h"
+#include "support/SampleGateWorld.h"
 #include "support/GameFolderRun.h"
 
 #include "support/Pictures.h"
@@ -243,7 +244,7 @@ protected:
         const gixgate::GatePoint stands = m_sample->play.fight->PlayerPos();
         EXPECT_EQ(stands.x, path.back().x);
         EXPECT_EQ(stands.y, path.back().y);
-        const gixgate::GateMap map = gixgate::MakeSampleMap();
+        const gixgate::GateMap map = testsupport::SampleGateOptions().map;
         EXPECT_GT(std::abs(stands.x - map.x) + std::abs(stands.y - map.y), kWalkedAtLeast) << "the walk left the entry";
     }
 

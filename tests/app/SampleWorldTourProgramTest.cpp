@@ -5,6 +5,7 @@
 // GIX_SAMPLE_WORLD_SHOTS names a folder).
 #include "GateTour.h"
 
+#include "support/SampleGateWorld.h"
 #include "support/Pictures.h"
 #include "tools/gate/GateBag.h"
 #include "tools/gate/GateFight.h"
@@ -332,10 +333,10 @@ TEST_F(SampleWorldTourProgram, MarcoDeclinesTheTeamAndTheFriendshipHisMenuAsksIn
     if (!Play(kMarcoDeclinesTour, shots))
         return;
 
-    EXPECT_EQ(AskedNames(kTeamInvite), std::vector<std::string>{gixgate::kGateTradePartnerName});
-    EXPECT_EQ(AskedNames(kFriendInvite), std::vector<std::string>{gixgate::kGateTradePartnerName});
+    EXPECT_EQ(AskedNames(kTeamInvite), std::vector<std::string>{testsupport::SampleBoothKeeper().name});
+    EXPECT_EQ(AskedNames(kFriendInvite), std::vector<std::string>{testsupport::SampleBoothKeeper().name});
     // Both answers are his refusal (kind 1), not "not online" (kind 2).
-    const std::string marco = "ID:" + std::to_string(gixgate::kGateTradePartnerID) + " kind:1";
+    const std::string marco = "ID:" + std::to_string(testsupport::SampleBoothKeeper().id) + " kind:1";
     EXPECT_TRUE(gamerun::Holds(gamerun::RunLog("test_group"), marco)) << gamerun::RunLog("test_group");
     EXPECT_TRUE(gamerun::Holds(gamerun::RunLog("test_frnd"), marco)) << gamerun::RunLog("test_frnd");
     EXPECT_GT(Apart("marco-start.bmp", "marco-no-team.bmp", kHintsLeft, kHintsTop, kHintsRight, kHintsBottom), 100)

@@ -8,6 +8,7 @@
 // (kept where GIX_SEA_SHOTS names a folder).
 #include "GateTour.h"
 
+#include "support/SampleGateWorld.h"
 #include "support/Pictures.h"
 #include "tools/gate/GateBag.h"
 #include "tools/gate/GateFight.h"
@@ -243,7 +244,7 @@ TEST_F(SeaTourProgram, ShipTradeWithTernAtSeaBringsHisCargoIntoTheSloopsHoldInAR
     const char* const shots[] = {"sea-shore.bmp", "sea-aboard.bmp", "sea-menu.bmp", "sea-trade.bmp", "sea-traded.bmp"};
     if (!Play(kShipTradeTour, shots))
         return;
-    EXPECT_EQ(TradesAsked(), (std::vector<std::pair<uint8_t, uint32_t>>{{kShipTrade, gixgate::kGateTernWorldId}}))
+    EXPECT_EQ(TradesAsked(), (std::vector<std::pair<uint8_t, uint32_t>>{{kShipTrade, testsupport::SampleShipAtSea()}}))
         << "the menu's ship trade was enabled and asked";
     EXPECT_GT(Apart("sea-menu.bmp", "sea-trade.bmp", kTradeWindow), 20000) << "the trade window opened";
     // Tern's cargo went over into the sloop's hold, and nothing else moved.
@@ -280,7 +281,8 @@ TEST_F(SeaTourProgram, APlayerTradeAskedOfTernAtSeaIsAnsweredWithHisCancelInARea
     const char* const shots[] = {"sea-shore.bmp", "sea-aboard.bmp", "sea-menu.bmp", "sea-refused.bmp"};
     if (!Play(kPlayerTradeTour, shots))
         return;
-    EXPECT_EQ(TradesAsked(), (std::vector<std::pair<uint8_t, uint32_t>>{{kPlayerTrade, gixgate::kGateTernWorldId}}))
+    EXPECT_EQ(TradesAsked(),
+              (std::vector<std::pair<uint8_t, uint32_t>>{{kPlayerTrade, testsupport::SampleShipAtSea()}}))
         << "the menu's trade was enabled and asked";
     EXPECT_GT(Apart("sea-menu.bmp", "sea-refused.bmp", kChatLines), 100) << "the cancel named in the chat";
     EXPECT_LT(Apart("sea-aboard.bmp", "sea-refused.bmp", kTradeWindow), 1000) << "no trade window";

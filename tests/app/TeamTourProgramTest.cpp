@@ -5,6 +5,7 @@
 // deckhand's frame goes when she leaves. Each step leaves a screenshot.
 #include "GateTour.h"
 
+#include "support/SampleGateWorld.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateInvite.h"
 
@@ -89,7 +90,7 @@ TEST_F(TeamTourProgram, TheTeamFramesShowTheGatesPlayersInARealWindow)
                                  "team-left.bmp",  "team-own-menu.bmp", "team-gone.bmp"};
     if (!PlayPrepared("GIX_TEAM_SHOTS", shots))
         return;
-    EXPECT_EQ(Accepted(), (std::vector<uint32_t>{gixgate::kGroupMateID, gixgate::kDeckhandID}))
+    EXPECT_EQ(Accepted(), (std::vector<uint32_t>{testsupport::SampleMate().id, testsupport::SampleDeckhand().id}))
         << "each popup's Accept, the mate's first";
 
     EXPECT_GT(Apart("team-world.bmp", "invites.bmp", {10, 110, 240, 220}), 2000) << "the popups stand at x 10";
@@ -118,7 +119,7 @@ TEST_F(TeamTourProgram, PrivateSessionOfTheDeckhandsFrameOpensHerChatInARealWind
     std::vector<gixgate::GatePacket> asked = Received(kSessionCreate);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].Byte(), 1);
-    EXPECT_EQ(asked[0].String(), gixgate::kDeckhandName);
+    EXPECT_EQ(asked[0].String(), testsupport::SampleDeckhand().name);
     EXPECT_GT(Apart("team-menu.bmp", "team-chat.bmp", {105, 90, 465, 410}), 30000) << "the chat window opens";
     EXPECT_GT(Apart("team-chat.bmp", "team-chat-answered.bmp", kChatMemo), 300) << "the line and her answer";
     EXPECT_EQ(Texts(kSessionSay, 1), std::vector<std::string>{"Ahoy Coral"});

@@ -66,7 +66,7 @@ protected:
 TEST_F(ConsoleGateTest, GateTellsThePeerAddressOnlyWhileConnected)
 {
     Command("gate");
-    gixgate::Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     ASSERT_TRUE(Connect(gate));
     Command("gate");
     const auto lines = NoticeLines();
@@ -77,7 +77,7 @@ TEST_F(ConsoleGateTest, GateTellsThePeerAddressOnlyWhileConnected)
 
 TEST_F(ConsoleGateTest, NetloginSendsTheLoginWithoutThePasswordInALogOrAConsoleLine)
 {
-    gixgate::Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     ASSERT_TRUE(Connect(gate));
     g_Config.m_szMD5Pass[0] = '\0';
     Submit("netlogin sailor Pa55word");

@@ -1,6 +1,7 @@
 #include "DamagedMessages.h"
 #include "DispatcherInput.h"
 #include "DispatcherWorld.h"
+#include "support/SampleGateWorld.h"
 #include "support/ScopedWorkDir.h"
 #include "support/WorldSamples.h"
 
@@ -224,7 +225,7 @@ constexpr uint32_t kSloopID = 1002;
 
 TEST_F(CharacterMessagesTest, EnteringTheWorldMakesItsSceneWithTheOwnCharacterAndBoatAndShowsTheMainOne)
 {
-    const gixgate::GateMap map = gixgate::MakeSampleMap();
+    const gixgate::GateMap map = testsupport::SampleGateOptions().map;
     ASSERT_EQ(EnterMap(map), 1);
     auto* world = dynamic_cast<CWorldScene*>(CGameApp::GetCurScene());
     ASSERT_NE(world, nullptr);
@@ -293,7 +294,7 @@ TEST_F(CharacterMessagesTest, AMapThatCannotBeEnteredGoesBackWithTheServersCodeB
 
 TEST_F(CharacterMessagesTest, AnUnknownMapIsLoggedAndTheOwnCharacterStillComesIntoTheCurrentScene)
 {
-    gixgate::GateMap nowhere = gixgate::MakeSampleMap();
+    gixgate::GateMap nowhere = testsupport::SampleGateOptions().map;
     nowhere.name = "nowhere";
     CGameScene* scene = CGameApp::GetCurScene();
     ASSERT_EQ(EnterMap(nowhere), 1);

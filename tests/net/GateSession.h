@@ -32,7 +32,7 @@ inline gixgate::GateOptions CookWorld(uint16_t level)
 {
     gixgate::GateAccount cook("pot");
     cook.characters.push_back({"Anna", "Newbie", level, gixgate::MakeGateLook(1, 2000)});
-    gixgate::GateOptions options;
+    gixgate::GateOptions options = testsupport::SampleGateOptions();
     options.accounts = {{"cook", cook}};
     return options;
 }

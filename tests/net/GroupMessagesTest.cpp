@@ -526,16 +526,16 @@ TEST_F(GroupMessagesTest, AtTheGateLinesComeBackAndATeamWithTheMateFormsAndDisso
     EXPECT_EQ(ChatTexts(kChannelWorld), std::vector<std::string>{"fair winds"});
     for (const stChatLine& line : g_ChatLines) {
         if (line.nChannel == kChannelTrade) {
-            EXPECT_EQ(line.strSpeaker, kGroupMateName);
+            EXPECT_EQ(line.strSpeaker, testsupport::SampleMate().name);
         }
     }
 
-    CP_TeamInvite(kGroupMateName);
+    CP_TeamInvite(testsupport::SampleMate().name.c_str());
     ASSERT_TRUE(PumpLinkUntil([] {
-        const GUI::CMember* mate = List(1).Find(kGroupMateID);
+        const GUI::CMember* mate = List(1).Find(testsupport::SampleMate().id);
         return mate && mate->GetState()->GetHP() == 80;
     })) << "the mate joins and his state follows";
-    EXPECT_EQ(Names(1), std::vector<std::string>{kGroupMateName});
+    EXPECT_EQ(Names(1), std::vector<std::string>{testsupport::SampleMate().name});
     EXPECT_EQ(GetTeamLeaderID(), kGroupSelfID);
     CP_TeamSay("to port");
     ASSERT_TRUE(PumpLinkUntil([] { return !ChatTexts(kChannelTeam).empty(); }));
@@ -546,25 +546,25 @@ TEST_F(GroupMessagesTest, AtTheGateLinesComeBackAndATeamWithTheMateFormsAndDisso
 
     ASSERT_TRUE(gate.MateInvitesToTeam());
     ASSERT_TRUE(PumpLinkUntil([] { return GetTeamInvites().size() == 1; }));
-    CP_TeamAccept(kGroupMateID);
+    CP_TeamAccept(testsupport::SampleMate().id);
     ASSERT_TRUE(PumpLinkUntil([] { return List(1).GetCount() == 1; }));
-    EXPECT_EQ(GetTeamLeaderID(), kGroupMateID);
-    CP_TeamKick(kGroupMateID);
+    EXPECT_EQ(GetTeamLeaderID(), testsupport::SampleMate().id);
+    CP_TeamKick(testsupport::SampleMate().id);
     ASSERT_TRUE(PumpLinkUntil([] { return List(1).GetCount() == 0; }));
     const std::vector<std::string> notices = ChatTexts();
-    EXPECT_NE(std::find(notices.begin(), notices.end(), Sys(218, kGroupMateName)), notices.end());
+    EXPECT_NE(std::find(notices.begin(), notices.end(), Sys(218, testsupport::SampleMate().name)), notices.end());
 
     gate.SetMateRefusesPrivate(true);
-    CP_PrivateSay(kGroupMateName, "ahoy");
-    const std::string refused = Sys(505) + kGroupMateName + Sys(506);
+    CP_PrivateSay(testsupport::SampleMate().name.c_str(), "ahoy");
+    const std::string refused = Sys(505) + testsupport::SampleMate().name + Sys(506);
     ASSERT_TRUE(PumpLinkUntil([&] { return !ChatTexts().empty() && ChatTexts().back() == refused; }));
     EXPECT_EQ(ChatTexts(kChannelPrivate), std::vector<std::string>{"ahoy"}) << "only the own copy";
 
-    const char* names[] = {kGroupMateName};
+    const char* names[] = {testsupport::SampleMate().name.c_str()};
     CP_ChatSessionCreate(names, 1);
     ASSERT_TRUE(PumpLinkUntil([] { return FindChatSession(1) != nullptr; }));
     EXPECT_EQ(FindChatSession(1)->GetState(), CChatSession::kOpen);
-    EXPECT_TRUE(FindChatSession(1)->HasMemberName(kGroupMateName));
+    EXPECT_TRUE(FindChatSession(1)->HasMemberName(testsupport::SampleMate().name.c_str()));
     CP_ChatSessionSay(1, "hello");
     ASSERT_TRUE(PumpLinkUntil([] { return FindChatSession(1)->GetLineCount() == 2; }))
         << "the line and the mate's answer";
@@ -580,19 +580,19 @@ TEST_F(GroupMessagesTest, AtTheGateAPrivateChatOpensWithTheDeckhandAsWithTheMate
     Gate gate(testsupport::WithGateAccount());
     ASSERT_TRUE(ConnectAsPlayer(gate));
 
-    const char* deckhand[] = {kDeckhandName};
+    const char* deckhand[] = {testsupport::SampleDeckhand().name.c_str()};
     CP_ChatSessionCreate(deckhand, 1);
     ASSERT_TRUE(PumpLinkUntil([] { return FindChatSession(1) != nullptr; })) << "the gate opens the session";
     EXPECT_EQ(FindChatSession(1)->GetState(), CChatSession::kOpen);
     EXPECT_EQ(FindChatSession(1)->GetMemberCount(), 1);
-    EXPECT_TRUE(FindChatSession(1)->HasMemberName(kDeckhandName));
+    EXPECT_TRUE(FindChatSession(1)->HasMemberName(testsupport::SampleDeckhand().name.c_str()));
     CP_ChatSessionSay(1, "hello");
     ASSERT_TRUE(PumpLinkUntil([] { return FindChatSession(1)->GetLineCount() == 2; })) << "the line and her answer";
-    EXPECT_EQ(FindChatSession(1)->GetLines().back()->strName, kDeckhandName);
+    EXPECT_EQ(FindChatSession(1)->GetLines().back()->strName, testsupport::SampleDeckhand().name);
     EXPECT_EQ(FindChatSession(1)->GetLines().back()->strText, std::string(kGroupMateReply) + "hello");
     EXPECT_FALSE(gate.MateSaysInSession("psst")) << "the mate is in no session";
 
-    const char* both[] = {kGroupMateName, kDeckhandName};
+    const char* both[] = {testsupport::SampleMate().name.c_str(), testsupport::SampleDeckhand().name.c_str()};
     CP_ChatSessionCreate(both, 2);
     ASSERT_TRUE(PumpLinkUntil([] { return FindChatSession(2) != nullptr; }));
     EXPECT_EQ(FindChatSession(2)->GetMemberCount(), 2);
@@ -614,29 +614,31 @@ TEST_F(GroupMessagesTest, TheGateSendsTheFriendListWhenPlayBegins)
     using namespace gixgate;
     Gate gate(gatesession::CookWorld(9));
     ASSERT_TRUE(gatesession::LogInAndBeginPlay(gate, "cook", "pot", "Anna"));
-    ASSERT_TRUE(PumpLinkUntil([] { return GUI::CChat::GetTeamMgr() && List(0).Find(kGroupMateID); }));
-    EXPECT_TRUE(List(0).Find(kGroupMateID)->IsOnline());
-    ASSERT_TRUE(PumpLinkUntil([] { return List(0).Find(kGateFirstShoreFriend.id) != nullptr; }))
+    ASSERT_TRUE(PumpLinkUntil([] { return GUI::CChat::GetTeamMgr() && List(0).Find(testsupport::SampleMate().id); }));
+    EXPECT_TRUE(List(0).Find(testsupport::SampleMate().id)->IsOnline());
+    ASSERT_TRUE(PumpLinkUntil([] { return List(0).Find(testsupport::SamplePersonNamed("Gull").id) != nullptr; }))
         << "the friends on shore follow";
-    EXPECT_FALSE(List(0).Find(kGateFirstShoreFriend.id)->IsOnline());
+    EXPECT_FALSE(List(0).Find(testsupport::SamplePersonNamed("Gull").id)->IsOnline());
     EXPECT_EQ(g_nOwnCommID, kGroupSelfID);
     EXPECT_EQ(g_strOwnMotto, kGroupSelfMotto);
 
-    CP_FriendDelete(kGroupMateID);
-    ASSERT_TRUE(PumpLinkUntil([] { return !List(0).Find(kGroupMateID); }));
+    CP_FriendDelete(testsupport::SampleMate().id);
+    ASSERT_TRUE(PumpLinkUntil([] { return !List(0).Find(testsupport::SampleMate().id); }));
     ASSERT_TRUE(gate.MateInvitesToFriends());
     ASSERT_TRUE(PumpLinkUntil([] { return GetFriendInvites().size() == 1; }));
-    CP_FriendAccept(kGroupMateID);
-    ASSERT_TRUE(PumpLinkUntil([] { return List(0).Find(kGroupMateID) && List(0).Find(kGroupMateID)->IsOnline(); }));
-    CP_FriendQueryInfo(kGroupMateID);
-    ASSERT_TRUE(PumpLinkUntil([] { return List(0).Find(kGroupMateID)->GetLevel() == 12; }));
-    EXPECT_EQ(List(0).Find(kGroupMateID)->GetJob(), "Sailor");
+    CP_FriendAccept(testsupport::SampleMate().id);
+    ASSERT_TRUE(PumpLinkUntil([] {
+        return List(0).Find(testsupport::SampleMate().id) && List(0).Find(testsupport::SampleMate().id)->IsOnline();
+    }));
+    CP_FriendQueryInfo(testsupport::SampleMate().id);
+    ASSERT_TRUE(PumpLinkUntil([] { return List(0).Find(testsupport::SampleMate().id)->GetLevel() == 12; }));
+    EXPECT_EQ(List(0).Find(testsupport::SampleMate().id)->GetJob(), "Sailor");
     // A friend on shore has a job of his own, as the sample world gives it.
-    CP_FriendQueryInfo(kGateFirstShoreFriend.id);
-    ASSERT_TRUE(PumpLinkUntil([] { return !List(0).Find(kGateFirstShoreFriend.id)->GetJob().empty(); }));
-    EXPECT_EQ(List(0).Find(kGateFirstShoreFriend.id)->GetJob(), GateJobNameOf(kGateFirstShoreFriend.name));
-    EXPECT_EQ(List(0).Find(kGateFirstShoreFriend.id)->GetJob(), "Hunter");
-    EXPECT_EQ(List(0).Find(kGateFirstShoreFriend.id)->GetLevel(), GateLevelOf(kGateFirstShoreFriend.name))
+    CP_FriendQueryInfo(testsupport::SamplePersonNamed("Gull").id);
+    ASSERT_TRUE(PumpLinkUntil([] { return !List(0).Find(testsupport::SamplePersonNamed("Gull").id)->GetJob().empty(); }));
+    EXPECT_EQ(List(0).Find(testsupport::SamplePersonNamed("Gull").id)->GetJob(), testsupport::SampleJobNameOf("Gull"));
+    EXPECT_EQ(List(0).Find(testsupport::SamplePersonNamed("Gull").id)->GetJob(), "Hunter");
+    EXPECT_EQ(List(0).Find(testsupport::SamplePersonNamed("Gull").id)->GetLevel(), testsupport::SamplePersonNamed("Gull").level)
         << "the level the guild roster shows";
     CP_ChangePersonalInfo("steady as she goes", 4, false);
     ASSERT_TRUE(PumpLinkUntil([] { return g_strOwnMotto == "steady as she goes"; }));

@@ -693,12 +693,15 @@ TEST_F(GuildTradeMessagesTest, AGuildFoundedAtTheGateAppearsInTheListAndIsManage
     CS_GuildCreate(1, "Kraken", password);
     ASSERT_TRUE(PumpLinkUntil([] { return GetGuildName() == "Kraken"; }));
     ASSERT_TRUE(PumpLinkUntil([] { return std::string(CGameScene::GetMainCha()->GetGuildName()) == "Kraken"; }));
-    EXPECT_EQ(CGameScene::GetMainCha()->GetGuildID(), static_cast<int>(kGateFoundedGuildID));
+    EXPECT_EQ(CGameScene::GetMainCha()->GetGuildID(), static_cast<int>(testsupport::SampleGuilds().foundedId));
     EXPECT_EQ(GetGuildMemberCount(), 1);
     EXPECT_TRUE(GetMyGuildMember() && GetMyGuildMember()->IsLeader());
 
     ASSERT_TRUE(gate.SendGuildList());
-    ASSERT_TRUE(PumpLinkUntil([] { return !g_bGuildListTransfer && GetGuildEntryCount() == kGateOtherGuilds + 2; }));
+    ASSERT_TRUE(PumpLinkUntil([] {
+        return !g_bGuildListTransfer &&
+               GetGuildEntryCount() == static_cast<int>(testsupport::SampleGuilds().others.size()) + 2;
+    }));
     const std::vector<std::string> names = GuildNames();
     EXPECT_NE(std::find(names.begin(), names.end(), "Kraken"), names.end());
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
@@ -736,7 +739,10 @@ TEST_F(GuildTradeMessagesTest, AGuildFoundedAtTheGateAppearsInTheListAndIsManage
 
     // Out of every guild, the player applies to one and then to another.
     ASSERT_TRUE(gate.SendGuildList());
-    ASSERT_TRUE(PumpLinkUntil([] { return !g_bGuildListTransfer && GetGuildEntryCount() == kGateOtherGuilds + 1; }));
+    ASSERT_TRUE(PumpLinkUntil([] {
+        return !g_bGuildListTransfer &&
+               GetGuildEntryCount() == static_cast<int>(testsupport::SampleGuilds().others.size()) + 1;
+    }));
     const std::vector<std::string> left = GuildNames();
     GUI::CList* rowsOfList = g_stUIGuildList.GetListView()->GetList();
     const int crewA = static_cast<int>(std::find(left.begin(), left.end(), "Crew A") - left.begin());
@@ -759,18 +765,18 @@ TEST_F(GuildTradeMessagesTest, TheGuildRosterArrivesWhenPlayBeginsAndFollowsTheL
     Gate gate(gatesession::CookWorld(10));
     ASSERT_TRUE(gatesession::LogInAndBeginPlay(gate, "cook", "pot", "Anna"));
     ASSERT_TRUE(PumpLinkUntil([] { return GetGuildMemberCount() == 8 && !g_bGuildRosterTransfer; }));
-    EXPECT_EQ(GetGuildID(), kGateGuildID);
-    EXPECT_EQ(GetGuildName(), kGateGuildName);
-    ASSERT_NE(FindGuildMember(kGroupMateID), nullptr);
-    EXPECT_TRUE(FindGuildMember(kGroupMateID)->IsOnline());
+    EXPECT_EQ(GetGuildID(), testsupport::SampleGuilds().own.id);
+    EXPECT_EQ(GetGuildName(), testsupport::SampleGuilds().own.name);
+    ASSERT_NE(FindGuildMember(testsupport::SampleMate().id), nullptr);
+    EXPECT_TRUE(FindGuildMember(testsupport::SampleMate().id)->IsOnline());
     EXPECT_TRUE(FindGuildMember(kGroupSelfID)->IsLeader());
     // Each shows the job the sample world gives him; the player, of an
     // account, is an Explorer like every account's character.
     for (int i = 0; i < GetGuildMemberCount(); ++i) {
         const stGuildMember* member = GetGuildMember(i);
-        EXPECT_EQ(member->GetJob(), GateJobNameOf(member->GetName())) << member->GetName();
+        EXPECT_EQ(member->GetJob(), testsupport::SampleJobNameOf(member->GetName())) << member->GetName();
     }
-    EXPECT_EQ(FindGuildMember(kGroupMateID)->GetJob(), "Sailor");
+    EXPECT_EQ(FindGuildMember(testsupport::SampleMate().id)->GetJob(), "Sailor");
     EXPECT_EQ(FindGuildMember(kGroupSelfID)->GetJob(), "Explorer");
 
     ASSERT_TRUE(gate.GuildMemberGoesOnline(9011, true));
@@ -780,8 +786,8 @@ TEST_F(GuildTradeMessagesTest, TheGuildRosterArrivesWhenPlayBeginsAndFollowsTheL
     ASSERT_TRUE(PumpLinkUntil([] { return GetGuildApplicantCount() == 2; }));
     EXPECT_EQ(GetGuildApplicant(0)->GetJob(), "Swordsman");
     EXPECT_EQ(GetGuildApplicant(1)->GetJob(), "Artisan");
-    CS_GuildApprove(kGateFirstApplicant.id);
-    ASSERT_TRUE(PumpLinkUntil([] { return FindGuildMember(kGateFirstApplicant.id) != nullptr; }));
+    CS_GuildApprove(testsupport::SamplePersonNamed("Puffin").id);
+    ASSERT_TRUE(PumpLinkUntil([] { return FindGuildMember(testsupport::SamplePersonNamed("Puffin").id) != nullptr; }));
     CS_GuildKick(9022);
     ASSERT_TRUE(PumpLinkUntil([] { return FindGuildMember(9022) == nullptr; }));
     EXPECT_EQ(GetGuildMemberCount(), 8);
@@ -805,14 +811,14 @@ TEST_F(GuildTradeMessagesTest, TheGuildLeaderIsListedAtHisLevelAndAppliesOnlyOnc
     EXPECT_EQ(FindGuildMember(kGroupSelfID)->GetLevel(), kLevel);
 
     CS_GuildApply(kCrewA);
-    const std::string refused = std::string("You are already in the guild ") + kGateGuildName;
+    const std::string refused = std::string("You are already in the guild ") + testsupport::SampleGuilds().own.name;
     ASSERT_TRUE(PumpLinkUntil([&] { return !ChatTexts().empty() && ChatTexts().back() == refused; }));
 
     std::string wrong = "rock";
     CS_GuildDisband(wrong);
     ASSERT_TRUE(PumpLinkUntil([] { return !ChatTexts().empty() && ChatTexts().back() == "Wrong guild password"; }));
-    EXPECT_EQ(GetGuildID(), kGateGuildID);
-    std::string right = kGateGuildPassword;
+    EXPECT_EQ(GetGuildID(), testsupport::SampleGuilds().own.id);
+    std::string right = testsupport::SampleGuilds().password;
     CS_GuildDisband(right);
     ASSERT_TRUE(PumpLinkUntil([] { return GetGuildID() == 0 && GetGuildMemberCount() == 0; }));
 
@@ -826,7 +832,7 @@ TEST_F(GuildTradeMessagesTest, AWholeTradeWithTheGatesPartner)
     Gate gate(testsupport::WithGateAccount());
     // The gate's ledger holds what the player offers: the sample kit's
     // apples and money of his own.
-    const GateMap map = MakeSampleMap();
+    const GateMap map = testsupport::SampleGateOptions().map;
     const GatePlay play = InstallPlay(gate, map);
     play.bag->Enter("Anna", map.boatWorldId);
     play.bag->Earn(2500);
@@ -834,10 +840,10 @@ TEST_F(GuildTradeMessagesTest, AWholeTradeWithTheGatesPartner)
     GUI::CFormMgr::I().SetEnabled(true);
     m_pMe->SetCommID(kGroupSelfID);
     // Bob stands in for the gate's partner.
-    m_pBob->SetCommID(kGateTradePartnerID);
-    m_pBob->SetWorldID(kGateTradePartnerID);
+    m_pBob->SetCommID(testsupport::SampleBoothKeeper().id);
+    m_pBob->SetWorldID(testsupport::SampleBoothKeeper().id);
 
-    CS_TradeRequest(0, kGateTradePartnerID);
+    CS_TradeRequest(0, testsupport::SampleBoothKeeper().id);
     ASSERT_TRUE(PumpLinkUntil([] { return g_stTradeMgr.IsTradeShow() && g_stTradeMgr.GetBuyGrid()->GetIsShow(); }));
     EXPECT_EQ(g_stTradeMgr.GetOwnID(), kGroupSelfID);
     GUI::CGoodsGrid* partner = g_stTradeMgr.GetBuyGrid();
@@ -849,15 +855,15 @@ TEST_F(GuildTradeMessagesTest, AWholeTradeWithTheGatesPartner)
     EXPECT_EQ(TradeItem(partner, 1)->GetExtraData()->GetName(), kGateTradeBoatName);
     EXPECT_EQ(Caption("labOtherGold"), "1,234,567");
 
-    CS_TradeItem(0, kGateTradePartnerID, 4, 0, 1, 3);
-    CS_TradeMoney(0, kGateTradePartnerID, 2500);
-    CS_TradeValidate(0, kGateTradePartnerID);
+    CS_TradeItem(0, testsupport::SampleBoothKeeper().id, 4, 0, 1, 3);
+    CS_TradeMoney(0, testsupport::SampleBoothKeeper().id, 2500);
+    CS_TradeValidate(0, testsupport::SampleBoothKeeper().id);
     ASSERT_TRUE(PumpLinkUntil([] { return !Control<GUI::CTextButton>("btnYes")->GetIsEnabled(); }));
     ASSERT_NE(TradeItem(g_stTradeMgr.GetSaleGrid(), 0), nullptr);
     EXPECT_EQ(TradeItem(g_stTradeMgr.GetSaleGrid(), 0)->GetData().sID, 2) << "the apples of the bag's second cell";
     EXPECT_EQ(TradeItem(g_stTradeMgr.GetSaleGrid(), 0)->GetData().sNum, 3);
     EXPECT_EQ(Caption("labSelfGold"), "2,500");
-    CS_TradeConfirm(0, kGateTradePartnerID);
+    CS_TradeConfirm(0, testsupport::SampleBoothKeeper().id);
     ASSERT_TRUE(PumpLinkUntil([] { return !g_stTradeMgr.IsTradeShow(); }));
     EXPECT_EQ(ChatTexts().back(), Sys(784));
     EXPECT_EQ(play.bag->Count(map.playerWorldId, 2), 2) << "three of the five apples went to the partner";
@@ -865,10 +871,10 @@ TEST_F(GuildTradeMessagesTest, AWholeTradeWithTheGatesPartner)
 
     ASSERT_TRUE(gate.TradePartnerAsks());
     ASSERT_TRUE(PumpLinkUntil([] { return testsupport::ShownSelectBox().form != nullptr; }));
-    CS_TradeAccept(0, kGateTradePartnerID);
+    CS_TradeAccept(0, testsupport::SampleBoothKeeper().id);
     ASSERT_TRUE(PumpLinkUntil([] { return g_stTradeMgr.IsTradeShow(); }));
-    EXPECT_EQ(g_stTradeMgr.GetFirstID(), kGateTradePartnerID);
-    CS_TradeCancel(0, kGateTradePartnerID);
+    EXPECT_EQ(g_stTradeMgr.GetFirstID(), testsupport::SampleBoothKeeper().id);
+    CS_TradeCancel(0, testsupport::SampleBoothKeeper().id);
     ASSERT_TRUE(PumpLinkUntil([] { return !g_stTradeMgr.IsTradeShow(); }));
     EXPECT_EQ(ChatTexts().back(), Sys(786));
 }

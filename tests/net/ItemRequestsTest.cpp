@@ -2,6 +2,7 @@
 // its use once a second, and a repair click sends the repair request.
 #include "NetFixture.h"
 
+#include "support/SampleGateWorld.h"
 #include "support/CommandSamples.h"
 #include "support/SceneRoad.h"
 
@@ -83,7 +84,7 @@ protected:
 
 TEST_F(ItemRequestsTest, DoubleClickOnABagPotionSendsItsUseOnceASecond)
 {
-    Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     ASSERT_TRUE(Connect(gate));
     ASSERT_TRUE(m_bag->SetItem(kCell, new GUI::CItemCommand(GetItemRecordInfo(2))));
     CCharacter* main = CGameScene::GetMainCha();
@@ -107,7 +108,7 @@ TEST_F(ItemRequestsTest, DoubleClickOnABagPotionSendsItsUseOnceASecond)
 
 TEST_F(ItemRequestsTest, RepairClickOnABagWeaponSendsTheRepairRequest)
 {
-    Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     ASSERT_TRUE(Connect(gate));
     ASSERT_TRUE(m_bag->SetItem(kCell, new GUI::CItemCommand(GetItemRecordInfo(1))));
     CCharacter* main = CGameScene::GetMainCha();

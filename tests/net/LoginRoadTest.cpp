@@ -118,7 +118,7 @@ TEST(CChallengeLogin, TheLoginKeyIsTheFirstSixDecipheredBytesOfWholeBlocks)
 
 TEST_F(LoginRoadTest, TheLoginRequestCarriesTicketAccountProofAdapterAndVersion)
 {
-    gixgate::Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     ASSERT_TRUE(CS_Connect("127.0.0.1", gate.Port(), 5000) && WaitForState(Connection::kConnected));
     g_Config.m_szMD5Pass[0] = '\0';
     CS_Login("sailor", "secret", "");
@@ -229,7 +229,7 @@ protected:
         gixgate::GateAccount cook("pot");
         cook.doublePwdDigest = kSecondDigest;
         cook.characters.push_back({"Anna", "Newbie", 9, gixgate::MakeGateLook(1, 2000)});
-        gixgate::GateOptions options;
+        gixgate::GateOptions options = testsupport::SampleGateOptions();
         options.accounts = {{"cook", cook}};
         return options;
     }

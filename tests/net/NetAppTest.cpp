@@ -26,7 +26,7 @@ namespace {
 
 gixgate::GateOptions NoChallenge()
 {
-    gixgate::GateOptions options;
+    gixgate::GateOptions options = testsupport::SampleGateOptions();
     options.sendChallenge = false;
     return options;
 }

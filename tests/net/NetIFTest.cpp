@@ -4,6 +4,7 @@
 #include "net/NetCommands.h"
 #include "platform/Tick.h"
 
+#include "support/SampleGateWorld.h"
 #include "support/ScopedLogDir.h"
 #include "support/TextLines.h"
 #include "support/WaitFor.h"
@@ -20,7 +21,7 @@ namespace {
 
 GateOptions Silent()
 {
-    GateOptions options;
+    GateOptions options = testsupport::SampleGateOptions();
     options.sendChallenge = false;
     options.keepAliveMs = 0;
     return options;
@@ -52,7 +53,7 @@ TEST_F(NetIFTest, TheChallengeMakesTheLinkConnectedAndASecondConnectIsRefused)
 
 TEST_F(NetIFTest, AGateGreetsEverySessionWithAFreshPrintableChallenge)
 {
-    Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     ASSERT_TRUE(ConnectTo(gate));
     ASSERT_TRUE(WaitForState(Connection::kConnected));
     const std::string challenge = Net().GetChallenge();
@@ -108,7 +109,7 @@ TEST_F(NetIFTest, AConnectStillWaitingAtTheTimeOutIsAbortedAndItsFailureLeavesTh
     ASSERT_TRUE(WaitFor([&] { return !Net().GetConnection().IsBusy(); })) << "the blocking connect ended";
     EXPECT_EQ(Net().GetConnectState(), Connection::kTimedOut);
 
-    Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     EXPECT_TRUE(ConnectTo(gate)) << "a timed-out connection may start again";
     EXPECT_TRUE(WaitForState(Connection::kConnected));
 }
@@ -118,7 +119,7 @@ TEST_F(NetIFTest, ARefusedPortFailsAndMayBeTriedAgain)
     ASSERT_TRUE(Net().GetConnection().Connect("127.0.0.1", ClosedPort(), 5000));
     EXPECT_TRUE(WaitForState(Connection::kFailed));
     ASSERT_TRUE(WaitFor([&] { return !Net().GetConnection().IsBusy(); }));
-    Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     EXPECT_TRUE(ConnectTo(gate));
     EXPECT_TRUE(WaitForState(Connection::kConnected));
 }
@@ -133,7 +134,7 @@ TEST_F(NetIFTest, AHostLongerThanTheFieldIsRefusedWithALogLine)
 
 TEST_F(NetIFTest, PingsAreAnsweredOnTheNetworkThreadsWhileTheMainThreadIsHeld)
 {
-    GateOptions options;
+    GateOptions options = testsupport::SampleGateOptions();
     options.scheduleMs = 20;
     Gate gate(options);
     ASSERT_TRUE(ConnectTo(gate));
@@ -206,7 +207,7 @@ TEST_F(NetIFTest, OnlyIdsWithAParserAreDispatchedAndShortFieldsReadEmpty)
 
 TEST_F(NetIFTest, LosingTheLinkPostsTheReasonAndTheOfflineSenderTakesOver)
 {
-    Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     Net().SetCurSender(std::make_unique<CProCirculateCS>(&Net()));
     ASSERT_TRUE(ConnectTo(gate));
     ASSERT_TRUE(WaitForState(Connection::kConnected));
@@ -230,7 +231,7 @@ TEST_F(NetIFTest, LosingTheLinkPostsTheReasonAndTheOfflineSenderTakesOver)
 
 TEST_F(NetIFTest, RequestsReachTheGateAndACallGetsItsReply)
 {
-    Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     gate.OnCommand(CMD_CS_LOGOUT, [](gixgate::GatePacket&) {
         return std::vector<GateMessage>{GateMessage(932).Long(77)};
     });

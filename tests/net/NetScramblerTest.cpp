@@ -35,7 +35,7 @@ void PlaceClientScripts(const std::string& pear = testsupport::ReadFile(kProject
 // With the account "sailor" of the given cipher level.
 GateOptions ScramblingGate(int32_t level = 0)
 {
-    GateOptions options;
+    GateOptions options = testsupport::SampleGateOptions();
     options.scriptFolder = kProjectScripts;
     gixgate::GateAccount sailor("secret");
     sailor.cipherLevel = level;

@@ -12,6 +12,7 @@
 #include "ui/CBoxMgr.h"
 #include "world/CActionState.h"
 
+#include "support/SampleGateWorld.h"
 #include "support/SavedValue.h"
 #include "support/ScopedLogDir.h"
 #include "support/TextLines.h"
@@ -131,7 +132,7 @@ protected:
 TEST_F(RequestSendersTest, EveryRequestReachesTheGateAsItsGoldenBytes)
 {
     platform::ScopedManualTick tick(2000000000);
-    Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     ASSERT_TRUE(Connect(gate));
 
     stNetMoveInfo walk = Path({{100, 200}, {-300, 70000}}, 50);
@@ -339,7 +340,7 @@ TEST_F(RequestSendersTest, OfflineAWalkIsAnsweredAtOnceAndOtherKindsWait)
 
 TEST_F(RequestSendersTest, AfterTheGateClosesTheSerialGoesOnAndAWalkEndsLocally)
 {
-    Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     ASSERT_TRUE(Connect(gate));
     HearingState state;
     stNetMoveInfo walk = Path({{1, 2}, {3, 4}});
@@ -362,7 +363,7 @@ TEST_F(RequestSendersTest, AfterTheGateClosesTheSerialGoesOnAndAWalkEndsLocally)
 
 TEST_F(RequestSendersTest, AMissingBlockIsLoggedAndDropped)
 {
-    Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     ASSERT_TRUE(Connect(gate));
     CS_BeginAction(nullptr, kActionMove, nullptr, nullptr);
     CS_CancelExit();

@@ -4,6 +4,7 @@
 #include "base/GameConfig.h"
 #include "tools/gate/Gate.h"
 
+#include "support/SampleGateWorld.h"
 #include "support/SavedValue.h"
 #include "support/ScopedLogDir.h"
 #include "support/ScopedWorkDir.h"
@@ -26,7 +27,7 @@ protected:
 private:
     static gixgate::GateOptions Options()
     {
-        gixgate::GateOptions options;
+        gixgate::GateOptions options = testsupport::SampleGateOptions();
         options.sendChallenge = false;
         options.keepAliveMs = 0;
         options.accounts = {{kAccount, kPassword}};

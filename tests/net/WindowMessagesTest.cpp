@@ -4,6 +4,7 @@
 // included, and on any other map always; a pet in the bag's second cell
 // (508 kind 6) on the HUD's pet panel.
 #include "DispatcherInput.h"
+#include "support/SampleGateWorld.h"
 #include "support/GameUIFixture.h"
 #include "support/SceneRoad.h"
 
@@ -90,7 +91,7 @@ protected:
         gixgate::GateOptions world;
         std::string error;
         EXPECT_TRUE(gixgate::LoadGateWorld(GIX_SOURCE_DIR + "/tools/gate/world.lua", world, error)) << error;
-        Dispatch(gixgate::SampleTeamPkInvite(world.accounts));
+        Dispatch(gixgate::SampleTeamPkInvite(world.accounts, world.people));
         return g_stPkDialog.GetForm()->GetIsShow();
     }
     static std::string Cell(int team, int row)
@@ -138,7 +139,7 @@ TEST_F(WindowMessagesTest, OnAnyOtherMapTheChallengeIsAlwaysTaken)
 TEST_F(WindowMessagesTest, APersonInSightHasTheLevelTheTeamChallengeShows)
 {
     EnterMap("harbor");
-    const gixgate::GateMap map = gixgate::MakeSampleMap();
+    const gixgate::GateMap map = testsupport::SampleGateOptions().map;
     const gixgate::GateActor& marco = map.others[0];
     ASSERT_EQ(marco.name, "Marco");
     Dispatch(gixgate::ActorCreateMessage(marco));
@@ -160,7 +161,7 @@ TEST_F(WindowMessagesTest, OnlyAPetInTheBagsSecondCellRefreshesThePetPanel)
     g_stBoatMgr.SetHuman(m_pMain);
     auto* level = dynamic_cast<GUI::CLabel*>(GUI::CFormMgr::I().Find("frmMainPet")->Find("labPetLv"));
     ASSERT_NE(level, nullptr);
-    gixgate::Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     const struct {
         int cell;
         int16_t item;

@@ -4,6 +4,7 @@
 // look and event name, the repair mode, the barber, the team PK challenge
 // and the yes/no question with the answers that go back.
 #include "LoginSceneFixture.h"
+#include "support/SampleGateWorld.h"
 #include "support/WorldSamples.h"
 
 #include "base/MessageFormat.h"
@@ -56,7 +57,7 @@ protected:
     }
     static CCharacter* Other(const std::string& name)
     {
-        const gixgate::GateMap map = gixgate::MakeSampleMap();
+        const gixgate::GateMap map = testsupport::SampleGateOptions().map;
         const uint32_t worldId = gixgate::WorldIdInSight(map, name);
         return worldId ? CGameApp::GetCurScene()->SearchByID(worldId) : nullptr;
     }

@@ -131,7 +131,7 @@ protected:
     {
         gixgate::GateAccount cook("pot");
         cook.doublePwdDigest = kSecondDigest;
-        gixgate::GateOptions options;
+        gixgate::GateOptions options = testsupport::SampleGateOptions();
         options.accounts = {{"cook", cook}};
         options.accounts["rival"].characters.push_back({"Taken", "Newbie", 3, gixgate::MakeGateLook(2)});
         return options;

@@ -88,7 +88,7 @@ protected:
 
 TEST_F(LoginSceneNetTest, AConnectedGateGetsTheLoginRequestWithAccountAndTicket)
 {
-    gixgate::Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     g_Config.m_nGatePort = gate.Port();
     ASSERT_TRUE(StartProgram());
     ASSERT_NE(Scene(), nullptr);
@@ -138,7 +138,7 @@ TEST_F(LoginSceneNetTest, AGateWithoutAChallengeEndsInTheTimeOutBoxWithTheLinksR
     } kGates[] = {{"silent", {}}, {"garbage", {0x00, 0x08, 0xde, 0xad, 0xbe, 0xef, 0x13, 0x37}}};
     for (const auto& g : kGates) {
         SCOPED_TRACE(g.name);
-        gixgate::GateOptions options;
+        gixgate::GateOptions options = testsupport::SampleGateOptions();
         options.sendChallenge = false;
         options.keepAliveMs = 0;
         gixgate::Gate gate(options);
@@ -170,7 +170,7 @@ TEST_F(LoginSceneNetTest, AGateWithoutAChallengeEndsInTheTimeOutBoxWithTheLinksR
 
 TEST_F(LoginSceneNetTest, TheDirectLoginConnectsOnlyOnTheFirstEntry)
 {
-    gixgate::Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     DirectLoginInfo.given = 1;
     DirectLoginInfo.host = "127.0.0.1";
     DirectLoginInfo.port = gate.Port();
@@ -216,7 +216,7 @@ TEST_F(LoginSceneNetTest, TheGatesAnswerRunsTheSelectionSceneOrShowsTheRefusal)
 {
     for (const char* password : {"secret", "wrong!"}) {
         SCOPED_TRACE(password);
-        gixgate::GateOptions options;
+        gixgate::GateOptions options = testsupport::SampleGateOptions();
         options.accounts = {{"sailor", "secret"}};
         gixgate::Gate gate(options);
         g_Config.m_nGatePort = gate.Port();
@@ -259,7 +259,7 @@ TEST_F(LoginSceneNetTest, AfterTheGateDropsTheLinkTheNextLoginConnectsAnew)
 {
     for (const bool replyAfterTheDrop : {false, true}) {
         SCOPED_TRACE(replyAfterTheDrop ? "the login reply handled after the drop" : "dropped at the selection");
-        gixgate::GateOptions options;
+        gixgate::GateOptions options = testsupport::SampleGateOptions();
         gixgate::GateAccount account("secret");
         account.cipherLevel = 1;
         options.accounts = {{"sailor", account}};
@@ -308,7 +308,7 @@ TEST_F(LoginSceneNetTest, AGateThatFailsAfterItsChallengeEndsInABoxThatNamesTheF
                   {"starts the longest frame and never ends it", Fault::kHugeFrame, 829}};
     for (const auto& g : kGates) {
         SCOPED_TRACE(g.name);
-        gixgate::GateOptions options;
+        gixgate::GateOptions options = testsupport::SampleGateOptions();
         options.keepAliveMs = 0;
         gixgate::Gate gate(options);
         gate.OnCommand(431, [](gixgate::GatePacket&) { return std::vector<gixgate::GateMessage>{}; });

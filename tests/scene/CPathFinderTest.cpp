@@ -221,7 +221,7 @@ TEST_F(CPathFinderTest, OfflineOnlyTheGridBlocksOnlineTheTileRegionsToo)
     ASSERT_TRUE(Find(64, 64, 74, 64));
     EXPECT_EQ(g_PathFinder.GetPathCount(), 2) << "offline the sea strip is no obstacle";
 
-    gixgate::Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     NetIF net;
     ASSERT_TRUE(net.GetConnection().Connect("127.0.0.1", gate.Port(), 5000));
     ASSERT_TRUE(testsupport::PumpLinkUntil(net, [&] { return net.IsConnected(); }));

@@ -306,7 +306,7 @@ TEST_F(SelectChaSceneTest, AClickSelectsPlaysThePosesAndSwapsTheColours)
 
 TEST_F(SelectChaSceneTest, ADoubleClickBeginsPlayOnlyOnACharacter)
 {
-    gixgate::Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     CSelectChaScene* scene = Enter(true);
     ASSERT_NE(scene, nullptr);
     Connect(gate);
@@ -443,7 +443,7 @@ TEST_F(SelectChaSceneTest, LoadingShowsTheCreateFormTheWelcomeOrTheCreatedNotice
 
 TEST_F(SelectChaSceneTest, TheButtonsMakeTheirRequestsWithTheChosenCharacter)
 {
-    gixgate::Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     CSelectChaScene* scene = Enter(true);
     ASSERT_NE(scene, nullptr);
     Connect(gate);
@@ -489,7 +489,7 @@ TEST_F(SelectChaSceneTest, TheButtonsMakeTheirRequestsWithTheChosenCharacter)
 
 TEST_F(SelectChaSceneTest, WithoutSecondPasswordDeleteAsksNothingAndErrorsShowTheirText)
 {
-    gixgate::Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     CSelectChaScene* scene = Enter(false);
     ASSERT_NE(scene, nullptr);
     Connect(gate);

@@ -13,6 +13,7 @@
 #include "platform/Tick.h"
 #include "scene/CSelectChaScene.h"
 #include "scene/CWorldScene.h"
+#include "support/SampleGateWorld.h"
 #include "support/ChatLines.h"
 #include "support/WaitFor.h"
 #include "tools/gate/Gate.h"
@@ -50,7 +51,7 @@ TEST_F(ChatAtTheGateTest, TheTriggerBringsALineOfEveryChannelIntoTheChatBox)
     CCharacter* anna = CGameScene::GetMainCha();
     EXPECT_GE(anna->GetChaAttr().Get(SChaAttr::kLevel), 10) << "the sample characters may speak on the world channel";
     EXPECT_EQ(anna->GetGMLevel(), 0);
-    const gixgate::GateMap map = gixgate::MakeSampleMap();
+    const gixgate::GateMap map = testsupport::SampleGateOptions().map;
     const uint32_t marco = map.others.front().worldId;
     ASSERT_TRUE(RunUntil([&] { return CGameApp::GetCurScene()->SearchByID(marco) != nullptr; }));
 
@@ -58,7 +59,7 @@ TEST_F(ChatAtTheGateTest, TheTriggerBringsALineOfEveryChannelIntoTheChatBox)
     ASSERT_TRUE(RunUntil([] { return ChatTexts(kChannelLocal) == std::vector<std::string>{"ahoy"}; }));
     EXPECT_NE(anna->GetHeadSay()->GetItem(), nullptr) << "the local say is a bubble over the player";
 
-    CP_TeamInvite(gixgate::kGroupMateName);
+    CP_TeamInvite(testsupport::SampleMate().name.c_str());
     ASSERT_TRUE(gate.WaitForCommand(6001));
     CS_Say("lines");
     ASSERT_TRUE(RunUntil([] { return !ChatTexts().empty() && ChatTexts().back() == "The tide is turning"; }));

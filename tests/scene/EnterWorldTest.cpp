@@ -12,6 +12,7 @@
 #include "platform/Tick.h"
 #include "scene/CSelectChaScene.h"
 #include "scene/CWorldScene.h"
+#include "support/SampleGateWorld.h"
 #include "support/WaitFor.h"
 #include "tools/gate/Gate.h"
 #include "ui/CBoatMgr.h"
@@ -42,7 +43,7 @@ protected:
         gixgate::GateAccount captain("harbour");
         captain.characters.push_back({"Anna", "Newbie", 9, gixgate::MakeGateLook(1, 2000)});
         captain.characters.push_back({"Bosun", "Newbie", 12, gixgate::MakeGateLook(2, 2062)});
-        gixgate::GateOptions options;
+        gixgate::GateOptions options = testsupport::SampleGateOptions();
         options.accounts = {{"captain", captain}};
         return options;
     }
@@ -78,7 +79,7 @@ TEST_F(EnterWorldTest, BeginningPlayAtTheGateEndsInTheWorldWithTheCharacterWhere
     CS_BeginPlay("Anna");
     ASSERT_TRUE(RunUntil([] { return World() && CGameScene::GetMainCha(); }));
 
-    const gixgate::GateMap map = gixgate::MakeSampleMap();
+    const gixgate::GateMap map = testsupport::SampleGateOptions().map;
     CWorldScene* world = World();
     EXPECT_EQ(world->GetTerrainName(), map.name);
     EXPECT_EQ(world->GetChaCnt(), 40);

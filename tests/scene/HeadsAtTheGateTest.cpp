@@ -4,6 +4,7 @@
 // level, and the other player's ship; drawn by the program's own frame
 // through the draw recorder. Ctrl+B takes the sailor's booth model away and
 // brings it back.
+#include "support/SampleGateWorld.h"
 #include "LoginSceneFixture.h"
 
 #include "engine/VLInjectInput.h"
@@ -97,7 +98,7 @@ TEST_F(HeadsAtTheGateTest, TheGatesCharactersShowBoothTitleGuildLevelsAndShip)
 {
     gixgate::Gate gate(SampleWorld());
     ASSERT_TRUE(EnterWorld(gate, "captain", "captain", "Anna"));
-    const gixgate::GateMap map = gixgate::MakeSampleMap();
+    const gixgate::GateMap map = testsupport::SampleGateOptions().map;
     ASSERT_TRUE(RunUntil([&] { return CGameApp::GetCurScene()->SearchByID(map.others.back().worldId) != nullptr; }));
     CCharacter* marco = CGameApp::GetCurScene()->SearchByID(map.others.front().worldId);
     ASSERT_NE(marco, nullptr);
@@ -160,7 +161,7 @@ TEST_F(HeadsAtTheGateTest, OnEntryTheKeepersNameStandsAboveHisHeadWithTheMouseOn
 {
     gixgate::Gate gate(SampleWorld());
     ASSERT_TRUE(EnterWorld(gate, "captain", "captain", "Anna"));
-    const uint32_t keeperId = gixgate::WorldIdInSight(gixgate::MakeSampleMap(), "Harbour Keeper");
+    const uint32_t keeperId = gixgate::WorldIdInSight(testsupport::SampleGateOptions().map, "Harbour Keeper");
     ASSERT_TRUE(RunUntil([&] { return CGameApp::GetCurScene()->SearchByID(keeperId) != nullptr; }));
     const CCharacter* keeper = CGameApp::GetCurScene()->SearchByID(keeperId);
     // The windows take the mouse once the loading screen is gone; the mouse
@@ -196,7 +197,7 @@ TEST_F(HeadsAtTheGateTest, CtrlBTakesTheSailorsBoothModelAwayAndBringsItBack)
 {
     gixgate::Gate gate(SampleWorld());
     ASSERT_TRUE(EnterWorld(gate, "captain", "captain", "Anna"));
-    const uint32_t sailor = gixgate::MakeSampleMap().others.front().worldId;
+    const uint32_t sailor = testsupport::SampleGateOptions().map.others.front().worldId;
     CCharacter* marco = nullptr;
     ASSERT_TRUE(RunUntil([&] { return (marco = CGameApp::GetCurScene()->SearchByID(sailor)) != nullptr; }));
     ASSERT_NE(marco->GetBoothModel(), nullptr) << "the sailor's stall shows its model";

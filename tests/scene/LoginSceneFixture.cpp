@@ -199,7 +199,7 @@ void GateWorldFixture::TearDown()
 
 gixgate::GateOptions GateWorldFixture::SampleWorld()
 {
-    gixgate::GateOptions options;
+    gixgate::GateOptions options = testsupport::SampleGateOptions();
     std::string error;
     EXPECT_TRUE(gixgate::LoadGateWorld(GIX_SOURCE_DIR + "/tools/gate/world.lua", options, error)) << error;
     options.scheduleMs = 0;

@@ -40,6 +40,7 @@
 #include "world/CActor.h"
 #include "world/CCharacter.h"
 
+#include "support/SampleGateWorld.h"
 #include "support/GridItems.h"
 #include "support/ShownBox.h"
 
@@ -51,7 +52,7 @@
 
 namespace {
 
-const gixgate::GateMap kMap = gixgate::MakeSampleMap();
+const gixgate::GateMap kMap = testsupport::SampleGateOptions().map;
 const uint32_t kMarco = kMap.others[0].worldId;
 const uint32_t kKeeper = kMap.others[1].worldId;
 const uint32_t kWolf = kMap.others[2].worldId;
@@ -120,7 +121,7 @@ TEST_F(NpcAtTheGateTest, AcceptingAndHandingInTheLetterFollowsInTheMissionLogAnd
         EXPECT_TRUE(HasTalkRow(row)) << row;
     const int logged = g_stMisLogForm.GetCount();
     // The sealed letter comes into the bag the gate's ledger keeps.
-    const gixgate::GateMap map = gixgate::MakeSampleMap();
+    const gixgate::GateMap map = testsupport::SampleGateOptions().map;
     const gixgate::GatePlay play = gixgate::InstallPlay(*m_gate, map);
     play.bag->Enter("Anna", map.boatWorldId);
     constexpr int16_t kSealedLetter = 4;
@@ -145,7 +146,7 @@ TEST_F(NpcAtTheGateTest, AcceptingAndHandingInTheLetterFollowsInTheMissionLogAnd
 // the first plays again.
 TEST_F(NpcAtTheGateTest, TheLetterAcceptedByOneCharacterIsStillOfferedToAnother)
 {
-    const gixgate::GateMap map = gixgate::MakeSampleMap();
+    const gixgate::GateMap map = testsupport::SampleGateOptions().map;
     const gixgate::GatePlay play = gixgate::InstallPlay(*m_gate, map);
     play.bag->Enter("Anna", map.boatWorldId);
     ASSERT_TRUE(ShowLetter(GUI::CMissionMgr::kOffer));
@@ -180,7 +181,7 @@ TEST_F(NpcAtTheGateTest, TheMissionLogListsTheMissionsTakenAtTheEntry)
 TEST_F(NpcAtTheGateTest, TheShopAndTheSeaTradeShowTheKeepersGoods)
 {
     // The sea market and the ledger it trades through.
-    const gixgate::GateMap map = gixgate::MakeSampleMap();
+    const gixgate::GateMap map = testsupport::SampleGateOptions().map;
     const gixgate::GatePlay play = gixgate::InstallPlay(*m_gate, map);
     play.bag->Enter("Anna", map.boatWorldId);
     CS_NpcFunction(kKeeper, kTalkPage, kShop);
@@ -304,7 +305,7 @@ TEST_F(NpcAtTheGateTest, MarcosBoothTheForgeMakeEquipAndTheLeaveCountdownFollowT
     ASSERT_NE(licence->GetExtraData(), nullptr);
     EXPECT_EQ(licence->GetExtraData()->GetName(), "Swift Gull");
     // Four apples at 5 from the money the ledger holds.
-    const gixgate::GateMap map = gixgate::MakeSampleMap();
+    const gixgate::GateMap map = testsupport::SampleGateOptions().map;
     const gixgate::GatePlay play = gixgate::InstallPlay(*m_gate, map);
     play.bag->Enter("Anna", map.boatWorldId);
     play.bag->Earn(100);

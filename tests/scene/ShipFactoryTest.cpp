@@ -364,7 +364,7 @@ TEST_F(ShipFactoryTest, ShowingTurnsBackAndSwitchesTheLoadingOptionOffUntilHidde
 
 TEST_F(ShipFactoryTest, ArrowsSendThePartChoicesAsBytes)
 {
-    gixgate::Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     Connect(gate);
     stNetBoatInfo record = SloopRecord();
     record.byPart[stNetBoatInfo::kPower] = 0;
@@ -387,7 +387,7 @@ TEST_F(ShipFactoryTest, ArrowsSendThePartChoicesAsBytes)
 
 TEST_F(ShipFactoryTest, ClosingSendsTheCancelOnlyInTheBuildView)
 {
-    gixgate::Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     Connect(gate);
     for (int type : {ShipBuildForm::kBuildView, ShipBuildForm::kOwnBoatView, ShipBuildForm::kOtherBoatView,
                      ShipBuildForm::kTradeView}) {
@@ -401,7 +401,7 @@ TEST_F(ShipFactoryTest, ClosingSendsTheCancelOnlyInTheBuildView)
 // The boat views hide "btnNo"; the title's "x" still closes each of them.
 TEST_F(ShipFactoryTest, TheCrossClosesEveryViewAndCancelsOnlyTheBuilding)
 {
-    gixgate::Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     Connect(gate);
     for (int type : {ShipBuildForm::kBuildView, ShipBuildForm::kOwnBoatView, ShipBuildForm::kOtherBoatView,
                      ShipBuildForm::kTradeView}) {
@@ -442,7 +442,7 @@ TEST_F(ShipFactoryTest, TheCargoButtonFollowsThePanelClosedByItsOwnCross)
 
 TEST_F(ShipFactoryTest, NoSendsOneCancelAndYesBuildsOnlyWithAGoodName)
 {
-    gixgate::Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     Connect(gate);
     OpenForBuilding(SloopRecord());
     Click(ShipBuildForm::kBtnNo);
@@ -584,7 +584,7 @@ TEST_F(ShipFactoryTest, TheListShowsAtMost64RowsAndEachModeSendsItsChoice)
         rows += Npc().GetMemo()->GetRow(r).rfind("Ship ", 0) == 0 ? 1 : 0;
     EXPECT_EQ(rows, 64);
 
-    gixgate::Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     Connect(gate);
     Npc().SetNpcID(55);
     Npc().SetKind(3);

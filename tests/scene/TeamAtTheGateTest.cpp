@@ -1,6 +1,7 @@
 // A team at the test gate's sample world: the gate tells each member's
 // character its team's leader as the team forms and breaks, and a
 // character coming into sight brings its own; the player's menus follow.
+#include "support/SampleGateWorld.h"
 #include "LoginSceneFixture.h"
 
 #include "gui/core/CMenu.h"
@@ -44,7 +45,7 @@ TEST_F(TeamAtTheGateTest, TheLeaderComesWithEachCharacterAndGoesWhenTheTeamBreak
     gixgate::Gate gate(SampleWorld());
     ASSERT_TRUE(EnterWorld(gate, "captain", "captain", "Anna"));
     CCharacter* anna = CGameScene::GetMainCha();
-    const gixgate::GateMap map = gixgate::MakeSampleMap();
+    const gixgate::GateMap map = testsupport::SampleGateOptions().map;
     const gixgate::GateActor& sailor = map.others.front();
     CCharacter* marco = nullptr;
     ASSERT_TRUE(RunUntil([&] { return (marco = CGameApp::GetCurScene()->SearchByID(sailor.worldId)) != nullptr; }));
@@ -53,7 +54,7 @@ TEST_F(TeamAtTheGateTest, TheLeaderComesWithEachCharacterAndGoesWhenTheTeamBreak
     EXPECT_EQ(anna->GetTeamLeaderID(), 0u);
     EXPECT_TRUE(MenuEntryEnabled(marco, kTextTeamInvite)) << "out of a team the player may invite anyone";
 
-    CP_TeamInvite(gixgate::kGroupMateName);
+    CP_TeamInvite(testsupport::SampleMate().name.c_str());
     ASSERT_TRUE(RunUntil([&] { return anna->GetTeamLeaderID() == gixgate::kGroupSelfID; }))
         << "the player leads the team she made";
     EXPECT_TRUE(anna->IsTeamLeader());
@@ -65,8 +66,8 @@ TEST_F(TeamAtTheGateTest, TheLeaderComesWithEachCharacterAndGoesWhenTheTeamBreak
     EXPECT_FALSE(anna->IsTeamLeader());
 
     ASSERT_TRUE(gate.MateInvitesToTeam());
-    CP_TeamAccept(gixgate::kGroupMateID);
-    ASSERT_TRUE(RunUntil([&] { return anna->GetTeamLeaderID() == gixgate::kGroupMateID; }))
+    CP_TeamAccept(testsupport::SampleMate().id);
+    ASSERT_TRUE(RunUntil([&] { return anna->GetTeamLeaderID() == testsupport::SampleMate().id; }))
         << "in the mate's team, which he leads";
     EXPECT_FALSE(anna->IsTeamLeader());
     EXPECT_FALSE(MenuEntryEnabled(marco, kTextTeamInvite)) << "only the team's leader invites";

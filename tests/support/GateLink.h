@@ -5,6 +5,7 @@
 #include "net/ActionRequests.h"
 #include "net/LoginRequests.h"
 #include "net/NetIF.h"
+#include "support/SampleGateWorld.h"
 #include "support/WaitFor.h"
 #include "tools/gate/Gate.h"
 
@@ -46,8 +47,9 @@ inline constexpr const char* kGatePassword = "rope";
 
 // The gate's options with the account of LogInAtGate in its world: a
 // returning player's, with a character and a second password, so that the
-// selection stage a login leads to asks the player nothing.
-inline gixgate::GateOptions WithGateAccount(gixgate::GateOptions options = {})
+// selection stage a login leads to asks the player nothing. Without options
+// given, the sample world's.
+inline gixgate::GateOptions WithGateAccount(gixgate::GateOptions options = SampleGateOptions())
 {
     gixgate::GateAccount account(kGatePassword);
     account.characters.push_back({"Deckhand", "Newbie", 10, gixgate::MakeGateLook(1, 2000)});

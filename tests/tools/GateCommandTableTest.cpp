@@ -2,6 +2,7 @@
 // step stands in the rows of its commands, the steps run in the row's order
 // whatever order they were installed in, and what a step tells the ones
 // after it goes through the turn, not through the messages it wrote.
+#include "support/SampleGateWorld.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateCommandTable.h"
 #include "tools/gate/GateFight.h"
@@ -64,7 +65,7 @@ TEST(GateCommandTable, NamesEachCommandOnceAndEachStepOnceInItsRow)
 // that nothing serves yet.
 TEST(GateCommandTable, TakesEveryStepOfTheGateAndItsPlayAndRefusesAStepWithoutAPlace)
 {
-    gixgate::GateOptions options;
+    gixgate::GateOptions options = testsupport::SampleGateOptions();
     Gate gate(options);
     std::string error;
     EXPECT_FALSE(gate.CheckCommandTable(error));
@@ -81,7 +82,7 @@ TEST(GateCommandTable, TakesEveryStepOfTheGateAndItsPlayAndRefusesAStepWithoutAP
 // start; the first answer ends the serving, and the skills never run.
 TEST(GateCommandTable, RunsTheStepsOfACommandInTheRowsOrder)
 {
-    Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     std::vector<std::string> ran;
     const auto passes = [&ran](const char* name) {
         return [&ran, name](GatePacket& packet, GateTurn& turn) {
@@ -107,7 +108,7 @@ TEST(GateCommandTable, RunsTheStepsOfACommandInTheRowsOrder)
 // the answer does not run.
 TEST(GateCommandTable, AJoiningStepFollowsTheAnswerAndAddsToIt)
 {
-    Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     gate.Join(CMD_CS_SAY, GateStep::kFight, [](GatePacket& packet, GateTurn& turn) {
         EXPECT_TRUE(turn.answered);
         EXPECT_EQ(packet.String(), "ahoy");
@@ -124,7 +125,7 @@ TEST(GateCommandTable, AJoiningStepFollowsTheAnswerAndAddsToIt)
 // of 0 that another step merely writes into its replies fells nobody.
 TEST(GateCommandTable, TheFightLearnsTheFallFromTheChatNotFromAnotherStepsMessages)
 {
-    gixgate::GateOptions options;
+    gixgate::GateOptions options = testsupport::SampleGateOptions();
     options.chatTriggers["fall"] = {{CMD_SC_SYN_ATTR, "", "", 0, {}}};
     Gate gate(options);
     const std::shared_ptr<gixgate::GateFight> fight = gixgate::GateFight::Install(gate, options.map);

@@ -1,5 +1,6 @@
 // The test gate's walks and fights, through its handler of the action
 // request (6): the replies are read back field by field.
+#include "support/SampleGateWorld.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateFight.h"
 #include "net/NetCommands.h"
@@ -37,8 +38,8 @@ class GateFightTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        gixgate::GateOptions options;
-        options.map = gixgate::MakeSampleMap();
+        gixgate::GateOptions options = testsupport::SampleGateOptions();
+        options.map = testsupport::SampleGateOptions().map;
         options.chatTriggers["fall"] = {{509, "", "", 0, {}}};
         m_gate = std::make_unique<gixgate::Gate>(options);
         m_map = options.map;
@@ -428,7 +429,7 @@ TEST_F(GateFightTest, APlayerStruckDownByAChatWordGetsNothingBackUntilHeRises)
 // writes a HP of 0 for the player, fells nobody.
 TEST_F(GateFightTest, ASayThatOnlyWritesAFallLeavesThePlayerStanding)
 {
-    auto gate = std::make_unique<gixgate::Gate>(gixgate::GateOptions{});
+    auto gate = std::make_unique<gixgate::Gate>(testsupport::SampleGateOptions());
     const uint32_t player = m_map.playerWorldId;
     gate->OnCommand(1, [player](GatePacket&) {
         return std::vector<GateMessage>{GateMessage(509).Long(player).Byte(1).Short(1).Byte(1).Long(0)};

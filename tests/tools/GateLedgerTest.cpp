@@ -2,6 +2,7 @@
 // gate's own handlers of the storage, the shop, the booth and the trade:
 // what the gate answers and what the ledger holds must agree, and nothing
 // is made or lost on the way.
+#include "support/SampleGateWorld.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
 #include "tools/gate/GateFight.h"
@@ -41,8 +42,8 @@ class GateLedgerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_gate = std::make_unique<gixgate::Gate>(gixgate::GateOptions{});
-        m_map = gixgate::MakeSampleMap();
+        m_gate = std::make_unique<gixgate::Gate>(testsupport::SampleGateOptions());
+        m_map = testsupport::SampleGateOptions().map;
         m_play = gixgate::InstallPlay(*m_gate, m_map);
         m_kit = m_play.bag->Enter("Marin", m_map.boatWorldId);
     }
@@ -173,13 +174,16 @@ protected:
     }
     static GateMessage BoothBuy(uint8_t cell, uint8_t count)
     {
-        return GateMessage(332).Long(gixgate::kGateTradePartnerID).Byte(cell).Byte(count);
+        return GateMessage(332).Long(testsupport::SampleBoothKeeper().id).Byte(cell).Byte(count);
     }
     static GateMessage ShopBuy(uint8_t list, uint8_t index, uint8_t cell, uint8_t amount)
     {
         return GateMessage(308).Long(5001).Short(309).Byte(1).Byte(list).Byte(index).Byte(cell).Byte(amount);
     }
-    static GateMessage TradeWith(uint16_t cmd) { return GateMessage(cmd).Byte(0).Long(gixgate::kGateTradePartnerID); }
+    static GateMessage TradeWith(uint16_t cmd)
+    {
+        return GateMessage(cmd).Byte(0).Long(testsupport::SampleBoothKeeper().id);
+    }
     // A trade with Marco, with the player's offer of those (bag cell, count)
     // pairs, up to its result.
     std::vector<GatePacket> Trade(const std::vector<std::pair<uint8_t, uint8_t>>& offer)
@@ -221,7 +225,7 @@ TEST_F(GateLedgerTest, APurchaseWithoutTheMoneyIsRefusedAndChangesNothing)
         EXPECT_EQ(Owned(), before);
         EXPECT_EQ(m_play.bag->Money(), 0u);
     }
-    ASSERT_EQ(Commands(Request(GateMessage(331).Long(gixgate::kGateTradePartnerID))), std::vector<uint16_t>{854});
+    ASSERT_EQ(Commands(Request(GateMessage(331).Long(testsupport::SampleBoothKeeper().id))), std::vector<uint16_t>{854});
 }
 
 TEST_F(GateLedgerTest, TheTradeDeliversMarcosSideAndTakesThePlayersOffer)
@@ -527,7 +531,7 @@ TEST_F(GateLedgerTest, ABidOnATakenSlotChallengesItsGuildUnderThePlayersGuild)
     EXPECT_EQ(board.Byte(), 1) << "the first slot";
     board.Byte();
     EXPECT_EQ(board.String(), "Crew B") << "the guild challenged keeps its row";
-    EXPECT_EQ(board.String(), gixgate::kGateGuildName);
+    EXPECT_EQ(board.String(), testsupport::SampleGuilds().own.name);
     EXPECT_EQ(board.Long(), 5050000u);
 }
 

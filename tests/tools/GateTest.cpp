@@ -7,6 +7,7 @@
 #include "GateLogin.h"
 #include "RawClient.h"
 
+#include "support/SampleGateWorld.h"
 #include "support/DamagedCopies.h"
 #include "support/ScopedWorkDir.h"
 
@@ -47,7 +48,7 @@ TEST(GateMessage, AStringLongerThanWhatIsLeftReadsEmpty)
 
 TEST(Gate, GreetsWithTheChallengeAndAnswersACallWithItsId)
 {
-    Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     gate.OnCommand(432, [](GatePacket& packet) {
         return std::vector<GateMessage>{GateMessage(932).Long(packet.Long() + 1)};
     });
@@ -68,7 +69,7 @@ TEST(Gate, GreetsWithTheChallengeAndAnswersACallWithItsId)
 
 TEST(Gate, ASilentGateSendsNothingAndAnAnswerWithoutAQuestionIsAFault)
 {
-    gixgate::GateOptions options;
+    gixgate::GateOptions options = testsupport::SampleGateOptions();
     options.keepAliveMs = 1;
     Gate gate(options);
     RawClient client(gate.Port());
@@ -119,12 +120,15 @@ TEST(GateWorld, TheScriptOverridesTheSettingsItNames)
 }
 
 // A broken entry of the world script is named in the error, so that the
-// gate's refusal to start says where to mend it.
+// gate's refusal to start says where to mend it; nothing of a broken world
+// is taken.
 TEST(GateWorld, TheErrorNamesTheBrokenEntry)
 {
     testsupport::ScopedWorkDir dir;
+    const std::string marco = "{ name = 'Marco', id = 2001, job = 3, level = 8 }";
+    const std::string guild = "guild = { id = 12, name = 'Gulls', founded_id = 500 }, ";
     const struct {
-        const char* script;
+        std::string script;
         const char* named;
     } kCases[] = {
         {"gate = { accounts = { sailor = 'helm', cook = 5 } }", "gate.accounts.cook "},
@@ -141,6 +145,28 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
          "gate.chat_triggers.hi line 2: the speaker \"Marcos\" "},
         {"gate = { chat_triggers = { smile = { { cmd = 525, speaker = 'Nobody', value = 3 } } } }",
          "gate.chat_triggers.smile line 1: the speaker \"Nobody\" "},
+        {"world = 5", "world must be a table"},
+        {"gate = { accounts = { cook = 'pot' } } world = { people = { 5 } }", "world.people[1] "},
+        {"world = { people = { { id = 1, job = 1, level = 1 } } }", "world.people[1].name "},
+        {"world = { people = { " + marco + ", { name = 'Bo', id = 2, job = 1, level = 'high' } } }",
+         "world.people[2].level "},
+        {"world = { people = { { name = 'Bo', id = 2, job = 1, level = 3, guild = 'captain' } } }",
+         "world.people[1].guild "},
+        {"world = { people = { " + marco + " } }", "world.guild "},
+        {"world = { guild = { id = 12, name = 'Gulls' } }", "world.guild.founded_id "},
+        {"world = { guild = { id = 12, name = 'Gulls', founded_id = 500, others = { { id = 101 } } } }",
+         "world.guild.others[1].name "},
+        {"world = { " + guild + "}", "world.map "},
+        {"world = { " + guild + "map = { start = { x = 1, y = 2 } } }", "world.map.name "},
+        {"world = { " + guild + "map = { name = 'harbor', start = { x = 1 } } }", "world.map.start.y "},
+        {"world = { " + guild + "map = { name = 'harbor', sight = { 5 } } }", "world.map.sight[1] "},
+        {"world = { " + guild + "map = { name = 'harbor', sight = { { person = 'Marco', x = 1, y = 2 } } } }",
+         "world.map.sight[1].person "},
+        {"world = { people = { " + marco + " }, " + guild +
+             "map = { name = 'harbor', sight = { { person = 'Marco', y = 2 } } } }",
+         "world.map.sight[1].x "},
+        {"world = { " + guild + "map = { name = 'harbor', ground = { { id = 951, x = 1, y = 2 } } } }",
+         "world.map.ground[1].item "},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.script);
@@ -149,7 +175,43 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
         std::string error;
         EXPECT_FALSE(gixgate::LoadGateWorld("world.lua", options, error));
         EXPECT_EQ(error.rfind(c.named, 0), 0u) << error;
+        EXPECT_TRUE(options.accounts.empty() && options.people.empty() && options.map.others.empty());
     }
+}
+
+// The gate answers with the facts of the world script: a copy of the sample
+// world with the booth keeper's level changed brings that level in the team
+// fight challenge he stands in.
+TEST(GateWorld, TheWorldsFactsReachTheGatesAnswers)
+{
+    testsupport::ScopedWorkDir dir;
+    std::string world = testsupport::ReadFile(GIX_SOURCE_DIR + "/tools/gate/world.lua");
+    const std::string level = "name = \"Marco\", id = 2001, job = 3, level = 8,";
+    const size_t at = world.find(level);
+    ASSERT_NE(at, std::string::npos);
+    world.replace(at, level.size(), "name = \"Marco\", id = 2001, job = 3, level = 33,");
+    testsupport::WriteFile("world.lua", world);
+    gixgate::GateOptions options;
+    std::string error;
+    ASSERT_TRUE(gixgate::LoadGateWorldFacts("world.lua", options, error)) << error;
+    EXPECT_EQ(options.scheduleMs, gixgate::GateOptions{}.scheduleMs) << "the gate's own settings stay";
+
+    Gate gate(options);
+    const Bytes request = GateMessage(CMD_CS_PLAYER_MENU_ACTION).Byte(1).Frame();
+    GatePacket packet(Bytes(request.begin() + 2, request.end()));
+    const std::vector<GateMessage> replies = gate.CommandHandler(packet.Cmd())(packet);
+    ASSERT_EQ(replies.size(), 1u);
+    const Bytes frame = replies.front().Frame();
+    GatePacket challenge(Bytes(frame.begin() + 2, frame.end()));
+    ASSERT_EQ(challenge.Cmd(), CMD_SC_TEAM_PK_INVITE);
+    challenge.String();
+    challenge.Byte();
+    challenge.String();
+    challenge.Short();
+    challenge.Short();
+    EXPECT_EQ(challenge.String(), "Marco");
+    EXPECT_EQ(challenge.Byte(), 33);
+    EXPECT_EQ(challenge.String(), "Sailor");
 }
 
 TEST(GateWorld, ReadsTheAccountsOfTheWebServices)
@@ -270,7 +332,7 @@ TEST(GateWeb, ReadsTheRequestLineOfAGet)
 // deleted; a request about anyone else goes on to the group service.
 TEST(GateSocial, AnswersFriendRequestsForShorePlayers)
 {
-    Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     RawClient client(gate.Port());
     ASSERT_TRUE(client.IsConnected());
     ASSERT_EQ(GatePacket(client.NextFrame()).Cmd(), 940);
@@ -309,7 +371,7 @@ TEST(GateSocial, AnswersFriendRequestsForShorePlayers)
 // and leaves out one that no account holds.
 TEST(GateMapWindows, AnswersTheTeamFightAndTheDuelOfAPlayersMenu)
 {
-    gixgate::GateOptions options;
+    gixgate::GateOptions options = testsupport::SampleGateOptions();
     gixgate::GateAccount captain("captain");
     captain.characters.push_back({"Bosun", "Sailor", 13, gixgate::MakeGateLook(2, 2062)});
     captain.characters.push_back({"Admiral", "Captain", 300, gixgate::MakeGateLook(1, 2000)});
@@ -404,7 +466,7 @@ TEST(GateChat, ALocalSayComesBackAndATriggerFollowsWithItsLines)
 // deckhand is a friend, only Marlin's.
 TEST(GateChat, TheDeckhandAsksToBeAFriendOnlyUntilSheIsOne)
 {
-    Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     const auto handle = [&gate](const GateMessage& request) {
         const Bytes frame = request.Frame();
         GatePacket packet(Bytes(frame.begin() + 2, frame.end()));
@@ -422,8 +484,8 @@ TEST(GateChat, TheDeckhandAsksToBeAFriendOnlyUntilSheIsOne)
                 names.push_back(reply.String());
         return names;
     };
-    EXPECT_EQ(inviters(), (std::vector<std::string>{"Marlin", gixgate::kDeckhandName}));
-    ASSERT_FALSE(handle(GateMessage(CMD_CP_FRIEND_ACCEPT).Long(gixgate::kDeckhandID)).empty()) << "she is added";
+    EXPECT_EQ(inviters(), (std::vector<std::string>{"Marlin", testsupport::SampleDeckhand().name}));
+    ASSERT_FALSE(handle(GateMessage(CMD_CP_FRIEND_ACCEPT).Long(testsupport::SampleDeckhand().id)).empty()) << "she is added";
     EXPECT_EQ(inviters(), std::vector<std::string>{"Marlin"});
 }
 
@@ -530,7 +592,7 @@ TEST(GateChat, TheServersTextsAndBroadcastsFollowTheirTriggers)
 // trigger, so no second popup stacks over the one the player expects.
 TEST(GateInvite, EachTeamTriggerBringsOneInvitation)
 {
-    Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     RawClient client(gate.Port());
     ASSERT_TRUE(client.IsConnected());
     ASSERT_EQ(GatePacket(client.NextFrame()).Cmd(), 940);

@@ -601,11 +601,11 @@ TEST_F(TradeBoothTest, AnotherPlayersStallSellsByAmountOrByQuestion)
 TEST_F(TradeBoothTest, TheGatesPartnerTradesAndItsBoothOpens)
 {
     m_hero->SetCommID(gixgate::kGroupSelfID);
-    m_partner->SetWorldID(gixgate::kGateTradePartnerID);
-    m_partner->SetCommID(gixgate::kGateTradePartnerID);
-    m_partner->SetCommName(gixgate::kGateTradePartnerName);
+    m_partner->SetWorldID(testsupport::SampleBoothKeeper().id);
+    m_partner->SetCommID(testsupport::SampleBoothKeeper().id);
+    m_partner->SetCommName(testsupport::SampleBoothKeeper().name.c_str());
     // The gate's ledger takes the partner's side into the player's bag.
-    const gixgate::GateMap map = gixgate::MakeSampleMap();
+    const gixgate::GateMap map = testsupport::SampleGateOptions().map;
     const gixgate::GatePlay play = gixgate::InstallPlay(m_gate, map);
     play.bag->Enter("Anna", map.boatWorldId);
 
@@ -627,12 +627,12 @@ TEST_F(TradeBoothTest, TheGatesPartnerTradesAndItsBoothOpens)
     EXPECT_EQ(testsupport::ChatTexts().back(), Text(784));
     EXPECT_EQ(play.bag->Money(), gixgate::kGateTradeMoney) << "the partner's money reached the ledger";
 
-    CS_BoothOpen(gixgate::kGateTradePartnerID);
+    CS_BoothOpen(testsupport::SampleBoothKeeper().id);
     ASSERT_TRUE(testsupport::PumpLinkUntil([] { return g_stBoothMgr.IsShown(); }));
     EXPECT_EQ(g_stBoothMgr.GetGoodsGrid()->GetUsedNum(), 3) << "a licence without its boat is left out";
     Frame("booth.bmp");
     EXPECT_EQ(dynamic_cast<GUI::CLabel*>(g_stBoothMgr.GetForm()->Find("lblOwnerName"))->GetCaption(),
-              std::string(gixgate::kGateTradePartnerName));
+              std::string(testsupport::SampleBoothKeeper().name));
 }
 
 TEST_F(TradeBoothTest, TheTradeAndTheBoothShowInARealWindow)

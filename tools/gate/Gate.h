@@ -26,8 +26,10 @@
 // on a second port, the gate serves the world's web services (GateWeb).
 #include "net/scrambler/PacketScrambler.h"
 #include "tools/gate/GateCommandTable.h"
+#include "tools/gate/GateGuild.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateMessage.h"
+#include "tools/gate/GatePeople.h"
 #include "tools/gate/GateTimer.h"
 #include "tools/gate/GateWeb.h"
 
@@ -123,8 +125,12 @@ struct GateOptions {
     // 1002; a test's own handler of 431 replaces this.
     std::map<std::string, GateAccount> accounts;
     // Where a character that begins play enters the world, and who is in
-    // sight there.
-    GateMap map = MakeSampleMap();
+    // sight there; the world script's map, none by default.
+    GateMap map;
+    // The people of the world script (GatePeople.h); none by default.
+    GatePeople people;
+    // The player's guild and the others of the guild list; none by default.
+    GateGuildWorld guild;
     // Chat triggers (GateChat.cpp): a local say of exactly that text is
     // echoed and followed by these lines.
     std::map<std::string, std::vector<GateChatLine>> chatTriggers;
@@ -145,6 +151,8 @@ public:
     Gate& operator=(const Gate&) = delete;
 
     uint16_t Port() const { return m_port; }
+    // The world's people, as the options gave them.
+    const GatePeople& People() const { return m_options.people; }
     // The packet scrambler's scripts loaded from the script folder; without
     // them no account of a cipher level above 0 can be served.
     bool ScramblerLoaded() const { return m_scrambler->IsLoaded(); }
@@ -386,6 +394,8 @@ private:
     struct GuildService;
     void _InstallGuildHandlers();
     void _InstallTradeHandlers();
+    // The CommID of the booth keeper, who trades with the player.
+    uint32_t _TradePartner() const;
     std::shared_ptr<GuildService> m_guild;
 
     std::vector<std::thread> m_threads;

@@ -581,7 +581,7 @@ GatePlay InstallPlay(Gate& gate, const GateMap& map)
     // The harbour NPC's shop, storage and sea trade move the bag's cells.
     play.shop = GateShop::Install(gate, play.bag, map.playerWorldId);
     play.fight = GateFight::Install(gate, map, play.bag);
-    // The sloop out at sea, the quay and the ship trade with Tern.
+    // The sloop out at sea, the quay and the ship trade with the ship at sea.
     play.sea = GateSea::Install(gate, map, play.bag);
     return play;
 }

@@ -4,8 +4,8 @@
 // refuses it with "{x}*"). Private chat sessions with the mate, the
 // deckhand or both are made, said in (each partner answers every line),
 // joined and left. The mate joins a team the player invites him to
-// and invites the player himself on a test's word; Marco, the trade partner
-// in sight, declines team and friend invitations; leaving or removing him
+// and invites the player himself on a test's word; the booth keeper, the
+// trade partner in sight, declines team and friend invitations; leaving or removing him
 // ends the two-person team. The friend list (with the mate) follows a
 // successful begin play; friend requests, deletions, details and the own
 // profile are answered.
@@ -16,6 +16,7 @@
 #include "tools/gate/GateInvite.h"
 #include "tools/gate/GatePeople.h"
 #include "tools/gate/GateTrade.h"
+#include "tables/GameRules.h"
 #include "tools/gate/GateWire.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ constexpr uint8_t kTeamLeft = 2;
 constexpr uint8_t kTeamRemoved = 6;
 constexpr uint8_t kFriendWholeList = 1;
 constexpr uint8_t kFriendRemoved = 3;
-// Marco, in sight, declines; anyone the gate does not know is offline.
+// The booth keeper, in sight, declines; anyone the gate does not know is offline.
 constexpr uint8_t kResultDeclined = 1;
 constexpr uint8_t kResultOffline = 2;
 
@@ -72,6 +73,20 @@ GateMessage& PutMateLook(GateMessage& message)
 } // namespace
 
 struct Gate::GroupService {
+    GroupService(const GatePeople& people, const std::string& guild)
+        : mate(GatePersonWithRole(people, kGateMate)),
+          deckhand(GatePersonWithRole(people, kGateDeckhand)),
+          trader(GatePersonWithRole(people, kGateBoothKeeper)), mateGuild(guild)
+    {
+    }
+
+    // The mate; the deckhand, the mate's partner in chat sessions; the
+    // booth keeper in sight, who declines team and friend invitations.
+    const GatePerson mate;
+    const GatePerson deckhand;
+    const GatePerson trader;
+    // The guild the mate's details name: the player's.
+    const std::string mateGuild;
     std::mutex lock;
     std::string selfName = "Anna";
     bool inTeam = false;
@@ -82,10 +97,10 @@ struct Gate::GroupService {
     std::map<uint32_t, std::vector<Person>> sessions;
 
     Person Self() const { return {kGroupSelfID, selfName, kGroupSelfMotto, kGroupSelfIcon}; }
-    static Person Mate() { return {kGroupMateID, kGroupMateName, kGroupMateMotto, kGroupMateIcon}; }
-    static Person Deckhand() { return {kDeckhandID, kDeckhandName, kDeckhandMotto, kDeckhandIcon}; }
+    Person Mate() const { return {mate.id, mate.name, mate.motto, mate.icon}; }
+    Person Deckhand() const { return {deckhand.id, deckhand.name, deckhand.motto, deckhand.icon}; }
     // The players online who may be asked into a private chat session.
-    static std::optional<Person> ChatPartner(const std::string& name)
+    std::optional<Person> ChatPartner(const std::string& name) const
     {
         for (const Person& person : {Mate(), Deckhand()})
             if (person.name == name)
@@ -110,13 +125,13 @@ struct Gate::GroupService {
         PutPerson(team, concerned);
         return team;
     }
-    static GateMessage MateState()
+    GateMessage MateState() const
     {
         GateMessage state(CMD_SC_TEAM_MEMBER_STATE);
-        state.Long(kGroupMateID).Long(80).Long(100).Long(30).Long(50).Long(GateLevelOf(kGroupMateName));
+        state.Long(mate.id).Long(80).Long(100).Long(30).Long(50).Long(mate.level);
         return PutMateLook(state);
     }
-    static GateMessage MateJoinsFriends()
+    GateMessage MateJoinsFriends() const
     {
         GateMessage added(CMD_PC_FRIEND);
         added.Byte(kFriendAdded).String(kFriendGroup);
@@ -127,7 +142,7 @@ struct Gate::GroupService {
 
 void Gate::_InstallGroupHandlers()
 {
-    m_group = std::make_shared<GroupService>();
+    m_group = std::make_shared<GroupService>(m_options.people, m_options.guild.own.name);
     GroupService* group = m_group.get();
 
     Join(CMD_CS_BEGIN_PLAY, GateStep::kGroup, [group](GatePacket& packet, GateTurn& turn) {
@@ -157,10 +172,10 @@ void Gate::_InstallGroupHandlers()
         std::lock_guard<std::mutex> hold(group->lock);
         std::vector<GateMessage> replies{
             GateMessage(CMD_PC_PRIVATE_SAY).String(group->selfName).String(to).String(text)};
-        if (to == kGroupMateName && text != kRefusal) {
+        if (to == group->mate.name && text != kRefusal) {
             const std::string answer = group->mateRefusesPrivate ? kRefusal : kGroupMateReply + text;
             replies.push_back(
-                GateMessage(CMD_PC_PRIVATE_SAY).String(kGroupMateName).String(group->selfName).String(answer));
+                GateMessage(CMD_PC_PRIVATE_SAY).String(group->mate.name).String(group->selfName).String(answer));
         }
         return replies;
     });
@@ -172,7 +187,7 @@ void Gate::_InstallGroupHandlers()
         std::vector<Person> partners;
         for (uint8_t i = 0; i < count; ++i) {
             const std::string name = packet.String();
-            const std::optional<Person> partner = GroupService::ChatPartner(name);
+            const std::optional<Person> partner = group->ChatPartner(name);
             if (!partner)
                 return turn.Answer({GateMessage(CMD_PC_CHAT_SESSION_CREATE).Long(0).String(name)});
             partners.push_back(*partner);
@@ -206,7 +221,7 @@ void Gate::_InstallGroupHandlers()
     });
     Serve(CMD_CP_CHAT_SESSION_INVITE, GateStep::kGroup, [group](GatePacket& packet) {
         const uint32_t id = packet.Long();
-        const std::optional<Person> invited = GroupService::ChatPartner(packet.String());
+        const std::optional<Person> invited = group->ChatPartner(packet.String());
         std::lock_guard<std::mutex> hold(group->lock);
         const auto session = group->sessions.find(id);
         if (session == group->sessions.end() || !invited)
@@ -231,24 +246,24 @@ void Gate::_InstallGroupHandlers()
     Serve(CMD_CP_TEAM_INVITE, GateStep::kGroup, [group](GatePacket& packet, GateTurn& turn) {
         const std::string name = packet.String();
         std::lock_guard<std::mutex> hold(group->lock);
-        if (name == kGateTradePartnerName)
-            return turn.Answer({GateMessage(CMD_PC_TEAM_CANCEL).Byte(kResultDeclined).Long(kGateTradePartnerID)});
-        if (name != kGroupMateName)
+        if (name == group->trader.name)
+            return turn.Answer({GateMessage(CMD_PC_TEAM_CANCEL).Byte(kResultDeclined).Long(group->trader.id)});
+        if (name != group->mate.name)
             return turn.Answer({GateMessage(CMD_PC_TEAM_CANCEL).Byte(kResultOffline).Long(0)});
         if (group->inTeam)
             return turn.Answer({});
         group->inTeam = true;
         turn.mateTeamMade = true;
-        turn.Answer({GroupService::Team(kTeamJoined, group->Self(), GroupService::Mate()), GroupService::MateState()});
+        turn.Answer({GroupService::Team(kTeamJoined, group->Self(), group->Mate()), group->MateState()});
     });
     Serve(CMD_CP_TEAM_ACCEPT, GateStep::kGroup, [group](GatePacket& packet, GateTurn& turn) {
         const uint32_t inviter = packet.Long();
         std::lock_guard<std::mutex> hold(group->lock);
-        if (inviter != kGroupMateID || group->inTeam)
+        if (inviter != group->mate.id || group->inTeam)
             return turn.Answer({});
         group->inTeam = true;
         turn.mateTeamMade = true;
-        turn.Answer({GroupService::Team(kTeamJoined, GroupService::Mate(), group->Self()), GroupService::MateState()});
+        turn.Answer({GroupService::Team(kTeamJoined, group->Mate(), group->Self()), group->MateState()});
     });
     Serve(CMD_CP_TEAM_REFUSE, GateStep::kGroup, [](GatePacket&) { return std::vector<GateMessage>{}; });
     Serve(CMD_CP_TEAM_LEAVE, GateStep::kGroup, [group](GatePacket&, GateTurn& turn) {
@@ -257,60 +272,60 @@ void Gate::_InstallGroupHandlers()
             return turn.Answer({});
         group->inTeam = false;
         turn.mateTeamEnded = true;
-        turn.Answer({GroupService::Team(kTeamLeft, GroupService::Mate(), group->Self())});
+        turn.Answer({GroupService::Team(kTeamLeft, group->Mate(), group->Self())});
     });
     Serve(CMD_CP_TEAM_KICK, GateStep::kGroup, [group](GatePacket& packet) {
         const uint32_t member = packet.Long();
         std::lock_guard<std::mutex> hold(group->lock);
-        if (!group->inTeam || member != kGroupMateID)
+        if (!group->inTeam || member != group->mate.id)
             return std::vector<GateMessage>{};
         group->inTeam = false;
-        return std::vector<GateMessage>{GroupService::Team(kTeamRemoved, group->Self(), GroupService::Mate())};
+        return std::vector<GateMessage>{GroupService::Team(kTeamRemoved, group->Self(), group->Mate())};
     });
 
     // Friends: the mate, and the player's own profile.
     Serve(CMD_CP_FRIEND_INVITE, GateStep::kGroup, [group](GatePacket& packet) {
         const std::string name = packet.String();
         std::lock_guard<std::mutex> hold(group->lock);
-        if (name == kGateTradePartnerName)
+        if (name == group->trader.name)
             return std::vector<GateMessage>{
-                GateMessage(CMD_PC_FRIEND_CANCEL).Byte(kResultDeclined).Long(kGateTradePartnerID)};
-        if (name != kGroupMateName)
+                GateMessage(CMD_PC_FRIEND_CANCEL).Byte(kResultDeclined).Long(group->trader.id)};
+        if (name != group->mate.name)
             return std::vector<GateMessage>{GateMessage(CMD_PC_FRIEND_CANCEL).Byte(kResultOffline).Long(0)};
         if (group->mateIsFriend)
             return std::vector<GateMessage>{};
         group->mateIsFriend = true;
-        return std::vector<GateMessage>{GroupService::MateJoinsFriends(),
-                                        GateMessage(CMD_PC_FRIEND).Byte(kFriendOnline).Long(kGroupMateID)};
+        return std::vector<GateMessage>{group->MateJoinsFriends(),
+                                        GateMessage(CMD_PC_FRIEND).Byte(kFriendOnline).Long(group->mate.id)};
     });
     Serve(CMD_CP_FRIEND_ACCEPT, GateStep::kGroup, [group](GatePacket& packet) {
         const uint32_t inviter = packet.Long();
         std::lock_guard<std::mutex> hold(group->lock);
-        if (inviter != kGroupMateID || group->mateIsFriend)
+        if (inviter != group->mate.id || group->mateIsFriend)
             return std::vector<GateMessage>{};
         group->mateIsFriend = true;
-        return std::vector<GateMessage>{GroupService::MateJoinsFriends(),
-                                        GateMessage(CMD_PC_FRIEND).Byte(kFriendOnline).Long(kGroupMateID)};
+        return std::vector<GateMessage>{group->MateJoinsFriends(),
+                                        GateMessage(CMD_PC_FRIEND).Byte(kFriendOnline).Long(group->mate.id)};
     });
     Serve(CMD_CP_FRIEND_REFUSE, GateStep::kGroup, [](GatePacket&) { return std::vector<GateMessage>{}; });
     Serve(CMD_CP_FRIEND_DELETE, GateStep::kGroup, [group](GatePacket& packet) {
         const uint32_t id = packet.Long();
         std::lock_guard<std::mutex> hold(group->lock);
-        if (id != kGroupMateID || !group->mateIsFriend)
+        if (id != group->mate.id || !group->mateIsFriend)
             return std::vector<GateMessage>{};
         group->mateIsFriend = false;
-        return std::vector<GateMessage>{GateMessage(CMD_PC_FRIEND).Byte(kFriendRemoved).Long(kGroupMateID)};
+        return std::vector<GateMessage>{GateMessage(CMD_PC_FRIEND).Byte(kFriendRemoved).Long(group->mate.id)};
     });
-    Serve(CMD_CP_FRIEND_QUERY_INFO, GateStep::kGroup, [](GatePacket& packet) {
-        if (packet.Long() != kGroupMateID)
+    Serve(CMD_CP_FRIEND_QUERY_INFO, GateStep::kGroup, [group](GatePacket& packet) {
+        if (packet.Long() != group->mate.id)
             return std::vector<GateMessage>{};
         return std::vector<GateMessage>{GateMessage(CMD_PC_FRIEND_INFO)
-                                            .Long(kGroupMateID)
-                                            .String(kGroupMateMotto)
-                                            .Short(kGroupMateIcon)
-                                            .Short(GateLevelOf(kGroupMateName))
-                                            .String(GateJobNameOf(kGroupMateName))
-                                            .String(kGateGuildName)};
+                                            .Long(group->mate.id)
+                                            .String(group->mate.motto)
+                                            .Short(group->mate.icon)
+                                            .Short(group->mate.level)
+                                            .String(GetJobName(group->mate.job))
+                                            .String(group->mateGuild)};
     });
     Serve(CMD_CP_CHANGE_PERSONAL_INFO, GateStep::kGroup, [](GatePacket& packet) {
         const std::string motto = packet.String();
@@ -322,7 +337,7 @@ void Gate::_InstallGroupHandlers()
 
 bool Gate::MateInvitesToTeam()
 {
-    return Send(GateMessage(CMD_PC_TEAM_INVITE).String(kGroupMateName).Long(kGroupMateID).Short(0));
+    return Send(GateMessage(CMD_PC_TEAM_INVITE).String(m_group->mate.name).Long(m_group->mate.id).Short(0));
 }
 
 bool Gate::MateInvitesToFriends()
@@ -332,7 +347,7 @@ bool Gate::MateInvitesToFriends()
         if (m_group->mateIsFriend)
             return false;
     }
-    return Send(GateMessage(CMD_PC_FRIEND_INVITE).String(kGroupMateName).Long(kGroupMateID).Short(0));
+    return Send(GateMessage(CMD_PC_FRIEND_INVITE).String(m_group->mate.name).Long(m_group->mate.id).Short(0));
 }
 
 void Gate::SetMateRefusesPrivate(bool refuses)
@@ -349,12 +364,12 @@ bool Gate::MateSays(uint16_t channel, const std::string& text)
 GateMessage Gate::_MateLine(uint16_t channel, const std::string& text)
 {
     if (channel == CMD_PC_TEAM_SAY)
-        return GateMessage(channel).Long(kGroupMateID).String(text);
+        return GateMessage(channel).Long(m_group->mate.id).String(text);
     if (channel == CMD_PC_PRIVATE_SAY) {
         std::lock_guard<std::mutex> hold(m_group->lock);
-        return GateMessage(channel).String(kGroupMateName).String(m_group->selfName).String(text);
+        return GateMessage(channel).String(m_group->mate.name).String(m_group->selfName).String(text);
     }
-    return GateMessage(channel).String(kGroupMateName).String(text);
+    return GateMessage(channel).String(m_group->mate.name).String(text);
 }
 
 } // namespace gixgate

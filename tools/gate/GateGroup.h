@@ -1,7 +1,7 @@
 #pragma once
 // The test gate's group service: the playing character and one scripted
-// second player, the mate, who is online, on the player's friend list and
-// answers on every channel. The ids here are the group service's CommIDs.
+// second player, the mate (the person of that role, GatePeople.h), who is
+// online, on the player's friend list and answers on every channel. The ids here are the group service's CommIDs.
 #include "tools/gate/GateMessage.h"
 #include "tools/gate/GatePeople.h"
 
@@ -13,10 +13,6 @@ namespace gixgate {
 // character this id as its world id and its CommID, so the client finds
 // itself in member lists.
 constexpr uint32_t kGroupSelfID = 1001;
-constexpr uint32_t kGroupMateID = kGateMarlin.id;
-constexpr const char* kGroupMateName = kGateMarlin.name;
-constexpr const char* kGroupMateMotto = kGateMarlin.motto;
-constexpr uint16_t kGroupMateIcon = kGateMarlin.icon;
 constexpr const char* kGroupSelfMotto = "Ahoy";
 constexpr uint16_t kGroupSelfIcon = 1;
 // The mate's answer to a private line, in front of the line.

@@ -8,6 +8,7 @@
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GateGuild.h"
 #include "tools/gate/GatePeople.h"
+#include "tables/GameRules.h"
 
 #include <algorithm>
 #include <iterator>
@@ -31,12 +32,6 @@ constexpr size_t kChunkEntries = 20;
 constexpr uint8_t kListByName = 1;
 constexpr uint16_t kMemberMax = 40;
 constexpr uint16_t kLeaderFlag = 1;
-constexpr int kSlots = 3;
-// The guild's experience and the money it has gathered.
-constexpr uint64_t kGateGuildExp = 12480;
-constexpr uint64_t kGateGuildMoney = 250000;
-// The mottos of the other guilds of the list, in turn.
-constexpr const char* kOtherMottos[] = {"Fair winds", "Steady hands", "First to sail", "Salt and iron"};
 
 struct Member {
     uint32_t id = 0;
@@ -49,14 +44,6 @@ struct Member {
     bool leader = false;
 };
 
-struct Guild {
-    std::string name;
-    std::string leader;
-    std::string motto;
-    uint16_t members = 0;
-    uint64_t exp = 0;
-};
-
 struct Slot {
     bool used = false;
     bool closed = false;
@@ -67,7 +54,8 @@ struct Slot {
 
 Member FromPerson(const GatePerson& person)
 {
-    return {person.id, person.name, person.motto, GateJobNameOf(person.name), person.level, person.icon, person.online, false};
+    return {person.id,    person.name, person.motto, GetJobName(person.job),
+            person.level, person.icon, person.online, false};
 }
 
 GateMessage& PutMember(GateMessage& message, const Member& member)
@@ -87,16 +75,6 @@ GateMessage& PutLongLong(GateMessage& message, uint64_t value)
     return message.Long(static_cast<uint32_t>(value)).Long(static_cast<uint32_t>(value >> 32));
 }
 
-// The letters of the n-th listed guild: A to Z, then AA, AB and on.
-std::string GuildLetters(int n)
-{
-    constexpr int kLetters = 26;
-    std::string letters(1, static_cast<char>('A' + n % kLetters));
-    if (n >= kLetters)
-        letters.insert(letters.begin(), static_cast<char>('A' + n / kLetters - 1));
-    return letters;
-}
-
 GateMessage SystemLine(const std::string& text)
 {
     GateMessage line(CMD_SC_SYSTEM_TEXT);
@@ -113,39 +91,45 @@ struct Gate::GuildService {
     uint16_t selfLevel = 1;
     bool selfIsMember = true;
     // 0: the player is in no guild.
-    uint32_t ownId = kGateGuildID;
-    std::string motto = kGateGuildMotto;
-    std::string password = kGateGuildPassword;
+    uint32_t ownId = 0;
+    std::string motto;
+    std::string password;
     std::vector<Member> members;
     std::vector<Member> applicants;
-    std::map<uint32_t, Guild> guilds;
-    uint32_t nextId = kGateFoundedGuildID;
+    const GatePeople people;
+    std::map<uint32_t, GateGuildFacts> guilds;
+    uint32_t nextId = 0;
     uint32_t appliedTo = 0;
     uint32_t pendingApply = 0;
     bool biddingOpen = true;
-    Slot slots[kSlots];
+    Slot slots[kGateBoardSlots];
+    // The world's guilds as they stood at the start.
+    const GateGuildWorld world;
 
-    GuildService()
+    GuildService(const GatePeople& worldPeople, const GateGuildWorld& worldGuilds)
+        : people(worldPeople), world(worldGuilds)
     {
-        for (const GatePerson& person : kGatePeople) {
+        ownId = world.own.id;
+        motto = world.own.motto;
+        password = world.password;
+        nextId = world.foundedId;
+        for (const GatePerson& person : people) {
             if (person.guild == GateGuildRole::kMember)
                 members.push_back(FromPerson(person));
             if (person.guild == GateGuildRole::kApplicant)
                 applicants.push_back(FromPerson(person));
         }
-        guilds[kGateGuildID] = {kGateGuildName, "Anna", kGateGuildMotto, 0, kGateGuildExp};
-        for (int i = 0; i < kGateOtherGuilds; ++i) {
-            const std::string name = "Crew " + GuildLetters(i);
-            const std::string motto = kOtherMottos[static_cast<size_t>(i) % std::size(kOtherMottos)];
-            guilds[static_cast<uint32_t>(101 + i)] = {name, "Captain " + name.substr(5), motto,
-                                                     static_cast<uint16_t>(5 + i), 1000ull * static_cast<uint64_t>(i)};
-        }
-        slots[0] = {true, false, "Crew B", "Crew C", 5000000};
+        guilds[world.own.id] = world.own;
+        for (const GateGuildFacts& other : world.others)
+            guilds[other.id] = other;
+        for (size_t i = 0; i < world.board.size() && i < kGateBoardSlots; ++i)
+            slots[i] = {true, false, world.board[i].guild, world.board[i].challenger, world.board[i].money};
     }
 
     Member Self() const
     {
-        Member self{kGroupSelfID, selfName, kGroupSelfMotto, GateJobNameOf(selfName), selfLevel, kGroupSelfIcon, true, true};
+        Member self{kGroupSelfID, selfName,       kGroupSelfMotto, GateJobNameOf(people, selfName),
+                    selfLevel,    kGroupSelfIcon, true,            true};
         return self;
     }
     std::string OwnName() const
@@ -207,8 +191,8 @@ struct Gate::GuildService {
         GateMessage info(CMD_SC_GUILD_INFO);
         info.Long(ownId).String(OwnName()).String(motto).Byte(0).Byte(0).String("Sea dogs");
         info.Short(MemberCount()).Short(kMemberMax);
-        PutLongLong(info, kGateGuildMoney);
-        PutLongLong(info, ownId == kGateGuildID ? kGateGuildExp : 0);
+        PutLongLong(info, world.money);
+        PutLongLong(info, ownId == world.own.id ? world.own.exp : 0);
         info.Long(0);
         for (const Member& applicant : applicants)
             info.Long(applicant.id).String(applicant.name).String(applicant.job).Short(applicant.level);
@@ -241,7 +225,7 @@ struct Gate::GuildService {
             return {SystemLine("The guild name " + name + " is taken")};
         std::vector<GateMessage> replies = EndMembership();
         ownId = nextId++;
-        guilds[ownId] = {name, selfName, "", 1, 0};
+        guilds[ownId] = {ownId, name, selfName, "", 1, 0};
         motto.clear();
         password = newPassword;
         const std::vector<GateMessage> roster = Roster();
@@ -294,7 +278,7 @@ struct Gate::GuildService {
     // keeps the guild it challenges; an empty one is the bidder's to hold.
     std::vector<GateMessage> Bid(uint8_t slotNumber, uint32_t money, GateBag* ledger)
     {
-        if (slotNumber < 1 || slotNumber > kSlots || ownId == 0)
+        if (slotNumber < 1 || slotNumber > kGateBoardSlots || ownId == 0)
             return {};
         Slot& slot = slots[slotNumber - 1];
         const bool holds = slot.used && slot.guild == OwnName() && slot.challenger.empty();
@@ -315,7 +299,7 @@ struct Gate::GuildService {
 
 void Gate::_InstallGuildHandlers()
 {
-    m_guild = std::make_shared<GuildService>();
+    m_guild = std::make_shared<GuildService>(m_options.people, m_options.guild);
     GuildService* guild = m_guild.get();
 
     Join(CMD_CS_BEGIN_PLAY, GateStep::kGuild, [this, guild](GatePacket& request, GateTurn& turn) {

@@ -1,12 +1,12 @@
 #pragma once
-// The test gate's guild world. The player's character plays as the leader
-// of the guild Gulls, whose roster of eight (the player and the members of
-// the sample's people, GatePeople.h: Marco, the mate of the group service,
-// the friends on shore and two more) the group service sends when play
-// begins, together with the guild's labels of the player (913). Two of the
-// people have applied to join it. Forty-three other guilds stand in
-// the guild list, which the gate sends in chunks of twenty; a guild the
-// player founds joins it, and the forty-five then take three chunks. The challenge board has its first slot taken.
+// The test gate's guild world, as the world script gives it
+// (GateGuildWorld). The player's character plays as the leader of the
+// world's own guild, whose roster (the player and the members among the
+// world's people, GatePeople.h) the group service sends when play begins,
+// together with the guild's labels of the player (913). The people marked
+// as applicants have applied to join it. The other guilds stand in the
+// guild list, which the gate sends in chunks of twenty; a guild the player
+// founds joins it. The challenge board has the world's slots taken.
 //
 // The gate answers the guild requests: founding (401) ends the membership
 // and makes the player the leader of the new guild; applying (402) is
@@ -23,21 +23,43 @@
 #include "tools/gate/GatePeople.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace gixgate {
 
-constexpr uint32_t kGateGuildID = 12;
-constexpr const char* kGateGuildName = "Gulls";
-// A motto takes letters and digits only, as the guild window checks it.
-constexpr const char* kGateGuildMotto = "Together";
-// The leader's "Leave" disbands the guild with it; the README names it.
-constexpr const char* kGateGuildPassword = "anchor";
-// The guilds of the list besides the player's own.
-constexpr int kGateOtherGuilds = 43;
-// The first id the gate gives a founded guild.
-constexpr uint32_t kGateFoundedGuildID = 500;
-// The first of the two who applied to join it.
-inline constexpr const GatePerson& kGateFirstApplicant = kGatePeople[8];
-static_assert(kGateFirstApplicant.guild == GateGuildRole::kApplicant);
+// A guild of the guild list as the world script gives it.
+struct GateGuildFacts {
+    uint32_t id = 0;
+    std::string name;
+    std::string leader;
+    std::string motto;
+    // The members the list shows; the player's own guild counts its roster.
+    uint16_t members = 0;
+    uint64_t exp = 0;
+};
+
+// A taken slot of the challenge board: the guild that holds it, its
+// challenger and the bid.
+struct GateBoardFacts {
+    std::string guild;
+    std::string challenger;
+    uint32_t money = 0;
+};
+
+// The slots of the challenge board.
+inline constexpr size_t kGateBoardSlots = 3;
+
+// The world's guilds: the player's own, with the password that disbands it
+// and the money it has gathered, and the others of the guild list.
+struct GateGuildWorld {
+    GateGuildFacts own;
+    std::string password;
+    uint64_t money = 0;
+    // The first id the gate gives a guild the player founds.
+    uint32_t foundedId = 0;
+    std::vector<GateGuildFacts> others;
+    std::vector<GateBoardFacts> board;
+};
 
 } // namespace gixgate

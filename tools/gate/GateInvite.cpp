@@ -20,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gixgate {
@@ -40,10 +41,21 @@ struct Member {
     uint32_t level;
 };
 
-Member Mate() { return {kGroupMateID, kGroupMateName, kGroupMateMotto, kGroupMateIcon, 2, 2062, GateLevelOf(kGroupMateName)}; }
-Member Deckhand() { return {kDeckhandID, kDeckhandName, kDeckhandMotto, kDeckhandIcon, 1, 2000, GateLevelOf(kDeckhandName)}; }
+// The person of that role as a team member of that look.
+Member MemberWithRole(const GatePeople& people, std::string_view role, int16_t type, int16_t hair)
+{
+    const GatePerson& person = GatePersonWithRole(people, role);
+    return {person.id, person.name, person.motto, person.icon, type, hair, person.level};
+}
 
 struct InviteWorld {
+    explicit InviteWorld(const GatePeople& people)
+        : mate(MemberWithRole(people, kGateMate, 2, 2062)), deckhand(MemberWithRole(people, kGateDeckhand, 1, 2000))
+    {
+    }
+
+    const Member mate;
+    const Member deckhand;
     std::mutex lock;
     std::string selfName = "Anna";
     std::vector<Member> team;
@@ -127,16 +139,16 @@ std::vector<GateMessage> Joins(InviteWorld& world, const Member& member, bool le
 // know: one the deckhand is in.
 std::optional<Member> JoinerHere(const InviteWorld& world, uint32_t id)
 {
-    if (id == kDeckhandID)
-        return Deckhand();
-    if (id == kGroupMateID && !world.team.empty() && !world.InTeam(kGroupMateID))
-        return Mate();
+    if (id == world.deckhand.id)
+        return world.deckhand;
+    if (id == world.mate.id && !world.team.empty() && !world.InTeam(world.mate.id))
+        return world.mate;
     return std::nullopt;
 }
 
-uint32_t IdOfName(const std::string& name)
+uint32_t IdOfName(const InviteWorld& world, const std::string& name)
 {
-    return name == kDeckhandName ? kDeckhandID : name == kGroupMateName ? kGroupMateID : 0;
+    return name == world.deckhand.name ? world.deckhand.id : name == world.mate.name ? world.mate.id : 0;
 }
 
 std::vector<GateMessage> DeckhandBefriends(InviteWorld& world)
@@ -144,7 +156,7 @@ std::vector<GateMessage> DeckhandBefriends(InviteWorld& world)
     if (world.deckhandIsFriend)
         return {};
     world.deckhandIsFriend = true;
-    const Member d = Deckhand();
+    const Member& d = world.deckhand;
     GateMessage added(CMD_PC_FRIEND);
     added.Byte(kFriendAdded).String(kFriendGroup).Long(d.id).String(d.name).String(d.motto).Short(d.icon);
     return {added, GateMessage(CMD_PC_FRIEND).Byte(kFriendOnline).Long(d.id)};
@@ -153,14 +165,14 @@ std::vector<GateMessage> DeckhandBefriends(InviteWorld& world)
 std::vector<GateMessage> SayTrigger(InviteWorld& world, const std::string& text)
 {
     if (text == kSayTeamUp)
-        return {Invitation(CMD_PC_TEAM_INVITE, Mate())};
+        return {Invitation(CMD_PC_TEAM_INVITE, world.mate)};
     if (text == kSayDeckhandJoins)
-        return {Invitation(CMD_PC_TEAM_INVITE, Deckhand())};
+        return {Invitation(CMD_PC_TEAM_INVITE, world.deckhand)};
     if (text == kSayBefriend) {
         // A friend already does not ask again.
         if (world.deckhandIsFriend)
-            return {Invitation(CMD_PC_FRIEND_INVITE, Mate())};
-        return {Invitation(CMD_PC_FRIEND_INVITE, Mate()), Invitation(CMD_PC_FRIEND_INVITE, Deckhand())};
+            return {Invitation(CMD_PC_FRIEND_INVITE, world.mate)};
+        return {Invitation(CMD_PC_FRIEND_INVITE, world.mate), Invitation(CMD_PC_FRIEND_INVITE, world.deckhand)};
     }
     if (text == kSayTeamHP) {
         ++world.hpDrops;
@@ -170,9 +182,9 @@ std::vector<GateMessage> SayTrigger(InviteWorld& world, const std::string& text)
                 states.push_back(StateMessage(m, world.HP()));
         return states;
     }
-    if (text == kSayDeckhandLeaves && world.InTeam(kDeckhandID)) {
-        GateMessage left = TeamMessage(kMemberLeft, world.team, kDeckhandID);
-        world.Remove(kDeckhandID);
+    if (text == kSayDeckhandLeaves && world.InTeam(world.deckhand.id)) {
+        GateMessage left = TeamMessage(kMemberLeft, world.team, world.deckhand.id);
+        world.Remove(world.deckhand.id);
         return {left};
     }
     return {};
@@ -205,7 +217,7 @@ std::vector<GateMessage> TeamIdChanges(const std::vector<Member>& before, const 
 
 void InstallInviteHandlers(Gate& gate)
 {
-    auto world = std::make_shared<InviteWorld>();
+    auto world = std::make_shared<InviteWorld>(gate.People());
 
     gate.Join(CMD_CS_BEGIN_PLAY, GateStep::kInvite, [world](GatePacket& request, GateTurn& turn) {
         if (!turn.entered)
@@ -224,8 +236,8 @@ void InstallInviteHandlers(Gate& gate)
         gate.Join(cmd, GateStep::kInvite, [world, cmd](GatePacket&, GateTurn& turn) {
             std::lock_guard<std::mutex> hold(world->lock);
             if (turn.mateTeamMade && world->team.empty())
-                world->team = cmd == CMD_CP_TEAM_INVITE ? std::vector<Member>{world->Self(), Mate()}
-                                                        : std::vector<Member>{Mate(), world->Self()};
+                world->team = cmd == CMD_CP_TEAM_INVITE ? std::vector<Member>{world->Self(), world->mate}
+                                                        : std::vector<Member>{world->mate, world->Self()};
         });
     gate.Join(CMD_CP_TEAM_LEAVE, GateStep::kInvite, [world](GatePacket&, GateTurn& turn) {
         std::lock_guard<std::mutex> hold(world->lock);
@@ -237,7 +249,7 @@ void InstallInviteHandlers(Gate& gate)
     // The deckhand's requests are answered here alone; the rest go on to the
     // group service.
     gate.Serve(CMD_CP_TEAM_INVITE, GateStep::kDeckhand, [world](GatePacket& request, GateTurn& turn) {
-        const uint32_t id = IdOfName(request.String());
+        const uint32_t id = IdOfName(*world, request.String());
         std::lock_guard<std::mutex> hold(world->lock);
         if (const std::optional<Member> joiner = JoinerHere(*world, id))
             turn.Answer(Joins(*world, *joiner, false));
@@ -254,7 +266,7 @@ void InstallInviteHandlers(Gate& gate)
         std::lock_guard<std::mutex> hold(world->lock);
         if (!world->InTeam(member))
             return;
-        if (!world->InTeam(kDeckhandID)) {
+        if (!world->InTeam(world->deckhand.id)) {
             world->team.clear();
             return;
         }
@@ -263,13 +275,13 @@ void InstallInviteHandlers(Gate& gate)
         turn.Answer({removed});
     });
     gate.Serve(CMD_CP_FRIEND_INVITE, GateStep::kDeckhand, [world](GatePacket& request, GateTurn& turn) {
-        if (request.String() != kDeckhandName)
+        if (request.String() != world->deckhand.name)
             return;
         std::lock_guard<std::mutex> hold(world->lock);
         turn.Answer(DeckhandBefriends(*world));
     });
     gate.Serve(CMD_CP_FRIEND_ACCEPT, GateStep::kDeckhand, [world](GatePacket& request, GateTurn& turn) {
-        if (request.Long() != kDeckhandID)
+        if (request.Long() != world->deckhand.id)
             return;
         std::lock_guard<std::mutex> hold(world->lock);
         turn.Answer(DeckhandBefriends(*world));

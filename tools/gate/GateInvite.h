@@ -1,7 +1,7 @@
 #pragma once
-// The gate's invitations: the mate and a third player, the deckhand, ask the
-// player into a team and onto the friend list when the player says a
-// trigger in the local chat, accept the player's own invitations, report
+// The gate's invitations: the mate and a third player, the deckhand (the
+// people of those roles, GatePeople.h), ask the player into a team and onto
+// the friend list when the player says a trigger in the local chat, accept the player's own invitations, report
 // their HP (519) as it changes, and leave the team again.
 //
 // Local says:
@@ -20,10 +20,6 @@ namespace gixgate {
 
 class Gate;
 
-constexpr uint32_t kDeckhandID = kGateCoral.id;
-constexpr const char* kDeckhandName = kGateCoral.name;
-constexpr const char* kDeckhandMotto = kGateCoral.motto;
-constexpr uint16_t kDeckhandIcon = kGateCoral.icon;
 constexpr const char* kSayTeamUp = "team up";
 constexpr const char* kSayDeckhandJoins = "deckhand on";
 constexpr const char* kSayBefriend = "be my friend";

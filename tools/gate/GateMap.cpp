@@ -3,12 +3,10 @@
 #include "tools/gate/GateMap.h"
 
 #include "net/NetCommands.h"
-#include "tools/gate/GateGuild.h"
 
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
 #include "tools/gate/GateItems.h"
-#include "tools/gate/GatePeople.h"
 #include "tools/gate/GateShip.h"
 #include "tools/gate/GateWire.h"
 
@@ -36,10 +34,6 @@ constexpr int16_t kSeaSaltSacks = 10;
 constexpr size_t kBagCells = 24;
 constexpr size_t kLicenceCell = 20;
 constexpr int16_t kDurability = 100;
-constexpr uint8_t kStallState = 99;
-constexpr int16_t kSailorTitle = 3936;
-constexpr int16_t kBroadSword = 3603;
-constexpr uint32_t kBroadSwordWorldId = 951;
 
 // The second copies of the maxima and values 31 to 46, which the ship form
 // shows with its check box ticked (the trade's and a stranger's view).
@@ -173,13 +167,19 @@ GateActor SloopActor(const GateMap& map, const std::string& name, int32_t x, int
 {
     GateActor boat;
     boat.worldId = map.boatWorldId;
-    boat.chaId = kSloop;
     boat.name = name + "'s sloop";
     boat.captain = name;
     boat.x = x;
     boat.y = y;
-    boat.shipParts.assign(std::begin(kSloopParts), std::end(kSloopParts));
+    BuildAsSloop(boat);
     return boat;
+}
+
+void BuildAsSloop(GateActor& actor)
+{
+    actor.chaId = kSloop;
+    actor.look.clear();
+    actor.shipParts.assign(std::begin(kSloopParts), std::end(kSloopParts));
 }
 
 GateActor BuiltShipActor(const GateMap& map, const std::string& captain, const GateShip& ship)
@@ -239,43 +239,12 @@ GateMessage& WriteActor(GateMessage& message, const GateActor& actor)
     return message;
 }
 
-GateMap MakeSampleMap()
+const GateActor& ActorWithRole(const GateMap& map, std::string_view role)
 {
-    GateMap map;
-    GateActor sailor{kGateMarco.id, 2, kGateMarco.name, 1, map.x + 400, map.y + 200, 180, 1, MakeGateLook(2, 2062), {}};
-    GateActor keeper{2002, 201, "Harbour Keeper", 2, map.x - 300, map.y + 300, 90, 1, MakeGateLook(201), {}};
-    // On the town's grass, where the player can walk up to it.
-    GateActor wolf{2003, 103, "Forest Wolf", 5, map.x - 200, map.y - 400, 270, 1, MakeGateLook(103), {}};
-    sailor.level = GateLevelOf(sailor.name);
-    sailor.motto = kGateMarco.motto;
-    sailor.guildId = kGateGuildID;
-    sailor.guildName = kGateGuildName;
-    sailor.guildMotto = kGateGuildMotto;
-    // The sailor keeps a stall (state 99, model 1) and wears a title.
-    sailor.stallName = kGateBoothName;
-    sailor.states = {{kStallState, 1}};
-    sailor.titleItem = kSailorTitle;
-    // He leads a team of his own: the leader's flag over his head.
-    sailor.teamLeaderId = sailor.worldId;
-    // Far above the player's level: its name line hides the level. On the
-    // sand at the water's edge, in sight of the start: in the water the sea
-    // would hide it.
-    GateActor serpent{2004, 103, "Sea Serpent", 5, map.x + 250, map.y + 650, 200, 1, MakeGateLook(103), {}};
-    serpent.level = 40;
-    const std::vector<int16_t> sloopParts(std::begin(kSloopParts), std::end(kSloopParts));
-    GateActor cutter{kGateTernWorldId, kSloop, "Tern", 1, map.x + 1000, map.y - 300, 90, 1, {}, sloopParts};
-    // Moored in the shallows, within the quay's reach from the sand, away
-    // from Marco, the wolf and the start.
-    GateActor tender{kGateTenderWorldId, kSloop, "Harbour tender", 2, map.x + 550, map.y - 600, 0, 1, {}, sloopParts};
-    tender.eventId = kGateQuayEvent;
-    tender.eventName = "Quay";
-    tender.captain = "Harbour Keeper";
-    map.others = {sailor, keeper, wolf, serpent, cutter, tender};
-    // A metre from where the wolf's drop lands, so both names show there,
-    // on the open grass north of the wolf: the cottage south of it would
-    // hide the sword.
-    map.groundItems = {{kBroadSwordWorldId, kBroadSword, wolf.x + 100, wolf.y - 100, 0}};
-    return map;
+    static const GateActor nobody{};
+    const auto found = std::find_if(map.others.begin(), map.others.end(),
+                                    [role](const GateActor& actor) { return actor.role == role; });
+    return found == map.others.end() ? nobody : *found;
 }
 
 uint32_t WorldIdInSight(const GateMap& map, const std::string& name)
@@ -331,7 +300,7 @@ GateMessage ActorCreateMessage(const GateActor& actor, uint8_t seeType)
     WriteActor(message, actor);
     message.Byte(0).Byte(0).Short(0);
     const bool person = actor.ctrlType == kCtrlPlayer && !actor.look.empty();
-    PutAttributes(message, actor.level, 120, 0, person ? GateJobOf(actor.name) : 0);
+    PutAttributes(message, actor.level, 120, 0, person ? actor.job : 0);
     message.Byte(static_cast<uint8_t>(actor.states.size()));
     for (const auto& [state, level] : actor.states)
         message.Byte(state).Byte(level);

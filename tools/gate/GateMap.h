@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -108,7 +109,17 @@ struct GateActor {
     // A boat's captain, whose name the boat's label carries before the
     // boat's own; empty, the boat's own name stands there too.
     std::string captain{};
+    // The job a player's character in sight comes with.
+    int32_t job = kGateJob;
+    // What a service finds it by (kGateShipAtSea, kGateTender); empty for
+    // the others.
+    std::string role{};
 };
+
+// The other player's ship out at sea, which trades with the player's, and
+// the harbour's tender moored at the quay, which carries the quay's event.
+inline constexpr std::string_view kGateShipAtSea = "ship at sea";
+inline constexpr std::string_view kGateTender = "tender";
 
 // An item on the ground, by its record in the item table.
 struct GateGroundItem {
@@ -121,23 +132,22 @@ struct GateGroundItem {
 };
 
 struct GateMap {
-    // The map's name in the sample map table.
-    std::string name = "harbor";
+    // The map's name in the map table.
+    std::string name;
     // Where the player's character stands.
-    int32_t x = 22000;
-    int32_t y = 18000;
+    int32_t x = 0;
+    int32_t y = 0;
     uint32_t playerWorldId = 1001;
     uint32_t boatWorldId = 1002;
     // The player enters with a sloop of its own.
     bool withBoat = true;
     // Out at sea, where the sloop lies on the water when the player boards
-    // it at the quay (far enough north-east of the tender that the quay's
-    // name over the tender stays clear of the sloop), and on the grass near the quay, where the player steps
-    // ashore when the sloop sails up to it.
-    int32_t seaX = 23600;
-    int32_t seaY = 16400;
-    int32_t shoreX = 22100;
-    int32_t shoreY = 17750;
+    // it at the quay, and ashore, where the player steps off when the sloop
+    // sails up to it.
+    int32_t seaX = 0;
+    int32_t seaY = 0;
+    int32_t shoreX = 0;
+    int32_t shoreY = 0;
     std::vector<GateActor> others;
     // The items lying on the ground as the player enters, sent after the
     // characters in sight.
@@ -147,22 +157,16 @@ struct GateMap {
     std::array<GateShortcut, kGateShortcuts> shortcuts = SampleShortcuts();
 };
 
-// The sample harbour: a sailor of a guild with a title who runs a stall, the
-// harbour keeper, a forest wolf with a broad sword lying beside it,
-// a sea serpent far above the player's level, another player's ship
-// near the player and the harbour's tender moored at the quay north-east of
-// the player, which carries the quay's event.
-GateMap MakeSampleMap();
-// The world ids of the sample map's other player at sea, Tern, and of the
-// tender, and the quay's event (record 4 of the sample event table).
-inline constexpr uint32_t kGateTernWorldId = 2005;
-inline constexpr uint32_t kGateTenderWorldId = 2006;
-inline constexpr uint16_t kGateQuayEvent = 4;
+// The character in sight with that role; an actor of world id 0 when none
+// has it.
+const GateActor& ActorWithRole(const GateMap& map, std::string_view role);
 // The player's character and its sloop as the actor records describe them,
 // standing at that place.
 GateActor PlayerActor(const GateMap& map, const std::string& name, const Bytes& look, uint8_t gmLevel, int32_t x,
                       int32_t y);
 GateActor SloopActor(const GateMap& map, const std::string& name, int32_t x, int32_t y);
+// The actor becomes a sloop: the sloop's record and parts.
+void BuildAsSloop(GateActor& actor);
 // A ship built for the character of that name, waiting at the harbour.
 GateActor BuiltShipActor(const GateMap& map, const std::string& captain, const GateShip& ship);
 // The world id of the character of that name in sight; the player's for an

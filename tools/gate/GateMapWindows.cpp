@@ -34,7 +34,7 @@ GateMessage TeamPkInviteMessage(const std::vector<GatePkMember>& teamA, const st
     return message;
 }
 
-GateMessage SampleTeamPkInvite(const std::map<std::string, GateAccount>& accounts)
+GateMessage SampleTeamPkInvite(const std::map<std::string, GateAccount>& accounts, const GatePeople& people)
 {
     const auto join = [&accounts](std::vector<GatePkMember>& team, const char* name, uint16_t leader) {
         for (const auto& [account, held] : accounts)
@@ -45,10 +45,12 @@ GateMessage SampleTeamPkInvite(const std::map<std::string, GateAccount>& account
                     return;
                 }
     };
+    const GatePerson& keeper = GatePersonWithRole(people, kGateBoothKeeper);
     std::vector<GatePkMember> harbour;
     join(harbour, "Marin", 1);
-    harbour.push_back(
-        {kGateMarco.name, static_cast<uint8_t>(kGateMarco.level), GateJobNameOf(kGateMarco.name), 0, 0});
+    if (!keeper.name.empty())
+        harbour.push_back({keeper.name, static_cast<uint8_t>(std::min<uint16_t>(keeper.level, UINT8_MAX)),
+                           GateJobNameOf(people, keeper.name), 0, 0});
     join(harbour, "Anna", 0);
     std::vector<GatePkMember> rivals;
     join(rivals, "Bosun", 1);
@@ -69,7 +71,7 @@ void InstallMapWindowHandlers(Gate& gate, uint32_t playerWorldId)
     gate.Serve(CMD_CS_PLAYER_MENU_ACTION, GateStep::kMapWindows, [&gate](GatePacket& packet) {
         const uint8_t action = packet.Byte();
         if (action == kActionTeamFight)
-            return std::vector<GateMessage>{SampleTeamPkInvite(gate.Accounts())};
+            return std::vector<GateMessage>{SampleTeamPkInvite(gate.Accounts(), gate.People())};
         if (action == kActionDuel)
             return std::vector<GateMessage>{GateMessage(CMD_SC_MESSAGE).String("The duel is declined: not today.")};
         return std::vector<GateMessage>{};

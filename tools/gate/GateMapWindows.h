@@ -6,6 +6,7 @@
 // the sample challenge as well.
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateMessage.h"
+#include "tools/gate/GatePeople.h"
 
 #include <cstdint>
 #include <map>
@@ -26,10 +27,10 @@ GateMessage OpenBarberMessage();
 GateMessage HairResultMessage(uint32_t worldId, const std::string& result);
 // Team A's members first, then team B's; the two counts end the message.
 GateMessage TeamPkInviteMessage(const std::vector<GatePkMember>& teamA, const std::vector<GatePkMember>& teamB);
-// The sample challenge: three of the harbour against two, the world's
-// characters among them with the levels and jobs their accounts give them;
-// one that no account holds stays out.
-GateMessage SampleTeamPkInvite(const std::map<std::string, GateAccount>& accounts);
+// The sample challenge: three of the harbour, the booth keeper among them,
+// against two; the world's characters among them with the levels and jobs
+// their accounts give them; one that no account holds stays out.
+GateMessage SampleTeamPkInvite(const std::map<std::string, GateAccount>& accounts, const GatePeople& people);
 
 // The answer to 20 for the player of that world id, and to the team fight
 // and the duel of a player's menu (21).

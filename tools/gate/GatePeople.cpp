@@ -3,27 +3,26 @@
 #include "tables/GameRules.h"
 #include "tools/gate/GateSkills.h"
 
+#include <algorithm>
+
 namespace gixgate {
 
 namespace {
 
-const GatePerson* Person(std::string_view name)
+template <class Matches>
+const GatePerson& FindPerson(const GatePeople& people, Matches matches)
 {
-    for (const GatePerson& person : kGatePeople)
-        if (name == person.name)
-            return &person;
-    return nullptr;
+    static const GatePerson nobody{};
+    const auto found = std::find_if(people.begin(), people.end(), matches);
+    return found == people.end() ? nobody : *found;
 }
 
 } // namespace
 
-int32_t GateJobOf(std::string_view name)
+const GatePerson& GatePersonNamed(const GatePeople& people, std::string_view name)
 {
-    const GatePerson* person = Person(name);
-    return person ? person->job : kGateJob;
+    return FindPerson(people, [name](const GatePerson& person) { return person.name == name; });
 }
-
-const char* GateJobNameOf(std::string_view name) { return GetJobName(GateJobOf(name)); }
 
 std::optional<int32_t> GateJobNumber(std::string_view jobName)
 {
@@ -35,10 +34,22 @@ std::optional<int32_t> GateJobNumber(std::string_view jobName)
     return std::nullopt;
 }
 
-uint16_t GateLevelOf(std::string_view name)
+const GatePerson& GatePersonWithRole(const GatePeople& people, std::string_view role)
 {
-    const GatePerson* person = Person(name);
-    return person ? person->level : 0;
+    return FindPerson(people, [role](const GatePerson& person) { return person.role == role; });
 }
+
+int32_t GateJobOf(const GatePeople& people, std::string_view name)
+{
+    const GatePerson& person = GatePersonNamed(people, name);
+    return person.name.empty() ? kGateJob : person.job;
+}
+
+const char* GateJobNameOf(const GatePeople& people, std::string_view name)
+{
+    return GetJobName(GateJobOf(people, name));
+}
+
+uint16_t GateLevelOf(const GatePeople& people, std::string_view name) { return GatePersonNamed(people, name).level; }
 
 } // namespace gixgate

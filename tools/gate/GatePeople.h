@@ -1,14 +1,16 @@
 #pragma once
-// The people of the sample world: the one place that names each of them
-// with the CommID, job, level, motto and icon every answer of the gate gives
-// (the guild roster and applicants, the friends on shore, a friend's
-// details, a team member, the team fight challenge, a player in sight), and
-// says who plays in the guild and who stands on the player's friend list.
-// A character of the world's accounts is not listed: it has the job and the
-// level its account gives it.
+// The people of the sample world, as world.lua lists them: each with the
+// CommID, job, level, motto and icon every answer of the gate gives (the
+// guild roster and applicants, the friends on shore, a friend's details, a
+// team member, the team fight challenge, a player in sight), where he
+// stands in the player's guild and among the player's friends, and the
+// role a service of the gate knows him by. A character of the world's
+// accounts is not listed: it has the job and the level its account gives it.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace gixgate {
 
@@ -19,48 +21,45 @@ enum class GateGuildRole : uint8_t { kNone, kMember, kApplicant };
 enum class GateShoreRole : uint8_t { kNone, kListed, kAddable };
 
 struct GatePerson {
-    const char* name;
-    // The CommID of the group service and the friend list; Marco's is also
-    // his world id in sight of the start.
-    uint32_t id;
+    std::string name;
+    // The CommID of the group service and the friend list; a person in
+    // sight of the start has it as his world id too.
+    uint32_t id = 0;
     // The job's number in the game's job table.
-    int32_t job;
-    uint16_t level;
-    const char* motto;
-    uint16_t icon;
-    GateGuildRole guild;
-    bool online;
-    GateShoreRole shore;
+    int32_t job = 0;
+    uint16_t level = 0;
+    std::string motto;
+    uint16_t icon = 0;
+    GateGuildRole guild = GateGuildRole::kNone;
+    bool online = false;
+    GateShoreRole shore = GateShoreRole::kNone;
+    // What a service finds him by: kGateBoothKeeper, kGateMate,
+    // kGateDeckhand; empty for the others.
+    std::string role;
+    // The booth a booth keeper runs.
+    std::string boothName;
 };
 
-inline constexpr GatePerson kGatePeople[] = {
-    {"Marco", 2001, 3, 8, "Old salt", 1, GateGuildRole::kMember, true, GateShoreRole::kNone},      // Sailor
-    {"Marlin", 9002, 3, 12, "Fair winds", 2, GateGuildRole::kMember, true, GateShoreRole::kNone},  // Sailor
-    {"Coral", 9003, 4, 14, "Sea legs", 3, GateGuildRole::kNone, true, GateShoreRole::kNone},       // Explorer
-    {"Gull", 9011, 2, 15, "Gone fishing", 3, GateGuildRole::kMember, false, GateShoreRole::kListed}, // Hunter
-    {"Wren", 9012, 5, 10, "", 4, GateGuildRole::kMember, false, GateShoreRole::kListed},           // Herbalist
-    {"Tern", 9013, 7, 11, "New in port", 3, GateGuildRole::kMember, true, GateShoreRole::kAddable},  // Merchant
-    {"Skua", 9021, 4, 30, "First to the wreck and last to leave", 2, GateGuildRole::kMember, true,
-     GateShoreRole::kNone},                                                                       // Explorer
-    {"Petrel", 9022, 5, 22, "", 1, GateGuildRole::kMember, false, GateShoreRole::kNone},           // Herbalist
-    {"Puffin", 9031, 1, 11, "", 1, GateGuildRole::kApplicant, true, GateShoreRole::kNone},         // Swordsman
-    {"Auk", 9032, 6, 14, "", 1, GateGuildRole::kApplicant, true, GateShoreRole::kNone},            // Artisan
-};
+using GatePeople = std::vector<GatePerson>;
 
 // The sailor in sight of the start who keeps the booth and trades; the
-// second player of the group service, the mate; the harbour's deckhand.
-inline constexpr const GatePerson& kGateMarco = kGatePeople[0];
-inline constexpr const GatePerson& kGateMarlin = kGatePeople[1];
-inline constexpr const GatePerson& kGateCoral = kGatePeople[2];
+// second player of the group service; the harbour's deckhand.
+inline constexpr std::string_view kGateBoothKeeper = "booth keeper";
+inline constexpr std::string_view kGateMate = "mate";
+inline constexpr std::string_view kGateDeckhand = "deckhand";
 
+// The person of that name, or of that role; a person with no name and id 0
+// when the world has none.
+const GatePerson& GatePersonNamed(const GatePeople& people, std::string_view name);
+const GatePerson& GatePersonWithRole(const GatePeople& people, std::string_view role);
 // The job of the person of that name; kGateJob for anyone else.
-int32_t GateJobOf(std::string_view name);
+int32_t GateJobOf(const GatePeople& people, std::string_view name);
 // That job's name, as the job table gives it.
-const char* GateJobNameOf(std::string_view name);
+const char* GateJobNameOf(const GatePeople& people, std::string_view name);
 // The number of the job of that name in the game's job table; nothing for
 // a name the table does not hold.
 std::optional<int32_t> GateJobNumber(std::string_view jobName);
 // The level of the person of that name; 0 for anyone else.
-uint16_t GateLevelOf(std::string_view name);
+uint16_t GateLevelOf(const GatePeople& people, std::string_view name);
 
 } // namespace gixgate

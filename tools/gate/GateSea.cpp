@@ -21,11 +21,12 @@ constexpr uint8_t kHideOnly = 1;
 
 using Replies = std::vector<GateMessage>;
 
-// A trade step of that kind with Tern: the trade's kind byte and partner.
-bool IsTradeWithTern(GatePacket packet, uint8_t kind)
+// A trade step of that kind with the ship at sea: the trade's kind byte and
+// partner.
+bool IsTradeWithShip(GatePacket packet, uint8_t kind, uint32_t ship)
 {
     const uint8_t asked = packet.Byte();
-    return asked == kind && packet.Long() == kGateTernWorldId && !packet.IsShort();
+    return asked == kind && packet.Long() == ship && !packet.IsShort();
 }
 
 } // namespace
@@ -42,17 +43,18 @@ std::shared_ptr<GateSea> GateSea::Install(Gate& gate, const GateMap& map, std::s
     gate.Serve(CMD_CS_BEGIN_ACTION, GateStep::kSea, [sea](GatePacket& request, GateTurn& turn) {
         const uint32_t requester = request.Long();
         request.Long();
-        if (request.Byte() == kEvent && request.Long() == kGateTenderWorldId && !request.IsShort())
+        if (request.Byte() == kEvent && request.Long() == sea->m_tender && !request.IsShort())
             turn.Answer(sea->_AtTheQuay(requester));
     });
     for (uint16_t cmd :
          {CMD_CS_TRADE_REQUEST, CMD_CS_TRADE_CANCEL, CMD_CS_TRADE_ITEM, CMD_CS_TRADE_VALIDATE, CMD_CS_TRADE_CONFIRM}) {
         gate.Serve(cmd, GateStep::kSea, [sea, cmd](GatePacket& packet, GateTurn& turn) {
-            // Tern trades cargo between the boats only: a player trade
-            // asked of him is cancelled on his side.
-            if (cmd == CMD_CS_TRADE_REQUEST && IsTradeWithTern(packet, kPlayerTrade) && sea->IsAtSea())
-                return turn.Answer({TradeMessage(CMD_SC_TRADE_CANCEL).Long(kGateTernWorldId)});
-            if (!IsTradeWithTern(packet, kShipTrade) || !sea->IsAtSea())
+            // The ship at sea trades cargo between the boats only: a
+            // player trade asked of its captain is cancelled on his side.
+            if (cmd == CMD_CS_TRADE_REQUEST && IsTradeWithShip(packet, kPlayerTrade, sea->m_shipAtSea) &&
+                sea->IsAtSea())
+                return turn.Answer({TradeMessage(CMD_SC_TRADE_CANCEL).Long(sea->m_shipAtSea)});
+            if (!IsTradeWithShip(packet, kShipTrade, sea->m_shipAtSea) || !sea->IsAtSea())
                 return;
             switch (cmd) {
             case CMD_CS_TRADE_REQUEST: return turn.Answer(sea->_OpenTrade());
@@ -68,7 +70,9 @@ std::shared_ptr<GateSea> GateSea::Install(Gate& gate, const GateMap& map, std::s
 }
 
 GateSea::GateSea(Gate& gate, const GateMap& map, std::shared_ptr<GateBag> bag)
-    : m_gate(gate), m_map(map), m_bag(std::move(bag)), m_ternHold{{kTernCargo, kTernCargoCount, false}}
+    : m_gate(gate), m_map(map), m_shipAtSea(ActorWithRole(map, kGateShipAtSea).worldId),
+      m_tender(ActorWithRole(map, kGateTender).worldId), m_bag(std::move(bag)),
+      m_ternHold{{kTernCargo, kTernCargoCount, false}}
 {
 }
 
@@ -122,13 +126,13 @@ std::vector<GateMessage> GateSea::_OpenTrade()
     std::lock_guard<std::mutex> hold(m_lock);
     m_trading = true;
     m_offer.clear();
-    Replies replies{TradeMessage(CMD_SC_TRADE_START).Byte(kShipTrade).Long(m_map.boatWorldId).Long(kGateTernWorldId)};
+    Replies replies{TradeMessage(CMD_SC_TRADE_START).Byte(kShipTrade).Long(m_map.boatWorldId).Long(m_shipAtSea)};
     for (size_t cell = 0; cell < m_ternHold.size(); ++cell) {
         const GateItem& item = m_ternHold[cell];
         const auto at = static_cast<uint8_t>(cell);
-        replies.push_back(TradeItemMessage(kGateTernWorldId, item.id, at, at, static_cast<uint8_t>(item.num)));
+        replies.push_back(TradeItemMessage(m_shipAtSea, item.id, at, at, static_cast<uint8_t>(item.num)));
     }
-    replies.push_back(TradeMessage(CMD_SC_TRADE_VALIDATE).Long(kGateTernWorldId));
+    replies.push_back(TradeMessage(CMD_SC_TRADE_VALIDATE).Long(m_shipAtSea));
     return replies;
 }
 
@@ -175,7 +179,7 @@ std::vector<GateMessage> GateSea::_Conclude()
         return {};
     m_trading = false;
     Replies replies{TradeMessage(CMD_SC_TRADE_CONFIRM).Long(m_map.boatWorldId),
-                    TradeMessage(CMD_SC_TRADE_CONFIRM).Long(kGateTernWorldId)};
+                    TradeMessage(CMD_SC_TRADE_CONFIRM).Long(m_shipAtSea)};
     const std::map<uint8_t, std::pair<uint8_t, GateItem>> offer = std::exchange(m_offer, {});
     if (!m_bag) {
         replies.push_back(TradeMessage(CMD_SC_TRADE_RESULT).Byte(kTradeFailed));

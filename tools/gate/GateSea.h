@@ -69,6 +69,10 @@ private:
 
     Gate& m_gate;
     const GateMap m_map;
+    // The world ids of the other player's ship at sea and of the tender at
+    // the quay (GateMap.h's roles).
+    const uint32_t m_shipAtSea;
+    const uint32_t m_tender;
     const std::shared_ptr<GateBag> m_bag;
     std::mutex m_lock;
     bool m_atSea = false;

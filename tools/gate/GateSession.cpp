@@ -13,11 +13,11 @@ namespace gixgate {
 namespace {
 
 // A 6406 request names the mate among the people to talk to.
-bool AsksForMate(GatePacket request)
+bool AsksForMate(GatePacket request, const std::string& mate)
 {
     const uint8_t count = request.Byte();
     for (uint8_t i = 0; i < count; ++i)
-        if (request.String() == kGroupMateName)
+        if (request.String() == mate)
             return true;
     return false;
 }
@@ -34,8 +34,9 @@ void Gate::_InstallSessionHandlers()
     m_sessionService = std::make_shared<SessionService>();
     SessionService* sessions = m_sessionService.get();
 
-    Join(CMD_CP_CHAT_SESSION_CREATE, GateStep::kMateSessions, [sessions](GatePacket& packet, GateTurn& turn) {
-        if (turn.sessionMade == 0 || !AsksForMate(packet))
+    const std::string mate = GatePersonWithRole(m_options.people, kGateMate).name;
+    Join(CMD_CP_CHAT_SESSION_CREATE, GateStep::kMateSessions, [sessions, mate](GatePacket& packet, GateTurn& turn) {
+        if (turn.sessionMade == 0 || !AsksForMate(packet, mate))
             return;
         std::lock_guard<std::mutex> hold(sessions->lock);
         sessions->withMate.push_back(turn.sessionMade);
@@ -57,7 +58,7 @@ std::optional<GateMessage> Gate::_MateSessionLine(uint16_t cmd, const std::strin
         return std::nullopt;
     const uint32_t id = withMate.back();
     GateMessage message(cmd);
-    message.Long(id).Long(kGroupMateID);
+    message.Long(id).Long(GatePersonWithRole(m_options.people, kGateMate).id);
     if (cmd == CMD_PC_CHAT_SESSION_SAY)
         message.String(text);
     else

@@ -21,7 +21,6 @@ namespace {
 constexpr uint16_t kShipLicence = 43;
 // The sample ship table's caravel.
 constexpr uint16_t kCaravelShip = 1;
-constexpr uint32_t kBoothOwner = kGateMarco.id;
 constexpr uint8_t kForgeKind = 1;
 constexpr uint8_t kMakeQuestion = 3;
 constexpr uint8_t kForgeWindow = 1;
@@ -189,14 +188,19 @@ std::optional<GateMessage> OwnBoatWindow(Gate& gate, uint8_t row)
 
 namespace {
 
-// Marco's booth as it stands: a sale lowers its stock and fills the
+// The booth keeper's booth as it stands: a sale lowers its stock and fills the
 // player's bag from the ledger's money.
 class Booth {
 public:
+    // Kept by the world's booth keeper.
+    explicit Booth(const GatePerson& keeper) : m_keeper(keeper) {}
+
+    uint32_t Owner() const { return m_keeper.id; }
+
     Replies Open()
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        return {BoothInfo(kBoothOwner, kGateBoothName, m_entries)};
+        return {BoothInfo(m_keeper.id, m_keeper.boothName, m_entries)};
     }
 
     Replies Buy(Gate& gate, uint8_t cell, uint8_t count)
@@ -208,7 +212,7 @@ public:
         if (entry == m_entries.end() || count < 1 || count > entry->count || !ledger)
             return {};
         const GateItem item{static_cast<int16_t>(entry->itemId), count, entry->kind == kShipLicence};
-        Replies replies{BoothSold(kBoothOwner, cell, count)};
+        Replies replies{BoothSold(m_keeper.id, cell, count)};
         switch (ledger->Purchase(gate.Player().worldId, item, entry->price * count, replies)) {
         case GateBuy::kNoMoney: return {NoMoneyMessage()};
         case GateBuy::kNoRoom: return {};
@@ -221,6 +225,7 @@ public:
     }
 
 private:
+    const GatePerson m_keeper;
     std::mutex m_lock;
     std::vector<GateBoothEntry> m_entries = SampleBooth();
 };
@@ -401,15 +406,15 @@ void InstallShipHandlers(Gate& gate)
         const std::vector<std::string> names = OwnShipNames(gate);
         return names.empty() ? Replies{} : Replies{NpcShipList(SampleNpcPage().npcId, 0, names)};
     });
-    auto booth = std::make_shared<Booth>();
+    auto booth = std::make_shared<Booth>(GatePersonWithRole(gate.People(), kGateBoothKeeper));
     gate.Serve(CMD_CS_BOOTH_OPEN, GateStep::kShip, [booth](GatePacket& packet) {
-        return packet.Long() == kBoothOwner ? booth->Open() : Replies{};
+        return packet.Long() == booth->Owner() ? booth->Open() : Replies{};
     });
     gate.Serve(CMD_CS_BOOTH_BUY, GateStep::kShip, [booth, &gate](GatePacket& packet) {
         const uint32_t owner = packet.Long();
         const uint8_t cell = packet.Byte();
         const uint8_t count = packet.Byte();
-        return owner == kBoothOwner && !packet.IsShort() ? booth->Buy(gate, cell, count) : Replies{};
+        return owner == booth->Owner() && !packet.IsShort() ? booth->Buy(gate, cell, count) : Replies{};
     });
     auto forge = std::make_shared<Forge>();
     gate.Serve(CMD_CS_FORGE_ITEMS, GateStep::kShip,

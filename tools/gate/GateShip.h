@@ -83,9 +83,8 @@ void PutShipData(GateMessage& message, const std::string& name, uint16_t level, 
 GateBoatInfo ShipOfParts(const std::array<uint8_t, 4>& choices);
 // The sloop with the first part of each list.
 GateBoatInfo SampleBoatInfo();
-// The scripted player's booth, and the stall name over his head.
+// The goods of the booth keeper's booth (GatePeople.h).
 const std::vector<GateBoothEntry>& SampleBooth();
-constexpr const char* kGateBoothName = "Marco's Wares";
 
 // The names of the playing character's ships, as the ship list shows them:
 // its sloop, then the ships built for it.

@@ -27,17 +27,17 @@ constexpr uint8_t kOnline = 1;
 constexpr const char* kShoreGroup = "Shore";
 constexpr const char* kShoreGuild = "";
 
-const GatePerson* ShoreFriend(uint32_t id)
+const GatePerson* ShoreFriend(const GatePeople& people, uint32_t id)
 {
-    for (const GatePerson& person : kGatePeople)
+    for (const GatePerson& person : people)
         if (person.shore != GateShoreRole::kNone && person.id == id)
             return &person;
     return nullptr;
 }
 
-const GatePerson* ShoreFriend(const std::string& name)
+const GatePerson* ShoreFriend(const GatePeople& people, const std::string& name)
 {
-    for (const GatePerson& person : kGatePeople)
+    for (const GatePerson& person : people)
         if (person.shore != GateShoreRole::kNone && name == person.name)
             return &person;
     return nullptr;
@@ -51,13 +51,16 @@ GateMessage& PutShoreFriend(GateMessage& message, const GatePerson& person)
 } // namespace
 
 struct Gate::SocialService {
+    explicit SocialService(const GatePeople& world) : people(world) {}
+
+    const GatePeople people;
     std::mutex lock;
     std::set<uint32_t> friends;
 
     void Reset()
     {
         friends.clear();
-        for (const GatePerson& person : kGatePeople)
+        for (const GatePerson& person : people)
             if (person.shore == GateShoreRole::kListed)
                 friends.insert(person.id);
     }
@@ -67,18 +70,18 @@ struct Gate::SocialService {
         GateMessage list(CMD_PC_FRIEND);
         list.Byte(kWholeList).Long(kGroupSelfID).String(selfName).String(kGroupSelfMotto).Short(kGroupSelfIcon);
         list.Short(1).String(kShoreGroup).Short(static_cast<uint16_t>(friends.size() + (withMate ? 1 : 0)));
-        for (const GatePerson& person : kGatePeople)
+        for (const GatePerson& person : people)
             if (friends.count(person.id))
                 PutShoreFriend(list, person).Byte(person.online ? kOnline : kOffline);
         if (withMate)
-            list.Long(kGroupMateID).String(kGroupMateName).String(kGroupMateMotto).Short(kGroupMateIcon).Byte(kOnline);
+            PutShoreFriend(list, GatePersonWithRole(people, kGateMate)).Byte(kOnline);
         return list;
     }
 };
 
 void Gate::_InstallSocialHandlers()
 {
-    m_social = std::make_shared<SocialService>();
+    m_social = std::make_shared<SocialService>(m_options.people);
     SocialService* social = m_social.get();
     social->Reset();
 
@@ -93,7 +96,7 @@ void Gate::_InstallSocialHandlers()
 
     // The shore friends' requests; the group service answers the others.
     Serve(CMD_CP_FRIEND_INVITE, GateStep::kShoreFriends, [social](GatePacket& packet, GateTurn& turn) {
-        const GatePerson* person = ShoreFriend(packet.String());
+        const GatePerson* person = ShoreFriend(social->people, packet.String());
         if (!person)
             return;
         std::lock_guard<std::mutex> hold(social->lock);
@@ -108,7 +111,7 @@ void Gate::_InstallSocialHandlers()
         turn.Answer({added, GateMessage(CMD_PC_FRIEND).Byte(kGoneOnline).Long(person->id)});
     });
     Serve(CMD_CP_FRIEND_DELETE, GateStep::kShoreFriends, [social](GatePacket& packet, GateTurn& turn) {
-        const GatePerson* person = ShoreFriend(packet.Long());
+        const GatePerson* person = ShoreFriend(social->people, packet.Long());
         if (!person)
             return;
         std::lock_guard<std::mutex> hold(social->lock);
@@ -116,13 +119,13 @@ void Gate::_InstallSocialHandlers()
             return turn.Answer({});
         turn.Answer({GateMessage(CMD_PC_FRIEND).Byte(kRemoved).Long(person->id)});
     });
-    Serve(CMD_CP_FRIEND_QUERY_INFO, GateStep::kShoreFriends, [](GatePacket& packet, GateTurn& turn) {
-        const GatePerson* person = ShoreFriend(packet.Long());
+    Serve(CMD_CP_FRIEND_QUERY_INFO, GateStep::kShoreFriends, [social](GatePacket& packet, GateTurn& turn) {
+        const GatePerson* person = ShoreFriend(social->people, packet.Long());
         if (!person)
             return;
         GateMessage info(CMD_PC_FRIEND_INFO);
-        info.Long(person->id).String(person->motto).Short(person->icon).Short(GateLevelOf(person->name));
-        turn.Answer({info.String(GateJobNameOf(person->name)).String(kShoreGuild)});
+        info.Long(person->id).String(person->motto).Short(person->icon).Short(person->level);
+        turn.Answer({info.String(GateJobNameOf(social->people, person->name)).String(kShoreGuild)});
     });
 }
 

@@ -31,19 +31,19 @@ GateMessage LicenceItem(uint32_t owner, uint8_t tradeCell)
 }
 
 // The trade opens and the partner fills and locks his side.
-std::vector<GateMessage> Open(uint32_t asker, uint32_t accepter)
+std::vector<GateMessage> Open(uint32_t asker, uint32_t accepter, uint32_t partner)
 {
     return {TradeMessage(CMD_SC_TRADE_START).Byte(0).Long(asker).Long(accepter),
-            TradeItemMessage(kGateTradePartnerID, kGateTradeSword, 0, 0, 1),
-            LicenceItem(kGateTradePartnerID, 1),
-            TradeMessage(CMD_SC_TRADE_MONEY).Long(kGateTradePartnerID).Long(kGateTradeMoney),
-            TradeMessage(CMD_SC_TRADE_VALIDATE).Long(kGateTradePartnerID)};
+            TradeItemMessage(partner, kGateTradeSword, 0, 0, 1),
+            LicenceItem(partner, 1),
+            TradeMessage(CMD_SC_TRADE_MONEY).Long(partner).Long(kGateTradeMoney),
+            TradeMessage(CMD_SC_TRADE_VALIDATE).Long(partner)};
 }
 
-bool IsPartner(GatePacket& packet)
+bool IsPartner(GatePacket& packet, uint32_t partner)
 {
     packet.Byte();
-    return packet.Long() == kGateTradePartnerID;
+    return packet.Long() == partner;
 }
 
 // What the player puts on his side of the open trade: bag cell and count
@@ -64,7 +64,7 @@ struct TradeOffer {
 // The trade ends: the partner's side goes into the player's bag and the
 // player's side out of it, as the ledger has them; a bag that lacks what
 // the player offered, or the room for what he gets, fails the trade.
-std::vector<GateMessage> Conclude(const std::shared_ptr<GateBag>& ledger, TradeOffer& offer)
+std::vector<GateMessage> Conclude(const std::shared_ptr<GateBag>& ledger, TradeOffer& offer, uint32_t partner)
 {
     std::vector<std::pair<int, int>> given;
     uint32_t money = 0;
@@ -76,7 +76,7 @@ std::vector<GateMessage> Conclude(const std::shared_ptr<GateBag>& ledger, TradeO
     }
     offer.Clear();
     std::vector<GateMessage> replies{TradeMessage(CMD_SC_TRADE_CONFIRM).Long(kGroupSelfID),
-                                     TradeMessage(CMD_SC_TRADE_CONFIRM).Long(kGateTradePartnerID)};
+                                     TradeMessage(CMD_SC_TRADE_CONFIRM).Long(partner)};
     const std::vector<GateItem> received{{kGateTradeSword, 1, false}, {kGateTradeLicence, 1, true}};
     std::optional<std::vector<GateMessage>> exchanged =
         ledger ? ledger->Exchange(given, money, received, kGateTradeMoney) : std::nullopt;
@@ -106,26 +106,27 @@ GateMessage TradeItemMessage(uint32_t owner, int16_t itemId, uint8_t bagCell, ui
 void Gate::_InstallTradeHandlers()
 {
     auto offer = std::make_shared<TradeOffer>();
-    Serve(CMD_CS_TRADE_REQUEST, GateStep::kTrade, [offer](GatePacket& packet) {
-        if (!IsPartner(packet))
+    const uint32_t partner = _TradePartner();
+    Serve(CMD_CS_TRADE_REQUEST, GateStep::kTrade, [offer, partner](GatePacket& packet) {
+        if (!IsPartner(packet, partner))
             return std::vector<GateMessage>{};
         offer->Clear();
-        return Open(kGroupSelfID, kGateTradePartnerID);
+        return Open(kGroupSelfID, partner, partner);
     });
-    Serve(CMD_CS_TRADE_ACCEPT, GateStep::kTrade, [offer](GatePacket& packet) {
-        if (!IsPartner(packet))
+    Serve(CMD_CS_TRADE_ACCEPT, GateStep::kTrade, [offer, partner](GatePacket& packet) {
+        if (!IsPartner(packet, partner))
             return std::vector<GateMessage>{};
         offer->Clear();
-        return Open(kGateTradePartnerID, kGroupSelfID);
+        return Open(partner, kGroupSelfID, partner);
     });
-    Serve(CMD_CS_TRADE_CANCEL, GateStep::kTrade, [offer](GatePacket& packet) {
-        if (!IsPartner(packet))
+    Serve(CMD_CS_TRADE_CANCEL, GateStep::kTrade, [offer, partner](GatePacket& packet) {
+        if (!IsPartner(packet, partner))
             return std::vector<GateMessage>{};
         offer->Clear();
         return std::vector<GateMessage>{TradeMessage(CMD_SC_TRADE_CANCEL).Long(kGroupSelfID)};
     });
-    Serve(CMD_CS_TRADE_ITEM, GateStep::kTrade, [this, offer](GatePacket& packet) {
-        if (!IsPartner(packet))
+    Serve(CMD_CS_TRADE_ITEM, GateStep::kTrade, [this, offer, partner](GatePacket& packet) {
+        if (!IsPartner(packet, partner))
             return std::vector<GateMessage>{};
         const uint8_t operation = packet.Byte();
         const uint8_t tradeCell = packet.Byte();
@@ -148,8 +149,8 @@ void Gate::_InstallTradeHandlers()
         offer->items[tradeCell] = {bagCell, count};
         return std::vector<GateMessage>{TradeItemMessage(kGroupSelfID, item.id, bagCell, tradeCell, count)};
     });
-    Serve(CMD_CS_TRADE_MONEY, GateStep::kTrade, [offer](GatePacket& packet) {
-        if (!IsPartner(packet))
+    Serve(CMD_CS_TRADE_MONEY, GateStep::kTrade, [offer, partner](GatePacket& packet) {
+        if (!IsPartner(packet, partner))
             return std::vector<GateMessage>{};
         packet.Byte();
         const uint32_t money = packet.Long();
@@ -157,13 +158,13 @@ void Gate::_InstallTradeHandlers()
         offer->money = money;
         return std::vector<GateMessage>{TradeMessage(CMD_SC_TRADE_MONEY).Long(kGroupSelfID).Long(money)};
     });
-    Serve(CMD_CS_TRADE_VALIDATE, GateStep::kTrade, [](GatePacket& packet) {
-        if (!IsPartner(packet))
+    Serve(CMD_CS_TRADE_VALIDATE, GateStep::kTrade, [partner](GatePacket& packet) {
+        if (!IsPartner(packet, partner))
             return std::vector<GateMessage>{};
         return std::vector<GateMessage>{TradeMessage(CMD_SC_TRADE_VALIDATE).Long(kGroupSelfID)};
     });
-    Serve(CMD_CS_TRADE_CONFIRM, GateStep::kTrade, [this, offer](GatePacket& packet) {
-        return IsPartner(packet) ? Conclude(Ledger(), *offer) : std::vector<GateMessage>{};
+    Serve(CMD_CS_TRADE_CONFIRM, GateStep::kTrade, [this, offer, partner](GatePacket& packet) {
+        return IsPartner(packet, partner) ? Conclude(Ledger(), *offer, partner) : std::vector<GateMessage>{};
     });
     // The player's own stall runs at once and comes down at once.
     Serve(CMD_CS_BOOTH_SETUP, GateStep::kTrade, [](GatePacket&) {
@@ -174,6 +175,8 @@ void Gate::_InstallTradeHandlers()
     });
 }
 
-bool Gate::TradePartnerAsks() { return Send(TradeMessage(CMD_SC_TRADE_REQUEST).Byte(0).Long(kGateTradePartnerID)); }
+bool Gate::TradePartnerAsks() { return Send(TradeMessage(CMD_SC_TRADE_REQUEST).Byte(0).Long(_TradePartner())); }
+
+uint32_t Gate::_TradePartner() const { return GatePersonWithRole(m_options.people, kGateBoothKeeper).id; }
 
 } // namespace gixgate

@@ -1,6 +1,6 @@
 #pragma once
-// The test gate's trade partner: Marco, the sailor in sight of the sample
-// map, trades with the player (trade kind 0). He accepts the player's
+// The test gate's trade partner: the world's booth keeper (GatePeople.h),
+// in sight of the start, trades with the player (trade kind 0). He accepts the player's
 // request (312) at once and asks himself on a test's word (812, which the
 // player's acceptance, 313, answers). When the trade opens (815) he puts a
 // sword of his own and a ship licence with its boat on his side, offers
@@ -21,8 +21,6 @@
 
 namespace gixgate {
 
-constexpr uint32_t kGateTradePartnerID = kGateMarco.id;
-constexpr const char* kGateTradePartnerName = kGateMarco.name;
 constexpr uint32_t kGateTradeMoney = 1234567;
 // The partner's sword and the ship licence on his side of the trade, of the
 // same record as the licences of his booth: the sample item table's ship

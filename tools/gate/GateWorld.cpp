@@ -2,8 +2,10 @@
 
 #include "tools/gate/GateBroadcast.h"
 #include "net/NetCommands.h"
+#include "tools/gate/GateLua.h"
 #include "tools/gate/GatePeople.h"
 #include "tools/gate/GateSkills.h"
+#include "tools/gate/GateWorldFacts.h"
 
 #include "base/Md5Text.h"
 #include "tables/GameRules.h"
@@ -26,19 +28,6 @@ namespace {
 struct LuaCloser {
     void operator()(lua_State* L) const { lua_close(L); }
 };
-
-// The key under the value on top of the stack (lua_next's pair), as an
-// error line names the entry: ".sailor", or "[3]" for a key that is not a
-// text. Only a text key is read with lua_tostring, which would turn a
-// number key into a string in place and confuse lua_next.
-std::string EntryName(lua_State* L)
-{
-    if (lua_type(L, -2) == LUA_TSTRING)
-        return std::string(".") + lua_tostring(L, -2);
-    if (lua_type(L, -2) == LUA_TNUMBER)
-        return "[" + std::to_string(static_cast<long long>(lua_tonumber(L, -2))) + "]";
-    return " (a key that is not a text)";
-}
 
 // Reads gate[name] when present; false when it is there but not a number
 // from 0 to 2^32 - 1.
@@ -75,38 +64,6 @@ bool ReadFlag(lua_State* L, const char* name, bool& value, std::string& error)
     return ok;
 }
 
-// Reads t[name] of the table on top when present: a text, or a whole
-// number within the bounds.
-bool ReadText(lua_State* L, const char* name, std::string& value)
-{
-    lua_getfield(L, -1, name);
-    const bool ok = lua_isnil(L, -1) || lua_type(L, -1) == LUA_TSTRING;
-    if (lua_type(L, -1) == LUA_TSTRING)
-        value = lua_tostring(L, -1);
-    lua_pop(L, 1);
-    return ok;
-}
-
-bool IsWholeIn(lua_Number number, lua_Number low, lua_Number high)
-{
-    return number >= low && number <= high && number == static_cast<lua_Number>(static_cast<int64_t>(number));
-}
-
-template <class Int>
-bool ReadInt(lua_State* L, const char* name, Int& value, lua_Number low, lua_Number high)
-{
-    lua_getfield(L, -1, name);
-    bool ok = lua_isnil(L, -1);
-    if (lua_type(L, -1) == LUA_TNUMBER) {
-        const lua_Number number = lua_tonumber(L, -1);
-        ok = IsWholeIn(number, low, high);
-        if (ok)
-            value = static_cast<Int>(number);
-    }
-    lua_pop(L, 1);
-    return ok;
-}
-
 // One entry of an account's "characters": { name, job, level, type, hair,
 // gm }.
 bool ReadCharacter(lua_State* L, GateCharacter& cha)
@@ -122,26 +79,6 @@ bool ReadCharacter(lua_State* L, GateCharacter& cha)
         return false;
     cha.look = MakeGateLook(type, hair);
     return true;
-}
-
-// The field's list, each entry read on the top of the stack until one
-// fails; an absent field is an empty list.
-template <class ReadEntry>
-bool ReadList(lua_State* L, const char* name, ReadEntry readEntry)
-{
-    lua_getfield(L, -1, name);
-    bool ok = lua_isnil(L, -1) || lua_istable(L, -1);
-    for (int i = 1; ok && lua_istable(L, -1); ++i) {
-        lua_rawgeti(L, -1, i);
-        if (lua_isnil(L, -1)) {
-            lua_pop(L, 1);
-            break;
-        }
-        ok = readEntry();
-        lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
-    return ok;
 }
 
 bool ReadCharacters(lua_State* L, std::vector<GateCharacter>& characters)
@@ -206,17 +143,6 @@ bool ReadAccounts(lua_State* L, std::map<std::string, GateAccount>& accounts, st
         error = "gate.accounts must map account names to passwords or account tables";
     lua_pop(L, 1);
     return ok;
-}
-
-// A list of whole 32-bit numbers, or nothing.
-bool ReadInts(lua_State* L, const char* name, std::vector<int32_t>& values)
-{
-    return ReadList(L, name, [&] {
-        if (lua_type(L, -1) != LUA_TNUMBER || !IsWholeIn(lua_tonumber(L, -1), INT32_MIN, INT32_MAX))
-            return false;
-        values.push_back(static_cast<int32_t>(lua_tonumber(L, -1)));
-        return true;
-    });
 }
 
 // One line of a chat trigger: { cmd = 501, speaker = "Marco", text = "...",
@@ -315,21 +241,28 @@ bool CheckSpeakers(const GateOptions& options, std::string& error)
     return true;
 }
 
-} // namespace
+using LuaState = std::unique_ptr<lua_State, LuaCloser>;
 
-bool LoadGateWorld(const std::string& path, GateOptions& options, std::string& error)
+// The script run in a state of its own; nothing when it does not load or run.
+LuaState RunScript(const std::string& path, std::string& error)
 {
-    std::unique_ptr<lua_State, LuaCloser> state(luaL_newstate());
+    LuaState state(luaL_newstate());
     lua_State* L = state.get();
     if (!L) {
         error = "no memory for the world script";
-        return false;
+        return nullptr;
     }
     luaL_openlibs(L);
     if (luaL_loadfile(L, path.c_str()) != 0 || lua_pcall(L, 0, 0, 0) != 0) {
         error = lua_isstring(L, -1) ? lua_tostring(L, -1) : "world script failed";
-        return false;
+        return nullptr;
     }
+    return state;
+}
+
+// Reads the global table gate when present.
+bool ReadGateTable(lua_State* L, GateOptions& options, std::string& error)
+{
     lua_getglobal(L, "gate");
     if (lua_isnil(L, -1))
         return true;
@@ -337,14 +270,42 @@ bool LoadGateWorld(const std::string& path, GateOptions& options, std::string& e
         error = "gate must be a table";
         return false;
     }
-    GateOptions read = options;
-    if (!ReadMs(L, "keepalive_ms", read.keepAliveMs, error) || !ReadMs(L, "schedule_ms", read.scheduleMs, error) ||
-        !ReadFlag(L, "challenge", read.sendChallenge, error) || !ReadAccounts(L, read.accounts, error) ||
-        !ReadChatTriggers(L, read.chatTriggers, error) || !CheckJobs(read.accounts, error) ||
-        !CheckSpeakers(read, error))
+    return ReadMs(L, "keepalive_ms", options.keepAliveMs, error) &&
+           ReadMs(L, "schedule_ms", options.scheduleMs, error) &&
+           ReadFlag(L, "challenge", options.sendChallenge, error) && ReadAccounts(L, options.accounts, error) &&
+           ReadChatTriggers(L, options.chatTriggers, error);
+}
+
+// The script's world table, and its gate table when asked, into the
+// options; they stay as they were when either is broken.
+bool LoadTables(const std::string& path, GateOptions& options, std::string& error, bool withGate)
+{
+    const LuaState state = RunScript(path, error);
+    if (!state)
         return false;
-    options = read;
+    GateOptions read = options;
+    if (withGate && !ReadGateTable(state.get(), read, error))
+        return false;
+    lua_settop(state.get(), 0);
+    if (!ReadWorldFacts(state.get(), read, error))
+        return false;
+    // The accounts and the chat lines are checked against the world's facts.
+    if (withGate && (!CheckJobs(read.accounts, error) || !CheckSpeakers(read, error)))
+        return false;
+    options = std::move(read);
     return true;
+}
+
+} // namespace
+
+bool LoadGateWorld(const std::string& path, GateOptions& options, std::string& error)
+{
+    return LoadTables(path, options, error, true);
+}
+
+bool LoadGateWorldFacts(const std::string& path, GateOptions& options, std::string& error)
+{
+    return LoadTables(path, options, error, false);
 }
 
 } // namespace gixgate

@@ -8,7 +8,8 @@
 //                                   characters = { { name = "Anna", job = "Explorer",
 //                                                    level = 9, type = 1, hair = 2000, gm = 0 } } } },
 //            chat_triggers = { said = { { cmd = 501, speaker = "Marco", text = "Ahoy" } } } }
-// Fields the script leaves out keep their values.
+// Fields the script leaves out keep their values. A second global table
+// "world" holds the world's facts: its people and its map (GateWorldFacts.h).
 #include "tools/gate/Gate.h"
 
 #include <string>
@@ -20,5 +21,7 @@ namespace gixgate {
 // job table or a chat trigger's line shows a speaker no one in the map is
 // called; the options are then unchanged.
 bool LoadGateWorld(const std::string& path, GateOptions& options, std::string& error);
+// The same for the world table alone, the gate's settings left as they are.
+bool LoadGateWorldFacts(const std::string& path, GateOptions& options, std::string& error);
 
 } // namespace gixgate

@@ -7,8 +7,8 @@ gate = {
   -- password, or a table with the account's second password, cipher level,
   -- refusal code and characters (gm: the GM level, 0 by default). A
   -- character enters with the job it names from the game's job table, an
-  -- Explorer without one.
-  -- The other people of the world have the jobs of tools/gate/GatePeople.h.
+  -- Explorer without one. The other people of the world have the jobs of
+  -- world.people below.
   accounts = {
     -- The account a new player tries: one character, and a second password
     -- already set, so the selection scene lets it create and play at once.
@@ -146,6 +146,134 @@ gate = {
     },
     repair = {
       { cmd = 546 },
+    },
+  },
+}
+
+-- The facts of the sample world: who lives in it and what the player finds
+-- where. The gate's services answer with these; a test's gate reads this
+-- table alone.
+world = {
+  -- The people besides the accounts' characters. id: the CommID of the
+  -- group service and the friend list (a person in sight of the start has
+  -- it as his world id too). job: the number in the job table. guild: a
+  -- "member" of the player's guild Gulls, or an "applicant" to it. shore:
+  -- "listed" on the player's friend list at entry, or "addable" by the
+  -- player. role: what a service of the gate finds him by. booth: the name
+  -- of the booth he keeps.
+  people = {
+    -- The sailor in sight of the start: he keeps a booth, trades with the
+    -- player, and declines a team or a friendship.
+    { name = "Marco", id = 2001, job = 3, level = 8, motto = "Old salt", icon = 1, -- Sailor
+      guild = "member", online = true, role = "booth keeper", booth = "Marco's Wares" },
+    -- The second player of the group service: on the friend list, answers
+    -- on every channel, invites the player to a team.
+    { name = "Marlin", id = 9002, job = 3, level = 12, motto = "Fair winds", icon = 2, -- Sailor
+      guild = "member", online = true, role = "mate" },
+    -- The harbour's deckhand, who invites the player to a team and as a
+    -- friend when asked.
+    { name = "Coral", id = 9003, job = 4, level = 14, motto = "Sea legs", icon = 3, -- Explorer
+      online = true, role = "deckhand" },
+    -- The friends on shore: Gull and Wren on the list, Tern one to add.
+    { name = "Gull", id = 9011, job = 2, level = 15, motto = "Gone fishing", icon = 3, -- Hunter
+      guild = "member", shore = "listed" },
+    { name = "Wren", id = 9012, job = 5, level = 10, motto = "", icon = 4, -- Herbalist
+      guild = "member", shore = "listed" },
+    { name = "Tern", id = 9013, job = 7, level = 11, motto = "New in port", icon = 3, -- Merchant
+      guild = "member", online = true, shore = "addable" },
+    -- Two more of the guild.
+    { name = "Skua", id = 9021, job = 4, level = 30, -- Explorer
+      motto = "First to the wreck and last to leave", icon = 2, guild = "member", online = true },
+    { name = "Petrel", id = 9022, job = 5, level = 22, motto = "", icon = 1, -- Herbalist
+      guild = "member" },
+    -- The two who applied to join the guild.
+    { name = "Puffin", id = 9031, job = 1, level = 11, motto = "", icon = 1, -- Swordsman
+      guild = "applicant", online = true },
+    { name = "Auk", id = 9032, job = 6, level = 14, motto = "", icon = 1, -- Artisan
+      guild = "applicant", online = true },
+  },
+  -- The player's guild, Gulls, whose leader the player's character plays
+  -- as; its members and applicants are the people marked so above. motto:
+  -- letters and digits only, as the guild window checks it. password: the
+  -- one the leader's "Leave" takes to disband it (the README names it).
+  -- exp and money: what the guild has gathered. founded_id: the first id
+  -- the gate gives a guild the player founds.
+  guild = {
+    id = 12, name = "Gulls", leader = "Anna", motto = "Together", password = "anchor",
+    exp = 12480, money = 250000, founded_id = 500,
+    -- The other guilds of the guild list, 43 of them: Crew A to Crew Z and
+    -- Crew AA to Crew AQ, ids from 101, each led by its captain, with the
+    -- four mottos in turn, five members and more by one each, and a
+    -- thousand more experience each.
+    others = (function()
+      local mottos = { "Fair winds", "Steady hands", "First to sail", "Salt and iron" }
+      local list = {}
+      for i = 0, 42 do
+        local letters = string.char(65 + i % 26)
+        if i >= 26 then
+          letters = string.char(65 + math.floor(i / 26) - 1) .. letters
+        end
+        list[#list + 1] = { id = 101 + i, name = "Crew " .. letters, leader = "Captain " .. letters,
+                            motto = mottos[i % #mottos + 1], members = 5 + i, exp = 1000 * i }
+      end
+      return list
+    end)(),
+    -- The challenge board (three slots): the first is taken, Crew C
+    -- challenging Crew B with a bid of 5,000,000.
+    board = {
+      { guild = "Crew B", challenger = "Crew C", money = 5000000 },
+    },
+  },
+  -- The harbour the player enters (a map of the map table), in centimetres.
+  map = {
+    name = "harbor",
+    -- Where the player's character stands.
+    start = { x = 22000, y = 18000 },
+    -- Out at sea, where the sloop lies on the water when the player boards
+    -- it at the quay (far enough north-east of the tender that the quay's
+    -- name over the tender stays clear of the sloop).
+    sea = { x = 23600, y = 16400 },
+    -- On the grass near the quay, where the player steps ashore when the
+    -- sloop sails up to it.
+    shore = { x = 22100, y = 17750 },
+    -- Who is in sight of the start, in this order. person: one of the
+    -- people above, who gives the name, world id, level, motto, job and
+    -- booth; otherwise id (the world id) and name. record: the character
+    -- table's record; kind: "player", "npc" or "monster"; type and hair:
+    -- the look (a ship has the sloop's parts instead); level: 5 unless
+    -- given; guild: wears the guild line of the player's guild; title: the
+    -- title item; leads_team: the leader's flag of a team of his own;
+    -- event and event_name: the map event it carries; captain: the name its
+    -- label carries first; role: what a service of the gate finds it by.
+    sight = {
+      -- Marco keeps his booth and wears a title.
+      { person = "Marco", record = 2, kind = "player", x = 22400, y = 18200, angle = 180,
+        type = 2, hair = 2062, guild = true, title = 3936, leads_team = true },
+      { id = 2002, name = "Harbour Keeper", record = 201, kind = "npc", x = 21700, y = 18300, angle = 90,
+        type = 201 },
+      -- On the town's grass, where the player can walk up to it.
+      { id = 2003, name = "Forest Wolf", record = 103, kind = "monster", x = 21800, y = 17600, angle = 270,
+        type = 103 },
+      -- Far above the player's level: its name line hides the level. On
+      -- the sand at the water's edge, in sight of the start: in the water
+      -- the sea would hide it.
+      { id = 2004, name = "Sea Serpent", record = 103, kind = "monster", x = 22250, y = 18650, angle = 200,
+        type = 103, level = 40 },
+      -- Tern's ship near the player, which trades with the player's.
+      { id = 2005, name = "Tern", kind = "player", x = 23000, y = 17700, angle = 90, ship = true,
+        role = "ship at sea" },
+      -- The harbour's tender, moored in the shallows within the quay's
+      -- reach from the sand, away from Marco, the wolf and the start; it
+      -- carries the quay's event (record 4 of the event table).
+      { id = 2006, name = "Harbour tender", kind = "npc", x = 22550, y = 17400, angle = 0, ship = true,
+        event = 4, event_name = "Quay", captain = "Harbour Keeper", role = "tender" },
+    },
+    -- What lies on the ground as the player enters: a broad sword a metre
+    -- from where the wolf's drop lands, so both names show there, on the
+    -- open grass north of the wolf (the cottage south of it would hide
+    -- the sword). id: its world id; item: its record in the item table.
+    ground = {
+      { id = 951, item = 3603, x = 21900, y = 17500 },
     },
   },
 }

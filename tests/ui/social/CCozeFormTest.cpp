@@ -138,7 +138,7 @@ TEST_F(CCozeFormTest, PrivateLinesEchoRefuseAndAnswerWhileSwitchedOff)
     EXPECT_EQ(Stored(kChannelNotice).back(), std::string(Text(505)) + "Ann" + Text(506));
     EXPECT_EQ(Stored(kChannelPrivate).size(), 1u);
 
-    gixgate::Gate gate;
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
     ASSERT_TRUE(CS_Connect("127.0.0.1", gate.Port(), 3000));
     ASSERT_TRUE(testsupport::PumpLinkUntil([] {
         return g_pNetIF->IsConnected();

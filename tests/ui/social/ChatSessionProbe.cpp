@@ -76,7 +76,7 @@ bool PointOf(const GUI::CItemObj* item, int& x, int& y)
 
 gixgate::GateOptions Options()
 {
-    gixgate::GateOptions options;
+    gixgate::GateOptions options = testsupport::SampleGateOptions();
     options.chatTriggers[kTrigger] = {{5407, "", kMateLine, 0, {}}};
     return options;
 }
@@ -225,7 +225,7 @@ private:
     {
         GUI::CMember* mate = nullptr;
         for (int i = 0; GUI::CMember* member = Friends()->GetMember(i); ++i)
-            if (member->GetName() == gixgate::kGroupMateName)
+            if (member->GetName() == testsupport::SampleMate().name)
                 mate = member;
         int x = 0;
         int y = 0;

@@ -74,7 +74,7 @@ constexpr uint32_t kCid = 8;
 // The world's triggers of the mate's session lines.
 gixgate::GateOptions SessionTriggers()
 {
-    gixgate::GateOptions options;
+    gixgate::GateOptions options = testsupport::SampleGateOptions();
     options.chatTriggers["psst"] = {{5407, "", "Are you there?", 0, {}}};
     options.chatTriggers["farewell"] = {{5409, "", "", 0, {}}};
     return options;
@@ -212,7 +212,7 @@ TEST_F(ChatSessionTest, StartingReusesOnlyTheSessionOfExactlyThosePeople)
 TEST_F(ChatSessionTest, TheGatesMateSpeaksInAndLeavesASessionOnTriggers)
 {
     g_nOwnCommID = gixgate::kGroupSelfID;
-    const char* names[] = {gixgate::kGroupMateName};
+    const char* names[] = {testsupport::SampleMate().name.c_str()};
     CP_ChatSessionCreate(names, 1);
     const char* stranger[] = {"Nobody"};
     CP_ChatSessionCreate(stranger, 1);
@@ -221,7 +221,7 @@ TEST_F(ChatSessionTest, TheGatesMateSpeaksInAndLeavesASessionOnTriggers)
     }));
     CChatSession* session = GetChatSession(0);
     EXPECT_EQ(session->GetMemberCount(), 1);
-    EXPECT_TRUE(session->HasMemberName(gixgate::kGroupMateName));
+    EXPECT_TRUE(session->HasMemberName(testsupport::SampleMate().name.c_str()));
     session->SetState(CChatSession::kHidden);
 
     CS_Say("psst");

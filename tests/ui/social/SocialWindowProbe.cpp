@@ -169,7 +169,7 @@ private:
                                       static_cast<GUI::CTextGraph*>(Friends()->GetTreeNode()->GetItemByIndex(0))
                                           ->GetPointer())
                                 : nullptr;
-        if (!top || top->GetName() != gixgate::kGroupMateName) {
+        if (!top || top->GetName() != testsupport::SampleMate().name) {
             guitest::EndProbe(10);
             return;
         }
@@ -191,7 +191,7 @@ private:
     }
     void _Shoot()
     {
-        const bool drawn = Drawn(gixgate::kGroupMateName) && Drawn("Gull") && Drawn("Tern") && Drawn("Sailor");
+        const bool drawn = Drawn(testsupport::SampleMate().name) && Drawn("Gull") && Drawn("Tern") && Drawn("Sailor");
         guitest::EndProbe(!drawn ? 8 : Vexlor::g_Render.CaptureScreen(guitest::ShotPath()) ? 0 : 6);
     }
 

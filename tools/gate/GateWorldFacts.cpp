@@ -1,0 +1,234 @@
+#include "tools/gate/GateWorldFacts.h"
+
+#include "tools/gate/GateGuild.h"
+#include "tools/gate/GateLua.h"
+
+#include <string>
+#include <vector>
+
+namespace gixgate {
+namespace {
+
+constexpr lua_Number kLongMax = 4294967295.0;
+constexpr lua_Number kIntMin = -2147483648.0;
+constexpr lua_Number kIntMax = 2147483647.0;
+constexpr lua_Number kShortMax = 65535;
+constexpr lua_Number kSignedShortMax = 32767;
+// The largest whole number a Lua number holds exactly.
+constexpr lua_Number kWholeMax = 9007199254740992.0;
+// A booth keeper in sight comes with his stall running: state 99, of the
+// stall model 1.
+constexpr uint8_t kStallState = 99;
+constexpr uint8_t kStallModel = 1;
+// The control types of a character in sight, by the words of the script;
+// the words of a person's place in the guild and among the friends on
+// shore, in the order of their roles.
+constexpr const char* kKinds[] = {"player", "npc", "monster"};
+constexpr const char* kGuildRoles[] = {"none", "member", "applicant"};
+constexpr const char* kShoreRoles[] = {"none", "listed", "addable"};
+constexpr uint8_t kCtrlTypes[] = {1, 2, 5};
+
+// The entries of the list world[name] each read by readEntry(entry, read);
+// the first entry that fails names itself in the error.
+template <class Entry, class ReadEntry>
+bool ReadEntries(lua_State* L, const char* name, const std::string& where, std::vector<Entry>& entries,
+                 std::string& error, ReadEntry readEntry)
+{
+    std::vector<Entry> read;
+    int index = 0;
+    const bool ok = ReadList(
+        L, name,
+        [&] {
+            GateEntry entry(L, where + "." + name + "[" + std::to_string(++index) + "]", error);
+            Entry each{};
+            if (!lua_istable(L, -1)) {
+                error = entry.Where() + " must be a table";
+                return false;
+            }
+            if (!readEntry(entry, each))
+                return false;
+            read.push_back(std::move(each));
+            return true;
+        });
+    if (!ok && error.empty())
+        error = where + "." + name + " must be a list";
+    if (ok)
+        entries = std::move(read);
+    return ok;
+}
+
+bool ReadPerson(GateEntry& entry, GatePerson& person)
+{
+    size_t guild = 0;
+    size_t shore = 0;
+    const bool ok = entry.Text("name", person.name, true) && entry.Whole("id", person.id, 1, kLongMax, true) &&
+                    entry.Whole("job", person.job, 0, kIntMax, true) &&
+                    entry.Whole("level", person.level, 1, kShortMax, true) && entry.Text("motto", person.motto) &&
+                    entry.Whole("icon", person.icon, 0, kShortMax) &&
+                    entry.Word("guild", kGuildRoles, guild) &&
+                    entry.Flag("online", person.online) && entry.Word("shore", kShoreRoles, shore) &&
+                    entry.Text("role", person.role) && entry.Text("booth", person.boothName);
+    person.guild = static_cast<GateGuildRole>(guild);
+    person.shore = static_cast<GateShoreRole>(shore);
+    return ok;
+}
+
+// A place of the map, { x = ..., y = ... }, when given.
+bool ReadPlace(lua_State* L, const char* name, int32_t& x, int32_t& y, std::string& error)
+{
+    lua_getfield(L, -1, name);
+    bool ok = lua_isnil(L, -1);
+    if (lua_istable(L, -1)) {
+        GateEntry place(L, std::string("world.map.") + name, error);
+        ok = place.Whole("x", x, kIntMin, kIntMax, true) && place.Whole("y", y, kIntMin, kIntMax, true);
+    } else if (!ok) {
+        error = std::string("world.map.") + name + " must be a place { x, y }";
+    }
+    lua_pop(L, 1);
+    return ok;
+}
+
+// What a character in sight takes from the person it is.
+bool TakePerson(GateEntry& entry, const GatePeople& people, const std::string& name, GateActor& actor)
+{
+    const GatePerson& person = GatePersonNamed(people, name);
+    if (person.name.empty())
+        return entry.Fail("person", "the name of one of world.people");
+    actor.worldId = person.id;
+    actor.name = person.name;
+    actor.level = person.level;
+    actor.motto = person.motto;
+    actor.job = person.job;
+    if (!person.boothName.empty()) {
+        actor.stallName = person.boothName;
+        actor.states = {{kStallState, kStallModel}};
+    }
+    return true;
+}
+
+// A guild of the list: { id, name, leader, motto, members, exp }.
+bool ReadGuildFacts(GateEntry& entry, GateGuildFacts& guild)
+{
+    return entry.Whole("id", guild.id, 1, kLongMax, true) && entry.Text("name", guild.name, true) &&
+           entry.Text("leader", guild.leader) && entry.Text("motto", guild.motto) &&
+           entry.Whole("members", guild.members, 0, kShortMax) && entry.Whole("exp", guild.exp, 0, kWholeMax);
+}
+
+bool ReadBoardSlot(GateEntry& entry, GateBoardFacts& slot)
+{
+    return entry.Text("guild", slot.guild, true) && entry.Text("challenger", slot.challenger) &&
+           entry.Whole("money", slot.money, 0, kLongMax);
+}
+
+// world.guild: the player's guild, the others of the list and the board.
+bool ReadGuilds(lua_State* L, GateGuildWorld& guilds, std::string& error)
+{
+    lua_getfield(L, -1, "guild");
+    bool ok = lua_istable(L, -1);
+    if (!ok) {
+        error = "world.guild must be a table { id, name, motto, password, ..., others, board }";
+    } else {
+        GateEntry entry(L, "world.guild", error);
+        ok = ReadGuildFacts(entry, guilds.own) && entry.Text("password", guilds.password) &&
+             entry.Whole("money", guilds.money, 0, kWholeMax) &&
+             entry.Whole("founded_id", guilds.foundedId, 1, kLongMax, true) &&
+             ReadEntries(L, "others", "world.guild", guilds.others, error, ReadGuildFacts) &&
+             ReadEntries(L, "board", "world.guild", guilds.board, error, ReadBoardSlot);
+        if (ok && guilds.board.size() > kGateBoardSlots) {
+            error = "world.guild.board must have at most " + std::to_string(kGateBoardSlots) + " slots";
+            ok = false;
+        }
+    }
+    lua_pop(L, 1);
+    return ok;
+}
+
+bool ReadActor(GateEntry& entry, const GatePeople& people, const GateGuildFacts& ownGuild, GateActor& actor)
+{
+    std::string person;
+    size_t kind = 0;
+    int16_t type = 0;
+    int16_t hair = 0;
+    bool ship = false;
+    bool inGuild = false;
+    bool leadsTeam = false;
+    if (!entry.Text("person", person) ||
+        (person.empty() ? !entry.Text("name", actor.name, true) || !entry.Whole("id", actor.worldId, 1, kLongMax, true)
+                        : !TakePerson(entry, people, person, actor)))
+        return false;
+    const bool ok = entry.Whole("record", actor.chaId, 0, kSignedShortMax) && entry.Word("kind", kKinds, kind) &&
+                    entry.Whole("x", actor.x, kIntMin, kIntMax, true) &&
+                    entry.Whole("y", actor.y, kIntMin, kIntMax, true) &&
+                    entry.Whole("angle", actor.angle, -32768, kSignedShortMax) &&
+                    entry.Whole("level", actor.level, 1, kShortMax) && entry.Whole("type", type, 0, kSignedShortMax) &&
+                    entry.Whole("hair", hair, 0, kSignedShortMax) && entry.Flag("ship", ship) &&
+                    entry.Flag("guild", inGuild) && entry.Whole("title", actor.titleItem, 0, kSignedShortMax) &&
+                    entry.Flag("leads_team", leadsTeam) && entry.Whole("event", actor.eventId, 0, kShortMax) &&
+                    entry.Text("event_name", actor.eventName) && entry.Text("captain", actor.captain) &&
+                    entry.Text("role", actor.role);
+    if (!ok)
+        return false;
+    actor.ctrlType = kCtrlTypes[kind];
+    if (ship)
+        BuildAsSloop(actor);
+    else
+        actor.look = MakeGateLook(type, hair);
+    if (inGuild) {
+        actor.guildId = ownGuild.id;
+        actor.guildName = ownGuild.name;
+        actor.guildMotto = ownGuild.motto;
+    }
+    if (leadsTeam)
+        actor.teamLeaderId = actor.worldId;
+    return true;
+}
+
+bool ReadGroundItem(GateEntry& entry, GateGroundItem& item)
+{
+    return entry.Whole("id", item.worldId, 1, kLongMax, true) && entry.Whole("item", item.itemId, 1, kSignedShortMax, true) &&
+           entry.Whole("x", item.x, kIntMin, kIntMax, true) && entry.Whole("y", item.y, kIntMin, kIntMax, true) &&
+           entry.Whole("after", item.sourceId, 0, kLongMax);
+}
+
+// world.map: its name, the start, the sea and the shore, who is in sight
+// and what lies on the ground.
+bool ReadMap(lua_State* L, const GatePeople& people, const GateGuildFacts& guild, GateMap& map, std::string& error)
+{
+    lua_getfield(L, -1, "map");
+    bool ok = lua_istable(L, -1);
+    if (!ok) {
+        error = "world.map must be a table { name, start, sea, shore, sight, ground }";
+    } else {
+        GateEntry entry(L, "world.map", error);
+        ok = entry.Text("name", map.name, true) && ReadPlace(L, "start", map.x, map.y, error) &&
+             ReadPlace(L, "sea", map.seaX, map.seaY, error) && ReadPlace(L, "shore", map.shoreX, map.shoreY, error) &&
+             ReadEntries(L, "sight", "world.map", map.others, error,
+                         [&](GateEntry& each, GateActor& actor) { return ReadActor(each, people, guild, actor); }) &&
+             ReadEntries(L, "ground", "world.map", map.groundItems, error, ReadGroundItem);
+    }
+    lua_pop(L, 1);
+    return ok;
+}
+
+} // namespace
+
+bool ReadWorldFacts(lua_State* L, GateOptions& options, std::string& error)
+{
+    lua_getglobal(L, "world");
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        return true;
+    }
+    bool ok = lua_istable(L, -1);
+    if (!ok)
+        error = "world must be a table";
+    GateOptions read = options;
+    ok = ok && ReadEntries(L, "people", "world", read.people, error, ReadPerson) &&
+         ReadGuilds(L, read.guild, error) && ReadMap(L, read.people, read.guild.own, read.map, error);
+    lua_pop(L, 1);
+    if (ok)
+        options = std::move(read);
+    return ok;
+}
+
+} // namespace gixgate
