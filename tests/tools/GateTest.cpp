@@ -204,11 +204,7 @@ TEST(GateWorld, TheWorldsFactsReachTheGatesAnswers)
     const Bytes frame = replies.front().Frame();
     GatePacket challenge(Bytes(frame.begin() + 2, frame.end()));
     ASSERT_EQ(challenge.Cmd(), CMD_SC_TEAM_PK_INVITE);
-    challenge.String();
-    challenge.Byte();
-    challenge.String();
-    challenge.Short();
-    challenge.Short();
+    // The accounts' characters stay out: only the world table was read.
     EXPECT_EQ(challenge.String(), "Marco");
     EXPECT_EQ(challenge.Byte(), 33);
     EXPECT_EQ(challenge.String(), "Sailor");
