@@ -89,6 +89,8 @@ struct Gate::GuildService {
     // The playing character's own level, and whether it plays in the guild:
     // a character made at the gate belongs to none.
     uint16_t selfLevel = 1;
+    // The job its account names; empty, the job the gate gives (GatePeople.h).
+    std::string selfJob;
     bool selfIsMember = true;
     // 0: the player is in no guild.
     uint32_t ownId = 0;
@@ -128,8 +130,8 @@ struct Gate::GuildService {
 
     Member Self() const
     {
-        Member self{kGroupSelfID, selfName,       kGroupSelfMotto, GateJobNameOf(people, selfName),
-                    selfLevel,    kGroupSelfIcon, true,            true};
+        const std::string job = selfJob.empty() ? GateJobNameOf(people, selfName) : selfJob;
+        Member self{kGroupSelfID, selfName, kGroupSelfMotto, job, selfLevel, kGroupSelfIcon, true, true};
         return self;
     }
     std::string OwnName() const
@@ -315,6 +317,7 @@ void Gate::_InstallGuildHandlers()
             std::lock_guard<std::mutex> hold(guild->lock);
             guild->selfName = request.String();
             guild->selfLevel = self.level;
+            guild->selfJob = self.job;
             guild->selfIsMember = self.guildMember;
             if (!self.guildMember || guild->ownId == 0)
                 return;
