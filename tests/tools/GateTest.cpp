@@ -152,6 +152,12 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
          "world.people[2].level "},
         {"world = { people = { { name = 'Bo', id = 2, job = 1, level = 3, guild = 'captain' } } }",
          "world.people[1].guild "},
+        {"world = { people = { { name = 'Bo', id = 2, job = 1, level = 3, role = 'matey' } } }",
+         "world.people[1].role "},
+        {"world = { people = { Bo = { name = 'Bo', id = 2, job = 1, level = 3 } } }", "world.people "},
+        {"world = { people = { { name = 'Bo', id = 2, job = 999, level = 3 } } }", "world.people[1].job 999 "},
+        {"world = { people = { " + marco + ", { name = 'Bo', id = 2001, job = 1, level = 3 } } }",
+         "world.people[2] has the name or the id "},
         {"world = { people = { " + marco + " } }", "world.guild "},
         {"world = { guild = { id = 12, name = 'Gulls' } }", "world.guild.founded_id "},
         {"world = { guild = { id = 12, name = 'Gulls', founded_id = 500, others = { { id = 101 } } } }",
@@ -290,6 +296,36 @@ TEST(GateWorld, TheEntryGivesTheJobTheAccountNames)
         }
         EXPECT_EQ(job, c.job);
     }
+}
+
+// The guild roster's own row names the job the playing character's account
+// gives it, as the entry does.
+TEST(GateWorld, TheGuildRosterGivesThePlayerTheJobTheAccountNames)
+{
+    testsupport::ScopedWorkDir dir;
+    testsupport::WriteFile("world.lua", "dofile('" + GIX_SOURCE_DIR +
+                                            "/tools/gate/world.lua') gate = { accounts = { cook = { password = 'pot', "
+                                            "characters = { { name = 'Bo', job = 'Sailor' } } } } }");
+    gixgate::GateOptions options;
+    std::string error;
+    ASSERT_TRUE(gixgate::LoadGateWorld("world.lua", options, error)) << error;
+    Gate gate(options);
+    RawClient client(gate.Port());
+    ASSERT_TRUE(gatetest::LogInAndPlay(client, gate, "cook", "pot", "Bo"));
+    for (GatePacket frame(client.NextFrame()); frame.Cmd() != 0; frame = GatePacket(client.NextFrame())) {
+        if (frame.Cmd() != CMD_PC_REFRESH_LISTS || frame.Byte() != 1)
+            continue;
+        frame.Long();
+        frame.String();
+        frame.Long();
+        frame.Byte();
+        frame.Long();
+        EXPECT_EQ(frame.String(), "Bo");
+        frame.String();
+        EXPECT_EQ(frame.String(), "Sailor");
+        return;
+    }
+    ADD_FAILURE() << "no roster came";
 }
 
 TEST(GateWeb, ReadsTheRequestLineOfAGet)

@@ -57,6 +57,17 @@ bool GateEntry::Text(const char* field, std::string& value, bool required)
     return true;
 }
 
+int CountKeys(lua_State* L)
+{
+    int keys = 0;
+    lua_pushnil(L);
+    while (lua_next(L, -2) != 0) {
+        ++keys;
+        lua_pop(L, 1);
+    }
+    return keys;
+}
+
 bool GateEntry::Flag(const char* field, bool& value)
 {
     return ReadBool(m_L, field, value) || Fail(field, "true or false");

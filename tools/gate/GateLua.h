@@ -42,13 +42,18 @@ bool ReadInt(lua_State* L, const char* name, Int& value, lua_Number low, lua_Num
     return ok;
 }
 
+// The number of keys of the table on top of the stack.
+int CountKeys(lua_State* L);
+
 // The field's list, each entry read on the top of the stack until one
-// fails; an absent field is an empty list.
+// fails; an absent field is an empty list. A table with keys besides its
+// entries 1 to n (a name for a key, a gap) is no list.
 template <class ReadEntry>
 bool ReadList(lua_State* L, const char* name, ReadEntry readEntry)
 {
     lua_getfield(L, -1, name);
     bool ok = lua_isnil(L, -1) || lua_istable(L, -1);
+    int entries = 0;
     for (int i = 1; ok && lua_istable(L, -1); ++i) {
         lua_rawgeti(L, -1, i);
         if (lua_isnil(L, -1)) {
@@ -56,8 +61,11 @@ bool ReadList(lua_State* L, const char* name, ReadEntry readEntry)
             break;
         }
         ok = readEntry();
+        entries = i;
         lua_pop(L, 1);
     }
+    if (ok && lua_istable(L, -1))
+        ok = CountKeys(L) == entries;
     lua_pop(L, 1);
     return ok;
 }

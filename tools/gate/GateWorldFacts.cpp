@@ -2,8 +2,14 @@
 
 #include "tools/gate/GateGuild.h"
 #include "tools/gate/GateLua.h"
+#include "tools/gate/GateMap.h"
+#include "tools/gate/GatePeople.h"
 
+#include "tables/GameRules.h"
+
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gixgate {
@@ -26,6 +32,10 @@ constexpr uint8_t kStallModel = 1;
 constexpr const char* kKinds[] = {"player", "npc", "monster"};
 constexpr const char* kGuildRoles[] = {"none", "member", "applicant"};
 constexpr const char* kShoreRoles[] = {"none", "listed", "addable"};
+// The roles a service of the gate finds a person or a thing in sight by
+// (GatePeople.h, GateMap.h); "none" is no role.
+constexpr const char* kPersonRoles[] = {"none", kGateBoothKeeper.data(), kGateMate.data(), kGateDeckhand.data()};
+constexpr const char* kSightRoles[] = {"none", kGateShipAtSea.data(), kGateTender.data()};
 constexpr uint8_t kCtrlTypes[] = {1, 2, 5};
 
 // The entries of the list world[name] each read by readEntry(entry, read);
@@ -57,6 +67,16 @@ bool ReadEntries(lua_State* L, const char* name, const std::string& where, std::
     return ok;
 }
 
+// A role of the list into the text a service looks for; empty for none.
+bool ReadRole(GateEntry& entry, std::span<const char* const> roles, std::string& role)
+{
+    size_t index = 0;
+    if (!entry.Word("role", roles, index))
+        return false;
+    role = index == 0 ? std::string() : roles[index];
+    return true;
+}
+
 bool ReadPerson(GateEntry& entry, GatePerson& person)
 {
     size_t guild = 0;
@@ -67,7 +87,7 @@ bool ReadPerson(GateEntry& entry, GatePerson& person)
                     entry.Whole("icon", person.icon, 0, kShortMax) &&
                     entry.Word("guild", kGuildRoles, guild) &&
                     entry.Flag("online", person.online) && entry.Word("shore", kShoreRoles, shore) &&
-                    entry.Text("role", person.role) && entry.Text("booth", person.boothName);
+                    ReadRole(entry, kPersonRoles, person.role) && entry.Text("booth", person.boothName);
     person.guild = static_cast<GateGuildRole>(guild);
     person.shore = static_cast<GateShoreRole>(shore);
     return ok;
@@ -165,7 +185,7 @@ bool ReadActor(GateEntry& entry, const GatePeople& people, const GateGuildFacts&
                     entry.Flag("guild", inGuild) && entry.Whole("title", actor.titleItem, 0, kSignedShortMax) &&
                     entry.Flag("leads_team", leadsTeam) && entry.Whole("event", actor.eventId, 0, kShortMax) &&
                     entry.Text("event_name", actor.eventName) && entry.Text("captain", actor.captain) &&
-                    entry.Text("role", actor.role);
+                    ReadRole(entry, kSightRoles, actor.role);
     if (!ok)
         return false;
     actor.ctrlType = kCtrlTypes[kind];
@@ -212,6 +232,26 @@ bool ReadMap(lua_State* L, const GatePeople& people, const GateGuildFacts& guild
 
 } // namespace
 
+// Each person of a job of the game's job table, and of a name and an id
+// no one else has: the services find people by them.
+bool CheckPeople(const GatePeople& people, std::string& error)
+{
+    for (size_t i = 0; i < people.size(); ++i) {
+        const GatePerson& person = people[i];
+        const std::string where = "world.people[" + std::to_string(i + 1) + "]";
+        if (person.job != 0 && std::string_view(GetJobName(person.job)) == GetJobName(0)) {
+            error = where + ".job " + std::to_string(person.job) + " is not in the game's job table";
+            return false;
+        }
+        for (size_t j = 0; j < i; ++j)
+            if (people[j].name == person.name || people[j].id == person.id) {
+                error = where + " has the name or the id of world.people[" + std::to_string(j + 1) + "]";
+                return false;
+            }
+    }
+    return true;
+}
+
 bool ReadWorldFacts(lua_State* L, GateOptions& options, std::string& error)
 {
     lua_getglobal(L, "world");
@@ -223,7 +263,7 @@ bool ReadWorldFacts(lua_State* L, GateOptions& options, std::string& error)
     if (!ok)
         error = "world must be a table";
     GateOptions read = options;
-    ok = ok && ReadEntries(L, "people", "world", read.people, error, ReadPerson) &&
+    ok = ok && ReadEntries(L, "people", "world", read.people, error, ReadPerson) && CheckPeople(read.people, error) &&
          ReadGuilds(L, read.guild, error) && ReadMap(L, read.people, read.guild.own, read.map, error);
     lua_pop(L, 1);
     if (ok)

@@ -199,7 +199,7 @@ world = {
   -- exp and money: what the guild has gathered. founded_id: the first id
   -- the gate gives a guild the player founds.
   guild = {
-    id = 12, name = "Gulls", leader = "Anna", motto = "Together", password = "anchor",
+    id = 12, name = "Gulls", leader = "Marin", motto = "Together", password = "anchor",
     exp = 12480, money = 250000, founded_id = 500,
     -- The other guilds of the guild list, 43 of them: Crew A to Crew Z and
     -- Crew AA to Crew AQ, ids from 101, each led by its captain, with the
