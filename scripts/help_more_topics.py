@@ -180,9 +180,9 @@ MORE_TOPICS = [
          "instead."],
         ["Wolves at the Edge of Town",
          "The Harbour Keeper's mission:",
-         "drive five forest wolves away from",
-         "the town. The mission log shows",
-         "it under way."],
+         "drive the forest wolf away from",
+         "the town. Fell it, then hand the",
+         "mission in for 100 in money."],
     ]),
     ("The minimap", [
         ["Map",
