@@ -141,7 +141,7 @@ bool CellPoint(GUI::CGuiData* control, int32_t cell, int32_t& x, int32_t& y)
 }
 
 // The form bears the name, or is a window copied from the form of the name,
-// which the copy names "<name> Copy" and a number.
+// which the copy names "<name> Copy" (a copy of a copy adds another).
 bool IsNamedOrCopyOf(const GUI::CForm& form, const std::string& name)
 {
     const std::string& own = form.GetName();

@@ -417,9 +417,11 @@ TEST_F(GateFightTest, APlayerStruckDownByAChatWordGetsNothingBackUntilHeRises)
     EXPECT_EQ(m_fight->PlayerHP(), 0);
     // Through the rest after the blow and two steps of coming back.
     const auto until = std::chrono::steady_clock::now() + GateFight::kRestAfterBlow + 2 * GateFight::kRecoverStep;
-    while (std::chrono::steady_clock::now() < until)
-        if (const Bytes next = client.NextFrame(500); !next.empty())
+    while (std::chrono::steady_clock::now() < until) {
+        if (const Bytes next = client.NextFrame(500); !next.empty()) {
             EXPECT_NE(GatePacket(next).Cmd(), 509) << "nothing comes back to the fallen";
+        }
+    }
     EXPECT_EQ(m_fight->PlayerHP(), 0);
     EXPECT_EQ(Request(CastIronSkin(2, m_fight->PlayerPos())).size(), 1u) << "the fallen cast nothing";
 }

@@ -389,8 +389,9 @@ TEST_F(GateLedgerTest, TheSeaMarketAndTheChallengeBoardTradeThroughTheLedger)
         for (GatePacket reply : replies) {
             if (reply.Cmd() == 503)
                 refusal = reply.String();
-            if (reply.Cmd() == 509)
+            if (reply.Cmd() == 509) {
                 EXPECT_EQ(ShownMoney(reply), step.money);
+            }
             if (reply.Cmd() == 807) {
                 reply.Long();
                 const uint8_t list = reply.Byte();

@@ -110,9 +110,11 @@ TEST(SampleModels, ABodysLookPartsStandOutOfItsCoreInTheirPlaces)
     // The names over heads stand on the record's height, 1.8 m; seen from
     // above, the far edge of the hair rises towards them, so the hair ends
     // a fifth of a metre below.
-    for (const auto& [name, text] : models)
-        if (name.rfind("hair", 0) == 0)
+    for (const auto& [name, text] : models) {
+        if (name.rfind("hair", 0) == 0) {
             EXPECT_LE(PartExtent(models, name).hi.z, 1.6f) << name << " reaches into the name over the head";
+        }
+    }
 }
 
 // Every hair and clothes the creation offers (item ids from the bodies'
