@@ -770,14 +770,16 @@ TEST_F(GuildTradeMessagesTest, TheGuildRosterArrivesWhenPlayBeginsAndFollowsTheL
     ASSERT_NE(FindGuildMember(testsupport::SampleMate().id), nullptr);
     EXPECT_TRUE(FindGuildMember(testsupport::SampleMate().id)->IsOnline());
     EXPECT_TRUE(FindGuildMember(kGroupSelfID)->IsLeader());
-    // Each shows the job the sample world gives him; the player, of an
-    // account, is an Explorer like every account's character.
+    // Each shows the job the sample world gives him; the player the job its
+    // account names.
     for (int i = 0; i < GetGuildMemberCount(); ++i) {
         const stGuildMember* member = GetGuildMember(i);
-        EXPECT_EQ(member->GetJob(), testsupport::SampleJobNameOf(member->GetName())) << member->GetName();
+        if (member->GetCommID() != kGroupSelfID) {
+            EXPECT_EQ(member->GetJob(), testsupport::SampleJobNameOf(member->GetName())) << member->GetName();
+        }
     }
     EXPECT_EQ(FindGuildMember(testsupport::SampleMate().id)->GetJob(), "Sailor");
-    EXPECT_EQ(FindGuildMember(kGroupSelfID)->GetJob(), "Explorer");
+    EXPECT_EQ(FindGuildMember(kGroupSelfID)->GetJob(), "Newbie");
 
     ASSERT_TRUE(gate.GuildMemberGoesOnline(9011, true));
     ASSERT_TRUE(PumpLinkUntil([] { return FindGuildMember(9011)->IsOnline(); }));
