@@ -33,6 +33,11 @@ constexpr uint8_t kWalk = 1;
 constexpr uint8_t kSkill = 2;
 // The sample's Iron Skin: cast on oneself, it puts state 2 on the caster.
 constexpr int32_t kIronSkin = 3;
+// The fight's times, much shorter than the player's, so that the tests that
+// wait for them take about a second. The rest after a blow stays the longest
+// by far: a test's next request after a blow comes well within it.
+const gixgate::GateFightTimes kQuickTimes{std::chrono::milliseconds(200), std::chrono::milliseconds(50),
+                                          std::chrono::milliseconds(1000)};
 
 class GateFightTest : public ::testing::Test {
 protected:
@@ -41,6 +46,7 @@ protected:
         gixgate::GateOptions options = testsupport::SampleGateOptions();
         options.map = testsupport::SampleGateOptions().map;
         options.chatTriggers["fall"] = {{509, "", "", 0, {}}};
+        options.fightTimes = kQuickTimes;
         m_gate = std::make_unique<gixgate::Gate>(options);
         m_map = options.map;
         m_fight = GateFight::Install(*m_gate, m_map);
@@ -416,7 +422,7 @@ TEST_F(GateFightTest, APlayerStruckDownByAChatWordGetsNothingBackUntilHeRises)
     ASSERT_EQ(m_gate->CommandHandler(1)(say).size(), 2u) << "the say and the blow";
     EXPECT_EQ(m_fight->PlayerHP(), 0);
     // Through the rest after the blow and two steps of coming back.
-    const auto until = std::chrono::steady_clock::now() + GateFight::kRestAfterBlow + 2 * GateFight::kRecoverStep;
+    const auto until = std::chrono::steady_clock::now() + kQuickTimes.restAfterBlow + 2 * kQuickTimes.recoverStep;
     while (std::chrono::steady_clock::now() < until) {
         if (const Bytes next = client.NextFrame(500); !next.empty()) {
             EXPECT_NE(GatePacket(next).Cmd(), 509) << "nothing comes back to the fallen";

@@ -34,6 +34,7 @@
 #include "tools/gate/GateWeb.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -106,6 +107,18 @@ struct GateChatLine {
     std::vector<int32_t> values;
 };
 
+// How long the fight's changes over time take (GateFight.h). The player's
+// gate keeps these; a test gives shorter ones so that it need not wait long.
+struct GateFightTimes {
+    // How long a skill's state stays on its caster.
+    std::chrono::milliseconds skillState{8000};
+    // How long after each other the steps of the player's HP and SP coming
+    // back come.
+    std::chrono::milliseconds recoverStep{2000};
+    // How long the player rests after a blow before the next step comes.
+    std::chrono::milliseconds restAfterBlow{10000};
+};
+
 struct GateOptions {
     // Port on 127.0.0.1; 0 takes a free one.
     uint16_t port = 0;
@@ -134,6 +147,7 @@ struct GateOptions {
     // Chat triggers (GateChat.cpp): a local say of exactly that text is
     // echoed and followed by these lines.
     std::map<std::string, std::vector<GateChatLine>> chatTriggers;
+    GateFightTimes fightTimes;
 };
 
 class Gate {
@@ -153,6 +167,7 @@ public:
     uint16_t Port() const { return m_port; }
     // The world's people, as the options gave them.
     const GatePeople& People() const { return m_options.people; }
+    const GateFightTimes& FightTimes() const { return m_options.fightTimes; }
     // The packet scrambler's scripts loaded from the script folder; without
     // them no account of a cipher level above 0 can be served.
     bool ScramblerLoaded() const { return m_scrambler->IsLoaded(); }

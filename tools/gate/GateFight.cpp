@@ -181,6 +181,7 @@ std::shared_ptr<GateFight> GateFight::Install(Gate& gate, const GateMap& map, st
 {
     auto fight = std::make_shared<GateFight>(map);
     fight->m_gate = &gate;
+    fight->m_times = gate.FightTimes();
     fight->m_bag = std::move(bag);
     gate.Serve(CMD_CS_BEGIN_ACTION, GateStep::kFight, [fight](GatePacket& head, GateTurn& turn) {
         const uint32_t actor = head.Long();
@@ -351,8 +352,7 @@ std::vector<GateMessage> GateFight::_CastOnSelf(uint8_t fightId, const GateSkill
     m_states[skill.state] = {skill.level, cast};
     effect.states = _PlayerStates();
     const uint8_t state = skill.state;
-    _Later(std::chrono::milliseconds(skill.stateMs),
-           [state, cast](GateFight& fight) { return fight._EndState(state, cast); });
+    _Later(m_times.skillState, [state, cast](GateFight& fight) { return fight._EndState(state, cast); });
     _RecoverLater();
     return {SkillRepMessage(m_playerId, ++m_serial, rep), SkillEffectMessage(m_playerId, ++m_serial, effect), _SPMessage()};
 }
@@ -382,10 +382,10 @@ std::vector<GateMessage> GateFight::_EndState(uint8_t state, uint32_t cast)
 void GateFight::_RecoverLater()
 {
     if (!m_recovering)
-        _RecoverAfter(kRecoverStep);
+        _RecoverAfter(m_times.recoverStep);
 }
 
-void GateFight::_RestAfterBlow() { _RecoverAfter(kRestAfterBlow); }
+void GateFight::_RestAfterBlow() { _RecoverAfter(m_times.restAfterBlow); }
 
 void GateFight::_RecoverAfter(std::chrono::milliseconds delay)
 {

@@ -140,11 +140,9 @@ public:
     static constexpr int32_t kMonsterSkill = 1;
     static constexpr int32_t kAttackSpeed = 1000;
     // What comes back of the player's HP and SP each step while he lacks
-    // them, and how long after each other the steps come.
+    // them; the gate's fight times say when (GateFightTimes).
     static constexpr int32_t kHPRecovered = 10;
     static constexpr int32_t kSPRecovered = 10;
-    static constexpr std::chrono::milliseconds kRecoverStep{2000};
-    static constexpr std::chrono::milliseconds kRestAfterBlow{10000};
     // The monster's drop: its ground id and item (the sample "Short Sword",
     // which has a model to lie on the ground).
     static constexpr uint32_t kDropWorldId = 950;
@@ -237,6 +235,7 @@ private:
 
     std::mutex m_lock;
     Gate* m_gate = nullptr;
+    GateFightTimes m_times;
     std::shared_ptr<GateBag> m_bag;
     GateGroundItem m_drop;
     bool m_dropOnGround = false;

@@ -22,19 +22,17 @@ struct GateShortcut {
 
 // The sample skills a character enters with: one per list kind, a skill
 // without an icon and one the job may raise. A skill with a state puts
-// that state (skilleff's row) on its caster for its time; its SP cost goes
-// out as the bag entry's first value.
+// that state (skilleff's row) on its caster for the fight's state time
+// (GateFightTimes); its SP cost goes out as the bag entry's first value.
 struct GateSkill {
     uint16_t id = 0;
     uint8_t level = 0;
     int16_t spCost = 0;
     uint8_t state = 0;
-    uint32_t stateMs = 0;
 };
 constexpr uint16_t kGateDefaultSkill = 1;
-// Iron Skin (3) hardens its caster's skin for eight seconds: state 2 of the
-// skill effects.
-constexpr GateSkill kGateSkills[] = {{1, 1}, {3, 1, 30, 2, 8000}, {4, 1}, {5, 1}, {6, 1}};
+// Iron Skin (3) hardens its caster's skin: state 2 of the skill effects.
+constexpr GateSkill kGateSkills[] = {{1, 1}, {3, 1, 30, 2}, {4, 1}, {5, 1}, {6, 1}};
 // The job of a character made at the gate (job 4 may raise skill 4 up to
 // level 20), and the skill points the gate gives after the entry.
 constexpr int32_t kGateJob = 4;
