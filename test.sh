@@ -4,9 +4,10 @@
 # UndefinedBehaviorSanitizer, runs each test binary whole, in one process with
 # its tests shuffled, and the script checks through CTest, then builds and
 # runs the tests of the threaded code (the transport, the packet scrambler,
-# the engine's drawing workers, the test gate's session and web port
-# threads) once more under ThreadSanitizer, and fuzzes the readers of
-# outside bytes.
+# the engine's drawing workers, the frame pacer, the sound manager's workers,
+# the LG channels written from several threads, the scripts' print pipe
+# reader, the test gate's session and web port threads) once more under
+# ThreadSanitizer, and fuzzes the readers of outside bytes.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -64,6 +65,7 @@ test_binaries=(
   tables/tables_tests
   libjzr/jzr_tests
   app/app_tests
+  app/printpipe/lua_print_pipe_tests
   gui/gui_tests
   scene/scene_tests
   devtools/devtools_tests

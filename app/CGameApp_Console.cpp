@@ -1,6 +1,6 @@
 #include "app/CGameApp.h"
 
-#include "app/LuaPrintPipe.h"
+#include "app/printpipe/LuaPrintPipe.h"
 #include "base/LG.h"
 #include "base/SoundManager.h"
 #include "net/NetIF.h"

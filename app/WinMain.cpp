@@ -4,7 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/InstanceCounter.h"
 #include "app/LoginPassword.h"
-#include "app/LuaPrintPipe.h"
+#include "app/printpipe/LuaPrintPipe.h"
 #include "app/SystemFont.h"
 #include "app/WinWindow.h"
 #include "base/CPackFile.h"
@@ -210,7 +210,7 @@ int RunGame(const CommandLine& cl, InstanceCounter& counter, const LGInfo& lgInf
     Vexlor::SetWindowLostHandler(EndAtLostWindow);
     const WorkerThreadsStopper workerThreadsStopper;
     if (g_Config.m_bEditor)
-        StartLuaPrintPipe(app->GetHWND());
+        StartLuaPrintPipe(app->GetHWND(), APP_MSG_LUA_PRINT);
     LG("init", "init use time = %d ms\n", static_cast<int>(watch.End()));
     if (g_pNetIF)
         g_pNetIF->SetLatestPing(kNetPing);

@@ -1,7 +1,7 @@
 #include "app/WinWindow.h"
 
 #include "app/CGameApp.h"
-#include "app/LuaPrintPipe.h"
+#include "app/printpipe/LuaPrintPipe.h"
 #include "base/LG.h"
 #include "base/StringSet.h"
 #include "gui/controls/CEdit.h"

@@ -1,7 +1,9 @@
+// Editor mode's print pipe when the process ends without the loop's normal
+// end: the whole program, its entry function and its window.
 #include "support/AppFixture.h"
 #include "support/SceneRoad.h"
 
-#include "app/LuaPrintPipe.h"
+#include "app/printpipe/LuaPrintPipe.h"
 #include "app/WinMain.h"
 #include "net/CUdpQueryMgr.h"
 #include "net/NetIF.h"
@@ -11,42 +13,12 @@
 #include "support/LoopbackUdp.h"
 #include "support/WaitFor.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <unistd.h>
-
-namespace {
-
-std::string TakeAll()
-{
-    std::string text;
-    for (const std::string& chunk : TakeLuaPrintText())
-        text += chunk;
-    return text;
-}
-
-} // namespace
-
-TEST(LuaPrintPipe, CollectsTheOutputAndStopsWhileACopyOfTheWriteEndLives)
-{
-    ASSERT_TRUE(StartLuaPrintPipe(nullptr));
-    std::printf("lua says hi");
-    // A program started meanwhile would hold such a copy: the reader must
-    // not wait for the end of the pipe.
-    const int copy = ::dup(STDOUT_FILENO);
-    std::string text;
-    const bool arrived = testsupport::WaitFor([&] {
-        text += TakeAll();
-        return text == "lua says hi";
-    });
-    StopLuaPrintPipe();
-    ::close(copy);
-    EXPECT_TRUE(arrived) << text;
-}
 
 namespace {
 
@@ -59,7 +31,7 @@ void RefreshFramesAfterTheLoopEnded()
     if (!app.Init(nullptr, "Gix", 320, 240, 32, 0))
         std::_Exit(3);
     apptest::EnterScene(std::make_unique<CountingScene>());
-    StartLuaPrintPipe(app.GetHWND());
+    StartLuaPrintPipe(app.GetHWND(), APP_MSG_LUA_PRINT);
     app.RefreshFrames();
     std::_Exit(4);
 }

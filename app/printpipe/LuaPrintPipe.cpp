@@ -1,6 +1,5 @@
-#include "app/LuaPrintPipe.h"
+#include "app/printpipe/LuaPrintPipe.h"
 
-#include "app/CGameApp.h"
 #include "base/LG.h"
 #include "platform/MessageQueue.h"
 
@@ -27,7 +26,7 @@ void CloseFd(int& fd)
 // The reader reads the pipe until it is told to stop through a second pipe
 // of its own: waiting for the end of the print pipe alone could wait forever,
 // since a started program may hold a copy of the write end.
-void ReadLoop(int fd, int stopFd, platform::HWND notify);
+void ReadLoop(int fd, int stopFd, platform::HWND notify, uint32_t message);
 
 struct PipeState {
     std::mutex lock;
@@ -65,7 +64,7 @@ PipeState& State()
     return s_state;
 }
 
-void ReadLoop(int fd, int stopFd, platform::HWND notify)
+void ReadLoop(int fd, int stopFd, platform::HWND notify, uint32_t message)
 {
     char buffer[kChunk];
     for (;;) {
@@ -86,13 +85,13 @@ void ReadLoop(int fd, int stopFd, platform::HWND notify)
             std::lock_guard<std::mutex> guard(State().lock);
             State().chunks.emplace_back(buffer, static_cast<size_t>(got));
         }
-        platform::PostMessage(notify, APP_MSG_LUA_PRINT, 0, 0);
+        platform::PostMessage(notify, message, 0, 0);
     }
 }
 
 } // namespace
 
-bool StartLuaPrintPipe(platform::HWND notifyWindow)
+bool StartLuaPrintPipe(platform::HWND notifyWindow, uint32_t notifyMessage)
 {
     PipeState& s = State();
     if (s.reader.joinable())
@@ -118,7 +117,7 @@ bool StartLuaPrintPipe(platform::HWND notifyWindow)
     s.stopRead = stop[0];
     s.stopWrite = stop[1];
     try {
-        s.reader = std::thread(ReadLoop, s.readFd, s.stopRead, notifyWindow);
+        s.reader = std::thread(ReadLoop, s.readFd, s.stopRead, notifyWindow, notifyMessage);
     } catch (const std::system_error& e) {
         LG("init", "lua print pipe: the reader thread cannot start (%s); output stays where it was\n", e.what());
         ::dup2(s.savedStdout, STDOUT_FILENO);
