@@ -44,8 +44,13 @@ std::string CodePointToGbk(uint32_t codePoint)
         return std::string(1, char(codePoint));
     if (codePoint >= 0xD800 && codePoint < 0xE000)
         return {};
-    static platform::TextConverter converter("GBK", "UTF-8");
-    return converter.Run(EncodeUtf8(codePoint), "");
+    // Written in the encoding the game reads its text in; a character that
+    // needs one of its four-byte sequences has no place in two-byte text.
+    static platform::TextConverter converter(platform::kGameTextEncoding, "UTF-8");
+    std::string bytes = converter.Run(EncodeUtf8(codePoint), "");
+    if (bytes.size() != 2)
+        return {};
+    return bytes;
 }
 
 } // namespace Vexlor

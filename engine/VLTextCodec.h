@@ -1,5 +1,5 @@
 #pragma once
-// The game's GBK text and Unicode in the engine: the font library draws
+// The game's two-byte Chinese text (GBK, read as GB18030) and Unicode in the engine: the font library draws
 // UTF-8, and typed characters arrive as Unicode code points.
 #include <cstdint>
 #include <string>
@@ -10,7 +10,8 @@ namespace Vexlor {
 // A byte sequence that is not GBK becomes '?' and the conversion goes on.
 std::string GbkToUtf8(std::string_view gbk);
 
-// The GBK bytes of one character; empty when GBK has no such character.
+// The two bytes of one character in the game's encoding; empty when that
+// encoding writes it in four bytes or not at all.
 std::string CodePointToGbk(uint32_t codePoint);
 
 } // namespace Vexlor

@@ -245,7 +245,8 @@ TEST(VLTextCodec, GbkBecomesUtf8AndTypedCharactersBecomeGbk)
     EXPECT_EQ(GbkToUtf8("\xA2\xE3"), "\xE2\x82\xAC");
     EXPECT_EQ(CodePointToGbk(0x4E2D), "\xD6\xD0");
     EXPECT_EQ(CodePointToGbk('z'), "z");
-    EXPECT_EQ(CodePointToGbk(0x0E01), "");
+    EXPECT_EQ(CodePointToGbk(0x20AC), "\xA2\xE3") << "a typed euro sign reads back as one";
+    EXPECT_EQ(CodePointToGbk(0x0E01), "") << "four bytes in the game's encoding";
     EXPECT_EQ(CodePointToGbk(0xD800), "");
 }
 
