@@ -361,8 +361,9 @@ TEST_F(SampleFormsLook, AnEmptyItemWindowShowsItsTitleAndTheFrameOfEachPlace)
                 const uint32_t ground = shot.At(slot->GetX() - 2, slot->GetY() + slot->GetHeight() / 2);
                 EXPECT_EQ(FaintRimPixels(shot, slot->GetX(), slot->GetY(), ground), 0) << slot->GetName();
                 // The bag's places name what they take under the mouse.
-                if (form->GetName() == "frmItem")
+                if (form->GetName() == "frmItem") {
                     EXPECT_EQ(slot->GetHintCompent(slot->GetX() + 16, slot->GetY() + 16), slot) << slot->GetName();
+                }
                 ++places;
             }
             auto* grid = dynamic_cast<CGoodsGrid*>(control);
@@ -539,8 +540,9 @@ TEST_F(SampleFormsLook, EveryCheckBoxIsADarkPlaceInALightRimWithATickThatStandsO
                 const uint32_t face = shot.At(x + 2, y + 2);
                 EXPECT_LT(Contrast(face, ground), 1.5) << "face " << std::hex << face << " on " << ground;
                 EXPECT_GE(Contrast(shot.At(x, y + side / 2), ground), kVisible) << "rim";
-                if (frame == 1)
+                if (frame == 1) {
                     EXPECT_GE(BestContrast(shot, face, x + 2, y + 2, x + side - 2, y + side - 2), kVisible) << "tick";
+                }
             }
         }
         boxes += static_cast<int>(inForm.size());
