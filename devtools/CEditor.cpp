@@ -354,7 +354,7 @@ void CEditor::_OnEnter(CEdit* edit)
         if (!comma) {
             g_pGameApp->AddTipText("%s", Text(kTextNoComma));
         } else if (scene && cha) {
-            cha->SetPos(std::atoi(text) * 100, std::atoi(comma + 1) * 100);
+            cha->SetPos(Str2Int(text) * 100, Str2Int(comma + 1) * 100);
             scene->SetMainCha(cha->GetID());
             g_pGameApp->AddTipText("%s", Text(kTextChaMoved));
         }
@@ -364,10 +364,10 @@ void CEditor::_OnEnter(CEdit* edit)
             CGameApp::MsgBox("%s", Text(kTextShotNeedsFour));
             return;
         }
-        const int x = std::atoi(parts[0].c_str());
-        const int y = std::atoi(parts[1].c_str());
-        const int columns = std::atoi(parts[2].c_str());
-        const int rows = std::atoi(parts[3].c_str());
+        const int x = Str2Int(parts[0]);
+        const int y = Str2Int(parts[1]);
+        const int columns = Str2Int(parts[2]);
+        const int rows = Str2Int(parts[3]);
         g_pGameApp->SetMinimapShotArea(x, y, columns, rows);
         g_pGameApp->EnableSprintSmMap(1);
         CGameApp::MsgBox("%s", FormatMessageText(Text(kTextShotStarted), x, y, columns, rows).c_str());
@@ -376,10 +376,10 @@ void CEditor::_OnEnter(CEdit* edit)
             g_pGameApp->AddTipText("%s", Text(kTextNoBrushValue));
             return;
         }
-        editor.m_nBrushValue = std::atoi(text);
+        editor.m_nBrushValue = Str2Int(text);
         g_pGameApp->AddTipText("%s", Text(kTextBrushValueSet));
     } else if (edit == m_pEdtSetIslandIndex) {
-        editor.SetIslandIndex(std::atoi(text));
+        editor.SetIslandIndex(Str2Int(text));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "base/LG.h"
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
+#include "base/Utils.h"
 #include "gui/controls/CCheckBox.h"
 #include "gui/controls/CEdit.h"
 #include "gui/controls/CGraph.h"
@@ -311,7 +312,7 @@ void CLoginScene::_LoadRememberFlag()
     m_bRemember = false;
     chkID->SetIsChecked(false);
     const bool opened = ReadUserLines(kCheckIdFile, [this](const std::string& line) {
-        m_bRemember = std::atoi(line.c_str()) == 1;
+        m_bRemember = Str2Int(line) == 1;
         chkID->SetIsChecked(m_bRemember);
     });
     if (!opened) {

@@ -1,5 +1,8 @@
 #include "tools/SampleModels.h"
 
+#include "base/Utils.h"
+#include "platform/GbkText.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -186,7 +189,7 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 // The look part a model name makes on a body, or "" for any other model.
 std::string BodyLook(const std::string& model, const Row& item, const HairColours& hairColours)
 {
-    const int itemId = std::atoi(item[0].c_str());
+    const int itemId = Str2Int(item[0]);
     if (StartsWith(model, "hair")) {
         const auto colour = hairColours.find(item[0]);
         return Hair(item[1], itemId, colour != hairColours.end() ? colour->second : "");
@@ -266,15 +269,7 @@ std::string Jetty()
            "end\n";
 }
 
-bool Int(const std::string& text, int* out)
-{
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0')
-        return false;
-    *out = int(value);
-    return true;
-}
+bool Int(const std::string& text, int* out) { return platform::ReadWholeNumber(text, *out); }
 
 void AddCharacters(const std::vector<Row>& rows, std::map<std::string, std::string>* out)
 {

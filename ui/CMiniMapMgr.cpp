@@ -5,6 +5,7 @@
 #include "base/LG.h"
 #include "base/StringSet.h"
 #include "base/TextHelpers.h"
+#include "base/Utils.h"
 #include "gui/controls/C3DCompent.h"
 #include "gui/controls/CCombo.h"
 #include "gui/controls/CEdit.h"
@@ -314,8 +315,8 @@ void CMiniMapMgr::Search()
             return;
         }
     }
-    const D3DXVECTOR3 target(static_cast<float>(std::atoi(s_pEdtLeft->GetCaption())),
-                             static_cast<float>(std::atoi(s_pEdtRight->GetCaption())), 0.0f);
+    const D3DXVECTOR3 target(static_cast<float>(Str2Int(s_pEdtLeft->GetCaption())),
+                             static_cast<float>(Str2Int(s_pEdtRight->GetCaption())), 0.0f);
     g_NavArrow.SetTarget(s_pCboMap->GetText(), &target);
     g_NavArrow.SetShow(true);
     s_pSearchForm->Close();

@@ -2,7 +2,9 @@
 
 #include "gui/controls/CGraph.h"
 #include "gui/draw/CTextParse.h"
+#include "platform/GbkText.h"
 
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,15 +18,6 @@ std::vector<std::pair<std::string, CItemObj*>>& NamedImages()
     return s_images;
 }
 
-// The name's leading decimal digits; past the largest face number the exact value no longer matters.
-int LeadingNumber(const char* name)
-{
-    constexpr int kBeyondAnyFace = 1 << 20;
-    int n = 0;
-    for (const char* p = name; *p >= '0' && *p <= '9'; ++p)
-        n = n < kBeyondAnyFace ? n * 10 + (*p - '0') : n;
-    return n;
-}
 
 } // namespace
 
@@ -34,7 +27,7 @@ CItemObj* CFaceImage::GetImage(const char* name)
 {
     if (!name)
         return nullptr;
-    const int n = LeadingNumber(name);
+    const auto n = static_cast<int>(platform::ReadLeadingNumber(name, 0, INT_MAX));
     if (n < g_TextParse.GetFaceCount())
         if (CGraph* face = g_TextParse.GetFace(n))
             return face;

@@ -6,6 +6,7 @@
 #include "base/MessageFormat.h"
 #include "base/StringSet.h"
 #include "base/TextHelpers.h"
+#include "base/Utils.h"
 #include "gui/controls/CGoodsGrid.h"
 #include "gui/controls/ItemAttrInfo.h"
 #include "gui/controls/ItemForgeInfo.h"
@@ -675,7 +676,7 @@ void CItemCommand::_ApplyQualityAndPrefix()
     // ...QPP of the value in tenths.
     const std::string digits = FormatMessageText("%09d", GetItemAttrInfo().sEnergyMax / 10);
     const int quality = digits[6] - '0';
-    const int prefixId = std::atoi(digits.c_str() + digits.size() - 2);
+    const int prefixId = Str2Int(digits.substr(digits.size() - 2));
     const CItemPreInfo* prefix = GetItemPreInfo(prefixId);
     if (prefix && std::strcmp(prefix->szDataName, "0") != 0) {
         if (IsLinkingRecord(m_pItem->lID))
