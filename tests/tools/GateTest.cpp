@@ -126,25 +126,38 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
 {
     testsupport::ScopedWorkDir dir;
     const std::string marco = "{ name = 'Marco', id = 2001, job = 3, level = 8 }";
-    const std::string guild = "guild = { id = 12, name = 'Gulls', founded_id = 500 }, ";
+    const std::string guild = "guild = { id = 12, name = 'Gulls', password = 'anchor', founded_id = 500 }, ";
     const struct {
         std::string script;
         const char* named;
     } kCases[] = {
         {"gate = { accounts = { sailor = 'helm', cook = 5 } }", "gate.accounts.cook "},
-        {"gate = { accounts = { cook = { characters = { { job = 'x' } } } } }", "gate.accounts.cook "},
+        {"gate = { keepalive_ms = 2.5 }", "gate.keepalive_ms "},
+        {"gate = { schedule_ms = -1 }", "gate.schedule_ms "},
+        {"gate = { challenge = 'yes' }", "gate.challenge "},
+        {"gate = { accounts = { cook = { characters = { { job = 'x' } } } } }", "gate.accounts.cook.characters[1].name "},
+        {"gate = { accounts = { cook = { characters = { { name = 'Bo' }, { name = 'Al', level = 0 } } } } }",
+         "gate.accounts.cook.characters[2].level "},
+        {"gate = { accounts = { cook = { characters = { { name = 'Bo', gm = 256 } } } } }",
+         "gate.accounts.cook.characters[1].gm "},
+        {"gate = { accounts = { cook = { characters = { name = 'Bo' } } } }", "gate.accounts.cook.characters "},
+        {"gate = { accounts = { cook = { password = 'pot', refusal = 70000 } } }", "gate.accounts.cook.refusal "},
+        {"gate = { accounts = 'cook' }", "gate.accounts "},
         {"gate = { accounts = { 'helm' } }", "gate.accounts[1] "},
         {"gate = { chat_triggers = { go = 5 } }", "gate.chat_triggers.go "},
-        {"gate = { chat_triggers = { go = { { cmd = 517 }, { cmd = 999 } } } }", "gate.chat_triggers.go line 2 "},
+        {"gate = { chat_triggers = { go = { { cmd = 517 }, { cmd = 999 } } } }", "gate.chat_triggers.go[2].cmd "},
+        {"gate = { chat_triggers = { go = { { text = 'x' } } } }", "gate.chat_triggers.go[1].cmd "},
+        {"gate = { chat_triggers = { go = { 'x' } } }", "gate.chat_triggers.go[1] "},
+        {"gate = { chat_triggers = { go = { { cmd = 517, value = 2^31 } } } }", "gate.chat_triggers.go[1].value "},
         {"gate = { chat_triggers = { fall = { { cmd = 526, values = { 'x' } } } } }",
-         "gate.chat_triggers.fall line 1 "},
+         "gate.chat_triggers.fall[1].values "},
         {"gate = { accounts = { cook = { characters = { { name = 'Bo', job = 'Pirate' } } } } }",
-         "gate.accounts.cook: the job \"Pirate\" of Bo "},
+         "gate.accounts.cook.characters[1].job "},
         {"gate = { chat_triggers = { hi = { { cmd = 517, text = 'x' }, { cmd = 501, speaker = 'Marcos', "
          "text = 'Ahoy' } } } }",
-         "gate.chat_triggers.hi line 2: the speaker \"Marcos\" "},
+         "gate.chat_triggers.hi[2].speaker "},
         {"gate = { chat_triggers = { smile = { { cmd = 525, speaker = 'Nobody', value = 3 } } } }",
-         "gate.chat_triggers.smile line 1: the speaker \"Nobody\" "},
+         "gate.chat_triggers.smile[1].speaker "},
         {"world = 5", "world must be a table"},
         {"gate = { accounts = { cook = 'pot' } } world = { people = { 5 } }", "world.people[1] "},
         {"world = { people = { { id = 1, job = 1, level = 1 } } }", "world.people[1].name "},
@@ -159,8 +172,14 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
         {"world = { people = { " + marco + ", { name = 'Bo', id = 2001, job = 1, level = 3 } } }",
          "world.people[2] has the name or the id "},
         {"world = { people = { " + marco + " } }", "world.guild "},
-        {"world = { guild = { id = 12, name = 'Gulls' } }", "world.guild.founded_id "},
-        {"world = { guild = { id = 12, name = 'Gulls', founded_id = 500, others = { { id = 101 } } } }",
+        {"world = { guild = { id = 12, name = 'Gulls' } }", "world.guild.password "},
+        {"world = { guild = { id = 12, name = 'Gulls', password = '', founded_id = 500 } }", "world.guild.password "},
+        {"world = { guild = { id = 12, name = 'Gulls', motto = 'Fair winds', password = 'anchor', founded_id = 500 } }",
+         "world.guild.motto "},
+        {"world = { guild = { id = 12, name = 'Gulls', motto = 'Aye!', password = 'anchor', founded_id = 500 } }",
+         "world.guild.motto "},
+        {"world = { guild = { id = 12, name = 'Gulls', password = 'anchor' } }", "world.guild.founded_id "},
+        {"world = { guild = { id = 12, name = 'Gulls', password = 'anchor', founded_id = 500, others = { { id = 101 } } } }",
          "world.guild.others[1].name "},
         {"world = { " + guild + "}", "world.map "},
         {"world = { " + guild + "map = { start = { x = 1, y = 2 } } }", "world.map.name "},

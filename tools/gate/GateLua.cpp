@@ -43,7 +43,7 @@ bool IsWholeIn(lua_Number number, lua_Number low, lua_Number high)
 bool ReadInts(lua_State* L, const char* name, std::vector<int32_t>& values)
 {
     return ReadList(L, name, [&] {
-        if (lua_type(L, -1) != LUA_TNUMBER || !IsWholeIn(lua_tonumber(L, -1), INT32_MIN, INT32_MAX))
+        if (lua_type(L, -1) != LUA_TNUMBER || !IsWholeIn(lua_tonumber(L, -1), kIntMin, kIntMax))
             return false;
         values.push_back(static_cast<int32_t>(lua_tonumber(L, -1)));
         return true;
@@ -53,7 +53,7 @@ bool ReadInts(lua_State* L, const char* name, std::vector<int32_t>& values)
 bool GateEntry::Text(const char* field, std::string& value, bool required)
 {
     if ((required && _Absent(field)) || !ReadText(m_L, field, value) || (required && value.empty()))
-        return Fail(field, "a text");
+        return Fail(field, required ? "a text that is not empty" : "a text");
     return true;
 }
 
@@ -71,6 +71,18 @@ int CountKeys(lua_State* L)
 bool GateEntry::Flag(const char* field, bool& value)
 {
     return ReadBool(m_L, field, value) || Fail(field, "true or false");
+}
+
+bool GateEntry::Milliseconds(const char* field, uint32_t& value)
+{
+    return ReadInt(m_L, field, value, 0, kLongMax) ||
+           Fail(field, "a whole number of milliseconds from 0 to " + _Number(kLongMax));
+}
+
+bool GateEntry::Wholes(const char* field, std::vector<int32_t>& values)
+{
+    return ReadInts(m_L, field, values) ||
+           Fail(field, "a list of whole numbers from " + _Number(kIntMin) + " to " + _Number(kIntMax));
 }
 
 bool GateEntry::Word(const char* field, std::span<const char* const> words, size_t& index)
@@ -94,6 +106,12 @@ bool GateEntry::Word(const char* field, std::span<const char* const> words, size
 bool GateEntry::Fail(const char* field, const std::string& what)
 {
     m_error = m_where + "." + field + " must be " + what;
+    return false;
+}
+
+bool GateEntry::Fail(const std::string& what)
+{
+    m_error = m_where + " must be " + what;
     return false;
 }
 

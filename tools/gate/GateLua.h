@@ -7,12 +7,24 @@ extern "C" {
 }
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace gixgate {
+
+// The bounds of the whole numbers the fields take, by the width of what
+// holds them.
+inline constexpr lua_Number kByteMax = 255;
+inline constexpr lua_Number kSignedShortMax = 32767;
+inline constexpr lua_Number kShortMax = 65535;
+inline constexpr lua_Number kIntMin = -2147483648.0;
+inline constexpr lua_Number kIntMax = 2147483647.0;
+inline constexpr lua_Number kLongMax = 4294967295.0;
+// The largest whole number a Lua number holds exactly.
+inline constexpr lua_Number kWholeMax = 9007199254740992.0;
 
 // The key under the value on top of the stack (lua_next's pair), as an
 // error line names the entry: ".sailor", or "[3]" for a key that is not a
@@ -45,13 +57,12 @@ bool ReadInt(lua_State* L, const char* name, Int& value, lua_Number low, lua_Num
 // The number of keys of the table on top of the stack.
 int CountKeys(lua_State* L);
 
-// The field's list, each entry read on the top of the stack until one
-// fails; an absent field is an empty list. A table with keys besides its
+// The list on top of the stack, each entry read on the top of the stack
+// until one fails; nil is an empty list. A table with keys besides its
 // entries 1 to n (a name for a key, a gap) is no list.
 template <class ReadEntry>
-bool ReadList(lua_State* L, const char* name, ReadEntry readEntry)
+bool ReadListOnTop(lua_State* L, ReadEntry readEntry)
 {
-    lua_getfield(L, -1, name);
     bool ok = lua_isnil(L, -1) || lua_istable(L, -1);
     int entries = 0;
     for (int i = 1; ok && lua_istable(L, -1); ++i) {
@@ -66,6 +77,15 @@ bool ReadList(lua_State* L, const char* name, ReadEntry readEntry)
     }
     if (ok && lua_istable(L, -1))
         ok = CountKeys(L) == entries;
+    return ok;
+}
+
+// The same for the field's list; an absent field is an empty list.
+template <class ReadEntry>
+bool ReadList(lua_State* L, const char* name, ReadEntry readEntry)
+{
+    lua_getfield(L, -1, name);
+    const bool ok = ReadListOnTop(L, readEntry);
     lua_pop(L, 1);
     return ok;
 }
@@ -90,10 +110,16 @@ public:
             return Fail(field, "a whole number from " + _Number(low) + " to " + _Number(high));
         return true;
     }
+    // A time of the gate's, from 0 to the largest 32-bit tick.
+    bool Milliseconds(const char* field, uint32_t& value);
+    // A list of whole 32-bit numbers.
+    bool Wholes(const char* field, std::vector<int32_t>& values);
     // The field is one of the words; `index` is its place among them.
     bool Word(const char* field, std::span<const char* const> words, size_t& index);
     // Names the field and what it must be; always false.
     bool Fail(const char* field, const std::string& what);
+    // Names the entry itself and what it must be; always false.
+    bool Fail(const std::string& what);
     const std::string& Where() const { return m_where; }
 
 private:
@@ -104,5 +130,78 @@ private:
     std::string m_where;
     std::string& m_error;
 };
+
+// The entries of the list on top of the stack, which `where` names, each a
+// table read by readEntry(entry, read) with `entry` naming it
+// ("world.people[3]"); the first entry that fails names itself in the
+// error. Nil is an empty list. The entries are replaced only when every
+// one is read.
+template <class Entry, class ReadEntry>
+bool ReadEntriesOnTop(lua_State* L, const std::string& where, std::vector<Entry>& entries, std::string& error,
+                      ReadEntry readEntry)
+{
+    std::vector<Entry> read;
+    int index = 0;
+    const bool ok = ReadListOnTop(L, [&] {
+        GateEntry entry(L, where + "[" + std::to_string(++index) + "]", error);
+        Entry each{};
+        if (!lua_istable(L, -1))
+            return entry.Fail("a table");
+        if (!readEntry(entry, each))
+            return false;
+        read.push_back(std::move(each));
+        return true;
+    });
+    if (!ok && error.empty())
+        error = where + " must be a list";
+    if (ok)
+        entries = std::move(read);
+    return ok;
+}
+
+// The same for the list in the field `name` of the table that `where`
+// names.
+template <class Entry, class ReadEntry>
+bool ReadEntries(lua_State* L, const char* name, const std::string& where, std::vector<Entry>& entries,
+                 std::string& error, ReadEntry readEntry)
+{
+    lua_getfield(L, -1, name);
+    const bool ok = ReadEntriesOnTop(L, where + "." + name, entries, error, readEntry);
+    lua_pop(L, 1);
+    return ok;
+}
+
+// The entries of the field `name`, a table of names to entries, each read
+// by readEntry(entry, read) with its value, of any kind, on top of the
+// stack and `entry` naming it ("gate.accounts.sailor"); the first entry
+// that fails names itself in the error. An absent field keeps the entries;
+// a table replaces them only when every entry is read.
+template <class Entry, class ReadEntry>
+bool ReadNamed(lua_State* L, const char* name, const std::string& where, std::map<std::string, Entry>& entries,
+               std::string& error, ReadEntry readEntry)
+{
+    const std::string table = where + "." + name;
+    lua_getfield(L, -1, name);
+    bool ok = lua_isnil(L, -1) || lua_istable(L, -1);
+    if (!ok)
+        error = table + " must be a table of names to entries";
+    if (ok && lua_istable(L, -1)) {
+        std::map<std::string, Entry> read;
+        lua_pushnil(L);
+        while (ok && lua_next(L, -2) != 0) {
+            GateEntry entry(L, table + EntryName(L), error);
+            Entry each{};
+            ok = lua_type(L, -2) == LUA_TSTRING ? readEntry(entry, each) : entry.Fail("under a name");
+            if (ok)
+                read[lua_tostring(L, -2)] = std::move(each);
+            // A failure leaves lua_next's key on the stack as well.
+            lua_pop(L, ok ? 1 : 2);
+        }
+        if (ok)
+            entries = std::move(read);
+    }
+    lua_pop(L, 1);
+    return ok;
+}
 
 } // namespace gixgate

@@ -17,7 +17,6 @@ extern "C" {
 }
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,83 +28,39 @@ struct LuaCloser {
     void operator()(lua_State* L) const { lua_close(L); }
 };
 
-// Reads gate[name] when present; false when it is there but not a number
-// from 0 to 2^32 - 1.
-bool ReadMs(lua_State* L, const char* name, uint32_t& value, std::string& error)
-{
-    lua_getfield(L, -1, name);
-    bool ok = true;
-    if (lua_isnumber(L, -1)) {
-        const lua_Number number = lua_tonumber(L, -1);
-        if (number >= 0 && number <= 4294967295.0)
-            value = static_cast<uint32_t>(number);
-        else
-            ok = false;
-    } else if (!lua_isnil(L, -1)) {
-        ok = false;
-    }
-    if (!ok)
-        error = std::string("gate.") + name + " must be a number of milliseconds";
-    lua_pop(L, 1);
-    return ok;
-}
-
-bool ReadFlag(lua_State* L, const char* name, bool& value, std::string& error)
-{
-    lua_getfield(L, -1, name);
-    bool ok = true;
-    if (lua_isboolean(L, -1))
-        value = lua_toboolean(L, -1) != 0;
-    else if (!lua_isnil(L, -1))
-        ok = false;
-    if (!ok)
-        error = std::string("gate.") + name + " must be true or false";
-    lua_pop(L, 1);
-    return ok;
-}
-
 // One entry of an account's "characters": { name, job, level, type, hair,
-// gm }.
-bool ReadCharacter(lua_State* L, GateCharacter& cha)
+// gm }; the job is one of the game's job table, an Explorer when left out.
+bool ReadCharacter(GateEntry& entry, GateCharacter& cha)
 {
-    if (!lua_istable(L, -1))
-        return false;
     int16_t type = 1;
     int16_t hair = 0;
     cha.job = GetJobName(kGateJob);
-    if (!ReadText(L, "name", cha.name) || cha.name.empty() || !ReadText(L, "job", cha.job) ||
-        !ReadInt(L, "level", cha.level, 1, 65535) || !ReadInt(L, "type", type, 1, 32767) ||
-        !ReadInt(L, "hair", hair, 0, 32767) || !ReadInt(L, "gm", cha.gmLevel, 0, 255))
+    if (!entry.Text("name", cha.name, true) || !entry.Text("job", cha.job) ||
+        !entry.Whole("level", cha.level, 1, kShortMax) || !entry.Whole("type", type, 1, kSignedShortMax) ||
+        !entry.Whole("hair", hair, 0, kSignedShortMax) || !entry.Whole("gm", cha.gmLevel, 0, kByteMax))
         return false;
+    if (!GateJobNumber(cha.job))
+        return entry.Fail("job", "a job of the game's job table");
     cha.look = MakeGateLook(type, hair);
     return true;
 }
 
-bool ReadCharacters(lua_State* L, std::vector<GateCharacter>& characters)
-{
-    return ReadList(L, "characters", [&] {
-        GateCharacter cha;
-        if (!ReadCharacter(L, cha))
-            return false;
-        characters.push_back(std::move(cha));
-        return true;
-    });
-}
-
 // An account: its password text, or a table { password, second_password,
 // cipher_level, refusal, characters }.
-bool ReadAccount(lua_State* L, GateAccount& account)
+bool ReadAccount(lua_State* L, GateEntry& entry, GateAccount& account, std::string& error)
 {
     if (lua_type(L, -1) == LUA_TSTRING) {
         account.password = lua_tostring(L, -1);
         return true;
     }
     if (!lua_istable(L, -1))
-        return false;
+        return entry.Fail("a password or an account table { password, second_password, cipher_level, refusal, "
+                          "characters }");
     std::string second;
-    if (!ReadText(L, "password", account.password) || !ReadText(L, "second_password", second) ||
-        !ReadInt(L, "cipher_level", account.cipherLevel, 0, 2147483647) ||
-        !ReadInt(L, "refusal", account.refusal, 0, 65535) || !ReadCharacters(L, account.characters))
+    if (!entry.Text("password", account.password) || !entry.Text("second_password", second) ||
+        !entry.Whole("cipher_level", account.cipherLevel, 0, kIntMax) ||
+        !entry.Whole("refusal", account.refusal, 0, kShortMax) ||
+        !ReadEntries(L, "characters", entry.Where(), account.characters, error, ReadCharacter))
         return false;
     if (!second.empty()) {
         char digest[kMd5HexSize] = {};
@@ -115,129 +70,38 @@ bool ReadAccount(lua_State* L, GateAccount& account)
     return true;
 }
 
-// Reads gate.accounts when present: a table of account names to accounts.
-bool ReadAccounts(lua_State* L, std::map<std::string, GateAccount>& accounts, std::string& error)
+// The commands a chat trigger's line may be: 501, 517, one of 5400-5405,
+// 5407 or 5409 (the mate in the newest private chat session,
+// GateSession.cpp), or a server text or broadcast of GateItems.h (503,
+// 521, 525, 550, 860) or GateBroadcast.h.
+bool IsChatLineCommand(uint16_t cmd)
 {
-    lua_getfield(L, -1, "accounts");
-    bool ok = lua_isnil(L, -1) || lua_istable(L, -1);
-    if (lua_istable(L, -1)) {
-        std::map<std::string, GateAccount> read;
-        lua_pushnil(L);
-        while (ok && lua_next(L, -2) != 0) {
-            // lua_tostring would turn a number key into a string in place
-            // and confuse lua_next.
-            GateAccount account;
-            ok = lua_type(L, -2) == LUA_TSTRING && ReadAccount(L, account);
-            if (ok)
-                read[lua_tostring(L, -2)] = std::move(account);
-            else
-                error = "gate.accounts" + EntryName(L) +
-                        " must be a password or an account table { password, second_password, cipher_level, "
-                        "refusal, characters = { { name, job, level, type, hair, gm } } }";
-            lua_pop(L, ok ? 1 : 2);
-        }
-        if (ok)
-            accounts = read;
-    }
-    if (!ok && error.empty())
-        error = "gate.accounts must map account names to passwords or account tables";
-    lua_pop(L, 1);
-    return ok;
-}
-
-// One line of a chat trigger: { cmd = 501, speaker = "Marco", text = "...",
-// value = 0, values = { ... } }; cmd is 501, 517, one of 5400-5405, 5407 or
-// 5409 (the mate in the newest private chat session, GateSession.cpp), or a
-// server text or broadcast of GateItems.h (503, 521, 525, 550, 860) or
-// GateBroadcast.h.
-bool ReadChatLine(lua_State* L, GateChatLine& line)
-{
-    if (!lua_istable(L, -1))
-        return false;
-    lua_getfield(L, -1, "cmd");
-    const bool hasCmd = lua_type(L, -1) == LUA_TNUMBER;
-    lua_pop(L, 1);
-    if (!hasCmd || !ReadInt(L, "cmd", line.cmd, 0, 65535) || !ReadText(L, "speaker", line.speaker) ||
-        !ReadText(L, "text", line.text) || !ReadInt(L, "value", line.value, INT32_MIN, INT32_MAX) ||
-        !ReadInts(L, "values", line.values))
-        return false;
-    return line.cmd == CMD_SC_SAY || line.cmd == CMD_SC_SYSTEM_TEXT ||
-           (line.cmd >= CMD_PC_GM_SAY && line.cmd <= CMD_PC_GUILD_SAY) || line.cmd == CMD_PC_CHAT_SESSION_SAY ||
-           line.cmd == CMD_PC_CHAT_SESSION_LEAVE || line.cmd == CMD_SC_MESSAGE || line.cmd == CMD_SC_NOTIFY ||
-           line.cmd == CMD_SC_CHA_EMOTION || line.cmd == CMD_SC_ITEM_EFFECT || line.cmd == CMD_SC_SCREEN_TEXT ||
-           IsBroadcastLine(line.cmd);
-}
-
-// Reads gate.chat_triggers when present: a table of said texts to lists of
-// lines.
-bool ReadChatTriggers(lua_State* L, std::map<std::string, std::vector<GateChatLine>>& triggers, std::string& error)
-{
-    lua_getfield(L, -1, "chat_triggers");
-    bool ok = lua_isnil(L, -1) || lua_istable(L, -1);
-    if (lua_istable(L, -1)) {
-        std::map<std::string, std::vector<GateChatLine>> read;
-        lua_pushnil(L);
-        while (ok && lua_next(L, -2) != 0) {
-            ok = lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1);
-            if (!ok)
-                error = "gate.chat_triggers" + EntryName(L) + " must be a list of lines";
-            std::vector<GateChatLine> lines;
-            for (int i = 1; ok; ++i) {
-                lua_rawgeti(L, -1, i);
-                if (lua_isnil(L, -1)) {
-                    lua_pop(L, 1);
-                    break;
-                }
-                GateChatLine line;
-                ok = ReadChatLine(L, line);
-                if (ok)
-                    lines.push_back(std::move(line));
-                lua_pop(L, 1);
-                if (!ok)
-                    error = "gate.chat_triggers" + EntryName(L) + " line " + std::to_string(i) +
-                            " must be { cmd, speaker, text, value, values } of a command the gate sends";
-            }
-            if (ok)
-                read[lua_tostring(L, -2)] = std::move(lines);
-            lua_pop(L, ok ? 1 : 2);
-        }
-        if (ok)
-            triggers = read;
-    }
-    if (!ok && error.empty())
-        error = "gate.chat_triggers must map said texts to lists of { cmd, speaker, text }";
-    lua_pop(L, 1);
-    return ok;
-}
-
-// Every character's job is a job of the game's job table, which gives its
-// number at the entry.
-bool CheckJobs(const std::map<std::string, GateAccount>& accounts, std::string& error)
-{
-    for (const auto& [name, account] : accounts)
-        for (const GateCharacter& cha : account.characters)
-            if (!GateJobNumber(cha.job)) {
-                error = "gate.accounts." + name + ": the job \"" + cha.job + "\" of " + cha.name +
-                        " is not in the game's job table";
-                return false;
-            }
-    return true;
+    return cmd == CMD_SC_SAY || cmd == CMD_SC_SYSTEM_TEXT || (cmd >= CMD_PC_GM_SAY && cmd <= CMD_PC_GUILD_SAY) ||
+           cmd == CMD_PC_CHAT_SESSION_SAY || cmd == CMD_PC_CHAT_SESSION_LEAVE || cmd == CMD_SC_MESSAGE ||
+           cmd == CMD_SC_NOTIFY || cmd == CMD_SC_CHA_EMOTION || cmd == CMD_SC_ITEM_EFFECT ||
+           cmd == CMD_SC_SCREEN_TEXT || IsBroadcastLine(cmd);
 }
 
 // A line that shows a character in sight names one of the map, or the
 // player with no speaker; a GM line and a fight notice carry any name.
-bool CheckSpeakers(const GateOptions& options, std::string& error)
+bool SpeakerIsKnown(const GateChatLine& line, const GateMap& map)
 {
-    for (const auto& [said, lines] : options.chatTriggers)
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const GateChatLine& line = lines[i];
-            const bool freeSpeaker = line.cmd == CMD_PC_GM_SAY || line.cmd == CMD_SC_NOTICE_FORMAT_A;
-            if (freeSpeaker || line.speaker.empty() || WorldIdInSight(options.map, line.speaker) != 0)
-                continue;
-            error = "gate.chat_triggers." + said + " line " + std::to_string(i + 1) + ": the speaker \"" +
-                    line.speaker + "\" is no one in the map";
-            return false;
-        }
+    const bool freeSpeaker = line.cmd == CMD_PC_GM_SAY || line.cmd == CMD_SC_NOTICE_FORMAT_A;
+    return freeSpeaker || line.speaker.empty() || WorldIdInSight(map, line.speaker) != 0;
+}
+
+// One line of a chat trigger: { cmd = 501, speaker = "Marco", text = "...",
+// value = 0, values = { ... } }.
+bool ReadChatLine(GateEntry& entry, const GateMap& map, GateChatLine& line)
+{
+    if (!entry.Whole("cmd", line.cmd, 0, kShortMax, true) || !entry.Text("speaker", line.speaker) ||
+        !entry.Text("text", line.text) || !entry.Whole("value", line.value, kIntMin, kIntMax) ||
+        !entry.Wholes("values", line.values))
+        return false;
+    if (!IsChatLineCommand(line.cmd))
+        return entry.Fail("cmd", "a command the gate sends on a chat trigger");
+    if (!SpeakerIsKnown(line, map))
+        return entry.Fail("speaker", "the name of one in sight of world.map, or left out for the player");
     return true;
 }
 
@@ -260,7 +124,8 @@ LuaState RunScript(const std::string& path, std::string& error)
     return state;
 }
 
-// Reads the global table gate when present.
+// Reads the global table gate when present; its chat lines' speakers are
+// checked against the map read before.
 bool ReadGateTable(lua_State* L, GateOptions& options, std::string& error)
 {
     lua_getglobal(L, "gate");
@@ -270,10 +135,18 @@ bool ReadGateTable(lua_State* L, GateOptions& options, std::string& error)
         error = "gate must be a table";
         return false;
     }
-    return ReadMs(L, "keepalive_ms", options.keepAliveMs, error) &&
-           ReadMs(L, "schedule_ms", options.scheduleMs, error) &&
-           ReadFlag(L, "challenge", options.sendChallenge, error) && ReadAccounts(L, options.accounts, error) &&
-           ReadChatTriggers(L, options.chatTriggers, error);
+    GateEntry gate(L, "gate", error);
+    return gate.Milliseconds("keepalive_ms", options.keepAliveMs) &&
+           gate.Milliseconds("schedule_ms", options.scheduleMs) && gate.Flag("challenge", options.sendChallenge) &&
+           ReadNamed(L, "accounts", "gate", options.accounts, error,
+                     [&](GateEntry& entry, GateAccount& account) { return ReadAccount(L, entry, account, error); }) &&
+           ReadNamed(L, "chat_triggers", "gate", options.chatTriggers, error,
+                     [&](GateEntry& said, std::vector<GateChatLine>& lines) {
+                         return ReadEntriesOnTop(L, said.Where(), lines, error,
+                                                 [&](GateEntry& entry, GateChatLine& line) {
+                                                     return ReadChatLine(entry, options.map, line);
+                                                 });
+                     });
 }
 
 // The script's world table, and its gate table when asked, into the
@@ -284,13 +157,10 @@ bool LoadTables(const std::string& path, GateOptions& options, std::string& erro
     if (!state)
         return false;
     GateOptions read = options;
-    if (withGate && !ReadGateTable(state.get(), read, error))
-        return false;
-    lua_settop(state.get(), 0);
     if (!ReadWorldFacts(state.get(), read, error))
         return false;
-    // The accounts and the chat lines are checked against the world's facts.
-    if (withGate && (!CheckJobs(read.accounts, error) || !CheckSpeakers(read, error)))
+    lua_settop(state.get(), 0);
+    if (withGate && !ReadGateTable(state.get(), read, error))
         return false;
     options = std::move(read);
     return true;

@@ -17,9 +17,11 @@
 namespace gixgate {
 
 // False, with the reason in `error`, when the script cannot be loaded or
-// run, a field has the wrong type, a character's job is not in the game's
-// job table or a chat trigger's line shows a speaker no one in the map is
-// called; the options are then unchanged.
+// run, a field has the wrong type or is out of its range, a character's job
+// is not in the game's job table or a chat trigger's line shows a speaker
+// no one in the map is called; the error names the entry and its field
+// ("gate.accounts.sailor.characters[2].level must be ..."), and the options
+// are then unchanged.
 bool LoadGateWorld(const std::string& path, GateOptions& options, std::string& error);
 // The same for the world table alone, the gate's settings left as they are.
 bool LoadGateWorldFacts(const std::string& path, GateOptions& options, std::string& error);

@@ -7,6 +7,7 @@
 
 #include "tables/GameRules.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,13 +16,6 @@
 namespace gixgate {
 namespace {
 
-constexpr lua_Number kLongMax = 4294967295.0;
-constexpr lua_Number kIntMin = -2147483648.0;
-constexpr lua_Number kIntMax = 2147483647.0;
-constexpr lua_Number kShortMax = 65535;
-constexpr lua_Number kSignedShortMax = 32767;
-// The largest whole number a Lua number holds exactly.
-constexpr lua_Number kWholeMax = 9007199254740992.0;
 // A booth keeper in sight comes with his stall running: state 99, of the
 // stall model 1.
 constexpr uint8_t kStallState = 99;
@@ -37,35 +31,6 @@ constexpr const char* kShoreRoles[] = {"none", "listed", "addable"};
 constexpr const char* kPersonRoles[] = {"none", kGateBoothKeeper.data(), kGateMate.data(), kGateDeckhand.data()};
 constexpr const char* kSightRoles[] = {"none", kGateShipAtSea.data(), kGateTender.data()};
 constexpr uint8_t kCtrlTypes[] = {1, 2, 5};
-
-// The entries of the list world[name] each read by readEntry(entry, read);
-// the first entry that fails names itself in the error.
-template <class Entry, class ReadEntry>
-bool ReadEntries(lua_State* L, const char* name, const std::string& where, std::vector<Entry>& entries,
-                 std::string& error, ReadEntry readEntry)
-{
-    std::vector<Entry> read;
-    int index = 0;
-    const bool ok = ReadList(
-        L, name,
-        [&] {
-            GateEntry entry(L, where + "." + name + "[" + std::to_string(++index) + "]", error);
-            Entry each{};
-            if (!lua_istable(L, -1)) {
-                error = entry.Where() + " must be a table";
-                return false;
-            }
-            if (!readEntry(entry, each))
-                return false;
-            read.push_back(std::move(each));
-            return true;
-        });
-    if (!ok && error.empty())
-        error = where + "." + name + " must be a list";
-    if (ok)
-        entries = std::move(read);
-    return ok;
-}
 
 // A role of the list into the text a service looks for; empty for none.
 bool ReadRole(GateEntry& entry, std::span<const char* const> roles, std::string& role)
@@ -140,6 +105,17 @@ bool ReadBoardSlot(GateEntry& entry, GateBoardFacts& slot)
            entry.Whole("money", slot.money, 0, kLongMax);
 }
 
+// The leader saves the motto his guild window shows, and the window takes
+// one of letters and digits only.
+bool ReadOwnMotto(GateEntry& entry, std::string& motto)
+{
+    const auto isLetterOrDigit = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    };
+    return (entry.Text("motto", motto) && std::all_of(motto.begin(), motto.end(), isLetterOrDigit)) ||
+           entry.Fail("motto", "letters and digits only, as the guild window takes a motto");
+}
+
 // world.guild: the player's guild, the others of the list and the board.
 bool ReadGuilds(lua_State* L, GateGuildWorld& guilds, std::string& error)
 {
@@ -149,7 +125,8 @@ bool ReadGuilds(lua_State* L, GateGuildWorld& guilds, std::string& error)
         error = "world.guild must be a table { id, name, motto, password, ..., others, board }";
     } else {
         GateEntry entry(L, "world.guild", error);
-        ok = ReadGuildFacts(entry, guilds.own) && entry.Text("password", guilds.password) &&
+        ok = ReadGuildFacts(entry, guilds.own) && ReadOwnMotto(entry, guilds.own.motto) &&
+             entry.Text("password", guilds.password, true) &&
              entry.Whole("money", guilds.money, 0, kWholeMax) &&
              entry.Whole("founded_id", guilds.foundedId, 1, kLongMax, true) &&
              ReadEntries(L, "others", "world.guild", guilds.others, error, ReadGuildFacts) &&
