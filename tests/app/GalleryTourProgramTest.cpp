@@ -7,6 +7,7 @@
 #include "GateTour.h"
 
 #include "support/Pictures.h"
+#include "support/SampleGateWorld.h"
 #include "tools/gate/GateFight.h"
 #include "tools/gate/GateNpc.h"
 
@@ -336,7 +337,7 @@ protected:
     void SetUp() override
     {
         PrepareRun(kTour);
-        m_play = gixgate::InstallPlay(*m_gate, gamerun::SampleWorld().map);
+        m_play = gixgate::InstallPlay(*m_gate, testsupport::SampleGateWorld().map);
     }
 
     // The gate's side: the guild windows' once the tour has taken every

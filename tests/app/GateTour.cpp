@@ -1,6 +1,7 @@
 #include "GateTour.h"
 
 #include "support/Pictures.h"
+#include "support/SampleGateWorld.h"
 #include "support/WaitFor.h"
 
 #include <algorithm>
@@ -108,7 +109,7 @@ void GateTourProgram::PrepareTour(const std::string& steps) { PrepareRun(kLoginR
 void GateTourProgram::PrepareRun(const std::string& script)
 {
     CopyGameFolder();
-    m_gate = std::make_unique<gixgate::Gate>(SampleWorld());
+    m_gate = std::make_unique<gixgate::Gate>(testsupport::SampleGateWorld());
     ASSERT_TRUE(PrepareSampleWorldRun(m_gate->Port())) << testsupport::ReadFile("gix.out");
     std::ofstream("tour.txt") << script;
 }
@@ -146,7 +147,7 @@ void GateTourProgram::KeepShots(const char* variable, std::span<const char* cons
 
 bool WorldPlayTour::PlayPrepared(const char* keepVariable, std::span<const char* const> shots)
 {
-    m_map = SampleWorld().map;
+    m_map = testsupport::SampleGateWorld().map;
     m_play = gixgate::InstallPlay(*m_gate, m_map);
     RunTour();
     KeepShots(keepVariable, shots);

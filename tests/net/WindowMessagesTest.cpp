@@ -25,7 +25,6 @@
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateMapWindows.h"
 #include "tools/gate/GateMessage.h"
-#include "tools/gate/GateWorld.h"
 #include "ui/CBoatMgr.h"
 #include "ui/CEquipMgr.h"
 #include "ui/CPkDialog.h"
@@ -88,9 +87,7 @@ protected:
         m_pMain->SetPos(x, y);
         g_stPkDialog.ClearList();
         g_stPkDialog.ShowForm(false);
-        gixgate::GateOptions world;
-        std::string error;
-        EXPECT_TRUE(gixgate::LoadGateWorld(GIX_SOURCE_DIR + "/tools/gate/world.lua", world, error)) << error;
+        const gixgate::GateOptions& world = testsupport::SampleGateWorld();
         Dispatch(gixgate::SampleTeamPkInvite(world.accounts, world.people));
         return g_stPkDialog.GetForm()->GetIsShow();
     }

@@ -79,7 +79,7 @@ protected:
 
 TEST_F(BroadcastsAtTheGateTest, ThePlayersFallBringsTheFightNoticesAndTheReliveQuestion)
 {
-    gixgate::Gate gate(SampleWorld());
+    gixgate::Gate gate(SampleWorldWithoutSchedule());
     Enter(gate);
     CCharacter* anna = CGameScene::GetMainCha();
 
@@ -107,7 +107,7 @@ TEST_F(BroadcastsAtTheGateTest, ThePlayersFallBringsTheFightNoticesAndTheReliveQ
 
 TEST_F(BroadcastsAtTheGateTest, ThePlayersCellBurnsUntilItIsSweptAndThePingArrives)
 {
-    gixgate::Gate gate(SampleWorld());
+    gixgate::Gate gate(SampleWorldWithoutSchedule());
     Enter(gate);
     CGameScene* scene = CGameApp::GetCurScene();
     const int listed = scene->GetListedEffectCnt();
@@ -125,7 +125,7 @@ TEST_F(BroadcastsAtTheGateTest, ThePlayersCellBurnsUntilItIsSweptAndThePingArriv
 // taken, and the larger map keeps the mask it had.
 TEST_F(BroadcastsAtTheGateTest, AMaskOfMoreCellsThanItsBitsIsRefusedAndTheClientGoesOn)
 {
-    gixgate::Gate gate(SampleWorld());
+    gixgate::Gate gate(SampleWorldWithoutSchedule());
     Enter(gate);
     ASSERT_NE(g_pMapMask, nullptr);
     ASSERT_NE(CGameScene::GetLargerMap(), nullptr);
@@ -164,7 +164,7 @@ TEST_F(BroadcastsAtTheGateTest, AMaskOfMoreCellsThanItsBitsIsRefusedAndTheClient
 // at his chest, drawn over his body rather than hidden in it.
 TEST_F(BroadcastsAtTheGateTest, TheLanternsGlowPlaysOnMarcoAboveHisFeetAndOverHisBody)
 {
-    gixgate::Gate gate(SampleWorld());
+    gixgate::Gate gate(SampleWorldWithoutSchedule());
     Enter(gate);
     CCharacter* marco = Other("Marco");
     CGameScene* scene = CGameApp::GetCurScene();
@@ -186,7 +186,7 @@ TEST_F(BroadcastsAtTheGateTest, TheLanternsGlowPlaysOnMarcoAboveHisFeetAndOverHi
 
 TEST_F(BroadcastsAtTheGateTest, ASidesLookAndEventNameFollowTheServerAndThePlayerRepairs)
 {
-    gixgate::Gate gate(SampleWorld());
+    gixgate::Gate gate(SampleWorldWithoutSchedule());
     Enter(gate);
     CCharacter* marco = Other("Marco");
     CCharacter* keeper = Other("Harbour Keeper");
@@ -211,7 +211,7 @@ TEST_F(BroadcastsAtTheGateTest, ASidesLookAndEventNameFollowTheServerAndThePlaye
 
 TEST_F(BroadcastsAtTheGateTest, TheBarberChallengeAndQuestionOpenAndTheirAnswersGoBack)
 {
-    gixgate::Gate gate(SampleWorld());
+    gixgate::Gate gate(SampleWorldWithoutSchedule());
     Enter(gate);
     CCharacter* anna = CGameScene::GetMainCha();
 
@@ -243,7 +243,7 @@ TEST_F(BroadcastsAtTheGateTest, TheBarberChallengeAndQuestionOpenAndTheirAnswers
 // repair and ends it.
 TEST_F(BroadcastsAtTheGateTest, TheRepairModeShowsHowToLeaveAndEndsByEscOrTheItem)
 {
-    gixgate::Gate gate(SampleWorld());
+    gixgate::Gate gate(SampleWorldWithoutSchedule());
     Enter(gate);
     const auto repairing = [] {
         const CActionState* state = CGameScene::GetMainCha()->GetActor()->GetCurState();

@@ -46,7 +46,7 @@ protected:
 
 TEST_F(ChatAtTheGateTest, TheTriggerBringsALineOfEveryChannelIntoTheChatBox)
 {
-    gixgate::Gate gate(SampleWorld());
+    gixgate::Gate gate(SampleWorldWithoutSchedule());
     ASSERT_TRUE(EnterWorld(gate, "captain", "captain", "Anna"));
     CCharacter* anna = CGameScene::GetMainCha();
     EXPECT_GE(anna->GetChaAttr().Get(SChaAttr::kLevel), 10) << "the sample characters may speak on the world channel";
@@ -82,7 +82,7 @@ TEST_F(ChatAtTheGateTest, TheTriggerBringsALineOfEveryChannelIntoTheChatBox)
 
 TEST_F(ChatAtTheGateTest, AGmCharactersLineComesBackToEveryone)
 {
-    gixgate::Gate gate(SampleWorld());
+    gixgate::Gate gate(SampleWorldWithoutSchedule());
     ASSERT_TRUE(EnterWorld(gate, "admiral", "admiral", "Admiral"));
     EXPECT_NE(CGameScene::GetMainCha()->GetGMLevel(), 0);
     CP_GmSay("all hands");

@@ -22,7 +22,7 @@
 #include "tables/CSkillRecord.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateFight.h"
-#include "tools/gate/GateWorld.h"
+#include "support/SampleGateWorld.h"
 #include "ui/CBoatMgr.h"
 #include "ui/CEquipMgr.h"
 #include "world/CActor.h"
@@ -47,8 +47,7 @@ protected:
     void SetUp() override
     {
         LoginSceneFixture::SetUp();
-        std::string error;
-        ASSERT_TRUE(gixgate::LoadGateWorld(GIX_SOURCE_DIR + "/tools/gate/world.lua", m_options, error)) << error;
+        m_options = testsupport::SampleGateWorld();
         m_options.scheduleMs = 0;
     }
     void TearDown() override

@@ -96,7 +96,7 @@ protected:
 
 TEST_F(HeadsAtTheGateTest, TheGatesCharactersShowBoothTitleGuildLevelsAndShip)
 {
-    gixgate::Gate gate(SampleWorld());
+    gixgate::Gate gate(SampleWorldWithoutSchedule());
     ASSERT_TRUE(EnterWorld(gate, "captain", "captain", "Anna"));
     const gixgate::GateMap map = testsupport::SampleGateOptions().map;
     ASSERT_TRUE(RunUntil([&] { return CGameApp::GetCurScene()->SearchByID(map.others.back().worldId) != nullptr; }));
@@ -159,7 +159,7 @@ TEST_F(HeadsAtTheGateTest, TheGatesCharactersShowBoothTitleGuildLevelsAndShip)
 // box of his figure.
 TEST_F(HeadsAtTheGateTest, OnEntryTheKeepersNameStandsAboveHisHeadWithTheMouseOnAWindow)
 {
-    gixgate::Gate gate(SampleWorld());
+    gixgate::Gate gate(SampleWorldWithoutSchedule());
     ASSERT_TRUE(EnterWorld(gate, "captain", "captain", "Anna"));
     const uint32_t keeperId = gixgate::WorldIdInSight(testsupport::SampleGateOptions().map, "Harbour Keeper");
     ASSERT_TRUE(RunUntil([&] { return CGameApp::GetCurScene()->SearchByID(keeperId) != nullptr; }));
@@ -195,7 +195,7 @@ TEST_F(HeadsAtTheGateTest, OnEntryTheKeepersNameStandsAboveHisHeadWithTheMouseOn
 
 TEST_F(HeadsAtTheGateTest, CtrlBTakesTheSailorsBoothModelAwayAndBringsItBack)
 {
-    gixgate::Gate gate(SampleWorld());
+    gixgate::Gate gate(SampleWorldWithoutSchedule());
     ASSERT_TRUE(EnterWorld(gate, "captain", "captain", "Anna"));
     const uint32_t sailor = testsupport::SampleGateOptions().map.others.front().worldId;
     CCharacter* marco = nullptr;

@@ -102,7 +102,7 @@ protected:
     void SetUp() override
     {
         GateWorldFixture::SetUp();
-        m_gate = std::make_unique<gixgate::Gate>(SampleWorld());
+        m_gate = std::make_unique<gixgate::Gate>(SampleWorldWithoutSchedule());
         m_bag = gixgate::GateBag::Install(*m_gate);
         ASSERT_TRUE(EnterWorld(*m_gate, "purser", "purser", "Ines"));
         g_ChatLines.clear();
@@ -364,7 +364,7 @@ protected:
     void SetUp() override
     {
         GateWorldFixture::SetUp();
-        m_gate = std::make_unique<gixgate::Gate>(SampleWorld());
+        m_gate = std::make_unique<gixgate::Gate>(SampleWorldWithoutSchedule());
         ASSERT_TRUE(SelectAtGate(m_gate->Port(), "steward", "steward"));
     }
     void TearDown() override
@@ -479,7 +479,7 @@ protected:
 
     void EscapeOn(const char* front)
     {
-        m_gate = std::make_unique<gixgate::Gate>(SampleWorld());
+        m_gate = std::make_unique<gixgate::Gate>(SampleWorldWithoutSchedule());
         ASSERT_TRUE(SelectAtGate(m_gate->Port(), "admiral", "admiral"));
         EndLoadingScreen();
         GUI::CForm* create = Form("frmDoublePwdCreate");

@@ -17,7 +17,7 @@
 #include "support/GateLink.h"
 #include "support/ShownBox.h"
 #include "support/SourceTree.h"
-#include "tools/gate/GateWorld.h"
+#include "support/SampleGateWorld.h"
 #include "ui/CBoatMgr.h"
 #include "ui/CBoxMgr.h"
 #include "ui/CDoublePwdMgr.h"
@@ -197,11 +197,9 @@ void GateWorldFixture::TearDown()
     ClearChatLines();
 }
 
-gixgate::GateOptions GateWorldFixture::SampleWorld()
+gixgate::GateOptions GateWorldFixture::SampleWorldWithoutSchedule()
 {
-    gixgate::GateOptions options = testsupport::SampleGateOptions();
-    std::string error;
-    EXPECT_TRUE(gixgate::LoadGateWorld(GIX_SOURCE_DIR + "/tools/gate/world.lua", options, error)) << error;
+    gixgate::GateOptions options = testsupport::SampleGateWorld();
     options.scheduleMs = 0;
     return options;
 }

@@ -75,7 +75,7 @@ protected:
     void TearDown() override;
 
     // The gate's sample world, without the schedule's pings.
-    static gixgate::GateOptions SampleWorld();
+    static gixgate::GateOptions SampleWorldWithoutSchedule();
     // Logs the account in and begins play with the character.
     bool EnterWorld(const gixgate::Gate& gate, const char* account, const char* password, const char* character);
 };

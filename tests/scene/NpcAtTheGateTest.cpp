@@ -64,7 +64,7 @@ protected:
     void SetUp() override
     {
         GateWorldFixture::SetUp();
-        m_gate = std::make_unique<gixgate::Gate>(SampleWorld());
+        m_gate = std::make_unique<gixgate::Gate>(SampleWorldWithoutSchedule());
         ASSERT_TRUE(EnterWorld(*m_gate, "captain", "captain", "Anna"));
         ASSERT_TRUE(RunUntil([] { return Scene()->SearchByID(kWolf) != nullptr; }));
     }

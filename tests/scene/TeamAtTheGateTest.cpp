@@ -42,7 +42,7 @@ protected:
 
 TEST_F(TeamAtTheGateTest, TheLeaderComesWithEachCharacterAndGoesWhenTheTeamBreaks)
 {
-    gixgate::Gate gate(SampleWorld());
+    gixgate::Gate gate(SampleWorldWithoutSchedule());
     ASSERT_TRUE(EnterWorld(gate, "captain", "captain", "Anna"));
     CCharacter* anna = CGameScene::GetMainCha();
     const gixgate::GateMap map = testsupport::SampleGateOptions().map;

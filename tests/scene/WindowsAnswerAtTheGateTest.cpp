@@ -208,7 +208,7 @@ protected:
     void SetUp() override
     {
         GateWorldFixture::SetUp();
-        m_gate = std::make_unique<gixgate::Gate>(SampleWorld());
+        m_gate = std::make_unique<gixgate::Gate>(SampleWorldWithoutSchedule());
     }
 
     // The forms of the template that no earlier walk showed.

@@ -1,11 +1,11 @@
 #include "support/GameFolderRun.h"
 
 #include "support/ChildProcess.h"
+#include "support/SampleGateWorld.h"
 #include "support/ScopedWorkDir.h"
 #include "support/SourceTree.h"
 #include "support/Xvfb.h"
 #include "tools/gate/Gate.h"
-#include "tools/gate/GateWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -44,18 +44,9 @@ bool PrepareSampleWorldRun(uint16_t gatePort)
     return true;
 }
 
-gixgate::GateOptions SampleWorld()
-{
-    gixgate::GateOptions options;
-    std::string error;
-    EXPECT_TRUE(gixgate::LoadGateWorld(GIX_SOURCE_DIR + "/tools/gate/world.lua", options, error)) << error;
-    options.port = 0;
-    return options;
-}
-
 SampleGate::SampleGate()
 {
-    const gixgate::GateOptions options = SampleWorld();
+    const gixgate::GateOptions& options = testsupport::SampleGateWorld();
     gate = std::make_unique<gixgate::Gate>(options);
     play = gixgate::InstallPlay(*gate, options.map);
 }

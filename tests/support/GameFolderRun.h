@@ -37,8 +37,6 @@ int RunInWindow(const std::vector<std::string>& args);
 // to "log1", "log2", ...; a further copy writes its first lines to "log"
 // before it knows its number).
 std::string RunLog(const std::string& channel);
-// The options of the sample world of ./run.sh, on a free port.
-gixgate::GateOptions SampleWorld();
 // The gate of ./run.sh in this process: the sample world on a free port,
 // with the gixgate program's bag, walks and fights.
 struct SampleGate {

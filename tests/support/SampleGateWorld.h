@@ -1,6 +1,5 @@
-// The sample world's facts for a test's gate: the people, the map and what
-// else the world table of tools/gate/world.lua holds, without the gate's
-// own settings (its schedule and accounts) from the gate table.
+// The sample world of tools/gate/world.lua for a test's gate and its
+// asserts: read once for the whole test binary, whichever test asks first.
 #pragma once
 
 #include "support/SourceTree.h"
@@ -10,27 +9,62 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
 namespace testsupport {
 
-// Default gate options with the sample world's facts; a world table the
-// loader refuses fails the test with the loader's error.
+// The options a world script gives the default gate, read at the first ask
+// of its path and kept. A script the loader refuses fails every test that
+// asks for it with the loader's error, not only the first, and gives the
+// default options.
+inline const gixgate::GateOptions& ReadWorldOnce(const std::string& path)
+{
+    struct Reading {
+        bool ok = false;
+        gixgate::GateOptions options;
+        std::string error;
+    };
+    static std::map<std::string, Reading> readings;
+    const auto [at, first] = readings.try_emplace(std::filesystem::absolute(path).string());
+    Reading& reading = at->second;
+    if (first) {
+        gixgate::GateOptions options;
+        reading.ok = gixgate::LoadGateWorld(path, options, reading.error);
+        if (reading.ok)
+            reading.options = std::move(options);
+    }
+    EXPECT_TRUE(reading.ok) << path << ": " << reading.error;
+    return reading.options;
+}
+
+// The whole sample world, as ./run.sh's gate plays it: the gate table's
+// settings (its schedule, accounts and chat triggers) and the world table's
+// facts, on a free port.
+inline const gixgate::GateOptions& SampleGateWorld()
+{
+    return ReadWorldOnce(GIX_SOURCE_DIR + "/tools/gate/world.lua");
+}
+
+// Default gate options with the sample world's facts: the people, the map
+// and what else the world table holds, the gate table's settings left at
+// the gate's own.
 inline gixgate::GateOptions SampleGateOptions()
 {
-    gixgate::GateOptions options;
-    std::string error;
-    EXPECT_TRUE(gixgate::LoadGateWorldFacts(GIX_SOURCE_DIR + "/tools/gate/world.lua", options, error)) << error;
+    gixgate::GateOptions options = SampleGateWorld();
+    const gixgate::GateOptions defaults;
+    options.sendChallenge = defaults.sendChallenge;
+    options.keepAliveMs = defaults.keepAliveMs;
+    options.scheduleMs = defaults.scheduleMs;
+    options.accounts = defaults.accounts;
+    options.chatTriggers = defaults.chatTriggers;
     return options;
 }
 
-// The same facts read once, for a test's asserts.
-inline const gixgate::GateOptions& SampleWorldFacts()
-{
-    static const gixgate::GateOptions facts = SampleGateOptions();
-    return facts;
-}
+// The sample world's facts, for a test's asserts.
+inline const gixgate::GateOptions& SampleWorldFacts() { return SampleGateWorld(); }
 
 // The person of the sample world of that role or name.
 inline const gixgate::GatePerson& SamplePerson(std::string_view role)

@@ -11,6 +11,7 @@
 #include "support/DamagedCopies.h"
 #include "support/ScopedWorkDir.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using gatetest::RawClient;
@@ -662,4 +663,23 @@ TEST(GateInvite, EachTeamTriggerBringsOneInvitation)
         client.Send(GateMessage(1).String("after").Frame());
         EXPECT_EQ(GatePacket(client.NextFrame()).Cmd(), 501) << "no second invitation";
     }
+}
+
+// The sample world is read once for the whole test binary; when the loader
+// refuses it, each test that asks fails, not only the first.
+TEST(SampleGateWorld, AWorldScriptIsReadOnceAndARefusedOneFailsEveryAsk)
+{
+    testsupport::ScopedWorkDir dir;
+    testsupport::WriteFile("broken.lua", "world = 5");
+    for (int ask = 1; ask <= 3; ++ask) {
+        SCOPED_TRACE(ask);
+        EXPECT_NONFATAL_FAILURE(testsupport::ReadWorldOnce("broken.lua"), "world must be a table");
+        // Mended after the first reading, which stays.
+        testsupport::WriteFile("broken.lua", "gate = { keepalive_ms = 500 }");
+    }
+
+    testsupport::WriteFile("world.lua", "gate = { keepalive_ms = 500 }");
+    EXPECT_EQ(testsupport::ReadWorldOnce("world.lua").keepAliveMs, 500u);
+    testsupport::WriteFile("world.lua", "gate = { keepalive_ms = 700 }");
+    EXPECT_EQ(testsupport::ReadWorldOnce(dir.Path() + "/world.lua").keepAliveMs, 500u);
 }
