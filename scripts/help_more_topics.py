@@ -178,7 +178,7 @@ MORE_TOPICS = [
          "level. A monster more than ten",
          "levels above yours shows \"???\"",
          "instead."],
-        ["Wolves at the Edge of Town",
+        ["Wolf Hunt",
          "The Harbour Keeper's mission:",
          "drive the forest wolf away from",
          "the town. Fell it, then hand the",

@@ -5,6 +5,7 @@
 #include "GateTour.h"
 
 #include "support/Pictures.h"
+#include "support/SampleGateWorld.h"
 #include "tools/gate/GateBag.h"
 #include "tools/gate/GateFight.h"
 #include "tools/gate/GateMap.h"
@@ -557,7 +558,7 @@ TEST_F(PromisesTourProgram, MissionsStorageAndShopShowWhatTheGatesLedgerHoldsInA
     EXPECT_EQ(ShownCells(m_shot["sold.bmp"], kBagBesideShop), ledgerCells);
     EXPECT_EQ(ledgerCells, (std::vector<int>{2, 5, 20}));
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kApple), 7) << "five kept through the storage, two bought";
-    EXPECT_EQ(m_play.bag->Money(), 200 - 2 * gixgate::SamplePrice(kApple) + gixgate::SamplePrice(1) / 2)
+    EXPECT_EQ(m_play.bag->Money(), 200 - 2 * testsupport::SampleWorldFacts().keeper.Price(kApple) + testsupport::SampleWorldFacts().keeper.Price(1) / 2)
         << "the shop pays half the sword's price, as the bag's hint says";
 }
 
@@ -580,7 +581,7 @@ TEST_F(PromisesTourProgram, MarcosTradeAndBoothShowWhatTheGatesLedgerHoldsInARea
     EXPECT_GT(GoldLinesApart(m_shot["traded.bmp"], kBagAfterTrade, m_shot["booth-bought.bmp"], kBagBesideBooth), 20);
     EXPECT_EQ(ShownCells(m_shot["booth-bought.bmp"], kBagBesideBooth), LedgerCells());
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kApple), 8);
-    EXPECT_EQ(m_play.bag->Money(), gixgate::kGateTradeMoney - 3 * gixgate::SamplePrice(kApple));
+    EXPECT_EQ(m_play.bag->Money(), gixgate::kGateTradeMoney - 3 * testsupport::SampleWorldFacts().keeper.Price(kApple));
 }
 
 TEST_F(PromisesTourProgram, APurchaseTheMoneyDoesNotCoverIsRefusedAndChangesNothingInARealWindow)

@@ -771,7 +771,7 @@ TEST_F(SampleFormsLook, AQuestsRewardWordsReadOnTheirFrames)
     auto* page = dynamic_cast<CMemoEx*>(log->Find("memMiss"));
     ASSERT_NE(page, nullptr);
     stNetMisPage mission{};
-    std::strcpy(mission.szName, "A Song of the Sea");
+    std::strcpy(mission.szName, "A Sea Song");
     std::strcpy(mission.szDesp, "Listen to the old sailor's song.");
     mission.byPrizeSelType = stNetMisPage::kPrizeAll;
     mission.byPrizeNum = 2;
@@ -993,8 +993,8 @@ TEST_F(SampleFormsLook, ThePagesTextsReadOnTheirPaper)
     memo->SetCaption("Welcome to the harbour, sailor._What brings you here?");
     memo->SetIsMisRow(true);
     memo->SetMisRowNum(2);
-    memo->AddMisRowContent(0, "A Letter for the Harbour Master");
-    memo->AddMisRowContent(1, "The Lighthouse Keeper");
+    memo->AddMisRowContent(0, "Harbour Letter");
+    memo->AddMisRowContent(1, "The Lighthouse");
     memo->SetIsItemRow(true);
     memo->SetItemRowNum(1);
     memo->AddItemRowContent(0, "Open my storage", "");
@@ -1013,7 +1013,7 @@ TEST_F(SampleFormsLook, ThePagesTextsReadOnTheirPaper)
     tree->Refresh();
 
     stNetMisPage offer{};
-    std::strcpy(offer.szName, "Wolves at the Edge of Town");
+    std::strcpy(offer.szName, "Wolf Hunt");
     std::strcpy(offer.szDesp, "Carry the <rsealed letter> and <p3 apples> to the <ylighthouse>.");
     offer.byNeedNum = 2;
     offer.MisNeed[0].byType = stNetMisNeed::kKill;

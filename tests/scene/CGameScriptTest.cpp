@@ -69,7 +69,7 @@ TEST_F(CGameScriptTest, StartsTheTableAndRunsTheSampleStartUpScriptsCleanly)
     const auto* data = static_cast<const MisData*>(record);
     EXPECT_EQ(data->ok, 1);
     EXPECT_EQ(data->kind, 1) << "a main mission";
-    EXPECT_STREQ(data->name, "A Letter for the Harbour Master");
+    EXPECT_STREQ(data->name, "Harbour Letter");
     EXPECT_LE(std::string(data->name).size(), 31u) << "the mission log keeps 31 characters";
     TLU_DllFree(record);
 

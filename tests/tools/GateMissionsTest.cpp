@@ -66,31 +66,31 @@ protected:
 TEST_F(GateMissionsTest, OneToAcceptAndHandInOneToHandInAndOneNotYetDone)
 {
     using Shown = std::vector<std::pair<std::string, uint8_t>>;
-    EXPECT_EQ(Rows(), (Shown{{"A Letter for the Harbour Master", 1}, {"The Lighthouse Keeper", 4},
-                            {"Wolves at the Edge of Town", 2}}));
+    EXPECT_EQ(Rows(), (Shown{{"Harbour Letter", 1}, {"The Lighthouse", 4},
+                            {"Wolf Hunt", 2}}));
     EXPECT_EQ(Select(2), std::make_pair(uint8_t{8}, uint8_t{0})) << "the wolves: not yet done";
     EXPECT_TRUE(Answer(7, 0).empty()) << "a page not ready to hand in hands nothing in";
 
     EXPECT_EQ(Select(0).first, 6) << "the letter is offered";
     EXPECT_EQ(Commands(Answer(6, 0)), (std::vector<uint16_t>{508, 832, 803, 825}));
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kLetter), 1) << "the sealed letter comes into the bag";
-    EXPECT_EQ(Rows().at(0), std::make_pair(std::string("A Letter for the Harbour Master"), uint8_t{4}));
+    EXPECT_EQ(Rows().at(0), std::make_pair(std::string("Harbour Letter"), uint8_t{4}));
     EXPECT_EQ(Select(0).first, 7);
     std::vector<GatePacket> replies = Answer(7, 0);
     EXPECT_EQ(Commands(replies), (std::vector<uint16_t>{508, 831, 825, 509, 517}));
     EXPECT_EQ(ShownMoney(replies[3]), 200);
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kLetter), 0) << "the letter is handed over";
-    EXPECT_EQ(NoticeOf(replies), "Mission done: A Letter for the Harbour Master") << "named, not numbered";
+    EXPECT_EQ(NoticeOf(replies), "Mission done: Harbour Letter") << "named, not numbered";
     EXPECT_EQ(m_play.bag->Money(), 200u);
 
     EXPECT_EQ(Rows().size(), 2u) << "the letter is done";
     EXPECT_EQ(Select(0), std::make_pair(uint8_t{7}, uint8_t{3})) << "the lighthouse keeper: three apples of three";
     replies = Answer(7, 1);
     EXPECT_EQ(Commands(replies), (std::vector<uint16_t>{508, 831, 508, 517})) << "it leaves the log too";
-    EXPECT_EQ(NoticeOf(replies), "Mission done: The Lighthouse Keeper");
+    EXPECT_EQ(NoticeOf(replies), "Mission done: The Lighthouse");
     EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 1}, {kApple, 2}, {kLock, 1}, {kPapers, 1}, {2554, 1}})) << "the apples for a shirt";
     EXPECT_EQ(m_play.bag->Money(), 200u) << "the shirt was chosen, not the money";
-    EXPECT_EQ(Rows(), (Shown{{"Wolves at the Edge of Town", 2}})) << "what is done is not offered again";
+    EXPECT_EQ(Rows(), (Shown{{"Wolf Hunt", 2}})) << "what is done is not offered again";
 }
 
 // A mission abandoned in the log leaves it and is offered again at the
@@ -101,7 +101,7 @@ TEST_F(GateMissionsTest, AnAbandonedMissionIsOfferedAgainAndAcceptedBackIntoTheL
     auto abandon = [this](uint16_t id) { return Commands(Request(GateMessage(327).Short(id))); };
     EXPECT_EQ(abandon(3), std::vector<uint16_t>{831});
     EXPECT_TRUE(abandon(3).empty()) << "no longer in the log";
-    EXPECT_EQ(Rows().at(2), std::make_pair(std::string("Wolves at the Edge of Town"), uint8_t{1}));
+    EXPECT_EQ(Rows().at(2), std::make_pair(std::string("Wolf Hunt"), uint8_t{1}));
     EXPECT_EQ(Select(2).first, 6) << "on offer";
     EXPECT_EQ(Commands(Answer(6, 0)), (std::vector<uint16_t>{832, 803}));
     EXPECT_EQ(Rows().at(2).second, 2) << "under way again";
@@ -225,7 +225,7 @@ TEST_F(GateMissionsTest, TheLighthouseKeeperTakesNoApplesWhileTheBagHasNoRoomFor
     Request(GateMessage(308).Long(5001).Short(309).Byte(0).Byte(kLastCell).Byte(1));
     Rows();
     ASSERT_EQ(Select(1).first, 7);
-    EXPECT_EQ(NoticeOf(Answer(7, 1)), "Mission done: The Lighthouse Keeper");
+    EXPECT_EQ(NoticeOf(Answer(7, 1)), "Mission done: The Lighthouse");
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kShirt), 1);
 }
 
@@ -233,7 +233,7 @@ TEST_F(GateMissionsTest, TheLighthouseKeeperTakesNoApplesWhileTheBagHasNoRoomFor
 // places the player under another id still gets the letter into his bag.
 TEST(GateMissions, TheKeeperServesThePlayerOfTheGatesMap)
 {
-    gixgate::GateOptions options;
+    gixgate::GateOptions options = testsupport::SampleGateOptions();
     options.map.playerWorldId = 1501;
     gixgate::Gate gate(options);
     const gixgate::GatePlay play = gixgate::InstallPlay(gate, options.map);

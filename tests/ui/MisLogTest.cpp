@@ -104,12 +104,12 @@ TEST_F(MisLogTest, ARowIsTheNameDotsToEighteenAndTheStateText)
     EXPECT_EQ(Runs(1), (std::vector<std::string>{"A Letter for th", "...", Text(726)})) << "cut to 15";
 
     Log().SetMisLogState(1, 1);
-    EXPECT_EQ(Runs(1), (std::vector<std::string>{"A Letter for the Harbour Master", "", Text(725) + Text(737)}))
+    EXPECT_EQ(Runs(1), (std::vector<std::string>{"Harbour Letter", "", Text(725) + Text(737)}))
         << "a state change writes the whole name, without dots past 18 bytes";
     std::string row;
     for (const std::string& run : Runs(1))
         row += run;
-    EXPECT_EQ(row.rfind("A Letter for the Harbour Master ", 0), 0u) << "a space parts the state from the name: " << row;
+    EXPECT_EQ(row.rfind("Harbour Letter ", 0), 0u) << "a space parts the state from the name: " << row;
     Log().SetMisLogState(kCrabs, 7);
     EXPECT_EQ(Runs(kCrabs), (std::vector<std::string>{"Crabs", std::string(13, '.'), Text(727) + Text(739)}));
 }
@@ -175,7 +175,7 @@ TEST_F(MisLogTest, RemovingTheShownMissionClearsThePageAndAsksForTheFirstLeft)
 {
     Log().SetMisLogList(List({{1, 0}, {3, 0}}));
     GUI::stNetMisPage page{};
-    std::strcpy(page.szName, "A Letter for the Harbour Master");
+    std::strcpy(page.szName, "Harbour Letter");
     Log().SetMisInfo(1, page);
     EXPECT_GT(Log().GetMemo()->GetPieceCount(), 0);
     Log().DelMisLog(1);
@@ -198,7 +198,7 @@ TEST_F(MisLogTest, AnUnknownMissionKeepsKind0AndTheDefaultName)
     EXPECT_STREQ(buffer, "kept");
     CMisLogForm::GetMisData(1, kind, buffer, sizeof(buffer));
     EXPECT_EQ(kind, 1);
-    EXPECT_STREQ(buffer, "A Letter for the Harbour Master");
+    EXPECT_STREQ(buffer, "Harbour Letter");
 }
 
 TEST_F(MisLogTest, TheLogHoldsTenMissionsAndDropsMoreWithAProtocolLine)

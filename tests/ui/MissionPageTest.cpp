@@ -27,7 +27,7 @@ constexpr uint32_t kNpc = 5001;
 stNetMisPage Page(uint8_t prizeSelect, int prizes)
 {
     stNetMisPage page{};
-    std::strcpy(page.szName, "The Lighthouse Keeper");
+    std::strcpy(page.szName, "The Lighthouse");
     std::strcpy(page.szDesp, "The keeper needs <yoil> for the lamp.");
     page.byPrizeSelType = prizeSelect;
     page.byPrizeNum = static_cast<uint8_t>(prizes);
@@ -81,7 +81,7 @@ TEST_F(MissionPageTest, EachPageKindShowsItsButtons)
         if (c.complete) {
             EXPECT_EQ(Mission().GetCompleteButton()->GetIsEnabled(), c.enabled);
         }
-        EXPECT_STREQ(Mission().GetMemo()->GetMisPage().szName, "The Lighthouse Keeper");
+        EXPECT_STREQ(Mission().GetMemo()->GetMisPage().szName, "The Lighthouse");
         EXPECT_EQ(Mission().GetKind(), c.kind);
     }
     Mission().CloseForm();

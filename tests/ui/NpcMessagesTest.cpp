@@ -163,7 +163,7 @@ TEST_F(NpcMessagesTest, SeaTradeUpdatesActOnlyOnTheShownTradeOfThatNpc)
     EXPECT_EQ(apples().dwPrice, 15u);
 
     Deliver({gixgate::NpcGoodsUpdate(kNpc + 1, 0, 0, {2, 5, 99, 0}), SeaTrade(808, kNpc + 1, kBoat, 6),
-             gixgate::NpcGoods(808, kNpc, 1, 0, gixgate::SampleShop())});
+             gixgate::NpcGoods(808, kNpc, 1, 0, testsupport::SampleWorldFacts().keeper.shop)});
     EXPECT_EQ(apples().wCount, 20) << "another NPC's updates and a shop refresh change nothing";
 
     Deliver({gixgate::NpcGoodsUpdate(kNpc, 0, 0, {2, 18, 16, 0})});

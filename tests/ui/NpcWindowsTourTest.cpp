@@ -26,6 +26,7 @@
 #include "ui/CNpcTalkMgr.h"
 
 #include "support/Pictures.h"
+#include "support/SampleGateWorld.h"
 #include "support/Xvfb.h"
 
 #include <algorithm>
@@ -38,6 +39,18 @@
 namespace {
 
 constexpr uint32_t kPress = 0x01 | 0x08;
+
+// The keeper's page as the sample's new player finds it: the delivery on
+// offer, the errand ready to hand in, the hunt under way.
+gixgate::GateNpcPage KeeperPage()
+{
+    const gixgate::GateKeeper& keeper = testsupport::SampleWorldFacts().keeper;
+    gixgate::GateNpcPage page = keeper.page;
+    const uint8_t states[] = {1, 4, 2};
+    for (size_t i = 0; i < std::size(states); ++i)
+        page.missions.push_back({keeper.missions.at(i).name, states[i]});
+    return page;
+}
 constexpr uint32_t kRelease = 0x10;
 constexpr uint32_t kMove = 0x80;
 // The state of a talk page's mission row under way.
@@ -82,7 +95,7 @@ protected:
 
 TEST_F(NpcWindowsTourTest, TheGatesPagesOpenTheNpcWindowsAndTheirAnswersReachTheGate)
 {
-    const gixgate::GateNpcPage& page = gixgate::SampleNpcPage();
+    const gixgate::GateNpcPage page = KeeperPage();
     g_stNpcTalkMgr.ShowTalkPage(page.page, static_cast<uint8_t>(page.functions.size()),
                                 static_cast<uint8_t>(page.missions.size()), TalkRecord(page), page.npcId);
     ASSERT_TRUE(g_stNpcTalkMgr.GetForm()->GetIsShow());
@@ -90,7 +103,7 @@ TEST_F(NpcWindowsTourTest, TheGatesPagesOpenTheNpcWindowsAndTheirAnswersReachThe
     ASSERT_TRUE(PressRow(g_stNpcTalkMgr.GetMemo(), true, 2));
     EXPECT_FALSE(g_stNpcTalkMgr.GetForm()->GetIsShow());
 
-    const gixgate::GateMission& offer = *gixgate::FindSampleMission(1);
+    const gixgate::GateMission& offer = *testsupport::SampleWorldFacts().keeper.Mission(1);
     g_stMissionMgr.ShowMissionPage(page.npcId, GUI::CMissionMgr::kOffer, MisPage(offer));
     ASSERT_TRUE(g_stMissionMgr.GetForm()->GetIsShow());
     Frame("npc-mission.bmp");
@@ -119,7 +132,7 @@ TEST_F(NpcWindowsTourTest, TheGatesPagesOpenTheNpcWindowsAndTheirAnswersReachThe
 // function row, which then answers the gate like any other.
 TEST_F(NpcWindowsTourTest, TheKeepersLongPageShowsAScrollBarThatBringsUpItsLastRows)
 {
-    const gixgate::GateNpcPage& page = gixgate::SampleNpcPage();
+    const gixgate::GateNpcPage page = KeeperPage();
     g_stNpcTalkMgr.ShowTalkPage(page.page, static_cast<uint8_t>(page.functions.size()),
                                 static_cast<uint8_t>(page.missions.size()), TalkRecord(page), page.npcId);
     GUI::CMemo* memo = g_stNpcTalkMgr.GetMemo();
@@ -190,7 +203,7 @@ TEST_F(NpcWindowsTourTest, TheLogsSelectedRowReadsOnItsSelectionBar)
 // its colour: yellow for a mission to accept or hand in, grey for one under way.
 TEST_F(NpcWindowsTourTest, TheMissionStateIconsStandOutOnTheKeepersPage)
 {
-    const gixgate::GateNpcPage& page = gixgate::SampleNpcPage();
+    const gixgate::GateNpcPage page = KeeperPage();
     g_stNpcTalkMgr.ShowTalkPage(page.page, static_cast<uint8_t>(page.functions.size()),
                                 static_cast<uint8_t>(page.missions.size()), TalkRecord(page), page.npcId);
     GUI::CMemo* memo = g_stNpcTalkMgr.GetMemo();

@@ -28,6 +28,7 @@
 #include "tools/gate/GateCommandTable.h"
 #include "tools/gate/GateGuild.h"
 #include "tools/gate/GateMap.h"
+#include "tools/gate/GateNpc.h"
 #include "tools/gate/GateMessage.h"
 #include "tools/gate/GatePeople.h"
 #include "tools/gate/GateTimer.h"
@@ -148,6 +149,9 @@ struct GateOptions {
     // echoed and followed by these lines.
     std::map<std::string, std::vector<GateChatLine>> chatTriggers;
     GateFightTimes fightTimes;
+    // The harbour keeper's page, missions, shop and sea market; none by
+    // default.
+    GateKeeper keeper;
 };
 
 class Gate {
@@ -168,6 +172,7 @@ public:
     // The world's people, as the options gave them.
     const GatePeople& People() const { return m_options.people; }
     const GateFightTimes& FightTimes() const { return m_options.fightTimes; }
+    const GateKeeper& Keeper() const { return m_options.keeper; }
     // The packet scrambler's scripts loaded from the script folder; without
     // them no account of a cipher level above 0 can be served.
     bool ScramblerLoaded() const { return m_scrambler->IsLoaded(); }

@@ -40,13 +40,6 @@ void PutItem(GateMessage& message, const GateItem& item)
 
 GateMessage NoMoneyMessage() { return GateMessage(CMD_SC_MESSAGE).String("You do not have enough money"); }
 
-uint32_t SamplePrice(int16_t itemId)
-{
-    static const std::map<int16_t, uint32_t> kPrices = {{1, 120}, {2, 5}, {3, 12}, {1000, 3000}, {2554, 60}, {3100, 5000}, {3500, 100}, {3501, 30}, {3603, 300}};
-    const auto found = kPrices.find(itemId);
-    return found == kPrices.end() ? 0 : found->second;
-}
-
 int SampleWearSlot(int16_t itemId)
 {
     static const std::map<int16_t, int> kSlots = {{1, 9}, {3603, 9}, {2554, 2}, {2817, 3}, {2818, 4}};

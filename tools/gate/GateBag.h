@@ -37,9 +37,6 @@ inline constexpr const char* kGateBagLockedText = "The bag is locked";
 
 // The message box (503) of a purchase the money does not cover.
 GateMessage NoMoneyMessage();
-// The price of the item as the sample item table gives it; 0 for an item
-// it does not price.
-uint32_t SamplePrice(int16_t itemId);
 // The equipment slot the sample item goes to when it is used from the bag,
 // as the sample item table gives it; -1 for an item that is not worn.
 int SampleWearSlot(int16_t itemId);

@@ -62,8 +62,8 @@ struct GateTurn {
     bool mateTeamEnded = false;
     // The private chat session the group service opened; 0 for none.
     uint32_t sessionMade = 0;
-    // The fight felled a monster of this record of the character table.
-    std::optional<int32_t> monsterFelled;
+    // The fight felled the monster of this world id.
+    std::optional<uint32_t> monsterFelled;
 
     void Answer(const std::vector<GateMessage>& messages);
     void Add(const std::vector<GateMessage>& messages);

@@ -25,7 +25,6 @@ constexpr uint8_t kBagPickedUp = 6;
 constexpr uint8_t kApproachByPath = 2;
 constexpr uint8_t kTargetCha = 1;
 constexpr uint8_t kTargetPoint = 2;
-constexpr uint8_t kCtrlMonster = 5;
 constexpr int kLookSlots = 10;
 constexpr int kSeatValues = 5;
 // As the map's messages give them: the player's HP, and every other
@@ -244,9 +243,8 @@ GateFight::GateFight(const GateMap& map)
       m_monsterHP(kMonsterStartHP), m_shortcuts(map.shortcuts)
 {
     for (const GateActor& actor : map.others)
-        if (actor.ctrlType == kCtrlMonster) {
+        if (actor.ctrlType == GateActor::kMonster) {
             m_monsterId = actor.worldId;
-            m_monsterRecord = actor.chaId;
             m_monster = {actor.x, actor.y};
             m_drop = {kDropWorldId, kDropItem, actor.x, actor.y, actor.worldId};
             break;
@@ -321,7 +319,7 @@ void GateFight::_SkillTurn(GatePacket& packet, GateTurn& turn)
     const bool monsterLived = m_monsterHP > 0;
     turn.Answer(_Skill(packet));
     if (monsterLived && m_monsterHP == 0)
-        turn.monsterFelled = m_monsterRecord;
+        turn.monsterFelled = m_monsterId;
 }
 
 std::vector<GateMessage> GateFight::_CastOnSelf(uint8_t fightId, const GateSkill& skill, const GatePoint& point)

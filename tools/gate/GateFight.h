@@ -10,7 +10,7 @@
 // the in-reach end; a player already in reach gets that end where it
 // stands), then plays it (508 kind 3 to the player) and hits
 // (508 kind 4 on the monster, its HP falling by a fixed amount); at 0 HP
-// the monster dies (OnMonsterDeath; the command's turn names its record for
+// the monster dies (OnMonsterDeath; the command's turn names its world id for
 // the missions that count it), else it strikes back (508 kind 3 for
 // the monster, kind 4 on the player). A skill of the sample's with a
 // state, aimed at the player itself, is played (508 kind 3) and put on the
@@ -257,7 +257,6 @@ private:
     std::map<uint8_t, PlayerState> m_states;
     uint32_t m_casts = 0;
     uint32_t m_monsterId = 0;
-    int32_t m_monsterRecord = 0;
     GatePoint m_monster;
     int32_t m_monsterHP;
     uint8_t m_monsterFight = 0;

@@ -66,6 +66,8 @@ void PutBagCells(GateMessage& message, const std::vector<GateItem>& cells, const
 // A character of the map as the actor record describes it. Positions are
 // centimetres.
 struct GateActor {
+    static constexpr uint8_t kMonster = 5;
+
     uint32_t worldId = 0;
     // Its record in the character table.
     int32_t chaId = 0;

@@ -22,7 +22,6 @@ namespace {
 
 constexpr uint8_t kLogInProgress = 0;
 constexpr uint8_t kLogReady = 1;
-constexpr uint8_t kNeedText = 5;
 constexpr uint8_t kNumberNotice = 2;
 // A mission's count of a monster: "Quest progress", shown as it dies.
 constexpr uint8_t kMonsterNotice = 2;
@@ -39,29 +38,10 @@ constexpr uint8_t kMarkYellow = 2;
 constexpr uint8_t kRowOffer = 1;
 constexpr uint8_t kRowUnderWay = 2;
 constexpr uint8_t kRowHandIn = 4;
-constexpr uint16_t kLetterMission = 1;
-constexpr uint16_t kLighthouseMission = 2;
-constexpr uint16_t kWolfMission = 3;
-constexpr uint8_t kNeedItem = 0;
-constexpr uint8_t kNeedHunt = 1;
-constexpr uint8_t kPrizeItem = 0;
-constexpr uint8_t kPrizeMoney = 1;
-constexpr uint16_t kLighthouseItem = 2;
-// The sealed letter the first mission carries from its acceptance to its
-// hand-in.
-constexpr int16_t kSealedLetter = 4;
-constexpr uint16_t kLighthousePrize = 2554;
-constexpr uint16_t kForestWolf = 103;
-constexpr uint16_t kLighthouseApples = 3;
 // A reward item comes as a plain bag update.
 constexpr uint8_t kBagChanged = 1;
 constexpr uint8_t kBourseBuy = 2;
 constexpr uint8_t kBourseSell = 3;
-
-GateMessage NoRoomForTheReward()
-{
-    return GateMessage(CMD_SC_SYSTEM_TEXT).String("The bag has no room for the reward");
-}
 
 // The mission body after its header: objectives, rewards, description.
 void PutMissionBody(GateMessage& message, const GateMission& mission)
@@ -69,7 +49,7 @@ void PutMissionBody(GateMessage& message, const GateMission& mission)
     message.Byte(static_cast<uint8_t>(mission.needs.size()));
     for (const GateMisNeed& need : mission.needs) {
         message.Byte(need.type);
-        if (need.type == kNeedText)
+        if (need.type == GateMisNeed::kText)
             message.String(need.text);
         else
             message.Short(need.id).Short(need.required).Byte(need.current);
@@ -82,54 +62,22 @@ void PutMissionBody(GateMessage& message, const GateMission& mission)
 
 } // namespace
 
-const GateNpcPage& SampleNpcPage()
+uint32_t GateKeeper::Price(int16_t itemId) const
 {
-    static const GateNpcPage page = {
-        5001,
-        1,
-        "Welcome to the harbour, sailor._What brings you here?",
-        {"@Harbour shop http://127.0.0.1/shop", "Open my storage", "The guilds of the harbour", "Buy goods",
-         "Trade cargo", "Build a ship", "Forge", "Make equipment"},
-        {{"A Letter for the Harbour Master", kRowOffer}, {"The Lighthouse Keeper", kRowHandIn}, {"Wolves at the Edge of Town", kRowUnderWay}},
-    };
-    return page;
+    const auto found = prices.find(itemId);
+    return found == prices.end() ? 0 : found->second;
 }
 
-const GateGoodsPages& SampleShop()
+const GateMission* GateKeeper::Mission(uint16_t id) const
 {
-    static const GateGoodsPages shop = {{{0, {{1}}}, {1, {{2554}}}, {2, {{2}}}}};
-    return shop;
+    const auto found =
+        std::find_if(missions.begin(), missions.end(), [id](const GateMission& mission) { return mission.id == id; });
+    return found == missions.end() ? nullptr : &*found;
 }
 
-const GateGoodsPages& SampleSeaTrade()
+std::optional<GateOpens> GateKeeper::Opens(uint8_t row) const
 {
-    static const GateGoodsPages trade = {{{0, {{2, 20, 15, 1}}}, {1, {{3501, 20, 35, 1}, {3, 5, 40, 1}}}}};
-    return trade;
-}
-
-const std::vector<GateMission>& SampleMissions()
-{
-    static const std::vector<GateMission> missions = {
-        {kLetterMission, "A Letter for the Harbour Master",
-         "Carry the <bsealed letter> to the harbour master, who keeps the harbour.",
-         {{kNeedText, 0, 0, 0, "Hand the letter to the harbour master"}}, 1, {{kPrizeMoney, 200, 0}}},
-        {kLighthouseMission, "The Lighthouse Keeper", "The lighthouse keeper is hungry: bring him <b3 apples>. When you hand "
-         "them in, choose your reward.",
-         {{kNeedItem, kLighthouseItem, kLighthouseApples, kLighthouseApples, ""}}, 0, {{kPrizeMoney, 300, 0}, {kPrizeItem, kLighthousePrize, 1}}},
-        {kWolfMission, "Wolves at the Edge of Town", "Drive the forest wolf away from the town.",
-         {{kNeedHunt, kForestWolf, 1, 0, ""}}, 1, {{kPrizeMoney, 100, 0}}},
-        {4, "Salt for the North Quay", "Bring salt to the north quay.", {{kNeedItem, kLighthouseItem, 10, 0, ""}}, 1, {{3, 20, 0}}},
-        {5, "A Song of the Sea", "Listen to the old sailor's song.", {}, 1, {{2, 1, 0}}},
-    };
-    return missions;
-}
-
-const GateMission* FindSampleMission(uint16_t id)
-{
-    for (const GateMission& mission : SampleMissions())
-        if (mission.id == id)
-            return &mission;
-    return nullptr;
+    return row < rows.size() ? std::optional<GateOpens>(rows[row].opens) : std::nullopt;
 }
 
 GateMessage NpcTalkPage(const GateNpcPage& page)
@@ -232,14 +180,29 @@ namespace {
 
 using Replies = std::vector<GateMessage>;
 
-// What the sample NPC remembers of each character (the letter offered,
-// accepted or handed in, the lighthouse keeper fed), and the missions of the
-// rows and the page shown last. The lighthouse keeper's apples are counted
-// in the player's bag, so the page, the row and the hand-in agree with it;
-// the sealed letter is in the bag from the acceptance to the hand-in.
+// Where a character stands with a mission: on offer, taken (under way or
+// ready to hand in), or handed in.
+enum class MissionStage { kOffered, kTaken, kDone };
+
+// A delivery waits to be offered; an errand and a hunt are taken from the
+// start; a story is never offered nor taken.
+MissionStage FirstStage(GateMissionRole role)
+{
+    switch (role) {
+    case GateMissionRole::kDelivery: return MissionStage::kOffered;
+    case GateMissionRole::kErrand:
+    case GateMissionRole::kHunt: return MissionStage::kTaken;
+    default: return MissionStage::kDone;
+    }
+}
+
+// What the keeper remembers of each character's missions, and the missions
+// of the rows and the page shown last. An errand's items are counted in the
+// player's bag, so the page, the row and the hand-in agree with it; a
+// delivery's item is in the bag from the acceptance to the hand-in.
 class NpcTalk {
 public:
-    explicit NpcTalk(Gate& gate) : m_gate(gate) {}
+    explicit NpcTalk(Gate& gate) : m_gate(gate), m_keeper(gate.Keeper()) {}
 
     Replies Request(GatePacket& packet)
     {
@@ -266,111 +229,131 @@ public:
         return {GateMessage(CMD_SC_NPC_TRADE_RESULT).Byte(operation).Byte(0).Byte(0).Short(0).Long(0)};
     }
 
-    // The log's entries as a begin play lists them: the missions taken and
-    // not yet handed in, each in progress.
+    // The log's entries as a begin play lists them: the missions taken from
+    // the start, a hunt ready once its count is reached, then the
+    // deliveries accepted.
     std::vector<std::pair<uint16_t, uint8_t>> LogEntries()
     {
         std::lock_guard<std::mutex> hold(m_lock);
         std::vector<std::pair<uint16_t, uint8_t>> entries;
-        if (!_Mine().lighthouseFed && !_Mine().offeredAgain.contains(kLighthouseMission))
-            entries.push_back({kLighthouseMission, kLogInProgress});
-        if (!_Mine().offeredAgain.contains(kWolfMission) && !_Mine().wolvesDriven)
-            entries.push_back({kWolfMission, _WolvesReady() ? kLogReady : kLogInProgress});
-        if (_Mine().letter == Letter::kAccepted)
-            entries.push_back({kLetterMission, kLogInProgress});
+        for (const bool accepted : {false, true})
+            for (const GateMission& mission : m_keeper.missions)
+                if ((mission.role == GateMissionRole::kDelivery) == accepted &&
+                    _Progress(mission).stage == MissionStage::kTaken)
+                    entries.push_back({mission.id, mission.role == GateMissionRole::kHunt && _IsReady(mission)
+                                                       ? kLogReady
+                                                       : kLogInProgress});
         return entries;
     }
 
-    // A mission abandoned in the log leaves it and is offered again, the
-    // letter without the keeper's mark; nothing for one the log cannot hold.
+    // A mission abandoned in the log leaves it and is offered again, a
+    // delivery without its item and the keeper's mark; a hunt starts again
+    // from nothing. Nothing for one the log does not hold.
     Replies Abandon(uint16_t id)
     {
+        const GateMission* mission = m_keeper.Mission(id);
         std::lock_guard<std::mutex> hold(m_lock);
-        if (id == kLetterMission && _Mine().letter == Letter::kAccepted) {
-            _Mine().letter = Letter::kOffered;
-            Replies replies{MisLogClear(id), NpcMark(_Mine().letterNpc, kMarkNone)};
-            if (std::optional<GateMessage> taken = _TakeTheLetter())
-                replies.insert(replies.begin(), *taken);
-            return replies;
-        }
-        const bool taken =
-            (id == kLighthouseMission && !_Mine().lighthouseFed) || (id == kWolfMission && !_Mine().wolvesDriven);
-        if (!taken || !_Mine().offeredAgain.insert(id).second)
+        if (!mission || _Progress(*mission).stage != MissionStage::kTaken)
             return {};
-        // The hunt starts again from nothing when the mission is taken
-        // anew.
-        if (id == kWolfMission)
-            _Mine().wolvesKilled = 0;
-        return {MisLogClear(id)};
+        Progress& progress = _Progress(*mission);
+        progress.stage = MissionStage::kOffered;
+        progress.felled = 0;
+        if (mission->role != GateMissionRole::kDelivery)
+            return {MisLogClear(id)};
+        Replies replies{MisLogClear(id), NpcMark(progress.markedNpc, kMarkNone)};
+        if (std::optional<GateMessage> taken = _TakeCarried(*mission))
+            replies.insert(replies.begin(), *taken);
+        return replies;
     }
 
     // The mission as the player's state has it now; null for an unknown id.
     std::optional<GateMission> Mission(uint16_t id)
     {
-        const GateMission* sample = FindSampleMission(id);
-        if (!sample)
+        const GateMission* known = m_keeper.Mission(id);
+        if (!known)
             return std::nullopt;
-        GateMission mission = *sample;
-        if (id == kLighthouseMission)
-            mission.needs.front().current = static_cast<uint8_t>(std::min<int>(_Apples(), kLighthouseApples));
-        if (id == kWolfMission) {
-            std::lock_guard<std::mutex> hold(m_lock);
-            mission.needs.front().current = static_cast<uint8_t>(_Mine().wolvesKilled);
-        }
+        GateMission mission = *known;
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (mission.role == GateMissionRole::kErrand || mission.role == GateMissionRole::kHunt)
+            mission.needs.front().current = static_cast<uint8_t>(_Done(mission));
         return mission;
     }
 
-    // A forest wolf the fight fells counts while the hunt is taken and not
-    // yet done: its notice shows as it dies, and the last one needed makes
-    // the mission ready to hand in.
-    Replies CountKill(int32_t monsterRecord)
+    // A monster the fight fells counts for each hunt that names it while
+    // the hunt is taken and not yet done: its notice shows as it dies, and
+    // the last one needed makes the mission ready to hand in.
+    Replies CountKill(uint32_t monsterId)
     {
-        if (monsterRecord != kForestWolf)
-            return {};
         std::lock_guard<std::mutex> hold(m_lock);
-        Remembered& mine = _Mine();
-        const uint16_t required = FindSampleMission(kWolfMission)->needs.front().required;
-        if (mine.offeredAgain.contains(kWolfMission) || mine.wolvesDriven || mine.wolvesKilled >= required)
-            return {};
-        ++mine.wolvesKilled;
-        Replies replies{MissionNotice(kMonsterNotice, kForestWolf, required, static_cast<uint16_t>(mine.wolvesKilled))};
-        if (_WolvesReady())
-            replies.push_back(MisLogState(kWolfMission, kLogReady));
+        Replies replies;
+        for (const GateMission& mission : m_keeper.missions) {
+            if (mission.role != GateMissionRole::kHunt || mission.needs.front().monsterId != monsterId)
+                continue;
+            const GateMisNeed& need = mission.needs.front();
+            Progress& progress = _Progress(mission);
+            if (progress.stage != MissionStage::kTaken || progress.felled >= need.required)
+                continue;
+            ++progress.felled;
+            replies.push_back(
+                MissionNotice(kMonsterNotice, need.id, need.required, static_cast<uint16_t>(progress.felled)));
+            if (_IsReady(mission))
+                replies.push_back(MisLogState(mission.id, kLogReady));
+        }
         return replies;
     }
 
 private:
-    enum class Letter { kOffered, kAccepted, kDelivered };
+    // What the keeper remembers of one mission of one character: its stage,
+    // the monsters a hunt has felled, the NPC a delivery marked.
+    struct Progress {
+        MissionStage stage = MissionStage::kOffered;
+        int felled = 0;
+        uint32_t markedNpc = 0;
+    };
 
-    int _Apples()
+    // Under the lock: the character's progress in the mission.
+    Progress& _Progress(const GateMission& mission)
     {
-        const std::shared_ptr<GateBag> ledger = m_gate.Ledger();
-        return ledger ? ledger->Count(m_gate.Player().worldId, static_cast<int16_t>(kLighthouseItem)) : 0;
+        const auto [at, added] = m_progress[m_gate.Player().name].try_emplace(mission.id);
+        if (added)
+            at->second.stage = FirstStage(mission.role);
+        return at->second;
     }
-    bool _LighthouseReady() { return _Apples() >= kLighthouseApples; }
-    // Under the lock.
-    bool _WolvesReady() { return _Mine().wolvesKilled >= FindSampleMission(kWolfMission)->needs.front().required; }
+
+    // Under the lock: how much of an errand's or a hunt's first need is
+    // done, up to what it asks: the items in the bag, the monsters felled.
+    int _Done(const GateMission& mission)
+    {
+        const GateMisNeed& need = mission.needs.front();
+        if (mission.role == GateMissionRole::kHunt)
+            return _Progress(mission).felled;
+        const std::shared_ptr<GateBag> ledger = m_gate.Ledger();
+        const int held = ledger ? ledger->Count(m_gate.Player().worldId, static_cast<int16_t>(need.id)) : 0;
+        return std::min<int>(held, need.required);
+    }
+
+    // Under the lock: a taken mission can be handed in.
+    bool _IsReady(const GateMission& mission)
+    {
+        if (mission.role == GateMissionRole::kDelivery)
+            return true;
+        return mission.role != GateMissionRole::kStory && _Done(mission) >= mission.needs.front().required;
+    }
+
+    GateMessage _NoRoom(const std::string& text) const { return GateMessage(CMD_SC_SYSTEM_TEXT).String(text); }
 
     GateNpcPage _Page(uint32_t npcId)
     {
-        GateNpcPage page = SampleNpcPage();
+        GateNpcPage page = m_keeper.page;
         page.npcId = npcId;
-        page.missions.clear();
-        const bool ready = _LighthouseReady();
         std::lock_guard<std::mutex> hold(m_lock);
         m_rows.clear();
-        for (const GateMission& mission : SampleMissions()) {
-            uint8_t state = kRowUnderWay;
-            if (_Mine().offeredAgain.contains(mission.id))
-                state = kRowOffer;
-            else if (mission.id == kLetterMission && _Mine().letter != Letter::kDelivered)
-                state = _Mine().letter == Letter::kOffered ? kRowOffer : kRowHandIn;
-            else if (mission.id == kLighthouseMission && !_Mine().lighthouseFed)
-                state = ready ? kRowHandIn : kRowUnderWay;
-            else if (mission.id == kWolfMission && !_Mine().wolvesDriven)
-                state = _WolvesReady() ? kRowHandIn : kRowUnderWay;
-            else
+        for (const GateMission& mission : m_keeper.missions) {
+            const MissionStage stage = _Progress(mission).stage;
+            if (stage == MissionStage::kDone)
                 continue;
+            const uint8_t state =
+                stage == MissionStage::kOffered ? kRowOffer : (_IsReady(mission) ? kRowHandIn : kRowUnderWay);
             page.missions.push_back({mission.name, state});
             m_rows.push_back(mission.id);
         }
@@ -379,13 +362,17 @@ private:
 
     Replies _Function(uint32_t npcId, uint8_t row)
     {
-        switch (row) {
-        case 1: return {NpcTalkText(npcId, "Your hull is sound, captain.")};
-        case 2: return m_gate.GuildListAndBoard();
-        case 3: return {NpcGoods(CMD_SC_NPC_TRADE_PAGE, npcId, kShop, 0, SampleShop())};
-        case 5: return {ShipFormOpen(SampleBoatInfo())};
-        case 6: return {ForgeOpen()};
-        case 7: return {MakeEquipOpen()};
+        const std::optional<GateOpens> opens = m_keeper.Opens(row);
+        if (!opens)
+            return {};
+        switch (*opens) {
+        case GateOpens::kStorage:
+            return m_keeper.rows[row].says.empty() ? Replies{} : Replies{NpcTalkText(npcId, m_keeper.rows[row].says)};
+        case GateOpens::kGuilds: return m_gate.GuildListAndBoard();
+        case GateOpens::kShop: return {NpcGoods(CMD_SC_NPC_TRADE_PAGE, npcId, kShop, 0, m_keeper.shop)};
+        case GateOpens::kShipBuilding: return {ShipFormOpen(SampleBoatInfo())};
+        case GateOpens::kForge: return {ForgeOpen()};
+        case GateOpens::kMakeEquipment: return {MakeEquipOpen()};
         default: return {};
         }
     }
@@ -396,113 +383,119 @@ private:
         const uint8_t choice = packet.Byte();
         if (operation == kMissionSelect)
             return _Select(npcId, choice);
-        uint16_t shown = 0;
+        const GateMission* mission = nullptr;
         {
             std::lock_guard<std::mutex> hold(m_lock);
             if (operation != m_byShownKind)
                 return {};
             m_byShownKind = 0;
-            shown = m_wShownMission;
-            if (operation == kOffer && shown == kLetterMission && _Mine().letter == Letter::kOffered)
-                return _AcceptTheLetter(npcId);
-            if (operation == kOffer && _Mine().offeredAgain.erase(shown) > 0)
-                return {MisLogAdd(shown, kLogInProgress), NpcTalkClose(npcId)};
-            if (operation != kHandIn)
+            mission = m_keeper.Mission(m_wShownMission);
+            if (!mission)
+                return {};
+            const MissionStage stage = _Progress(*mission).stage;
+            if (operation == kOffer && stage == MissionStage::kOffered)
+                return _Accept(npcId, *mission);
+            if (operation != kHandIn || stage != MissionStage::kTaken)
                 return {};
         }
-        if (shown == kLetterMission)
-            return _DeliverLetter(npcId);
-        if (shown == kLighthouseMission)
-            return _FeedTheLighthouse(choice);
-        if (shown == kWolfMission)
-            return _ReportTheWolves();
-        return {};
+        switch (mission->role) {
+        case GateMissionRole::kDelivery: return _Deliver(npcId, *mission);
+        case GateMissionRole::kErrand: return _BringItems(*mission, choice);
+        case GateMissionRole::kHunt: return _ReportTheHunt(*mission);
+        default: return {};
+        }
     }
 
-    // Under the lock: the sealed letter comes into the bag with the
-    // mission; without room for it the mission stays on offer.
-    Replies _AcceptTheLetter(uint32_t npcId)
+    // Under the lock: the mission joins the log. A delivery's item comes
+    // into the bag with it, and the NPC is marked; without room for the
+    // item the mission stays on offer.
+    Replies _Accept(uint32_t npcId, const GateMission& mission)
     {
+        Progress& progress = _Progress(mission);
+        if (mission.role != GateMissionRole::kDelivery) {
+            progress.stage = MissionStage::kTaken;
+            return {MisLogAdd(mission.id, kLogInProgress), NpcTalkClose(npcId)};
+        }
         const std::shared_ptr<GateBag> ledger = m_gate.Ledger();
         if (!ledger)
             return {};
         Replies replies;
-        if (ledger->Count(m_gate.Player().worldId, kSealedLetter) == 0) {
+        if (ledger->Count(m_gate.Player().worldId, mission.carried) == 0) {
             std::optional<GateMessage> gained =
-                ledger->Gain(m_gate.Player().worldId, {kSealedLetter, 1, false}, kBagChanged);
+                ledger->Gain(m_gate.Player().worldId, {mission.carried, 1, false}, kBagChanged);
             if (!gained)
-                return {GateMessage(CMD_SC_SYSTEM_TEXT).String("The bag has no room for the letter")};
+                return {_NoRoom(m_keeper.noRoomForCarried)};
             replies.push_back(*gained);
         }
-        _Mine().letter = Letter::kAccepted;
-        _Mine().letterNpc = npcId;
+        progress.stage = MissionStage::kTaken;
+        progress.markedNpc = npcId;
         replies.insert(replies.end(),
-                       {MisLogAdd(kLetterMission, kLogInProgress), NpcTalkClose(npcId), NpcMark(npcId, kMarkYellow)});
+                       {MisLogAdd(mission.id, kLogInProgress), NpcTalkClose(npcId), NpcMark(npcId, kMarkYellow)});
         return replies;
     }
 
-    // The letter leaves the bag: its bag update; nothing without it.
-    std::optional<GateMessage> _TakeTheLetter()
+    // The delivery's item leaves the bag: its bag update; nothing without it.
+    std::optional<GateMessage> _TakeCarried(const GateMission& mission)
     {
         const std::shared_ptr<GateBag> ledger = m_gate.Ledger();
-        return ledger ? ledger->TakeItems(m_gate.Player().worldId, kSealedLetter, 1) : std::nullopt;
+        return ledger ? ledger->TakeItems(m_gate.Player().worldId, mission.carried, 1) : std::nullopt;
     }
 
-    // The letter handed over earns the reward; nothing while the bag lacks
-    // it.
-    Replies _DeliverLetter(uint32_t npcId)
+    // Under the lock: the mission is handed in.
+    void _Finish(const GateMission& mission)
     {
-        {
-            std::lock_guard<std::mutex> hold(m_lock);
-            if (_Mine().letter != Letter::kAccepted)
-                return {};
-        }
-        if (!_HasRoomForTheReward(*FindSampleMission(kLetterMission), 0))
-            return {NoRoomForTheReward()};
-        std::optional<GateMessage> taken = _TakeTheLetter();
+        _Progress(mission).stage = MissionStage::kDone;
+    }
+
+    // The delivery's item handed over earns the reward; nothing while the
+    // bag lacks it.
+    Replies _Deliver(uint32_t npcId, const GateMission& mission)
+    {
+        if (!_HasRoomForTheReward(mission, 0))
+            return {_NoRoom(m_keeper.noRoomForReward)};
+        std::optional<GateMessage> taken = _TakeCarried(mission);
         if (!taken)
             return {};
         {
             std::lock_guard<std::mutex> hold(m_lock);
-            _Mine().letter = Letter::kDelivered;
+            _Finish(mission);
         }
-        Replies replies{*taken, MisLogClear(kLetterMission), NpcMark(npcId, kMarkNone)};
-        return _Reward(*FindSampleMission(kLetterMission), 0, std::move(replies));
+        return _Reward(mission, 0, {*taken, MisLogClear(mission.id), NpcMark(npcId, kMarkNone)});
     }
 
-    // The apples leave the bag and the chosen reward comes; nothing while
-    // the bag holds too few.
-    Replies _FeedTheLighthouse(uint8_t choice)
+    // The errand's items leave the bag and the chosen reward comes; nothing
+    // while the bag holds too few.
+    Replies _BringItems(const GateMission& mission, uint8_t choice)
     {
-        const GateMission& mission = *FindSampleMission(kLighthouseMission);
         const std::shared_ptr<GateBag> ledger = m_gate.Ledger();
         if (!ledger || choice >= mission.prizes.size())
             return {};
         if (!_HasRoomForTheReward(mission, choice))
-            return {NoRoomForTheReward()};
+            return {_NoRoom(m_keeper.noRoomForReward)};
+        const GateMisNeed& need = mission.needs.front();
         std::optional<GateMessage> taken =
-            ledger->TakeItems(m_gate.Player().worldId, static_cast<int16_t>(kLighthouseItem), kLighthouseApples);
+            ledger->TakeItems(m_gate.Player().worldId, static_cast<int16_t>(need.id), need.required);
         if (!taken)
             return {};
         {
             std::lock_guard<std::mutex> hold(m_lock);
-            _Mine().lighthouseFed = true;
+            _Finish(mission);
         }
-        return _Reward(mission, choice, {*taken, MisLogClear(kLighthouseMission)});
+        return _Reward(mission, choice, {*taken, MisLogClear(mission.id)});
     }
 
     // The hunt reported earns the reward; nothing before it is done.
-    Replies _ReportTheWolves()
+    Replies _ReportTheHunt(const GateMission& mission)
     {
-        if (!_HasRoomForTheReward(*FindSampleMission(kWolfMission), 0))
-            return {NoRoomForTheReward()};
+        if (!_HasRoomForTheReward(mission, 0))
+            return {_NoRoom(m_keeper.noRoomForReward)};
         {
             std::lock_guard<std::mutex> hold(m_lock);
-            if (_Mine().wolvesDriven || !_WolvesReady())
+            if (_Progress(mission).stage != MissionStage::kTaken || !_IsReady(mission))
                 return {};
-            _Mine().wolvesDriven = true;
+            _Finish(mission);
         }
-        return _Reward(*FindSampleMission(kWolfMission), 0, {MisLogClear(kWolfMission)});
+        return _Reward(mission, 0, {MisLogClear(mission.id)});
     }
 
     // A hand-in takes nothing while an item it rewards with would find no
@@ -511,7 +504,7 @@ private:
     {
         const std::shared_ptr<GateBag> ledger = m_gate.Ledger();
         for (size_t i = 0; i < mission.prizes.size() && ledger; ++i)
-            if ((mission.prizeSelect == 1 || i == choice) && mission.prizes[i].kind == kPrizeItem &&
+            if ((mission.prizeSelect == 1 || i == choice) && mission.prizes[i].kind == GateMisPrize::kItem &&
                 !ledger->HasFreeCell(m_gate.Player().worldId))
                 return false;
         return true;
@@ -526,9 +519,9 @@ private:
             if (mission.prizeSelect != 1 && i != choice)
                 continue;
             const GateMisPrize& prize = mission.prizes[i];
-            if (prize.kind == kPrizeMoney)
+            if (prize.kind == GateMisPrize::kMoney)
                 replies.push_back(ledger->Earn(prize.param1));
-            else if (prize.kind == kPrizeItem)
+            else if (prize.kind == GateMisPrize::kItem)
                 if (std::optional<GateMessage> gained = ledger->Gain(
                         m_gate.Player().worldId,
                         {static_cast<int16_t>(prize.param1), static_cast<int16_t>(prize.param2), false}, kBagChanged))
@@ -541,26 +534,18 @@ private:
     // The page of the mission row.
     Replies _Select(uint32_t npcId, uint8_t row)
     {
-        const bool ready = _LighthouseReady();
         uint16_t shown = 0;
         uint8_t kind = kNotYet;
         {
             std::lock_guard<std::mutex> hold(m_lock);
-            if (row >= m_rows.size())
+            const GateMission* mission = row < m_rows.size() ? m_keeper.Mission(m_rows[row]) : nullptr;
+            if (!mission || _Progress(*mission).stage == MissionStage::kDone)
                 return {};
-            shown = m_rows[row];
-            if ((shown == kLetterMission && _Mine().letter == Letter::kDelivered) ||
-                (shown == kLighthouseMission && _Mine().lighthouseFed) ||
-                (shown == kWolfMission && _Mine().wolvesDriven))
-                return {};
-            if (_Mine().offeredAgain.contains(shown))
+            if (_Progress(*mission).stage == MissionStage::kOffered)
                 kind = kOffer;
-            else if (shown == kLetterMission)
-                kind = _Mine().letter == Letter::kOffered ? kOffer : kHandIn;
-            else if (shown == kLighthouseMission)
-                kind = ready ? kHandIn : kNotYet;
-            else if (shown == kWolfMission)
-                kind = _WolvesReady() ? kHandIn : kNotYet;
+            else if (_IsReady(*mission))
+                kind = kHandIn;
+            shown = mission->id;
             m_wShownMission = shown;
             m_byShownKind = kind;
         }
@@ -573,25 +558,10 @@ private:
     }
 
     Gate& m_gate;
+    const GateKeeper& m_keeper;
     std::mutex m_lock;
-    // What the NPC remembers of one character: the letter offered, accepted
-    // or handed in, the lighthouse keeper fed, the wolves felled and the
-    // hunt reported, the taken missions the player abandoned, on offer
-    // again.
-    struct Remembered {
-        Letter letter = Letter::kOffered;
-        bool lighthouseFed = false;
-        int wolvesKilled = 0;
-        bool wolvesDriven = false;
-        uint32_t letterNpc = 0;
-        std::set<uint16_t> offeredAgain;
-    };
-    // Under the lock: what it remembers of the character playing.
-    Remembered& _Mine()
-    {
-        return m_remembered[m_gate.Player().name];
-    }
-    std::map<std::string, Remembered> m_remembered;
+    // Each character's progress by mission id.
+    std::map<std::string, std::map<uint16_t, Progress>> m_progress;
     std::vector<uint16_t> m_rows;
     uint16_t m_wShownMission = 0;
     uint8_t m_byShownKind = 0;

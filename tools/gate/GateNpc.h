@@ -36,6 +36,8 @@
 #include "tools/gate/GateMessage.h"
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,15 +56,26 @@ struct GateNpcPage {
 };
 
 struct GateMisNeed {
+    static constexpr uint8_t kItem = 0;
+    static constexpr uint8_t kHunt = 1;
+    static constexpr uint8_t kText = 5;
+
     uint8_t type = 0;
     uint16_t id = 0;
     uint16_t required = 0;
     uint8_t current = 0;
     // Type 5 only.
     std::string text;
+    // A hunt's: the world id of the monster that counts; id is its record.
+    uint32_t monsterId = 0;
 };
 
 struct GateMisPrize {
+    static constexpr uint8_t kItem = 0;
+    static constexpr uint8_t kMoney = 1;
+    static constexpr uint8_t kFame = 2;
+    static constexpr uint8_t kTradePoints = 3;
+
     uint8_t kind = 0;
     uint16_t param1 = 0;
     uint16_t param2 = 0;
@@ -81,8 +94,17 @@ struct GateGoodsPages {
     std::vector<std::pair<uint8_t, std::vector<GateGoods>>> pages;
 };
 
+// How the keeper deals with a mission: a delivery is offered and carries
+// an item to its hand-in; an errand (items to bring) and a hunt (a monster
+// to fell) are under way from the start; a story is only told in the log's
+// details.
+enum class GateMissionRole : uint8_t { kDelivery, kErrand, kHunt, kStory };
+
 struct GateMission {
     uint16_t id = 0;
+    GateMissionRole role = GateMissionRole::kStory;
+    // A delivery's item, in the bag from its acceptance to its hand-in.
+    int16_t carried = 0;
     std::string name;
     std::string description;
     std::vector<GateMisNeed> needs;
@@ -91,21 +113,39 @@ struct GateMission {
     std::vector<GateMisPrize> prizes;
 };
 
-// The harbour keeper's function page: a web link, seven functions and the
-// three missions' rows as a new player finds them.
-const GateNpcPage& SampleNpcPage();
-// The sample missions 1 to 5; 2 offers rewards to choose from: money or a
-// shirt.
-const std::vector<GateMission>& SampleMissions();
-// Null for an id the sample does not know.
-const GateMission* FindSampleMission(uint16_t id);
+// What a function row of the keeper's page opens.
+enum class GateOpens : uint8_t { kWeb, kStorage, kGuilds, kShop, kSeaMarket, kShipBuilding, kForge, kMakeEquipment };
 
-// The shop: a sword on the weapon page, a shirt on the equipment page,
-// apples on the third.
-const GateGoodsPages& SampleShop();
-// The sea market as the world starts: apples on the sale list; sea salt and
-// fangs on the buy list.
-const GateGoodsPages& SampleSeaTrade();
+struct GateKeeperRow {
+    std::string text;
+    GateOpens opens = GateOpens::kWeb;
+    // The line he answers with where nothing serves what the row opens.
+    std::string says;
+};
+
+// The harbour keeper as the world script tells of him (world.keeper): his
+// talk page, its function rows, his missions, the shop and its prices,
+// the sea market as the world starts and his lines for a full bag.
+struct GateKeeper {
+    // The page's function rows come from rows; its mission rows from the
+    // player's missions.
+    GateNpcPage page;
+    std::vector<GateKeeperRow> rows;
+    std::vector<GateMission> missions;
+    GateGoodsPages shop;
+    std::map<int16_t, uint32_t> prices;
+    // Page 0 what the market sells, page 1 what it buys.
+    GateGoodsPages market = {{{0, {}}, {1, {}}}};
+    std::string noRoomForReward;
+    std::string noRoomForCarried;
+
+    // 0 for an item without a price.
+    uint32_t Price(int16_t itemId) const;
+    // Null for an id he does not know.
+    const GateMission* Mission(uint16_t id) const;
+    // What the row opens; nothing for a row the page does not have.
+    std::optional<GateOpens> Opens(uint8_t row) const;
+};
 
 GateMessage NpcTalkPage(const GateNpcPage& page);
 GateMessage NpcTalkText(uint32_t npcId, const std::string& text);

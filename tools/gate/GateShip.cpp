@@ -404,7 +404,7 @@ void InstallShipHandlers(Gate& gate)
     // The list holds the player's own ships: his sloop and those built.
     gate.Serve(CMD_CS_SHIP_FORM_REQUEST, GateStep::kShip, [&gate](GatePacket&) {
         const std::vector<std::string> names = OwnShipNames(gate);
-        return names.empty() ? Replies{} : Replies{NpcShipList(SampleNpcPage().npcId, 0, names)};
+        return names.empty() ? Replies{} : Replies{NpcShipList(gate.Keeper().page.npcId, 0, names)};
     });
     auto booth = std::make_shared<Booth>(GatePersonWithRole(gate.People(), kGateBoothKeeper));
     gate.Serve(CMD_CS_BOOTH_OPEN, GateStep::kShip, [booth](GatePacket& packet) {

@@ -11,8 +11,6 @@ namespace gixgate {
 
 namespace {
 
-constexpr uint8_t kStorageRow = 1;
-constexpr uint8_t kSeaMarketRow = 4;
 constexpr uint8_t kSeaMarketKind = 2;
 constexpr uint8_t kMarketSells = 0;
 constexpr uint8_t kMarketBuys = 1;
@@ -23,7 +21,7 @@ constexpr uint8_t kCargoBuys = 3;
 constexpr uint8_t kShipListPick = 4;
 constexpr uint8_t kPlaceBank = 1;
 
-// The item of the sample shop's list at that index; 0 for none.
+// The item of the shop's list at that index; 0 for none.
 int16_t ShopItem(const GateGoodsPages& goods, uint8_t list, uint8_t index)
 {
     for (const auto& [page, entries] : goods.pages)
@@ -49,7 +47,7 @@ std::shared_ptr<GateShop> GateShop::Install(Gate& gate, std::shared_ptr<GateBag>
 }
 
 GateShop::GateShop(Gate& gate, std::shared_ptr<GateBag> bag, uint32_t humanId)
-    : m_gate(gate), m_bag(std::move(bag)), m_human(humanId), m_market(SampleSeaTrade())
+    : m_gate(gate), m_bag(std::move(bag)), m_human(humanId), m_market(gate.Keeper().market)
 {
 }
 
@@ -109,7 +107,7 @@ GateShop::Replies GateShop::_Sell(uint32_t owner, int cell, int amount)
         replies.push_back(*bag);
     // The shop buys at half an item's price, as the bag's hint shows it.
     if (sold.id > 0)
-        replies.push_back(m_bag->Earn(SamplePrice(sold.id) / 2 * static_cast<uint32_t>(sold.num)));
+        replies.push_back(m_bag->Earn(m_gate.Keeper().Price(sold.id) / 2 * static_cast<uint32_t>(sold.num)));
     return replies;
 }
 
@@ -126,7 +124,7 @@ GateShop::Replies GateShop::_SellCargo(uint32_t npcId, uint32_t boat, int cell, 
     if (listed && entry->amount == 0)
         return {SystemLineMessage("The market buys no more of these goods")};
     const int count = std::min<int>({amount, there.num, listed ? entry->amount : there.num});
-    const uint32_t price = listed ? entry->price : SamplePrice(there.id);
+    const uint32_t price = listed ? entry->price : m_gate.Keeper().Price(there.id);
     const GateItem sold = m_bag->Take(boat, cell, count);
     Replies replies;
     if (std::optional<GateMessage> cargo = m_bag->ChangesMessage(boat))
@@ -187,10 +185,10 @@ void GateShop::_OnNpcRequest(GatePacket& packet, GateTurn& turn)
     if (packet.Short() != CMD_CS_NPC_SUB_FUNCTION)
         return;
     packet.Byte();
-    const uint8_t row = packet.Byte();
-    if (row == kStorageRow) {
+    const std::optional<GateOpens> opens = m_gate.Keeper().Opens(packet.Byte());
+    if (opens == GateOpens::kStorage) {
         turn.Answer({m_bag->BankMessage(kStoreId)});
-    } else if (row == kSeaMarketRow) {
+    } else if (opens == GateOpens::kSeaMarket) {
         std::lock_guard<std::mutex> hold(m_lock);
         turn.Answer({NpcGoods(CMD_SC_NPC_TRADE_PAGE, npcId, kSeaMarketKind, GateMap{}.boatWorldId, m_market)});
     }
@@ -210,8 +208,8 @@ void GateShop::_OnNpcItem(GatePacket& packet, GateTurn& turn)
         const uint8_t list = peek.Byte();
         const uint8_t index = peek.Byte();
         const uint8_t cell = peek.Byte();
-        const int16_t id = ShopItem(SampleShop(), list, index);
-        return turn.Add(_Buy(m_human, id, SamplePrice(id), cell, peek.Byte()));
+        const int16_t id = ShopItem(m_gate.Keeper().shop, list, index);
+        return turn.Add(_Buy(m_human, id, m_gate.Keeper().Price(id), cell, peek.Byte()));
     }
     case kCargoSells: {
         const uint32_t boat = peek.Long();

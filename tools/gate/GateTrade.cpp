@@ -21,21 +21,22 @@ constexpr uint16_t kLicenceKind = 43;
 constexpr uint16_t kBoatLevel = 2;
 constexpr uint16_t kPlainKind = 1;
 
-GateMessage LicenceItem(uint32_t owner, uint8_t tradeCell)
+// The licence as the partner offers it, at its price.
+GateMessage LicenceItem(uint32_t owner, uint8_t tradeCell, uint32_t price)
 {
     GateMessage item = TradeMessage(CMD_SC_TRADE_ITEM);
     item.Long(owner).Byte(kOperationAdd).Short(static_cast<uint16_t>(kGateTradeLicence)).Byte(5).Byte(tradeCell);
     item.Byte(1).Short(kLicenceKind).Byte(1);
-    PutShipData(item, kGateTradeBoatName, kBoatLevel, SamplePrice(kGateTradeLicence));
+    PutShipData(item, kGateTradeBoatName, kBoatLevel, price);
     return item;
 }
 
 // The trade opens and the partner fills and locks his side.
-std::vector<GateMessage> Open(uint32_t asker, uint32_t accepter, uint32_t partner)
+std::vector<GateMessage> Open(uint32_t asker, uint32_t accepter, uint32_t partner, uint32_t licencePrice)
 {
     return {TradeMessage(CMD_SC_TRADE_START).Byte(0).Long(asker).Long(accepter),
             TradeItemMessage(partner, kGateTradeSword, 0, 0, 1),
-            LicenceItem(partner, 1),
+            LicenceItem(partner, 1, licencePrice),
             TradeMessage(CMD_SC_TRADE_MONEY).Long(partner).Long(kGateTradeMoney),
             TradeMessage(CMD_SC_TRADE_VALIDATE).Long(partner)};
 }
@@ -107,17 +108,18 @@ void Gate::_InstallTradeHandlers()
 {
     auto offer = std::make_shared<TradeOffer>();
     const uint32_t partner = _TradePartner();
-    Serve(CMD_CS_TRADE_REQUEST, GateStep::kTrade, [offer, partner](GatePacket& packet) {
+    const uint32_t licencePrice = Keeper().Price(kGateTradeLicence);
+    Serve(CMD_CS_TRADE_REQUEST, GateStep::kTrade, [offer, partner, licencePrice](GatePacket& packet) {
         if (!IsPartner(packet, partner))
             return std::vector<GateMessage>{};
         offer->Clear();
-        return Open(kGroupSelfID, partner, partner);
+        return Open(kGroupSelfID, partner, partner, licencePrice);
     });
-    Serve(CMD_CS_TRADE_ACCEPT, GateStep::kTrade, [offer, partner](GatePacket& packet) {
+    Serve(CMD_CS_TRADE_ACCEPT, GateStep::kTrade, [offer, partner, licencePrice](GatePacket& packet) {
         if (!IsPartner(packet, partner))
             return std::vector<GateMessage>{};
         offer->Clear();
-        return Open(partner, kGroupSelfID, partner);
+        return Open(partner, kGroupSelfID, partner, licencePrice);
     });
     Serve(CMD_CS_TRADE_CANCEL, GateStep::kTrade, [offer, partner](GatePacket& packet) {
         if (!IsPartner(packet, partner))

@@ -1,6 +1,7 @@
 #include "tools/gate/GateWorldFacts.h"
 
 #include "tools/gate/GateGuild.h"
+#include "tools/gate/GateKeeperFacts.h"
 #include "tools/gate/GateLua.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GatePeople.h"
@@ -241,7 +242,8 @@ bool ReadWorldFacts(lua_State* L, GateOptions& options, std::string& error)
         error = "world must be a table";
     GateOptions read = options;
     ok = ok && ReadEntries(L, "people", "world", read.people, error, ReadPerson) && CheckPeople(read.people, error) &&
-         ReadGuilds(L, read.guild, error) && ReadMap(L, read.people, read.guild.own, read.map, error);
+         ReadGuilds(L, read.guild, error) && ReadMap(L, read.people, read.guild.own, read.map, error) &&
+         ReadKeeperFacts(L, read.map, read.keeper, error);
     lua_pop(L, 1);
     if (ok)
         options = std::move(read);

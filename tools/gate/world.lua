@@ -276,4 +276,84 @@ world = {
       { id = 951, item = 3603, x = 21900, y = 17500 },
     },
   },
+  -- The harbour keeper, whom every talk to an NPC shows. page: the talk
+  -- page: id (the NPC id the ship list names him by; a talk shows the page
+  -- under the id talked to), number and greeting ("_" breaks the line).
+  keeper = {
+    page = { id = 5001, number = 1, greeting = "Welcome to the harbour, sailor._What brings you here?" },
+    -- The function rows in order, and what each opens: "web" (a page on
+    -- the client, never asked of the gate), "storage" (or, where the
+    -- gate keeps no storage, the line of says), "guilds" (the guild list
+    -- and the challenge board), "shop", "sea market", "ship building",
+    -- "forge" or "make equipment".
+    functions = {
+      { text = "@Harbour shop http://127.0.0.1/shop", opens = "web" },
+      { text = "Open my storage", opens = "storage", says = "Your hull is sound, captain." },
+      { text = "The guilds of the harbour", opens = "guilds" },
+      { text = "Buy goods", opens = "shop" },
+      { text = "Trade cargo", opens = "sea market" },
+      { text = "Build a ship", opens = "ship building" },
+      { text = "Forge", opens = "forge" },
+      { text = "Make equipment", opens = "make equipment" },
+    },
+    -- The missions, by id as the client's mission scripts know them. The
+    -- name fits the mission log: 15 bytes at most. role: "delivery" is
+    -- offered and, once accepted, carries the item `carries` to its
+    -- hand-in; "errand" is under way from the start and handed in with
+    -- the items its need names; "hunt" is under way from the start and
+    -- counts the monster its need names (a monster of world.map.sight) as
+    -- the fight fells it; "story" is only told in the log's details. needs:
+    -- { text } to read, { item, count } to bring, { monster, count } to
+    -- fell. rewards: { money }, { item, count }, { fame } or
+    -- { trade_points }; choose: the player picks one at the hand-in,
+    -- otherwise he gets them all.
+    missions = {
+      { id = 1, role = "delivery", name = "Harbour Letter", carries = 4,
+        text = "Carry the <bsealed letter> to the harbour master, who keeps the harbour.",
+        needs = { { text = "Hand the letter to the harbour master" } },
+        rewards = { { money = 200 } } },
+      { id = 2, role = "errand", name = "The Lighthouse", choose = true,
+        text = "The lighthouse keeper is hungry: bring him <b3 apples>. When you hand them in, choose your reward.",
+        needs = { { item = 2, count = 3 } },
+        rewards = { { money = 300 }, { item = 2554, count = 1 } } },
+      { id = 3, role = "hunt", name = "Wolf Hunt",
+        text = "Drive the forest wolf away from the town.",
+        needs = { { monster = "Forest Wolf", count = 1 } },
+        rewards = { { money = 100 } } },
+      { id = 4, role = "story", name = "North Quay Salt",
+        text = "Bring salt to the north quay.",
+        needs = { { item = 2, count = 10 } },
+        rewards = { { trade_points = 20 } } },
+      { id = 5, role = "story", name = "A Sea Song",
+        text = "Listen to the old sailor's song.",
+        rewards = { { fame = 1 } } },
+    },
+    -- The shop: the goods of its window, each on a page from 0 to 3, and
+    -- the price of each item the gate trades in; the shop buys back at
+    -- half the price.
+    shop = {
+      goods = { { page = 0, item = 1 }, { page = 1, item = 2554 }, { page = 2, item = 2 } },
+      prices = {
+        { item = 1, price = 120 }, { item = 2, price = 5 }, { item = 3, price = 12 },
+        { item = 1000, price = 3000 }, { item = 2554, price = 60 }, { item = 3100, price = 5000 },
+        { item = 3500, price = 100 }, { item = 3501, price = 30 }, { item = 3603, price = 300 },
+      },
+    },
+    -- The sea market as the world starts: what it sells and what it buys,
+    -- how many, at what price each, from which trade licence level. Goods
+    -- it does not list it buys at the shop's price.
+    market = {
+      sells = { { item = 2, amount = 20, price = 15, level = 1 } },
+      buys = {
+        { item = 3501, amount = 20, price = 35, level = 1 },
+        { item = 3, amount = 5, price = 40, level = 1 },
+      },
+    },
+    -- What he says when the bag has no cell for a mission's reward, or
+    -- for the item a delivery carries.
+    no_room = {
+      reward = "The bag has no room for the reward",
+      carried = "The bag has no room for the letter",
+    },
+  },
 }

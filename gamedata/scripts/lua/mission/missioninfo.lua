@@ -1,7 +1,7 @@
 -- The missions of the sample world: id, kind, name.
 
-AddMission(1, MISSION_KIND_MAIN, "A Letter for the Harbour Master")
-AddMission(2, MISSION_KIND_MAIN, "The Lighthouse Keeper")
-AddMission(3, MISSION_KIND_SIDE, "Wolves at the Edge of Town")
-AddMission(4, MISSION_KIND_TRADE, "Salt for the North Quay")
-AddMission(5, MISSION_KIND_OTHER, "A Song of the Sea")
+AddMission(1, MISSION_KIND_MAIN, "Harbour Letter")
+AddMission(2, MISSION_KIND_MAIN, "The Lighthouse")
+AddMission(3, MISSION_KIND_SIDE, "Wolf Hunt")
+AddMission(4, MISSION_KIND_TRADE, "North Quay Salt")
+AddMission(5, MISSION_KIND_OTHER, "A Sea Song")
