@@ -41,15 +41,29 @@ const gixgate::GateFightTimes kQuickTimes{std::chrono::milliseconds(200), std::c
 
 class GateFightTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { Start(testsupport::SampleGateOptions()); }
+
+    void Start(gixgate::GateOptions options)
     {
-        gixgate::GateOptions options = testsupport::SampleGateOptions();
-        options.map = testsupport::SampleGateOptions().map;
         options.chatTriggers["fall"] = {{509, "", "", 0, {}}};
         options.fightTimes = kQuickTimes;
+        m_fight.reset();
         m_gate = std::make_unique<gixgate::Gate>(options);
         m_map = options.map;
         m_fight = GateFight::Install(*m_gate, m_map);
+    }
+
+    // The commands of the replies to the blows that fell the monster.
+    std::vector<uint16_t> FellTheMonster()
+    {
+        const auto monster = std::find_if(m_map.others.begin(), m_map.others.end(),
+                                          [this](const gixgate::GateActor& a) { return a.worldId == m_fight->MonsterID(); });
+        std::vector<uint16_t> cmds;
+        for (uint8_t fightId = 1; monster != m_map.others.end() && m_fight->MonsterHP() > 0 && fightId < 10; ++fightId)
+            for (GatePacket& reply : Request(Attack(fightId, {{m_map.x, m_map.y}, {monster->x, monster->y}})))
+                cmds.push_back(reply.Cmd());
+        EXPECT_EQ(m_fight->MonsterHP(), 0);
+        return cmds;
     }
 
     std::vector<GatePacket> Request(const GateMessage& request)
@@ -305,6 +319,22 @@ TEST_F(GateFightTest, ThePlayerApproachesHitsAndTheMonsterStrikesBackUntilItDies
     replies[0].Long();
     replies[0].Byte();
     EXPECT_EQ(replies[0].Byte(), GateFight::kRefusedDead);
+}
+
+// The Sea Serpent has the forest wolf's record in the character table; the
+// wolf hunt counts the wolf it names, never the serpent.
+TEST_F(GateFightTest, OnlyTheMonsterTheHuntNamesCountsForIt)
+{
+    std::vector<uint16_t> cmds = FellTheMonster();
+    EXPECT_EQ(std::count(cmds.begin(), cmds.end(), CMD_SC_MISSION_TRIGGER), 1) << "the wolf counts";
+
+    gixgate::GateOptions options = testsupport::SampleGateOptions();
+    std::vector<gixgate::GateActor>& sight = options.map.others;
+    std::stable_partition(sight.begin(), sight.end(), [](const gixgate::GateActor& a) { return a.name == "Sea Serpent"; });
+    Start(options);
+    ASSERT_EQ(m_fight->MonsterID(), gixgate::WorldIdInSight(m_map, "Sea Serpent"));
+    cmds = FellTheMonster();
+    EXPECT_EQ(std::count(cmds.begin(), cmds.end(), CMD_SC_MISSION_TRIGGER), 0) << "the serpent does not";
 }
 
 TEST_F(GateFightTest, IronSkinCastOnOneselfPutsItsStateOnThePlayerWhileTheSPLasts)

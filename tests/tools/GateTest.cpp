@@ -1,4 +1,5 @@
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateFight.h"
 #include "tools/gate/GateInvite.h"
 #include "net/NetCommands.h"
 #include "tools/gate/GateWire.h"
@@ -128,6 +129,8 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
     testsupport::ScopedWorkDir dir;
     const std::string marco = "{ name = 'Marco', id = 2001, job = 3, level = 8 }";
     const std::string guild = "guild = { id = 12, name = 'Gulls', password = 'anchor', founded_id = 500 }, ";
+    const std::string harbour = "map = { name = 'harbor', sight = { { id = 2003, name = 'Forest Wolf', "
+                                "kind = 'monster', x = 1, y = 2 } } }, ";
     const struct {
         std::string script;
         const char* named;
@@ -193,6 +196,39 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
          "world.map.sight[1].x "},
         {"world = { " + guild + "map = { name = 'harbor', ground = { { id = 951, x = 1, y = 2 } } } }",
          "world.map.ground[1].item "},
+        {"world = { " + guild + harbour + "keeper = 5 }", "world.keeper "},
+        {"world = { " + guild + harbour + "keeper = { functions = { { text = 'Shop', opens = 'bazaar' } } } }",
+         "world.keeper.functions[1].opens "},
+        {"world = { " + guild + harbour + "keeper = { missions = { { id = 1, name = 'Bo' } } } }",
+         "world.keeper.missions[1].role "},
+        {"world = { " + guild + harbour + "keeper = { missions = { { id = 1, role = 'story', " +
+             "name = 'Wolves at the Edge of Town' } } } }",
+         "world.keeper.missions[1].name "},
+        {"world = { " + guild + harbour + "keeper = { missions = { { id = 1, role = 'delivery', name = 'Bo' } } } }",
+         "world.keeper.missions[1].carries "},
+        {"world = { " + guild + harbour + "keeper = { missions = { { id = 3, role = 'hunt', name = 'Hunt', " +
+             "needs = { { monster = 'Sea Serpent', count = 1 } } } } } }",
+         "world.keeper.missions[1].needs[1].monster "},
+        {"world = { " + guild + harbour + "keeper = { missions = { { id = 3, role = 'hunt', name = 'Hunt', " +
+             "needs = { { item = 2, count = 1 } } } } } }",
+         "world.keeper.missions[1].needs "},
+        {"world = { " + guild + harbour + "keeper = { missions = { { id = 2, role = 'errand', name = 'Apples', " +
+             "needs = { { item = 2 } } } } } }",
+         "world.keeper.missions[1].needs[1].count "},
+        {"world = { " + guild + harbour + "keeper = { missions = { { id = 5, role = 'story', name = 'Song', " +
+             "rewards = { { money = 5, fame = 1 } } } } } }",
+         "world.keeper.missions[1].rewards[1] "},
+        {"world = { " + guild + harbour + "keeper = { missions = { { id = 5, role = 'story', name = 'A' }, " +
+             "{ id = 5, role = 'story', name = 'B' } } } }",
+         "world.keeper.missions[2] has the id "},
+        {"world = { " + guild + harbour + "keeper = { shop = { goods = { { page = 4, item = 1 } } } } }",
+         "world.keeper.shop.goods[1].page "},
+        {"world = { " + guild + harbour + "keeper = { shop = { prices = { { item = 1, price = 5 }, " +
+             "{ item = 1, price = 6 } } } } }",
+         "world.keeper.shop.prices[2] "},
+        {"world = { " + guild + harbour + "keeper = { market = { buys = { { item = 3, price = 40 } } } } }",
+         "world.keeper.market.buys[1].amount "},
+        {"world = { " + guild + harbour + "keeper = { no_room = { reward = 5 } } }", "world.keeper.no_room.reward "},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.script);
@@ -234,6 +270,36 @@ TEST(GateWorld, TheWorldsFactsReachTheGatesAnswers)
     EXPECT_EQ(challenge.String(), "Marco");
     EXPECT_EQ(challenge.Byte(), 33);
     EXPECT_EQ(challenge.String(), "Sailor");
+}
+
+// The keeper answers with the facts of the world script: a copy of the
+// sample world with the sword's price raised pays half that price for it.
+TEST(GateWorld, TheKeepersFactsReachHisAnswers)
+{
+    testsupport::ScopedWorkDir dir;
+    std::string world = testsupport::ReadFile(GIX_SOURCE_DIR + "/tools/gate/world.lua");
+    const std::string price = "{ item = 1, price = 120 }";
+    const size_t at = world.find(price);
+    ASSERT_NE(at, std::string::npos);
+    world.replace(at, price.size(), "{ item = 1, price = 170 }");
+    testsupport::WriteFile("world.lua", world);
+    gixgate::GateOptions options;
+    std::string error;
+    ASSERT_TRUE(gixgate::LoadGateWorldFacts("world.lua", options, error)) << error;
+
+    Gate gate(options);
+    const gixgate::GatePlay play = gixgate::InstallPlay(gate, options.map);
+    play.bag->Enter("Marin", options.map.boatWorldId);
+    int cell = 0;
+    while (cell < gixgate::GateBag::kDefaultCells && play.bag->Item(options.map.playerWorldId, cell).id != 1)
+        ++cell;
+    ASSERT_LT(cell, gixgate::GateBag::kDefaultCells) << "the kit's sword";
+    const uint32_t before = play.bag->Money();
+    // The shop buys the sword back at half its price.
+    const Bytes request = GateMessage(CMD_CS_NPC_ITEM).Long(2002).Short(309).Byte(0).Byte(cell).Byte(1).Frame();
+    GatePacket packet(Bytes(request.begin() + 2, request.end()));
+    gate.CommandHandler(packet.Cmd())(packet);
+    EXPECT_EQ(play.bag->Money(), before + 85);
 }
 
 TEST(GateWorld, ReadsTheAccountsOfTheWebServices)
