@@ -1,38 +1,37 @@
 #pragma once
-// The gate's NPC talk and missions: the messages of the harbour's sample
-// NPC (its function page, notices, mission offer and hand-in pages, its
-// shop and sea trade) and of the mission log, and the answers. The gate
-// answers a details request (326) with the mission's details (829) and an
-// abandon request (327) with the mission's removal (831). The missions are
-// those of the sample mission scripts.
+// The gate's NPC talk and missions: the messages of the harbour keeper
+// (his function page, notices, mission offer and hand-in pages, his shop
+// and sea trade) and of the mission log, and the answers. What he shows,
+// sells and asks is the world script's keeper section (GateKeeper). The
+// gate answers a details request (326) with the mission's details (829)
+// and an abandon request (327) with the mission's removal (831).
 //
-// Talking to any NPC (301 with 302) shows the sample page under that NPC's
-// id. Its function rows (301 with 303, by row): 0 opens a web page on the
-// client and is never sent, 1 answers with a text (801) (where the shop of
-// GateShop.h is installed, it opens the storage), 2 shows the guild list
-// and the challenge board (902, 905, Gate::GuildListAndBoard), 3 opens the
-// shop (805 kind 1), 4 the sea market of GateShop.h, 5 the
-// ship building form (838), 6 the forge (835), 7 make-equip (836).
+// Talking to any NPC (301 with 302) shows the keeper's page under that
+// NPC's id. Its function rows (301 with 303, by row) answer with what the
+// row opens: a web page is never asked of the gate; the storage (where the
+// shop of GateShop.h is not installed, the row's line, 801); the guild list
+// and the challenge board (902, 905, Gate::GuildListAndBoard); the shop
+// (805 kind 1); the sea market of GateShop.h; the ship building form (838);
+// the forge (835); make-equip (836).
 //
-// Its three missions, as the talk page's rows show them (1 on offer, 2
-// under way, 4 ready to hand in): the letter, offered (827 kind 6) and,
-// once accepted, ready to hand in (7); the lighthouse keeper's, ready to
-// hand in while the player's bag holds three apples and under way (8)
-// otherwise; the wolves', under way (8) until the forest wolf the fight
-// fells (the turn's monsterFelled) brings its count (826 kind 2, shown as
-// the wolf dies) to what the hunt asks, and then ready to hand in, which
-// the log shows too (830). Accepting the letter (operation 6)
-// adds it to the log (832), closes the talk (803) and marks the NPC yellow
-// (825); handing a mission in (operation 7) takes what it asks from the
-// bag, gives its reward (the chosen one, or all) from the ledger, names it
-// done in a notice (517), takes it off the page and out of the log (831);
-// the letter also takes the mark off. A begin play lists the missions taken
-// and not handed in (828): the lighthouse keeper's, the wolves' and the
-// letter once accepted. A mission abandoned in the log (327) leaves it
-// (831) and is on offer again, its offer's "Accept" taking it back into
-// the log (832). The log's details (829) show the same counts.
-// The shop's buy and sell (308, operations 0 and 1) answer with a trade
-// result (806); the sea market's (2 and 3) are GateShop.h's.
+// His missions, as the talk page's rows show them (1 on offer, 2 under
+// way, 4 ready to hand in): a delivery, offered (827 kind 6) and, once
+// accepted, ready to hand in (7); an errand, ready to hand in while the
+// player's bag holds the items it asks and under way (8) otherwise; a hunt,
+// under way (8) until the monster it names, felled in the fight (the
+// turn's monsterFelled, a world id), brings its count (826 kind 2, shown as
+// the monster dies) to what it asks, and then ready to hand in, which the
+// log shows too (830). Accepting a delivery (operation 6) puts its item
+// into the bag, adds it to the log (832), closes the talk (803) and marks
+// the NPC yellow (825); handing a mission in (operation 7) takes what it
+// asks from the bag, gives its reward (the chosen one, or all) from the
+// ledger, names it done in a notice (517), takes it off the page and out
+// of the log (831); a delivery also takes the mark off. A begin play lists
+// the missions taken and not handed in (828). A mission abandoned in the
+// log (327) leaves it (831) and is on offer again, its offer's "Accept"
+// taking it back into the log (832). The log's details (829) show the
+// same counts. The shop's buy and sell (308, operations 0 and 1) answer
+// with a trade result (806); the sea market's (2 and 3) are GateShop.h's.
 #include "tools/gate/GateMessage.h"
 
 #include <cstdint>
