@@ -30,13 +30,15 @@ namespace {
 // Sample missions: 1 and 2 main, 3 side, 4 trade, 5 other; 90 is added by
 // the test with a five-byte name.
 constexpr uint16_t kCrabs = 90;
+// A mission whose name is longer than the log's line.
+constexpr uint16_t kVoyage = 91;
 
 class MisLogTest : public NpcWindowsFixture {
 protected:
     void SetUp() override
     {
         NpcWindowsFixture::SetUp();
-        testsupport::WriteFile("extra.lua", "AddMission(90, 2, 'Crabs')\n");
+        testsupport::WriteFile("extra.lua", "AddMission(90, 2, 'Crabs')\nAddMission(91, 1, 'A Long Voyage to the Far Isles')\n");
         ASSERT_TRUE(TLU_LoadScript("extra.lua"));
         Log().SetMisLogList(stMisLogList{});
     }
@@ -100,16 +102,16 @@ TEST_F(MisLogTest, ARowIsTheNameDotsToEighteenAndTheStateText)
 {
     Log().AddMisLog(kCrabs, 0);
     EXPECT_EQ(Runs(kCrabs), (std::vector<std::string>{"Crabs", std::string(13, '.'), Text(724)}));
-    Log().AddMisLog(1, 2);
-    EXPECT_EQ(Runs(1), (std::vector<std::string>{"A Letter for th", "...", Text(726)})) << "cut to 15";
+    Log().AddMisLog(kVoyage, 2);
+    EXPECT_EQ(Runs(kVoyage), (std::vector<std::string>{"A Long Voyage t", "...", Text(726)})) << "cut to 15";
 
-    Log().SetMisLogState(1, 1);
-    EXPECT_EQ(Runs(1), (std::vector<std::string>{"Harbour Letter", "", Text(725) + Text(737)}))
+    Log().SetMisLogState(kVoyage, 1);
+    EXPECT_EQ(Runs(kVoyage), (std::vector<std::string>{"A Long Voyage to the Far Isles", "", Text(725) + Text(737)}))
         << "a state change writes the whole name, without dots past 18 bytes";
     std::string row;
-    for (const std::string& run : Runs(1))
+    for (const std::string& run : Runs(kVoyage))
         row += run;
-    EXPECT_EQ(row.rfind("Harbour Letter ", 0), 0u) << "a space parts the state from the name: " << row;
+    EXPECT_EQ(row.rfind("A Long Voyage to the Far Isles ", 0), 0u) << "a space parts the state from the name: " << row;
     Log().SetMisLogState(kCrabs, 7);
     EXPECT_EQ(Runs(kCrabs), (std::vector<std::string>{"Crabs", std::string(13, '.'), Text(727) + Text(739)}));
 }
