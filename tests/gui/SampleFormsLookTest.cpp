@@ -1008,7 +1008,7 @@ TEST_F(SampleFormsLook, ThePagesTextsReadOnTheirPaper)
     auto* group = new CTreeNode(tree, new CItem("Main missions", 0xFF000000));
     tree->GetRootNode()->AddNode(group);
     auto* mission = new CColorItem;
-    mission->SetString("<pA Letter for th><r...>In progress");
+    mission->SetString("<pHarbour Letter><r....>In progress");
     group->AddNode(new CTreeNode(tree, mission));
     tree->Refresh();
 
