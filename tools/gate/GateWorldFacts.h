@@ -14,7 +14,8 @@
 //                       { id = 8, name = "Tender", record = 201, kind = "npc", x, y, angle,
 //                         type = 201, level = 5, ship = true, event = 4, event_name = "Quay",
 //                         captain = "Keeper", role = "tender" } },
-//             ground = { { id = 9, item = 10, x, y, after = 0 } } } }
+//             ground = { { id = 9, item = 10, x, y, after = 0 } } },
+//     keeper = { ... } }   -- GateKeeperFacts.h
 // world.lua comments each field.
 #include "tools/gate/Gate.h"
 
