@@ -83,13 +83,13 @@ void GateBag::SetHuman(uint32_t worldId, int16_t typeId)
     std::lock_guard<std::mutex> hold(m_lock);
     m_human = worldId;
     m_typeId = typeId;
-    m_ledger.bags[worldId].resize(kDefaultCells);
+    m_ledger->bags[worldId].resize(kDefaultCells);
 }
 
 void GateBag::AddBoat(uint32_t worldId, int cells)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    m_ledger.bags[worldId].resize(static_cast<size_t>(std::max(cells, 0)));
+    m_ledger->bags[worldId].resize(static_cast<size_t>(std::max(cells, 0)));
 }
 
 void GateBag::SetItem(uint32_t owner, int cell, GateItem item)
@@ -104,7 +104,7 @@ void GateBag::SetEquip(int slot, int16_t itemId)
 {
     std::lock_guard<std::mutex> hold(m_lock);
     if (slot >= 0 && slot < kEquipSlots)
-        m_ledger.equip[slot] = itemId;
+        m_ledger->equip[slot] = itemId;
 }
 
 GateItem GateBag::Item(uint32_t owner, int cell)
@@ -118,13 +118,13 @@ GateItem GateBag::Item(uint32_t owner, int cell)
 int16_t GateBag::Equip(int slot)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    return slot >= 0 && slot < kEquipSlots ? m_ledger.equip[slot] : 0;
+    return slot >= 0 && slot < kEquipSlots ? m_ledger->equip[slot] : 0;
 }
 
 uint32_t GateBag::Money()
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    return m_ledger.money;
+    return m_ledger->money;
 }
 
 int GateBag::Count(uint32_t owner, int16_t itemId)
@@ -140,32 +140,29 @@ int GateBag::Count(uint32_t owner, int16_t itemId)
 std::vector<GateShip> GateBag::Ships()
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    return m_ledger.ships;
+    return m_ledger->ships;
 }
 
 std::optional<GateShip> GateBag::AddShip(uint32_t sloopId, const std::string& name, const std::array<uint8_t, 4>& parts)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    if (m_ledger.ships.size() >= kMostBuiltShips)
+    if (m_ledger->ships.size() >= kMostBuiltShips)
         return std::nullopt;
-    const GateShip ship{sloopId + 1 + static_cast<uint32_t>(m_ledger.ships.size()), name, parts};
-    m_ledger.ships.push_back(ship);
-    m_ledger.bags[ship.worldId] = Cells(kDefaultCells);
+    const GateShip ship{sloopId + 1 + static_cast<uint32_t>(m_ledger->ships.size()), name, parts};
+    m_ledger->ships.push_back(ship);
+    m_ledger->bags[ship.worldId] = Cells(kDefaultCells);
     return ship;
 }
 
 GateKit GateBag::Enter(const std::string& name, uint32_t boatId)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    if (name != m_playing) {
-        if (!m_playing.empty())
-            m_kept[m_playing] = m_ledger;
-        auto kept = m_kept.find(name);
-        m_ledger = kept == m_kept.end() ? _Fresh(boatId) : kept->second;
-        m_playing = name;
-    }
+    const auto [entered, isNew] = m_ledgers.try_emplace(name);
+    if (isNew)
+        entered->second = _Fresh(boatId);
+    m_ledger = &entered->second;
     GateKit kit;
-    kit.bag = m_ledger.bags[m_human];
+    kit.bag = m_ledger->bags[m_human];
     m_told.clear();
     m_told[m_human] = kit.bag;
     if (const Cells* hold = _CellsOf(boatId)) {
@@ -173,9 +170,9 @@ GateKit GateBag::Enter(const std::string& name, uint32_t boatId)
         m_told[boatId] = kit.hold;
     } else
         kit.hold = StartKit().hold;
-    kit.money = m_ledger.money;
-    for (const GateShip& ship : m_ledger.ships) {
-        kit.ships.push_back({ship, m_ledger.bags[ship.worldId]});
+    kit.money = m_ledger->money;
+    for (const GateShip& ship : m_ledger->ships) {
+        kit.ships.push_back({ship, m_ledger->bags[ship.worldId]});
         m_told[ship.worldId] = kit.ships.back().hold;
     }
     return kit;
@@ -185,8 +182,8 @@ GateBag::Ledger GateBag::_Fresh(uint32_t boatId) const
 {
     const GateKit start = StartKit();
     Ledger fresh;
-    for (const auto& [owner, cells] : m_ledger.bags) {
-        const bool built = std::any_of(m_ledger.ships.begin(), m_ledger.ships.end(),
+    for (const auto& [owner, cells] : m_ledger->bags) {
+        const bool built = std::any_of(m_ledger->ships.begin(), m_ledger->ships.end(),
                                        [owner](const GateShip& ship) { return ship.worldId == owner; });
         if (built)
             continue;
@@ -203,17 +200,17 @@ GateBag::Ledger GateBag::_Fresh(uint32_t boatId) const
 std::optional<GateMessage> GateBag::Pay(uint32_t amount)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    if (amount > m_ledger.money)
+    if (amount > m_ledger->money)
         return std::nullopt;
-    m_ledger.money -= amount;
+    m_ledger->money -= amount;
     return _Money();
 }
 
 GateMessage GateBag::Earn(uint32_t amount)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    const uint64_t sum = uint64_t{m_ledger.money} + amount;
-    m_ledger.money = static_cast<uint32_t>(std::min<uint64_t>(sum, INT32_MAX));
+    const uint64_t sum = uint64_t{m_ledger->money} + amount;
+    m_ledger->money = static_cast<uint32_t>(std::min<uint64_t>(sum, INT32_MAX));
     return _Money();
 }
 
@@ -228,8 +225,8 @@ std::optional<std::vector<GateMessage>> GateBag::Exchange(const std::vector<std:
                                                           uint32_t moneyReceived)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    Cells bag = m_ledger.bags[m_human];
-    if (moneyGiven > m_ledger.money)
+    Cells bag = m_ledger->bags[m_human];
+    if (moneyGiven > m_ledger->money)
         return std::nullopt;
     for (const auto& [cell, count] : given) {
         if (cell < 0 || cell >= static_cast<int>(bag.size()) || count < 1 || bag[static_cast<size_t>(cell)].num < count)
@@ -245,9 +242,9 @@ std::optional<std::vector<GateMessage>> GateBag::Exchange(const std::vector<std:
             return std::nullopt;
         bag[static_cast<size_t>(cell)] = item;
     }
-    m_ledger.bags[m_human] = bag;
-    const uint64_t money = uint64_t{m_ledger.money} - moneyGiven + moneyReceived;
-    m_ledger.money = static_cast<uint32_t>(std::min<uint64_t>(money, INT32_MAX));
+    m_ledger->bags[m_human] = bag;
+    const uint64_t money = uint64_t{m_ledger->money} - moneyGiven + moneyReceived;
+    m_ledger->money = static_cast<uint32_t>(std::min<uint64_t>(money, INT32_MAX));
     return std::vector<GateMessage>{_BagUpdate(m_human, kBagPlain, _ChangedCells(m_human), kActionBag), _Money()};
 }
 
@@ -256,11 +253,11 @@ GateBuy GateBag::Purchase(uint32_t owner, GateItem item, uint32_t cost, std::vec
     std::lock_guard<std::mutex> hold(m_lock);
     Cells* cells = _CellsOf(owner);
     const int cell = cells ? _FreeCell(*cells) : -1;
-    if (cost > m_ledger.money)
+    if (cost > m_ledger->money)
         return GateBuy::kNoMoney;
     if (cell < 0)
         return GateBuy::kNoRoom;
-    m_ledger.money -= cost;
+    m_ledger->money -= cost;
     (*cells)[static_cast<size_t>(cell)] = item;
     replies.push_back(_BagUpdate(owner, kBagPlain, {cell}, kActionBag));
     replies.push_back(_Money());
@@ -345,7 +342,7 @@ bool GateBag::_Fits(uint32_t owner, int cell, int16_t itemId)
 GateMessage GateBag::_Money()
 {
     GateMessage message(CMD_SC_SYN_ATTR);
-    message.Long(m_human).Byte(kKindChange).Short(1).Byte(kAttrGold).Long(m_ledger.money);
+    message.Long(m_human).Byte(kKindChange).Short(1).Byte(kAttrGold).Long(m_ledger->money);
     return message;
 }
 
@@ -466,11 +463,11 @@ std::vector<GateMessage> GateBag::_Unfix(GatePacket& packet)
 {
     const int slot = packet.Byte();
     int target = Signed(packet.Short());
-    Cells& bag = m_ledger.bags[m_human];
-    if (packet.IsShort() || slot >= kEquipSlots || m_ledger.equip[slot] == 0)
+    Cells& bag = m_ledger->bags[m_human];
+    if (packet.IsShort() || slot >= kEquipSlots || m_ledger->equip[slot] == 0)
         return {};
-    const int16_t id = m_ledger.equip[slot];
-    m_ledger.equip[slot] = 0;
+    const int16_t id = m_ledger->equip[slot];
+    m_ledger->equip[slot] = 0;
     if (target < 0) {
         // The ground keeps what is dropped there.
         if (target != kUnfixAnyCell)
@@ -478,7 +475,7 @@ std::vector<GateMessage> GateBag::_Unfix(GatePacket& packet)
         target = _FreeCell(bag);
     }
     if (target < 0 || target >= static_cast<int>(bag.size()) || bag[static_cast<size_t>(target)].id != 0) {
-        m_ledger.equip[slot] = id;
+        m_ledger->equip[slot] = id;
         return {};
     }
     bag[static_cast<size_t>(target)] = {id, 1, false};
@@ -488,7 +485,7 @@ std::vector<GateMessage> GateBag::_Unfix(GatePacket& packet)
 std::vector<GateMessage> GateBag::_Use(GatePacket& packet)
 {
     const int cell = Signed(packet.Short());
-    Cells& bag = m_ledger.bags[m_human];
+    Cells& bag = m_ledger->bags[m_human];
     if (packet.IsShort() || cell < 0 || cell >= static_cast<int>(bag.size()) || bag[static_cast<size_t>(cell)].id == 0)
         return {};
     GateItem& item = bag[static_cast<size_t>(cell)];
@@ -500,8 +497,8 @@ std::vector<GateMessage> GateBag::_Use(GatePacket& packet)
             item = {};
         return {_BagUpdate(m_human, kBagPlain, {cell}, kActionBag)};
     }
-    const int16_t worn = m_ledger.equip[slot];
-    m_ledger.equip[slot] = item.id;
+    const int16_t worn = m_ledger->equip[slot];
+    m_ledger->equip[slot] = item.id;
     item = worn ? GateItem{worn, 1, false} : GateItem{};
     return {_Look(), _BagUpdate(m_human, kBagPlain, {cell}, kActionBag)};
 }
@@ -540,7 +537,7 @@ std::vector<GateMessage> GateBag::_Info(GatePacket& packet)
 {
     packet.Byte();
     const int cell = Signed(packet.Short());
-    const Cells& bag = m_ledger.bags[m_human];
+    const Cells& bag = m_ledger->bags[m_human];
     if (packet.IsShort() || cell < 0 || cell >= static_cast<int>(bag.size()))
         return {};
     return {_BagUpdate(m_human, kBagPlain, {cell}, kActionBag)};
@@ -573,7 +570,7 @@ GateMessage GateBag::_Look()
     GateMessage message(CMD_SC_ACTION);
     message.Long(m_human).Long(++m_serial).Byte(kActionLook);
     message.Byte(kSynFull).Short(static_cast<uint16_t>(m_typeId)).Byte(0).Short(0);
-    for (int16_t id : m_ledger.equip) {
+    for (int16_t id : m_ledger->equip) {
         message.Short(static_cast<uint16_t>(id));
         if (id == 0)
             continue;
@@ -585,8 +582,8 @@ GateMessage GateBag::_Look()
 
 GateBag::Cells* GateBag::_CellsOf(uint32_t owner)
 {
-    auto found = m_ledger.bags.find(owner);
-    return found == m_ledger.bags.end() ? nullptr : &found->second;
+    auto found = m_ledger->bags.find(owner);
+    return found == m_ledger->bags.end() ? nullptr : &found->second;
 }
 
 std::optional<GateMessage> GateBag::Gain(uint32_t owner, GateItem item, uint8_t type)

@@ -54,7 +54,7 @@ public:
     // Installs the gate's handlers of 6, 24, 31 and 32; they share the bag,
     // which the gate keeps as its ledger (Gate::Ledger).
     static std::shared_ptr<GateBag> Install(Gate& gate);
-    explicit GateBag(Gate& gate) : m_gate(gate) {}
+    explicit GateBag(Gate& gate) : m_gate(gate), m_ledger(&m_ledgers[std::string()]) {}
     GateBag(const GateBag&) = delete;
     GateBag& operator=(const GateBag&) = delete;
 
@@ -174,11 +174,11 @@ private:
     std::mutex m_lock;
     uint32_t m_human = 0;
     int16_t m_typeId = 1;
-    // The ledger of the character playing, and those of the characters
-    // that played before, by name.
-    Ledger m_ledger;
-    std::string m_playing;
-    std::map<std::string, Ledger> m_kept;
+    // The ledgers of the characters that began play, by name; before any
+    // did, one without a name, whose sizes a new character's takes.
+    std::map<std::string, Ledger> m_ledgers;
+    // The one of the character playing.
+    Ledger* m_ledger;
     // The bags and holds as the client was last told, by owner.
     std::map<uint32_t, Cells> m_told;
     bool m_locked = false;
