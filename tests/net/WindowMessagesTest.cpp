@@ -80,15 +80,17 @@ protected:
         const gixgate::Bytes frame = message.Frame();
         EXPECT_EQ(DispatchFuzzInput(*g_pNetIF, frame.data() + gixgate::kFrameHead, frame.size() - gixgate::kFrameHead), 1);
     }
-    // The gate's sample challenge arrives while the main character stands
-    // there (centimetres); true when the window shows it.
+    // A team fight challenge, Marin against the sample's rivals, arrives
+    // while the main character stands there (centimetres); true when the
+    // window shows it.
     bool ShownAt(int x, int y)
     {
         m_pMain->SetPos(x, y);
         g_stPkDialog.ClearList();
         g_stPkDialog.ShowForm(false);
         const gixgate::GateOptions& world = testsupport::SampleGateWorld();
-        Dispatch(gixgate::SampleTeamPkInvite(world.accounts, world.people));
+        Dispatch(gixgate::TeamPkInviteMessage({{"Marin", 10, "Explorer", 1, 0}},
+                                               gixgate::SampleTeamPkRivals(world.accounts)));
         return g_stPkDialog.GetForm()->GetIsShow();
     }
     static std::string Cell(int team, int row)

@@ -242,16 +242,16 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
 }
 
 // The gate answers with the facts of the world script: a copy of the sample
-// world with the booth keeper's level changed brings that level in the team
-// fight challenge he stands in.
+// world with the mate's level changed brings that level in the team fight
+// challenge of the team he makes with the player.
 TEST(GateWorld, TheWorldsFactsReachTheGatesAnswers)
 {
     testsupport::ScopedWorkDir dir;
     std::string world = testsupport::ReadFile(GIX_SOURCE_DIR + "/tools/gate/world.lua");
-    const std::string level = "name = \"Marco\", id = 2001, job = 3, level = 8,";
+    const std::string level = "name = \"Marlin\", id = 9002, job = 3, level = 12,";
     const size_t at = world.find(level);
     ASSERT_NE(at, std::string::npos);
-    world.replace(at, level.size(), "name = \"Marco\", id = 2001, job = 3, level = 33,");
+    world.replace(at, level.size(), "name = \"Marlin\", id = 9002, job = 3, level = 33,");
     testsupport::WriteFile("world.lua", world);
     gixgate::GateOptions options;
     std::string error;
@@ -259,15 +259,20 @@ TEST(GateWorld, TheWorldsFactsReachTheGatesAnswers)
     EXPECT_EQ(options.scheduleMs, gixgate::GateOptions{}.scheduleMs) << "the gate's own settings stay";
 
     Gate gate(options);
-    const Bytes request = GateMessage(CMD_CS_PLAYER_MENU_ACTION).Byte(1).Frame();
-    GatePacket packet(Bytes(request.begin() + 2, request.end()));
-    const std::vector<GateMessage> replies = gate.CommandHandler(packet.Cmd())(packet);
+    const auto handle = [&gate](const GateMessage& request) {
+        const Bytes bytes = request.Frame();
+        GatePacket packet(Bytes(bytes.begin() + 2, bytes.end()));
+        return gate.CommandHandler(packet.Cmd())(packet);
+    };
+    ASSERT_FALSE(handle(GateMessage(CMD_CP_TEAM_INVITE).String("Marlin")).empty()) << "Marlin joins the team";
+    const std::vector<GateMessage> replies = handle(GateMessage(CMD_CS_PLAYER_MENU_ACTION).Byte(1));
     ASSERT_EQ(replies.size(), 1u);
     const Bytes frame = replies.front().Frame();
     GatePacket challenge(Bytes(frame.begin() + 2, frame.end()));
     ASSERT_EQ(challenge.Cmd(), CMD_SC_TEAM_PK_INVITE);
-    // The accounts' characters stay out: only the world table was read.
-    EXPECT_EQ(challenge.String(), "Marco");
+    // No character plays and the accounts' characters stay out: only the
+    // world table was read.
+    EXPECT_EQ(challenge.String(), "Marlin");
     EXPECT_EQ(challenge.Byte(), 33);
     EXPECT_EQ(challenge.String(), "Sailor");
 }
@@ -483,40 +488,134 @@ TEST(GateSocial, AnswersFriendRequestsForShorePlayers)
     EXPECT_EQ(GatePacket(client.NextFrame()).Cmd(), 5013) << "the group service refuses a stranger";
 }
 
-// A player's menu asks another player for a team fight or a duel (21): the
-// fight brings the sample challenge, the duel a message box declining it.
-// The challenge lists the world's characters as their accounts give them,
-// and leaves out one that no account holds.
-TEST(GateMapWindows, AnswersTheTeamFightAndTheDuelOfAPlayersMenu)
+namespace {
+
+// The next frame of that command the gate sends; one of command 0 when none
+// comes.
+GatePacket NextOf(RawClient& client, uint16_t cmd)
+{
+    for (GatePacket frame(client.NextFrame());; frame = GatePacket(client.NextFrame()))
+        if (frame.Cmd() == cmd || frame.Cmd() == 0)
+            return frame;
+}
+
+// The team fight challenge's two sides, each member as "name level job",
+// with " leads" behind the leader.
+std::vector<std::vector<std::string>> PkSides(GatePacket challenge)
+{
+    std::vector<std::string> members;
+    while (challenge.Fields().size() - challenge.Consumed() > 2) {
+        std::string member = challenge.String();
+        member += " " + std::to_string(challenge.Byte());
+        member += " " + challenge.String();
+        if (challenge.Short() == 1)
+            member += " leads";
+        challenge.Short();
+        members.push_back(member);
+    }
+    const size_t own = challenge.Byte();
+    const size_t rivals = challenge.Byte();
+    if (challenge.IsShort() || own + rivals != members.size())
+        return {};
+    return {std::vector<std::string>(members.begin(), members.begin() + static_cast<long>(own)),
+            std::vector<std::string>(members.begin() + static_cast<long>(own), members.end())};
+}
+
+// The sample's accounts of the team fight: Anna's, with the rivals'
+// characters, and Marin's.
+gixgate::GateOptions TeamFightOptions()
 {
     gixgate::GateOptions options = testsupport::SampleGateOptions();
     gixgate::GateAccount captain("captain");
+    captain.characters.push_back({"Anna", "Explorer", 10, gixgate::MakeGateLook(1, 2000)});
     captain.characters.push_back({"Bosun", "Sailor", 13, gixgate::MakeGateLook(2, 2062)});
     captain.characters.push_back({"Admiral", "Captain", 300, gixgate::MakeGateLook(1, 2000)});
-    options.accounts = {{"captain", captain}};
+    gixgate::GateAccount sailor("sailor");
+    sailor.characters.push_back({"Marin", "Explorer", 10, gixgate::MakeGateLook(1, 2000)});
+    options.accounts = {{"captain", captain}, {"sailor", sailor}};
+    return options;
+}
+
+} // namespace
+
+// A player's menu asks another player for a team fight (21): the challenge
+// sets the player's team, leader first, or the player alone outside one,
+// against the sample's rivals. A duel is declined with a message box.
+TEST(GateMapWindows, TheTeamFightChallengesThePlayersTeam)
+{
+    Gate gate(TeamFightOptions());
+    RawClient client(gate.Port());
+    ASSERT_TRUE(gatetest::LogInAndPlay(client, gate, "captain", "captain", "Anna"));
+    const auto challenge = [&client] {
+        client.Send(GateMessage(CMD_CS_PLAYER_MENU_ACTION).Byte(1).Long(7002).Long(0).Frame());
+        return PkSides(NextOf(client, CMD_SC_TEAM_PK_INVITE));
+    };
+    const auto say = [&client](const char* text) {
+        client.Send(GateMessage(CMD_CS_SAY).String(text).Frame());
+        return NextOf(client, CMD_PC_TEAM_INVITE).String();
+    };
+    const std::vector<std::string> rivals{"Bosun 13 Sailor leads", "Admiral 255 Captain"};
+    const uint32_t mate = testsupport::SampleMate().id;
+    const uint32_t deckhand = testsupport::SampleDeckhand().id;
+
+    EXPECT_EQ(challenge(), (std::vector<std::vector<std::string>>{{"Anna 10 Explorer leads"}, rivals}));
+
+    ASSERT_EQ(say(gixgate::kSayTeamUp), testsupport::SampleMate().name);
+    client.Send(GateMessage(CMD_CP_TEAM_ACCEPT).Long(mate).Frame());
+    ASSERT_EQ(NextOf(client, CMD_PC_TEAM).Byte(), 1) << "Marlin's team is made";
+    EXPECT_EQ(challenge(),
+              (std::vector<std::vector<std::string>>{{"Marlin 12 Sailor leads", "Anna 10 Explorer"}, rivals}));
+
+    ASSERT_EQ(say(gixgate::kSayDeckhandJoins), testsupport::SampleDeckhand().name);
+    client.Send(GateMessage(CMD_CP_TEAM_ACCEPT).Long(deckhand).Frame());
+    ASSERT_EQ(NextOf(client, CMD_PC_TEAM).Byte(), 1) << "Coral joins it";
+    EXPECT_EQ(challenge(), (std::vector<std::vector<std::string>>{
+                               {"Marlin 12 Sailor leads", "Anna 10 Explorer", "Coral 14 Explorer"}, rivals}));
+
+    client.Send(GateMessage(CMD_CP_TEAM_LEAVE).Frame());
+    ASSERT_EQ(NextOf(client, CMD_PC_TEAM).Byte(), 2) << "the player leaves";
+    EXPECT_EQ(challenge(), (std::vector<std::vector<std::string>>{{"Anna 10 Explorer leads"}, rivals}));
+
+    client.Send(GateMessage(CMD_CS_PLAYER_MENU_ACTION).Byte(2).Long(7002).Long(0).Frame());
+    GatePacket duel = NextOf(client, CMD_SC_MESSAGE);
+    EXPECT_FALSE(duel.String().empty());
+}
+
+// The friend list, the guild roster, the team and the team fight name the
+// character the player entered with, under the world id the map gives it.
+TEST(GateMapWindows, TheGroupTheGuildAndTheTeamFightNameTheCharacterPlaying)
+{
+    gixgate::GateOptions options = TeamFightOptions();
+    options.map.playerWorldId = 1501;
     Gate gate(options);
     RawClient client(gate.Port());
-    ASSERT_TRUE(client.IsConnected());
-    ASSERT_EQ(GatePacket(client.NextFrame()).Cmd(), 940);
+    ASSERT_TRUE(gatetest::LogInAndPlay(client, gate, "sailor", "sailor", "Marin"));
 
-    client.Send(GateMessage(21).Byte(1).Long(7002).Long(0).Frame());
-    GatePacket challenge(client.NextFrame());
-    ASSERT_EQ(challenge.Cmd(), 543);
-    std::vector<std::string> members;
-    for (int member = 0; member < 3; ++member) {
-        std::string name = challenge.String();
-        const int level = challenge.Byte();
-        members.push_back(name + " " + std::to_string(level) + " " + challenge.String());
-        challenge.Short();
-        challenge.Short();
-    }
-    EXPECT_EQ(members, (std::vector<std::string>{"Marco 8 Sailor", "Bosun 13 Sailor", "Admiral 255 Captain"}));
-    EXPECT_EQ(challenge.Byte(), 1) << "Marin and Anna, of no account here, stay out";
-    EXPECT_EQ(challenge.Byte(), 2);
-    client.Send(GateMessage(21).Byte(2).Long(7002).Long(0).Frame());
-    GatePacket duel(client.NextFrame());
-    EXPECT_EQ(duel.Cmd(), 503);
-    EXPECT_FALSE(duel.String().empty());
+    GatePacket friends = NextOf(client, CMD_PC_FRIEND);
+    EXPECT_EQ(friends.Byte(), 1) << "the whole list";
+    EXPECT_EQ(friends.Long(), 1501u);
+    EXPECT_EQ(friends.String(), "Marin");
+
+    GatePacket roster = NextOf(client, CMD_PC_REFRESH_LISTS);
+    EXPECT_EQ(roster.Byte(), 1);
+    roster.Long();
+    roster.String();
+    roster.Long();
+    roster.Byte();
+    EXPECT_EQ(roster.Long(), 1501u);
+    EXPECT_EQ(roster.String(), "Marin");
+
+    client.Send(GateMessage(CMD_CP_TEAM_INVITE).String(testsupport::SampleMate().name).Frame());
+    GatePacket team = NextOf(client, CMD_PC_TEAM);
+    EXPECT_EQ(team.Byte(), 1);
+    EXPECT_EQ(team.Byte(), 2);
+    EXPECT_EQ(team.Long(), 1501u);
+    EXPECT_EQ(team.String(), "Marin") << "the player leads the team it made";
+
+    client.Send(GateMessage(CMD_CS_PLAYER_MENU_ACTION).Byte(1).Long(7002).Long(0).Frame());
+    const std::vector<std::vector<std::string>> sides = PkSides(NextOf(client, CMD_SC_TEAM_PK_INVITE));
+    ASSERT_EQ(sides.size(), 2u);
+    EXPECT_EQ(sides[0], (std::vector<std::string>{"Marin 10 Explorer leads", "Marlin 12 Sailor"}));
 }
 
 TEST(GateChat, ALocalSayComesBackAndATriggerFollowsWithItsLines)

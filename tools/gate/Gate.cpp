@@ -88,11 +88,11 @@ Gate::Gate(GateOptions options) : m_options(options)
     _InstallChatHandlers();
     _InstallSessionHandlers();
     InstallItemHandlers(*this, m_options.map.x, m_options.map.y);
-    InstallMapWindowHandlers(*this, m_options.map.playerWorldId);
+    InstallMapWindowHandlers(*this);
     InstallInviteHandlers(*this);
-    InstallOptionsHandlers(*this, m_options.map.playerWorldId);
+    InstallOptionsHandlers(*this);
     _InstallSkillHandlers();
-    InstallHudHandlers(*this, m_options.map.playerWorldId);
+    InstallHudHandlers(*this);
     _InstallGuildHandlers();
     _InstallTradeHandlers();
     m_acceptor = std::thread([this] { _Accept(); });
@@ -526,6 +526,18 @@ std::vector<std::string> Gate::Faults()
 {
     std::lock_guard<std::mutex> hold(m_lock);
     return m_faults;
+}
+
+GateTeam Gate::Team()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_team;
+}
+
+void Gate::SetTeam(GateTeam team)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_team = std::move(team);
 }
 
 } // namespace gixgate

@@ -74,6 +74,11 @@ struct GatePlayer {
     uint32_t worldId = 0;
 };
 
+// The player's team as every service reads it: the CommIDs of its members
+// in the client's order, the leader first, the player among them under its
+// world id; empty while the player is in no team.
+using GateTeam = std::vector<uint32_t>;
+
 // The raw look of a character of that type and hair, without equipment.
 Bytes MakeGateLook(int16_t type, int16_t hair = 0);
 
@@ -302,6 +307,10 @@ public:
     std::optional<GateCharacter> PlayingCharacter();
     // Its name and world id, which the services read rather than keep.
     GatePlayer Player();
+    // The player's team, which the group service and the invitations make
+    // and end, and the team fight challenge reads.
+    GateTeam Team();
+    void SetTeam(GateTeam team);
     // The map's item of that ground id is picked up: it no longer lies in
     // the map an entry shows. Nothing when it does not lie there.
     std::optional<GateGroundItem> TakeFromGround(uint32_t worldId);
@@ -385,6 +394,7 @@ private:
     std::string m_loggedIn;
     // The character that began play last.
     std::string m_playing;
+    GateTeam m_team;
     // A login request waits for its reply: the schedule sends no ping.
     bool m_loginPending = false;
     // Level and key of the login reply being answered; the switch follows

@@ -56,8 +56,6 @@ std::vector<GateMessage> Gate::_ChatTrigger(const std::string& text, GateTurn& t
 {
     std::vector<GateChatLine> lines;
     GateMap map;
-    std::map<std::string, GateAccount> accounts;
-    GatePeople people;
     {
         std::lock_guard<std::mutex> hold(m_lock);
         const auto found = m_options.chatTriggers.find(text);
@@ -65,8 +63,6 @@ std::vector<GateMessage> Gate::_ChatTrigger(const std::string& text, GateTurn& t
             return {};
         lines = found->second;
         map = m_options.map;
-        accounts = m_options.accounts;
-        people = m_options.people;
         // A fight notice without a name names the character playing.
         for (GateChatLine& line : lines)
             if (line.cmd == CMD_SC_NOTICE_FORMAT_A && line.text.empty())
@@ -85,7 +81,7 @@ std::vector<GateMessage> Gate::_ChatTrigger(const std::string& text, GateTurn& t
         } else if (line.cmd == CMD_SC_SYSTEM_TEXT) {
             messages.push_back(GateMessage(CMD_SC_SYSTEM_TEXT).String(line.text));
         } else if (line.cmd == CMD_SC_TEAM_PK_INVITE) {
-            messages.push_back(SampleTeamPkInvite(accounts, people));
+            messages.push_back(TeamPkChallenge(*this));
         } else if (std::optional<GateMessage> server = ServerLineMessage(line, map)) {
             messages.push_back(std::move(*server));
             if (line.cmd == CMD_SC_SYN_ATTR && WorldIdInSight(map, line.speaker) == map.playerWorldId)

@@ -72,8 +72,8 @@ std::vector<GateCommandRow> MakeTable()
         {CMD_CS_NEW_CHA, {kAccounts}},
         {CMD_CS_DEL_CHA, {kAccounts}},
 
-        {CMD_CP_TEAM_INVITE, {kTeamBefore, kDeckhand, kGroup, kInvite, kTeamIds}},
-        {CMD_CP_TEAM_ACCEPT, {kTeamBefore, kDeckhand, kGroup, kInvite, kTeamIds}},
+        {CMD_CP_TEAM_INVITE, {kTeamBefore, kDeckhand, kGroup, kTeamIds}},
+        {CMD_CP_TEAM_ACCEPT, {kTeamBefore, kDeckhand, kGroup, kTeamIds}},
         {CMD_CP_TEAM_REFUSE, {kGroup}},
         {CMD_CP_TEAM_LEAVE, {kTeamBefore, kGroup, kInvite, kTeamIds}},
         {CMD_CP_TEAM_KICK, {kTeamBefore, kDeckhand, kGroup, kTeamIds}},

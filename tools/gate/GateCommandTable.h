@@ -57,8 +57,7 @@ struct GateTurn {
     bool entered = false;
     // A chat line set the playing character's HP to this.
     std::optional<int32_t> playerHP;
-    // The group service made the team of the player and the mate, or ended it.
-    bool mateTeamMade = false;
+    // The group service ended the team of the player and the mate.
     bool mateTeamEnded = false;
     // The private chat session the group service opened; 0 for none.
     uint32_t sessionMade = 0;

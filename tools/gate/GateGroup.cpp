@@ -70,6 +70,8 @@ GateMessage& PutMateLook(GateMessage& message)
     return message;
 }
 
+bool TeamHas(const GateTeam& team, uint32_t id) { return std::find(team.begin(), team.end(), id) != team.end(); }
+
 } // namespace
 
 struct Gate::GroupService {
@@ -88,15 +90,16 @@ struct Gate::GroupService {
     // The guild the mate's details name: the player's.
     const std::string mateGuild;
     std::mutex lock;
-    std::string selfName = "Anna";
-    bool inTeam = false;
     bool mateIsFriend = true;
     bool mateRefusesPrivate = false;
     uint32_t nextSession = 1;
     // Each session's partners, the player left out.
     std::map<uint32_t, std::vector<Person>> sessions;
 
-    Person Self() const { return {kGroupSelfID, selfName, kGroupSelfMotto, kGroupSelfIcon}; }
+    static Person Self(const GatePlayer& player)
+    {
+        return {player.worldId, player.name, kGroupSelfMotto, kGroupSelfIcon};
+    }
     Person Mate() const { return {mate.id, mate.name, mate.motto, mate.icon}; }
     Person Deckhand() const { return {deckhand.id, deckhand.name, deckhand.motto, deckhand.icon}; }
     // The players online who may be asked into a private chat session.
@@ -108,10 +111,10 @@ struct Gate::GroupService {
         return std::nullopt;
     }
 
-    GateMessage FriendList() const
+    GateMessage FriendList(const GatePlayer& player) const
     {
         GateMessage list(CMD_PC_FRIEND);
-        list.Byte(kFriendWholeList).Long(kGroupSelfID).String(selfName).String(kGroupSelfMotto).Short(kGroupSelfIcon);
+        PutPerson(list.Byte(kFriendWholeList), Self(player));
         list.Short(1).String(kFriendGroup).Short(mateIsFriend ? 1 : 0);
         if (mateIsFriend)
             PutPerson(list, Mate()).Byte(1);
@@ -145,44 +148,42 @@ void Gate::_InstallGroupHandlers()
     m_group = std::make_shared<GroupService>(m_options.people, m_options.guild.own.name);
     GroupService* group = m_group.get();
 
-    Join(CMD_CS_BEGIN_PLAY, GateStep::kGroup, [group](GatePacket& packet, GateTurn& turn) {
+    // A character that enters begins in no chat session.
+    Join(CMD_CS_BEGIN_PLAY, GateStep::kGroup, [this, group](GatePacket&, GateTurn& turn) {
         if (!turn.entered)
             return;
+        const GatePlayer player = Player();
         std::lock_guard<std::mutex> hold(group->lock);
-        group->selfName = packet.String();
-        group->inTeam = false;
         group->sessions.clear();
-        turn.Add({group->FriendList()});
+        turn.Add({group->FriendList(player)});
     });
 
     // The channels: back to the sender under his name.
     for (uint16_t cmd : {CMD_CP_GM_SAY, CMD_CP_TRADE_SAY, CMD_CP_WORLD_SAY, CMD_CP_GUILD_SAY}) {
-        Serve(cmd, GateStep::kGroup, [group, cmd](GatePacket& packet) {
-            std::lock_guard<std::mutex> hold(group->lock);
+        Serve(cmd, GateStep::kGroup, [this, cmd](GatePacket& packet) {
             return std::vector<GateMessage>{
-                GateMessage(static_cast<uint16_t>(cmd - kAnswerOffset)).String(group->selfName).String(packet.String())};
+                GateMessage(static_cast<uint16_t>(cmd - kAnswerOffset)).String(Player().name).String(packet.String())};
         });
     }
-    Serve(CMD_CP_TEAM_SAY, GateStep::kGroup, [](GatePacket& packet) {
-        return std::vector<GateMessage>{GateMessage(CMD_PC_TEAM_SAY).Long(kGroupSelfID).String(packet.String())};
+    Serve(CMD_CP_TEAM_SAY, GateStep::kGroup, [this](GatePacket& packet) {
+        return std::vector<GateMessage>{GateMessage(CMD_PC_TEAM_SAY).Long(Player().worldId).String(packet.String())};
     });
-    Serve(CMD_CP_PRIVATE_SAY, GateStep::kGroup, [group](GatePacket& packet) {
+    Serve(CMD_CP_PRIVATE_SAY, GateStep::kGroup, [this, group](GatePacket& packet) {
         const std::string to = packet.String();
         const std::string text = packet.String();
+        const std::string self = Player().name;
         std::lock_guard<std::mutex> hold(group->lock);
-        std::vector<GateMessage> replies{
-            GateMessage(CMD_PC_PRIVATE_SAY).String(group->selfName).String(to).String(text)};
+        std::vector<GateMessage> replies{GateMessage(CMD_PC_PRIVATE_SAY).String(self).String(to).String(text)};
         if (to == group->mate.name && text != kRefusal) {
             const std::string answer = group->mateRefusesPrivate ? kRefusal : kGroupMateReply + text;
-            replies.push_back(
-                GateMessage(CMD_PC_PRIVATE_SAY).String(group->mate.name).String(group->selfName).String(answer));
+            replies.push_back(GateMessage(CMD_PC_PRIVATE_SAY).String(group->mate.name).String(self).String(answer));
         }
         return replies;
     });
 
     // Private chat sessions with the mate and the deckhand; a name of
     // anyone else is refused.
-    Serve(CMD_CP_CHAT_SESSION_CREATE, GateStep::kGroup, [group](GatePacket& packet, GateTurn& turn) {
+    Serve(CMD_CP_CHAT_SESSION_CREATE, GateStep::kGroup, [this, group](GatePacket& packet, GateTurn& turn) {
         const uint8_t count = packet.Byte();
         std::vector<Person> partners;
         for (uint8_t i = 0; i < count; ++i) {
@@ -194,26 +195,28 @@ void Gate::_InstallGroupHandlers()
         }
         if (partners.empty())
             return turn.Answer({});
+        const GatePlayer player = Player();
         std::lock_guard<std::mutex> hold(group->lock);
         const uint32_t id = group->nextSession++;
         group->sessions[id] = partners;
         GateMessage made(CMD_PC_CHAT_SESSION_CREATE);
         made.Long(id);
-        PutPerson(made, group->Self());
+        PutPerson(made, GroupService::Self(player));
         for (const Person& partner : partners)
             PutPerson(made, partner);
         turn.sessionMade = id;
         turn.Answer({made.Short(static_cast<uint16_t>(partners.size() + 1))});
     });
-    Serve(CMD_CP_CHAT_SESSION_SAY, GateStep::kGroup, [group](GatePacket& packet) {
+    Serve(CMD_CP_CHAT_SESSION_SAY, GateStep::kGroup, [this, group](GatePacket& packet) {
         const uint32_t id = packet.Long();
         const std::string text = packet.String();
+        const uint32_t self = Player().worldId;
         std::lock_guard<std::mutex> hold(group->lock);
         const auto session = group->sessions.find(id);
         if (session == group->sessions.end())
             return std::vector<GateMessage>{};
         // The player's line comes back, and each partner answers it.
-        std::vector<GateMessage> replies{GateMessage(CMD_PC_CHAT_SESSION_SAY).Long(id).Long(kGroupSelfID).String(text)};
+        std::vector<GateMessage> replies{GateMessage(CMD_PC_CHAT_SESSION_SAY).Long(id).Long(self).String(text)};
         for (const Person& partner : session->second)
             replies.push_back(
                 GateMessage(CMD_PC_CHAT_SESSION_SAY).Long(id).Long(partner.id).String(kGroupMateReply + text));
@@ -242,45 +245,46 @@ void Gate::_InstallGroupHandlers()
         return std::vector<GateMessage>{};
     });
 
-    // Teams: the player and the mate.
-    Serve(CMD_CP_TEAM_INVITE, GateStep::kGroup, [group](GatePacket& packet, GateTurn& turn) {
+    // Teams: the player and the mate. A team the mate is already in
+    // (GateInvite.h makes the larger ones) is not made again.
+    Serve(CMD_CP_TEAM_INVITE, GateStep::kGroup, [this, group](GatePacket& packet, GateTurn& turn) {
         const std::string name = packet.String();
-        std::lock_guard<std::mutex> hold(group->lock);
         if (name == group->trader.name)
             return turn.Answer({GateMessage(CMD_PC_TEAM_CANCEL).Byte(kResultDeclined).Long(group->trader.id)});
         if (name != group->mate.name)
             return turn.Answer({GateMessage(CMD_PC_TEAM_CANCEL).Byte(kResultOffline).Long(0)});
-        if (group->inTeam)
+        if (TeamHas(Team(), group->mate.id))
             return turn.Answer({});
-        group->inTeam = true;
-        turn.mateTeamMade = true;
-        turn.Answer({GroupService::Team(kTeamJoined, group->Self(), group->Mate()), group->MateState()});
+        const Person self = GroupService::Self(Player());
+        SetTeam({self.id, group->mate.id});
+        turn.Answer({GroupService::Team(kTeamJoined, self, group->Mate()), group->MateState()});
     });
-    Serve(CMD_CP_TEAM_ACCEPT, GateStep::kGroup, [group](GatePacket& packet, GateTurn& turn) {
+    Serve(CMD_CP_TEAM_ACCEPT, GateStep::kGroup, [this, group](GatePacket& packet, GateTurn& turn) {
         const uint32_t inviter = packet.Long();
-        std::lock_guard<std::mutex> hold(group->lock);
-        if (inviter != group->mate.id || group->inTeam)
+        if (inviter != group->mate.id || TeamHas(Team(), group->mate.id))
             return turn.Answer({});
-        group->inTeam = true;
-        turn.mateTeamMade = true;
-        turn.Answer({GroupService::Team(kTeamJoined, group->Mate(), group->Self()), group->MateState()});
+        const Person self = GroupService::Self(Player());
+        SetTeam({group->mate.id, self.id});
+        turn.Answer({GroupService::Team(kTeamJoined, group->Mate(), self), group->MateState()});
     });
     Serve(CMD_CP_TEAM_REFUSE, GateStep::kGroup, [](GatePacket&) { return std::vector<GateMessage>{}; });
-    Serve(CMD_CP_TEAM_LEAVE, GateStep::kGroup, [group](GatePacket&, GateTurn& turn) {
-        std::lock_guard<std::mutex> hold(group->lock);
-        if (!group->inTeam)
+    // The group service ends the team of the player and the mate alone; a
+    // larger one the invitations end.
+    Serve(CMD_CP_TEAM_LEAVE, GateStep::kGroup, [this, group](GatePacket&, GateTurn& turn) {
+        const GateTeam team = Team();
+        if (team.size() != 2 || !TeamHas(team, group->mate.id))
             return turn.Answer({});
-        group->inTeam = false;
+        SetTeam({});
         turn.mateTeamEnded = true;
-        turn.Answer({GroupService::Team(kTeamLeft, group->Mate(), group->Self())});
+        turn.Answer({GroupService::Team(kTeamLeft, group->Mate(), GroupService::Self(Player()))});
     });
-    Serve(CMD_CP_TEAM_KICK, GateStep::kGroup, [group](GatePacket& packet) {
+    Serve(CMD_CP_TEAM_KICK, GateStep::kGroup, [this, group](GatePacket& packet) {
         const uint32_t member = packet.Long();
-        std::lock_guard<std::mutex> hold(group->lock);
-        if (!group->inTeam || member != group->mate.id)
+        const GateTeam team = Team();
+        if (member != group->mate.id || team.size() != 2 || !TeamHas(team, member))
             return std::vector<GateMessage>{};
-        group->inTeam = false;
-        return std::vector<GateMessage>{GroupService::Team(kTeamRemoved, group->Self(), group->Mate())};
+        SetTeam({});
+        return std::vector<GateMessage>{GroupService::Team(kTeamRemoved, GroupService::Self(Player()), group->Mate())};
     });
 
     // Friends: the mate, and the player's own profile.
@@ -365,10 +369,8 @@ GateMessage Gate::_MateLine(uint16_t channel, const std::string& text)
 {
     if (channel == CMD_PC_TEAM_SAY)
         return GateMessage(channel).Long(m_group->mate.id).String(text);
-    if (channel == CMD_PC_PRIVATE_SAY) {
-        std::lock_guard<std::mutex> hold(m_group->lock);
-        return GateMessage(channel).String(m_group->mate.name).String(m_group->selfName).String(text);
-    }
+    if (channel == CMD_PC_PRIVATE_SAY)
+        return GateMessage(channel).String(m_group->mate.name).String(Player().name).String(text);
     return GateMessage(channel).String(m_group->mate.name).String(text);
 }
 

@@ -75,6 +75,25 @@ GateMessage& PutLongLong(GateMessage& message, uint64_t value)
     return message.Long(static_cast<uint32_t>(value)).Long(static_cast<uint32_t>(value >> 32));
 }
 
+// The character playing as its guild's answers show it, read from the gate
+// at each answer: before a begin play, a nameless one of level 1.
+struct GuildSelf {
+    uint32_t id = 0;
+    std::string name;
+    uint16_t level = 1;
+    // The job its account names; empty, the job the gate gives (GatePeople.h).
+    std::string job;
+    // A character made at the gate plays in no guild.
+    bool member = true;
+};
+
+GuildSelf PlayingInGuild(Gate& gate)
+{
+    const GatePlayer player = gate.Player();
+    const GateCharacter playing = gate.PlayingCharacter().value_or(GateCharacter{});
+    return {player.worldId, player.name, playing.level, playing.job, playing.guildMember};
+}
+
 GateMessage SystemLine(const std::string& text)
 {
     GateMessage line(CMD_SC_SYSTEM_TEXT);
@@ -85,13 +104,6 @@ GateMessage SystemLine(const std::string& text)
 
 struct Gate::GuildService {
     std::mutex lock;
-    std::string selfName = "Anna";
-    // The playing character's own level, and whether it plays in the guild:
-    // a character made at the gate belongs to none.
-    uint16_t selfLevel = 1;
-    // The job its account names; empty, the job the gate gives (GatePeople.h).
-    std::string selfJob;
-    bool selfIsMember = true;
     // 0: the player is in no guild.
     uint32_t ownId = 0;
     std::string motto;
@@ -128,11 +140,10 @@ struct Gate::GuildService {
             slots[i] = {true, false, world.board[i].guild, world.board[i].challenger, world.board[i].money};
     }
 
-    Member Self() const
+    Member Self(const GuildSelf& self) const
     {
-        const std::string job = selfJob.empty() ? GateJobNameOf(people, selfName) : selfJob;
-        Member self{kGroupSelfID, selfName, kGroupSelfMotto, job, selfLevel, kGroupSelfIcon, true, true};
-        return self;
+        const std::string job = self.job.empty() ? GateJobNameOf(people, self.name) : self.job;
+        return {self.id, self.name, kGroupSelfMotto, job, self.level, kGroupSelfIcon, true, true};
     }
     std::string OwnName() const
     {
@@ -140,9 +151,9 @@ struct Gate::GuildService {
         return found == guilds.end() ? std::string() : found->second.name;
     }
     // The whole roster in chunks of twenty: the header in the first.
-    std::vector<GateMessage> Roster() const
+    std::vector<GateMessage> Roster(const GuildSelf& self) const
     {
-        std::vector<Member> all{Self()};
+        std::vector<Member> all{Self(self)};
         all.insert(all.end(), members.begin(), members.end());
         std::vector<GateMessage> chunks;
         for (size_t start = 0;; start += kChunkEntries) {
@@ -159,10 +170,10 @@ struct Gate::GuildService {
         }
         return chunks;
     }
-    GateMessage OwnLabels() const
+    GateMessage OwnLabels(uint32_t playerId) const
     {
         return GateMessage(CMD_SC_GUILD_CHA_INFO)
-            .Long(kGroupSelfID)
+            .Long(playerId)
             .Long(ownId)
             .String(OwnName())
             .String(ownId ? motto : "");
@@ -212,35 +223,35 @@ struct Gate::GuildService {
         return board;
     }
     // The player leaves his guild: the roster is cleared and his labels go.
-    std::vector<GateMessage> EndMembership()
+    std::vector<GateMessage> EndMembership(const GuildSelf& self)
     {
         ownId = 0;
         members.clear();
         applicants.clear();
-        return {GateMessage(CMD_PC_REFRESH_LISTS).Byte(kRosterClear), OwnLabels()};
+        return {GateMessage(CMD_PC_REFRESH_LISTS).Byte(kRosterClear), OwnLabels(self.id)};
     }
-    std::vector<GateMessage> Found(const std::string& name, const std::string& newPassword)
+    std::vector<GateMessage> Found(const GuildSelf& self, const std::string& name, const std::string& newPassword)
     {
         const bool taken = std::any_of(guilds.begin(), guilds.end(),
                                        [&](const auto& guild) { return guild.second.name == name; });
         if (name.empty() || taken)
             return {SystemLine("The guild name " + name + " is taken")};
-        std::vector<GateMessage> replies = EndMembership();
+        std::vector<GateMessage> replies = EndMembership(self);
         ownId = nextId++;
-        guilds[ownId] = {ownId, name, selfName, "", 1, 0};
+        guilds[ownId] = {ownId, name, self.name, "", 1, 0};
         motto.clear();
         password = newPassword;
-        const std::vector<GateMessage> roster = Roster();
+        const std::vector<GateMessage> roster = Roster(self);
         replies.insert(replies.end(), roster.begin(), roster.end());
-        replies.push_back(OwnLabels());
+        replies.push_back(OwnLabels(self.id));
         return replies;
     }
-    std::vector<GateMessage> Apply(uint32_t id)
+    std::vector<GateMessage> Apply(const GuildSelf& self, uint32_t id)
     {
         const auto guild = guilds.find(id);
         if (guild == guilds.end())
             return {};
-        if (selfIsMember && ownId != 0)
+        if (self.member && ownId != 0)
             return {SystemLine("You are already in the guild " + OwnName())};
         if (appliedTo != 0 && appliedTo != id) {
             pendingApply = id;
@@ -304,77 +315,73 @@ void Gate::_InstallGuildHandlers()
     m_guild = std::make_shared<GuildService>(m_options.people, m_options.guild);
     GuildService* guild = m_guild.get();
 
-    Join(CMD_CS_BEGIN_PLAY, GateStep::kGuild, [this, guild](GatePacket& request, GateTurn& turn) {
+    Join(CMD_CS_BEGIN_PLAY, GateStep::kGuild, [this, guild](GatePacket&, GateTurn& turn) {
         if (!turn.entered)
             return;
-        GateCharacter self;
-        {
-            std::lock_guard<std::mutex> hold(m_lock);
-            if (const GateCharacter* playing = _Playing())
-                self = *playing;
-        }
+        const GuildSelf self = PlayingInGuild(*this);
         {
             std::lock_guard<std::mutex> hold(guild->lock);
-            guild->selfName = request.String();
-            guild->selfLevel = self.level;
-            guild->selfJob = self.job;
-            guild->selfIsMember = self.guildMember;
-            if (!self.guildMember || guild->ownId == 0)
+            if (!self.member || guild->ownId == 0)
                 return;
-            guild->guilds[guild->ownId].leader = guild->selfName;
-            turn.Add(guild->Roster());
+            guild->guilds[guild->ownId].leader = self.name;
+            turn.Add(guild->Roster(self));
         }
         turn.Add(OwnGuildLabels());
     });
 
-    // Each answer under the guild's lock, with the request's fields.
+    // Each answer under the guild's lock, with the character playing and
+    // the request's fields.
     const auto answer = [this, guild](uint16_t cmd, auto reply) {
-        Serve(cmd, GateStep::kGuild, [guild, reply](GatePacket& packet) {
+        Serve(cmd, GateStep::kGuild, [this, guild, reply](GatePacket& packet) {
+            const GuildSelf self = PlayingInGuild(*this);
             std::lock_guard<std::mutex> hold(guild->lock);
-            return reply(*guild, packet);
+            return reply(*guild, self, packet);
         });
     };
-    answer(CMD_CS_GUILD_CREATE, [](GuildService& g, GatePacket& packet) {
+    answer(CMD_CS_GUILD_CREATE, [](GuildService& g, const GuildSelf& self, GatePacket& packet) {
         if (packet.Byte() == 0)
             return std::vector<GateMessage>{};
         const std::string name = packet.String();
-        return g.Found(name, packet.String());
+        return g.Found(self, name, packet.String());
     });
-    answer(CMD_CS_GUILD_APPLY, [](GuildService& g, GatePacket& packet) { return g.Apply(packet.Long()); });
-    answer(CMD_CS_GUILD_APPLY_REPLACE, [](GuildService& g, GatePacket& packet) {
+    answer(CMD_CS_GUILD_APPLY,
+           [](GuildService& g, const GuildSelf& self, GatePacket& packet) { return g.Apply(self, packet.Long()); });
+    answer(CMD_CS_GUILD_APPLY_REPLACE, [](GuildService& g, const GuildSelf&, GatePacket& packet) {
         if (packet.Byte() != 1 || g.pendingApply == 0)
             return std::vector<GateMessage>{};
         g.appliedTo = std::exchange(g.pendingApply, 0);
         return std::vector<GateMessage>{SystemLine("Applied to " + g.guilds[g.appliedTo].name)};
     });
-    answer(CMD_CS_GUILD_INFO, [](GuildService& g, GatePacket&) {
+    answer(CMD_CS_GUILD_INFO, [](GuildService& g, const GuildSelf&, GatePacket&) {
         return g.ownId ? std::vector<GateMessage>{g.Info()} : std::vector<GateMessage>{};
     });
-    answer(CMD_CS_GUILD_APPROVE, [](GuildService& g, GatePacket& packet) { return g.Approve(packet.Long()); });
-    answer(CMD_CS_GUILD_REJECT, [](GuildService& g, GatePacket& packet) {
+    answer(CMD_CS_GUILD_APPROVE,
+           [](GuildService& g, const GuildSelf&, GatePacket& packet) { return g.Approve(packet.Long()); });
+    answer(CMD_CS_GUILD_REJECT, [](GuildService& g, const GuildSelf&, GatePacket& packet) {
         const uint32_t id = packet.Long();
         std::erase_if(g.applicants, [id](const Member& m) { return m.id == id; });
         return std::vector<GateMessage>{};
     });
-    answer(CMD_CS_GUILD_KICK, [](GuildService& g, GatePacket& packet) { return g.Kick(packet.Long()); });
-    answer(CMD_CS_GUILD_LEAVE, [](GuildService& g, GatePacket&) {
-        return g.ownId ? g.EndMembership() : std::vector<GateMessage>{};
+    answer(CMD_CS_GUILD_KICK,
+           [](GuildService& g, const GuildSelf&, GatePacket& packet) { return g.Kick(packet.Long()); });
+    answer(CMD_CS_GUILD_LEAVE, [](GuildService& g, const GuildSelf& self, GatePacket&) {
+        return g.ownId ? g.EndMembership(self) : std::vector<GateMessage>{};
     });
-    answer(CMD_CS_GUILD_DISBAND, [](GuildService& g, GatePacket& packet) {
+    answer(CMD_CS_GUILD_DISBAND, [](GuildService& g, const GuildSelf& self, GatePacket& packet) {
         if (g.ownId == 0)
             return std::vector<GateMessage>{};
         if (packet.String() != g.password)
             return std::vector<GateMessage>{SystemLine("Wrong guild password")};
         g.guilds.erase(g.ownId);
-        return g.EndMembership();
+        return g.EndMembership(self);
     });
-    answer(CMD_CS_GUILD_MOTTO, [](GuildService& g, GatePacket& packet) {
+    answer(CMD_CS_GUILD_MOTTO, [](GuildService& g, const GuildSelf& self, GatePacket& packet) {
         if (g.ownId == 0)
             return std::vector<GateMessage>{};
         g.motto = packet.String();
         g.guilds[g.ownId].motto = g.motto;
         // The head label shows the new motto at once.
-        return std::vector<GateMessage>{GateMessage(CMD_SC_GUILD_MOTTO).String(g.motto), g.OwnLabels()};
+        return std::vector<GateMessage>{GateMessage(CMD_SC_GUILD_MOTTO).String(g.motto), g.OwnLabels(self.id)};
     });
     for (uint16_t cmd : {CMD_CS_GUILD_CHALLENGE_RAISE, CMD_CS_GUILD_CHALLENGE})
         Serve(cmd, GateStep::kGuild, [this, guild](GatePacket& packet) {
@@ -403,16 +410,14 @@ bool Gate::SendGuildList()
 
 std::vector<GateMessage> Gate::OwnGuildLabels()
 {
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        const GateCharacter* playing = _Playing();
-        if (!playing || !playing->guildMember)
-            return {};
-    }
+    const std::optional<GateCharacter> playing = PlayingCharacter();
+    if (!playing || !playing->guildMember)
+        return {};
+    const uint32_t playerId = Player().worldId;
     std::lock_guard<std::mutex> hold(m_guild->lock);
     if (m_guild->ownId == 0)
         return {};
-    return {m_guild->OwnLabels()};
+    return {m_guild->OwnLabels(playerId)};
 }
 
 std::vector<GateMessage> Gate::GuildListAndBoard()

@@ -38,18 +38,18 @@ GateMessage HudReliveAskMessage(uint32_t value, uint8_t kind, const std::string&
     return message;
 }
 
-void InstallHudHandlers(Gate& gate, uint32_t playerWorldId)
+void InstallHudHandlers(Gate& gate)
 {
     // The character is made again where it entered, alive and with its
     // goods, as the map's entry makes it; before a begin play only its HP
     // comes back.
-    gate.Serve(CMD_CS_DIE_RETURN, GateStep::kHud, [&gate, playerWorldId](GatePacket&, GateTurn& turn) {
+    gate.Serve(CMD_CS_DIE_RETURN, GateStep::kHud, [&gate](GatePacket&, GateTurn& turn) {
         const std::vector<GateMessage> again = gate.EnterAgain();
         turn.entered = !again.empty();
         if (turn.entered)
             turn.Answer(again);
         else
-            turn.Answer({HudAttrMessage(playerWorldId, kKindChange, {{kAttrHP, kRevivedHP}})});
+            turn.Answer({HudAttrMessage(gate.Player().worldId, kKindChange, {{kAttrHP, kRevivedHP}})});
     });
 }
 

@@ -29,6 +29,6 @@ GateMessage HudReliveAskMessage(uint32_t value, uint8_t kind, const std::string&
 
 // A die-return request is answered by the map's entry of the character
 // playing (Gate::EnterAgain), or its HP back at 100 before a begin play.
-void InstallHudHandlers(Gate& gate, uint32_t playerWorldId);
+void InstallHudHandlers(Gate& gate);
 
 } // namespace gixgate

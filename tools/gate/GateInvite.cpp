@@ -1,8 +1,8 @@
 // The gate's invitations: the mate and the deckhand ask the player into a
 // team and onto the friend list on chat triggers, accept the player's
-// invitations and leave again. The team as the gate sees it is kept here in
-// the client's order, the leader first; the mate's own answers come from the
-// group service, which this wraps. As a server does, every change of the
+// invitations and leave again. The player's team (Gate::Team) stands in the
+// client's order, the leader first; the mate's own answers and his
+// two-person team come from the group service, which this wraps. As a server does, every change of the
 // team also tells each member's character its team's leader (524), 0 once
 // it is out of the team; the mate's and the deckhand's world ids are their
 // CommIDs, as the player's is.
@@ -57,33 +57,49 @@ struct InviteWorld {
     const Member mate;
     const Member deckhand;
     std::mutex lock;
-    std::string selfName = "Anna";
-    std::vector<Member> team;
     // The team as it stood before the request being answered.
-    std::vector<Member> before;
+    GateTeam before;
     bool deckhandIsFriend = false;
     uint32_t hpDrops = 0;
 
-    Member Self() const { return {kGroupSelfID, selfName, kGroupSelfMotto, kGroupSelfIcon, 0, 0, 0}; }
-    std::vector<Member> Team()
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        return team;
-    }
-    bool InTeam(uint32_t id) const
-    {
-        return std::any_of(team.begin(), team.end(), [id](const Member& m) { return m.id == id; });
-    }
-    void Remove(uint32_t id)
-    {
-        std::erase_if(team, [id](const Member& m) { return m.id == id; });
-        if (team.size() < 2)
-            team.clear();
-    }
     uint32_t HP() const
     {
         const uint32_t drop = hpDrops * kInviteHPStep % kInviteMaxHP;
         return kInviteMaxHP - drop;
+    }
+};
+
+// One request's view of the player's team: the player as the gate knows it
+// now, and the team it changes, written back to the gate (Gate::SetTeam).
+struct TeamAtRequest {
+    TeamAtRequest(Gate& gate, InviteWorld& invites) : world(invites), player(gate.Player()), team(gate.Team()) {}
+
+    InviteWorld& world;
+    const GatePlayer player;
+    GateTeam team;
+
+    Member Self() const { return {player.worldId, player.name, kGroupSelfMotto, kGroupSelfIcon, 0, 0, 0}; }
+    Member Of(uint32_t id) const
+    {
+        if (id == world.mate.id)
+            return world.mate;
+        if (id == world.deckhand.id)
+            return world.deckhand;
+        return Self();
+    }
+    std::vector<Member> Members() const
+    {
+        std::vector<Member> members;
+        for (const uint32_t id : team)
+            members.push_back(Of(id));
+        return members;
+    }
+    bool InTeam(uint32_t id) const { return std::find(team.begin(), team.end(), id) != team.end(); }
+    void Remove(uint32_t id)
+    {
+        std::erase(team, id);
+        if (team.size() < 2)
+            team.clear();
     }
 };
 
@@ -124,25 +140,25 @@ GateMessage Invitation(uint16_t cmd, const Member& inviter)
 }
 
 // The member joins: a new team with the player, or the player's team.
-std::vector<GateMessage> Joins(InviteWorld& world, const Member& member, bool leads)
+std::vector<GateMessage> Joins(TeamAtRequest& at, const Member& member, bool leads)
 {
-    if (world.InTeam(member.id))
+    if (at.InTeam(member.id))
         return {};
-    if (world.team.empty())
-        world.team = leads ? std::vector<Member>{member, world.Self()} : std::vector<Member>{world.Self(), member};
+    if (at.team.empty())
+        at.team = leads ? GateTeam{member.id, at.player.worldId} : GateTeam{at.player.worldId, member.id};
     else
-        world.team.push_back(member);
-    return {TeamMessage(kMemberJoined, world.team, member.id), StateMessage(member, world.HP())};
+        at.team.push_back(member.id);
+    return {TeamMessage(kMemberJoined, at.Members(), member.id), StateMessage(member, at.world.HP())};
 }
 
 // The deckhand always, the mate only into a team the group service does not
-// know: one the deckhand is in.
-std::optional<Member> JoinerHere(const InviteWorld& world, uint32_t id)
+// make: one the deckhand is in.
+std::optional<Member> JoinerHere(const TeamAtRequest& at, uint32_t id)
 {
-    if (id == world.deckhand.id)
-        return world.deckhand;
-    if (id == world.mate.id && !world.team.empty() && !world.InTeam(world.mate.id))
-        return world.mate;
+    if (id == at.world.deckhand.id)
+        return at.world.deckhand;
+    if (id == at.world.mate.id && !at.team.empty() && !at.InTeam(at.world.mate.id))
+        return at.world.mate;
     return std::nullopt;
 }
 
@@ -162,8 +178,9 @@ std::vector<GateMessage> DeckhandBefriends(InviteWorld& world)
     return {added, GateMessage(CMD_PC_FRIEND).Byte(kFriendOnline).Long(d.id)};
 }
 
-std::vector<GateMessage> SayTrigger(InviteWorld& world, const std::string& text)
+std::vector<GateMessage> SayTrigger(TeamAtRequest& at, const std::string& text)
 {
+    InviteWorld& world = at.world;
     if (text == kSayTeamUp)
         return {Invitation(CMD_PC_TEAM_INVITE, world.mate)};
     if (text == kSayDeckhandJoins)
@@ -177,38 +194,35 @@ std::vector<GateMessage> SayTrigger(InviteWorld& world, const std::string& text)
     if (text == kSayTeamHP) {
         ++world.hpDrops;
         std::vector<GateMessage> states;
-        for (const Member& m : world.team)
-            if (m.id != kGroupSelfID)
+        for (const Member& m : at.Members())
+            if (m.id != at.player.worldId)
                 states.push_back(StateMessage(m, world.HP()));
         return states;
     }
-    if (text == kSayDeckhandLeaves && world.InTeam(world.deckhand.id)) {
-        GateMessage left = TeamMessage(kMemberLeft, world.team, world.deckhand.id);
-        world.Remove(world.deckhand.id);
+    if (text == kSayDeckhandLeaves && at.InTeam(world.deckhand.id)) {
+        GateMessage left = TeamMessage(kMemberLeft, at.Members(), world.deckhand.id);
+        at.Remove(world.deckhand.id);
         return {left};
     }
     return {};
 }
 
-uint32_t LeaderIn(const std::vector<Member>& team, uint32_t id)
-{
-    const bool in = std::any_of(team.begin(), team.end(), [id](const Member& m) { return m.id == id; });
-    return in ? team.front().id : 0;
-}
-
 // 524 for each character whose team leader differs between the two teams.
-std::vector<GateMessage> TeamIdChanges(const std::vector<Member>& before, const std::vector<Member>& after)
+std::vector<GateMessage> TeamIdChanges(const GateTeam& before, const GateTeam& after)
 {
+    const auto leaderIn = [](const GateTeam& team, uint32_t id) {
+        return std::find(team.begin(), team.end(), id) != team.end() ? team.front() : 0;
+    };
     std::vector<GateMessage> changes;
     std::vector<uint32_t> seen;
-    for (const std::vector<Member>* team : {&after, &before})
-        for (const Member& m : *team) {
-            if (std::find(seen.begin(), seen.end(), m.id) != seen.end())
+    for (const GateTeam* team : {&after, &before})
+        for (const uint32_t id : *team) {
+            if (std::find(seen.begin(), seen.end(), id) != seen.end())
                 continue;
-            seen.push_back(m.id);
-            const uint32_t leader = LeaderIn(after, m.id);
-            if (leader != LeaderIn(before, m.id))
-                changes.push_back(TeamIdMessage(m.id, leader));
+            seen.push_back(id);
+            const uint32_t leader = leaderIn(after, id);
+            if (leader != leaderIn(before, id))
+                changes.push_back(TeamIdMessage(id, leader));
         }
     return changes;
 }
@@ -219,59 +233,57 @@ void InstallInviteHandlers(Gate& gate)
 {
     auto world = std::make_shared<InviteWorld>(gate.People());
 
-    gate.Join(CMD_CS_BEGIN_PLAY, GateStep::kInvite, [world](GatePacket& request, GateTurn& turn) {
-        if (!turn.entered)
-            return;
-        std::lock_guard<std::mutex> hold(world->lock);
-        world->selfName = request.String();
-        world->team.clear();
+    // A character that enters begins in no team.
+    gate.Join(CMD_CS_BEGIN_PLAY, GateStep::kInvite, [&gate](GatePacket&, GateTurn& turn) {
+        if (turn.entered)
+            gate.SetTeam({});
     });
-    gate.Join(CMD_CS_SAY, GateStep::kInvite, [world](GatePacket& request, GateTurn& turn) {
+    gate.Join(CMD_CS_SAY, GateStep::kInvite, [&gate, world](GatePacket& request, GateTurn& turn) {
         std::lock_guard<std::mutex> hold(world->lock);
-        turn.Add(SayTrigger(*world, request.String()));
+        TeamAtRequest at(gate, *world);
+        turn.Add(SayTrigger(at, request.String()));
+        gate.SetTeam(at.team);
     });
 
-    // The mate's team as the group service makes and ends it.
-    for (const uint16_t cmd : {CMD_CP_TEAM_INVITE, CMD_CP_TEAM_ACCEPT})
-        gate.Join(cmd, GateStep::kInvite, [world, cmd](GatePacket&, GateTurn& turn) {
-            std::lock_guard<std::mutex> hold(world->lock);
-            if (turn.mateTeamMade && world->team.empty())
-                world->team = cmd == CMD_CP_TEAM_INVITE ? std::vector<Member>{world->Self(), world->mate}
-                                                        : std::vector<Member>{world->mate, world->Self()};
-        });
-    gate.Join(CMD_CP_TEAM_LEAVE, GateStep::kInvite, [world](GatePacket&, GateTurn& turn) {
+    // A team the group service did not end: the player leaves it.
+    gate.Join(CMD_CP_TEAM_LEAVE, GateStep::kInvite, [&gate, world](GatePacket&, GateTurn& turn) {
         std::lock_guard<std::mutex> hold(world->lock);
-        if (!turn.mateTeamEnded && !world->team.empty())
-            turn.Add({TeamMessage(kMemberLeft, world->team, kGroupSelfID)});
-        world->team.clear();
+        const TeamAtRequest at(gate, *world);
+        if (!turn.mateTeamEnded && !at.team.empty())
+            turn.Add({TeamMessage(kMemberLeft, at.Members(), at.player.worldId)});
+        gate.SetTeam({});
     });
 
     // The deckhand's requests are answered here alone; the rest go on to the
     // group service.
-    gate.Serve(CMD_CP_TEAM_INVITE, GateStep::kDeckhand, [world](GatePacket& request, GateTurn& turn) {
+    gate.Serve(CMD_CP_TEAM_INVITE, GateStep::kDeckhand, [&gate, world](GatePacket& request, GateTurn& turn) {
         const uint32_t id = IdOfName(*world, request.String());
         std::lock_guard<std::mutex> hold(world->lock);
-        if (const std::optional<Member> joiner = JoinerHere(*world, id))
-            turn.Answer(Joins(*world, *joiner, false));
+        TeamAtRequest at(gate, *world);
+        if (const std::optional<Member> joiner = JoinerHere(at, id)) {
+            turn.Answer(Joins(at, *joiner, false));
+            gate.SetTeam(at.team);
+        }
     });
-    gate.Serve(CMD_CP_TEAM_ACCEPT, GateStep::kDeckhand, [world](GatePacket& request, GateTurn& turn) {
+    gate.Serve(CMD_CP_TEAM_ACCEPT, GateStep::kDeckhand, [&gate, world](GatePacket& request, GateTurn& turn) {
         const uint32_t id = request.Long();
         std::lock_guard<std::mutex> hold(world->lock);
-        if (const std::optional<Member> joiner = JoinerHere(*world, id))
-            turn.Answer(Joins(*world, *joiner, true));
+        TeamAtRequest at(gate, *world);
+        if (const std::optional<Member> joiner = JoinerHere(at, id)) {
+            turn.Answer(Joins(at, *joiner, true));
+            gate.SetTeam(at.team);
+        }
     });
     // The group service's own two-person team is its to end.
-    gate.Serve(CMD_CP_TEAM_KICK, GateStep::kDeckhand, [world](GatePacket& request, GateTurn& turn) {
+    gate.Serve(CMD_CP_TEAM_KICK, GateStep::kDeckhand, [&gate, world](GatePacket& request, GateTurn& turn) {
         const uint32_t member = request.Long();
         std::lock_guard<std::mutex> hold(world->lock);
-        if (!world->InTeam(member))
+        TeamAtRequest at(gate, *world);
+        if (!at.InTeam(member) || !at.InTeam(world->deckhand.id))
             return;
-        if (!world->InTeam(world->deckhand.id)) {
-            world->team.clear();
-            return;
-        }
-        GateMessage removed = TeamMessage(kMemberRemoved, world->team, member);
-        world->Remove(member);
+        GateMessage removed = TeamMessage(kMemberRemoved, at.Members(), member);
+        at.Remove(member);
+        gate.SetTeam(at.team);
         turn.Answer({removed});
     });
     gate.Serve(CMD_CP_FRIEND_INVITE, GateStep::kDeckhand, [world](GatePacket& request, GateTurn& turn) {
@@ -290,14 +302,15 @@ void InstallInviteHandlers(Gate& gate)
     // Around every request that may change the team: the team ids it changed.
     for (const uint16_t cmd :
          {CMD_CS_BEGIN_PLAY, CMD_CS_SAY, CMD_CP_TEAM_INVITE, CMD_CP_TEAM_ACCEPT, CMD_CP_TEAM_LEAVE, CMD_CP_TEAM_KICK}) {
-        gate.Join(cmd, GateStep::kTeamBefore, [world](GatePacket&, GateTurn&) {
-            const std::vector<Member> team = world->Team();
+        gate.Join(cmd, GateStep::kTeamBefore, [&gate, world](GatePacket&, GateTurn&) {
+            const GateTeam team = gate.Team();
             std::lock_guard<std::mutex> hold(world->lock);
             world->before = team;
         });
-        gate.Join(cmd, GateStep::kTeamIds, [world](GatePacket&, GateTurn& turn) {
+        gate.Join(cmd, GateStep::kTeamIds, [&gate, world](GatePacket&, GateTurn& turn) {
+            const GateTeam team = gate.Team();
             std::lock_guard<std::mutex> hold(world->lock);
-            turn.Add(TeamIdChanges(world->before, world->team));
+            turn.Add(TeamIdChanges(world->before, team));
         });
     }
 }

@@ -6,12 +6,27 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace gixgate {
 namespace {
 
 constexpr uint8_t kActionTeamFight = 1;
 constexpr uint8_t kActionDuel = 2;
+
+uint8_t PkLevel(uint16_t level) { return static_cast<uint8_t>(std::min<uint16_t>(level, UINT8_MAX)); }
+uint16_t LeaderFlag(bool leads) { return leads ? 1 : 0; }
+
+// The first character of that name among the accounts.
+std::optional<GateCharacter> AccountCharacter(const std::map<std::string, GateAccount>& accounts, const char* name)
+{
+    for (const auto& [account, held] : accounts)
+        for (const GateCharacter& cha : held.characters)
+            if (cha.name == name)
+                return cha;
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -34,44 +49,53 @@ GateMessage TeamPkInviteMessage(const std::vector<GatePkMember>& teamA, const st
     return message;
 }
 
-GateMessage SampleTeamPkInvite(const std::map<std::string, GateAccount>& accounts, const GatePeople& people)
+std::vector<GatePkMember> SampleTeamPkRivals(const std::map<std::string, GateAccount>& accounts)
 {
-    const auto join = [&accounts](std::vector<GatePkMember>& team, const char* name, uint16_t leader) {
-        for (const auto& [account, held] : accounts)
-            for (const GateCharacter& cha : held.characters)
-                if (cha.name == name) {
-                    const auto level = static_cast<uint8_t>(std::min<uint16_t>(cha.level, UINT8_MAX));
-                    team.push_back({cha.name, level, cha.job, leader, 0});
-                    return;
-                }
-    };
-    const GatePerson& keeper = GatePersonWithRole(people, kGateBoothKeeper);
-    std::vector<GatePkMember> harbour;
-    join(harbour, "Marin", 1);
-    if (!keeper.name.empty())
-        harbour.push_back({keeper.name, static_cast<uint8_t>(std::min<uint16_t>(keeper.level, UINT8_MAX)),
-                           GateJobNameOf(people, keeper.name), 0, 0});
-    join(harbour, "Anna", 0);
     std::vector<GatePkMember> rivals;
-    join(rivals, "Bosun", 1);
-    join(rivals, "Admiral", 0);
-    return TeamPkInviteMessage(harbour, rivals);
+    for (const auto& [name, leads] : {std::pair{"Bosun", true}, std::pair{"Admiral", false}})
+        if (const std::optional<GateCharacter> cha = AccountCharacter(accounts, name))
+            rivals.push_back({cha->name, PkLevel(cha->level), cha->job, LeaderFlag(leads), 0});
+    return rivals;
 }
 
-void InstallMapWindowHandlers(Gate& gate, uint32_t playerWorldId)
+GateMessage TeamPkChallenge(Gate& gate)
 {
-    gate.Serve(CMD_CS_UPDATE_HAIR, GateStep::kMapWindows, [playerWorldId](GatePacket& packet) {
+    const GatePlayer player = gate.Player();
+    const std::optional<GateCharacter> playing = gate.PlayingCharacter();
+    const GatePeople& people = gate.People();
+    GateTeam team = gate.Team();
+    if (team.empty())
+        team.push_back(player.worldId);
+    std::vector<GatePkMember> own;
+    // The team's first member leads it.
+    for (const uint32_t id : team) {
+        const bool leads = own.empty();
+        if (id == player.worldId) {
+            if (playing)
+                own.push_back({playing->name, PkLevel(playing->level), playing->job, LeaderFlag(leads), 0});
+            continue;
+        }
+        const auto mate = std::find_if(people.begin(), people.end(), [id](const GatePerson& p) { return p.id == id; });
+        if (mate != people.end())
+            own.push_back({mate->name, PkLevel(mate->level), GateJobNameOf(people, mate->name), LeaderFlag(leads), 0});
+    }
+    return TeamPkInviteMessage(own, SampleTeamPkRivals(gate.Accounts()));
+}
+
+void InstallMapWindowHandlers(Gate& gate)
+{
+    gate.Serve(CMD_CS_UPDATE_HAIR, GateStep::kMapWindows, [&gate](GatePacket& packet) {
         const uint16_t style = packet.Short();
         if (packet.IsShort() || style == 0)
             return std::vector<GateMessage>{};
-        return std::vector<GateMessage>{HairResultMessage(playerWorldId, "ok")};
+        return std::vector<GateMessage>{HairResultMessage(gate.Player().worldId, "ok")};
     });
-    // A team fight asked of another player brings the sample challenge; a
+    // A team fight asked of another player challenges the player's team; a
     // duel is declined with a message box.
     gate.Serve(CMD_CS_PLAYER_MENU_ACTION, GateStep::kMapWindows, [&gate](GatePacket& packet) {
         const uint8_t action = packet.Byte();
         if (action == kActionTeamFight)
-            return std::vector<GateMessage>{SampleTeamPkInvite(gate.Accounts(), gate.People())};
+            return std::vector<GateMessage>{TeamPkChallenge(gate)};
         if (action == kActionDuel)
             return std::vector<GateMessage>{GateMessage(CMD_SC_MESSAGE).String("The duel is declined: not today.")};
         return std::vector<GateMessage>{};

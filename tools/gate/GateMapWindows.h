@@ -3,7 +3,7 @@
 // request (20) with a style is answered with its result (540 "ok"), a
 // cancel (style 0) with nothing; 543 challenges the player's team, whose
 // answer (22) the gate's record keeps. The chat trigger's line 543 brings
-// the sample challenge as well.
+// the same challenge.
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateMessage.h"
 #include "tools/gate/GatePeople.h"
@@ -27,13 +27,18 @@ GateMessage OpenBarberMessage();
 GateMessage HairResultMessage(uint32_t worldId, const std::string& result);
 // Team A's members first, then team B's; the two counts end the message.
 GateMessage TeamPkInviteMessage(const std::vector<GatePkMember>& teamA, const std::vector<GatePkMember>& teamB);
-// The sample challenge: three of the harbour, the booth keeper among them,
-// against two; the world's characters among them with the levels and jobs
-// their accounts give them; one that no account holds stays out.
-GateMessage SampleTeamPkInvite(const std::map<std::string, GateAccount>& accounts, const GatePeople& people);
+// The sample's rivals in a team fight: Bosun leading Admiral, with the
+// levels and jobs their accounts give them; one that no account holds
+// stays out.
+std::vector<GatePkMember> SampleTeamPkRivals(const std::map<std::string, GateAccount>& accounts);
+// The challenge to the player's team (Gate::Team), its leader first, or to
+// the player alone outside a team: the player with the level and job its
+// account gives it, each mate as the world's people give him; against the
+// sample's rivals.
+GateMessage TeamPkChallenge(Gate& gate);
 
-// The answer to 20 for the player of that world id, and to the team fight
-// and the duel of a player's menu (21).
-void InstallMapWindowHandlers(Gate& gate, uint32_t playerWorldId);
+// The answer to 20 for the character playing, and to the team fight and
+// the duel of a player's menu (21).
+void InstallMapWindowHandlers(Gate& gate);
 
 } // namespace gixgate

@@ -43,10 +43,11 @@ GateMessage AttrPointsMessage(uint32_t worldId, const GateAttrPoints& points)
     return message;
 }
 
-void InstallOptionsHandlers(Gate& gate, uint32_t playerWorldId)
+void InstallOptionsHandlers(Gate& gate)
 {
     auto points = std::make_shared<GateAttrPoints>();
-    gate.Serve(CMD_CS_SYN_ATTR, GateStep::kOptions, [playerWorldId, points](GatePacket& packet) {
+    gate.Serve(CMD_CS_SYN_ATTR, GateStep::kOptions, [&gate, points](GatePacket& packet) {
+        const uint32_t playerWorldId = gate.Player().worldId;
         std::lock_guard<std::mutex> hold(g_pointsLock);
         if (!SpendPoints(packet, *points))
             return std::vector<GateMessage>{};

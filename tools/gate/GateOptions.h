@@ -24,7 +24,7 @@ struct GateAttrPoints {
 // sends it with the start values to give the player its points.
 GateMessage AttrPointsMessage(uint32_t worldId, const GateAttrPoints& points);
 
-// The answer to 8 for the player of that world id.
-void InstallOptionsHandlers(Gate& gate, uint32_t playerWorldId);
+// The answer to 8 for the character playing (Gate::Player).
+void InstallOptionsHandlers(Gate& gate);
 
 } // namespace gixgate
