@@ -125,9 +125,9 @@ shot chat-closed.bmp
 quit
 )";
 
-// The welcome page's "Bye"; "be my friend" on the say line and its two
-// invitations at the left, the deckhand's in front: his "Accept", then
-// Marlin's "Refuse"; the friends window's "My friends"; its "Add friend",
+// The welcome page's "Bye"; "be my friend" on the say line and the
+// deckhand's invitation at the left (Marlin, a friend already, asks none):
+// her "Accept"; the friends window's "My friends"; its "Add friend",
 // Tern's name and "Add"; a double click on the deckhand, under Marlin, and
 // the chat window the gate's answer opens; a line typed there and Return,
 // which she answers.
@@ -136,13 +136,11 @@ wait 20
 click frmMain800.edtSay
 type be my friend
 key Return
-waitlog test_frnd 60000 Marlin
 waitlog test_frnd 60000 Coral
 wait 10
 shot fr-invites.bmp
-click 64 196
+click 64 186
 waitlog FromGateServer 60000 ]5012
-click 164 186
 wait 10
 click frmMainFun.btnQQ
 wait 10
@@ -223,9 +221,9 @@ TEST_F(FriendsTourProgram, TheDeckhandAndTernBecomeFriendsAndTheDeckhandChatsInA
     if (!PlayPrepared("GIX_FRIENDS_SHOTS", shots))
         return;
     EXPECT_GT(PixelsApart(m_shot["fr-coral.bmp"], m_shot["fr-invites.bmp"], 10, 110, 240, 220), 5000)
-        << "the two invitations stand at the left";
+        << "the invitation stands at the left";
     EXPECT_EQ(Inviters(kFriendAccept), std::vector<uint32_t>{testsupport::SampleDeckhand().id});
-    EXPECT_EQ(Inviters(kFriendRefuse), std::vector<uint32_t>{testsupport::SampleMate().id});
+    EXPECT_TRUE(Inviters(kFriendRefuse).empty()) << "no invitation of Marlin's to refuse";
     EXPECT_EQ(PeopleOnline(m_shot["fr-coral.bmp"]), (std::vector<bool>{true, true, false, false}))
         << "the deckhand joins the friends online";
     EXPECT_EQ(Texts(kFriendInvite, 0), std::vector<std::string>{"Tern"}) << "the add-friend window's request";

@@ -679,9 +679,10 @@ TEST(GateChat, ALocalSayComesBackAndATriggerFollowsWithItsLines)
     EXPECT_EQ(GatePacket(client.NextFrame()).Cmd(), 501) << "no GM line without a GM character playing";
 }
 
-// "be my friend" brings Marlin's and the deckhand's invitations; once the
-// deckhand is a friend, only Marlin's.
-TEST(GateChat, TheDeckhandAsksToBeAFriendOnlyUntilSheIsOne)
+// "be my friend" invites only those not yet the player's friends: the
+// deckhand until she is one, Marlin once he is no longer one; with both
+// friends a line says so.
+TEST(GateChat, BeMyFriendInvitesOnlyThoseNotYetFriends)
 {
     gixgate::Gate gate{testsupport::SampleGateOptions()};
     const auto handle = [&gate](const GateMessage& request) {
@@ -694,16 +695,29 @@ TEST(GateChat, TheDeckhandAsksToBeAFriendOnlyUntilSheIsOne)
         }
         return replies;
     };
-    const auto inviters = [&handle] {
+    std::string line;
+    const auto inviters = [&handle, &line] {
         std::vector<std::string> names;
-        for (GatePacket reply : handle(GateMessage(CMD_CS_SAY).String(gixgate::kSayBefriend)))
+        line.clear();
+        for (GatePacket reply : handle(GateMessage(CMD_CS_SAY).String(gixgate::kSayBefriend))) {
             if (reply.Cmd() == CMD_PC_FRIEND_INVITE)
                 names.push_back(reply.String());
+            if (reply.Cmd() == CMD_SC_SYSTEM_TEXT)
+                line = reply.String();
+        }
         return names;
     };
-    EXPECT_EQ(inviters(), (std::vector<std::string>{"Marlin", testsupport::SampleDeckhand().name}));
-    ASSERT_FALSE(handle(GateMessage(CMD_CP_FRIEND_ACCEPT).Long(testsupport::SampleDeckhand().id)).empty()) << "she is added";
-    EXPECT_EQ(inviters(), std::vector<std::string>{"Marlin"});
+    const std::string mate = testsupport::SampleMate().name;
+    const std::string deckhand = testsupport::SampleDeckhand().name;
+    EXPECT_EQ(inviters(), std::vector<std::string>{deckhand}) << "Marlin is on the friend list from the start";
+    ASSERT_FALSE(handle(GateMessage(CMD_CP_FRIEND_ACCEPT).Long(testsupport::SampleDeckhand().id)).empty())
+        << "she is added";
+    EXPECT_EQ(inviters(), std::vector<std::string>{});
+    EXPECT_EQ(line, mate + " and " + deckhand + " are already your friends");
+    ASSERT_FALSE(handle(GateMessage(CMD_CP_FRIEND_DELETE).Long(testsupport::SampleMate().id)).empty())
+        << "Marlin is deleted";
+    EXPECT_EQ(inviters(), std::vector<std::string>{mate});
+    EXPECT_TRUE(line.empty());
 }
 
 TEST(GateChat, TheServersTextsAndBroadcastsFollowTheirTriggers)

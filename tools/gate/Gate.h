@@ -254,6 +254,8 @@ public:
     // channel (5400-5405, as its message id). False without a session.
     bool MateInvitesToTeam();
     bool MateInvitesToFriends();
+    // Whether the mate stands on the player's friend list.
+    bool MateIsFriend();
     void SetMateRefusesPrivate(bool refuses);
     bool MateSays(uint16_t channel, const std::string& text);
     // The character playing moves to that map of the sample table: the

@@ -344,6 +344,12 @@ bool Gate::MateInvitesToTeam()
     return Send(GateMessage(CMD_PC_TEAM_INVITE).String(m_group->mate.name).Long(m_group->mate.id).Short(0));
 }
 
+bool Gate::MateIsFriend()
+{
+    std::lock_guard<std::mutex> hold(m_group->lock);
+    return m_group->mateIsFriend;
+}
+
 bool Gate::MateInvitesToFriends()
 {
     {

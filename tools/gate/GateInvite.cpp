@@ -178,19 +178,30 @@ std::vector<GateMessage> DeckhandBefriends(InviteWorld& world)
     return {added, GateMessage(CMD_PC_FRIEND).Byte(kFriendOnline).Long(d.id)};
 }
 
-std::vector<GateMessage> SayTrigger(TeamAtRequest& at, const std::string& text)
+// The invitations of those not yet the player's friends; with both friends
+// already, a line that says so.
+std::vector<GateMessage> FriendInvitations(const InviteWorld& world, bool mateIsFriend)
+{
+    std::vector<GateMessage> invitations;
+    if (!mateIsFriend)
+        invitations.push_back(Invitation(CMD_PC_FRIEND_INVITE, world.mate));
+    if (!world.deckhandIsFriend)
+        invitations.push_back(Invitation(CMD_PC_FRIEND_INVITE, world.deckhand));
+    if (invitations.empty())
+        invitations.push_back(GateMessage(CMD_SC_SYSTEM_TEXT)
+                                  .String(world.mate.name + " and " + world.deckhand.name + " are already your friends"));
+    return invitations;
+}
+
+std::vector<GateMessage> SayTrigger(TeamAtRequest& at, const std::string& text, bool mateIsFriend)
 {
     InviteWorld& world = at.world;
     if (text == kSayTeamUp)
         return {Invitation(CMD_PC_TEAM_INVITE, world.mate)};
     if (text == kSayDeckhandJoins)
         return {Invitation(CMD_PC_TEAM_INVITE, world.deckhand)};
-    if (text == kSayBefriend) {
-        // A friend already does not ask again.
-        if (world.deckhandIsFriend)
-            return {Invitation(CMD_PC_FRIEND_INVITE, world.mate)};
-        return {Invitation(CMD_PC_FRIEND_INVITE, world.mate), Invitation(CMD_PC_FRIEND_INVITE, world.deckhand)};
-    }
+    if (text == kSayBefriend)
+        return FriendInvitations(world, mateIsFriend);
     if (text == kSayTeamHP) {
         ++world.hpDrops;
         std::vector<GateMessage> states;
@@ -239,9 +250,10 @@ void InstallInviteHandlers(Gate& gate)
             gate.SetTeam({});
     });
     gate.Join(CMD_CS_SAY, GateStep::kInvite, [&gate, world](GatePacket& request, GateTurn& turn) {
+        const bool mateIsFriend = gate.MateIsFriend();
         std::lock_guard<std::mutex> hold(world->lock);
         TeamAtRequest at(gate, *world);
-        turn.Add(SayTrigger(at, request.String()));
+        turn.Add(SayTrigger(at, request.String(), mateIsFriend));
         gate.SetTeam(at.team);
     });
 

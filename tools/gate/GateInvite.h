@@ -7,8 +7,9 @@
 // Local says:
 //   "team up"       the mate invites the player to a team (5001)
 //   "deckhand on"   the deckhand invites the player to a team (5001)
-//   "be my friend"  both invite the player as a friend (5011); the deckhand
-//                   only while she is not one
+//   "be my friend"  each of the two not yet on the friend list invites the
+//                   player as a friend (5011); with both on it, a system
+//                   line (517) says so
 //   "hp"            every teammate's state, HP lower by a step each time
 //   "deckhand off"  the deckhand leaves the team
 #include "tools/gate/GateMessage.h"
