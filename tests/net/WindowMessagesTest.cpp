@@ -18,6 +18,7 @@
 #include "gui/core/CForm.h"
 #include "base/GameConfig.h"
 #include "gui/core/CFormMgr.h"
+#include "net/NetCommands.h"
 #include "net/NetIF.h"
 #include "scene/CGameScene.h"
 #include "tools/gate/Gate.h"
@@ -133,24 +134,24 @@ TEST_F(WindowMessagesTest, OnAnyOtherMapTheChallengeIsAlwaysTaken)
     EXPECT_TRUE(ShownAt(221500, 288500));
 }
 
-// The sample world gives a person one level: Marco in sight of the harbour's
-// start and in the team challenge's list.
-TEST_F(WindowMessagesTest, APersonInSightHasTheLevelTheTeamChallengeShows)
+// The sample world gives a person one level: the mate in the player's team
+// shows it in the gate's team challenge.
+TEST_F(WindowMessagesTest, ATeammateHasTheLevelOfTheWorldInTheTeamChallenge)
 {
     EnterMap("harbor");
-    const gixgate::GateMap map = testsupport::SampleGateOptions().map;
-    const gixgate::GateActor& marco = map.others[0];
-    ASSERT_EQ(marco.name, "Marco");
-    Dispatch(gixgate::ActorCreateMessage(marco));
-    const CCharacter* inSight = CGameApp::GetCurScene()->SearchByID(marco.worldId);
-    ASSERT_NE(inSight, nullptr);
-    ASSERT_TRUE(ShownAt(22000, 18000));
-    ASSERT_EQ(Cell(0, 1), "Marco");
+    m_pMain->SetPos(22000, 18000);
+    gixgate::Gate gate{testsupport::SampleGateOptions()};
+    const gixgate::Bytes invite = gixgate::GateMessage(CMD_CP_TEAM_INVITE).String(testsupport::SampleMate().name).Frame();
+    gixgate::GatePacket packet(gixgate::Bytes(invite.begin() + 2, invite.end()));
+    ASSERT_FALSE(gate.CommandHandler(packet.Cmd())(packet).empty()) << "the mate joins the player's team";
+    Dispatch(gixgate::TeamPkChallenge(gate));
+    ASSERT_TRUE(g_stPkDialog.GetForm()->GetIsShow());
+    ASSERT_EQ(Cell(0, 0), testsupport::SampleMate().name) << "no character plays: the mate alone stands for the team";
     const int kLevelColumn = 2;
     const std::string level =
-        g_stPkDialog.GetList(0)->GetList()->GetItems()->GetItem(1)->GetIndex(kLevelColumn)->GetString();
-    EXPECT_EQ(level, std::to_string(inSight->GetChaAttr().Get(SChaAttr::kLevel)));
-    EXPECT_EQ(level, "8");
+        g_stPkDialog.GetList(0)->GetList()->GetItems()->GetItem(0)->GetIndex(kLevelColumn)->GetString();
+    EXPECT_EQ(level, std::to_string(testsupport::SampleMate().level));
+    EXPECT_EQ(level, "12");
 }
 
 TEST_F(WindowMessagesTest, OnlyAPetInTheBagsSecondCellRefreshesThePetPanel)
