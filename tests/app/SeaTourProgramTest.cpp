@@ -31,9 +31,6 @@ constexpr uint8_t kPlayerTrade = 0;
 constexpr uint8_t kShipTrade = 1;
 constexpr uint16_t kTradeItem = 316;
 constexpr uint8_t kOfferItem = 4;
-// The sample sloop's cargo.
-constexpr int16_t kSeaSalt = 3501;
-constexpr int kSaltSacks = 10;
 // The first cell of the sloop's hold in the trade's ship form.
 constexpr gamerun::Area kFirstHoldCell{12, 372, 40, 400};
 // The ship panel below the player's portrait, its window ground.
@@ -248,9 +245,10 @@ TEST_F(SeaTourProgram, ShipTradeWithTernAtSeaBringsHisCargoIntoTheSloopsHoldInAR
         << "the menu's ship trade was enabled and asked";
     EXPECT_GT(Apart("sea-menu.bmp", "sea-trade.bmp", kTradeWindow), 20000) << "the trade window opened";
     // Tern's cargo went over into the sloop's hold, and nothing else moved.
-    EXPECT_EQ(m_play.bag->Count(m_map.boatWorldId, gixgate::GateSea::kTernCargo), gixgate::GateSea::kTernCargoCount);
+    const gixgate::GateItem fangs = testsupport::SampleTernCargo().at(0);
+    EXPECT_EQ(m_play.bag->Count(m_map.boatWorldId, fangs.id), fangs.num);
     EXPECT_TRUE(m_play.sea->TernHold().empty());
-    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, gixgate::GateSea::kTernCargo), 0) << "not into the bag";
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, fangs.id), 0) << "not into the bag";
     EXPECT_GT(Apart("sea-trade.bmp", "sea-traded.bmp", kTradeWindow), 20000) << "the trade window closed";
 }
 
@@ -263,12 +261,14 @@ TEST_F(SeaTourProgram, TheSloopsSaltGoesToTernForHisFangsAndComesBackForThemInAR
     if (!Play(kRoundTripTour, shots))
         return;
     EXPECT_EQ(OffersMade(), 2u) << "the player offered a hold cell in each trade";
-    EXPECT_EQ(m_play.bag->Count(m_map.boatWorldId, kSeaSalt), kSaltSacks) << "the salt back in the hold";
-    EXPECT_EQ(m_play.bag->Count(m_map.boatWorldId, gixgate::GateSea::kTernCargo), 0) << "the fangs back with Tern";
+    const gixgate::GateItem salt = testsupport::SampleWares().kit.hold.at(0);
+    EXPECT_EQ(m_play.bag->Count(m_map.boatWorldId, salt.id), salt.num) << "the salt back in the hold";
+    const gixgate::GateItem fangs = testsupport::SampleTernCargo().at(0);
+    EXPECT_EQ(m_play.bag->Count(m_map.boatWorldId, fangs.id), 0) << "the fangs back with Tern";
     const std::vector<gixgate::GateItem> tern = m_play.sea->TernHold();
     ASSERT_EQ(tern.size(), 1u);
-    EXPECT_EQ(tern[0].id, gixgate::GateSea::kTernCargo);
-    EXPECT_EQ(tern[0].num, gixgate::GateSea::kTernCargoCount);
+    EXPECT_EQ(tern[0].id, fangs.id);
+    EXPECT_EQ(tern[0].num, fangs.num);
     EXPECT_GT(Apart("sea-salt.bmp", "sea-fangs.bmp", kFirstHoldCell), 50) << "the fangs shown where the salt lay";
     EXPECT_LT(Apart("sea-salt.bmp", "sea-salt-again.bmp", kFirstHoldCell), 10) << "the salt shown again";
 }

@@ -93,7 +93,8 @@ protected:
     // Anna, a deckhand, entering the map of the gate's sample world.
     int EnterMap(const gixgate::GateMap& map)
     {
-        return Dispatch(gixgate::EnterMapMessage(map, "Anna", gixgate::MakeGateLook(kDeckhand, 2000)));
+        return Dispatch(gixgate::EnterMapMessage(map, testsupport::SampleWares().sloop, testsupport::SampleWares().kit, "Anna",
+                                                 gixgate::MakeGateLook(kDeckhand, 2000)));
     }
     static GateActor Actor(const char* name, int32_t type, uint8_t ctrl, uint32_t worldId)
     {
@@ -363,7 +364,7 @@ TEST_F(CharacterMessagesTest, TheAppearanceStateAndPoseKindOfACharacterComingInt
 TEST_F(CharacterMessagesTest, TheOwnBoatIsMadeAgainHiddenAndAnOwnCharacterIsShownAgainInPlace)
 {
     GateActor sloop{1500, 301, "Sloop", 1, 1000, 1000, 0, 1, {}, {301, 1, 2, 0, 3, 0, 0}};
-    ASSERT_EQ(Dispatch(gixgate::ActorRefreshMessage(sloop)), 1);
+    ASSERT_EQ(Dispatch(gixgate::ActorRefreshMessage(sloop, testsupport::SampleWares().sloop, testsupport::SampleWares().kit.hold)), 1);
     ASSERT_NE(g_stBoatMgr.FindShipRoom(1500), nullptr);
     CCharacter* boat = g_stBoatMgr.FindShipRoom(1500)->GetBoat();
     EXPECT_TRUE(boat->IsBoat());

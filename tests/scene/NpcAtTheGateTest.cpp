@@ -260,7 +260,7 @@ TEST_F(NpcAtTheGateTest, TheShipyardOpensTheBuildingFormAndTheShipList)
     EXPECT_EQ(std::find(shown.begin(), shown.end(), "D"), shown.end());
 
     // A boat the form cannot show puts the form's view back.
-    gixgate::GateBoatInfo stranger = gixgate::SampleBoatInfo();
+    gixgate::GateBoatInfo stranger = gixgate::ShipOfParts(testsupport::SampleWares().sloop);
     stranger.boatId = 9999;
     ASSERT_TRUE(m_gate->Send(gixgate::ShipFormMode1(stranger)));
     ASSERT_TRUE(m_gate->Send(gixgate::NpcShipList(kKeeper, 1, {"Sloop"})));

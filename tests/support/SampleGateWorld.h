@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testsupport {
 
@@ -80,6 +81,13 @@ inline const gixgate::GatePerson& SampleDeckhand() { return SamplePerson(gixgate
 inline const gixgate::GatePerson& SampleBoothKeeper() { return SamplePerson(gixgate::kGateBoothKeeper); }
 // The world id of the other player's ship at sea.
 inline uint32_t SampleShipAtSea() { return gixgate::ActorWithRole(SampleWorldFacts().map, gixgate::kGateShipAtSea).worldId; }
+// What the other player's ship at sea carries when the world starts.
+inline const std::vector<gixgate::GateItem>& SampleTernCargo()
+{
+    return gixgate::ActorWithRole(SampleWorldFacts().map, gixgate::kGateShipAtSea).cargo;
+}
+// The sloop, the start kit, the booth's goods and the forge's offer.
+inline const gixgate::GateWares& SampleWares() { return SampleWorldFacts().wares; }
 // The player's guild and the others of the guild list.
 inline const gixgate::GateGuildWorld& SampleGuilds() { return SampleWorldFacts().guild; }
 // The job's name of the person of that name, as the gate gives it.

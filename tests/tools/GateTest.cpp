@@ -131,6 +131,9 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
     const std::string guild = "guild = { id = 12, name = 'Gulls', password = 'anchor', founded_id = 500 }, ";
     const std::string harbour = "map = { name = 'harbor', sight = { { id = 2003, name = 'Forest Wolf', "
                                 "kind = 'monster', x = 1, y = 2 } } }, ";
+    const std::string sloop = "ships = { sloop = { name = 'Sloop', record = 301, parts = { 301, 1, 2, 0, 3, 0, 0 }, "
+                              "price = 2000, firing_rate = 400, capacity = 24 } }, ";
+    const std::string sword = "{ cell = 0, item = 1, count = 1, price = 120, kind = 1";
     const struct {
         std::string script;
         const char* named;
@@ -229,6 +232,33 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
         {"world = { " + guild + harbour + "keeper = { market = { buys = { { item = 3, price = 40 } } } } }",
          "world.keeper.market.buys[1].amount "},
         {"world = { " + guild + harbour + "keeper = { no_room = { reward = 5 } } }", "world.keeper.no_room.reward "},
+        {"world = { " + guild + "map = { name = 'harbor', sight = { { id = 5, name = 'Tern', x = 1, y = 2, "
+                                "ship = true, cargo = { { count = 5 } } } } } }",
+         "world.map.sight[1].cargo[1].item "},
+        {"world = { " + guild + "ships = 5 }", "world.ships must be a table"},
+        {"world = { " + guild + "ships = { sloop = { record = 301 } } }", "world.ships.sloop.name "},
+        {"world = { " + guild + "ships = { sloop = { name = 'Sloop', record = 301, parts = { 301, 1 } } } }",
+         "world.ships.sloop.parts "},
+        {"world = { " + guild + "ships = { sloop = { name = 'Sloop', record = 301, parts = { 301, 1, 2, 0, 3, 0, 0 "
+                                "}, price = 2000, capacity = 24 } } }",
+         "world.ships.sloop.firing_rate "},
+        {"world = { " + guild + "ships = { sloop = { name = 'Sloop', record = 301, parts = { 301, 1, 2, 0, 3, 0, 0 "
+                                "}, price = 2000, firing_rate = 400, capacity = 24, heads = { { model = 2001 } } } } }",
+         "world.ships.sloop.heads[1].name "},
+        {"world = { " + guild + "kit = { bag_cells = 24, bag = { { cell = 24, item = 1 } } } }", "world.kit.bag[1].cell "},
+        {"world = { " + guild + "kit = { bag_cells = 24, bag = { { cell = 0, item = 'sword' } } } }",
+         "world.kit.bag[1].item "},
+        {"world = { " + guild + "kit = { bag_cells = 24, bag = { { cell = 3, item = 1 }, { cell = 3, item = 2 } } } }",
+         "world.kit.bag[2].cell "},
+        {"world = { " + guild + "kit = { bag_cells = 24, hold = { { cell = 0, item = 3501 } } } }",
+         "world.kit.hold "},
+        {"world = { " + guild + sloop + "kit = { hold = { { cell = 0, item = 3501 } } } }", "world.kit.bag_cells "},
+        {"world = { " + guild + "booth = { " + sword + ", ship = 'Gull' } } }", "world.booth[1].ship "},
+        {"world = { " + guild + "booth = { " + sword + ", attrs = { { id = 1, value = 5 } } } } }",
+         "world.booth[1].attrs "},
+        {"world = { " + guild + "booth = { " + sword + ", attrs = { { id = 1 } } } } }", "world.booth[1].attrs[1].value "},
+        {"world = { " + guild + "booth = { { cell = 0, item = 1, price = 120, kind = 1 } } }", "world.booth[1].count "},
+        {"world = { " + guild + "forge = { cost = -1 } }", "world.forge.cost "},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.script);
@@ -238,6 +268,7 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
         EXPECT_FALSE(gixgate::LoadGateWorld("world.lua", options, error));
         EXPECT_EQ(error.rfind(c.named, 0), 0u) << error;
         EXPECT_TRUE(options.accounts.empty() && options.people.empty() && options.map.others.empty());
+        EXPECT_TRUE(options.wares.sloop.name.empty() && options.wares.kit.bag.empty() && options.wares.booth.empty());
     }
 }
 
@@ -305,6 +336,49 @@ TEST(GateWorld, TheKeepersFactsReachHisAnswers)
     GatePacket packet(Bytes(request.begin() + 2, request.end()));
     gate.CommandHandler(packet.Cmd())(packet);
     EXPECT_EQ(play.bag->Money(), before + 85);
+}
+
+// The wares of the world script reach the gate's answers: in a copy of the
+// sample world whose kit brings money and whose forge asks more, the new
+// character buys the booth's licence it could not pay before, and the
+// forge names its new cost.
+TEST(GateWorld, TheWorldsWaresReachTheGatesAnswers)
+{
+    testsupport::ScopedWorkDir dir;
+    testsupport::WriteFile("world.lua", "dofile('" + GIX_SOURCE_DIR +
+                                            "/tools/gate/world.lua') world.kit.money = 8000 world.forge.cost = 750 "
+                                            "gate = { accounts = { cook = { password = 'pot', characters = { "
+                                            "{ name = 'Bo' } } } } }");
+    gixgate::GateOptions options;
+    std::string error;
+    ASSERT_TRUE(gixgate::LoadGateWorld("world.lua", options, error)) << error;
+    Gate gate(options);
+    gixgate::InstallPlay(gate, options.map);
+    RawClient client(gate.Port());
+    ASSERT_TRUE(gatetest::LogInAndPlay(client, gate, "cook", "pot", "Bo"));
+    const auto answer = [&client](uint16_t cmd) {
+        GatePacket frame(client.NextFrame());
+        while (frame.Cmd() != cmd && frame.Cmd() != 0)
+            frame = GatePacket(client.NextFrame());
+        return frame;
+    };
+    ASSERT_EQ(answer(CMD_SC_ENTER_MAP).Cmd(), CMD_SC_ENTER_MAP);
+
+    // The licence of the booth's fourth cell costs 8000.
+    constexpr uint8_t kLicenceCell = 3;
+    const uint32_t keeper = testsupport::SampleBoothKeeper().id;
+    client.Send(GateMessage(CMD_CS_BOOTH_BUY).Long(keeper).Byte(kLicenceCell).Byte(1).Frame());
+    GatePacket sold = answer(CMD_SC_BOOTH_UPDATE);
+    ASSERT_EQ(sold.Cmd(), CMD_SC_BOOTH_UPDATE) << "the kit's money pays for the licence";
+    EXPECT_EQ(sold.Long(), keeper);
+    EXPECT_EQ(sold.Byte(), kLicenceCell);
+
+    constexpr uint8_t kForge = 1;
+    client.Send(GateMessage(CMD_CS_FORGE_ITEMS).Byte(1).Byte(kForge).Frame());
+    GatePacket question = answer(CMD_SC_FORGE_RESULT);
+    ASSERT_EQ(question.Cmd(), CMD_SC_FORGE_RESULT);
+    EXPECT_EQ(question.Byte(), kForge);
+    EXPECT_EQ(question.Long(), 750u);
 }
 
 TEST(GateWorld, ReadsTheAccountsOfTheWebServices)

@@ -39,6 +39,7 @@
 #include "support/ShownBox.h"
 #include "support/ScopedLogDir.h"
 #include "support/GateLink.h"
+#include "support/SampleGateWorld.h"
 
 #include <string>
 #include <vector>
@@ -236,7 +237,7 @@ TEST_F(NpcMessagesTest, BoothForgeMakeEquipAndLeaveMessagesReachTheirWindows)
     Deliver({gixgate::BoothSold(2001, 1, 4)});
     EXPECT_FALSE(g_stBoothMgr.IsShown()) << "a sale while no booth is shown changes nothing";
 
-    Deliver({gixgate::BoothInfo(2001, "Marco's Wares", gixgate::SampleBooth()), gixgate::BoothSold(2001, 1, 4)});
+    Deliver({gixgate::BoothInfo(2001, "Marco's Wares", testsupport::SampleWares().booth), gixgate::BoothSold(2001, 1, 4)});
     EXPECT_FALSE(g_stBoothMgr.IsShown()) << "Marco is not in the scene";
     ASSERT_NE(g_stBoothMgr.GetEntry(1), nullptr);
     EXPECT_EQ(g_stBoothMgr.GetEntry(1)->nCount, 10) << "a sale while the booth is not shown";

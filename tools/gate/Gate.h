@@ -32,6 +32,7 @@
 #include "tools/gate/GateMessage.h"
 #include "tools/gate/GatePeople.h"
 #include "tools/gate/GateTimer.h"
+#include "tools/gate/GateWares.h"
 #include "tools/gate/GateWeb.h"
 
 #include <atomic>
@@ -150,6 +151,9 @@ struct GateOptions {
     GatePeople people;
     // The player's guild and the others of the guild list; none by default.
     GateGuildWorld guild;
+    // The sloop, the start kit, the booth's goods and the forge's offer
+    // (GateWares.h); none by default.
+    GateWares wares;
     // Chat triggers (GateChat.cpp): a local say of exactly that text is
     // echoed and followed by these lines.
     std::map<std::string, std::vector<GateChatLine>> chatTriggers;
@@ -178,6 +182,8 @@ public:
     const GatePeople& People() const { return m_options.people; }
     const GateFightTimes& FightTimes() const { return m_options.fightTimes; }
     const GateKeeper& Keeper() const { return m_options.keeper; }
+    // The world's wares, as the options gave them.
+    const GateWares& Wares() const { return m_options.wares; }
     // The packet scrambler's scripts loaded from the script folder; without
     // them no account of a cipher level above 0 can be served.
     bool ScramblerLoaded() const { return m_scrambler->IsLoaded(); }

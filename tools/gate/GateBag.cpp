@@ -169,7 +169,7 @@ GateKit GateBag::Enter(const std::string& name, uint32_t boatId)
         kit.hold = *hold;
         m_told[boatId] = kit.hold;
     } else
-        kit.hold = StartKit().hold;
+        kit.hold = m_gate.Wares().kit.hold;
     kit.money = m_ledger->money;
     for (const GateShip& ship : m_ledger->ships) {
         kit.ships.push_back({ship, m_ledger->bags[ship.worldId]});
@@ -180,7 +180,7 @@ GateKit GateBag::Enter(const std::string& name, uint32_t boatId)
 
 GateBag::Ledger GateBag::_Fresh(uint32_t boatId) const
 {
-    const GateKit start = StartKit();
+    const GateKit& start = m_gate.Wares().kit;
     Ledger fresh;
     for (const auto& [owner, cells] : m_ledger->bags) {
         const bool built = std::any_of(m_ledger->ships.begin(), m_ledger->ships.end(),

@@ -6,7 +6,7 @@
 // map, bag updates, the storage, the shops, the booth, the trade, mission
 // rewards and pick-ups. A character that begins play (Enter) finds its
 // ledger as it left it; a character new to the gate starts with the
-// sample kit (StartKit).
+// world's start kit (GateWares.h).
 //
 // The gate answers the client's item requests (action kinds 9 to 14 of
 // command 6) by changing the owner's bag and sending the changed cells back

@@ -575,7 +575,7 @@ GatePlay InstallPlay(Gate& gate, const GateMap& map)
     play.bag = GateBag::Install(gate);
     play.bag->SetHuman(map.playerWorldId, kPlayerType);
     if (map.withBoat)
-        play.bag->AddBoat(map.boatWorldId, static_cast<int>(StartKit().hold.size()));
+        play.bag->AddBoat(map.boatWorldId, static_cast<int>(gate.Wares().kit.hold.size()));
     // The harbour NPC's shop, storage and sea trade move the bag's cells.
     play.shop = GateShop::Install(gate, play.bag, map.playerWorldId);
     play.fight = GateFight::Install(gate, map, play.bag);

@@ -18,24 +18,6 @@ constexpr const char* kOpensWords[] = {"web", "storage", "guilds", "shop", "sea 
                                        "make equipment"};
 constexpr const char* kMissionRoles[] = {"delivery", "errand", "hunt", "story"};
 
-// Runs read on t[name] of the table on top, as the entry `where`.name,
-// when it is a table; an absent section reads nothing.
-template <class Read>
-bool ReadSection(lua_State* L, const char* name, const std::string& where, std::string& error, Read read)
-{
-    lua_getfield(L, -1, name);
-    const std::string named = where + "." + name;
-    bool ok = lua_isnil(L, -1);
-    if (lua_istable(L, -1)) {
-        GateEntry entry(L, named, error);
-        ok = read(entry);
-    } else if (!ok) {
-        error = named + " must be a table";
-    }
-    lua_pop(L, 1);
-    return ok;
-}
-
 bool ReadPage(GateEntry& entry, GateNpcPage& page)
 {
     return entry.Whole("id", page.npcId, 0, kLongMax) && entry.Whole("number", page.page, 0, kByteMax) &&

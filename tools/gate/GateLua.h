@@ -171,6 +171,24 @@ bool ReadEntries(lua_State* L, const char* name, const std::string& where, std::
     return ok;
 }
 
+// Runs read(entry) on the table in the field `name` of the table on top,
+// with `entry` naming it (`where`.name); an absent section reads nothing.
+template <class Read>
+bool ReadSection(lua_State* L, const char* name, const std::string& where, std::string& error, Read read)
+{
+    lua_getfield(L, -1, name);
+    const std::string named = where + "." + name;
+    bool ok = lua_isnil(L, -1);
+    if (lua_istable(L, -1)) {
+        GateEntry entry(L, named, error);
+        ok = read(entry);
+    } else if (!ok) {
+        error = named + " must be a table";
+    }
+    lua_pop(L, 1);
+    return ok;
+}
+
 // The entries of the field `name`, a table of names to entries, each read
 // by readEntry(entry, read) with its value, of any kind, on top of the
 // stack and `entry` naming it ("gate.accounts.sailor"); the first entry

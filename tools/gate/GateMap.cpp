@@ -8,6 +8,7 @@
 #include "tools/gate/GateBag.h"
 #include "tools/gate/GateItems.h"
 #include "tools/gate/GateShip.h"
+#include "tools/gate/GateWares.h"
 #include "tools/gate/GateWire.h"
 
 #include <algorithm>
@@ -21,18 +22,7 @@ constexpr int kTitleSlot = 5;
 constexpr int kAppendParts = 4;
 constexpr uint16_t kEndOfBag = 0xFFFF;
 
-// The sample tables' records the map uses.
-constexpr int32_t kSloop = 301;
-constexpr int16_t kSloopParts[] = {301, 1, 2, 0, 3, 0, 0};
 constexpr uint16_t kSlash = 1;
-constexpr int16_t kShortSword = 1;
-constexpr int16_t kApple = 2;
-constexpr int16_t kBagLock = 2440;
-constexpr int16_t kTradeLicenceLevel = 1;
-constexpr int16_t kSeaSalt = 3501;
-constexpr int16_t kSeaSaltSacks = 10;
-constexpr size_t kBagCells = 24;
-constexpr size_t kLicenceCell = 20;
 constexpr int16_t kDurability = 100;
 
 // The second copies of the maxima and values 31 to 46, which the ship form
@@ -97,19 +87,21 @@ void PutAttributes(GateMessage& message, uint16_t level, int32_t hp, int32_t sp,
     PutAttributeList(message, values);
 }
 
-// The sloop's attributes: the values of its record at the shipyard
-// (SampleBoatInfo), so that the ship form shows the same sloop wherever it
-// opens: its hull and supply, attack, defence, range, sailing speed and
-// firing rate, each value with its second copy, as nothing raises them.
-void PutSloopAttributes(GateMessage& message)
+// The sloop's attributes: the values of the sloop the shipyard shows, so
+// that the ship form shows the same sloop wherever it opens: its hull and
+// supply, attack, defence, range, sailing speed and firing rate, each value
+// with its second copy, as nothing raises them.
+void PutSloopAttributes(GateMessage& message, const GateSloop& sloop)
 {
-    const std::vector<uint32_t> record = SampleBoatInfo().values;
-    const auto value = [&record](size_t index) { return static_cast<int32_t>(record[index]); };
+    const auto value = [](uint32_t each) { return static_cast<int32_t>(each); };
     const std::pair<uint8_t, int32_t> copied[] = {
-        {kAttrMaxHP, value(4)},    {kAttrMaxSP, value(9)},    {kAttrMinAttack, value(1)}, {kAttrMaxAttack, value(2)},
-        {kAttrDefence, value(7)}, {kAttrRange, value(10)},   {kAttrMoveSpeed, value(5)}};
+        {kAttrMaxHP, value(sloop.hullMost)},      {kAttrMaxSP, value(sloop.supplyMost)},
+        {kAttrMinAttack, value(sloop.attackFrom)}, {kAttrMaxAttack, value(sloop.attackTo)},
+        {kAttrDefence, value(sloop.defence)},      {kAttrRange, value(sloop.range)},
+        {kAttrMoveSpeed, value(sloop.speed)}};
+    const int32_t interval = sloop.firingRate == 0 ? 0 : kSpeedScale / value(sloop.firingRate);
     std::vector<std::pair<uint8_t, int32_t>> values = {
-        {kAttrLevel, 1}, {kAttrHP, value(3)}, {kAttrSP, value(8)}, {kAttrAttackInterval, kSpeedScale / value(11)}};
+        {kAttrLevel, 1}, {kAttrHP, value(sloop.hull)}, {kAttrSP, value(sloop.supply)}, {kAttrAttackInterval, interval}};
     for (const auto& [attr, each] : copied) {
         values.emplace_back(attr, each);
         values.emplace_back(static_cast<uint8_t>(attr + kSecondCopy), each);
@@ -163,7 +155,7 @@ GateActor PlayerActor(const GateMap& map, const std::string& name, const Bytes& 
     return player;
 }
 
-GateActor SloopActor(const GateMap& map, const std::string& name, int32_t x, int32_t y)
+GateActor SloopActor(const GateMap& map, const GateSloop& sloop, const std::string& name, int32_t x, int32_t y)
 {
     GateActor boat;
     boat.worldId = map.boatWorldId;
@@ -171,38 +163,23 @@ GateActor SloopActor(const GateMap& map, const std::string& name, int32_t x, int
     boat.captain = name;
     boat.x = x;
     boat.y = y;
-    BuildAsSloop(boat);
+    BuildAsSloop(boat, sloop);
     return boat;
 }
 
-void BuildAsSloop(GateActor& actor)
+void BuildAsSloop(GateActor& actor, const GateSloop& sloop)
 {
-    actor.chaId = kSloop;
+    actor.chaId = sloop.record;
     actor.look.clear();
-    actor.shipParts.assign(std::begin(kSloopParts), std::end(kSloopParts));
+    actor.shipParts = sloop.parts;
 }
 
-GateActor BuiltShipActor(const GateMap& map, const std::string& captain, const GateShip& ship)
+GateActor BuiltShipActor(const GateMap& map, const GateSloop& sloop, const std::string& captain, const GateShip& ship)
 {
-    GateActor boat = SloopActor(map, captain, map.x, map.y);
+    GateActor boat = SloopActor(map, sloop, captain, map.x, map.y);
     boat.worldId = ship.worldId;
     boat.name = ship.name;
     return boat;
-}
-
-GateKit StartKit()
-{
-    GateKit kit;
-    kit.bag.resize(kBagCells);
-    kit.bag[0] = {kShortSword, 1, false};
-    kit.bag[1] = {kApple, 5, false};
-    kit.bag[2] = {kBagLock, 1, false};
-    // The papers lie in the last cell the bag window shows without
-    // scrolling, out of the way of what comes in.
-    kit.bag[kLicenceCell] = {kGateTradeLicenceItem, 1, false, kTradeLicenceLevel};
-    kit.hold.resize(kBagCells);
-    kit.hold[0] = {kSeaSalt, kSeaSaltSacks, false};
-    return kit;
 }
 
 void PutBagCells(GateMessage& message, const std::vector<GateItem>& cells, const std::vector<int>& which)
@@ -257,8 +234,8 @@ uint32_t WorldIdInSight(const GateMap& map, const std::string& name)
     return 0;
 }
 
-GateMessage EnterMapMessage(const GateMap& map, const std::string& name, const Bytes& look, uint16_t level,
-                            uint8_t gmLevel, const GateKit& kit)
+GateMessage EnterMapMessage(const GateMap& map, const GateSloop& sloop, const GateKit& kit, const std::string& name,
+                            const Bytes& look, uint16_t level, uint8_t gmLevel)
 {
     GateMessage message(CMD_SC_ENTER_MAP);
     message.Short(0).Byte(0).Byte(0).Byte(0).Byte(0).String(map.name).Byte(1);
@@ -271,13 +248,13 @@ GateMessage EnterMapMessage(const GateMap& map, const std::string& name, const B
     const size_t ships = map.withBoat ? 1 + kit.ships.size() : 0;
     message.Byte(static_cast<uint8_t>(ships));
     if (map.withBoat) {
-        WriteActor(message, SloopActor(map, name, map.x, map.y));
-        PutSloopAttributes(message);
+        WriteActor(message, SloopActor(map, sloop, name, map.x, map.y));
+        PutSloopAttributes(message, sloop);
         PutBag(message, kit.hold);
         message.Byte(0);
         for (const GateKitShip& built : kit.ships) {
-            WriteActor(message, BuiltShipActor(map, name, built.ship));
-            PutSloopAttributes(message);
+            WriteActor(message, BuiltShipActor(map, sloop, name, built.ship));
+            PutSloopAttributes(message, sloop);
             PutBag(message, built.hold);
             message.Byte(0);
         }
@@ -317,12 +294,12 @@ GateMessage OwnActorShownMessage(const GateActor& actor)
     return message.Byte(kKindChange).Short(0).Byte(0);
 }
 
-GateMessage ActorRefreshMessage(const GateActor& boat, const std::vector<GateItem>& hold)
+GateMessage ActorRefreshMessage(const GateActor& boat, const GateSloop& sloop, const std::vector<GateItem>& hold)
 {
     GateMessage message(CMD_SC_ACTOR_REFRESH);
     message.Long(0);
     WriteActor(message, boat);
-    PutSloopAttributes(message);
+    PutSloopAttributes(message, sloop);
     PutBag(message, hold);
     message.Byte(0);
     return message;
@@ -418,9 +395,10 @@ std::vector<GateMessage> Gate::_EnterMap(const std::string& name)
         ledger = m_ledger;
         map = m_options.map;
     }
-    const GateKit kit = ledger ? ledger->Enter(playing.name, map.boatWorldId) : StartKit();
+    const GateWares& wares = m_options.wares;
+    const GateKit kit = ledger ? ledger->Enter(playing.name, map.boatWorldId) : wares.kit;
     std::vector<GateMessage> messages{
-        EnterMapMessage(map, playing.name, playing.look, playing.level, playing.gmLevel, kit)};
+        EnterMapMessage(map, wares.sloop, kit, playing.name, playing.look, playing.level, playing.gmLevel)};
     for (const GateActor& other : map.others)
         messages.push_back(ActorCreateMessage(other));
     for (const GateGroundItem& item : map.groundItems)

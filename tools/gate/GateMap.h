@@ -54,10 +54,8 @@ struct GateKit {
 // the sea-trade goods its holder may buy.
 inline constexpr int16_t kGateTradeLicenceItem = 3500;
 
-// What a new character of the sample world carries: a short sword, five
-// apples, a bag lock and a trade licence of level 1 in a bag of 24 cells,
-// ten sacks of sea salt in a hold of 24 and no money.
-GateKit StartKit();
+// The world's sloop (GateWares.h).
+struct GateSloop;
 
 // The cells of a bag update (stNetKitbag) in the order given, each with its
 // item; the end mark is the caller's.
@@ -116,6 +114,8 @@ struct GateActor {
     // What a service finds it by (kGateShipAtSea, kGateTender); empty for
     // the others.
     std::string role{};
+    // What a ship carries in its hold, cell by cell from the first.
+    std::vector<GateItem> cargo{};
 };
 
 // The other player's ship out at sea, which trades with the player's, and
@@ -166,21 +166,21 @@ const GateActor& ActorWithRole(const GateMap& map, std::string_view role);
 // standing at that place.
 GateActor PlayerActor(const GateMap& map, const std::string& name, const Bytes& look, uint8_t gmLevel, int32_t x,
                       int32_t y);
-GateActor SloopActor(const GateMap& map, const std::string& name, int32_t x, int32_t y);
+GateActor SloopActor(const GateMap& map, const GateSloop& sloop, const std::string& name, int32_t x, int32_t y);
 // The actor becomes a sloop: the sloop's record and parts.
-void BuildAsSloop(GateActor& actor);
+void BuildAsSloop(GateActor& actor, const GateSloop& sloop);
 // A ship built for the character of that name, waiting at the harbour.
-GateActor BuiltShipActor(const GateMap& map, const std::string& captain, const GateShip& ship);
+GateActor BuiltShipActor(const GateMap& map, const GateSloop& sloop, const std::string& captain, const GateShip& ship);
 // The world id of the character of that name in sight; the player's for an
 // empty name; 0 when no one of that name is in sight.
 uint32_t WorldIdInSight(const GateMap& map, const std::string& name);
 
 // 516 for the character of that name and raw look (its type id at bytes
-// 2-3, its hair at 1624-1625) in the map, with a sloop of its own unless
+// 2-3, its hair at 1624-1625) in the map, with that sloop of its own unless
 // the map says otherwise; the character is the main one, of that level and
 // GM level, and carries the kit.
-GateMessage EnterMapMessage(const GateMap& map, const std::string& name, const Bytes& look, uint16_t level = 10,
-                            uint8_t gmLevel = 0, const GateKit& kit = StartKit());
+GateMessage EnterMapMessage(const GateMap& map, const GateSloop& sloop, const GateKit& kit, const std::string& name,
+                            const Bytes& look, uint16_t level = 10, uint8_t gmLevel = 0);
 // 516 refused with that code.
 GateMessage EnterMapRefusal(uint16_t code);
 // The actor record of the character, with its five blocks.
@@ -191,8 +191,9 @@ GateMessage ActorCreateMessage(const GateActor& actor, uint8_t seeType = 0);
 // 504 of one of the player's own characters (SeeType 1): shown again where
 // the record places it, its attributes and skill states as they are.
 GateMessage OwnActorShownMessage(const GateActor& actor);
-// 532: the player's own boat is made again, or made, with that hold.
-GateMessage ActorRefreshMessage(const GateActor& boat, const std::vector<GateItem>& hold = StartKit().hold);
+// 532: the player's own boat, a sloop, is made again, or made, with that
+// hold.
+GateMessage ActorRefreshMessage(const GateActor& boat, const GateSloop& sloop, const std::vector<GateItem>& hold);
 // 505 (with the hide flag) or 533: the character leaves sight.
 GateMessage ActorDestroyMessage(uint32_t worldId, uint8_t hideFlag);
 GateMessage ActorRemoveMessage(uint32_t worldId);

@@ -370,7 +370,7 @@ private:
             return m_keeper.rows[row].says.empty() ? Replies{} : Replies{NpcTalkText(npcId, m_keeper.rows[row].says)};
         case GateOpens::kGuilds: return m_gate.GuildListAndBoard();
         case GateOpens::kShop: return {NpcGoods(CMD_SC_NPC_TRADE_PAGE, npcId, kShop, 0, m_keeper.shop)};
-        case GateOpens::kShipBuilding: return {ShipFormOpen(SampleBoatInfo())};
+        case GateOpens::kShipBuilding: return {ShipFormOpen(ShipOfParts(m_gate.Wares().sloop))};
         case GateOpens::kForge: return {ForgeOpen()};
         case GateOpens::kMakeEquipment: return {MakeEquipOpen()};
         default: return {};

@@ -72,7 +72,7 @@ std::shared_ptr<GateSea> GateSea::Install(Gate& gate, const GateMap& map, std::s
 GateSea::GateSea(Gate& gate, const GateMap& map, std::shared_ptr<GateBag> bag)
     : m_gate(gate), m_map(map), m_shipAtSea(ActorWithRole(map, kGateShipAtSea).worldId),
       m_tender(ActorWithRole(map, kGateTender).worldId), m_bag(std::move(bag)),
-      m_ternHold{{kTernCargo, kTernCargoCount, false}}
+      m_ternHold(ActorWithRole(map, kGateShipAtSea).cargo)
 {
 }
 
@@ -108,7 +108,7 @@ std::vector<GateMessage> GateSea::_SetSail(const GateCharacter& playing)
 {
     m_atSea = true;
     return {ActorDestroyMessage(m_map.playerWorldId, kHideOnly),
-            OwnActorShownMessage(SloopActor(m_map, playing.name, m_map.seaX, m_map.seaY)),
+            OwnActorShownMessage(SloopActor(m_map, m_gate.Wares().sloop, playing.name, m_map.seaX, m_map.seaY)),
             MainChaMessage(m_map.playerWorldId, ++m_serial, m_map.boatWorldId)};
 }
 

@@ -17,8 +17,8 @@
 // always starts on foot.
 //
 // At sea, a ship trade (trade kind 1) asked of Tern opens at once (815 with
-// the sloop and Tern); Tern puts the cargo he carries on his side and locks
-// it. The player offers what the sloop's hold holds (316 -> 814, each hold
+// the sloop and Tern); Tern puts the cargo he carries (the map's cargo of
+// the ship at sea when the world starts) on his side and locks it. The player offers what the sloop's hold holds (316 -> 814, each hold
 // cell once, into a free trade cell) and takes it back (316 -> 814), locks
 // (317 -> 816) and confirms (318 -> 817 of both, 818): the goods change
 // holds in the gate's ledger, Tern's hold kept here, so nothing is made or
@@ -39,10 +39,6 @@ namespace gixgate {
 
 class GateSea {
 public:
-    // What Tern carries when the world starts: five grey fangs.
-    static constexpr int16_t kTernCargo = 3;
-    static constexpr int16_t kTernCargoCount = 5;
-
     // Installs the handlers in front of the ones there. The sea lives as
     // long as the gate or the caller keeps it.
     static std::shared_ptr<GateSea> Install(Gate& gate, const GateMap& map, std::shared_ptr<GateBag> bag);

@@ -6,6 +6,7 @@
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateNpc.h"
 #include "tools/gate/GateTrade.h"
+#include "tools/gate/GateWares.h"
 
 #include <algorithm>
 #include <array>
@@ -13,82 +14,67 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace gixgate {
 
 namespace {
 
-constexpr uint16_t kShipLicence = 43;
 // The sample ship table's caravel.
 constexpr uint16_t kCaravelShip = 1;
 constexpr uint8_t kForgeKind = 1;
 constexpr uint8_t kMakeQuestion = 3;
 constexpr uint8_t kForgeWindow = 1;
 constexpr uint8_t kMakeWindow = 2;
-constexpr uint32_t kForgeCost = 500;
 
 using Replies = std::vector<GateMessage>;
 
-// A part the shipyard fits: its model number and name in the sample ship
-// part table (scripts/table/shipiteminfo), which the client's preview
-// loads the models by.
-struct YardPart {
-    uint32_t model;
-    const char* name;
-};
-
-constexpr YardPart kHull = {1001, "Oak hull"};
-constexpr YardPart kHeads[] = {{2001, "Carved prow"}, {2002, "Iron prow"}};
-constexpr YardPart kPowers[] = {{3001, "Sail rig"}};
-// The sail rig's sub-parts: the canvas sail and the pennant.
-constexpr uint32_t kRigSubParts[] = {4001, 5001, 0, 0};
-// The table holds no models of flags and guns; they change only the names.
-constexpr const char* kSigns[] = {"Gull flag"};
-constexpr const char* kCanons[] = {"Light guns"};
-
-constexpr uint16_t kShipPrice = 2000;
-constexpr uint32_t kSailingSpeed = 600;
 constexpr size_t kShortestName = 2;
 constexpr size_t kLongestName = 16;
 
-// The choice as an index into a list of that many entries: the arrows run
-// round the list both ways.
-template <typename T, size_t kCount>
-uint8_t Wrapped(uint8_t choice, const T (&)[kCount])
+// The chosen entry of the list: the arrows run round the list both ways.
+// A list of none gives an empty entry, chosen as the first.
+template <typename T>
+std::pair<uint8_t, T> Chosen(uint8_t choice, const std::vector<T>& list)
 {
-    return static_cast<uint8_t>(choice % kCount);
+    if (list.empty())
+        return {0, T{}};
+    const auto index = static_cast<uint8_t>(choice % list.size());
+    return {index, list[index]};
 }
 
 } // namespace
 
-GateBoatInfo ShipOfParts(const std::array<uint8_t, 4>& choices)
+GateBoatInfo ShipOfParts(const GateSloop& sloop, const std::array<uint8_t, 4>& choices)
 {
     GateBoatInfo info;
-    info.boatName = "Sloop";
-    info.first = "Sloop";
-    info.second = "A quick boat for the coast";
-    info.third = "14/20";
-    info.baseValue = kShipPrice;
-    info.bodyWord = kHull.model;
-    info.body = kHull.name;
-    info.headChoice = Wrapped(choices[0], kHeads);
-    info.headWord = kHeads[info.headChoice].model;
-    info.head = kHeads[info.headChoice].name;
-    info.powerChoice = Wrapped(choices[1], kPowers);
-    info.powerWord = kPowers[info.powerChoice].model;
-    info.power = kPowers[info.powerChoice].name;
-    info.furtherWords.assign(std::begin(kRigSubParts), std::end(kRigSubParts));
-    info.signChoice = Wrapped(choices[2], kSigns);
-    info.sign = kSigns[info.signChoice];
-    info.canonChoice = Wrapped(choices[3], kCanons);
-    info.canon = kCanons[info.canonChoice];
+    info.boatName = sloop.name;
+    info.first = sloop.name;
+    info.second = sloop.kind;
+    info.third = sloop.crew;
+    info.baseValue = static_cast<uint16_t>(sloop.price);
+    info.bodyWord = sloop.hullPart.model;
+    info.body = sloop.hullPart.name;
+    GateYardPart head;
+    std::tie(info.headChoice, head) = Chosen(choices[0], sloop.heads);
+    info.headWord = head.model;
+    info.head = head.name;
+    GateYardPart power;
+    std::tie(info.powerChoice, power) = Chosen(choices[1], sloop.powers);
+    info.powerWord = power.model;
+    info.power = power.name;
+    // The wire holds as many sub-part words as the block has room for.
+    std::copy_n(sloop.rig.begin(), std::min(sloop.rig.size(), info.furtherWords.size()), info.furtherWords.begin());
+    std::tie(info.signChoice, info.sign) = Chosen(choices[2], sloop.signs);
+    std::tie(info.canonChoice, info.canon) = Chosen(choices[3], sloop.cannons);
     // The price the building takes, which the building form shows under
-    // "Price" (a boat's form shows the crew of the third text there instead);
-    // attack; hull; sailing speed (the sloop's move speed in the sample
-    // character table); a value not shown; defence; supply; range; firing
-    // rate.
-    info.values = {kShipPrice, 30, 40, 500, 600, kSailingSpeed, 0, 8, 9, 10, 11, 400};
-    info.capacity = 24;
+    // "Price" (a boat's form shows the crew of the third text there instead),
+    // and the sloop's values in the ship record's order.
+    constexpr uint32_t kNotShown = 0;
+    info.values = {sloop.price, sloop.attackFrom, sloop.attackTo, sloop.hull,    sloop.hullMost,   sloop.speed,
+                   kNotShown,   sloop.defence,    sloop.supply,   sloop.supplyMost, sloop.range, sloop.firingRate};
+    info.capacity = sloop.capacity;
     return info;
 }
 
@@ -114,7 +100,7 @@ GateMessage BoatMessage(uint16_t cmd, const GateBoatInfo& info)
 void PutBoothEntry(GateMessage& message, const GateBoothEntry& entry)
 {
     message.Byte(entry.cell).Short(entry.itemId).Byte(entry.count).Long(entry.price).Short(entry.kind);
-    if (entry.kind == kShipLicence) {
+    if (entry.kind == kGateShipLicenceKind) {
         message.Byte(entry.hasShip ? 1 : 0);
         if (!entry.hasShip)
             return;
@@ -146,9 +132,9 @@ void PutShipData(GateMessage& message, const std::string& name, uint16_t level, 
 namespace {
 
 // The player's boat as the shipyard shows it.
-GateBoatInfo PlayerBoat(const std::string& name)
+GateBoatInfo PlayerBoat(const GateSloop& sloop, const std::string& name)
 {
-    GateBoatInfo info = SampleBoatInfo();
+    GateBoatInfo info = ShipOfParts(sloop);
     info.boatId = GateMap{}.boatWorldId;
     info.boatName = name;
     return info;
@@ -161,7 +147,7 @@ std::vector<std::string> OwnShipNames(Gate& gate)
     const GatePlayer player = gate.Player();
     if (player.name.empty())
         return {};
-    std::vector<std::string> names{SloopActor(GateMap{}, player.name, 0, 0).name};
+    std::vector<std::string> names{SloopActor(GateMap{}, gate.Wares().sloop, player.name, 0, 0).name};
     if (const std::shared_ptr<GateBag> ledger = gate.Ledger())
         for (const GateShip& ship : ledger->Ships())
             names.push_back(ship.name);
@@ -174,13 +160,13 @@ std::optional<GateMessage> OwnBoatWindow(Gate& gate, uint8_t row)
     if (row >= names.size())
         return std::nullopt;
     if (row == 0)
-        return ShipFormMode1(PlayerBoat(names[0]));
+        return ShipFormMode1(PlayerBoat(gate.Wares().sloop, names[0]));
     const std::shared_ptr<GateBag> ledger = gate.Ledger();
     const std::vector<GateShip> ships = ledger ? ledger->Ships() : std::vector<GateShip>{};
     if (static_cast<size_t>(row - 1) >= ships.size())
         return std::nullopt;
     const GateShip& ship = ships[row - 1];
-    GateBoatInfo info = ShipOfParts(ship.parts);
+    GateBoatInfo info = ShipOfParts(gate.Wares().sloop, ship.parts);
     info.boatId = ship.worldId;
     info.boatName = ship.name;
     return ShipFormMode1(info);
@@ -192,8 +178,10 @@ namespace {
 // player's bag from the ledger's money.
 class Booth {
 public:
-    // Kept by the world's booth keeper.
-    explicit Booth(const GatePerson& keeper) : m_keeper(keeper) {}
+    // Kept by the world's booth keeper, with the world's goods.
+    Booth(const GatePerson& keeper, std::vector<GateBoothEntry> goods) : m_keeper(keeper), m_entries(std::move(goods))
+    {
+    }
 
     uint32_t Owner() const { return m_keeper.id; }
 
@@ -211,7 +199,7 @@ public:
         const std::shared_ptr<GateBag> ledger = gate.Ledger();
         if (entry == m_entries.end() || count < 1 || count > entry->count || !ledger)
             return {};
-        const GateItem item{static_cast<int16_t>(entry->itemId), count, entry->kind == kShipLicence};
+        const GateItem item{static_cast<int16_t>(entry->itemId), count, entry->kind == kGateShipLicenceKind};
         Replies replies{BoothSold(m_keeper.id, cell, count)};
         switch (ledger->Purchase(gate.Player().worldId, item, entry->price * count, replies)) {
         case GateBuy::kNoMoney: return {NoMoneyMessage()};
@@ -227,7 +215,7 @@ public:
 private:
     const GatePerson m_keeper;
     std::mutex m_lock;
-    std::vector<GateBoothEntry> m_entries = SampleBooth();
+    std::vector<GateBoothEntry> m_entries;
 };
 
 // The player's part choices as a build request or a part choice carries them.
@@ -261,12 +249,13 @@ public:
             return {noLicence};
         if (ledger->Ships().size() >= GateBag::kMostBuiltShips)
             return {SystemLineMessage("You have no berth for another ship")};
-        const std::optional<GateMessage> paid = ledger->Pay(kShipPrice);
+        const uint32_t price = gate.Wares().sloop.price;
+        const std::optional<GateMessage> paid = ledger->Pay(price);
         if (!paid)
             return {NoMoneyMessage()};
         const std::optional<GateMessage> licence = ledger->TakeItems(player, kGateTradeLicence, 1);
         if (!licence) {
-            ledger->Earn(kShipPrice);
+            ledger->Earn(price);
             return {noLicence};
         }
         const std::optional<GateShip> built = ledger->AddShip(map.boatWorldId, name, choices);
@@ -275,26 +264,29 @@ public:
         // The new ship joins the player's own boats, hidden at the harbour,
         // with its empty hold.
         const GateMessage ship =
-            ActorRefreshMessage(BuiltShipActor(map, playing.name, *built), std::vector<GateItem>(GateBag::kDefaultCells));
+            ActorRefreshMessage(BuiltShipActor(map, gate.Wares().sloop, playing.name, *built), gate.Wares().sloop,
+                                std::vector<GateItem>(GateBag::kDefaultCells));
         return {*licence, *paid, ship,
                 SystemLineMessage("The shipyard has built your ship " + name + " for your Caravel Licence and " +
-                                  std::to_string(kShipPrice) + " gold")};
+                                  std::to_string(price) + " gold")};
     }
 
 private:
     std::mutex m_lock;
 };
 
-// What the forge and make-equip windows asked last.
+// What the forge and make-equip windows asked last, and what they cost.
 class Forge {
 public:
+    explicit Forge(const GateForgeOffer& offer) : m_cost(offer.cost) {}
+
     Replies Choose(GatePacket& packet, uint32_t player)
     {
         std::lock_guard<std::mutex> hold(m_lock);
         if (!packet.Byte())
             return {ForgeOutcome(player, m_byWindow, 0)};
         m_byWindow = packet.Byte() == kForgeKind ? kForgeWindow : kMakeWindow;
-        return {ForgeQuestion(m_byWindow == kForgeWindow ? kForgeKind : kMakeQuestion, kForgeCost)};
+        return {ForgeQuestion(m_byWindow == kForgeWindow ? kForgeKind : kMakeQuestion, m_cost)};
     }
 
     Replies Confirm(GatePacket& packet, uint32_t player)
@@ -304,24 +296,12 @@ public:
     }
 
 private:
+    const uint32_t m_cost;
     std::mutex m_lock;
     uint8_t m_byWindow = kForgeWindow;
 };
 
 } // namespace
-
-GateBoatInfo SampleBoatInfo() { return ShipOfParts({0, 0, 0, 0}); }
-
-const std::vector<GateBoothEntry>& SampleBooth()
-{
-    static const std::vector<GateBoothEntry> booth = {
-        {0, 1, 1, 120, 1, false, "", 0, 50, 2, {{1, 5}, {2, 6}, {3, 7}, {4, 8}, {5, 9}}},
-        {1, 2, 10, 5, 2, false, "", 0, 0, 0, {}},
-        {2, kGateTradeLicence, 1, 9000, kShipLicence, true, "Swift Gull", 3, 0, 0, {}},
-        {3, kGateTradeLicence, 1, 8000, kShipLicence, false, "", 0, 0, 0, {}},
-    };
-    return booth;
-}
 
 GateMessage ShipFormOpen(const GateBoatInfo& info) { return BoatMessage(CMD_SC_SHIP_FORM_OPEN, info); }
 GateMessage ShipFormRefresh(const GateBoatInfo& info) { return BoatMessage(CMD_SC_SHIP_FORM_REFRESH, info); }
@@ -386,9 +366,9 @@ void InstallShipHandlers(Gate& gate)
     auto yard = std::make_shared<Shipyard>();
     gate.Serve(CMD_CS_SHIP_BUILD, GateStep::kShip,
                [yard, &gate](GatePacket& packet) { return yard->Build(gate, packet); });
-    gate.Serve(CMD_CS_SHIP_SELECT_PARTS, GateStep::kShip, [](GatePacket& packet) {
+    gate.Serve(CMD_CS_SHIP_SELECT_PARTS, GateStep::kShip, [&gate](GatePacket& packet) {
         const std::array<uint8_t, 4> choices = ReadChoices(packet);
-        return packet.IsShort() ? Replies{} : Replies{ShipFormRefresh(ShipOfParts(choices))};
+        return packet.IsShort() ? Replies{} : Replies{ShipFormRefresh(ShipOfParts(gate.Wares().sloop, choices))};
     });
     for (uint16_t pick : {CMD_CS_NPC_SHIP_PICK_A, CMD_CS_NPC_SHIP_PICK_B, CMD_CS_NPC_SHIP_PICK_C})
         gate.Serve(pick, GateStep::kShip, [&gate, pick](GatePacket& packet) {
@@ -406,7 +386,7 @@ void InstallShipHandlers(Gate& gate)
         const std::vector<std::string> names = OwnShipNames(gate);
         return names.empty() ? Replies{} : Replies{NpcShipList(gate.Keeper().page.npcId, 0, names)};
     });
-    auto booth = std::make_shared<Booth>(GatePersonWithRole(gate.People(), kGateBoothKeeper));
+    auto booth = std::make_shared<Booth>(GatePersonWithRole(gate.People(), kGateBoothKeeper), gate.Wares().booth);
     gate.Serve(CMD_CS_BOOTH_OPEN, GateStep::kShip, [booth](GatePacket& packet) {
         return packet.Long() == booth->Owner() ? booth->Open() : Replies{};
     });
@@ -416,7 +396,7 @@ void InstallShipHandlers(Gate& gate)
         const uint8_t count = packet.Byte();
         return owner == booth->Owner() && !packet.IsShort() ? booth->Buy(gate, cell, count) : Replies{};
     });
-    auto forge = std::make_shared<Forge>();
+    auto forge = std::make_shared<Forge>(gate.Wares().forge);
     gate.Serve(CMD_CS_FORGE_ITEMS, GateStep::kShip,
                [forge, &gate](GatePacket& packet) { return forge->Choose(packet, gate.Player().worldId); });
     gate.Serve(CMD_CS_FORGE_CONFIRM, GateStep::kShip,

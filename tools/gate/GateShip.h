@@ -21,6 +21,7 @@
 #include "tools/gate/GateMessage.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,8 +57,13 @@ struct GateBoatInfo {
     uint16_t capacity = 0;
 };
 
+// The booth kind of a ship licence, and the number of attribute pairs an
+// item of a booth shows when it has any.
+inline constexpr uint16_t kGateShipLicenceKind = 43;
+inline constexpr size_t kGateBoothAttrs = 5;
+
 // One cell of a booth: an item with its instance values, or a ship licence
-// (kind 43) with or without its boat.
+// (kGateShipLicenceKind) with or without its boat.
 struct GateBoothEntry {
     uint8_t cell = 0;
     uint16_t itemId = 0;
@@ -69,7 +75,7 @@ struct GateBoothEntry {
     uint16_t shipLevel = 0;
     uint16_t endure = 0;
     uint8_t forgeLevel = 0;
-    // (attribute id, value) pairs; none or five.
+    // (attribute id, value) pairs; none or kGateBoothAttrs.
     std::vector<std::pair<uint16_t, uint16_t>> attrs;
 };
 
@@ -78,13 +84,13 @@ struct GateBoothEntry {
 // speed and firing rate, its empty hold of 24 cells and its value.
 void PutShipData(GateMessage& message, const std::string& name, uint16_t level, uint32_t value);
 
-// The sample sloop of the shipyard with the parts of those choices (head,
-// power, sign, cannon); each choice runs round its list of parts.
-GateBoatInfo ShipOfParts(const std::array<uint8_t, 4>& choices);
-// The sloop with the first part of each list.
-GateBoatInfo SampleBoatInfo();
-// The goods of the booth keeper's booth (GatePeople.h).
-const std::vector<GateBoothEntry>& SampleBooth();
+// The world's sloop (GateWares.h).
+struct GateSloop;
+
+// The sloop of the shipyard with the parts of those choices (head, power,
+// sign, cannon), the first of each list unless chosen; each choice runs
+// round its list of parts.
+GateBoatInfo ShipOfParts(const GateSloop& sloop, const std::array<uint8_t, 4>& choices = {});
 
 // The names of the playing character's ships, as the ship list shows them:
 // its sloop, then the ships built for it.

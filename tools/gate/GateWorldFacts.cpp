@@ -5,6 +5,7 @@
 #include "tools/gate/GateLua.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GatePeople.h"
+#include "tools/gate/GateWorldWares.h"
 
 #include "tables/GameRules.h"
 
@@ -141,7 +142,7 @@ bool ReadGuilds(lua_State* L, GateGuildWorld& guilds, std::string& error)
     return ok;
 }
 
-bool ReadActor(GateEntry& entry, const GatePeople& people, const GateGuildFacts& ownGuild, GateActor& actor)
+bool ReadActor(GateEntry& entry, lua_State* L, const GateOptions& world, GateActor& actor, std::string& error)
 {
     std::string person;
     size_t kind = 0;
@@ -152,7 +153,7 @@ bool ReadActor(GateEntry& entry, const GatePeople& people, const GateGuildFacts&
     bool leadsTeam = false;
     if (!entry.Text("person", person) ||
         (person.empty() ? !entry.Text("name", actor.name, true) || !entry.Whole("id", actor.worldId, 1, kLongMax, true)
-                        : !TakePerson(entry, people, person, actor)))
+                        : !TakePerson(entry, world.people, person, actor)))
         return false;
     const bool ok = entry.Whole("record", actor.chaId, 0, kSignedShortMax) && entry.Word("kind", kKinds, kind) &&
                     entry.Whole("x", actor.x, kIntMin, kIntMax, true) &&
@@ -163,15 +164,16 @@ bool ReadActor(GateEntry& entry, const GatePeople& people, const GateGuildFacts&
                     entry.Flag("guild", inGuild) && entry.Whole("title", actor.titleItem, 0, kSignedShortMax) &&
                     entry.Flag("leads_team", leadsTeam) && entry.Whole("event", actor.eventId, 0, kShortMax) &&
                     entry.Text("event_name", actor.eventName) && entry.Text("captain", actor.captain) &&
-                    ReadRole(entry, kSightRoles, actor.role);
+                    ReadRole(entry, kSightRoles, actor.role) && ReadCargo(entry, L, actor.cargo, error);
     if (!ok)
         return false;
     actor.ctrlType = kCtrlTypes[kind];
     if (ship)
-        BuildAsSloop(actor);
+        BuildAsSloop(actor, world.wares.sloop);
     else
         actor.look = MakeGateLook(type, hair);
     if (inGuild) {
+        const GateGuildFacts& ownGuild = world.guild.own;
         actor.guildId = ownGuild.id;
         actor.guildName = ownGuild.name;
         actor.guildMotto = ownGuild.motto;
@@ -190,7 +192,7 @@ bool ReadGroundItem(GateEntry& entry, GateGroundItem& item)
 
 // world.map: its name, the start, the sea and the shore, who is in sight
 // and what lies on the ground.
-bool ReadMap(lua_State* L, const GatePeople& people, const GateGuildFacts& guild, GateMap& map, std::string& error)
+bool ReadMap(lua_State* L, const GateOptions& world, GateMap& map, std::string& error)
 {
     lua_getfield(L, -1, "map");
     bool ok = lua_istable(L, -1);
@@ -201,7 +203,7 @@ bool ReadMap(lua_State* L, const GatePeople& people, const GateGuildFacts& guild
         ok = entry.Text("name", map.name, true) && ReadPlace(L, "start", map.x, map.y, error) &&
              ReadPlace(L, "sea", map.seaX, map.seaY, error) && ReadPlace(L, "shore", map.shoreX, map.shoreY, error) &&
              ReadEntries(L, "sight", "world.map", map.others, error,
-                         [&](GateEntry& each, GateActor& actor) { return ReadActor(each, people, guild, actor); }) &&
+                         [&](GateEntry& each, GateActor& actor) { return ReadActor(each, L, world, actor, error); }) &&
              ReadEntries(L, "ground", "world.map", map.groundItems, error, ReadGroundItem);
     }
     lua_pop(L, 1);
@@ -242,7 +244,7 @@ bool ReadWorldFacts(lua_State* L, GateOptions& options, std::string& error)
         error = "world must be a table";
     GateOptions read = options;
     ok = ok && ReadEntries(L, "people", "world", read.people, error, ReadPerson) && CheckPeople(read.people, error) &&
-         ReadGuilds(L, read.guild, error) && ReadMap(L, read.people, read.guild.own, read.map, error) &&
+         ReadGuilds(L, read.guild, error) && ReadWares(L, read.wares, error) && ReadMap(L, read, read.map, error) &&
          ReadKeeperFacts(L, read.map, read.keeper, error);
     lua_pop(L, 1);
     if (ok)

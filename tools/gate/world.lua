@@ -259,9 +259,11 @@ world = {
       -- the sea would hide it.
       { id = 2004, name = "Sea Serpent", record = 103, kind = "monster", x = 22250, y = 18650, angle = 200,
         type = 103, level = 40 },
-      -- Tern's ship near the player, which trades with the player's.
+      -- Tern's ship near the player, which trades with the player's; its
+      -- cargo: what its hold holds when the world starts, from the first
+      -- cell (item: the record in the item table), five grey fangs.
       { id = 2005, name = "Tern", kind = "player", x = 23000, y = 17700, angle = 90, ship = true,
-        role = "ship at sea" },
+        role = "ship at sea", cargo = { { item = 3, count = 5 } } },
       -- The harbour's tender, moored in the shallows within the quay's
       -- reach from the sand, away from Marco, the wolf and the start; it
       -- carries the quay's event (record 4 of the event table).
@@ -276,6 +278,65 @@ world = {
       { id = 951, item = 3603, x = 21900, y = 17500 },
     },
   },
+  -- The ships. sloop: the boat every character owns and the one the
+  -- shipyard builds. name, kind and crew: the ship form's texts; record and
+  -- parts: its record in the character table and its seven part ids (pose,
+  -- boat, header, body, engine, cannon, equipment), which the ships in sight
+  -- share; price: what the building takes. Its values show in the ship form
+  -- and as the sloop's attributes: the sailing speed is the sloop's move
+  -- speed in the sample character table; firing_rate, at least 1, gives its
+  -- attack interval. capacity: the cells of its hold. The shipyard's parts,
+  -- by their model number and name in the sample ship part table: one body,
+  -- the heads and powers to choose from, the rig's sub-parts (the canvas
+  -- sail and the pennant), and flags and guns, of which the table holds no
+  -- models.
+  ships = {
+    sloop = {
+      name = "Sloop", kind = "A quick boat for the coast", crew = "14/20",
+      record = 301, parts = { 301, 1, 2, 0, 3, 0, 0 },
+      price = 2000, attack_from = 30, attack_to = 40, hull = 500, hull_most = 600, speed = 600,
+      defence = 8, supply = 9, supply_most = 10, range = 11, firing_rate = 400, capacity = 24,
+      body = { model = 1001, name = "Oak hull" },
+      heads = { { model = 2001, name = "Carved prow" }, { model = 2002, name = "Iron prow" } },
+      powers = { { model = 3001, name = "Sail rig" } },
+      rig = { 4001, 5001, 0, 0 },
+      signs = { "Gull flag" },
+      cannons = { "Light guns" },
+    },
+  },
+  -- What a character new to the gate carries: its money, a bag of
+  -- bag_cells and the sloop's hold. cell: the place, from 0; item: the
+  -- record in the item table; count: 1 unless given; energy: a trade
+  -- licence's level.
+  kit = {
+    money = 0,
+    bag_cells = 24,
+    bag = {
+      { cell = 0, item = 1, count = 1 }, -- a short sword
+      { cell = 1, item = 2, count = 5 }, -- apples
+      { cell = 2, item = 2440, count = 1 }, -- the bag lock
+      -- The trade licence lies in the last cell the bag window shows
+      -- without scrolling, out of the way of what comes in.
+      { cell = 20, item = 3500, count = 1, energy = 1 },
+    },
+    hold = {
+      { cell = 0, item = 3501, count = 10 }, -- sacks of sea salt
+    },
+  },
+  -- The goods of the booth keeper's booth. kind: the good's kind, 43 a
+  -- ship licence, which carries its boat (ship, ship_level) or none;
+  -- endure, forge_level and attrs (none or five { id, value }): an item's
+  -- instance values.
+  booth = {
+    { cell = 0, item = 1, count = 1, price = 120, kind = 1, endure = 50, forge_level = 2,
+      attrs = { { id = 1, value = 5 }, { id = 2, value = 6 }, { id = 3, value = 7 }, { id = 4, value = 8 },
+                { id = 5, value = 9 } } },
+    { cell = 1, item = 2, count = 10, price = 5, kind = 2 },
+    { cell = 2, item = 3100, count = 1, price = 9000, kind = 43, ship = "Swift Gull", ship_level = 3 },
+    { cell = 3, item = 3100, count = 1, price = 8000, kind = 43 },
+  },
+  -- What the forge and the make-equip windows ask for their work.
+  forge = { cost = 500 },
   -- The harbour keeper, whom every talk to an NPC shows. page: the talk
   -- page: id (the NPC id the ship list names him by; a talk shows the page
   -- under the id talked to), number and greeting ("_" breaks the line).
