@@ -9,7 +9,8 @@
 //                                                    level = 9, type = 1, hair = 2000, gm = 0 } } } },
 //            chat_triggers = { said = { { cmd = 501, speaker = "Marco", text = "Ahoy" } } } }
 // Fields the script leaves out keep their values. A second global table
-// "world" holds the world's facts: its people and its map (GateWorldFacts.h).
+// "world" holds the world's facts: its people and its map (GateWorldFacts.h),
+// and its wares (GateWorldWares.h).
 #include "tools/gate/Gate.h"
 
 #include <string>
