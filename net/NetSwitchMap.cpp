@@ -3,11 +3,13 @@
 #include "app/CGameApp.h"
 #include "base/GameConfig.h"
 #include "base/LG.h"
+#include "base/MessageFormat.h"
 #include "base/StringSet.h"
 #include "platform/Tick.h"
 #include "scene/CWorldScene.h"
 #include "tables/CMapSet.h"
 #include "ui/CBoatMgr.h"
+#include "ui/CBoxMgr.h"
 #include "ui/CExitCtrl.h"
 #include "ui/CMiniMapMgr.h"
 #include "ui/CStartMgr.h"
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int16_t kMapBusy = 8;
 constexpr int kMapBusyText = 271;
+constexpr int kNoSuchMapText = 831;
 constexpr int kSwitchLoadingFrames = 40;
 constexpr int kWorldSceneKind = 1;
 // The forms of the world belong to this template.
@@ -31,6 +34,19 @@ void ShowConnecting(bool show)
 {
     if (g_pGameApp)
         g_pGameApp->ShowConnecting(show);
+}
+
+// The box's OK ends the play at the server, which sends the character list
+// again, so the player can choose another character.
+void BackToSelection(GUI::CCompent*, int, int, int, uint32_t) { g_stExitCtrl.ChangeCha(); }
+
+// The server put the player in a map this game's map table lacks: nothing
+// can be shown, so the player is told and sent back to the selection.
+void RefuseUnknownMap(const std::string& name)
+{
+    LG("switchmap", "msgNetSwitchMap - GetMapInfo(%s) return NULL\n", name.c_str());
+    ShowConnecting(false);
+    GUI::CBoxMgr::ShowMsgBox(BackToSelection, FormatMessageText(Text(kNoSuchMapText), name).c_str(), true);
 }
 
 // With the loading screen the log files close, unless the console is on.
@@ -97,7 +113,7 @@ void NetSwitchMap(const stNetSwitchMapInfo& info)
 
     const CMapInfo* map = GetMapInfoByName(info.strMapName.c_str());
     if (!map) {
-        LG("switchmap", "msgNetSwitchMap - GetMapInfo(%s) return NULL\n", info.strMapName.c_str());
+        RefuseUnknownMap(info.strMapName);
         return;
     }
     g_stMiniMapMgr.SetMapName(map->szDisplayName);

@@ -106,10 +106,10 @@ int GateTourProgram::WalksAfterDieReturn()
 
 void GateTourProgram::PrepareTour(const std::string& steps) { PrepareRun(kLoginRoad + steps); }
 
-void GateTourProgram::PrepareRun(const std::string& script)
+void GateTourProgram::PrepareRun(const std::string& script, const gixgate::GateOptions& world)
 {
     CopyGameFolder();
-    m_gate = std::make_unique<gixgate::Gate>(testsupport::SampleGateWorld());
+    m_gate = std::make_unique<gixgate::Gate>(world);
     ASSERT_TRUE(PrepareSampleWorldRun(m_gate->Port())) << testsupport::ReadFile("gix.out");
     std::ofstream("tour.txt") << script;
 }
@@ -149,11 +149,17 @@ bool WorldPlayTour::PlayPrepared(const char* keepVariable, std::span<const char*
 {
     m_map = testsupport::SampleGateWorld().map;
     m_play = gixgate::InstallPlay(*m_gate, m_map);
+    return RunAndLoadShots(keepVariable, shots, m_shot);
+}
+
+bool GateTourProgram::RunAndLoadShots(const char* keepVariable, std::span<const char* const> shots,
+                                      std::map<std::string, testsupport::BmpImage>& into)
+{
     RunTour();
     KeepShots(keepVariable, shots);
     if (IsSkipped() || HasFatalFailure())
         return false;
-    return LoadShots(shots, m_shot);
+    return LoadShots(shots, into);
 }
 
 int WorldPlayTour::Apart(const char* a, const char* b, const Area& area)

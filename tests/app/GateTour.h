@@ -6,6 +6,7 @@
 #include "support/GameFolderRun.h"
 
 #include "support/Pictures.h"
+#include "support/SampleGateWorld.h"
 #include "support/ScopedWorkDir.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateFight.h"
@@ -290,8 +291,8 @@ protected:
     // The sample world's gate and "tour.txt" with the login road and then
     // the tour's own steps.
     void PrepareTour(const std::string& steps);
-    // The same with the whole script as given.
-    void PrepareRun(const std::string& script);
+    // The same with the whole script as given, and the gate's world.
+    void PrepareRun(const std::string& script, const gixgate::GateOptions& world = testsupport::SampleGateWorld());
     // The requests of that command the gate received, in order.
     std::vector<gixgate::GatePacket> Received(uint16_t cmd);
     // The text of each request of the command, behind the id as many
@@ -305,6 +306,10 @@ protected:
     // Runs the tour in a real window: skipped without Xvfb, failed when the
     // run did not reach its end.
     void RunTour();
+    // Runs the tour, keeps its shots where the variable names a folder and
+    // loads them by file name; false when there is nothing to check.
+    bool RunAndLoadShots(const char* keepVariable, std::span<const char* const> shots,
+                         std::map<std::string, testsupport::BmpImage>& into);
     // The gate's side of kGuildWindows, from its first picture on: the
     // founding offer once the applicant was accepted, the guild list once
     // the guild was founded, then the board. Gives up when the program's
