@@ -41,12 +41,16 @@ void ShowConnecting(bool show)
 void BackToSelection(GUI::CCompent*, int, int, int, uint32_t) { g_stExitCtrl.ChangeCha(); }
 
 // The server put the player in a map this game's map table lacks: nothing
-// can be shown, so the player is told and sent back to the selection.
+// can be shown, so the player is told and sent back to the selection. Only
+// the box's OK leaves it: Escape would leave the player with neither.
 void RefuseUnknownMap(const std::string& name)
 {
     LG("switchmap", "msgNetSwitchMap - GetMapInfo(%s) return NULL\n", name.c_str());
     ShowConnecting(false);
-    GUI::CBoxMgr::ShowMsgBox(BackToSelection, FormatMessageText(Text(kNoSuchMapText), name).c_str(), true);
+    const GUI::stMsgBox* box =
+        GUI::CBoxMgr::ShowMsgBox(BackToSelection, FormatMessageText(Text(kNoSuchMapText), name).c_str(), true);
+    if (box && box->frmDialog)
+        box->frmDialog->SetIsEscClose(false);
 }
 
 // With the loading screen the log files close, unless the console is on.

@@ -184,6 +184,8 @@ stMsgBox* CBoxMgr::ShowMsgBox(FormEntrustMouseEvent evt, const char* text, bool 
             box->labInfo->SetCaption(text);
         _LayOutMsgBox(form, box->labInfo);
     }
+    // A caller may have kept an earlier box of this copy from Escape.
+    form->SetIsEscClose(true);
     _Center(form);
     _ShowForm(form, evt, modal);
     return box;

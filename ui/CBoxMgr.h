@@ -72,6 +72,7 @@ public:
     // The message box is as wide as its text and at least as wide as its
     // buttons; a text wider than the screen allows wraps onto more lines
     // and the box grows down, its buttons below the text.
+    // Escape closes it, whatever an earlier box of its copy was set to.
     static stMsgBox* ShowMsgBox(FormEntrustMouseEvent evt, const char* text, bool modal = true);
     static int GetShownMsgBoxCount();
     // Esc never closes a yes/no box.

@@ -1,7 +1,7 @@
 // A gate that puts the player in a map this game's map table lacks, in the
 // whole program in a real window: "Play" brings a message box naming the
-// map instead of the world, and its "OK" ends the play at the gate and
-// shows the character selection again.
+// map instead of the world, which stays through Escape, and its "OK" ends
+// the play at the gate and shows the character selection again.
 #include "GateTour.h"
 
 #include "support/Pictures.h"
@@ -63,8 +63,8 @@ gixgate::GateOptions WorldWithUnknownMap()
 }
 
 // After the login: Marin and "Play", up to the log line of the missing map;
-// the box shot and its "OK" clicked, up to the character list the gate sends
-// again.
+// the box shot, Escape (which leaves it) and its "OK" clicked, up to the
+// character list the gate sends again.
 const std::string kTour = gamerun::kAccountTyped + gamerun::kAccountSent + R"(wait 20
 click 200 380
 wait 10
@@ -73,6 +73,8 @@ click frmSelect.btnYes
 waitlog switchmap 60000 GetMapInfo(harbr) return NULL
 wait 20
 shot no-map.bmp
+key Escape
+wait 10
 click frmError.btnYes
 waitlog select 60000 NetEndPlay - CharNum:
 wait 40

@@ -187,6 +187,21 @@ TEST_F(CBoxMgrTest, AQuestionIgnoresEscAndASceneSwitchClosesEveryBox)
     EXPECT_FALSE(message->frmDialog->GetIsShow());
 }
 
+// A box its caller kept from Esc and a scene switch closed leaves its copy
+// to the next message box, which Esc closes again.
+TEST_F(CBoxMgrTest, EscClosesAMessageBoxOnACopyAnEarlierBoxWasKeptFromEscOn)
+{
+    GUI::stMsgBox* kept = CBoxMgr::ShowMsgBox(nullptr, "only OK", true);
+    ASSERT_NE(kept, nullptr);
+    kept->frmDialog->SetIsEscClose(false);
+    CBoxMgr::CloseAllBox();
+
+    GUI::stMsgBox* next = CBoxMgr::ShowMsgBox(nullptr, "note", true);
+    ASSERT_EQ(next, kept) << "the hidden copy is reused";
+    next->frmDialog->OnChar(27);
+    EXPECT_FALSE(next->frmDialog->GetIsShow());
+}
+
 TEST_F(CBoxMgrTest, TheThirtyFirstFormOfAKindIsLoggedAndStillShown)
 {
     GUI::stMsgBox* box = nullptr;
