@@ -11,8 +11,10 @@
 #include "LoginSceneFixture.h"
 
 #include "base/GameConfig.h"
+#include "base/TextHelpers.h"
 #include "engine/VLGameApp.h"
 #include "engine/VLInjectInput.h"
+#include "gui/controls/CLabel.h"
 #include "gui/controls/CList.h"
 #include "gui/controls/CListItems.h"
 #include "gui/controls/CListView.h"
@@ -29,6 +31,7 @@
 #include "scene/CGameScene.h"
 #include "scene/CSelectChaScene.h"
 #include "support/GateLink.h"
+#include "support/SampleGateWorld.h"
 #include "support/ShownBox.h"
 #include "support/WaitFor.h"
 #include "net/ChatHandlers.h"
@@ -121,6 +124,17 @@ const struct {
     {"frmVHelp", {{"frmMainFun", "btnHelp"}, {"frmStartHelp", "btnOpenHelp"}}},
     {"frmBigmap", {{"frmMinimap", "btnOpen"}}},  // waits for the explored area under the wait form
 };
+
+// The caption of the label on the control's line, at its left.
+std::string TitleBeside(const CForm& form, const GUI::CCompent& value)
+{
+    for (const GUI::CCompent* control : form.GetCompents()) {
+        const auto* label = dynamic_cast<const GUI::CLabel*>(control);
+        if (label && label->GetTop() == value.GetTop() && label->GetLeft() + label->GetWidth() <= value.GetLeft())
+            return label->GetCaption();
+    }
+    return {};
+}
 
 std::string Lower(std::string text)
 {
@@ -489,8 +503,9 @@ TEST_F(WindowsAnswerAtTheGateTest, TheRefusalsBoxKeepsTheKeysUntilItCloses)
     EXPECT_EQ(logins(), 1) << "no second try";
 }
 
-// The guild window's member list: the sample guild's seven members in a
-// list six rows high.
+// The guild window as the gate fills it: the guild's money beside its
+// title, and the member list, the sample guild's seven members in a list six
+// rows high.
 TEST_F(WindowsAnswerAtTheGateTest, AListLongerThanItsBoxShowsAScrollBarWhoseArrowScrollsIt)
 {
     ASSERT_TRUE(EnterWorld(*m_gate, "sailor", "sailor", "Marin"));
@@ -499,6 +514,10 @@ TEST_F(WindowsAnswerAtTheGateTest, AListLongerThanItsBoxShowsAScrollBarWhoseArro
     CForm* form = CFormMgr::I().Find("frmManage");
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(RunUntil([&] { return form->GetIsShow(); }));
+    auto* money = dynamic_cast<GUI::CLabel*>(form->Find("labMen"));
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(std::string(money->GetCaption()), GroupedAmount(static_cast<int64_t>(testsupport::SampleGuilds().money)));
+    EXPECT_EQ(TitleBeside(*form, *money), "Money");
     auto* view = dynamic_cast<GUI::CListView*>(form->Find("lstNum"));
     ASSERT_NE(view, nullptr);
     GUI::CList* list = view->GetList();

@@ -139,7 +139,7 @@ TEST_F(GuildWindowsTest, OpeningAsksTheServerAndOnlyTheAnswerShowsTheWindow)
     EXPECT_EQ(Label("labRemain"), "");
 }
 
-TEST_F(GuildWindowsTest, ExperienceAndStrengthAreGroupedLikeEveryOtherAmount)
+TEST_F(GuildWindowsTest, ExperienceAndMoneyAreGroupedLikeEveryOtherAmount)
 {
     const struct {
         int64_t exp;
