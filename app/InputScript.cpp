@@ -2,11 +2,17 @@
 
 #include "base/LG.h"
 #include "gui/controls/CGoodsGrid.h"
+#include "gui/controls/CList.h"
+#include "gui/controls/CListItems.h"
+#include "gui/controls/CListView.h"
 #include "gui/controls/CMemo.h"
+#include "gui/controls/CTreeView.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/core/CMenu.h"
+#include "gui/draw/CGuiRender.h"
 #include "engine/VLInjectInput.h"
+#include "engine/VLInput.h"
 #include "engine/VLMessageBox.h"
 #include "engine/VLRender.h"
 #include "platform/GbkText.h"
@@ -122,22 +128,44 @@ bool ParseControlName(const std::string& word, ControlName& name)
     return ReadInt(cell, name.cell);
 }
 
-// The screen point of a cell of a goods grid, a row of a memo or an entry of
-// a menu, as it is now.
-bool CellPoint(GUI::CGuiData* control, int32_t cell, int32_t& x, int32_t& y)
+enum class Aim : uint8_t { Found, Missing, Hidden };
+
+// The list of a list box or of a list view, null for any other control.
+GUI::CListItems* ListRows(GUI::CGuiData* control)
+{
+    if (auto* view = dynamic_cast<GUI::CListView*>(control))
+        return view->GetList() ? view->GetList()->GetItems() : nullptr;
+    auto* list = dynamic_cast<GUI::CList*>(control);
+    return list ? list->GetItems() : nullptr;
+}
+
+// The screen point of a cell of a goods grid, a row of a memo, a list, a
+// list view or a tree, or an entry of a menu, as it is now: Hidden for one
+// the control does not show or that lies off the screen, Missing for a
+// control without cells.
+Aim CellPoint(GUI::CGuiData* control, int32_t cell, int32_t& x, int32_t& y)
 {
     int cx = 0;
     int cy = 0;
-    auto* grid = dynamic_cast<GUI::CGoodsGrid*>(control);
-    auto* memo = dynamic_cast<GUI::CMemo*>(control);
-    auto* menu = dynamic_cast<GUI::CMenu*>(control);
-    const bool found = (grid && grid->GetCellCentre(cell, cx, cy)) || (memo && memo->GetRowCentre(cell, cx, cy)) ||
-                       (menu && menu->GetEntryCentre(cell, cx, cy));
-    if (!found)
-        return false;
+    bool found = false;
+    if (auto* grid = dynamic_cast<GUI::CGoodsGrid*>(control))
+        found = grid->GetCellCentre(cell, cx, cy);
+    else if (auto* memo = dynamic_cast<GUI::CMemo*>(control))
+        found = memo->GetRowCentre(cell, cx, cy);
+    else if (auto* menu = dynamic_cast<GUI::CMenu*>(control))
+        found = menu->GetEntryCentre(cell, cx, cy);
+    else if (GUI::CListItems* rows = ListRows(control))
+        found = rows->GetShownRowCentre(cell, cx, cy);
+    else if (auto* tree = dynamic_cast<GUI::CTreeView*>(control))
+        found = tree->GetShownRowCentre(cell, cx, cy);
+    else
+        return Aim::Missing;
+    const GUI::CGuiRender& screen = GUI::CGuiRender::I();
+    if (!found || cx < 0 || cy < 0 || cx >= screen.GetScreenWidth() || cy >= screen.GetScreenHeight())
+        return Aim::Hidden;
     x = cx;
     y = cy;
-    return true;
+    return Aim::Found;
 }
 
 // The form bears the name, or is a window copied from the form of the name,
@@ -184,12 +212,9 @@ bool IsShownWhole(const GUI::CGuiData& control)
     return true;
 }
 
-enum class Aim : uint8_t { Found, Missing, Hidden };
-
-// The screen point of the named control, grid cell, memo row or entry of an
-// open menu, as it is now. The scene's own form of the name counts while it
-// shows, else the shown one of the name; a control the player cannot see is
-// not aimed at.
+// The screen point of the named control, or of a cell of it, as it is now.
+// The scene's own form of the name counts while it shows, else the shown one
+// of the name; a control the player cannot see is not aimed at.
 Aim ControlPoint(const std::string& word, int32_t& x, int32_t& y)
 {
     ControlName name;
@@ -205,11 +230,16 @@ Aim ControlPoint(const std::string& word, int32_t& x, int32_t& y)
     if (!form->GetIsShow() || !IsShownWhole(*control))
         return Aim::Hidden;
     if (name.cell >= 0)
-        return CellPoint(control, name.cell, x, y) ? Aim::Found : Aim::Missing;
+        return CellPoint(control, name.cell, x, y);
     x = control->GetX() + control->GetWidth() / 2;
     y = control->GetY() + control->GetHeight() / 2;
     return Aim::Found;
 }
+
+// How long after a press another press of the same button near its place is
+// taken for the second half of a double click, with the frame a press may
+// wait in the queue before the engine takes it.
+constexpr uint32_t kDoubleClickReachMs = Vexlor::VLDoubleClick::kMaxMs + 100;
 
 // The farthest a drag's mouse goes in one frame, in pixels along either axis.
 constexpr int32_t kDragStride = 8;
@@ -379,7 +409,7 @@ bool CInputScript::_RunStep(const Step& step, uint32_t tick)
     case Kind::Click:
     case Kind::RightClick:
     case Kind::DoubleClick:
-        return _RunClick(step);
+        return _RunClick(step, tick);
     case Kind::Drag:
     case Kind::RightDrag:
         return _RunDrag(step);
@@ -451,18 +481,35 @@ bool CInputScript::_RunKeyHeld(const Step& step)
 }
 
 // A click spans frames: the press with the mouse moved there, then the
-// release; a double click presses twice.
-bool CInputScript::_RunClick(const Step& step)
+// release; a double click presses twice. Its first press waits while it
+// would complete a double click with the press before it, as two clicks of
+// a player at one place are two clicks only when time passes between them.
+bool CInputScript::_RunClick(const Step& step, uint32_t tick)
 {
     const int32_t presses = step.kind == Kind::DoubleClick ? 2 : 1;
+    const bool right = step.kind == Kind::RightClick;
     if (m_nPhase == 0) {
         m_clickAt = step;
         if (!step.text.empty() && !_AimAt(step, step.text, m_clickAt.x, m_clickAt.y))
             return false;
-        Vexlor::InjectMouseMove(m_clickAt.x, m_clickAt.y);
+        m_nPhase = 1;
     }
-    Vexlor::InjectMouseButton(m_clickAt.x, m_clickAt.y, step.kind == Kind::RightClick, m_nPhase % 2 == 0);
-    return ++m_nPhase >= 2 * presses;
+    if (m_nPhase == 1 && _WouldDoubleClick(m_clickAt.x, m_clickAt.y, right, tick))
+        return false;
+    const bool down = m_nPhase % 2 == 1;
+    if (m_nPhase == 1)
+        Vexlor::InjectMouseMove(m_clickAt.x, m_clickAt.y);
+    Vexlor::InjectMouseButton(m_clickAt.x, m_clickAt.y, right, down);
+    if (down)
+        m_lastPress = {m_clickAt.x, m_clickAt.y, tick, right, true};
+    return m_nPhase++ >= 2 * presses;
+}
+
+bool CInputScript::_WouldDoubleClick(int32_t x, int32_t y, bool right, uint32_t tick) const
+{
+    constexpr int32_t kReach = Vexlor::VLDoubleClick::kMaxPixels;
+    return m_lastPress.valid && m_lastPress.right == right && tick - m_lastPress.tick <= kDoubleClickReachMs &&
+           std::abs(x - m_lastPress.x) <= kReach && std::abs(y - m_lastPress.y) <= kReach;
 }
 
 // A drag spans frames as a hand makes it: the press at the start, one move a

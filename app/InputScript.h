@@ -18,7 +18,11 @@
 //                          with its character (the text may hold blanks)
 //   move <x> <y>           the mouse to a screen position
 //   click <x> <y>          left press and release there (rclick: right,
-//                          dclick: two left clicks, a double click)
+//                          dclick: two left clicks, a double click); the
+//                          first press waits while, with the script's press
+//                          before it, it would make a double click (the
+//                          same button, a few pixels apart, within about
+//                          half a second)
 //   click <form>.<control>[:<cell>]
 //                          the same in the middle of the control, of a cell
 //                          of a goods grid or on a row of a memo (its row
@@ -30,10 +34,18 @@
 //                          the scene, such as a private chat, under that
 //                          form's name); the control may also be a menu open
 //                          on the form, the cell an entry (its number among
-//                          all its entries, from 0); a name that finds
+//                          all its entries, from 0). On a list, a list view
+//                          or a tree the cell is a row as the player sees
+//                          it: its number from 0 for the top row shown,
+//                          after the scroll, down to the last row inside
+//                          the control; a tree's rows are its open nodes'
+//                          captions and, under a group's caption, each row
+//                          of its cells (the first cell of it is clicked),
+//                          in the order they stand. A name that finds
 //                          nothing, or a control that is not shown (itself,
-//                          its page or its form hidden), logs it and ends
-//                          the program
+//                          its page or its form hidden) or a cell it does
+//                          not show or that lies off the screen, logs it
+//                          and ends the program
 //   drag <x1> <y1> <x2> <y2>
 //                          left press at the first position, moves along the
 //                          line to the second (one a frame, at most 8 pixels
@@ -115,7 +127,10 @@ private:
     bool _RunStep(const Step& step, uint32_t tick);
     bool _RunKey(const Step& step);
     bool _RunKeyHeld(const Step& step);
-    bool _RunClick(const Step& step);
+    bool _RunClick(const Step& step, uint32_t tick);
+    // A press of that button there now would complete a double click with
+    // the script's last press.
+    bool _WouldDoubleClick(int32_t x, int32_t y, bool right, uint32_t tick) const;
     bool _RunDrag(const Step& step);
     // The point of the named control the step aims at; false, with the
     // program ended and a log line naming it, when it finds none or the
@@ -134,6 +149,14 @@ private:
     uint32_t m_dwStepStart = 0;
     Step m_cellDrag;  // the points of the running cell drag
     Step m_clickAt;   // the point of the running click
+    struct Press {
+        int32_t x = 0;
+        int32_t y = 0;
+        uint32_t tick = 0;
+        bool right = false;
+        bool valid = false;
+    };
+    Press m_lastPress;
     bool m_bFailed = false;
     bool m_bQuit = false;
     bool m_bDoneLogged = false;

@@ -226,6 +226,15 @@ void CListItems::SetItemImageMargin(int x, int y)
     m_nImageX = m_nLeft + x;
 }
 
+bool CListItems::GetShownRowCentre(int shown, int& x, int& y) const
+{
+    if (shown < 0 || shown >= static_cast<int>(m_nLast) - static_cast<int>(m_nFirst))
+        return false;
+    x = (m_nLeft + m_nRight) / 2;
+    y = m_nTop + shown * m_nRowHeight + m_nRowHeight / 2;
+    return true;
+}
+
 bool CListItems::MouseRun(int x, int y, uint32_t dwKey)
 {
     if (x < m_nLeft || x > m_nRight || y < m_nTop || y > m_nBottom)

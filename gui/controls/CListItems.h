@@ -103,6 +103,9 @@ public:
     unsigned GetLastShowRow() const { return m_nLast; }
     // Rows per page from the text area; the first visible row stays.
     void RefreshShowRange();
+    // The middle of a visible row, numbered from 0 at the first visible
+    // one; false past the last.
+    bool GetShownRowCentre(int shown, int& x, int& y) const;
 
     // False outside the text area and below the last drawn row, so the list
     // hands the mouse to its scroll bar; a press on a row selects it.

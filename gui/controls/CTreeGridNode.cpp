@@ -100,6 +100,14 @@ int CTreeGridNode::_IndexOf(const CItemObj* pItem) const
     return pItem && it != m_Items.end() ? static_cast<int>(it - m_Items.begin()) : -1;
 }
 
+CTreeNodeObj::Row CTreeGridNode::GetRow(int index)
+{
+    if (index == 0)
+        return {m_nLeft, m_nTop, m_nRight, m_nTop + _CaptionHeight()};
+    const int top = _CellTop((index - 1) * m_nColNum);
+    return {m_nLeft, top, m_nLeft + m_nUnitWidth, top + m_nUnitHeight};
+}
+
 int CTreeGridNode::_CellAt(int x, int y)
 {
     const int top = m_nTop + _CaptionHeight();

@@ -34,6 +34,10 @@ public:
     int GetY() override { return m_nSelectTop; }
     bool HasChildren() override { return true; }
     CItemObj* GetOwnHitItem(int x, int y) override;
+    // The caption row, then while expanded each row of cells, as wide as
+    // its first cell.
+    int GetRowCount() override { return 1 + (GetIsExpand() ? m_nRowNum : 0); }
+    Row GetRow(int index) override;
     virtual bool IsAccept(int /*kind*/) { return false; }
 
     // Ignored for 0 or less.

@@ -109,6 +109,23 @@ CItemObj* CTreeNodeObj::GetHitItem(int x, int y)
     return nullptr;
 }
 
+CTreeNodeObj* CTreeNodeObj::FindShownRow(int& shown, int& row)
+{
+    for (auto& child : m_Children) {
+        for (int i = 0; i < child->GetRowCount(); ++i) {
+            const Row at = child->GetRow(i);
+            if (_IsInBand(at.top, at.bottom) && shown-- == 0) {
+                row = i;
+                return child.get();
+            }
+        }
+        if (child->_IsOpen())
+            if (CTreeNodeObj* found = child->FindShownRow(shown, row))
+                return found;
+    }
+    return nullptr;
+}
+
 bool CTreeNodeObj::IsAllExpand() const
 {
     for (const CTreeNodeObj* node = m_pParent; node; node = node->m_pParent)

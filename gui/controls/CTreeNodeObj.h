@@ -22,6 +22,15 @@ class CTreeView;
 
 class CTreeNodeObj {
 public:
+    // A row of a node on the screen, as last laid out: where a press on it
+    // lands.
+    struct Row {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+    };
+
     explicit CTreeNodeObj(CTreeView* pTree);
     CTreeNodeObj(const CTreeNodeObj&) = delete;
     CTreeNodeObj& operator=(const CTreeNodeObj&) = delete;
@@ -45,6 +54,9 @@ public:
     virtual bool HasChildren() { return !m_Children.empty(); }
     // The item this node answers with for a point inside its rectangle.
     virtual CItemObj* GetOwnHitItem(int /*x*/, int /*y*/) { return nullptr; }
+    // The rows the node stands in, from the top: one, its rectangle.
+    virtual int GetRowCount() { return 1; }
+    virtual Row GetRow(int /*index*/) { return {m_nLeft, m_nTop, m_nRight, m_nBottom}; }
 
     // False when the node is not in this subtree. Depth first: each child's
     // subtree before the child itself.
@@ -59,6 +71,10 @@ public:
     // The answer of the first child (of an expanded node) whose rectangle
     // holds the point, searching down the subtree.
     CItemObj* GetHitItem(int x, int y);
+    // The rows below this node that lie inside the tree, counted down from
+    // `shown` in the order they stand: the node whose row the count ends on
+    // and that row's number in it; null past the last.
+    CTreeNodeObj* FindShownRow(int& shown, int& row);
 
     CTreeNodeObj* GetParent() const { return m_pParent; }
     CTreeView* GetTree() const { return m_pTree; }

@@ -172,6 +172,26 @@ void CTreeView::Render()
         m_pScroll->Render();
 }
 
+bool CTreeView::GetShownRowCentre(int shown, int& x, int& y)
+{
+    int index = 0;
+    CTreeNodeObj* node = shown >= 0 ? m_pRoot->FindShownRow(shown, index) : nullptr;
+    if (!node)
+        return false;
+    if (index == 0 && node->HasChildren()) {
+        x = node->GetLeft() - m_nPrefixWidth / 2;
+        y = node->GetTop() + m_nPrefixHeight / 2;
+        return true;
+    }
+    const CTreeNodeObj::Row row = node->GetRow(index);
+    const int right = std::min(row.right, m_pScroll->GetIsShow() ? m_pScroll->GetX() : GetX2());
+    if (right <= row.left)
+        return false;
+    x = (row.left + right) / 2;
+    y = (row.top + row.bottom) / 2;
+    return true;
+}
+
 void CTreeView::RenderPrefix(int left, int top, bool expanded)
 {
     if (top < m_nBandTop || top + m_nPrefixHeight > m_nBandBottom)

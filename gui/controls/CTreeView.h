@@ -116,6 +116,12 @@ public:
 
     // Whether a row from top to bottom lies inside the tree.
     bool IsInBand(int top, int bottom) const { return top >= m_nBandTop && bottom <= m_nBandBottom; }
+    // Where a press on a row the tree shows lands, the rows numbered from 0
+    // at the top one: the rows of the open nodes as they stand, a grid
+    // node's caption and each row of its cells. A node that holds others is
+    // pressed on its prefix, which opens or closes it; any other row in its
+    // middle left of the scroll bar. False past the last row.
+    bool GetShownRowCentre(int shown, int& x, int& y);
     // The expanded or collapsed prefix of a node whose row starts at (left, top).
     void RenderPrefix(int left, int top, bool expanded);
     // A node is going: the selection and the drag forget it.

@@ -5,10 +5,21 @@
 #include "base/GameConfig.h"
 #include "base/LG.h"
 #include "engine/VLMessageBox.h"
+#include "gui/controls/CItem.h"
+#include "gui/controls/CList.h"
+#include "gui/controls/CListItems.h"
+#include "gui/controls/CScroll.h"
+#include "gui/controls/CTextButton.h"
+#include "gui/controls/CTreeGridNode.h"
+#include "gui/controls/CTreeNodeObj.h"
+#include "gui/controls/CTreeView.h"
 #include "gui/core/CForm.h"
 #include "gui/core/CFormCopyPool.h"
 #include "gui/core/CFormMgr.h"
+#include "gui/draw/CFramePic.h"
 #include "platform/MessageBox.h"
+#include "platform/MessageQueue.h"
+#include "platform/WinMsg.h"
 
 #include "support/SampleGateWorld.h"
 #include "support/AppFixture.h"
@@ -279,6 +290,40 @@ TEST_F(InputScriptEvents, ADragPressesMovesAFrameAtATimeAndReleasesAtItsEnd)
     EXPECT_TRUE(script.IsDone());
 }
 
+// Two clicks at one place are two clicks: the second waits until its press
+// can no longer complete a double click with the first, unless it is
+// another button or another place; a double click presses at once.
+TEST_F(InputScriptEvents, AClickWaitsUntilItsPressCannotMakeADoubleClickWithTheOneBefore)
+{
+    CInputScript script;
+    ASSERT_TRUE(script.LoadText("click 40 40\nclick 42 38\nrclick 42 38\nclick 60 40\ndclick 60 40\n"));
+    const struct {
+        uint32_t tick;
+        std::vector<std::string> events;
+    } kFrames[] = {
+        {1000, {"move 40 40", "down 40 40"}},
+        {1033, {"up 40 40"}},
+        {1066, {}},
+        {1500, {}},
+        {1700, {"move 42 38", "down 42 38"}},
+        {1733, {"up 42 38"}},
+        {1766, {"move 42 38", "down right 42 38"}},
+        {1800, {"up right 42 38"}},
+        {1833, {"move 60 40", "down 60 40"}},
+        {1866, {"up 60 40"}},
+        {1900, {}},
+        {2500, {"move 60 40", "down 60 40"}},
+        {2533, {"up 60 40"}},
+        {2566, {"down 60 40"}},
+        {2600, {"up 60 40"}},
+    };
+    for (const auto& frame : kFrames) {
+        EXPECT_TRUE(script.Frame(frame.tick));
+        EXPECT_EQ(TakeInputEvents(), frame.events) << "tick " << frame.tick;
+    }
+    EXPECT_TRUE(script.IsDone());
+}
+
 TEST_F(InputScriptEvents, AHeldKeySpansTheFramesBetweenItsDownAndUpStepsAndARightDragUsesTheRightButton)
 {
     CInputScript script;
@@ -328,29 +373,28 @@ int InkIn(const testsupport::BmpImage& image, int x1, int y1, int x2, int y2)
 // form; a password of three letters is refused before any connection (Enter
 // closes the message box that says so), then
 // the account logs in and the selection scene shows its character list.
-// The positions are those of the sample login forms at 800 x 600.
 const char kLoginRoad[] = R"(# from the region form to the gate
-click 200 152
+click frmArea.lstRegion0:0
 wait 2
-click 310 152
+click frmServer.lvServer0:0
 wait 2
 shot account.bmp
 type sail
 key Backspace
 type lor
-click 400 260
+click frmAccount.edtPassword
 type sea
-click 428 367
+click frmAccount.btnYes
 wait 2
 key Return
 wait 2
 shot refused.bmp
-click 400 260
+click frmAccount.edtPassword
 key Backspace
 key Backspace
 key Backspace
 type sailor
-click 428 367
+click frmAccount.btnYes
 waitlog connect 30000 OnConnect
 waitlog select 30000 NetLoginSuccess - CharNum:
 wait 20
@@ -558,4 +602,137 @@ TEST_F(InputScriptOnForms, AClickNamedByAFormFindsItsShownCopy)
     const std::string at = std::to_string(memo->GetX() + memo->GetWidth() / 2) + " " +
                            std::to_string(memo->GetY() + memo->GetHeight() / 2);
     EXPECT_EQ(TakeInputEvents(), (std::vector<std::string>{"move " + at, "down " + at}));
+}
+
+namespace {
+
+// A window of a list and a tree in the game windows' scene: the list of ten
+// rows shows five, scrolled down by the wheel; the tree holds a group of
+// three people under its caption, then a leaf.
+class InputScriptOnRows : public InputScriptOnForms {
+protected:
+    void SetUp() override
+    {
+        InputScriptOnForms::SetUp();
+        SceneDesc windows;
+        windows.strName = "windows";
+        windows.nUITemplete = -1;
+        apptest::EnterScene(std::make_unique<CGameScene>(windows));
+        auto* form = new GUI::CForm("frmRows");
+        form->SetSize(320, 240);
+        // A ground, as the scripts give a window.
+        form->GetFrameImage()->SetImage(GUI::CFramePic::ppCenter, 0, 0, 0, 8, 8);
+        m_list = _AddList(*form);
+        m_tree = _AddTree(*form);
+        form->Init();
+        form->Refresh();
+        form->Show();
+        const std::string onList = std::to_string(m_list->GetX() + 20) + " " + std::to_string(m_list->GetY() + 20);
+        // The engine's first move only tells where the mouse is.
+        ASSERT_TRUE(Run("move 300 230\nmove " + onList + "\nwheel " + onList + " -120\n")) << ReadLog("input");
+        ASSERT_GT(m_list->GetItems()->GetFirstShowRow(), 0u) << "the list scrolled";
+    }
+
+    // Runs the script frame by frame through the program's input, as its
+    // loop does, and a few frames more for the input of its last step to
+    // arrive; whether the script ran to its end without failing.
+    bool Run(const std::string& text)
+    {
+        CInputScript script;
+        if (!script.LoadText(text))
+            return false;
+        constexpr int kFramesAfter = 3;
+        for (int after = 0, frame = 0; after < kFramesAfter && frame < 30; ++frame) {
+            m_tick += 33;
+            if (script.IsDone())
+                ++after;
+            else if (!script.Frame(m_tick))
+                return false;
+            platform::MSG msg{};
+            while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+                platform::DispatchMessage(&msg);
+            CGameApp::SetCurTick(m_tick);
+            m_app.VLGameApp::FrameMove(m_tick);
+        }
+        return script.IsDone() && !script.HasFailed();
+    }
+
+    GUI::CList* m_list = nullptr;
+    GUI::CTreeView* m_tree = nullptr;
+    GUI::CTreeGridNode* m_group = nullptr;
+    uint32_t m_tick = 1000;
+
+private:
+    static GUI::CList* _AddList(GUI::CForm& form)
+    {
+        auto* list = new GUI::CList(form);
+        list->SetName("lstRows");
+        list->SetPos(10, 10);
+        list->SetSize(140, 5 * list->GetRowHeight() + 10);
+        list->AddToForm();
+        _SizeBar(*list->GetScroll(), list->GetHeight());
+        for (int i = 0; i < 10; ++i)
+            list->Add(("row " + std::to_string(i)).c_str());
+        return list;
+    }
+
+    GUI::CTreeView* _AddTree(GUI::CForm& form)
+    {
+        auto* tree = new GUI::CTreeView(form);
+        tree->SetName("trvRows");
+        tree->SetPos(160, 10);
+        tree->SetSize(150, 200);
+        tree->AddToForm();
+        _SizeBar(*tree->GetScroll(), tree->GetHeight());
+        m_group = new GUI::CTreeGridNode(tree, new GUI::CItem("group", 0xff000000));
+        m_group->SetColNum(1);
+        m_group->SetUnitSize(100, 20);
+        for (const char* name : {"Anna", "Bosun", "Coral"})
+            m_group->AddItem(new GUI::CItem(name, 0xff000000));
+        tree->GetRootNode()->AddNode(m_group);
+        tree->GetRootNode()->AddNode(new GUI::CTreeNode(tree, new GUI::CItem("leaf", 0xff000000)));
+        return tree;
+    }
+
+    static void _SizeBar(GUI::CScroll& bar, int height)
+    {
+        bar.SetSize(16, height);
+        for (GUI::CTextButton* step : {bar.GetBackButton(), bar.GetForwardButton()})
+            step->SetSize(16, 16);
+    }
+};
+
+} // namespace
+
+// A row is counted from the first one the control shows: a click on the
+// second row of the scrolled list selects the row below its top one; the
+// tree's rows are the group's caption, its people, then the leaf.
+TEST_F(InputScriptOnRows, ARowClickLandsOnTheRowTheControlShowsThere)
+{
+    GUI::CListItems* rows = m_list->GetItems();
+    ASSERT_TRUE(Run("click frmRows.lstRows:1\n")) << ReadLog("input");
+    EXPECT_EQ(rows->GetSelect()->GetIndex(), static_cast<int>(rows->GetFirstShowRow()) + 1);
+    ASSERT_TRUE(Run("click frmRows.trvRows:2\n")) << ReadLog("input");
+    EXPECT_EQ(m_tree->GetSelect()->GetSelectItem(), m_group->GetItemByIndex(1)) << "Bosun";
+    ASSERT_TRUE(Run("click frmRows.trvRows:4\n")) << ReadLog("input");
+    EXPECT_EQ(m_tree->GetSelectNode(), m_tree->GetRootNode()->GetChild(1)) << "the leaf";
+    ASSERT_TRUE(Run("click frmRows.trvRows:0\n")) << ReadLog("input");
+    EXPECT_FALSE(m_group->GetIsExpand()) << "the group's caption row is pressed on its prefix";
+}
+
+// A row past the last one the control shows is no target, as a hidden
+// control is not: the script ends with the name and presses nothing.
+TEST_F(InputScriptOnRows, ARowPastTheShownOnesEndsTheScript)
+{
+    for (const char* name : {"frmRows.lstRows:5", "frmRows.trvRows:5"}) {
+        SCOPED_TRACE(name);
+        TakeInputEvents();
+        CInputScript script;
+        ASSERT_TRUE(script.LoadText(std::string("dclick ") + name + "\nquit\n"));
+        EXPECT_FALSE(script.Frame(m_tick));
+        EXPECT_TRUE(script.HasFailed());
+        EXPECT_EQ(TakeInputEvents(), std::vector<std::string>{}) << "no press below the last row";
+        EXPECT_TRUE(Holds(ReadLog("input"), std::string("line 1: control [") + name + "] is not shown"))
+            << ReadLog("input");
+    }
 }

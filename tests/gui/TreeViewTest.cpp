@@ -13,6 +13,7 @@
 #include "gui/core/CFormMgr.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace GUI;
@@ -207,6 +208,55 @@ TEST_F(TreeViewTest, PressSelectsAgainCollapsesAndPrefixTogglesOnly)
     tree->SetIsExpandOnClick(false);
     tree->MouseRun(b->GetLeft() + 2, b->GetTop() + 2, kPress);
     EXPECT_TRUE(b->GetIsExpand());
+}
+
+// The rows a player sees are counted from the top one inside the tree: a
+// grid node's caption and each row of its cells, then the next nodes, down
+// to the last row inside; a node holding others is aimed at on its prefix,
+// any other row on itself.
+TEST_F(TreeViewTest, ShownRowsAreCountedAsTheyStandAndAimedWhereAPressActsOnThem)
+{
+    CTreeView* tree = MakeTree();
+    CTreeGridNode* grid = AddGrid(tree, 3, 1);
+    CTreeNode* a = AddCaption(tree, tree->GetRootNode(), "a");
+    CTreeNode* b = AddCaption(tree, a, "b");
+    tree->Refresh();
+    const auto aimed = [&](int row) {
+        int x = -1;
+        int y = -1;
+        EXPECT_TRUE(tree->GetShownRowCentre(row, x, y)) << "row " << row;
+        return std::pair{x, y};
+    };
+    for (int cell = 0; cell < 3; ++cell) {
+        const auto [x, y] = aimed(1 + cell);
+        EXPECT_EQ(tree->GetRootNode()->GetHitItem(x, y), grid->GetItemByIndex(cell)) << "cell " << cell;
+    }
+    const auto [bx, by] = aimed(5);
+    EXPECT_EQ(tree->GetRootNode()->GetHitNode(bx, by), b);
+    int x = 0;
+    int y = 0;
+    EXPECT_FALSE(tree->GetShownRowCentre(6, x, y)) << "past the last row";
+    EXPECT_FALSE(tree->GetShownRowCentre(-1, x, y));
+
+    const auto [gx, gy] = aimed(0);
+    tree->MouseRun(gx, gy, kPress);
+    EXPECT_FALSE(grid->GetIsExpand()) << "the grid node's prefix closes it";
+    const auto [ax, ay] = aimed(1);
+    tree->MouseRun(ax, ay, kPress);
+    EXPECT_FALSE(a->GetIsExpand()) << "its cells gone, a's prefix is the second row";
+    EXPECT_TRUE(g_events.empty()) << "prefixes select nothing";
+    EXPECT_FALSE(tree->GetShownRowCentre(2, x, y));
+
+    tree->GetRootNode()->Clear();
+    std::vector<CTreeNode*> nodes;
+    for (int i = 0; i < 30; ++i)
+        nodes.push_back(AddCaption(tree, tree->GetRootNode(), ("n" + std::to_string(i)).c_str()));
+    tree->Refresh();
+    tree->GetScroll()->GetRange().SetPosition(87.0f);
+    tree->GetScroll()->evtChange(tree->GetScroll());
+    const auto [nx, ny] = aimed(0);
+    EXPECT_EQ(tree->GetRootNode()->GetHitNode(nx, ny), nodes[21]) << "the first row wholly inside after the scroll";
+    EXPECT_FALSE(tree->GetShownRowCentre(9, x, y)) << "n29 is the ninth row shown";
 }
 
 TEST_F(TreeViewTest, DoubleClickReachesItsCallbackAndPressesOutsideAreNotTaken)
