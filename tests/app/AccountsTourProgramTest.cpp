@@ -142,9 +142,9 @@ wait 20
 shot steward-deleted.bmp
 click frmSelect.btnNo
 wait 40
-click 200 152
+click frmArea.lstRegion0:0
 wait 2
-click 310 152
+click frmServer.lvServer0:0
 wait 2
 click frmAccount.edtPassword
 type steward

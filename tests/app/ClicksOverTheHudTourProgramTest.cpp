@@ -64,7 +64,7 @@ click frmQQ.btnClose
 wait 10
 click frmMain800.edtSay
 wait 5
-click 300 368
+click frmChat.edtChat
 wait 5
 type secret
 key Return

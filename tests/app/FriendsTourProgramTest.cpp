@@ -75,16 +75,16 @@ const char kChatTour[] = R"(click frmNPCchat.btnNo
 wait 20
 click frmMainFun.btnQQ
 wait 10
-click 609 274
+click frmQQ.trvEditor:1
 move 700 450
 wait 10
 shot friends.bmp
-dclick 650 291
+dclick frmQQ.trvEditor:2
 waitlog FromGateServer 60000 ]5406
 move 700 450
 wait 20
 shot chat-open.bmp
-click 250 368
+click frmChat.edtChat
 type Ahoy Marlin
 key Return
 waitlog FromGateServer 60000 ]5407
@@ -103,7 +103,7 @@ key Return
 waitlog FromGateServer 60000 ]5409
 wait 20
 shot chat-left.bmp
-click 250 368
+click frmChat.edtChat
 type Still there
 key Return
 waitlog FromGateServer 60000 ]5406
@@ -111,8 +111,8 @@ waitlog FromGateServer 60000 ]5407
 waitlog FromGateServer 60000 ]5407
 wait 20
 shot chat-again.bmp
-click 450 103
-click 609 253
+click frmChat.btnClose
+click frmQQ.trvEditor:0
 move 700 450
 wait 20
 shot chat-hidden.bmp
@@ -139,12 +139,12 @@ key Return
 waitlog test_frnd 60000 Coral
 wait 10
 shot fr-invites.bmp
-click 64 186
+click frmAcceptFrnd_Vimst_9003.btnYes
 waitlog FromGateServer 60000 ]5012
 wait 10
 click frmMainFun.btnQQ
 wait 10
-click 609 274
+click frmQQ.trvEditor:1
 move 700 450
 wait 10
 shot fr-coral.bmp
@@ -159,7 +159,7 @@ waitlog FromGateServer 60000 ]5012
 move 700 450
 wait 20
 shot fr-tern.bmp
-dclick 650 310
+dclick frmQQ.trvEditor:3
 waitlog FromGateServer 60000 ]5406
 move 700 450
 wait 20

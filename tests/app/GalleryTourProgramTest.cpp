@@ -137,9 +137,9 @@ key Escape
 wait 5
 click frmMainFun.btnQQ
 wait 10
-click 609 317
+click frmQQ.trvEditor:3
 wait 5
-click 609 274
+click frmQQ.trvEditor:1
 wait 10
 shot friends-marin.bmp
 click frmMainFun.btnQQ
@@ -173,7 +173,7 @@ wait 10
 key alt+q
 wait 10
 shot quest-log.bmp
-click 130 233
+click frmMission.trvMission:5
 waitlog FromGateServer 60000 ]829
 wait 10
 shot reputation.bmp
@@ -218,10 +218,10 @@ constexpr int kMakeEquipOpened = 836;
 // list and board.
 const std::string kTour = std::string(R"(wait 20
 shot region.bmp
-click 200 152
+click frmArea.lstRegion0:0
 wait 5
 shot server.bmp
-click 310 152
+click frmServer.lvServer0:0
 wait 2
 type sailor
 click frmAccount.edtPassword

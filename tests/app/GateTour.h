@@ -25,15 +25,16 @@
 namespace gamerun {
 
 // The tours click a control by its form's and its own name wherever it has
-// one; a position (of the sample forms at 800 x 600) is left only where the
-// target has no name: a row of a list or a tree, a character on the
-// selection stage, a popup made for one message, a place in the world.
+// one, a row of a list or a tree by its number among the rows shown; a
+// position (at 800 x 600) is left only where the target has no name: a
+// character on the selection stage, a place in the world, a step button of
+// a scroll bar, a reward on a quest page.
 //
 // The first rows of the region and server lists, and an account and its
 // password typed into the account form.
 inline std::string AccountTyped(const std::string& account, const std::string& password)
 {
-    return "click 200 152\nwait 2\nclick 310 152\nwait 2\ntype " + account +
+    return "click frmArea.lstRegion0:0\nwait 2\nclick frmServer.lvServer0:0\nwait 2\ntype " + account +
            "\nclick frmAccount.edtPassword\ntype " + password + "\n";
 }
 // The sample account a new player tries.
@@ -109,23 +110,23 @@ wait 60
 
 // In the world: "team up" on the say line, the mate's invitation popup,
 // awaited by its arrival and shot once the say's bubble has opened over the
-// head, and its "Accept", 66 pixels below the popup's top at y 110, up to
-// the mate's state; then "deckhand on" and the deckhand's popup accepted in
-// the same place, up to her state at full HP.
+// head, and its "Accept", up to the mate's state; then "deckhand on" and the
+// deckhand's popup accepted, up to her state at full HP. Each popup is named
+// by the id of the one who invites.
 inline constexpr const char* kTeamUp = R"(click frmMain800.edtSay
 type team up
 key Return
 waitlog test_group 60000 Team invitation from Marlin
 wait 10
 shot invites.bmp
-click 64 186
+click frmAcceptGroup_Vimst_9002.btnYes
 waitlog Team 60000 Refresh, ID[9002], HP[80]
 click frmMain800.edtSay
 type deckhand on
 key Return
 waitlog test_group 60000 Team invitation from Coral
 wait 10
-click 64 186
+click frmAcceptGroup_Vimst_9003.btnYes
 waitlog Team 60000 Refresh, ID[9003], HP[100]
 )";
 
@@ -144,7 +145,7 @@ wait 10
 shot guild-manage.bmp
 click frmManage.pgePublicTab2
 wait 5
-click 300 360
+click frmManage.lstAsk:0
 wait 5
 shot guild-applicants.bmp
 click frmManage.btnYes
@@ -186,14 +187,14 @@ click frmError.btnYes
 wait 10
 )";
 
-// In the world: the Friend button, "My friends" opened and Marlin
-// double-clicked, which opens the friends window and a private chat with
-// him, its window at (105, 90).
+// In the world: the Friend button, "My friends" (the second group) opened
+// and Marlin, its first row, double-clicked, which opens the friends window
+// and a private chat with him, its window at (105, 90).
 inline constexpr const char* kChatWithMarlin = R"(click frmMainFun.btnQQ
 wait 20
-click 610 274
+click frmQQ.trvEditor:1
 wait 10
-dclick 670 291
+dclick frmQQ.trvEditor:2
 wait 20
 )";
 

@@ -28,20 +28,19 @@ shot escaped.bmp
 quit
 )";
 
-// After the login road, at 800 x 600: "Bye" of the welcome page (287, 360);
-// the help window stands at (0, 90), its topic list from (10, 120) with
-// rows 22 pixels apart: the third row is "The Harbour Keeper", the ninth
-// "Words the gate answers".
+// After the login road: "Bye" of the welcome page; the help window's topic
+// list, whose third row is "The Harbour Keeper", the ninth "Words the gate
+// answers".
 const char kTour[] = R"(click frmNPCchat.btnNo
 wait 10
 shot world.bmp
 click frmMainFun.btnInfoCenter
 wait 10
 shot first.bmp
-click 40 176
+click frmHelpSystem.lstHelpList:2
 wait 10
 shot keeper.bmp
-click 40 308
+click frmHelpSystem.lstHelpList:8
 wait 10
 shot words.bmp
 click frmHelpSystem.btnClose

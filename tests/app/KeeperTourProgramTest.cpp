@@ -93,7 +93,7 @@ const std::string kRowsTour = kKeepersPage + Row(kWebRow) + "wait 20\n" + Keeper
                               R"(waitlog FromGateServer 60000 ]905
 wait 20
 shot guilds.bmp
-click 240 170
+click frmConAsk.lstAsk:0
 wait 5
 click frmConAsk.btnApply
 waitlog FromGateServer 60000 ]517

@@ -123,9 +123,9 @@ quit
 
 // The login with the keys alone: the account typed into the focused field,
 // Tab to the password field, the password, and Return.
-const std::string kKeysLogin = R"(click 200 152
+const std::string kKeysLogin = R"(click frmArea.lstRegion0:0
 wait 2
-click 310 152
+click frmServer.lvServer0:0
 wait 2
 type sailor
 key Tab

@@ -40,11 +40,11 @@ using gamerun::RunLog;
 
 namespace {
 
-// The positions are those of the sample forms at 800 x 600 where a list row
-// or a spot of the stage is meant; named controls elsewhere.
-const std::string kRoad = R"(click 200 152
+// The positions are those of the sample stage at 800 x 600 where a spot of
+// the stage is meant; named controls and rows elsewhere.
+const std::string kRoad = R"(click frmArea.lstRegion0:0
 wait 2
-click 310 152
+click frmServer.lvServer0:0
 wait 5
 type sailor
 click frmAccount.edtPassword

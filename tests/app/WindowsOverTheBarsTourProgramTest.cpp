@@ -55,11 +55,11 @@ wait 10
 shot order-friend-closed.bmp
 )" + gamerun::kChatWithMarlin + R"(click frmQQ.btnClose
 wait 5
-click 428 103
+click frmChat.btnMin
 move 700 450
 wait 10
 shot order-min.bmp
-click 239 10
+click frmChatMin.btnMax
 move 700 450
 wait 10
 click frmMain800.edtSay
@@ -67,11 +67,11 @@ type lines
 key Return
 waitlog FromGateServer 60000 ]5400
 wait 10
-click 428 103
+click frmChat.btnMin
 move 700 450
 wait 10
 shot order-min-notice.bmp
-click 239 10
+click frmChatMin.btnMax
 move 700 450
 wait 10
 shot order-restored.bmp
