@@ -308,6 +308,31 @@ TEST(GateWorld, TheWorldsFactsReachTheGatesAnswers)
     EXPECT_EQ(challenge.String(), "Sailor");
 }
 
+// Who in sight wears the guild's line follows his place among the people:
+// Marco, a member of the player's guild, wears it; made an applicant, not.
+TEST(GateWorld, APersonInSightWearsTheGuildLineOfAMember)
+{
+    testsupport::ScopedWorkDir dir;
+    const auto marcosGuild = [](const std::string& world) {
+        testsupport::WriteFile("world.lua", world);
+        gixgate::GateOptions options;
+        std::string error;
+        EXPECT_TRUE(gixgate::LoadGateWorldFacts("world.lua", options, error)) << error;
+        for (const gixgate::GateActor& actor : options.map.others)
+            if (actor.name == "Marco")
+                return std::make_pair(actor.guildId, actor.guildName);
+        ADD_FAILURE() << "Marco is in sight";
+        return std::make_pair(uint32_t{0}, std::string());
+    };
+    std::string world = testsupport::ReadFile(GIX_SOURCE_DIR + "/tools/gate/world.lua");
+    EXPECT_EQ(marcosGuild(world), std::make_pair(testsupport::SampleGateWorld().guild.own.id, std::string("Gulls")));
+    const std::string member = "guild = \"member\", online = true, role = \"booth keeper\"";
+    const size_t at = world.find(member);
+    ASSERT_NE(at, std::string::npos);
+    world.replace(at, member.size(), "guild = \"applicant\", online = true, role = \"booth keeper\"");
+    EXPECT_EQ(marcosGuild(world), std::make_pair(uint32_t{0}, std::string()));
+}
+
 // The keeper answers with the facts of the world script: a copy of the
 // sample world with the sword's price raised pays half that price for it.
 TEST(GateWorld, TheKeepersFactsReachHisAnswers)

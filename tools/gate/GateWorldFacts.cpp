@@ -149,7 +149,6 @@ bool ReadActor(GateEntry& entry, lua_State* L, const GateOptions& world, GateAct
     int16_t type = 0;
     int16_t hair = 0;
     bool ship = false;
-    bool inGuild = false;
     bool leadsTeam = false;
     if (!entry.Text("person", person) ||
         (person.empty() ? !entry.Text("name", actor.name, true) || !entry.Whole("id", actor.worldId, 1, kLongMax, true)
@@ -161,7 +160,7 @@ bool ReadActor(GateEntry& entry, lua_State* L, const GateOptions& world, GateAct
                     entry.Whole("angle", actor.angle, -32768, kSignedShortMax) &&
                     entry.Whole("level", actor.level, 1, kShortMax) && entry.Whole("type", type, 0, kSignedShortMax) &&
                     entry.Whole("hair", hair, 0, kSignedShortMax) && entry.Flag("ship", ship) &&
-                    entry.Flag("guild", inGuild) && entry.Whole("title", actor.titleItem, 0, kSignedShortMax) &&
+                    entry.Whole("title", actor.titleItem, 0, kSignedShortMax) &&
                     entry.Flag("leads_team", leadsTeam) && entry.Whole("event", actor.eventId, 0, kShortMax) &&
                     entry.Text("event_name", actor.eventName) && entry.Text("captain", actor.captain) &&
                     ReadRole(entry, kSightRoles, actor.role) && ReadCargo(entry, L, actor.cargo, error);
@@ -172,7 +171,8 @@ bool ReadActor(GateEntry& entry, lua_State* L, const GateOptions& world, GateAct
         BuildAsSloop(actor, world.wares.sloop);
     else
         actor.look = MakeGateLook(type, hair);
-    if (inGuild) {
+    // A member of the player's guild wears its line.
+    if (!person.empty() && GatePersonNamed(world.people, person).guild == GateGuildRole::kMember) {
         const GateGuildFacts& ownGuild = world.guild.own;
         actor.guildId = ownGuild.id;
         actor.guildName = ownGuild.name;

@@ -10,7 +10,7 @@
 //               board = { { guild = "Crew", challenger = "Other", money = 100 } } },
 //     map = { name = "harbor", start = { x = 100, y = 200 }, sea = { x, y }, shore = { x, y },
 //             sight = { { person = "Bo", record = 2, kind = "player", x, y, angle, type, hair,
-//                         guild = true, title = 10, leads_team = true },
+//                         title = 10, leads_team = true },
 //                       { id = 8, name = "Tender", record = 201, kind = "npc", x, y, angle,
 //                         type = 201, level = 5, ship = true, event = 4, event_name = "Quay",
 //                         captain = "Keeper", role = "tender" } },

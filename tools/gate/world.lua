@@ -241,14 +241,14 @@ world = {
     -- booth; otherwise id (the world id) and name. record: the character
     -- table's record; kind: "player", "npc" or "monster"; type and hair:
     -- the look (a ship has the sloop's parts instead); level: 5 unless
-    -- given; guild: wears the guild line of the player's guild; title: the
-    -- title item; leads_team: the leader's flag of a team of his own;
+    -- given (a person who is a member of the player's guild wears its
+    -- line); title: the title item; leads_team: the leader's flag of a team of his own;
     -- event and event_name: the map event it carries; captain: the name its
     -- label carries first; role: what a service of the gate finds it by.
     sight = {
       -- Marco keeps his booth and wears a title.
       { person = "Marco", record = 2, kind = "player", x = 22400, y = 18200, angle = 180,
-        type = 2, hair = 2062, guild = true, title = 3936, leads_team = true },
+        type = 2, hair = 2062, title = 3936, leads_team = true },
       { id = 2002, name = "Harbour Keeper", record = 201, kind = "npc", x = 21700, y = 18300, angle = 90,
         type = 201 },
       -- On the town's grass, where the player can walk up to it.
