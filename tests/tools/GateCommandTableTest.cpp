@@ -77,7 +77,7 @@ TEST(GateCommandTable, TakesEveryStepOfTheGateAndItsPlayAndRefusesAStepWithoutAP
     EXPECT_THROW(gate.Join(CMD_SC_SAY, GateStep::kChat, [](GatePacket&, GateTurn&) {}), std::logic_error);
 }
 
-// The action's row is sea, fight, shop, bag, skills: steps installed in the
+// The action's row is sea, fight, shop, bag, skills, npc: steps installed in the
 // reverse order still run in that order, each reading the request from its
 // start; the first answer ends the serving, and the skills never run.
 TEST(GateCommandTable, RunsTheStepsOfACommandInTheRowsOrder)

@@ -715,6 +715,14 @@ TEST(GateMapWindows, TheGroupTheGuildAndTheTeamFightNameTheCharacterPlaying)
     const std::vector<std::vector<std::string>> sides = PkSides(NextOf(client, CMD_SC_TEAM_PK_INVITE));
     ASSERT_EQ(sides.size(), 2u);
     EXPECT_EQ(sides[0], (std::vector<std::string>{"Marin 10 Explorer leads", "Marlin 12 Sailor"}));
+
+    const uint32_t marco = testsupport::SampleBoothKeeper().id;
+    client.Send(GateMessage(CMD_CS_TRADE_REQUEST).Byte(0).Long(marco).Frame());
+    GatePacket trade = NextOf(client, CMD_SC_TRADE);
+    EXPECT_EQ(trade.Short(), CMD_SC_TRADE_START);
+    trade.Byte();
+    EXPECT_EQ(trade.Long(), 1501u) << "the player asks for the trade";
+    EXPECT_EQ(trade.Long(), marco);
 }
 
 TEST(GateChat, ALocalSayComesBackAndATriggerFollowsWithItsLines)

@@ -274,11 +274,10 @@ public:
     // session.
     bool SendFriendList(const std::string& selfName);
     // Private chat sessions (GateSession.cpp): the mate says a line in the
-    // latest session he shares with the player (5407), or leaves it (5409).
-    // A chat trigger's line of command 5407 or 5409 does the same. False
-    // without such a session.
+    // latest session he shares with the player (5407); a chat trigger's line
+    // of command 5407 or 5409 says a line there or leaves it. False without
+    // such a session.
     bool MateSaysInSession(const std::string& text);
-    bool MateLeavesSession();
     // The guild world (GateGuild.h): the founding form (901, the name typed
     // or fixed), the guild list in chunks (902), the challenge board (905)
     // and a member's online change (5030), each to the current session;

@@ -214,12 +214,6 @@ GateMessage GateBag::Earn(uint32_t amount)
     return _Money();
 }
 
-GateMessage GateBag::MoneyMessage()
-{
-    std::lock_guard<std::mutex> hold(m_lock);
-    return _Money();
-}
-
 std::optional<std::vector<GateMessage>> GateBag::Exchange(const std::vector<std::pair<int, int>>& given,
                                                           uint32_t moneyGiven, const std::vector<GateItem>& received,
                                                           uint32_t moneyReceived)
@@ -400,12 +394,6 @@ GateMessage GateBag::BankMessage(uint32_t store)
         for (int i = 0; i < static_cast<int>(cells->size()); ++i)
             all.push_back(i);
     return _BagUpdate(store, kBagWhole, all, kActionBank, m_human);
-}
-
-GateMessage GateBag::LookMessage()
-{
-    std::lock_guard<std::mutex> hold(m_lock);
-    return _Look();
 }
 
 bool GateBag::Ask(const std::string& name, uint32_t value)

@@ -90,7 +90,6 @@ public:
     // human; nothing, and nothing paid, when it does not cover a payment.
     std::optional<GateMessage> Pay(uint32_t amount);
     GateMessage Earn(uint32_t amount);
-    GateMessage MoneyMessage();
     // A trade ends: the given (cell, count) pairs and money leave the
     // human's bag, the received items fill free cells and the money comes
     // in; the whole bag and the money's update. Nothing, and nothing moved,
@@ -127,7 +126,6 @@ public:
     std::optional<GateMessage> ChangesMessage(uint32_t owner);
     // The cells kept under the store's id as the human's whole storage (26).
     GateMessage BankMessage(uint32_t store);
-    GateMessage LookMessage();
     // The item goes into the owner's first free cell: the bag update of
     // that cell, of that type (6 a pick-up); nothing without a free cell.
     std::optional<GateMessage> Gain(uint32_t owner, GateItem item, uint8_t type);

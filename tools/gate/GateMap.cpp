@@ -133,12 +133,6 @@ void PutBag(GateMessage& message, const std::vector<GateItem>& cells)
     message.Short(kEndOfBag);
 }
 
-void PutSkillBag(GateMessage& message, uint16_t defaultSkill, uint16_t skill, uint8_t level)
-{
-    message.Short(defaultSkill).Byte(0).Short(1);
-    message.Short(skill).Byte(1).Byte(level).Short(0).Short(0).Short(0).Long(0).Short(0);
-}
-
 } // namespace
 
 GateActor PlayerActor(const GateMap& map, const std::string& name, const Bytes& look, uint8_t gmLevel, int32_t x,
@@ -323,14 +317,6 @@ GateMessage AttrMessage(uint32_t worldId, uint8_t type, uint8_t attr, int32_t va
 {
     GateMessage message(CMD_SC_SYN_ATTR);
     message.Long(worldId).Byte(type).Short(1).Byte(attr).Long(static_cast<uint32_t>(value));
-    return message;
-}
-
-GateMessage SkillBagMessage(uint32_t worldId, uint16_t defaultSkill, uint16_t skill, uint8_t level)
-{
-    GateMessage message(CMD_SC_SYN_SKILLBAG);
-    message.Long(worldId);
-    PutSkillBag(message, defaultSkill, skill, level);
     return message;
 }
 

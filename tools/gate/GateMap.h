@@ -197,11 +197,9 @@ GateMessage ActorRefreshMessage(const GateActor& boat, const GateSloop& sloop, c
 // 505 (with the hide flag) or 533: the character leaves sight.
 GateMessage ActorDestroyMessage(uint32_t worldId, uint8_t hideFlag);
 GateMessage ActorRemoveMessage(uint32_t worldId);
-// The scripted updates of a character: 509 one attribute, 510 a skill bag
-// of one skill with that default skill, 511 one skill state, 531 the
-// default skill, 524 the team id.
+// The scripted updates of a character: 509 one attribute, 511 one skill
+// state, 531 the default skill, 524 the team id.
 GateMessage AttrMessage(uint32_t worldId, uint8_t type, uint8_t attr, int32_t value);
-GateMessage SkillBagMessage(uint32_t worldId, uint16_t defaultSkill, uint16_t skill, uint8_t level);
 GateMessage SkillStateMessage(uint32_t worldId, uint8_t state, uint8_t level);
 // 511 of all the states (id, level) the character has: those left out end.
 GateMessage SkillStatesMessage(uint32_t worldId, const std::vector<std::pair<uint8_t, uint8_t>>& states);

@@ -50,6 +50,5 @@ const char* GateJobNameOf(const GatePeople& people, std::string_view name)
     return GetJobName(GateJobOf(people, name));
 }
 
-uint16_t GateLevelOf(const GatePeople& people, std::string_view name) { return GatePersonNamed(people, name).level; }
 
 } // namespace gixgate

@@ -59,7 +59,5 @@ const char* GateJobNameOf(const GatePeople& people, std::string_view name);
 // The number of the job of that name in the game's job table; nothing for
 // a name the table does not hold.
 std::optional<int32_t> GateJobNumber(std::string_view jobName);
-// The level of the person of that name; 0 for anyone else.
-uint16_t GateLevelOf(const GatePeople& people, std::string_view name);
 
 } // namespace gixgate

@@ -90,10 +90,4 @@ bool Gate::MateSaysInSession(const std::string& text)
     return line && Send(*line);
 }
 
-bool Gate::MateLeavesSession()
-{
-    const std::optional<GateMessage> left = _MateSessionLine(CMD_PC_CHAT_SESSION_LEAVE, "");
-    return left && Send(*left);
-}
-
 } // namespace gixgate

@@ -2,7 +2,6 @@
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
 #include "net/NetCommands.h"
-#include "tools/gate/GateGroup.h"
 #include "tools/gate/GateTrade.h"
 
 #include "tools/gate/GateShip.h"
@@ -65,7 +64,8 @@ struct TradeOffer {
 // The trade ends: the partner's side goes into the player's bag and the
 // player's side out of it, as the ledger has them; a bag that lacks what
 // the player offered, or the room for what he gets, fails the trade.
-std::vector<GateMessage> Conclude(const std::shared_ptr<GateBag>& ledger, TradeOffer& offer, uint32_t partner)
+std::vector<GateMessage> Conclude(const std::shared_ptr<GateBag>& ledger, TradeOffer& offer, uint32_t self,
+                                  uint32_t partner)
 {
     std::vector<std::pair<int, int>> given;
     uint32_t money = 0;
@@ -76,7 +76,7 @@ std::vector<GateMessage> Conclude(const std::shared_ptr<GateBag>& ledger, TradeO
         money = offer.money;
     }
     offer.Clear();
-    std::vector<GateMessage> replies{TradeMessage(CMD_SC_TRADE_CONFIRM).Long(kGroupSelfID),
+    std::vector<GateMessage> replies{TradeMessage(CMD_SC_TRADE_CONFIRM).Long(self),
                                      TradeMessage(CMD_SC_TRADE_CONFIRM).Long(partner)};
     const std::vector<GateItem> received{{kGateTradeSword, 1, false}, {kGateTradeLicence, 1, true}};
     std::optional<std::vector<GateMessage>> exchanged =
@@ -109,25 +109,27 @@ void Gate::_InstallTradeHandlers()
     auto offer = std::make_shared<TradeOffer>();
     const uint32_t partner = _TradePartner();
     const uint32_t licencePrice = Keeper().Price(kGateTradeLicence);
-    Serve(CMD_CS_TRADE_REQUEST, GateStep::kTrade, [offer, partner, licencePrice](GatePacket& packet) {
+    // The character playing, as the trade names it to the client.
+    const auto self = [this] { return Player().worldId; };
+    Serve(CMD_CS_TRADE_REQUEST, GateStep::kTrade, [self, offer, partner, licencePrice](GatePacket& packet) {
         if (!IsPartner(packet, partner))
             return std::vector<GateMessage>{};
         offer->Clear();
-        return Open(kGroupSelfID, partner, partner, licencePrice);
+        return Open(self(), partner, partner, licencePrice);
     });
-    Serve(CMD_CS_TRADE_ACCEPT, GateStep::kTrade, [offer, partner, licencePrice](GatePacket& packet) {
+    Serve(CMD_CS_TRADE_ACCEPT, GateStep::kTrade, [self, offer, partner, licencePrice](GatePacket& packet) {
         if (!IsPartner(packet, partner))
             return std::vector<GateMessage>{};
         offer->Clear();
-        return Open(partner, kGroupSelfID, partner, licencePrice);
+        return Open(partner, self(), partner, licencePrice);
     });
-    Serve(CMD_CS_TRADE_CANCEL, GateStep::kTrade, [offer, partner](GatePacket& packet) {
+    Serve(CMD_CS_TRADE_CANCEL, GateStep::kTrade, [self, offer, partner](GatePacket& packet) {
         if (!IsPartner(packet, partner))
             return std::vector<GateMessage>{};
         offer->Clear();
-        return std::vector<GateMessage>{TradeMessage(CMD_SC_TRADE_CANCEL).Long(kGroupSelfID)};
+        return std::vector<GateMessage>{TradeMessage(CMD_SC_TRADE_CANCEL).Long(self())};
     });
-    Serve(CMD_CS_TRADE_ITEM, GateStep::kTrade, [this, offer, partner](GatePacket& packet) {
+    Serve(CMD_CS_TRADE_ITEM, GateStep::kTrade, [this, self, offer, partner](GatePacket& packet) {
         if (!IsPartner(packet, partner))
             return std::vector<GateMessage>{};
         const uint8_t operation = packet.Byte();
@@ -138,35 +140,35 @@ void Gate::_InstallTradeHandlers()
         if (operation == kOperationRemove) {
             offer->items.erase(tradeCell);
             return std::vector<GateMessage>{TradeMessage(CMD_SC_TRADE_ITEM)
-                                                .Long(kGroupSelfID)
+                                                .Long(self())
                                                 .Byte(kOperationRemove)
                                                 .Byte(bagCell)
                                                 .Byte(tradeCell)
                                                 .Byte(0)};
         }
         const std::shared_ptr<GateBag> ledger = Ledger();
-        const GateItem item = ledger ? ledger->Item(m_options.map.playerWorldId, bagCell) : GateItem{};
+        const GateItem item = ledger ? ledger->Item(self(), bagCell) : GateItem{};
         if (operation != kOperationAdd || item.id == 0 || count < 1 || count > item.num)
             return std::vector<GateMessage>{};
         offer->items[tradeCell] = {bagCell, count};
-        return std::vector<GateMessage>{TradeItemMessage(kGroupSelfID, item.id, bagCell, tradeCell, count)};
+        return std::vector<GateMessage>{TradeItemMessage(self(), item.id, bagCell, tradeCell, count)};
     });
-    Serve(CMD_CS_TRADE_MONEY, GateStep::kTrade, [offer, partner](GatePacket& packet) {
+    Serve(CMD_CS_TRADE_MONEY, GateStep::kTrade, [self, offer, partner](GatePacket& packet) {
         if (!IsPartner(packet, partner))
             return std::vector<GateMessage>{};
         packet.Byte();
         const uint32_t money = packet.Long();
         std::lock_guard<std::mutex> hold(offer->lock);
         offer->money = money;
-        return std::vector<GateMessage>{TradeMessage(CMD_SC_TRADE_MONEY).Long(kGroupSelfID).Long(money)};
+        return std::vector<GateMessage>{TradeMessage(CMD_SC_TRADE_MONEY).Long(self()).Long(money)};
     });
-    Serve(CMD_CS_TRADE_VALIDATE, GateStep::kTrade, [partner](GatePacket& packet) {
+    Serve(CMD_CS_TRADE_VALIDATE, GateStep::kTrade, [self, partner](GatePacket& packet) {
         if (!IsPartner(packet, partner))
             return std::vector<GateMessage>{};
-        return std::vector<GateMessage>{TradeMessage(CMD_SC_TRADE_VALIDATE).Long(kGroupSelfID)};
+        return std::vector<GateMessage>{TradeMessage(CMD_SC_TRADE_VALIDATE).Long(self())};
     });
-    Serve(CMD_CS_TRADE_CONFIRM, GateStep::kTrade, [this, offer, partner](GatePacket& packet) {
-        return IsPartner(packet, partner) ? Conclude(Ledger(), *offer, partner) : std::vector<GateMessage>{};
+    Serve(CMD_CS_TRADE_CONFIRM, GateStep::kTrade, [this, self, offer, partner](GatePacket& packet) {
+        return IsPartner(packet, partner) ? Conclude(Ledger(), *offer, self(), partner) : std::vector<GateMessage>{};
     });
     // The player's own stall runs at once and comes down at once.
     Serve(CMD_CS_BOOTH_SETUP, GateStep::kTrade, [](GatePacket&) {
