@@ -23,11 +23,16 @@ void VLInput::OnKey(uint8_t scanCode, bool down)
             m_pending.keyDown[scanCode] = true;
             m_pending.anyKeyDown = true;
         }
-    } else if (m_held[scanCode]) {
-        m_pending.keyUp[scanCode] = true;
-        m_pending.anyKeyUp = true;
+        m_held[scanCode] = true;
+        m_keyReleaseNextFrame[scanCode] = false;
+        return;
     }
-    m_held[scanCode] = down;
+    // A quick Ctrl+L lets both keys go before the frame that sees the L:
+    // the Ctrl must still read as held there.
+    if (m_pending.keyDown[scanCode])
+        m_keyReleaseNextFrame[scanCode] = true;
+    else
+        _ReleaseKey(scanCode);
 }
 
 void VLInput::OnButton(int button, bool down, bool doubleClick, int x, int y)
@@ -83,8 +88,23 @@ void VLInput::_ReleaseButton(int button)
     m_buttonHeld[button] = false;
 }
 
+void VLInput::_ReleaseKey(int scanCode)
+{
+    if (m_held[scanCode]) {
+        m_pending.keyUp[scanCode] = true;
+        m_pending.anyKeyUp = true;
+    }
+    m_held[scanCode] = false;
+}
+
 void VLInput::BeginFrame()
 {
+    // A key let go once a frame has seen its press goes up in this one.
+    for (int key = 0; key < static_cast<int>(m_held.size()); ++key)
+        if (m_keyReleaseNextFrame[key] && !m_pending.keyDown[key]) {
+            m_keyReleaseNextFrame[key] = false;
+            _ReleaseKey(key);
+        }
     m_frame = m_pending;
     m_pending = Edges{};
     for (int b = 0; b < kButtons; ++b)
@@ -136,6 +156,7 @@ uint32_t VLInput::GetMouseKeyBits() const
 void VLInput::_Clear()
 {
     m_held = {};
+    m_keyReleaseNextFrame = {};
     m_buttonHeld = {};
     m_releaseNextFrame = {};
     m_pending = Edges{};

@@ -3,8 +3,9 @@
 // gathered as they arrive; BeginFrame turns what arrived since the last frame
 // into this frame's edges (keys and buttons that went down or up, double
 // clicks, movement and wheel), which stay readable until the next frame.
-// A button released before the frame that sees its press is released in the
-// frame after, so that a quick click reads as a press and then a release.
+// A key or button released before the frame that sees its press is released
+// in the frame after, so that a quick click reads as a press and then a
+// release, and a key tapped with Ctrl finds the Ctrl held.
 // While input is inactive nothing is gathered and nothing reads as held.
 #include <array>
 #include <cstdint>
@@ -62,10 +63,12 @@ private:
     };
 
     void _Clear();
+    void _ReleaseKey(int scanCode);
     void _ReleaseButton(int button);
 
     bool m_active = true;
     std::array<bool, 256> m_held{};
+    std::array<bool, 256> m_keyReleaseNextFrame{};
     std::array<bool, kButtons> m_buttonHeld{};
     std::array<bool, kButtons> m_releaseNextFrame{};
     Edges m_pending;

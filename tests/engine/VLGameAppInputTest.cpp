@@ -65,12 +65,37 @@ TEST_F(VLGameAppInput, KeyPressArrivesAsKeyDownCharAndKeyUpAndAsAPolledEdge)
     ASSERT_EQ(ups.size(), 1u);
     EXPECT_NE(ups[0].lParam & KF_UP_BIT, 0);
 
+    // Pressed and let go before the frame: held in the frame that sees the
+    // press, up in the next.
     m_app.Frame(2000);
     EXPECT_TRUE(m_app.IsKeyDown(DIK_A));
-    EXPECT_FALSE(m_app.IsKeyContinue(DIK_A));
-    EXPECT_EQ(m_app.notices, (std::vector<std::string>{"keydown 0", "keyup 0"}));
+    EXPECT_TRUE(m_app.IsKeyContinue(DIK_A));
+    EXPECT_EQ(m_app.notices, (std::vector<std::string>{"keydown 0"}));
+    m_app.notices.clear();
     m_app.Frame(2033);
     EXPECT_FALSE(m_app.IsKeyDown(DIK_A));
+    EXPECT_FALSE(m_app.IsKeyContinue(DIK_A));
+    EXPECT_EQ(m_app.notices, (std::vector<std::string>{"keyup 0"}));
+}
+
+// Ctrl+L typed quickly lets both keys go before the next frame: the frame
+// that sees the L finds the Ctrl held, and the next one sees both go up.
+TEST_F(VLGameAppInput, QuickCtrlCombinationWithinOneFrameFindsTheCtrlHeld)
+{
+    PushKey(SDLK_LCTRL, true);
+    PushKey(SDLK_l, true, 0x0C, KMOD_LCTRL);
+    PushKey(SDLK_l, false, 0, KMOD_LCTRL);
+    PushKey(SDLK_LCTRL, false);
+    m_app.notices.clear();
+    Step();
+    EXPECT_TRUE(m_app.IsKeyDown(DIK_L));
+    EXPECT_TRUE(m_app.IsCtrlPress());
+    EXPECT_EQ(m_app.notices, std::vector<std::string>{"keydown 0"});
+    m_app.notices.clear();
+    Step();
+    EXPECT_FALSE(m_app.IsKeyContinue(DIK_L));
+    EXPECT_FALSE(m_app.IsCtrlPress());
+    EXPECT_EQ(m_app.notices, std::vector<std::string>{"keyup 0"});
 }
 
 TEST_F(VLGameAppInput, HeldKeyIsAnEdgeOnceAndContinuesUntilReleased)
