@@ -21,6 +21,7 @@ namespace GUI {
 namespace {
 
 constexpr int kTextNoControl = 45;
+constexpr int kTextNoBrowser = 832;
 constexpr const char* kFormName = "frmNPCchat";
 constexpr const char* kMemoName = "memCtrl";
 
@@ -289,8 +290,12 @@ void CNpcTalkMgr::_OpenLink(const std::string& link)
         LG("gui", "NPC link row: the address is no plain web address; nothing opened\n");
         return;
     }
-    if (!platform::StartProgram(GameConfig::kBrowserProgram, {link}))
-        LG("gui", "NPC link row: the page [%s] could not be opened\n", link.c_str());
+    if (platform::StartProgram(GameConfig::kBrowserProgram, {link}))
+        return;
+    LG("gui", "NPC link row: the page [%s] could not be opened\n", link.c_str());
+    // The player learns why the page did not come: no browser is named.
+    if (platform::GetProgramCommand(GameConfig::kBrowserProgram).empty() && g_pGameApp)
+        g_pGameApp->SysInfo("%s", Text(kTextNoBrowser));
 }
 
 } // namespace GUI

@@ -226,6 +226,7 @@ wait 5
 click 376 378
 waitlog FromGateServer 60000 ]802
 wait 10
+shot page.bmp
 )" + Row(kWebRow) + R"(wait 20
 shot page-closed.bmp
 move 527 199
@@ -265,6 +266,9 @@ constexpr Area kSeaTrade{100, 60, 390, 480};
 constexpr Area kShipyard{190, 90, 640, 447};
 constexpr Area kForge{150, 150, 440, 480};
 constexpr Area kHints{4, 390, 334, 450};
+// The gold of a hint line's letters.
+constexpr uint32_t kHintColour = 0xCD9D05;
+constexpr int kHintSpread = 40;
 constexpr Area kSayLine{64, 572, 228, 590};
 constexpr Area kBooth{0, 60, 800, 530};
 constexpr Area kBag{400, 60, 800, 530};
@@ -414,7 +418,7 @@ TEST_F(KeeperTourProgram, SaltSoldAtSeaTradeLeavesTheHoldAndPaysItsPriceInARealW
 
 TEST_F(KeeperTourProgram, MarcosShipTradeStaysGreyedOnFootTheWebRowNeedsABrowserAndHisBoothNameOpensHisBoothInARealWindow)
 {
-    const char* const shots[] = {"menu.bmp", "page-closed.bmp", "booth.bmp"};
+    const char* const shots[] = {"menu.bmp", "page.bmp", "page-closed.bmp", "booth.bmp"};
     if (!Play(kMarcoTour, shots, false))
         return;
 
@@ -423,9 +427,14 @@ TEST_F(KeeperTourProgram, MarcosShipTradeStaysGreyedOnFootTheWebRowNeedsABrowser
     EXPECT_EQ(DarkTextPixels(m_shot["menu.bmp"], kShipTradeEntry), 0);
     EXPECT_TRUE(Received(kTradeRequest).empty());
 
-    // Without a browser the web page row is refused with a log line and
-    // asks nothing of the gate.
+    // Without a browser the web page row is refused with a log line and a
+    // line in the chat box that says why, and asks nothing of the gate.
     EXPECT_TRUE(gamerun::Holds(gamerun::RunLog("error"), "program [browser] not started")) << gamerun::RunLog("error");
+    const auto hintLetters = [this](const char* shot) {
+        return gamerun::PixelsNear(m_shot[shot], kHintColour, kHintSpread, kHints);
+    };
+    EXPECT_LT(hintLetters("page.bmp"), 10);
+    EXPECT_GT(hintLetters("page-closed.bmp"), 100) << "the chat box names the missing browser";
     EXPECT_TRUE(FunctionRows().empty());
 
     EXPECT_GT(Apart("page-closed.bmp", "booth.bmp", kBooth), 20000) << "his booth opens";
