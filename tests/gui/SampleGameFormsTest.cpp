@@ -689,6 +689,29 @@ TEST_F(SampleGameFormsTest, ListViewsHaveTheColumnsTheirWindowsFillAndAudioBarsR
     }
 }
 
+// Each column of the team fight's two lists has its heading above it: no
+// column of numbers stands there unnamed.
+TEST_F(SampleGameFormsTest, EveryColumnOfTheTeamFightListsHasAHeadingAboveIt)
+{
+    for (int side = 0; side < 2; ++side) {
+        const std::string list = "lstTeam" + std::to_string(side);
+        auto* view = Control<CListView>("frmTeamPK", kWorld, list.c_str());
+        ASSERT_NE(view, nullptr);
+        CListItems& rows = *view->GetList()->GetItems();
+        int left = view->GetLeft();
+        for (int column = 0; column < rows.GetColumnCount(); ++column) {
+            const std::string name = "labColumn" + std::to_string(side + 1) + std::to_string(column + 1);
+            SCOPED_TRACE(name);
+            auto* heading = Control<CLabel>("frmTeamPK", kWorld, name.c_str());
+            ASSERT_NE(heading, nullptr);
+            EXPECT_STRNE(heading->GetCaption(), "");
+            EXPECT_GE(heading->GetLeft(), left);
+            left += rows.GetColumnWidth(column);
+            EXPECT_LT(heading->GetLeft(), left);
+        }
+    }
+}
+
 // The server's bag, storage and stall messages keep a grid's columns and
 // only add rows; a grid the sample leaves without content would stack the
 // items in one column, and a good dropped right of that column would land
