@@ -417,7 +417,14 @@ bool CMouseDownCtrl::ActEvent(CCharacter* self, CSceneNode* carrier, CEventEntit
     if (!IsEnabled() || !self || !carrier || !event || !event->IsActive())
         return false;
     const CEventRecord* record = event->GetEventRecord();
-    if (!record || !record->IsMainType(self->GetMainType()) || record->GetTrigger() != kClickTrigger)
+    if (!record || !record->IsMainType(self->GetMainType()))
+        return false;
+    // An event that fires by nearness fires as the character comes within
+    // its range: a click on its carrier walks there, as a click on the
+    // ground beside the carrier would.
+    if (event->FiresByNearness())
+        return MoveTo(self, carrier->GetCurX(), carrier->GetCurY(), false, false, true);
+    if (record->GetTrigger() != kClickTrigger)
         return false;
     const uint32_t tick = Now();
     if (g_Filters.event.IsRepeat(tick, self, carrier, event))

@@ -46,9 +46,11 @@ void CEventEntity::Reset()
     m_dwRearmTick = 0;
 }
 
+bool CEventEntity::FiresByNearness() const { return m_pRecord && TriggersByDistance(*m_pRecord); }
+
 bool CEventEntity::IsTrigger(int x, int y)
 {
-    if (!IsActive() || !m_pRecord || !m_pNode || !TriggersByDistance(*m_pRecord))
+    if (!IsActive() || !m_pNode || !FiresByNearness())
         return false;
     const uint32_t now = CGameApp::GetCurTick();
     if (m_bTriggered) {

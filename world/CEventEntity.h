@@ -44,6 +44,9 @@ public:
         m_pNode = nullptr;
     }
 
+    // The event fires when a character comes within its range, not on a
+    // click on its carrier.
+    bool FiresByNearness() const;
     // The distance test at a point (centimetres): true once when the point
     // is within range of an armed event that triggers by distance.
     bool IsTrigger(int x, int y);

@@ -63,6 +63,27 @@ wait 60
 shot sea-aboard.bmp
 )";
 
+// The tender itself clicked, as a player walks up to it: ashore on its
+// hull, up to the gate's answer that hides the character and the sloop's
+// first frames on the water; out at sea on its hull again, south-west of
+// the sloop, up to the gate's answer that brings the character ashore.
+const std::string kTenderClickedTour = R"(click frmNPCchat.btnNo
+wait 10
+move 428 168
+wait 5
+click 428 168
+waitlog FromGateServer 60000 ]505
+wait 60
+shot sea-aboard.bmp
+move 362 462
+wait 5
+click 362 462
+waitlog FromGateServer 60000 ]505
+wait 60
+shot sea-landed.bmp
+quit
+)";
+
 // Out at sea: a right click on Tern's cutter, south of the sloop, and his
 // menu on the chat box's bar; "Ship trade" of it, the sixth entry.
 const std::string kTernsMenu = R"(move 440 452
@@ -234,6 +255,22 @@ TEST_F(SeaTourProgram, TheQuayPutsThePlayerOnHisSloopWhichSailsAndBringsHimBackA
     };
     EXPECT_GT(guildLine("sea-shore.bmp"), 10) << "the guild line over his head on foot";
     EXPECT_GT(guildLine("sea-landed.bmp"), 10) << "and again once he has landed";
+}
+
+// A click on the tender does what walking up to it does, on foot and at
+// sea: the quay's event goes out from the character and then the sloop.
+TEST_F(SeaTourProgram, AClickOnTheTenderBoardsTheSloopAndAtSeaBringsThePlayerAshoreInARealWindow)
+{
+    const char* const shots[] = {"sea-aboard.bmp", "sea-landed.bmp"};
+    if (!Play(kTenderClickedTour, shots))
+        return;
+    const std::vector<uint8_t> human = ActionKindsOf(m_map.playerWorldId);
+    const std::vector<uint8_t> sloop = ActionKindsOf(m_map.boatWorldId);
+    EXPECT_NE(std::find(human.begin(), human.end(), kEvent), human.end()) << "the quay's event on foot";
+    EXPECT_NE(std::find(sloop.begin(), sloop.end(), kEvent), sloop.end()) << "the quay's event from the sea";
+    EXPECT_FALSE(m_play.sea->IsAtSea()) << "back ashore";
+    EXPECT_GT(PanelPixels("sea-aboard.bmp"), 5000) << "the ship panel at sea";
+    EXPECT_LT(PanelPixels("sea-landed.bmp"), 1000) << "the ship panel gone ashore";
 }
 
 TEST_F(SeaTourProgram, ShipTradeWithTernAtSeaBringsHisCargoIntoTheSloopsHoldInARealWindow)
