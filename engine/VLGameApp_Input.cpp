@@ -114,7 +114,7 @@ void VLGameApp::_OnKeyEvent(const SDL_Event& event)
     const SDL_keysym& key = event.key.keysym;
     const bool down = event.type == SDL_KEYDOWN;
     const VLKeyCodes codes = MapSDLKey(key.sym);
-    m_input.OnKey(codes.dik, down);
+    m_input.OnKeyEvent(codes.dik, down);
     const bool wasDown = codes.vk != 0 && GetKeyState(codes.vk) < 0;
     if (codes.vk != 0)
         SetKeyState(codes.vk, down);

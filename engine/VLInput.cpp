@@ -27,12 +27,17 @@ void VLInput::OnKey(uint8_t scanCode, bool down)
         m_keyReleaseNextFrame[scanCode] = false;
         return;
     }
+    _ReleaseKey(scanCode);
+}
+
+void VLInput::OnKeyEvent(uint8_t scanCode, bool down)
+{
     // A quick Ctrl+L lets both keys go before the frame that sees the L:
     // the Ctrl must still read as held there.
-    if (m_pending.keyDown[scanCode])
+    if (!down && m_active && m_pending.keyDown[scanCode])
         m_keyReleaseNextFrame[scanCode] = true;
     else
-        _ReleaseKey(scanCode);
+        OnKey(scanCode, down);
 }
 
 void VLInput::OnButton(int button, bool down, bool doubleClick, int x, int y)

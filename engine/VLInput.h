@@ -3,9 +3,10 @@
 // gathered as they arrive; BeginFrame turns what arrived since the last frame
 // into this frame's edges (keys and buttons that went down or up, double
 // clicks, movement and wheel), which stay readable until the next frame.
-// A key or button released before the frame that sees its press is released
-// in the frame after, so that a quick click reads as a press and then a
-// release, and a key tapped with Ctrl finds the Ctrl held.
+// A button, or a key of the window's events, released before the frame that
+// sees its press is released in the frame after, so that a quick click reads
+// as a press and then a release, and a key tapped with Ctrl finds the Ctrl
+// held.
 // While input is inactive nothing is gathered and nothing reads as held.
 #include <array>
 #include <cstdint>
@@ -19,7 +20,11 @@ public:
     void SetActive(bool active);
     bool IsActive() const { return m_active; }
 
+    // The key's state as the next frame reads it.
     void OnKey(uint8_t scanCode, bool down);
+    // A key event of the window: a key let go before a frame has seen its
+    // press is let go in the frame after.
+    void OnKeyEvent(uint8_t scanCode, bool down);
     // doubleClick: this press completes a double click (VLDoubleClick).
     void OnButton(int button, bool down, bool doubleClick, int x, int y);
     void OnMove(int x, int y);

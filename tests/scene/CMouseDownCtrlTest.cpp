@@ -580,6 +580,17 @@ TEST_F(CMouseDownCtrlTest, TheOtherRowsOfTheClickTable)
         record.chColumn9 = 2;
         At(kStart + 3100);
         EXPECT_FALSE(Ctrl().ActEvent(m_main, post, &event)) << "an event for own boats only";
+        // One that fires by nearness: the click walks up to the carrier,
+        // where its range fires it.
+        Actor()->Reset();
+        record.chColumn9 = 0;
+        record.sDisabled = 0;
+        At(kStart + 3200);
+        Ctrl().SetEvent(post, &event);
+        Click();
+        EXPECT_STREQ(Current(), "CServerMoveState");
+        EXPECT_EQ(Find<CEventState>(), nullptr);
+        Actor()->Reset();
     }
     {
         SCOPED_TRACE("pending follow");
