@@ -2,6 +2,8 @@
 // The test gate's ledger of a character's goods and money, driven through
 // the gate's own handlers as the sample world's player meets them: the
 // fixture of the ledger's tests and of the missions' tests.
+#include "GateHandling.h"
+
 #include "support/SampleGateWorld.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
@@ -42,17 +44,7 @@ protected:
         m_kit = m_play.bag->Enter("Marin", m_map.boatWorldId);
     }
 
-    std::vector<GatePacket> Request(const GateMessage& request)
-    {
-        const Bytes frame = request.Frame();
-        GatePacket packet(Bytes(frame.begin() + 2, frame.end()));
-        std::vector<GatePacket> replies;
-        for (const GateMessage& reply : m_gate->CommandHandler(request.Cmd())(packet)) {
-            const Bytes bytes = reply.Frame();
-            replies.emplace_back(Bytes(bytes.begin() + 2, bytes.end()));
-        }
-        return replies;
-    }
+    std::vector<GatePacket> Request(const GateMessage& request) { return Handle(*m_gate, request); }
     static std::vector<uint16_t> Commands(const std::vector<GatePacket>& replies)
     {
         std::vector<uint16_t> cmds;
