@@ -5,6 +5,7 @@
 #include "tools/gate/GateWire.h"
 #include "tools/gate/GateWorld.h"
 
+#include "GateHandling.h"
 #include "GateLogin.h"
 #include "RawClient.h"
 
@@ -272,34 +273,46 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
     }
 }
 
+namespace {
+
+// The facts of the sample world with one text of world.lua replaced: the
+// copy is written into the test's work folder and its world table alone
+// read. A text the script does not hold, or a copy that does not load,
+// fails the test.
+gixgate::GateOptions WorldWith(const std::string& text, const std::string& replacement)
+{
+    std::string world = testsupport::ReadFile(GIX_SOURCE_DIR + "/tools/gate/world.lua");
+    gixgate::GateOptions options;
+    const size_t at = world.find(text);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "world.lua holds " << text;
+        return options;
+    }
+    world.replace(at, text.size(), replacement);
+    testsupport::WriteFile("world.lua", world);
+    std::string error;
+    EXPECT_TRUE(gixgate::LoadGateWorldFacts("world.lua", options, error)) << error;
+    return options;
+}
+
+} // namespace
+
 // The gate answers with the facts of the world script: a copy of the sample
 // world with the mate's level changed brings that level in the team fight
 // challenge of the team he makes with the player.
 TEST(GateWorld, TheWorldsFactsReachTheGatesAnswers)
 {
     testsupport::ScopedWorkDir dir;
-    std::string world = testsupport::ReadFile(GIX_SOURCE_DIR + "/tools/gate/world.lua");
-    const std::string level = "name = \"Marlin\", id = 9002, job = 3, level = 12,";
-    const size_t at = world.find(level);
-    ASSERT_NE(at, std::string::npos);
-    world.replace(at, level.size(), "name = \"Marlin\", id = 9002, job = 3, level = 33,");
-    testsupport::WriteFile("world.lua", world);
-    gixgate::GateOptions options;
-    std::string error;
-    ASSERT_TRUE(gixgate::LoadGateWorldFacts("world.lua", options, error)) << error;
+    const gixgate::GateOptions options = WorldWith("name = \"Marlin\", id = 9002, job = 3, level = 12,",
+                                                   "name = \"Marlin\", id = 9002, job = 3, level = 33,");
     EXPECT_EQ(options.scheduleMs, gixgate::GateOptions{}.scheduleMs) << "the gate's own settings stay";
 
     Gate gate(options);
-    const auto handle = [&gate](const GateMessage& request) {
-        const Bytes bytes = request.Frame();
-        GatePacket packet(Bytes(bytes.begin() + 2, bytes.end()));
-        return gate.CommandHandler(packet.Cmd())(packet);
-    };
-    ASSERT_FALSE(handle(GateMessage(CMD_CP_TEAM_INVITE).String("Marlin")).empty()) << "Marlin joins the team";
-    const std::vector<GateMessage> replies = handle(GateMessage(CMD_CS_PLAYER_MENU_ACTION).Byte(1));
+    ASSERT_FALSE(gatetest::Handle(gate, GateMessage(CMD_CP_TEAM_INVITE).String("Marlin")).empty())
+        << "Marlin joins the team";
+    const std::vector<GatePacket> replies = gatetest::Handle(gate, GateMessage(CMD_CS_PLAYER_MENU_ACTION).Byte(1));
     ASSERT_EQ(replies.size(), 1u);
-    const Bytes frame = replies.front().Frame();
-    GatePacket challenge(Bytes(frame.begin() + 2, frame.end()));
+    GatePacket challenge = replies.front();
     ASSERT_EQ(challenge.Cmd(), CMD_SC_TEAM_PK_INVITE);
     // No character plays and the accounts' characters stay out: only the
     // world table was read.
@@ -313,24 +326,18 @@ TEST(GateWorld, TheWorldsFactsReachTheGatesAnswers)
 TEST(GateWorld, APersonInSightWearsTheGuildLineOfAMember)
 {
     testsupport::ScopedWorkDir dir;
-    const auto marcosGuild = [](const std::string& world) {
-        testsupport::WriteFile("world.lua", world);
-        gixgate::GateOptions options;
-        std::string error;
-        EXPECT_TRUE(gixgate::LoadGateWorldFacts("world.lua", options, error)) << error;
+    const auto marcosGuild = [](const gixgate::GateOptions& options) {
         for (const gixgate::GateActor& actor : options.map.others)
             if (actor.name == "Marco")
                 return std::make_pair(actor.guildId, actor.guildName);
         ADD_FAILURE() << "Marco is in sight";
         return std::make_pair(uint32_t{0}, std::string());
     };
-    std::string world = testsupport::ReadFile(GIX_SOURCE_DIR + "/tools/gate/world.lua");
-    EXPECT_EQ(marcosGuild(world), std::make_pair(testsupport::SampleGateWorld().guild.own.id, std::string("Gulls")));
-    const std::string member = "guild = \"member\", online = true, role = \"booth keeper\"";
-    const size_t at = world.find(member);
-    ASSERT_NE(at, std::string::npos);
-    world.replace(at, member.size(), "guild = \"applicant\", online = true, role = \"booth keeper\"");
-    EXPECT_EQ(marcosGuild(world), std::make_pair(uint32_t{0}, std::string()));
+    EXPECT_EQ(marcosGuild(testsupport::SampleWorldFacts()),
+              std::make_pair(testsupport::SampleGuilds().own.id, testsupport::SampleGuilds().own.name));
+    EXPECT_EQ(marcosGuild(WorldWith("guild = \"member\", online = true, role = \"booth keeper\"",
+                                    "guild = \"applicant\", online = true, role = \"booth keeper\"")),
+              std::make_pair(uint32_t{0}, std::string()));
 }
 
 // The keeper answers with the facts of the world script: a copy of the
@@ -338,15 +345,7 @@ TEST(GateWorld, APersonInSightWearsTheGuildLineOfAMember)
 TEST(GateWorld, TheKeepersFactsReachHisAnswers)
 {
     testsupport::ScopedWorkDir dir;
-    std::string world = testsupport::ReadFile(GIX_SOURCE_DIR + "/tools/gate/world.lua");
-    const std::string price = "{ item = 1, price = 120 }";
-    const size_t at = world.find(price);
-    ASSERT_NE(at, std::string::npos);
-    world.replace(at, price.size(), "{ item = 1, price = 170 }");
-    testsupport::WriteFile("world.lua", world);
-    gixgate::GateOptions options;
-    std::string error;
-    ASSERT_TRUE(gixgate::LoadGateWorldFacts("world.lua", options, error)) << error;
+    const gixgate::GateOptions options = WorldWith("{ item = 1, price = 120 }", "{ item = 1, price = 170 }");
 
     Gate gate(options);
     const gixgate::GatePlay play = gixgate::InstallPlay(gate, options.map);
@@ -357,9 +356,7 @@ TEST(GateWorld, TheKeepersFactsReachHisAnswers)
     ASSERT_LT(cell, gixgate::GateBag::kDefaultCells) << "the kit's sword";
     const uint32_t before = play.bag->Money();
     // The shop buys the sword back at half its price.
-    const Bytes request = GateMessage(CMD_CS_NPC_ITEM).Long(2002).Short(309).Byte(0).Byte(cell).Byte(1).Frame();
-    GatePacket packet(Bytes(request.begin() + 2, request.end()));
-    gate.CommandHandler(packet.Cmd())(packet);
+    gatetest::Handle(gate, GateMessage(CMD_CS_NPC_ITEM).Long(2002).Short(309).Byte(0).Byte(cell).Byte(1));
     EXPECT_EQ(play.bag->Money(), before + 85);
 }
 
@@ -681,19 +678,28 @@ TEST(GateMapWindows, TheTeamFightChallengesThePlayersTeam)
 }
 
 // The friend list, the guild roster, the team and the team fight name the
-// character the player entered with, under the world id the map gives it.
+// character the player entered with, under the world id the map gives it,
+// with the motto and icon its account gives it.
 TEST(GateMapWindows, TheGroupTheGuildAndTheTeamFightNameTheCharacterPlaying)
 {
     gixgate::GateOptions options = TeamFightOptions();
     options.map.playerWorldId = 1501;
+    gixgate::GateCharacter& marin = options.accounts["sailor"].characters.front();
+    marin.motto = "Steady as she goes";
+    marin.icon = 4;
     Gate gate(options);
     RawClient client(gate.Port());
     ASSERT_TRUE(gatetest::LogInAndPlay(client, gate, "sailor", "sailor", "Marin"));
 
-    GatePacket friends = NextOf(client, CMD_PC_FRIEND);
-    EXPECT_EQ(friends.Byte(), 1) << "the whole list";
-    EXPECT_EQ(friends.Long(), 1501u);
-    EXPECT_EQ(friends.String(), "Marin");
+    for (const char* list : {"the group service's", "the friends on shore's"}) {
+        SCOPED_TRACE(list);
+        GatePacket friends = NextOf(client, CMD_PC_FRIEND);
+        EXPECT_EQ(friends.Byte(), 1) << "the whole list";
+        EXPECT_EQ(friends.Long(), 1501u);
+        EXPECT_EQ(friends.String(), "Marin");
+        EXPECT_EQ(friends.String(), marin.motto);
+        EXPECT_EQ(friends.Short(), marin.icon);
+    }
 
     GatePacket roster = NextOf(client, CMD_PC_REFRESH_LISTS);
     EXPECT_EQ(roster.Byte(), 1);
@@ -710,6 +716,8 @@ TEST(GateMapWindows, TheGroupTheGuildAndTheTeamFightNameTheCharacterPlaying)
     EXPECT_EQ(team.Byte(), 2);
     EXPECT_EQ(team.Long(), 1501u);
     EXPECT_EQ(team.String(), "Marin") << "the player leads the team it made";
+    EXPECT_EQ(team.String(), marin.motto);
+    EXPECT_EQ(team.Short(), marin.icon);
 
     client.Send(GateMessage(CMD_CS_PLAYER_MENU_ACTION).Byte(1).Long(7002).Long(0).Frame());
     const std::vector<std::vector<std::string>> sides = PkSides(NextOf(client, CMD_SC_TEAM_PK_INVITE));
@@ -792,16 +800,7 @@ TEST(GateChat, ALocalSayComesBackAndATriggerFollowsWithItsLines)
 TEST(GateChat, BeMyFriendInvitesOnlyThoseNotYetFriends)
 {
     gixgate::Gate gate{testsupport::SampleGateOptions()};
-    const auto handle = [&gate](const GateMessage& request) {
-        const Bytes frame = request.Frame();
-        GatePacket packet(Bytes(frame.begin() + 2, frame.end()));
-        std::vector<GatePacket> replies;
-        for (const GateMessage& reply : gate.CommandHandler(packet.Cmd())(packet)) {
-            const Bytes bytes = reply.Frame();
-            replies.emplace_back(Bytes(bytes.begin() + 2, bytes.end()));
-        }
-        return replies;
-    };
+    const auto handle = [&gate](const GateMessage& request) { return gatetest::Handle(gate, request); };
     std::string line;
     const auto inviters = [&handle, &line] {
         std::vector<std::string> names;

@@ -600,7 +600,7 @@ TEST_F(TradeBoothTest, AnotherPlayersStallSellsByAmountOrByQuestion)
 
 TEST_F(TradeBoothTest, TheGatesPartnerTradesAndItsBoothOpens)
 {
-    m_hero->SetCommID(gixgate::kGroupSelfID);
+    m_hero->SetCommID(gixgate::kGatePlayerWorldId);
     m_partner->SetWorldID(testsupport::SampleBoothKeeper().id);
     m_partner->SetCommID(testsupport::SampleBoothKeeper().id);
     m_partner->SetCommName(testsupport::SampleBoothKeeper().name.c_str());

@@ -61,6 +61,9 @@ struct GateCharacter {
     Bytes look;
     // The GM level of the actor record; 0 for an ordinary player.
     uint8_t gmLevel = 0;
+    // The motto and icon its friends and team see.
+    std::string motto{};
+    uint16_t icon = 0;
     // The world's characters play in the gate's guild (GateGuild.h); one
     // created at the gate belongs to none.
     bool guildMember = true;
@@ -71,8 +74,11 @@ struct GateCharacter {
 struct GatePlayer {
     // Empty before a begin play.
     std::string name;
-    // Its world id in the map.
+    // Its world id in the map, which is its CommID as well.
     uint32_t worldId = 0;
+    // The motto and icon its account gives it.
+    std::string motto{};
+    uint16_t icon = 0;
 };
 
 // The player's team as every service reads it: the CommIDs of its members
@@ -270,9 +276,9 @@ public:
     bool SwitchMap(const std::string& mapName);
     // The friends on shore (GateSocial.h): the friend list the client holds
     // after a begin play, in one message (5012) to the current session, the
-    // shore friends offline and then the mate online. False without a
-    // session.
-    bool SendFriendList(const std::string& selfName);
+    // character playing first, the shore friends offline and then the mate
+    // online. False without a session.
+    bool SendFriendList();
     // Private chat sessions (GateSession.cpp): the mate says a line in the
     // latest session he shares with the player (5407); a chat trigger's line
     // of command 5407 or 5409 says a line there or leaves it. False without

@@ -98,7 +98,7 @@ struct Gate::GroupService {
 
     static Person Self(const GatePlayer& player)
     {
-        return {player.worldId, player.name, kGroupSelfMotto, kGroupSelfIcon};
+        return {player.worldId, player.name, player.motto, player.icon};
     }
     Person Mate() const { return {mate.id, mate.name, mate.motto, mate.icon}; }
     Person Deckhand() const { return {deckhand.id, deckhand.name, deckhand.motto, deckhand.icon}; }

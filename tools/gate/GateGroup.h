@@ -9,12 +9,6 @@
 
 namespace gixgate {
 
-// The playing character's CommID: the world's map gives the playing
-// character this id as its world id and its CommID, so the client finds
-// itself in member lists.
-constexpr uint32_t kGroupSelfID = 1001;
-constexpr const char* kGroupSelfMotto = "Ahoy";
-constexpr uint16_t kGroupSelfIcon = 1;
 // The mate's answer to a private line, in front of the line.
 constexpr const char* kGroupMateReply = "Aye: ";
 

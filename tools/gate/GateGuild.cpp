@@ -81,6 +81,8 @@ struct GuildSelf {
     uint32_t id = 0;
     std::string name;
     uint16_t level = 1;
+    std::string motto;
+    uint16_t icon = 0;
     // The job its account names; empty, the job the gate gives (GatePeople.h).
     std::string job;
     // A character made at the gate plays in no guild.
@@ -91,7 +93,7 @@ GuildSelf PlayingInGuild(Gate& gate)
 {
     const GatePlayer player = gate.Player();
     const GateCharacter playing = gate.PlayingCharacter().value_or(GateCharacter{});
-    return {player.worldId, player.name, playing.level, playing.job, playing.guildMember};
+    return {player.worldId, player.name, playing.level, player.motto, player.icon, playing.job, playing.guildMember};
 }
 
 GateMessage SystemLine(const std::string& text)
@@ -143,7 +145,7 @@ struct Gate::GuildService {
     Member Self(const GuildSelf& self) const
     {
         const std::string job = self.job.empty() ? GateJobNameOf(people, self.name) : self.job;
-        return {self.id, self.name, kGroupSelfMotto, job, self.level, kGroupSelfIcon, true, true};
+        return {self.id, self.name, self.motto, job, self.level, self.icon, true, true};
     }
     std::string OwnName() const
     {

@@ -78,7 +78,7 @@ struct TeamAtRequest {
     const GatePlayer player;
     GateTeam team;
 
-    Member Self() const { return {player.worldId, player.name, kGroupSelfMotto, kGroupSelfIcon, 0, 0, 0}; }
+    Member Self() const { return {player.worldId, player.name, player.motto, player.icon, 0, 0, 0}; }
     Member Of(uint32_t id) const
     {
         if (id == world.mate.id)

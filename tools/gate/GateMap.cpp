@@ -430,7 +430,9 @@ GatePlayer Gate::Player()
 {
     std::lock_guard<std::mutex> hold(m_lock);
     const GateCharacter* playing = _Playing();
-    return {playing ? playing->name : std::string{}, m_options.map.playerWorldId};
+    if (!playing)
+        return {{}, m_options.map.playerWorldId};
+    return {playing->name, m_options.map.playerWorldId, playing->motto, playing->icon};
 }
 
 std::optional<GateGroundItem> Gate::TakeFromGround(uint32_t worldId)

@@ -17,6 +17,11 @@
 
 namespace gixgate {
 
+// The world id the playing character has in every map unless a test's map
+// gives another; the group service knows it by the same CommID, so the
+// client finds itself in member lists.
+constexpr uint32_t kGatePlayerWorldId = 1001;
+
 // The item in a bag cell; id 0 is an empty cell.
 struct GateItem {
     int16_t id = 0;
@@ -139,7 +144,7 @@ struct GateMap {
     // Where the player's character stands.
     int32_t x = 0;
     int32_t y = 0;
-    uint32_t playerWorldId = 1001;
+    uint32_t playerWorldId = kGatePlayerWorldId;
     uint32_t boatWorldId = 1002;
     // The player enters with a sloop of its own.
     bool withBoat = true;

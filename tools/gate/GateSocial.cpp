@@ -65,10 +65,10 @@ struct Gate::SocialService {
                 friends.insert(person.id);
     }
     // With the mate, the group service's online friend, behind them.
-    GateMessage FriendList(const std::string& selfName, bool withMate = false)
+    GateMessage FriendList(const GatePlayer& self, bool withMate = false)
     {
         GateMessage list(CMD_PC_FRIEND);
-        list.Byte(kWholeList).Long(kGroupSelfID).String(selfName).String(kGroupSelfMotto).Short(kGroupSelfIcon);
+        list.Byte(kWholeList).Long(self.worldId).String(self.name).String(self.motto).Short(self.icon);
         list.Short(1).String(kShoreGroup).Short(static_cast<uint16_t>(friends.size() + (withMate ? 1 : 0)));
         for (const GatePerson& person : people)
             if (friends.count(person.id))
@@ -86,12 +86,13 @@ void Gate::_InstallSocialHandlers()
     social->Reset();
 
     // After the group service's list of the entry.
-    Join(CMD_CS_BEGIN_PLAY, GateStep::kShoreFriends, [social](GatePacket& packet, GateTurn& turn) {
+    Join(CMD_CS_BEGIN_PLAY, GateStep::kShoreFriends, [this, social](GatePacket&, GateTurn& turn) {
         if (!turn.entered)
             return;
+        const GatePlayer self = Player();
         std::lock_guard<std::mutex> hold(social->lock);
         social->Reset();
-        turn.Add({social->FriendList(packet.String())});
+        turn.Add({social->FriendList(self)});
     });
 
     // The shore friends' requests; the group service answers the others.
@@ -133,12 +134,13 @@ void Gate::_InstallSocialHandlers()
 
 namespace gixgate {
 
-bool Gate::SendFriendList(const std::string& selfName)
+bool Gate::SendFriendList()
 {
+    const GatePlayer self = Player();
     GateMessage list(CMD_PC_FRIEND);
     {
         std::lock_guard<std::mutex> hold(m_social->lock);
-        list = m_social->FriendList(selfName, true);
+        list = m_social->FriendList(self, true);
     }
     return Send(list);
 }

@@ -5,7 +5,8 @@ gate = {
   challenge = true,
   -- The accounts of the login service and the login request: name =
   -- password, or a table with the account's second password, cipher level,
-  -- refusal code and characters (gm: the GM level, 0 by default). A
+  -- refusal code and characters (gm: the GM level, 0 by default; motto and
+  -- icon: what its friends and team see). A
   -- character enters with the job it names from the game's job table, an
   -- Explorer without one. The other people of the world have the jobs of
   -- world.people below.
@@ -18,14 +19,14 @@ gate = {
       second_password = "135790",
       cipher_level = 1,
       characters = {
-        { name = "Marin", job = "Explorer", level = 10, type = 1, hair = 2000 },
+        { name = "Marin", job = "Explorer", level = 10, type = 1, hair = 2000, motto = "Ahoy", icon = 1 },
       },
     },
     captain = {
       password = "captain",
       second_password = "246810",
       characters = {
-        { name = "Anna", job = "Explorer", level = 10, type = 1, hair = 2000 },
+        { name = "Anna", job = "Explorer", level = 10, type = 1, hair = 2000, motto = "Ahoy", icon = 1 },
         { name = "Bosun", job = "Explorer", level = 12, type = 2, hair = 2062 },
       },
     },
