@@ -533,7 +533,7 @@ TEST_F(GroupMessagesTest, AtTheGateLinesComeBackAndATeamWithTheMateFormsAndDisso
     CP_TeamInvite(testsupport::SampleMate().name.c_str());
     ASSERT_TRUE(PumpLinkUntil([] {
         const GUI::CMember* mate = List(1).Find(testsupport::SampleMate().id);
-        return mate && mate->GetState()->GetHP() == 80;
+        return mate && mate->GetState()->GetHP() == static_cast<int>(kInviteMaxHP);
     })) << "the mate joins and his state follows";
     EXPECT_EQ(Names(1), std::vector<std::string>{testsupport::SampleMate().name});
     EXPECT_EQ(GetTeamLeaderID(), kGatePlayerWorldId);

@@ -826,6 +826,42 @@ TEST(GateChat, BeMyFriendInvitesOnlyThoseNotYetFriends)
     EXPECT_TRUE(line.empty());
 }
 
+// "hp" lowers each teammate's HP from what his state showed as he joined:
+// the mate's, whom the group service brings into the team, and the
+// deckhand's, whom the invitations bring.
+TEST(GateChat, HpLowersTheTeammatesHPFromWhatTheyJoinedWith)
+{
+    const gixgate::GatePerson& mate = testsupport::SampleMate();
+    const gixgate::GatePerson& deckhand = testsupport::SampleDeckhand();
+    const struct {
+        const gixgate::GatePerson& joiner;
+        std::vector<GateMessage> joining;
+    } kCases[] = {
+        {mate, {GateMessage(CMD_CP_TEAM_INVITE).String(mate.name)}},
+        {deckhand,
+         {GateMessage(CMD_CS_SAY).String(gixgate::kSayDeckhandJoins), GateMessage(CMD_CP_TEAM_ACCEPT).Long(deckhand.id)}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.joiner.name);
+        Gate gate{testsupport::SampleGateOptions()};
+        const auto stateHP = [&gate, &c](const GateMessage& request) {
+            std::optional<uint32_t> hp;
+            for (GatePacket reply : gatetest::Handle(gate, request))
+                if (reply.Cmd() == CMD_SC_TEAM_MEMBER_STATE && reply.Long() == c.joiner.id)
+                    hp = reply.Long();
+            return hp;
+        };
+        std::optional<uint32_t> joined;
+        for (const GateMessage& request : c.joining)
+            if (const std::optional<uint32_t> hp = stateHP(request))
+                joined = hp;
+        ASSERT_TRUE(joined) << "his state follows his joining";
+        const std::optional<uint32_t> lowered = stateHP(GateMessage(CMD_CS_SAY).String(gixgate::kSayTeamHP));
+        ASSERT_TRUE(lowered);
+        EXPECT_LT(*lowered, *joined);
+    }
+}
+
 TEST(GateChat, TheServersTextsAndBroadcastsFollowTheirTriggers)
 {
     gixgate::GateOptions options;

@@ -128,10 +128,12 @@ struct Gate::GroupService {
         PutPerson(team, concerned);
         return team;
     }
+    // The mate joins with all his HP, which each "hp" said lowers from
+    // there (GateInvite.h).
     GateMessage MateState() const
     {
         GateMessage state(CMD_SC_TEAM_MEMBER_STATE);
-        state.Long(mate.id).Long(80).Long(100).Long(30).Long(50).Long(mate.level);
+        state.Long(mate.id).Long(kInviteMaxHP).Long(kInviteMaxHP).Long(30).Long(50).Long(mate.level);
         return PutMateLook(state);
     }
     GateMessage MateJoinsFriends() const
