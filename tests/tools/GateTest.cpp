@@ -584,6 +584,31 @@ TEST(GateSocial, AnswersFriendRequestsForShorePlayers)
     EXPECT_EQ(GatePacket(client.NextFrame()).Cmd(), 5013) << "the group service refuses a stranger";
 }
 
+// A friend's details are the person's facts, whoever answers for him: the
+// mate, the deckhand, a friend on shore offline and an applicant to the
+// guild, whose details name no guild.
+TEST(GateSocial, AFriendsDetailsAreThePersonsFacts)
+{
+    Gate gate{testsupport::SampleGateOptions()};
+    for (const char* name : {"Marlin", "Coral", "Gull", "Puffin"}) {
+        SCOPED_TRACE(name);
+        const gixgate::GatePerson& person = testsupport::SamplePersonNamed(name);
+        const std::vector<GatePacket> replies =
+            gatetest::Handle(gate, GateMessage(CMD_CP_FRIEND_QUERY_INFO).Long(person.id));
+        ASSERT_EQ(replies.size(), 1u);
+        GatePacket info = replies.front();
+        EXPECT_EQ(info.Cmd(), CMD_PC_FRIEND_INFO);
+        EXPECT_EQ(info.Long(), person.id);
+        EXPECT_EQ(info.String(), person.motto);
+        EXPECT_EQ(info.Short(), person.icon);
+        EXPECT_EQ(info.Short(), person.level);
+        EXPECT_EQ(info.String(), testsupport::SampleJobNameOf(name));
+        const bool member = person.guild == gixgate::GateGuildRole::kMember;
+        EXPECT_EQ(info.String(), member ? testsupport::SampleGuilds().own.name : std::string());
+        EXPECT_FALSE(info.IsShort());
+    }
+}
+
 namespace {
 
 // The next frame of that command the gate sends; one of command 0 when none

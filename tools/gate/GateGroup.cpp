@@ -7,8 +7,8 @@
 // and invites the player himself on a test's word; the booth keeper, the
 // trade partner in sight, declines team and friend invitations; leaving or removing him
 // ends the two-person team. The friend list (with the mate) follows a
-// successful begin play; friend requests, deletions, details and the own
-// profile are answered.
+// successful begin play; friend requests, deletions and the own profile
+// are answered, a friend's details by the friends on shore (GateSocial.h).
 #include "tools/gate/Gate.h"
 #include "net/NetCommands.h"
 #include "tools/gate/GateGroup.h"
@@ -16,7 +16,6 @@
 #include "tools/gate/GateInvite.h"
 #include "tools/gate/GatePeople.h"
 #include "tools/gate/GateTrade.h"
-#include "tables/GameRules.h"
 #include "tools/gate/GateWire.h"
 
 #include <algorithm>
@@ -75,10 +74,10 @@ bool TeamHas(const GateTeam& team, uint32_t id) { return std::find(team.begin(),
 } // namespace
 
 struct Gate::GroupService {
-    GroupService(const GatePeople& people, const std::string& guild)
+    explicit GroupService(const GatePeople& people)
         : mate(GatePersonWithRole(people, kGateMate)),
           deckhand(GatePersonWithRole(people, kGateDeckhand)),
-          trader(GatePersonWithRole(people, kGateBoothKeeper)), mateGuild(guild)
+          trader(GatePersonWithRole(people, kGateBoothKeeper))
     {
     }
 
@@ -87,8 +86,6 @@ struct Gate::GroupService {
     const GatePerson mate;
     const GatePerson deckhand;
     const GatePerson trader;
-    // The guild the mate's details name: the player's.
-    const std::string mateGuild;
     std::mutex lock;
     bool mateIsFriend = true;
     bool mateRefusesPrivate = false;
@@ -147,7 +144,7 @@ struct Gate::GroupService {
 
 void Gate::_InstallGroupHandlers()
 {
-    m_group = std::make_shared<GroupService>(m_options.people, m_options.guild.own.name);
+    m_group = std::make_shared<GroupService>(m_options.people);
     GroupService* group = m_group.get();
 
     // A character that enters begins in no chat session.
@@ -321,17 +318,6 @@ void Gate::_InstallGroupHandlers()
             return std::vector<GateMessage>{};
         group->mateIsFriend = false;
         return std::vector<GateMessage>{GateMessage(CMD_PC_FRIEND).Byte(kFriendRemoved).Long(group->mate.id)};
-    });
-    Serve(CMD_CP_FRIEND_QUERY_INFO, GateStep::kGroup, [group](GatePacket& packet) {
-        if (packet.Long() != group->mate.id)
-            return std::vector<GateMessage>{};
-        return std::vector<GateMessage>{GateMessage(CMD_PC_FRIEND_INFO)
-                                            .Long(group->mate.id)
-                                            .String(group->mate.motto)
-                                            .Short(group->mate.icon)
-                                            .Short(group->mate.level)
-                                            .String(GetJobName(group->mate.job))
-                                            .String(group->mateGuild)};
     });
     Serve(CMD_CP_CHANGE_PERSONAL_INFO, GateStep::kGroup, [](GatePacket& packet) {
         const std::string motto = packet.String();

@@ -2,14 +2,17 @@
 // begin play a second friend list follows the group service's, with the
 // listed shore friends online or not as the sample's people are; the client
 // adds it to the first. A friend request for a shore player is accepted at
-// once (5012 added, then 5012 online for one who is online), a deletion
-// answered (5012 deleted) and a details query answered (5016); requests
-// about anyone else go on to the group service.
+// once (5012 added, then 5012 online for one who is online) and a deletion
+// answered (5012 deleted); requests about anyone else go on to the group
+// service. A details query about any person of the world is answered here
+// (5016): his motto, icon, level and job, and the player's guild for a
+// member of it.
 #include "tools/gate/Gate.h"
 #include "net/NetCommands.h"
 #include "tools/gate/GateGroup.h"
 #include "tools/gate/GatePeople.h"
 #include "tools/gate/GateSocial.h"
+#include "tables/GameRules.h"
 
 #include <algorithm>
 #include <mutex>
@@ -25,7 +28,6 @@ constexpr uint8_t kGoneOnline = 4;
 constexpr uint8_t kOffline = 0;
 constexpr uint8_t kOnline = 1;
 constexpr const char* kShoreGroup = "Shore";
-constexpr const char* kShoreGuild = "";
 
 const GatePerson* ShoreFriend(const GatePeople& people, uint32_t id)
 {
@@ -51,9 +53,11 @@ GateMessage& PutShoreFriend(GateMessage& message, const GatePerson& person)
 } // namespace
 
 struct Gate::SocialService {
-    explicit SocialService(const GatePeople& world) : people(world) {}
+    SocialService(const GatePeople& world, const std::string& guild) : people(world), ownGuild(guild) {}
 
     const GatePeople people;
+    // The player's guild, which the details of its members name.
+    const std::string ownGuild;
     std::mutex lock;
     std::set<uint32_t> friends;
 
@@ -81,7 +85,7 @@ struct Gate::SocialService {
 
 void Gate::_InstallSocialHandlers()
 {
-    m_social = std::make_shared<SocialService>(m_options.people);
+    m_social = std::make_shared<SocialService>(m_options.people, m_options.guild.own.name);
     SocialService* social = m_social.get();
     social->Reset();
 
@@ -121,12 +125,13 @@ void Gate::_InstallSocialHandlers()
         turn.Answer({GateMessage(CMD_PC_FRIEND).Byte(kRemoved).Long(person->id)});
     });
     Serve(CMD_CP_FRIEND_QUERY_INFO, GateStep::kShoreFriends, [social](GatePacket& packet, GateTurn& turn) {
-        const GatePerson* person = ShoreFriend(social->people, packet.Long());
-        if (!person)
+        const GatePerson& person = GatePersonWithId(social->people, packet.Long());
+        if (person.id == 0)
             return;
+        const bool member = person.guild == GateGuildRole::kMember;
         GateMessage info(CMD_PC_FRIEND_INFO);
-        info.Long(person->id).String(person->motto).Short(person->icon).Short(person->level);
-        turn.Answer({info.String(GateJobNameOf(social->people, person->name)).String(kShoreGuild)});
+        info.Long(person.id).String(person.motto).Short(person.icon).Short(person.level);
+        turn.Answer({info.String(GetJobName(person.job)).String(member ? social->ownGuild : std::string())});
     });
 }
 

@@ -3,5 +3,6 @@
 // (GateGroup.h): players who are offline, the people of the sample
 // (GatePeople.h) with a shore role. The listed ones are on the player's
 // friend list at entry; an addable one is not and becomes a friend when the
-// player asks. Their details answer a query like the mate's.
+// player asks. A query of the details of anyone of the world's people is
+// answered with his facts.
 #include "tools/gate/GatePeople.h"
