@@ -331,7 +331,7 @@ TEST_F(GateFightTest, OnlyTheMonsterTheHuntNamesCountsForIt)
 TEST_F(GateFightTest, IronSkinCastOnOneselfPutsItsStateOnThePlayerWhileTheSPLasts)
 {
     const GatePoint here{m_map.x, m_map.y};
-    const int32_t cost = gixgate::FindGateSkill(kIronSkin)->spCost;
+    const int32_t cost = m_map.skills.Find(kIronSkin)->spCost;
     for (const int32_t spLeft : {80 - cost, 80 - 2 * cost}) {
         std::vector<GatePacket> replies = Request(CastIronSkin(7, here));
         ASSERT_EQ(replies.size(), 3u);

@@ -260,6 +260,19 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
         {"world = { " + guild + "booth = { " + sword + ", attrs = { { id = 1 } } } } }", "world.booth[1].attrs[1].value "},
         {"world = { " + guild + "booth = { { cell = 0, item = 1, price = 120, kind = 1 } } }", "world.booth[1].count "},
         {"world = { " + guild + "forge = { cost = -1 } }", "world.forge.cost "},
+        {"world = { " + guild + harbour + "skills = { known = { { id = 1 } } } }", "world.skills.known[1].level "},
+        {"world = { " + guild + harbour + "skills = { known = { { id = 1, level = 1 } }, shortcuts = { { slot = 0, item = 2 } } } }",
+         "world.skills.shortcuts[1].item "},
+        {"world = { " + guild + harbour + "skills = { shortcuts = { { slot = 0, skill = 3 } } } }",
+         "world.skills.shortcuts[1].skill "},
+        {"world = { " + guild + harbour + "skills = { known = { { id = 3, level = 1 } }, shortcuts = { { slot = 36, skill = 3 } } } }",
+         "world.skills.shortcuts[1].slot "},
+        {"world = { " + guild + harbour + "skills = { known = { { id = 3, level = 1 } }, shortcuts = { { slot = 0, skill = 3, "
+                                "life_skill = 3 } } } }",
+         "world.skills.shortcuts[1] "},
+        {"world = { " + guild + harbour + "skills = { known = { { id = 3, level = 1 } }, shortcuts = { { slot = 0, skill = 3 }, "
+                                "{ slot = 0, life_skill = 3 } } } }",
+         "world.skills.shortcuts[2].slot "},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.script);
@@ -338,6 +351,23 @@ TEST(GateWorld, APersonInSightWearsTheGuildLineOfAMember)
     EXPECT_EQ(marcosGuild(WorldWith("guild = \"member\", online = true, role = \"booth keeper\"",
                                     "guild = \"applicant\", online = true, role = \"booth keeper\"")),
               std::make_pair(uint32_t{0}, std::string()));
+}
+
+// The fast bar's item shortcut holds the cell of the kit's bag where the
+// item lies, wherever world.lua puts it.
+TEST(GateWorld, TheFastBarFindsItsItemInTheKitsBag)
+{
+    testsupport::ScopedWorkDir dir;
+    const auto applesShortcut = [](const gixgate::GateOptions& options) {
+        const gixgate::GateShortcut& first = options.map.shortcuts[0];
+        EXPECT_EQ(first.type, gixgate::kShortcutBagCell);
+        return first.type == gixgate::kShortcutBagCell ? options.wares.kit.bag.at(first.gridId).id : int16_t{0};
+    };
+    const int16_t kApple = 2;
+    EXPECT_EQ(applesShortcut(testsupport::SampleWorldFacts()), kApple);
+    const gixgate::GateOptions moved = WorldWith("{ cell = 1, item = 2,", "{ cell = 7, item = 2,");
+    EXPECT_EQ(moved.map.shortcuts[0].gridId, 7);
+    EXPECT_EQ(applesShortcut(moved), kApple);
 }
 
 // The keeper answers with the facts of the world script: a copy of the

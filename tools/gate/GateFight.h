@@ -261,6 +261,7 @@ private:
     int32_t m_monsterHP;
     uint8_t m_monsterFight = 0;
     uint32_t m_serial = 0;
+    const GateSkillBook m_skills;
     std::array<GateShortcut, kGateShortcuts> m_shortcuts;
 };
 

@@ -234,7 +234,7 @@ GateMessage EnterMapMessage(const GateMap& map, const GateSloop& sloop, const Ga
     GateMessage message(CMD_SC_ENTER_MAP);
     message.Short(0).Byte(0).Byte(0).Byte(0).Byte(0).String(map.name).Byte(1);
     WriteActor(message, PlayerActor(map, name, look, gmLevel, map.x, map.y));
-    PutSampleSkillBag(message);
+    PutSkillBag(message, map.skills);
     message.Byte(0);
     PutPlayerAttributes(message, level, kit.money);
     PutBag(message, kit.bag);

@@ -159,9 +159,10 @@ struct GateMap {
     // The items lying on the ground as the player enters, sent after the
     // characters in sight.
     std::vector<GateGroundItem> groundItems;
-    // The fast bar table of the enter-map message (GateSkills.h); action 25
-    // changes it for the next entry.
-    std::array<GateShortcut, kGateShortcuts> shortcuts = SampleShortcuts();
+    // The skills of the enter-map message's skill bag, and its fast bar
+    // table (GateSkills.h), which action 25 changes for the next entry.
+    GateSkillBook skills;
+    std::array<GateShortcut, kGateShortcuts> shortcuts{};
 };
 
 // The character in sight with that role; an actor of world id 0 when none

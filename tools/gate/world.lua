@@ -324,6 +324,29 @@ world = {
       { cell = 0, item = 3501, count = 10 }, -- sacks of sea salt
     },
   },
+  -- The skills every character enters with, the first its default one:
+  -- id, its record in the skill table; level; sp, what a cast costs; state,
+  -- the state of the skill effects a cast puts on its caster (Iron Skin
+  -- hardens its caster's skin). points and life_points: the skill points
+  -- the gate gives after the entry. shortcuts: the fast bar, by slot from
+  -- 0: an item, in the first cell of the kit's bag that holds it; a skill
+  -- of the land list; or a life_skill, of the life list.
+  skills = {
+    points = 3,
+    life_points = 2,
+    known = {
+      { id = 1, level = 1 },
+      { id = 3, level = 1, sp = 30, state = 2 },
+      { id = 4, level = 1 },
+      { id = 5, level = 1 },
+      { id = 6, level = 1 },
+    },
+    shortcuts = {
+      { slot = 0, item = 2 }, -- apples
+      { slot = 1, skill = 1 },
+      { slot = 2, life_skill = 3 },
+    },
+  },
   -- The goods of the booth keeper's booth. kind: the good's kind, 43 a
   -- ship licence, which carries its boat (ship, ship_level) or none;
   -- endure, forge_level and attrs (none or five { id, value }): an item's
