@@ -312,6 +312,20 @@ TEST_F(GateFightTest, ThePlayerApproachesHitsAndTheMonsterStrikesBackUntilItDies
     EXPECT_EQ(replies[0].Byte(), GateFight::kRefusedDead);
 }
 
+// The monster drops what its entry of the map names as it dies.
+TEST_F(GateFightTest, TheMonsterDropsWhatItsEntryNames)
+{
+    gixgate::GateOptions options = testsupport::SampleGateOptions();
+    const auto monster = std::find_if(options.map.others.begin(), options.map.others.end(),
+                                      [](const gixgate::GateActor& a) { return a.ctrlType == gixgate::GateActor::kMonster; });
+    ASSERT_NE(monster, options.map.others.end());
+    monster->drop = {777, 3};
+    Start(options);
+    FellTheMonster();
+    EXPECT_EQ(m_fight->Drop().worldId, 777u);
+    EXPECT_EQ(m_fight->Drop().itemId, 3);
+}
+
 // The Sea Serpent has the forest wolf's record in the character table; the
 // wolf hunt counts the wolf it names, never the serpent.
 TEST_F(GateFightTest, OnlyTheMonsterTheHuntNamesCountsForIt)

@@ -236,6 +236,9 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
         {"world = { " + guild + "map = { name = 'harbor', sight = { { id = 5, name = 'Tern', x = 1, y = 2, "
                                 "ship = true, cargo = { { count = 5 } } } } } }",
          "world.map.sight[1].cargo[1].item "},
+        {"world = { " + guild + "map = { name = 'harbor', sight = { { id = 5, name = 'Wolf', kind = 'monster', x = 1, "
+                                "y = 2, drop = { id = 950 } } } } }",
+         "world.map.sight[1].drop.item "},
         {"world = { " + guild + "ships = 5 }", "world.ships must be a table"},
         {"world = { " + guild + "ships = { sloop = { record = 301 } } }", "world.ships.sloop.name "},
         {"world = { " + guild + "ships = { sloop = { name = 'Sloop', record = 301, parts = { 301, 1 } } } }",

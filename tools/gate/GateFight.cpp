@@ -246,7 +246,7 @@ GateFight::GateFight(const GateMap& map)
         if (actor.ctrlType == GateActor::kMonster) {
             m_monsterId = actor.worldId;
             m_monster = {actor.x, actor.y};
-            m_drop = {kDropWorldId, kDropItem, actor.x, actor.y, actor.worldId};
+            m_drop = {actor.drop.worldId, actor.drop.itemId, actor.x, actor.y, actor.worldId};
             break;
         }
 }
@@ -474,7 +474,7 @@ void GateFight::_Hit(uint8_t fightId, int32_t skillId, std::vector<GateMessage>&
 void GateFight::OnMonsterDeath(std::vector<GateMessage>&)
 {
     _PlaceDropBesideTheBody();
-    m_dropOnGround = m_gate && SendDeathDrop(*m_gate, m_drop);
+    m_dropOnGround = m_gate && m_drop.itemId != 0 && SendDeathDrop(*m_gate, m_drop);
 }
 
 void GateFight::_PlaceDropBesideTheBody()

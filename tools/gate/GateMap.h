@@ -66,6 +66,16 @@ struct GateSloop;
 // item; the end mark is the caller's.
 void PutBagCells(GateMessage& message, const std::vector<GateItem>& cells, const std::vector<int>& which);
 
+// An item on the ground, by its record in the item table.
+struct GateGroundItem {
+    uint32_t worldId = 0;
+    int16_t itemId = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    // The monster whose death shows the item; 0 places it at once.
+    uint32_t sourceId = 0;
+};
+
 // A character of the map as the actor record describes it. Positions are
 // centimetres.
 struct GateActor {
@@ -121,22 +131,15 @@ struct GateActor {
     std::string role{};
     // What a ship carries in its hold, cell by cell from the first.
     std::vector<GateItem> cargo{};
+    // What a monster drops as it dies: its ground id and item; none for
+    // item 0.
+    GateGroundItem drop{};
 };
 
 // The other player's ship out at sea, which trades with the player's, and
 // the harbour's tender moored at the quay, which carries the quay's event.
 inline constexpr std::string_view kGateShipAtSea = "ship at sea";
 inline constexpr std::string_view kGateTender = "tender";
-
-// An item on the ground, by its record in the item table.
-struct GateGroundItem {
-    uint32_t worldId = 0;
-    int16_t itemId = 0;
-    int32_t x = 0;
-    int32_t y = 0;
-    // The monster whose death shows the item; 0 places it at once.
-    uint32_t sourceId = 0;
-};
 
 struct GateMap {
     // The map's name in the map table.

@@ -165,7 +165,11 @@ bool ReadActor(GateEntry& entry, lua_State* L, const GateOptions& world, GateAct
                     entry.Whole("title", actor.titleItem, 0, kSignedShortMax) &&
                     entry.Flag("leads_team", leadsTeam) && entry.Whole("event", actor.eventId, 0, kShortMax) &&
                     entry.Text("event_name", actor.eventName) && entry.Text("captain", actor.captain) &&
-                    ReadRole(entry, kSightRoles, actor.role) && ReadCargo(entry, L, actor.cargo, error);
+                    ReadRole(entry, kSightRoles, actor.role) && ReadCargo(entry, L, actor.cargo, error) &&
+                    ReadSection(L, "drop", entry.Where(), error, [&](GateEntry& drop) {
+                        return drop.Whole("id", actor.drop.worldId, 1, kLongMax, true) &&
+                               drop.Whole("item", actor.drop.itemId, 1, kSignedShortMax, true);
+                    });
     if (!ok)
         return false;
     actor.ctrlType = kCtrlTypes[kind];

@@ -13,7 +13,7 @@
 //                         title = 10, leads_team = true },
 //                       { id = 8, name = "Tender", record = 201, kind = "npc", x, y, angle,
 //                         type = 201, level = 5, ship = true, event = 4, event_name = "Quay",
-//                         captain = "Keeper", role = "tender" } },
+//                         captain = "Keeper", role = "tender", drop = { id = 950, item = 1 } } },
 //             ground = { { id = 9, item = 10, x, y, after = 0 } } },
 //     keeper = { ... } }   -- GateKeeperFacts.h
 // world.lua comments each field.

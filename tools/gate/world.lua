@@ -252,9 +252,11 @@ world = {
         type = 2, hair = 2062, title = 3936, leads_team = true },
       { id = 2002, name = "Harbour Keeper", record = 201, kind = "npc", x = 21700, y = 18300, angle = 90,
         type = 201 },
-      -- On the town's grass, where the player can walk up to it.
+      -- On the town's grass, where the player can walk up to it. It drops a
+      -- short sword as it dies (drop: the ground id and the item, one with
+      -- a model to lie on the ground).
       { id = 2003, name = "Forest Wolf", record = 103, kind = "monster", x = 21800, y = 17600, angle = 270,
-        type = 103 },
+        type = 103, drop = { id = 950, item = 1 } },
       -- Far above the player's level: its name line hides the level. On
       -- the sand at the water's edge, in sight of the start: in the water
       -- the sea would hide it.
