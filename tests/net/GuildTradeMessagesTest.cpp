@@ -851,10 +851,10 @@ TEST_F(GuildTradeMessagesTest, AWholeTradeWithTheGatesPartner)
     GUI::CGoodsGrid* partner = g_stTradeMgr.GetBuyGrid();
     ASSERT_EQ(partner->GetUsedNum(), 2);
     ASSERT_NE(TradeItem(partner, 0), nullptr);
-    EXPECT_EQ(TradeItem(partner, 0)->GetData().sID, kGateTradeSword);
+    EXPECT_EQ(TradeItem(partner, 0)->GetData().sID, testsupport::SampleTrade().goods.at(0).itemId);
     EXPECT_EQ(TradeItem(partner, 0)->GetData().sInstAttr[4][1], 50);
     ASSERT_NE(TradeItem(partner, 1), nullptr);
-    EXPECT_EQ(TradeItem(partner, 1)->GetExtraData()->GetName(), kGateTradeBoatName);
+    EXPECT_EQ(TradeItem(partner, 1)->GetExtraData()->GetName(), testsupport::SampleTrade().goods.at(1).shipName);
     EXPECT_EQ(Caption("labOtherGold"), "1,234,567");
 
     CS_TradeItem(0, testsupport::SampleBoothKeeper().id, 4, 0, 1, 3);
@@ -869,7 +869,7 @@ TEST_F(GuildTradeMessagesTest, AWholeTradeWithTheGatesPartner)
     ASSERT_TRUE(PumpLinkUntil([] { return !g_stTradeMgr.IsTradeShow(); }));
     EXPECT_EQ(ChatTexts().back(), Sys(784));
     EXPECT_EQ(play.bag->Count(map.playerWorldId, 2), 2) << "three of the five apples went to the partner";
-    EXPECT_EQ(play.bag->Money(), kGateTradeMoney) << "2,500 given, 1,234,567 received";
+    EXPECT_EQ(play.bag->Money(), testsupport::SampleTrade().money) << "2,500 given, 1,234,567 received";
 
     ASSERT_TRUE(gate.TradePartnerAsks());
     ASSERT_TRUE(PumpLinkUntil([] { return testsupport::ShownSelectBox().form != nullptr; }));

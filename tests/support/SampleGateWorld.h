@@ -88,6 +88,9 @@ inline const std::vector<gixgate::GateItem>& SampleTernCargo()
 }
 // The sloop, the start kit, the booth's goods and the forge's offer.
 inline const gixgate::GateWares& SampleWares() { return SampleWorldFacts().wares; }
+// What the booth keeper puts on his side of a trade: a sword first, then a
+// ship licence with its boat.
+inline const gixgate::GateTradeOffer& SampleTrade() { return SampleWares().trade; }
 // The player's guild and the others of the guild list.
 inline const gixgate::GateGuildWorld& SampleGuilds() { return SampleWorldFacts().guild; }
 // The job's name of the person of that name, as the gate gives it.

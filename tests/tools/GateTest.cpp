@@ -263,6 +263,8 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
         {"world = { " + guild + "booth = { " + sword + ", attrs = { { id = 1 } } } } }", "world.booth[1].attrs[1].value "},
         {"world = { " + guild + "booth = { { cell = 0, item = 1, price = 120, kind = 1 } } }", "world.booth[1].count "},
         {"world = { " + guild + "forge = { cost = -1 } }", "world.forge.cost "},
+        {"world = { " + guild + "trade = { goods = { { ship = 'Gull' } } } }", "world.trade.goods[1].item "},
+        {"world = { " + guild + "trade = { money = -5 } }", "world.trade.money "},
         {"world = { " + guild + harbour + "skills = { known = { { id = 1 } } } }", "world.skills.known[1].level "},
         {"world = { " + guild + harbour + "skills = { known = { { id = 1, level = 1 } }, shortcuts = { { slot = 0, item = 2 } } } }",
          "world.skills.shortcuts[1].item "},
@@ -371,6 +373,31 @@ TEST(GateWorld, TheFastBarFindsItsItemInTheKitsBag)
     const gixgate::GateOptions moved = WorldWith("{ cell = 1, item = 2,", "{ cell = 7, item = 2,");
     EXPECT_EQ(moved.map.shortcuts[0].gridId, 7);
     EXPECT_EQ(applesShortcut(moved), kApple);
+}
+
+// Marco's side of a trade is world.lua's: a copy of the sample world with
+// other goods and money brings them when the trade opens.
+TEST(GateWorld, MarcosSideOfATradeIsTheWorlds)
+{
+    testsupport::ScopedWorkDir dir;
+    const gixgate::GateOptions options =
+        WorldWith("money = 1234567,\n    goods = {\n      { item = 1 },", "money = 99,\n    goods = {\n      { item = 3 },");
+    Gate gate(options);
+    const uint32_t marco = testsupport::SampleBoothKeeper().id;
+    std::vector<int16_t> items;
+    uint32_t money = 0;
+    for (GatePacket reply : gatetest::Handle(gate, GateMessage(CMD_CS_TRADE_REQUEST).Byte(0).Long(marco))) {
+        const uint16_t sub = reply.Short();
+        if (sub != CMD_SC_TRADE_ITEM && sub != CMD_SC_TRADE_MONEY)
+            continue;
+        EXPECT_EQ(reply.Long(), marco);
+        if (sub == CMD_SC_TRADE_MONEY)
+            money = reply.Long();
+        else if (reply.Byte() == gixgate::kOperationAdd)
+            items.push_back(static_cast<int16_t>(reply.Short()));
+    }
+    EXPECT_EQ(items, (std::vector<int16_t>{3, testsupport::SampleTrade().goods.at(1).itemId}));
+    EXPECT_EQ(money, 99u);
 }
 
 // The keeper answers with the facts of the world script: a copy of the

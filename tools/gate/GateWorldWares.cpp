@@ -143,6 +143,23 @@ bool ReadBoothGood(GateEntry& entry, lua_State* L, GateBoothEntry& good, std::st
     return true;
 }
 
+bool ReadTradeGood(GateEntry& entry, GateTradeGood& good)
+{
+    return entry.Whole("item", good.itemId, 1, kSignedShortMax, true) && entry.Text("ship", good.shipName) &&
+           entry.Whole("ship_level", good.shipLevel, 0, kShortMax);
+}
+
+// The trade offer's goods fill the trade's cells.
+bool ReadTradeOffer(GateEntry& entry, lua_State* L, GateTradeOffer& offer, std::string& error)
+{
+    if (!entry.Whole("money", offer.money, 0, kLongMax) ||
+        !ReadEntries(L, "goods", entry.Where(), offer.goods, error, ReadTradeGood))
+        return false;
+    if (offer.goods.size() > kGateTradeCells)
+        return entry.Fail("goods", "a list of at most " + std::to_string(kGateTradeCells) + " goods");
+    return true;
+}
+
 } // namespace
 
 bool ReadCargo(GateEntry& entry, lua_State* L, std::vector<GateItem>& cargo, std::string& error)
@@ -164,6 +181,8 @@ bool ReadWares(lua_State* L, GateWares& wares, std::string& error)
                     [&](GateEntry& kit) { return ReadKit(kit, L, read.sloop.capacity, read.kit, error); }) &&
         ReadEntries(L, "booth", "world", read.booth, error,
                     [&](GateEntry& good, GateBoothEntry& each) { return ReadBoothGood(good, L, each, error); }) &&
+        ReadSection(L, "trade", "world", error,
+                    [&](GateEntry& trade) { return ReadTradeOffer(trade, L, read.trade, error); }) &&
         ReadSection(L, "forge", "world", error,
                     [&](GateEntry& forge) { return forge.Whole("cost", read.forge.cost, 0, kLongMax, true); });
     if (ok)

@@ -361,6 +361,16 @@ world = {
     { cell = 2, item = 3100, count = 1, price = 9000, kind = 43, ship = "Swift Gull", ship_level = 3 },
     { cell = 3, item = 3100, count = 1, price = 8000, kind = 43 },
   },
+  -- What the booth keeper puts on his side when he trades with the player:
+  -- goods, one a trade cell from the first (item: the record in the item
+  -- table; a ship licence names its boat: ship and ship_level), and money.
+  trade = {
+    money = 1234567,
+    goods = {
+      { item = 1 }, -- a short sword
+      { item = 3100, ship = "Sea Swallow", ship_level = 2 },
+    },
+  },
   -- What the forge and the make-equip windows ask for their work.
   forge = { cost = 500 },
   -- The harbour keeper, whom every talk to an NPC shows. page: the talk
