@@ -120,7 +120,7 @@ waitlog test_group 60000 Team invitation from Marlin
 wait 10
 shot invites.bmp
 click frmAcceptGroup_Vimst_9002.btnYes
-waitlog Team 60000 Refresh, ID[9002], HP[80]
+waitlog Team 60000 Refresh, ID[9002], HP[100]
 click frmMain800.edtSay
 type deckhand on
 key Return
