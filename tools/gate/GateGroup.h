@@ -1,12 +1,8 @@
 #pragma once
 // The test gate's group service: the playing character and one scripted
 // second player, the mate (the person of that role, GatePeople.h), who is
-// online, on the player's friend list and answers on every channel. The ids here are the group service's CommIDs.
-#include "tools/gate/GateMessage.h"
-#include "tools/gate/GatePeople.h"
-
-#include <cstdint>
-
+// online, on the player's friend list and answers on every channel. The
+// people's ids are the group service's CommIDs.
 namespace gixgate {
 
 // The mate's answer to a private line, in front of the line.

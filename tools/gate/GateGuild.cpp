@@ -5,7 +5,6 @@
 #include "tools/gate/GateBag.h"
 #include "net/NetCommands.h"
 #include "tools/gate/GateSkills.h"
-#include "tools/gate/GateGroup.h"
 #include "tools/gate/GateGuild.h"
 #include "tools/gate/GatePeople.h"
 #include "tables/GameRules.h"

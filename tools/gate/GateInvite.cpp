@@ -10,7 +10,6 @@
 
 #include "tools/gate/Gate.h"
 #include "net/NetCommands.h"
-#include "tools/gate/GateGroup.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GatePeople.h"
 #include "tools/gate/GateWire.h"

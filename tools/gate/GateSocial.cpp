@@ -9,7 +9,6 @@
 // member of it.
 #include "tools/gate/Gate.h"
 #include "net/NetCommands.h"
-#include "tools/gate/GateGroup.h"
 #include "tools/gate/GatePeople.h"
 #include "tools/gate/GateSocial.h"
 #include "tables/GameRules.h"
