@@ -1,5 +1,6 @@
 #pragma once
-// The world script's second global table, the facts of the world:
+// The world script's second global table, the facts of the world (the
+// wares' sections are GateWorldWares.h's):
 //   world = {
 //     people = { { name = "Bo", id = 7, job = 3, level = 8, motto = "Ahoy", icon = 1,
 //                  guild = "member", online = true, shore = "listed", role = "booth keeper",
@@ -15,6 +16,9 @@
 //                         type = 201, level = 5, ship = true, event = 4, event_name = "Quay",
 //                         captain = "Keeper", role = "tender", drop = { id = 950, item = 1 } } },
 //             ground = { { id = 9, item = 10, x, y, after = 0 } } },
+//     skills = { points = 3, life_points = 2,
+//                known = { { id = 3, level = 1, sp = 30, state = 2 } },
+//                shortcuts = { { slot = 0, item = 2 }, { slot = 1, skill = 3 }, { slot = 2, life_skill = 3 } } },
 //     keeper = { ... } }   -- GateKeeperFacts.h
 // world.lua comments each field.
 #include "tools/gate/Gate.h"
