@@ -3,11 +3,16 @@
 # every warning an error, builds every test with AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs each test binary whole, in one process with
 # its tests shuffled, and the script checks through CTest, then builds and
-# runs the tests of the threaded code (the transport, the packet scrambler,
-# the engine's drawing workers, the frame pacer, the sound manager's workers,
-# the LG channels written from several threads, the scripts' print pipe
-# reader, the test gate's session and web port threads) once more under
-# ThreadSanitizer, and fuzzes the readers of outside bytes.
+# runs the tests of the threaded code of the foundation and the test gate
+# (the transport, the packet scrambler, the engine's drawing workers, the
+# frame pacer, the sound manager's workers, the LG channels written from
+# several threads, the scripts' print pipe reader, the test gate's session
+# and web port threads) once more under ThreadSanitizer, and fuzzes the
+# readers of outside bytes. The ThreadSanitizer build leaves the game layer
+# out, as compiling it once more would take longer than all the rest of that
+# stage: the client's connection (net/), which the transport's threads call
+# into, and the drawing workers' test with the game library
+# (tests/world/KeptLayersTest.cpp) run under the other sanitizers only.
 set -euo pipefail
 cd "$(dirname "$0")"
 
