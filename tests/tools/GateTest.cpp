@@ -6,6 +6,7 @@
 #include "tools/gate/GateWorld.h"
 
 #include "GateLogin.h"
+#include "GateReplies.h"
 #include "RawClient.h"
 
 #include "support/SampleGateWorld.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+using gatetest::NextOf;
+using gatetest::PkSides;
 using gatetest::RawClient;
 using gixgate::Bytes;
 using gixgate::Gate;
@@ -494,7 +497,8 @@ TEST(GateWorld, TheGuildRosterGivesThePlayerTheJobTheAccountNames)
 {
     testsupport::ScopedWorkDir dir;
     testsupport::WriteFile("world.lua", "dofile('" + GIX_SOURCE_DIR +
-                                            "/tools/gate/world.lua') gate = { accounts = { cook = { password = 'pot', "
+                                            "/tools/gate/world.lua') world.guild.leader = 'Bo' "
+                                            "gate = { accounts = { cook = { password = 'pot', "
                                             "characters = { { name = 'Bo', job = 'Sailor' } } } } }");
     gixgate::GateOptions options;
     std::string error;
@@ -588,37 +592,6 @@ TEST(GateSocial, AnswersFriendRequestsForShorePlayers)
 }
 
 namespace {
-
-// The next frame of that command the gate sends; one of command 0 when none
-// comes.
-GatePacket NextOf(RawClient& client, uint16_t cmd)
-{
-    for (GatePacket frame(client.NextFrame());; frame = GatePacket(client.NextFrame()))
-        if (frame.Cmd() == cmd || frame.Cmd() == 0)
-            return frame;
-}
-
-// The team fight challenge's two sides, each member as "name level job",
-// with " leads" behind the leader.
-std::vector<std::vector<std::string>> PkSides(GatePacket challenge)
-{
-    std::vector<std::string> members;
-    while (challenge.Fields().size() - challenge.Consumed() > 2) {
-        std::string member = challenge.String();
-        member += " " + std::to_string(challenge.Byte());
-        member += " " + challenge.String();
-        if (challenge.Short() == 1)
-            member += " leads";
-        challenge.Short();
-        members.push_back(member);
-    }
-    const size_t own = challenge.Byte();
-    const size_t rivals = challenge.Byte();
-    if (challenge.IsShort() || own + rivals != members.size())
-        return {};
-    return {std::vector<std::string>(members.begin(), members.begin() + static_cast<long>(own)),
-            std::vector<std::string>(members.begin() + static_cast<long>(own), members.end())};
-}
 
 // The sample's accounts of the team fight: Anna's, with the rivals'
 // characters, and Marin's.

@@ -128,7 +128,7 @@ bool ReadGuilds(lua_State* L, GateGuildWorld& guilds, std::string& error)
     } else {
         GateEntry entry(L, "world.guild", error);
         ok = ReadGuildFacts(entry, guilds.own) && ReadOwnMotto(entry, guilds.own.motto) &&
-             entry.Text("password", guilds.password, true) &&
+             entry.Text("password", guilds.password, true) && entry.Text("crew", guilds.crew) &&
              entry.Whole("money", guilds.money, 0, kWholeMax) &&
              entry.Whole("founded_id", guilds.foundedId, 1, kLongMax, true) &&
              ReadEntries(L, "others", "world.guild", guilds.others, error, ReadGuildFacts) &&
@@ -210,6 +210,15 @@ bool ReadMap(lua_State* L, const GateOptions& world, GateMap& map, std::string& 
     return ok;
 }
 
+// The characters the world names: whose friend list the shore starts, and
+// the team fight's rivals.
+bool ReadCharacterNames(lua_State* L, GateOptions& world, std::string& error)
+{
+    GateEntry entry(L, "world", error);
+    return entry.Texts("shore_friends_of", world.shoreFriendsOf) &&
+           entry.Texts("team_fight_rivals", world.teamFightRivals);
+}
+
 } // namespace
 
 // Each person of a job of the game's job table, and of a name and an id
@@ -245,7 +254,7 @@ bool ReadWorldFacts(lua_State* L, GateOptions& options, std::string& error)
     GateOptions read = options;
     ok = ok && ReadEntries(L, "people", "world", read.people, error, ReadPerson) && CheckPeople(read.people, error) &&
          ReadGuilds(L, read.guild, error) && ReadWares(L, read.wares, error) && ReadMap(L, read, read.map, error) &&
-         ReadKeeperFacts(L, read.map, read.keeper, error);
+         ReadKeeperFacts(L, read.map, read.keeper, error) && ReadCharacterNames(L, read, error);
     lua_pop(L, 1);
     if (ok)
         options = std::move(read);
