@@ -126,7 +126,7 @@ bool Welcomed(const std::vector<GatePacket>& frames)
 } // namespace
 
 // Marin leads the world's guild; another character is in no guild: no
-// roster, no label over its head and no guild window.
+// roster, no label over its head, no guild window and no guild channel.
 TEST(GateCharacterState, OnlyTheCharacterTheWorldNamesPlaysInItsGuild)
 {
     const struct {
@@ -143,6 +143,9 @@ TEST(GateCharacterState, OnlyTheCharacterTheWorldNamesPlaysInItsGuild)
         EXPECT_EQ(GuildLabels(entry), c.labels);
         EXPECT_EQ(Of(entry, CMD_PC_REFRESH_LISTS).size(), c.labels.size()) << "the roster";
         EXPECT_EQ(Of(playing.Answers({GateMessage(CMD_CS_GUILD_INFO)}), CMD_SC_GUILD_INFO).size(), c.guildWindows);
+        EXPECT_EQ(Of(playing.Answers({GateMessage(CMD_CP_GUILD_SAY).String("Ahoy")}), CMD_PC_GUILD_SAY).size(),
+                  c.guildWindows)
+            << "the guild's channel";
     }
 }
 

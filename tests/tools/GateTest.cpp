@@ -734,13 +734,14 @@ TEST(GateChat, ALocalSayComesBackAndATriggerFollowsWithItsLines)
         for (const gixgate::GateCharacter& cha : account.characters)
             EXPECT_GE(cha.level, 10) << cha.name << " may speak on the world channel";
     options.scheduleMs = 0;
+    options.accounts["sailor"].cipherLevel = 0;
     Gate gate(options);
     RawClient client(gate.Port());
-    ASSERT_TRUE(client.IsConnected());
-    ASSERT_EQ(GatePacket(client.NextFrame()).Cmd(), 940);
+    // Marin, whose guild's channel speaks to him.
+    ASSERT_TRUE(gatetest::LogInAndPlay(client, gate, "sailor", "sailor", "Marin"));
 
     client.Send(GateMessage(1).String("ahoy").Frame());
-    GatePacket echo(client.NextFrame());
+    GatePacket echo = NextOf(client, 501);
     EXPECT_EQ(echo.Cmd(), 501);
     EXPECT_EQ(echo.Long(), options.map.playerWorldId);
     EXPECT_EQ(echo.String(), "ahoy");

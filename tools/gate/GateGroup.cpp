@@ -87,7 +87,7 @@ struct Gate::GroupService {
     const GatePerson mate;
     const GatePerson deckhand;
     const GatePerson trader;
-    // The guild the mate's details name: the player's.
+    // The guild the mate's details name: the world's, whose member he is.
     const std::string mateGuild;
     std::mutex lock;
     bool mateRefusesPrivate = false;
@@ -158,9 +158,12 @@ void Gate::_InstallGroupHandlers()
         turn.Add({group->FriendList(player, mateIsFriend)});
     });
 
-    // The channels: back to the sender under his name.
+    // The channels: back to the sender under his name; the guild's only
+    // to a character in a guild.
     for (uint16_t cmd : {CMD_CP_GM_SAY, CMD_CP_TRADE_SAY, CMD_CP_WORLD_SAY, CMD_CP_GUILD_SAY}) {
         Serve(cmd, GateStep::kGroup, [this, cmd](GatePacket& packet) {
+            if (cmd == CMD_CP_GUILD_SAY && CharacterState().guildId == 0)
+                return std::vector<GateMessage>{};
             return std::vector<GateMessage>{
                 GateMessage(static_cast<uint16_t>(cmd - kAnswerOffset)).String(Player().name).String(packet.String())};
         });

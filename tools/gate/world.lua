@@ -157,9 +157,9 @@ world = {
   -- The people besides the accounts' characters. id: the CommID of the
   -- group service and the friend list (a person in sight of the start has
   -- it as his world id too). job: the number in the job table. guild: a
-  -- "member" of the player's guild Gulls, or an "applicant" to it. shore:
-  -- "listed" on the player's friend list at entry, or "addable" by the
-  -- player. role: what a service of the gate finds him by. booth: the name
+  -- "member" of the world's guild Gulls, or an "applicant" to it. shore:
+  -- "listed" on the friend list of the characters of shore_friends_of at
+  -- their first entry, or "addable" by the player. role: what a service of the gate finds him by. booth: the name
   -- of the booth he keeps.
   people = {
     -- The sailor in sight of the start: he keeps a booth, trades with the
