@@ -235,6 +235,11 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
         {"world = { " + guild + harbour + "keeper = { market = { buys = { { item = 3, price = 40 } } } } }",
          "world.keeper.market.buys[1].amount "},
         {"world = { " + guild + harbour + "keeper = { no_room = { reward = 5 } } }", "world.keeper.no_room.reward "},
+        {"world = { " + guild + harbour + "keeper = { welcome = 5 } }", "world.keeper.welcome "},
+        {"world = { " + guild + harbour + "keeper = {}, shore_friends_of = { 5 } }", "world.shore_friends_of "},
+        {"world = { " + guild + harbour + "keeper = {}, team_fight_rivals = 'Bosun' }", "world.team_fight_rivals "},
+        {"world = { guild = { id = 12, name = 'Gulls', password = 'anchor', crew = {}, founded_id = 500 } }",
+         "world.guild.crew "},
         {"world = { " + guild + "map = { name = 'harbor', sight = { { id = 5, name = 'Tern', x = 1, y = 2, "
                                 "ship = true, cargo = { { count = 5 } } } } } }",
          "world.map.sight[1].cargo[1].item "},
