@@ -225,6 +225,15 @@ inline std::string LineInChat(const std::string& text)
            "\nkey Return\nwaitlog FromGateServer 60000 ]5407\nwaitlog FromGateServer 60000 ]5407\nwait 20\n";
 }
 
+// "fall" on the say line, up to the gate's relive question, shot under that
+// name twenty frames later, and the question's button ("btnYes" for its
+// "OK", "btnNo" for "Cancel"), up to the character the gate makes anew.
+inline std::string FallAndAnswer(const std::string& fallenShot, const std::string& button)
+{
+    return "click frmMain800.edtSay\ntype fall\nkey Return\nwaitlog FromGateServer 60000 ]535\nwait 20\nshot " +
+           fallenShot + "\nclick frmSelect." + button + "\nwaitlog FromGateServer 60000 ]516\n";
+}
+
 // A key pressed twice, each press shot ten frames later: a window that the
 // key shows and a second press hides, or the other way round.
 inline std::string KeyTwice(const std::string& key, const std::string& firstShot, const std::string& secondShot)

@@ -63,15 +63,7 @@ const std::string kFallTour = std::string(R"(shot welcome.bmp
 click frmNPCchat.btnNo
 wait 10
 )") + kPickUpTheSword + BagShot("picked.bmp") + R"(shot before-fall.bmp
-click frmMain800.edtSay
-type fall
-key Return
-waitlog FromGateServer 60000 ]535
-wait 20
-shot fallen.bmp
-click frmSelect.btnYes
-waitlog FromGateServer 60000 ]516
-wait 40
+)" + gamerun::FallAndAnswer("fallen.bmp", "btnYes") + R"(wait 40
 shot risen.bmp
 click 520 440
 wait 80

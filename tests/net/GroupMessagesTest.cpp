@@ -510,7 +510,7 @@ TEST_F(GroupMessagesTest, GroupMessagesCutOrDamagedAreSafe)
         const std::string body(frame.begin() + gixgate::kFrameHead, frame.end());
         damaged::ExpectEveryDamagedCopyHandled(body, [&](std::string_view copy) {
             return DispatchFuzzInput(*g_pNetIF, reinterpret_cast<const uint8_t*>(copy.data()), copy.size());
-        });
+        }, damaged::Taken);
     }
 }
 

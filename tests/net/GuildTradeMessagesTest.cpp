@@ -642,6 +642,12 @@ TEST_F(GuildTradeMessagesTest, GuildAndTradeMessagesCutOrDamagedAreSafe)
             g_bGuildRosterTransfer = false;
             GUI::CBoxMgr::CloseAllBox();
             return result;
+        }, [](const damaged::Copy& copy) {
+            // The guild list's, the guild's and the roster's counts are their
+            // last bytes.
+            const bool countAtTheEnd =
+                copy.id == CMD_SC_GUILD_LIST || copy.id == CMD_SC_GUILD_INFO || copy.id == CMD_PC_REFRESH_LISTS;
+            countAtTheEnd ? damaged::Taken(copy) : damaged::ReadAsZerosWhenCut(copy);
         });
     }
 }

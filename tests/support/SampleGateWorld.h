@@ -64,6 +64,17 @@ inline gixgate::GateOptions SampleGateOptions()
     return options;
 }
 
+// The same with the world's accounts, each unscrambled (cipher level 0), so
+// that a raw client of a test logs in and plays as any of their characters.
+inline gixgate::GateOptions SampleGateOptionsWithAccounts()
+{
+    gixgate::GateOptions options = SampleGateOptions();
+    options.accounts = SampleGateWorld().accounts;
+    for (auto& [name, account] : options.accounts)
+        account.cipherLevel = 0;
+    return options;
+}
+
 // The sample world's facts, for a test's asserts.
 inline const gixgate::GateOptions& SampleWorldFacts() { return SampleGateWorld(); }
 

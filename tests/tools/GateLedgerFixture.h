@@ -3,6 +3,8 @@
 // the gate's own handlers as the sample world's player meets them: the
 // fixture of the ledger's tests and of the missions' tests.
 #include "GateHandling.h"
+#include "GateLogin.h"
+#include "RawClient.h"
 
 #include "support/SampleGateWorld.h"
 #include "tools/gate/Gate.h"
@@ -36,11 +38,17 @@ constexpr uint32_t kStore = gixgate::GateShop::kStoreId;
 
 class GateLedgerTest : public ::testing::Test {
 protected:
+    // Marin plays: his account logs in unscrambled and begins play, whose
+    // answer comes once every service has taken the entry.
     void SetUp() override
     {
-        m_gate = std::make_unique<gixgate::Gate>(testsupport::SampleGateOptions());
-        m_map = testsupport::SampleGateOptions().map;
+        const gixgate::GateOptions options = testsupport::SampleGateOptionsWithAccounts();
+        m_gate = std::make_unique<gixgate::Gate>(options);
+        m_map = options.map;
         m_play = gixgate::InstallPlay(*m_gate, m_map);
+        m_client = std::make_unique<RawClient>(m_gate->Port());
+        ASSERT_TRUE(LogInAndPlay(*m_client, *m_gate, "sailor", "sailor", "Marin"));
+        ASSERT_NE(GatePacket(m_client->NextFrame()).Cmd(), 0);
         m_kit = m_play.bag->Enter("Marin", m_map.boatWorldId);
     }
 
@@ -183,6 +191,7 @@ protected:
     }
 
     std::unique_ptr<gixgate::Gate> m_gate;
+    std::unique_ptr<RawClient> m_client;
     gixgate::GateMap m_map;
     gixgate::GatePlay m_play;
     gixgate::GateKit m_kit;

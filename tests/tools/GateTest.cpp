@@ -7,6 +7,7 @@
 
 #include "GateHandling.h"
 #include "GateLogin.h"
+#include "GateReplies.h"
 #include "RawClient.h"
 
 #include "support/SampleGateWorld.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+using gatetest::NextOf;
+using gatetest::PkSides;
 using gatetest::RawClient;
 using gixgate::Bytes;
 using gixgate::Gate;
@@ -233,6 +236,11 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
         {"world = { " + guild + harbour + "keeper = { market = { buys = { { item = 3, price = 40 } } } } }",
          "world.keeper.market.buys[1].amount "},
         {"world = { " + guild + harbour + "keeper = { no_room = { reward = 5 } } }", "world.keeper.no_room.reward "},
+        {"world = { " + guild + harbour + "keeper = { welcome = 5 } }", "world.keeper.welcome "},
+        {"world = { " + guild + harbour + "keeper = {}, shore_friends_of = { 5 } }", "world.shore_friends_of "},
+        {"world = { " + guild + harbour + "keeper = {}, team_fight_rivals = 'Bosun' }", "world.team_fight_rivals "},
+        {"world = { guild = { id = 12, name = 'Gulls', password = 'anchor', crew = {}, founded_id = 500 } }",
+         "world.guild.crew "},
         {"world = { " + guild + "map = { name = 'harbor', sight = { { id = 5, name = 'Tern', x = 1, y = 2, "
                                 "ship = true, cargo = { { count = 5 } } } } } }",
          "world.map.sight[1].cargo[1].item "},
@@ -551,7 +559,8 @@ TEST(GateWorld, TheGuildRosterGivesThePlayerTheJobTheAccountNames)
 {
     testsupport::ScopedWorkDir dir;
     testsupport::WriteFile("world.lua", "dofile('" + GIX_SOURCE_DIR +
-                                            "/tools/gate/world.lua') gate = { accounts = { cook = { password = 'pot', "
+                                            "/tools/gate/world.lua') world.guild.leader = 'Bo' "
+                                            "gate = { accounts = { cook = { password = 'pot', "
                                             "characters = { { name = 'Bo', job = 'Sailor' } } } } }");
     gixgate::GateOptions options;
     std::string error;
@@ -670,37 +679,6 @@ TEST(GateSocial, AFriendsDetailsAreThePersonsFacts)
 }
 
 namespace {
-
-// The next frame of that command the gate sends; one of command 0 when none
-// comes.
-GatePacket NextOf(RawClient& client, uint16_t cmd)
-{
-    for (GatePacket frame(client.NextFrame());; frame = GatePacket(client.NextFrame()))
-        if (frame.Cmd() == cmd || frame.Cmd() == 0)
-            return frame;
-}
-
-// The team fight challenge's two sides, each member as "name level job",
-// with " leads" behind the leader.
-std::vector<std::vector<std::string>> PkSides(GatePacket challenge)
-{
-    std::vector<std::string> members;
-    while (challenge.Fields().size() - challenge.Consumed() > 2) {
-        std::string member = challenge.String();
-        member += " " + std::to_string(challenge.Byte());
-        member += " " + challenge.String();
-        if (challenge.Short() == 1)
-            member += " leads";
-        challenge.Short();
-        members.push_back(member);
-    }
-    const size_t own = challenge.Byte();
-    const size_t rivals = challenge.Byte();
-    if (challenge.IsShort() || own + rivals != members.size())
-        return {};
-    return {std::vector<std::string>(members.begin(), members.begin() + static_cast<long>(own)),
-            std::vector<std::string>(members.begin() + static_cast<long>(own), members.end())};
-}
 
 // The sample's accounts of the team fight: Anna's, with the rivals'
 // characters, and Marin's.
@@ -854,13 +832,14 @@ TEST(GateChat, ALocalSayComesBackAndATriggerFollowsWithItsLines)
         for (const gixgate::GateCharacter& cha : account.characters)
             EXPECT_GE(cha.level, 10) << cha.name << " may speak on the world channel";
     options.scheduleMs = 0;
+    options.accounts["sailor"].cipherLevel = 0;
     Gate gate(options);
     RawClient client(gate.Port());
-    ASSERT_TRUE(client.IsConnected());
-    ASSERT_EQ(GatePacket(client.NextFrame()).Cmd(), 940);
+    // Marin, whose guild's channel speaks to him.
+    ASSERT_TRUE(gatetest::LogInAndPlay(client, gate, "sailor", "sailor", "Marin"));
 
     client.Send(GateMessage(1).String("ahoy").Frame());
-    GatePacket echo(client.NextFrame());
+    GatePacket echo = NextOf(client, 501);
     EXPECT_EQ(echo.Cmd(), 501);
     EXPECT_EQ(echo.Long(), options.map.playerWorldId);
     EXPECT_EQ(echo.String(), "ahoy");

@@ -87,7 +87,6 @@ struct Gate::GroupService {
     const GatePerson deckhand;
     const GatePerson trader;
     std::mutex lock;
-    bool mateIsFriend = true;
     bool mateRefusesPrivate = false;
     uint32_t nextSession = 1;
     // Each session's partners, the player left out.
@@ -108,7 +107,7 @@ struct Gate::GroupService {
         return std::nullopt;
     }
 
-    GateMessage FriendList(const GatePlayer& player) const
+    GateMessage FriendList(const GatePlayer& player, bool mateIsFriend) const
     {
         GateMessage list(CMD_PC_FRIEND);
         PutPerson(list.Byte(kFriendWholeList), Self(player));
@@ -152,14 +151,18 @@ void Gate::_InstallGroupHandlers()
         if (!turn.entered)
             return;
         const GatePlayer player = Player();
+        const bool mateIsFriend = MateIsFriend();
         std::lock_guard<std::mutex> hold(group->lock);
         group->sessions.clear();
-        turn.Add({group->FriendList(player)});
+        turn.Add({group->FriendList(player, mateIsFriend)});
     });
 
-    // The channels: back to the sender under his name.
+    // The channels: back to the sender under his name; the guild's only
+    // to a character in a guild.
     for (uint16_t cmd : {CMD_CP_GM_SAY, CMD_CP_TRADE_SAY, CMD_CP_WORLD_SAY, CMD_CP_GUILD_SAY}) {
         Serve(cmd, GateStep::kGroup, [this, cmd](GatePacket& packet) {
+            if (cmd == CMD_CP_GUILD_SAY && CharacterState().guildId == 0)
+                return std::vector<GateMessage>{};
             return std::vector<GateMessage>{
                 GateMessage(static_cast<uint16_t>(cmd - kAnswerOffset)).String(Player().name).String(packet.String())};
         });
@@ -286,37 +289,33 @@ void Gate::_InstallGroupHandlers()
         return std::vector<GateMessage>{GroupService::Team(kTeamRemoved, GroupService::Self(Player()), group->Mate())};
     });
 
-    // Friends: the mate, and the player's own profile.
-    Serve(CMD_CP_FRIEND_INVITE, GateStep::kGroup, [group](GatePacket& packet) {
+    // Friends: the mate, kept on the playing character's own list, and the
+    // player's own profile.
+    const auto mateBefriends = [this, group] {
+        if (!Befriend(group->mate.id))
+            return std::vector<GateMessage>{};
+        return std::vector<GateMessage>{group->MateJoinsFriends(),
+                                        GateMessage(CMD_PC_FRIEND).Byte(kFriendOnline).Long(group->mate.id)};
+    };
+    Serve(CMD_CP_FRIEND_INVITE, GateStep::kGroup, [group, mateBefriends](GatePacket& packet) {
         const std::string name = packet.String();
-        std::lock_guard<std::mutex> hold(group->lock);
         if (name == group->trader.name)
             return std::vector<GateMessage>{
                 GateMessage(CMD_PC_FRIEND_CANCEL).Byte(kResultDeclined).Long(group->trader.id)};
         if (name != group->mate.name)
             return std::vector<GateMessage>{GateMessage(CMD_PC_FRIEND_CANCEL).Byte(kResultOffline).Long(0)};
-        if (group->mateIsFriend)
-            return std::vector<GateMessage>{};
-        group->mateIsFriend = true;
-        return std::vector<GateMessage>{group->MateJoinsFriends(),
-                                        GateMessage(CMD_PC_FRIEND).Byte(kFriendOnline).Long(group->mate.id)};
+        return mateBefriends();
     });
-    Serve(CMD_CP_FRIEND_ACCEPT, GateStep::kGroup, [group](GatePacket& packet) {
-        const uint32_t inviter = packet.Long();
-        std::lock_guard<std::mutex> hold(group->lock);
-        if (inviter != group->mate.id || group->mateIsFriend)
+    Serve(CMD_CP_FRIEND_ACCEPT, GateStep::kGroup, [group, mateBefriends](GatePacket& packet) {
+        if (packet.Long() != group->mate.id)
             return std::vector<GateMessage>{};
-        group->mateIsFriend = true;
-        return std::vector<GateMessage>{group->MateJoinsFriends(),
-                                        GateMessage(CMD_PC_FRIEND).Byte(kFriendOnline).Long(group->mate.id)};
+        return mateBefriends();
     });
     Serve(CMD_CP_FRIEND_REFUSE, GateStep::kGroup, [](GatePacket&) { return std::vector<GateMessage>{}; });
-    Serve(CMD_CP_FRIEND_DELETE, GateStep::kGroup, [group](GatePacket& packet) {
+    Serve(CMD_CP_FRIEND_DELETE, GateStep::kGroup, [this, group](GatePacket& packet) {
         const uint32_t id = packet.Long();
-        std::lock_guard<std::mutex> hold(group->lock);
-        if (id != group->mate.id || !group->mateIsFriend)
+        if (id != group->mate.id || !Unfriend(id))
             return std::vector<GateMessage>{};
-        group->mateIsFriend = false;
         return std::vector<GateMessage>{GateMessage(CMD_PC_FRIEND).Byte(kFriendRemoved).Long(group->mate.id)};
     });
     Serve(CMD_CP_CHANGE_PERSONAL_INFO, GateStep::kGroup, [](GatePacket& packet) {
@@ -334,17 +333,27 @@ bool Gate::MateInvitesToTeam()
 
 bool Gate::MateIsFriend()
 {
-    std::lock_guard<std::mutex> hold(m_group->lock);
-    return m_group->mateIsFriend;
+    return CharacterState().friends.count(m_group->mate.id) != 0;
+}
+
+bool Gate::Befriend(uint32_t id)
+{
+    bool added = false;
+    ChangeCharacterState([&](GateCharacterState& state) { added = state.friends.insert(id).second; });
+    return added;
+}
+
+bool Gate::Unfriend(uint32_t id)
+{
+    bool removed = false;
+    ChangeCharacterState([&](GateCharacterState& state) { removed = state.friends.erase(id) != 0; });
+    return removed;
 }
 
 bool Gate::MateInvitesToFriends()
 {
-    {
-        std::lock_guard<std::mutex> hold(m_group->lock);
-        if (m_group->mateIsFriend)
-            return false;
-    }
+    if (MateIsFriend())
+        return false;
     return Send(GateMessage(CMD_PC_FRIEND_INVITE).String(m_group->mate.name).Long(m_group->mate.id).Short(0));
 }
 

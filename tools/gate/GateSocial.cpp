@@ -1,6 +1,6 @@
 // The friends on shore of the test gate (GateSocial.h). At a successful
 // begin play a second friend list follows the group service's, with the
-// listed shore friends online or not as the sample's people are; the client
+// character's shore friends online or not as the sample's people are; the client
 // adds it to the first. A friend request for a shore player is accepted at
 // once (5012 added, then 5012 online for one who is online) and a deletion
 // answered (5012 deleted); requests about anyone else go on to the group
@@ -13,9 +13,8 @@
 #include "tools/gate/GateSocial.h"
 #include "tables/GameRules.h"
 
-#include <algorithm>
-#include <mutex>
-#include <set>
+#include <string>
+#include <vector>
 
 namespace gixgate {
 namespace {
@@ -57,25 +56,22 @@ struct Gate::SocialService {
     const GatePeople people;
     // The player's guild, which the details of its members name.
     const std::string ownGuild;
-    std::mutex lock;
-    std::set<uint32_t> friends;
 
-    void Reset()
+    // The character's friends besides the mate, whom the group service
+    // lists: the shore friends and the deckhand once befriended; with the
+    // mate, online, behind them.
+    GateMessage FriendList(const GatePlayer& self, const GateCharacterState& state, bool withMate = false) const
     {
-        friends.clear();
+        const uint32_t mate = GatePersonWithRole(people, kGateMate).id;
+        std::vector<const GatePerson*> listed;
         for (const GatePerson& person : people)
-            if (person.shore == GateShoreRole::kListed)
-                friends.insert(person.id);
-    }
-    // With the mate, the group service's online friend, behind them.
-    GateMessage FriendList(const GatePlayer& self, bool withMate = false)
-    {
+            if (person.id != mate && state.friends.count(person.id))
+                listed.push_back(&person);
         GateMessage list(CMD_PC_FRIEND);
         list.Byte(kWholeList).Long(self.worldId).String(self.name).String(self.motto).Short(self.icon);
-        list.Short(1).String(kShoreGroup).Short(static_cast<uint16_t>(friends.size() + (withMate ? 1 : 0)));
-        for (const GatePerson& person : people)
-            if (friends.count(person.id))
-                PutShoreFriend(list, person).Byte(person.online ? kOnline : kOffline);
+        list.Short(1).String(kShoreGroup).Short(static_cast<uint16_t>(listed.size() + (withMate ? 1 : 0)));
+        for (const GatePerson* person : listed)
+            PutShoreFriend(list, *person).Byte(person->online ? kOnline : kOffline);
         if (withMate)
             PutShoreFriend(list, GatePersonWithRole(people, kGateMate)).Byte(kOnline);
         return list;
@@ -85,26 +81,20 @@ struct Gate::SocialService {
 void Gate::_InstallSocialHandlers()
 {
     m_social = std::make_shared<SocialService>(m_options.people, m_options.guild.own.name);
-    SocialService* social = m_social.get();
-    social->Reset();
+    const SocialService* social = m_social.get();
 
     // After the group service's list of the entry.
     Join(CMD_CS_BEGIN_PLAY, GateStep::kShoreFriends, [this, social](GatePacket&, GateTurn& turn) {
-        if (!turn.entered)
-            return;
-        const GatePlayer self = Player();
-        std::lock_guard<std::mutex> hold(social->lock);
-        social->Reset();
-        turn.Add({social->FriendList(self)});
+        if (turn.entered)
+            turn.Add({social->FriendList(Player(), CharacterState())});
     });
 
     // The shore friends' requests; the group service answers the others.
-    Serve(CMD_CP_FRIEND_INVITE, GateStep::kShoreFriends, [social](GatePacket& packet, GateTurn& turn) {
+    Serve(CMD_CP_FRIEND_INVITE, GateStep::kShoreFriends, [this, social](GatePacket& packet, GateTurn& turn) {
         const GatePerson* person = ShoreFriend(social->people, packet.String());
         if (!person)
             return;
-        std::lock_guard<std::mutex> hold(social->lock);
-        if (!social->friends.insert(person->id).second)
+        if (!Befriend(person->id))
             return turn.Answer({});
         GateMessage added(CMD_PC_FRIEND);
         added.Byte(kAdded).String(kShoreGroup);
@@ -114,12 +104,11 @@ void Gate::_InstallSocialHandlers()
             return turn.Answer({added});
         turn.Answer({added, GateMessage(CMD_PC_FRIEND).Byte(kGoneOnline).Long(person->id)});
     });
-    Serve(CMD_CP_FRIEND_DELETE, GateStep::kShoreFriends, [social](GatePacket& packet, GateTurn& turn) {
+    Serve(CMD_CP_FRIEND_DELETE, GateStep::kShoreFriends, [this, social](GatePacket& packet, GateTurn& turn) {
         const GatePerson* person = ShoreFriend(social->people, packet.Long());
         if (!person)
             return;
-        std::lock_guard<std::mutex> hold(social->lock);
-        if (social->friends.erase(person->id) == 0)
+        if (!Unfriend(person->id))
             return turn.Answer({});
         turn.Answer({GateMessage(CMD_PC_FRIEND).Byte(kRemoved).Long(person->id)});
     });
@@ -140,13 +129,7 @@ namespace gixgate {
 
 bool Gate::SendFriendList()
 {
-    const GatePlayer self = Player();
-    GateMessage list(CMD_PC_FRIEND);
-    {
-        std::lock_guard<std::mutex> hold(m_social->lock);
-        list = m_social->FriendList(self, true);
-    }
-    return Send(list);
+    return Send(m_social->FriendList(Player(), CharacterState(), MateIsFriend()));
 }
 
 } // namespace gixgate

@@ -130,7 +130,7 @@ bool ReadGuilds(lua_State* L, GateGuildWorld& guilds, std::string& error)
     } else {
         GateEntry entry(L, "world.guild", error);
         ok = ReadGuildFacts(entry, guilds.own) && ReadOwnMotto(entry, guilds.own.motto) &&
-             entry.Text("password", guilds.password, true) &&
+             entry.Text("password", guilds.password, true) && entry.Text("crew", guilds.crew) &&
              entry.Whole("money", guilds.money, 0, kWholeMax) &&
              entry.Whole("founded_id", guilds.foundedId, 1, kLongMax, true) &&
              ReadEntries(L, "others", "world.guild", guilds.others, error, ReadGuildFacts) &&
@@ -273,6 +273,15 @@ bool ReadSkills(lua_State* L, const GateKit& kit, GateMap& map, std::string& err
     });
 }
 
+// The characters the world names: whose friend list the shore starts, and
+// the team fight's rivals.
+bool ReadCharacterNames(lua_State* L, GateOptions& world, std::string& error)
+{
+    GateEntry entry(L, "world", error);
+    return entry.Texts("shore_friends_of", world.shoreFriendsOf) &&
+           entry.Texts("team_fight_rivals", world.teamFightRivals);
+}
+
 } // namespace
 
 // Each person of a job of the game's job table, and of a name and an id
@@ -308,8 +317,8 @@ bool ReadWorldFacts(lua_State* L, GateOptions& options, std::string& error)
     GateOptions read = options;
     ok = ok && ReadEntries(L, "people", "world", read.people, error, ReadPerson) && CheckPeople(read.people, error) &&
          ReadGuilds(L, read.guild, error) && ReadWares(L, read.wares, error) && ReadMap(L, read, read.map, error) &&
-         ReadSkills(L, read.wares.kit, read.map, error) &&
-         ReadKeeperFacts(L, read.map, read.keeper, error);
+         ReadSkills(L, read.wares.kit, read.map, error) && ReadKeeperFacts(L, read.map, read.keeper, error) &&
+         ReadCharacterNames(L, read, error);
     lua_pop(L, 1);
     if (ok)
         options = std::move(read);

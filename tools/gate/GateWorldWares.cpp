@@ -30,21 +30,6 @@ bool ReadNumbers(GateEntry& entry, lua_State* L, const char* field, std::vector<
     return true;
 }
 
-bool ReadTexts(GateEntry& entry, lua_State* L, const char* field, std::vector<std::string>& texts)
-{
-    std::vector<std::string> read;
-    const bool ok = ReadList(L, field, [&] {
-        if (lua_type(L, -1) != LUA_TSTRING)
-            return false;
-        read.emplace_back(lua_tostring(L, -1));
-        return true;
-    });
-    if (!ok)
-        return entry.Fail(field, "a list of texts");
-    texts = std::move(read);
-    return true;
-}
-
 bool ReadYardPart(GateEntry& entry, GateYardPart& part)
 {
     return entry.Whole("model", part.model, 0, kLongMax, true) && entry.Text("name", part.name, true);
@@ -73,7 +58,7 @@ bool ReadSloop(GateEntry& entry, lua_State* L, GateSloop& sloop, std::string& er
            ReadEntries(L, "heads", where, sloop.heads, error, ReadYardPart) &&
            ReadEntries(L, "powers", where, sloop.powers, error, ReadYardPart) &&
            ReadNumbers(entry, L, "rig", sloop.rig, 0, kLongMax, kMostRigParts) &&
-           ReadTexts(entry, L, "signs", sloop.signs) && ReadTexts(entry, L, "cannons", sloop.cannons);
+           entry.Texts("signs", sloop.signs) && entry.Texts("cannons", sloop.cannons);
 }
 
 // An item of a hold or a bag: its record in the client's item table, how

@@ -158,9 +158,9 @@ world = {
   -- The people besides the accounts' characters. id: the CommID of the
   -- group service and the friend list (a person in sight of the start has
   -- it as his world id too). job: the number in the job table. guild: a
-  -- "member" of the player's guild Gulls, or an "applicant" to it. shore:
-  -- "listed" on the player's friend list at entry, or "addable" by the
-  -- player. role: what a service of the gate finds him by. booth: the name
+  -- "member" of the world's guild Gulls, or an "applicant" to it. shore:
+  -- "listed" on the friend list of the characters of shore_friends_of at
+  -- their first entry, or "addable" by the player. role: what a service of the gate finds him by. booth: the name
   -- of the booth he keeps.
   people = {
     -- The sailor in sight of the start: he keeps a booth, trades with the
@@ -193,15 +193,19 @@ world = {
     { name = "Auk", id = 9032, job = 6, level = 14, motto = "", icon = 1, -- Artisan
       guild = "applicant", online = true },
   },
-  -- The player's guild, Gulls, whose leader the player's character plays
-  -- as; its members and applicants are the people marked so above. motto:
-  -- letters and digits only, as the guild window checks it. password: the
-  -- one the leader's "Leave" takes to disband it (the README names it).
-  -- exp and money: what the guild has gathered. founded_id: the first id
-  -- the gate gives a guild the player founds.
+  -- The characters whose friend list starts with the people "listed" on
+  -- shore; any other character's starts with the mate alone.
+  shore_friends_of = { "Marin" },
+  -- The world's guild, Gulls, led by the character Marin; its members and
+  -- applicants are the people marked so above, and no other character is
+  -- in it. motto: letters and digits only, as the guild window checks it.
+  -- password: the one the leader's "Leave" takes to disband it (the README
+  -- names it). crew: the crew line of its guild window. exp and money:
+  -- what the guild has gathered. founded_id: the first id the gate gives a
+  -- guild a character founds.
   guild = {
     id = 12, name = "Gulls", leader = "Marin", motto = "Together", password = "anchor",
-    exp = 12480, money = 250000, founded_id = 500,
+    crew = "Sea dogs", exp = 12480, money = 250000, founded_id = 500,
     -- The other guilds of the guild list, 43 of them: Crew A to Crew Z and
     -- Crew AA to Crew AQ, ids from 101, each led by its captain, with the
     -- four mottos in turn, five members and more by one each, and a
@@ -225,6 +229,9 @@ world = {
       { guild = "Crew B", challenger = "Crew C", money = 5000000 },
     },
   },
+  -- The rivals of the team fight challenge, by the names of the accounts'
+  -- characters, the first leading; the character playing is never among them.
+  team_fight_rivals = { "Bosun", "Admiral" },
   -- The harbour the player enters (a map of the map table), in centimetres.
   map = {
     name = "harbor",
@@ -376,7 +383,12 @@ world = {
   -- The harbour keeper, whom every talk to an NPC shows. page: the talk
   -- page: id (the NPC id the ship list names him by; a talk shows the page
   -- under the id talked to), number and greeting ("_" breaks the line).
+  -- welcome: the page a character's first entry shows ("_" breaks the
+  -- line).
   keeper = {
+    welcome = "Welcome to the harbour!_Left click on the ground to walk there; click a character to talk._"
+      .. "The harbour keeper beside you has missions: Alt+Q opens the quest log with those you took._"
+      .. "When in trouble, the Help button at the bottom of the window explains the game.",
     page = { id = 5001, number = 1, greeting = "Welcome to the harbour, sailor._What brings you here?" },
     -- The function rows in order, and what each opens: "web" (a page on
     -- the client, never asked of the gate), "storage" (or, where the
