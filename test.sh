@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, compiles the player's Release configuration with
 # every warning an error, builds every test with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs each test binary whole, in one process with
-# its tests shuffled, and the script checks through CTest, then builds and
-# runs the tests of the threaded code (the transport, the packet scrambler,
-# the engine's drawing workers, the frame pacer, the sound manager's workers,
-# the LG channels written from several threads, the scripts' print pipe
-# reader, the test gate's session and web port threads) once more under
-# ThreadSanitizer, and fuzzes the readers of outside bytes.
+# UndefinedBehaviorSanitizer, every warning an error too, runs each test
+# binary whole, in one process with its tests shuffled, and the script checks
+# through CTest, then builds and runs the tests of the threaded code of the
+# foundation and the test gate (the transport, the packet scrambler, the
+# engine's drawing workers, the frame pacer, the sound manager's workers, the
+# LG channels written from several threads, the scripts' print pipe reader,
+# the test gate's session and web port threads) once more under
+# ThreadSanitizer, and fuzzes the readers of outside bytes. The
+# ThreadSanitizer build leaves the game layer out, as compiling it once more
+# would take longer than all the rest of that stage: the client's connection
+# (net/), which the transport's threads call into, and the drawing workers'
+# test with the game library (tests/world/KeptLayersTest.cpp) run under the
+# other sanitizers only.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -37,9 +43,10 @@ cmake -S . -B build/release-check -G Ninja -DCMAKE_BUILD_TYPE=Release -DGIX_TEST
 cmake --build build/release-check -j "$jobs"
 stage "release build without warnings"
 
-cmake -S . -B build/asan -G Ninja -DGIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+cmake -S . -B build/asan -G Ninja -DGIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGIX_WERROR=ON \
+  "${launcher[@]}" >/dev/null
 cmake --build build/asan -j "$jobs"
-stage "sanitizer build"
+stage "sanitizer build without warnings"
 # Every registered test belongs to a stage: a test binary's tests (label
 # "unit") run in the shuffled runs below, the checks that are scripts (label
 # "script") here. A test with neither would never run.
@@ -106,7 +113,8 @@ printf '%s\n' "${test_binaries[@]}" | xargs -P "$jobs" -I{} bash -c 'run_shuffle
   { echo "test.sh: a shuffled run failed" >&2; exit 1; }
 stage "shuffled runs"
 
-cmake -S . -B build/tsan -G Ninja -DGIX_TSAN=ON -DGIX_THREADED_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+cmake -S . -B build/tsan -G Ninja -DGIX_TSAN=ON -DGIX_THREADED_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGIX_WERROR=ON \
+  "${launcher[@]}" >/dev/null
 cmake --build build/tsan -j "$jobs"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir build/tsan -j "$jobs" --no-tests=error --output-on-failure --timeout 300

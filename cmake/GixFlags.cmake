@@ -44,10 +44,10 @@ function(gix_no_false_bounds_warning)
   endif()
 endfunction()
 
-# The sanitizer builds are test builds: optimised lightly, with line tables
-# only, which keeps every report's files and lines and roughly halves the
-# time to compile.
-if((GIX_SANITIZE OR GIX_TSAN) AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+# The sanitizer and fuzz builds are test builds: optimised lightly, with
+# line tables only, which keeps every report's files and lines and roughly
+# halves the time to compile.
+if((GIX_SANITIZE OR GIX_TSAN OR GIX_FUZZ) AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
   set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
   set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
 endif()

@@ -156,11 +156,16 @@ CCharacter* NetActorCreate(const stNetActorCreate& record)
        record.SPos[0], record.SPos[1]);
     if (record.chSeeType == kSeeOwnCha)
         return RefreshOwnCha(record);
-    RetireOldCha(record.lWorldID);
+    // A character refused for want of its record leaves the one of its world
+    // id in place.
     const CChaRecord* info = GetChaRecordInfo(static_cast<int>(record.lChaID));
     CGameScene* scene = CGameApp::GetCurScene();
-    if (!info || !scene)
+    if (!info || !scene) {
+        LG("protocol", "character %u of type %d: %s; not made\n", record.lWorldID, static_cast<int>(record.lChaID),
+           info ? "no scene" : "no such character record");
         return nullptr;
+    }
+    RetireOldCha(record.lWorldID);
     CCharacter* cha = AddToScene(scene, record, *info);
     if (!cha)
         return nullptr;

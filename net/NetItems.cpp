@@ -279,14 +279,16 @@ CSceneItem* NetCreateItem(const stNetItemCreate& record)
         LogText("protocol", kTextNoSceneItem, record.lID);
         return nullptr;
     }
-    if (CSceneItem* old = scene->SearchItemByID(record.lWorldID)) {
-        LogText("NetCreateItem", kTextItemReplaced, record.lID, old->GetItemInfo() ? old->GetItemInfo()->szName : "");
-        old->SetValid(false);
-    }
+    // A refused item leaves the one of its world id in place.
+    CSceneItem* old = scene->SearchItemByID(record.lWorldID);
     CSceneItem* item = scene->AddSceneItem(record.lID, 0);
     if (!item) {
         LogText("protocol", kTextNoSceneItem, record.lID);
         return nullptr;
+    }
+    if (old) {
+        LogText("NetCreateItem", kTextItemReplaced, record.lID, old->GetItemInfo() ? old->GetItemInfo()->szName : "");
+        old->SetValid(false);
     }
     item->ShowName(true);
     item->SetYaw(record.sAngle);

@@ -147,6 +147,11 @@ bool CGameScene::_ClearScene()
     _DestroyArray(m_pEffArray, m_nEffCnt);
     _DestroyArray(m_pChaArray, m_nChaCnt);
     _DestroyArray(m_pSceneObjArray, m_nSceneObjCnt);
+    // The kind lists hold pool indexes of the objects just destroyed; the
+    // next map's objects join them again as they are added.
+    for (std::vector<int>& list : m_SceneObjLists)
+        list.clear();
+    m_ReportedLights.clear();
     _DestroyArray(m_pSceneItemArray, m_nSceneItemCnt);
 
     m_pFootprints.reset();

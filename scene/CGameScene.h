@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,8 @@ public:
     static constexpr int kSceneObjKinds = 7;
     // Kind 1 scene objects carry the seat ("chair") and lean ("wall") points.
     static constexpr int kSeatObjKind = 1;
+    // Kind 3 scene objects are the point lights lit models take.
+    static constexpr int kLightObjListKind = 3;
     // Control flag bits: 0 is cleared when the main character dies, 1 lets
     // the default mouse handling run.
     static constexpr int kFlagAlive = 0;
@@ -308,7 +311,8 @@ public:
     // Animates every light object that has an animation.
     void UpdateLitObjects();
     // Device lights 1 and 2 become the two light objects nearest to the
-    // object when useNear is set. Both return 1.
+    // object when useNear is set. Both return 1. A listed light that is not
+    // a point light still counts; it is reported once while it stays listed.
     int ApplyNearLights(CSceneObj* obj, bool useNear);
     int ClearNearLights(CSceneObj* obj);
     // The ambient sounds of the sound objects around the point
@@ -395,6 +399,7 @@ private:
     void _OnItemCreated(int poolId, int mode);
     void _OnItemEnded(int poolId);
     void _OnKindList(bool add, int kind, int index);
+    void _ReportNotAPointLight(int index, int lightKind);
     void _EndLinks(CSceneNode* node);
     bool _LinkNewEffect(CSceneNode* node, int effectId, int kind, int dummy, bool hidden);
     void _LinkNewShade(CSceneNode* node, int shadeId, bool hidden);
@@ -451,6 +456,8 @@ private:
     bool m_bShiftDown = false;
     CSceneItem* m_pMouseItem = nullptr;
     std::vector<CEffectObj*> m_ListedEffects;
+    // Pool indexes of the light list already reported as not a point light.
+    std::set<int> m_ReportedLights;
     int m_nShowMinimap = 0;
     CTargetMark m_TargetMark;
     std::unique_ptr<CEventEntitySet> m_pEventSet;

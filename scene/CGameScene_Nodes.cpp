@@ -525,6 +525,8 @@ void CGameScene::_OnKindList(bool add, int kind, int index)
         if (!listed)
             LogText("error", kTextKindListMissing, kind, index);
         std::erase(list, index);
+        if (kind == kLightObjListKind)
+            m_ReportedLights.erase(index);
         return;
     }
     if (listed) {

@@ -6,6 +6,7 @@
 #include "app/CGameApp.h"
 #include "base/CStopWatch.h"
 #include "base/GameConfig.h"
+#include "base/LG.h"
 #include "devtools/CTerrainEditor.h"
 #include "engine/CVLResManger.h"
 #include "engine/VLRender.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int kLightKind = 3;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr float kFadeRayHeight = 100.0f;
@@ -216,7 +216,7 @@ void CGameScene::_RenderEditorLines()
 // colours, and give the colours back after it.
 void CGameScene::_RenderLightObjects(bool updatePos)
 {
-    for (int index : m_SceneObjLists[kLightKind]) {
+    for (int index : m_SceneObjLists[kLightObjListKind]) {
         CSceneObj* obj = GetSceneObj(index);
         if (!obj || !obj->IsValid() || obj->IsHide())
             continue;
@@ -238,7 +238,7 @@ void CGameScene::_RenderTerrain()
 void CGameScene::UpdateLitObjects()
 {
     const float elapsedMs = Vexlor::ResMgr.GetDailTime() * 1000.0f;
-    for (int index : m_SceneObjLists[kLightKind]) {
+    for (int index : m_SceneObjLists[kLightObjListKind]) {
         CSceneObj* obj = GetSceneObj(index);
         if (!obj || !obj->pAnim || obj->type != SceneLight::SL_LIGHT)
             continue;
@@ -257,13 +257,13 @@ int CGameScene::ApplyNearLights(CSceneObj* obj, bool useNear)
     int64_t nearestDist = 0;
     int64_t secondDist = 0;
     const D3DXVECTOR3& at = obj->GetPos();
-    for (int index : m_SceneObjLists[kLightKind]) {
+    for (int index : m_SceneObjLists[kLightObjListKind]) {
         CSceneObj* light = GetSceneObj(index);
         if (!light)
             continue;
         light->pos = light->GetLightPos();
         if (light->type != SceneLight::SL_LIGHT)
-            platform::MessageBox("SceneLight::SL_LIGHT error", "x", 0);
+            _ReportNotAPointLight(index, light->type);
         const int64_t dx = static_cast<int64_t>(light->pos.x) - static_cast<int64_t>(at.x);
         const int64_t dy = static_cast<int64_t>(light->pos.y) - static_cast<int64_t>(at.y);
         const int64_t dz = static_cast<int64_t>(light->pos.z) - static_cast<int64_t>(at.z);
@@ -291,6 +291,17 @@ int CGameScene::ApplyNearLights(CSceneObj* obj, bool useNear)
         Device()->LightEnable(2, true);
     }
     return 1;
+}
+
+// The lights are applied for every lit model of every frame: a box each
+// time would never let the player go on.
+void CGameScene::_ReportNotAPointLight(int index, int lightKind)
+{
+    if (!m_ReportedLights.insert(index).second)
+        return;
+    LG("scene", "scene object %d in the light list has light kind %d, not a point light; it still counts\n", index,
+       lightKind);
+    platform::MessageBox("SceneLight::SL_LIGHT error", "x", 0);
 }
 
 int CGameScene::ClearNearLights(CSceneObj*)

@@ -76,15 +76,7 @@ wait 10
 click 520 300
 wait 10
 shot target-shown.bmp
-click frmMain800.edtSay
-type fall
-key Return
-waitlog FromGateServer 60000 ]535
-wait 20
-shot target-fallen.bmp
-click frmSelect.btnYes
-waitlog FromGateServer 60000 ]516
-wait 40
+)" + gamerun::FallAndAnswer("target-fallen.bmp", "btnYes") + R"(wait 40
 shot target-risen.bmp
 click 520 300
 wait 10

@@ -120,7 +120,7 @@ waitlog test_group 60000 Team invitation from Marlin
 wait 10
 shot invites.bmp
 click frmAcceptGroup_Vimst_9002.btnYes
-waitlog Team 60000 Refresh, ID[9002], HP[80]
+waitlog Team 60000 Refresh, ID[9002], HP[100]
 click frmMain800.edtSay
 type deckhand on
 key Return
@@ -223,6 +223,15 @@ inline std::string LineInChat(const std::string& text)
 {
     return "click frmChat.edtChat\ntype " + text +
            "\nkey Return\nwaitlog FromGateServer 60000 ]5407\nwaitlog FromGateServer 60000 ]5407\nwait 20\n";
+}
+
+// "fall" on the say line, up to the gate's relive question, shot under that
+// name twenty frames later, and the question's button ("btnYes" for its
+// "OK", "btnNo" for "Cancel"), up to the character the gate makes anew.
+inline std::string FallAndAnswer(const std::string& fallenShot, const std::string& button)
+{
+    return "click frmMain800.edtSay\ntype fall\nkey Return\nwaitlog FromGateServer 60000 ]535\nwait 20\nshot " +
+           fallenShot + "\nclick frmSelect." + button + "\nwaitlog FromGateServer 60000 ]516\n";
 }
 
 // A key pressed twice, each press shot ten frames later: a window that the

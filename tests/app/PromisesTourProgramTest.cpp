@@ -63,15 +63,7 @@ const std::string kFallTour = std::string(R"(shot welcome.bmp
 click frmNPCchat.btnNo
 wait 10
 )") + kPickUpTheSword + BagShot("picked.bmp") + R"(shot before-fall.bmp
-click frmMain800.edtSay
-type fall
-key Return
-waitlog FromGateServer 60000 ]535
-wait 20
-shot fallen.bmp
-click frmSelect.btnYes
-waitlog FromGateServer 60000 ]516
-wait 40
+)" + gamerun::FallAndAnswer("fallen.bmp", "btnYes") + R"(wait 40
 shot risen.bmp
 click 520 440
 wait 80
@@ -573,7 +565,7 @@ TEST_F(PromisesTourProgram, MarcosTradeAndBoothShowWhatTheGatesLedgerHoldsInARea
     EXPECT_EQ(ShownCells(m_shot["traded.bmp"], kBagAfterTrade), (std::vector<int>{0, 1, 2, 3, 4, 20}));
     EXPECT_GT(GoldLinesApart(m_shot["bag-start.bmp"], kBagAlone, m_shot["traded.bmp"], kBagAfterTrade), 20);
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kSword), 2);
-    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, gixgate::kGateTradeLicence), 1);
+    EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, testsupport::SampleTrade().goods.at(1).itemId), 1);
     EXPECT_EQ(FastBarApart(m_shot["bag-start.bmp"], m_shot["traded.bmp"], kFastBarLeft), 0)
         << "the apples the trade left in the bag stay on the fast bar";
 
@@ -581,7 +573,7 @@ TEST_F(PromisesTourProgram, MarcosTradeAndBoothShowWhatTheGatesLedgerHoldsInARea
     EXPECT_GT(GoldLinesApart(m_shot["traded.bmp"], kBagAfterTrade, m_shot["booth-bought.bmp"], kBagBesideBooth), 20);
     EXPECT_EQ(ShownCells(m_shot["booth-bought.bmp"], kBagBesideBooth), LedgerCells());
     EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kApple), 8);
-    EXPECT_EQ(m_play.bag->Money(), gixgate::kGateTradeMoney - 3 * testsupport::SampleWorldFacts().keeper.Price(kApple));
+    EXPECT_EQ(m_play.bag->Money(), testsupport::SampleTrade().money - 3 * testsupport::SampleWorldFacts().keeper.Price(kApple));
 }
 
 TEST_F(PromisesTourProgram, APurchaseTheMoneyDoesNotCoverIsRefusedAndChangesNothingInARealWindow)

@@ -144,7 +144,16 @@ shot repair-right.bmp
 quit
 )";
 
-constexpr int16_t kShortSword = gixgate::GateFight::kDropItem;
+// The item the wolf, the map's first monster, drops as it dies: a short
+// sword, as the kit holds one.
+int16_t WolfDrop()
+{
+    for (const gixgate::GateActor& actor : testsupport::SampleWorldFacts().map.others)
+        if (actor.ctrlType == gixgate::GateActor::kMonster)
+            return actor.drop.itemId;
+    return 0;
+}
+
 constexpr uint16_t kTeamInvite = 6001;
 constexpr uint16_t kFriendInvite = 6011;
 constexpr uint16_t kItemRepair = 23;
@@ -269,7 +278,7 @@ protected:
     void ExpectTheDropInTheBag()
     {
         EXPECT_FALSE(m_play.fight->IsDropOnGround());
-        EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, kShortSword), 2);
+        EXPECT_EQ(m_play.bag->Count(m_map.playerWorldId, WolfDrop()), 2);
         for (int cell = 0; cell < 6; ++cell)
             EXPECT_EQ(BagCellShowsItem(m_shot["wolf-picked.bmp"], cell),
                       m_play.bag->Item(m_map.playerWorldId, cell).id != 0)
@@ -313,7 +322,7 @@ TEST_F(SampleWorldTourProgram, TheWolfStrikesBackDiesAndItsDropClickedLandsInThe
         << guildLine.right << "," << guildLine.bottom;
 
     ExpectTheDropInTheBag();
-    EXPECT_EQ(m_play.bag->Item(m_map.playerWorldId, 3).id, kShortSword) << "in the first free cell";
+    EXPECT_EQ(m_play.bag->Item(m_map.playerWorldId, 3).id, WolfDrop()) << "in the first free cell";
 }
 
 // The broad sword lies within reach of where the fight ends too: the same

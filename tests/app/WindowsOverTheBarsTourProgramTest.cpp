@@ -77,15 +77,7 @@ wait 10
 shot order-restored.bmp
 key Escape
 wait 10
-click frmMain800.edtSay
-type fall
-key Return
-waitlog FromGateServer 60000 ]535
-wait 20
-shot order-fallen.bmp
-click frmSelect.btnNo
-waitlog FromGateServer 60000 ]516
-wait 40
+)" + gamerun::FallAndAnswer("order-fallen.bmp", "btnNo") + R"(wait 40
 shot order-risen.bmp
 click 520 440
 wait 80

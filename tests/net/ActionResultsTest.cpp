@@ -438,7 +438,7 @@ TEST_F(ActionResultsTest, DamagedActionResultsAreSafe)
         const std::string bytes(frame.begin() + gixgate::kFrameHead, frame.end());
         damaged::ExpectEveryDamagedCopyHandled(bytes, [&](std::string_view copy) {
             return DispatchFuzzInput(m_Net, reinterpret_cast<const uint8_t*>(copy.data()), copy.size());
-        });
+        }, damaged::ReadAsZerosWhenCut);
         GetSynchroManage().Clear();
     }
 }

@@ -382,6 +382,16 @@ TEST_F(CharacterMessagesTest, TheOwnBoatIsMadeAgainHiddenAndAnOwnCharacterIsShow
     EXPECT_TRUE(LogHas("NetActorCreate", FormatMessageText(Text(263), 4444u)));
 }
 
+// A character of a type the table lacks is not made, the protocol channel
+// says so, and the character of its world id stays in sight.
+TEST_F(CharacterMessagesTest, ACharacterWithoutARecordLeavesTheOneOfItsWorldId)
+{
+    const uint32_t wolfId = m_pWolf->GetWorldID();
+    EXPECT_EQ(Dispatch(gixgate::ActorCreateMessage(Actor("Ghost", 4999, 1, wolfId), 0)), 0);
+    EXPECT_TRUE(ProtocolLogHas("character " + std::to_string(wolfId) + " of type 4999: no such character record"));
+    EXPECT_TRUE(m_pWolf->IsValid()) << "the refused character replaces nothing";
+}
+
 } // namespace
 
 namespace {
@@ -406,7 +416,8 @@ TEST_F(CharacterMessagesTest, EverySavedDispatcherInputRunsSafelyInAWorldWithCha
 }
 
 // A character record cut at every length or with a flipped bit reads as
-// zeros and empty texts: never a crash, whatever character it makes.
+// zeros and empty texts: the character it describes is made, or refused with
+// a line that says why, never a crash.
 TEST_F(CharacterMessagesTest, ActorMessagesCutOrWithAFlippedBitAreSafe)
 {
     NetIF net;
@@ -418,7 +429,7 @@ TEST_F(CharacterMessagesTest, ActorMessagesCutOrWithAFlippedBitAreSafe)
             if (!CGameScene::GetMainCha() || !CGameScene::GetMainCha()->IsValid())
                 MakeWorld();
             return result;
-        });
+        }, damaged::TakenOrRefusedWithAReason);
     }
 }
 

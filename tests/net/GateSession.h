@@ -27,11 +27,12 @@ inline int Dispatch(const gixgate::GateMessage& message)
 }
 
 // The gate's options with one account, "cook" (password "pot"), whose one
-// character "Anna" is of that level.
+// character "Anna" is of that level and has a motto of her own.
 inline gixgate::GateOptions CookWorld(uint16_t level)
 {
     gixgate::GateAccount cook("pot");
     cook.characters.push_back({"Anna", "Newbie", level, gixgate::MakeGateLook(1, 2000)});
+    cook.characters.back().motto = "Pots and pans";
     gixgate::GateOptions options = testsupport::SampleGateOptions();
     options.accounts = {{"cook", cook}};
     return options;

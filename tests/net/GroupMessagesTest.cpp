@@ -110,8 +110,8 @@ protected:
     {
         if (!Connect(gate))
             return false;
-        m_pMe->SetCommID(gixgate::kGroupSelfID);
-        g_nOwnCommID = gixgate::kGroupSelfID;
+        m_pMe->SetCommID(gixgate::kGatePlayerWorldId);
+        g_nOwnCommID = gixgate::kGatePlayerWorldId;
         return true;
     }
     // The team ends as the program ends it, with its leader.
@@ -510,7 +510,7 @@ TEST_F(GroupMessagesTest, GroupMessagesCutOrDamagedAreSafe)
         const std::string body(frame.begin() + gixgate::kFrameHead, frame.end());
         damaged::ExpectEveryDamagedCopyHandled(body, [&](std::string_view copy) {
             return DispatchFuzzInput(*g_pNetIF, reinterpret_cast<const uint8_t*>(copy.data()), copy.size());
-        });
+        }, damaged::Taken);
     }
 }
 
@@ -533,10 +533,10 @@ TEST_F(GroupMessagesTest, AtTheGateLinesComeBackAndATeamWithTheMateFormsAndDisso
     CP_TeamInvite(testsupport::SampleMate().name.c_str());
     ASSERT_TRUE(PumpLinkUntil([] {
         const GUI::CMember* mate = List(1).Find(testsupport::SampleMate().id);
-        return mate && mate->GetState()->GetHP() == 80;
+        return mate && mate->GetState()->GetHP() == static_cast<int>(kInviteMaxHP);
     })) << "the mate joins and his state follows";
     EXPECT_EQ(Names(1), std::vector<std::string>{testsupport::SampleMate().name});
-    EXPECT_EQ(GetTeamLeaderID(), kGroupSelfID);
+    EXPECT_EQ(GetTeamLeaderID(), kGatePlayerWorldId);
     CP_TeamSay("to port");
     ASSERT_TRUE(PumpLinkUntil([] { return !ChatTexts(kChannelTeam).empty(); }));
     CP_TeamLeave();
@@ -619,8 +619,8 @@ TEST_F(GroupMessagesTest, TheGateSendsTheFriendListWhenPlayBegins)
     ASSERT_TRUE(PumpLinkUntil([] { return List(0).Find(testsupport::SamplePersonNamed("Gull").id) != nullptr; }))
         << "the friends on shore follow";
     EXPECT_FALSE(List(0).Find(testsupport::SamplePersonNamed("Gull").id)->IsOnline());
-    EXPECT_EQ(g_nOwnCommID, kGroupSelfID);
-    EXPECT_EQ(g_strOwnMotto, kGroupSelfMotto);
+    EXPECT_EQ(g_nOwnCommID, kGatePlayerWorldId);
+    EXPECT_EQ(g_strOwnMotto, gate.Account("cook")->characters.front().motto) << "the character's own motto";
 
     CP_FriendDelete(testsupport::SampleMate().id);
     ASSERT_TRUE(PumpLinkUntil([] { return !List(0).Find(testsupport::SampleMate().id); }));

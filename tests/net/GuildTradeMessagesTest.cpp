@@ -642,6 +642,12 @@ TEST_F(GuildTradeMessagesTest, GuildAndTradeMessagesCutOrDamagedAreSafe)
             g_bGuildRosterTransfer = false;
             GUI::CBoxMgr::CloseAllBox();
             return result;
+        }, [](const damaged::Copy& copy) {
+            // The guild list's, the guild's and the roster's counts are their
+            // last bytes.
+            const bool countAtTheEnd =
+                copy.id == CMD_SC_GUILD_LIST || copy.id == CMD_SC_GUILD_INFO || copy.id == CMD_PC_REFRESH_LISTS;
+            countAtTheEnd ? damaged::Taken(copy) : damaged::ReadAsZerosWhenCut(copy);
         });
     }
 }
@@ -685,7 +691,7 @@ TEST_F(GuildTradeMessagesTest, AGuildFoundedAtTheGateAppearsInTheListAndIsManage
     const std::shared_ptr<GateBag> ledger = GateBag::Install(gate);
     ledger->Earn(3000000);
     ASSERT_TRUE(Connect(gate));
-    m_pMe->SetCommID(kGroupSelfID);
+    m_pMe->SetCommID(kGatePlayerWorldId);
 
     ASSERT_TRUE(gate.GuildOffersFounding(true));
     ASSERT_TRUE(PumpLinkUntil([] { return g_stUIGuildApply.GetNameMode() == 1; }));
@@ -769,17 +775,17 @@ TEST_F(GuildTradeMessagesTest, TheGuildRosterArrivesWhenPlayBeginsAndFollowsTheL
     EXPECT_EQ(GetGuildName(), testsupport::SampleGuilds().own.name);
     ASSERT_NE(FindGuildMember(testsupport::SampleMate().id), nullptr);
     EXPECT_TRUE(FindGuildMember(testsupport::SampleMate().id)->IsOnline());
-    EXPECT_TRUE(FindGuildMember(kGroupSelfID)->IsLeader());
+    EXPECT_TRUE(FindGuildMember(kGatePlayerWorldId)->IsLeader());
     // Each shows the job the sample world gives him; the player the job its
     // account names.
     for (int i = 0; i < GetGuildMemberCount(); ++i) {
         const stGuildMember* member = GetGuildMember(i);
-        if (member->GetCommID() != kGroupSelfID) {
+        if (member->GetCommID() != kGatePlayerWorldId) {
             EXPECT_EQ(member->GetJob(), testsupport::SampleJobNameOf(member->GetName())) << member->GetName();
         }
     }
     EXPECT_EQ(FindGuildMember(testsupport::SampleMate().id)->GetJob(), "Sailor");
-    EXPECT_EQ(FindGuildMember(kGroupSelfID)->GetJob(), "Newbie");
+    EXPECT_EQ(FindGuildMember(kGatePlayerWorldId)->GetJob(), "Newbie");
 
     ASSERT_TRUE(gate.GuildMemberGoesOnline(9011, true));
     ASSERT_TRUE(PumpLinkUntil([] { return FindGuildMember(9011)->IsOnline(); }));
@@ -809,8 +815,8 @@ TEST_F(GuildTradeMessagesTest, TheGuildLeaderIsListedAtHisLevelAndAppliesOnlyOnc
     Gate gate(gatesession::CookWorld(kLevel));
     ASSERT_TRUE(gatesession::LogInAndBeginPlay(gate, "cook", "pot", "Anna"));
     ASSERT_TRUE(PumpLinkUntil([] { return GetGuildMemberCount() == 8 && !g_bGuildRosterTransfer; }));
-    ASSERT_NE(FindGuildMember(kGroupSelfID), nullptr);
-    EXPECT_EQ(FindGuildMember(kGroupSelfID)->GetLevel(), kLevel);
+    ASSERT_NE(FindGuildMember(kGatePlayerWorldId), nullptr);
+    EXPECT_EQ(FindGuildMember(kGatePlayerWorldId)->GetLevel(), kLevel);
 
     CS_GuildApply(kCrewA);
     const std::string refused = std::string("You are already in the guild ") + testsupport::SampleGuilds().own.name;
@@ -840,21 +846,21 @@ TEST_F(GuildTradeMessagesTest, AWholeTradeWithTheGatesPartner)
     play.bag->Earn(2500);
     ASSERT_TRUE(Connect(gate));
     GUI::CFormMgr::I().SetEnabled(true);
-    m_pMe->SetCommID(kGroupSelfID);
+    m_pMe->SetCommID(kGatePlayerWorldId);
     // Bob stands in for the gate's partner.
     m_pBob->SetCommID(testsupport::SampleBoothKeeper().id);
     m_pBob->SetWorldID(testsupport::SampleBoothKeeper().id);
 
     CS_TradeRequest(0, testsupport::SampleBoothKeeper().id);
     ASSERT_TRUE(PumpLinkUntil([] { return g_stTradeMgr.IsTradeShow() && g_stTradeMgr.GetBuyGrid()->GetIsShow(); }));
-    EXPECT_EQ(g_stTradeMgr.GetOwnID(), kGroupSelfID);
+    EXPECT_EQ(g_stTradeMgr.GetOwnID(), kGatePlayerWorldId);
     GUI::CGoodsGrid* partner = g_stTradeMgr.GetBuyGrid();
     ASSERT_EQ(partner->GetUsedNum(), 2);
     ASSERT_NE(TradeItem(partner, 0), nullptr);
-    EXPECT_EQ(TradeItem(partner, 0)->GetData().sID, kGateTradeSword);
+    EXPECT_EQ(TradeItem(partner, 0)->GetData().sID, testsupport::SampleTrade().goods.at(0).itemId);
     EXPECT_EQ(TradeItem(partner, 0)->GetData().sInstAttr[4][1], 50);
     ASSERT_NE(TradeItem(partner, 1), nullptr);
-    EXPECT_EQ(TradeItem(partner, 1)->GetExtraData()->GetName(), kGateTradeBoatName);
+    EXPECT_EQ(TradeItem(partner, 1)->GetExtraData()->GetName(), testsupport::SampleTrade().goods.at(1).shipName);
     EXPECT_EQ(Caption("labOtherGold"), "1,234,567");
 
     CS_TradeItem(0, testsupport::SampleBoothKeeper().id, 4, 0, 1, 3);
@@ -869,7 +875,7 @@ TEST_F(GuildTradeMessagesTest, AWholeTradeWithTheGatesPartner)
     ASSERT_TRUE(PumpLinkUntil([] { return !g_stTradeMgr.IsTradeShow(); }));
     EXPECT_EQ(ChatTexts().back(), Sys(784));
     EXPECT_EQ(play.bag->Count(map.playerWorldId, 2), 2) << "three of the five apples went to the partner";
-    EXPECT_EQ(play.bag->Money(), kGateTradeMoney) << "2,500 given, 1,234,567 received";
+    EXPECT_EQ(play.bag->Money(), testsupport::SampleTrade().money) << "2,500 given, 1,234,567 received";
 
     ASSERT_TRUE(gate.TradePartnerAsks());
     ASSERT_TRUE(PumpLinkUntil([] { return testsupport::ShownSelectBox().form != nullptr; }));

@@ -11,6 +11,7 @@
 #include "net/GameRequests.h"
 #include "net/NetCommands.h"
 #include "net/NetIF.h"
+#include "tables/CItemRecordSet.h"
 #include "net/NetGroundItems.h"
 #include "net/NetKitbag.h"
 #include "scene/CGameScene.h"
@@ -250,17 +251,42 @@ TEST_F(ItemMessagesTest, APlacedItemShowsAtOnceAndASecondOfTheSameIdReplacesIt)
     EXPECT_TRUE(LogHas("SC_Item", "Item Destroy[902]\n"));
 }
 
-TEST_F(ItemMessagesTest, AnItemWithoutARecordMakesNothing)
+TEST_F(ItemMessagesTest, AnItemWithoutARecordMakesNothingAndLeavesTheOneOfItsWorldId)
 {
     EXPECT_EQ(Dispatch(GateMessage(CMD_SC_ITEM_CREATE).Long(903).Long(0).Long(4999)), 0);
     EXPECT_TRUE(LogHas("protocol", FormatMessageText(Text(274), 4999)));
+
+    ASSERT_EQ(Dispatch(ItemCreate(905, 0, 0)), 1);
+    EXPECT_EQ(Dispatch(GateMessage(CMD_SC_ITEM_CREATE).Long(905).Long(0).Long(4999)), 0);
+    const CSceneItem* kept = CGameApp::GetCurScene()->SearchItemByID(905);
+    ASSERT_NE(kept, nullptr) << "the refused item replaces nothing";
+    EXPECT_EQ(kept->GetItemInfo()->lID, kSword);
 }
 
+// A damaged item message makes the item of the record it names, at the world
+// id it names, or, when it cannot (no such record), makes nothing and says
+// so; the item update's values are read from the front, zeros once cut. Each
+// item made goes again before the next copy comes.
 TEST_F(ItemMessagesTest, ItemMessagesCutOrWithAFlippedBitAreSafe)
 {
+    const auto rule = [&](const damaged::Copy& copy) {
+        if (copy.id != CMD_SC_ITEM_CREATE)
+            return damaged::ReadAsZerosWhenCut(copy);
+        const uint32_t worldId = damaged::FieldAt(copy.bytes, 2, 4);
+        const int32_t record = static_cast<int32_t>(damaged::FieldAt(copy.bytes, 10, 4));
+        if (copy.result == 0) {
+            EXPECT_NE(copy.said.find(FormatMessageText(Text(274), record)), std::string::npos) << copy.said;
+            return;
+        }
+        EXPECT_NE(GetItemRecordInfo(record), nullptr) << record;
+        const CSceneItem* item = CGameApp::GetCurScene()->SearchItemByID(worldId);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetItemInfo()->lID, record);
+        EXPECT_EQ(Dispatch(GateMessage(CMD_SC_ITEM_DESTROY).Long(worldId)), 1);
+    };
     for (const GateMessage& message : {ItemCreate(904, 0, kWolfID, 1), GateMessage(CMD_SC_ITEM_UPDATE).Long(kHeroID).Byte(9)}) {
-        damaged::ExpectEveryDamagedCopyHandled(Bytes(message),
-                                               [&](std::string_view copy) { return DispatchBytes(std::string(copy)); });
+        damaged::ExpectEveryDamagedCopyHandled(
+            Bytes(message), [&](std::string_view copy) { return DispatchBytes(std::string(copy)); }, rule);
     }
 }
 

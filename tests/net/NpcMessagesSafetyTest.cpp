@@ -27,6 +27,6 @@ TEST_F(NpcMessagesSafetyTest, DamagedNpcShipBoothAndForgeMessagesAreReadSafely)
         EXPECT_EQ(DispatchFuzzInput(Net(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 1);
         damaged::ExpectEveryDamagedCopyHandled(bytes, [&](std::string_view copy) {
             return DispatchFuzzInput(Net(), reinterpret_cast<const uint8_t*>(copy.data()), copy.size());
-        });
+        }, damaged::ReadAsZerosWhenCut);
     }
 }

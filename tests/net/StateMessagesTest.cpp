@@ -172,10 +172,14 @@ TEST_F(StateMessagesTest, APlacedItemEffectStaysWhereTheCharacterStoodOthersPlay
 
 TEST_F(StateMessagesTest, StateMessagesCutOrWithAFlippedBitAreSafe)
 {
+    const auto rule = [](const damaged::Copy& copy) {
+        // The team PK invitation's counts are its last two bytes.
+        copy.id == CMD_SC_TEAM_PK_INVITE ? damaged::Taken(copy) : damaged::ReadAsZerosWhenCut(copy);
+    };
     for (const GateMessage& message : {TileStates(4, 5, {kBurningGround, 0}), TeamPK(2, 1),
                                        GateMessage(CMD_SC_UPDATE_HAIR_RESULT).Long(kHeroID).Short(0).String("ok")}) {
-        damaged::ExpectEveryDamagedCopyHandled(Bytes(message),
-                                               [&](std::string_view copy) { return DispatchBytes(std::string(copy)); });
+        damaged::ExpectEveryDamagedCopyHandled(
+            Bytes(message), [&](std::string_view copy) { return DispatchBytes(std::string(copy)); }, rule);
     }
 }
 

@@ -202,9 +202,19 @@ TEST_F(TextMessagesTest, TextMessagesCutOrWithAFlippedBitAreSafe)
         GateMessage(CMD_SC_HUD_NOTICE).Long(42).String("Rise again?").Byte(2),
         GateMessage(CMD_SC_MESSAGE).String("hello"),
     };
+    const auto rule = [](const damaged::Copy& copy) {
+        if (copy.id != CMD_SC_HUD_NOTICE)
+            return damaged::ReadAsZerosWhenCut(copy);
+        // A question whose fields a copy lacks is not asked.
+        const bool readShort = copy.said.find("ends before its fields") != std::string::npos;
+        EXPECT_EQ(copy.result, readShort ? 0 : 1);
+        if (readShort) {
+            EXPECT_NE(copy.said.find("the question is dropped"), std::string::npos) << copy.said;
+        }
+    };
     for (const GateMessage& message : messages) {
-        damaged::ExpectEveryDamagedCopyHandled(Bytes(message),
-                                               [&](std::string_view copy) { return DispatchBytes(std::string(copy)); });
+        damaged::ExpectEveryDamagedCopyHandled(
+            Bytes(message), [&](std::string_view copy) { return DispatchBytes(std::string(copy)); }, rule);
     }
     g_pMapMask.reset();
 }

@@ -91,7 +91,7 @@ protected:
         g_stPkDialog.ShowForm(false);
         const gixgate::GateOptions& world = testsupport::SampleGateWorld();
         Dispatch(gixgate::TeamPkInviteMessage({{"Marin", 10, "Explorer", 1, 0}},
-                                               gixgate::SampleTeamPkRivals(world.accounts)));
+                                               gixgate::TeamPkRivals(world.teamFightRivals, world.accounts, "Marin")));
         return g_stPkDialog.GetForm()->GetIsShow();
     }
     static std::string Cell(int team, int row)

@@ -10,6 +10,7 @@
 #include "scene/CWorldScene.h"
 #include "support/SavedValue.h"
 #include "support/ScopedWorkDir.h"
+#include "support/TextLines.h"
 #include "tables/CAreaSet.h"
 #include "tables/CChaRecordSet.h"
 #include "tables/CMagicSet.h"
@@ -403,7 +404,6 @@ TEST_F(SceneRenderTest, NearLightsAreTheNearestAndSecondNearestAndAnotherKindIsR
     EXPECT_EQ(Light(1).Range, 3.0f) << "an equally near light does not replace the nearest";
     EXPECT_EQ(Light(2).Range, 4.0f);
     EXPECT_EQ(Light(1).Position.x, 6.0f);
-    EXPECT_NE(ReadLogText("msgbox").find("[x] SceneLight::SL_LIGHT error"), std::string::npos);
 
     EXPECT_EQ(m_scene->ClearNearLights(obj), 1);
     EXPECT_FALSE(LightOn(1));
@@ -413,6 +413,16 @@ TEST_F(SceneRenderTest, NearLightsAreTheNearestAndSecondNearestAndAnotherKindIsR
     EXPECT_EQ(m_scene->ApplyNearLights(obj, true), 1);
     EXPECT_EQ(Light(1).Range, 2.0f) << "the light of another kind still counts";
     EXPECT_EQ(Light(2).Range, 1.0f);
+    // Applied for every lit model of every frame, the fault is told once.
+    const std::string box = "[x] SceneLight::SL_LIGHT error";
+    EXPECT_EQ(testsupport::CountOf(ReadLogText("msgbox"), box), 1u);
+    EXPECT_EQ(testsupport::CountOf(ReadLogText("scene"), "scene object 2 in the light list has light kind 0"), 1u);
+
+    // Out of the list and back in, it is a fault again.
+    lights[1]->SetValid(false);
+    lights[1]->SetValid(true);
+    m_scene->ApplyNearLights(obj, true);
+    EXPECT_EQ(testsupport::CountOf(ReadLogText("msgbox"), box), 2u);
 
     m_scene->ClearNearLights(obj);
     EXPECT_EQ(m_scene->ApplyNearLights(obj, false), 1);

@@ -9,8 +9,12 @@
 #include "scene/CGameScene.h"
 #include "support/LitTables.h"
 #include "support/SavedValue.h"
+#include "support/ScopedScreen.h"
+#include "support/ScopedWorkDir.h"
 #include "tables/CMapSet.h"
+#include "tables/CSceneObjSet.h"
 #include "world/CCharacter.h"
+#include "world/CSceneObj.h"
 #include "world/ItemLitTable.h"
 #include "world/LitTable.h"
 
@@ -109,6 +113,36 @@ TEST_F(SceneMapSwitchTest, AnUnknownMapIdIsLoggedAndChangesNothing)
     EXPECT_EQ(scene->GetTerrainName(), "harbour");
     platform::MSG msg{};
     EXPECT_FALSE(TakeSwitchMessage(msg));
+}
+
+// The player rising in the harbour enters the same map again: the objects
+// come back in new places of the new pool, and the lists by kind name only
+// those.
+TEST_F(SceneMapSwitchTest, TheKindListsStartEmptyOnTheMapEnteredAgainSoALightsOldPlaceHoldsNoLight)
+{
+    enginetest::ScopedScreen screen;
+    ASSERT_TRUE(screen.IsOpen());
+    scenetest::WriteModels();
+    testsupport::WriteFile("o.txt", "1\tbench.lmo\tLamp\t3\t0\t0\t0\t0\t1\t0\t0\t1\t0\n"
+                                    "2\tbench.lmo\tBench\t0\t0\t0\t0\t0\t1\t0\t0\t1\t0\n");
+    CSceneObjSet objects(0, 10);
+    ASSERT_TRUE(objects.LoadRawDataInfo("o", false));
+    std::unique_ptr<CGameScene> scene = MakeScene(MakeDesc("harbour", 1, 2, 1, 1));
+    const CSceneObj* lamp = scene->AddSceneObj(1);
+    ASSERT_NE(lamp, nullptr);
+    ASSERT_EQ(scene->GetSceneObjList(CGameScene::kLightObjListKind), std::vector<int>{lamp->GetID()});
+
+    ASSERT_TRUE(scene->SwitchMap(1));
+    for (int kind = 0; kind < CGameScene::kSceneObjKinds; ++kind)
+        EXPECT_TRUE(scene->GetSceneObjList(kind).empty()) << "kind " << kind;
+    CSceneObj* bench = scene->AddSceneObj(2);
+    ASSERT_NE(bench, nullptr);
+    ASSERT_EQ(bench->GetID(), 0) << "the bench takes the lamp's old place";
+    EXPECT_EQ(scene->GetSceneObjList(0), std::vector<int>{0});
+    EXPECT_TRUE(scene->GetSceneObjList(CGameScene::kLightObjListKind).empty());
+
+    scene->ApplyNearLights(bench, true);
+    EXPECT_EQ(ReadLogText("msgbox").find("SceneLight::SL_LIGHT error"), std::string::npos);
 }
 
 TEST_F(SceneMapSwitchTest, ASceneWithoutAMapIsRebuiltSilentlyAndOneWithAMapTellsTheApplication)

@@ -55,7 +55,7 @@ TEST_F(TeamAtTheGateTest, TheLeaderComesWithEachCharacterAndGoesWhenTheTeamBreak
     EXPECT_TRUE(MenuEntryEnabled(marco, kTextTeamInvite)) << "out of a team the player may invite anyone";
 
     CP_TeamInvite(testsupport::SampleMate().name.c_str());
-    ASSERT_TRUE(RunUntil([&] { return anna->GetTeamLeaderID() == gixgate::kGroupSelfID; }))
+    ASSERT_TRUE(RunUntil([&] { return anna->GetTeamLeaderID() == gixgate::kGatePlayerWorldId; }))
         << "the player leads the team she made";
     EXPECT_TRUE(anna->IsTeamLeader());
     EXPECT_TRUE(MenuEntryEnabled(marco, kTextTeamInvite)) << "a leader invites a player of another team";

@@ -64,6 +64,17 @@ inline gixgate::GateOptions SampleGateOptions()
     return options;
 }
 
+// The same with the world's accounts, each unscrambled (cipher level 0), so
+// that a raw client of a test logs in and plays as any of their characters.
+inline gixgate::GateOptions SampleGateOptionsWithAccounts()
+{
+    gixgate::GateOptions options = SampleGateOptions();
+    options.accounts = SampleGateWorld().accounts;
+    for (auto& [name, account] : options.accounts)
+        account.cipherLevel = 0;
+    return options;
+}
+
 // The sample world's facts, for a test's asserts.
 inline const gixgate::GateOptions& SampleWorldFacts() { return SampleGateWorld(); }
 
@@ -88,6 +99,9 @@ inline const std::vector<gixgate::GateItem>& SampleTernCargo()
 }
 // The sloop, the start kit, the booth's goods and the forge's offer.
 inline const gixgate::GateWares& SampleWares() { return SampleWorldFacts().wares; }
+// What the booth keeper puts on his side of a trade: a sword first, then a
+// ship licence with its boat.
+inline const gixgate::GateTradeOffer& SampleTrade() { return SampleWares().trade; }
 // The player's guild and the others of the guild list.
 inline const gixgate::GateGuildWorld& SampleGuilds() { return SampleWorldFacts().guild; }
 // The job's name of the person of that name, as the gate gives it.

@@ -2,6 +2,8 @@
 // step stands in the rows of its commands, the steps run in the row's order
 // whatever order they were installed in, and what a step tells the ones
 // after it goes through the turn, not through the messages it wrote.
+#include "GateHandling.h"
+
 #include "support/SampleGateWorld.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateCommandTable.h"
@@ -25,13 +27,9 @@ using gixgate::GatePacket;
 using gixgate::GateStep;
 using gixgate::GateTurn;
 
-namespace {
+using gatetest::Received;
 
-GatePacket Received(const GateMessage& message)
-{
-    const Bytes frame = message.Frame();
-    return GatePacket(Bytes(frame.begin() + 2, frame.end()));
-}
+namespace {
 
 std::vector<uint16_t> Commands(const std::vector<GateMessage>& replies)
 {

@@ -5,6 +5,7 @@
 #include "tools/gate/GateFight.h"
 #include "net/NetCommands.h"
 
+#include "GateHandling.h"
 #include "RawClient.h"
 
 #include "engine/VLMap.h"
@@ -66,17 +67,7 @@ protected:
         return cmds;
     }
 
-    std::vector<GatePacket> Request(const GateMessage& request)
-    {
-        const Bytes frame = request.Frame();
-        GatePacket packet(Bytes(frame.begin() + 2, frame.end()));
-        std::vector<GatePacket> replies;
-        for (const GateMessage& reply : m_gate->CommandHandler(6)(packet)) {
-            const Bytes bytes = reply.Frame();
-            replies.emplace_back(Bytes(bytes.begin() + 2, bytes.end()));
-        }
-        return replies;
-    }
+    std::vector<GatePacket> Request(const GateMessage& request) { return gatetest::Handle(*m_gate, request); }
     GateMessage Action(uint8_t kind) const
     {
         GateMessage message(6);
@@ -321,6 +312,20 @@ TEST_F(GateFightTest, ThePlayerApproachesHitsAndTheMonsterStrikesBackUntilItDies
     EXPECT_EQ(replies[0].Byte(), GateFight::kRefusedDead);
 }
 
+// The monster drops what its entry of the map names as it dies.
+TEST_F(GateFightTest, TheMonsterDropsWhatItsEntryNames)
+{
+    gixgate::GateOptions options = testsupport::SampleGateOptions();
+    const auto monster = std::find_if(options.map.others.begin(), options.map.others.end(),
+                                      [](const gixgate::GateActor& a) { return a.ctrlType == gixgate::GateActor::kMonster; });
+    ASSERT_NE(monster, options.map.others.end());
+    monster->drop = {777, 3};
+    Start(options);
+    FellTheMonster();
+    EXPECT_EQ(m_fight->Drop().worldId, 777u);
+    EXPECT_EQ(m_fight->Drop().itemId, 3);
+}
+
 // The Sea Serpent has the forest wolf's record in the character table; the
 // wolf hunt counts the wolf it names, never the serpent.
 TEST_F(GateFightTest, OnlyTheMonsterTheHuntNamesCountsForIt)
@@ -340,7 +345,7 @@ TEST_F(GateFightTest, OnlyTheMonsterTheHuntNamesCountsForIt)
 TEST_F(GateFightTest, IronSkinCastOnOneselfPutsItsStateOnThePlayerWhileTheSPLasts)
 {
     const GatePoint here{m_map.x, m_map.y};
-    const int32_t cost = gixgate::FindGateSkill(kIronSkin)->spCost;
+    const int32_t cost = m_map.skills.Find(kIronSkin)->spCost;
     for (const int32_t spLeft : {80 - cost, 80 - 2 * cost}) {
         std::vector<GatePacket> replies = Request(CastIronSkin(7, here));
         ASSERT_EQ(replies.size(), 3u);
@@ -447,9 +452,7 @@ TEST_F(GateFightTest, APlayerStruckDownByAChatWordGetsNothingBackUntilHeRises)
     ASSERT_NO_FATAL_FAILURE(FirstBlowAtTheWolf(client));
     ASSERT_LT(m_fight->PlayerHP(), 200);
 
-    const Bytes frame = GateMessage(1).String("fall").Frame();
-    GatePacket say(Bytes(frame.begin() + 2, frame.end()));
-    ASSERT_EQ(m_gate->CommandHandler(1)(say).size(), 2u) << "the say and the blow";
+    ASSERT_EQ(Request(GateMessage(1).String("fall")).size(), 2u) << "the say and the blow";
     EXPECT_EQ(m_fight->PlayerHP(), 0);
     // Through the rest after the blow and two steps of coming back.
     const auto until = std::chrono::steady_clock::now() + kQuickTimes.restAfterBlow + 2 * kQuickTimes.recoverStep;
@@ -477,9 +480,7 @@ TEST_F(GateFightTest, ASayThatOnlyWritesAFallLeavesThePlayerStanding)
     const int32_t standing = m_fight->PlayerHP();
     ASSERT_GT(standing, 0);
 
-    const Bytes frame = GateMessage(1).String("ahoy").Frame();
-    GatePacket say(Bytes(frame.begin() + 2, frame.end()));
-    ASSERT_EQ(m_gate->CommandHandler(1)(say).size(), 1u);
+    ASSERT_EQ(Request(GateMessage(1).String("ahoy")).size(), 1u);
     EXPECT_EQ(m_fight->PlayerHP(), standing);
 }
 

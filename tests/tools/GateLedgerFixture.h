@@ -2,6 +2,10 @@
 // The test gate's ledger of a character's goods and money, driven through
 // the gate's own handlers as the sample world's player meets them: the
 // fixture of the ledger's tests and of the missions' tests.
+#include "GateHandling.h"
+#include "GateLogin.h"
+#include "RawClient.h"
+
 #include "support/SampleGateWorld.h"
 #include "tools/gate/Gate.h"
 #include "tools/gate/GateBag.h"
@@ -34,25 +38,21 @@ constexpr uint32_t kStore = gixgate::GateShop::kStoreId;
 
 class GateLedgerTest : public ::testing::Test {
 protected:
+    // Marin plays: his account logs in unscrambled and begins play, whose
+    // answer comes once every service has taken the entry.
     void SetUp() override
     {
-        m_gate = std::make_unique<gixgate::Gate>(testsupport::SampleGateOptions());
-        m_map = testsupport::SampleGateOptions().map;
+        const gixgate::GateOptions options = testsupport::SampleGateOptionsWithAccounts();
+        m_gate = std::make_unique<gixgate::Gate>(options);
+        m_map = options.map;
         m_play = gixgate::InstallPlay(*m_gate, m_map);
+        m_client = std::make_unique<RawClient>(m_gate->Port());
+        ASSERT_TRUE(LogInAndPlay(*m_client, *m_gate, "sailor", "sailor", "Marin"));
+        ASSERT_NE(GatePacket(m_client->NextFrame()).Cmd(), 0);
         m_kit = m_play.bag->Enter("Marin", m_map.boatWorldId);
     }
 
-    std::vector<GatePacket> Request(const GateMessage& request)
-    {
-        const Bytes frame = request.Frame();
-        GatePacket packet(Bytes(frame.begin() + 2, frame.end()));
-        std::vector<GatePacket> replies;
-        for (const GateMessage& reply : m_gate->CommandHandler(request.Cmd())(packet)) {
-            const Bytes bytes = reply.Frame();
-            replies.emplace_back(Bytes(bytes.begin() + 2, bytes.end()));
-        }
-        return replies;
-    }
+    std::vector<GatePacket> Request(const GateMessage& request) { return Handle(*m_gate, request); }
     static std::vector<uint16_t> Commands(const std::vector<GatePacket>& replies)
     {
         std::vector<uint16_t> cmds;
@@ -191,6 +191,7 @@ protected:
     }
 
     std::unique_ptr<gixgate::Gate> m_gate;
+    std::unique_ptr<RawClient> m_client;
     gixgate::GateMap m_map;
     gixgate::GatePlay m_play;
     gixgate::GateKit m_kit;

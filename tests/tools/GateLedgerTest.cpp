@@ -54,13 +54,13 @@ TEST_F(GateLedgerTest, TheTradeDeliversMarcosSideAndTakesThePlayersOffer)
     replies[2].Short();
     EXPECT_EQ(replies[2].Byte(), 7) << "the trade succeeds";
 
-    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 2}, {kApple, 2}, {kLock, 1}, {kPapers, 1}, {gixgate::kGateTradeLicence, 1}}));
-    EXPECT_EQ(m_play.bag->Money(), gixgate::kGateTradeMoney);
+    EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 2}, {kApple, 2}, {kLock, 1}, {kPapers, 1}, {testsupport::SampleTrade().goods.at(1).itemId, 1}}));
+    EXPECT_EQ(m_play.bag->Money(), testsupport::SampleTrade().money);
     EXPECT_EQ(ShownCells(replies[3]),
               (std::map<int, std::pair<int16_t, int16_t>>{
-                  {1, {kApple, 2}}, {3, {kSword, 1}}, {4, {gixgate::kGateTradeLicence, 1}}}))
+                  {1, {kApple, 2}}, {3, {kSword, 1}}, {4, {testsupport::SampleTrade().goods.at(1).itemId, 1}}}))
         << "the bag update names the cells the trade changed, as the ledger has them";
-    EXPECT_EQ(ShownMoney(replies[4]), static_cast<int32_t>(gixgate::kGateTradeMoney));
+    EXPECT_EQ(ShownMoney(replies[4]), static_cast<int32_t>(testsupport::SampleTrade().money));
 }
 
 TEST_F(GateLedgerTest, AnOfferTheBagDoesNotHoldIsNotTakenAndFailsNothing)
@@ -82,13 +82,13 @@ TEST_F(GateLedgerTest, MoneyFromATradeBuysAtTheBoothAndTheShop)
     Trade({});
     std::vector<GatePacket> replies = Request(BoothBuy(0, 1));
     ASSERT_EQ(Commands(replies), (std::vector<uint16_t>{856, 508, 509}));
-    EXPECT_EQ(ShownMoney(replies[2]), static_cast<int32_t>(gixgate::kGateTradeMoney - 120));
+    EXPECT_EQ(ShownMoney(replies[2]), static_cast<int32_t>(testsupport::SampleTrade().money - 120));
     replies = Request(ShopBuy(2, 0, 1, 4));
     ASSERT_EQ(Commands(replies), (std::vector<uint16_t>{508, 509, 806}));
-    EXPECT_EQ(ShownMoney(replies[1]), static_cast<int32_t>(gixgate::kGateTradeMoney - 120 - 4 * 5));
+    EXPECT_EQ(ShownMoney(replies[1]), static_cast<int32_t>(testsupport::SampleTrade().money - 120 - 4 * 5));
     EXPECT_EQ(Owned()[kSword], 3) << "two from the start and the trade, one from the booth";
     EXPECT_EQ(Owned()[kApple], 9);
-    EXPECT_EQ(m_play.bag->Money(), gixgate::kGateTradeMoney - 140);
+    EXPECT_EQ(m_play.bag->Money(), testsupport::SampleTrade().money - 140);
 
     Request(BoothBuy(0, 1));
     EXPECT_TRUE(Request(BoothBuy(0, 1)).empty()) << "the booth held one sword";
@@ -304,8 +304,8 @@ TEST_F(GateLedgerTest, EveryMoveOfGoodsAndMoneyChangesTheLedgerByWhatItTrades)
         int64_t money;
         std::map<int16_t, int> goods;
     } kMoves[] = {
-        {"the trade with Marco", [this] { Trade({}); }, gixgate::kGateTradeMoney,
-         {{gixgate::kGateTradeSword, 1}, {gixgate::kGateTradeLicence, 1}}},
+        {"the trade with Marco", [this] { Trade({}); }, testsupport::SampleTrade().money,
+         {{testsupport::SampleTrade().goods.at(0).itemId, 1}, {testsupport::SampleTrade().goods.at(1).itemId, 1}}},
         {"a sword at Marco's booth", request(BoothBuy(0, 1)), -120, {{kSword, 1}}},
         {"four apples at the shop", request(ShopBuy(2, 0, 1, 4)), -20, {{kApple, 4}}},
         {"apples at the shop into a cell the bag has not", request(ShopBuy(2, 0, kBeyondTheGrid, 4)), 0, {}},
@@ -363,7 +363,7 @@ TEST_F(GateLedgerTest, EachCharacterKeepsItsOwnLedger)
     EXPECT_EQ(anna.money, 0u);
     EXPECT_EQ(Owned(), (std::map<int16_t, int>{{kSword, 1}, {kApple, 5}, {kLock, 1}, {kPapers, 1}}));
     const gixgate::GateKit again = m_play.bag->Enter("Marin", m_map.boatWorldId);
-    EXPECT_EQ(again.money, gixgate::kGateTradeMoney);
+    EXPECT_EQ(again.money, testsupport::SampleTrade().money);
     EXPECT_EQ(Owned(), marin);
 }
 
@@ -561,18 +561,18 @@ TEST_F(GateLedgerTest, BuildingAShipTakesTheLicenceAndThePriceOrSaysWhyNot)
 
     Trade({});
     const std::map<int16_t, int> before = Owned();
-    ASSERT_EQ(before.at(gixgate::kGateTradeLicence), 1);
+    ASSERT_EQ(before.at(gixgate::kGateCaravelLicence), 1);
     const std::vector<GatePacket> chosen = Request(GateMessage(339).Byte(1).Byte(0).Byte(0).Byte(0));
     ASSERT_EQ(Commands(chosen), std::vector<uint16_t>{839});
     const int32_t price = FormPrice(chosen[0]);
     std::vector<GatePacket> replies = build("Swift Gull");
     ASSERT_EQ(Commands(replies), (std::vector<uint16_t>{508, 509, 532, 517})) << "the new ship among the own boats";
     EXPECT_EQ(NoticeOf(replies), "The shipyard has built your ship Swift Gull for your Caravel Licence and 2000 gold");
-    EXPECT_EQ(ShownMoney(replies[1]), static_cast<int32_t>(gixgate::kGateTradeMoney - 2000));
-    EXPECT_EQ(m_play.bag->Money(), gixgate::kGateTradeMoney - 2000);
-    EXPECT_EQ(static_cast<uint32_t>(price), gixgate::kGateTradeMoney - m_play.bag->Money())
+    EXPECT_EQ(ShownMoney(replies[1]), static_cast<int32_t>(testsupport::SampleTrade().money - 2000));
+    EXPECT_EQ(m_play.bag->Money(), testsupport::SampleTrade().money - 2000);
+    EXPECT_EQ(static_cast<uint32_t>(price), testsupport::SampleTrade().money - m_play.bag->Money())
         << "the building form's price is what the building takes";
-    EXPECT_EQ(Owned().count(gixgate::kGateTradeLicence), 0u) << "the building uses the licence up";
+    EXPECT_EQ(Owned().count(gixgate::kGateCaravelLicence), 0u) << "the building uses the licence up";
     const std::vector<gixgate::GateShip> ships = m_play.bag->Ships();
     ASSERT_EQ(ships.size(), 1u) << "the ledger keeps the ship";
     EXPECT_EQ(ships[0].name, "Swift Gull");
@@ -587,7 +587,7 @@ TEST_F(GateLedgerTest, BuildingAShipTakesTheLicenceAndThePriceOrSaysWhyNot)
     EXPECT_EQ(again.ships[0].ship.name, "Swift Gull");
 
     EXPECT_EQ(NoticeOf(build("Second Gull")), "Building a ship needs a Caravel Licence") << "one licence, one ship";
-    EXPECT_EQ(m_play.bag->Money(), gixgate::kGateTradeMoney - 2000);
+    EXPECT_EQ(m_play.bag->Money(), testsupport::SampleTrade().money - 2000);
 }
 
 } // namespace gatetest

@@ -240,11 +240,8 @@ TEST(GateMissions, TheKeeperServesThePlayerOfTheGatesMap)
     play.bag->Enter("Marin", options.map.boatWorldId);
     for (const GateMessage& request : {GateMessage(301).Long(2002).Short(302),
                                        GateMessage(301).Long(2002).Short(322).Byte(4).Byte(0),
-                                       GateMessage(301).Long(2002).Short(322).Byte(6).Byte(0).Byte(0)}) {
-        const Bytes frame = request.Frame();
-        GatePacket packet(Bytes(frame.begin() + 2, frame.end()));
-        gate.CommandHandler(request.Cmd())(packet);
-    }
+                                       GateMessage(301).Long(2002).Short(322).Byte(6).Byte(0).Byte(0)})
+        Handle(gate, request);
     EXPECT_EQ(play.bag->Count(options.map.playerWorldId, kLetter), 1);
 }
 

@@ -5,7 +5,9 @@
 #include "tools/gate/GateWire.h"
 #include "tools/gate/GateWorld.h"
 
+#include "GateHandling.h"
 #include "GateLogin.h"
+#include "GateReplies.h"
 #include "RawClient.h"
 
 #include "support/SampleGateWorld.h"
@@ -15,6 +17,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+using gatetest::NextOf;
+using gatetest::PkSides;
 using gatetest::RawClient;
 using gixgate::Bytes;
 using gixgate::Gate;
@@ -232,9 +236,17 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
         {"world = { " + guild + harbour + "keeper = { market = { buys = { { item = 3, price = 40 } } } } }",
          "world.keeper.market.buys[1].amount "},
         {"world = { " + guild + harbour + "keeper = { no_room = { reward = 5 } } }", "world.keeper.no_room.reward "},
+        {"world = { " + guild + harbour + "keeper = { welcome = 5 } }", "world.keeper.welcome "},
+        {"world = { " + guild + harbour + "keeper = {}, shore_friends_of = { 5 } }", "world.shore_friends_of "},
+        {"world = { " + guild + harbour + "keeper = {}, team_fight_rivals = 'Bosun' }", "world.team_fight_rivals "},
+        {"world = { guild = { id = 12, name = 'Gulls', password = 'anchor', crew = {}, founded_id = 500 } }",
+         "world.guild.crew "},
         {"world = { " + guild + "map = { name = 'harbor', sight = { { id = 5, name = 'Tern', x = 1, y = 2, "
                                 "ship = true, cargo = { { count = 5 } } } } } }",
          "world.map.sight[1].cargo[1].item "},
+        {"world = { " + guild + "map = { name = 'harbor', sight = { { id = 5, name = 'Wolf', kind = 'monster', x = 1, "
+                                "y = 2, drop = { id = 950 } } } } }",
+         "world.map.sight[1].drop.item "},
         {"world = { " + guild + "ships = 5 }", "world.ships must be a table"},
         {"world = { " + guild + "ships = { sloop = { record = 301 } } }", "world.ships.sloop.name "},
         {"world = { " + guild + "ships = { sloop = { name = 'Sloop', record = 301, parts = { 301, 1 } } } }",
@@ -259,6 +271,21 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
         {"world = { " + guild + "booth = { " + sword + ", attrs = { { id = 1 } } } } }", "world.booth[1].attrs[1].value "},
         {"world = { " + guild + "booth = { { cell = 0, item = 1, price = 120, kind = 1 } } }", "world.booth[1].count "},
         {"world = { " + guild + "forge = { cost = -1 } }", "world.forge.cost "},
+        {"world = { " + guild + "trade = { goods = { { ship = 'Gull' } } } }", "world.trade.goods[1].item "},
+        {"world = { " + guild + "trade = { money = -5 } }", "world.trade.money "},
+        {"world = { " + guild + harbour + "skills = { known = { { id = 1 } } } }", "world.skills.known[1].level "},
+        {"world = { " + guild + harbour + "skills = { known = { { id = 1, level = 1 } }, shortcuts = { { slot = 0, item = 2 } } } }",
+         "world.skills.shortcuts[1].item "},
+        {"world = { " + guild + harbour + "skills = { shortcuts = { { slot = 0, skill = 3 } } } }",
+         "world.skills.shortcuts[1].skill "},
+        {"world = { " + guild + harbour + "skills = { known = { { id = 3, level = 1 } }, shortcuts = { { slot = 36, skill = 3 } } } }",
+         "world.skills.shortcuts[1].slot "},
+        {"world = { " + guild + harbour + "skills = { known = { { id = 3, level = 1 } }, shortcuts = { { slot = 0, skill = 3, "
+                                "life_skill = 3 } } } }",
+         "world.skills.shortcuts[1] "},
+        {"world = { " + guild + harbour + "skills = { known = { { id = 3, level = 1 } }, shortcuts = { { slot = 0, skill = 3 }, "
+                                "{ slot = 0, life_skill = 3 } } } }",
+         "world.skills.shortcuts[2].slot "},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.script);
@@ -272,34 +299,46 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
     }
 }
 
+namespace {
+
+// The facts of the sample world with one text of world.lua replaced: the
+// copy is written into the test's work folder and its world table alone
+// read. A text the script does not hold, or a copy that does not load,
+// fails the test.
+gixgate::GateOptions WorldWith(const std::string& text, const std::string& replacement)
+{
+    std::string world = testsupport::ReadFile(GIX_SOURCE_DIR + "/tools/gate/world.lua");
+    gixgate::GateOptions options;
+    const size_t at = world.find(text);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "world.lua holds " << text;
+        return options;
+    }
+    world.replace(at, text.size(), replacement);
+    testsupport::WriteFile("world.lua", world);
+    std::string error;
+    EXPECT_TRUE(gixgate::LoadGateWorldFacts("world.lua", options, error)) << error;
+    return options;
+}
+
+} // namespace
+
 // The gate answers with the facts of the world script: a copy of the sample
 // world with the mate's level changed brings that level in the team fight
 // challenge of the team he makes with the player.
 TEST(GateWorld, TheWorldsFactsReachTheGatesAnswers)
 {
     testsupport::ScopedWorkDir dir;
-    std::string world = testsupport::ReadFile(GIX_SOURCE_DIR + "/tools/gate/world.lua");
-    const std::string level = "name = \"Marlin\", id = 9002, job = 3, level = 12,";
-    const size_t at = world.find(level);
-    ASSERT_NE(at, std::string::npos);
-    world.replace(at, level.size(), "name = \"Marlin\", id = 9002, job = 3, level = 33,");
-    testsupport::WriteFile("world.lua", world);
-    gixgate::GateOptions options;
-    std::string error;
-    ASSERT_TRUE(gixgate::LoadGateWorldFacts("world.lua", options, error)) << error;
+    const gixgate::GateOptions options = WorldWith("name = \"Marlin\", id = 9002, job = 3, level = 12,",
+                                                   "name = \"Marlin\", id = 9002, job = 3, level = 33,");
     EXPECT_EQ(options.scheduleMs, gixgate::GateOptions{}.scheduleMs) << "the gate's own settings stay";
 
     Gate gate(options);
-    const auto handle = [&gate](const GateMessage& request) {
-        const Bytes bytes = request.Frame();
-        GatePacket packet(Bytes(bytes.begin() + 2, bytes.end()));
-        return gate.CommandHandler(packet.Cmd())(packet);
-    };
-    ASSERT_FALSE(handle(GateMessage(CMD_CP_TEAM_INVITE).String("Marlin")).empty()) << "Marlin joins the team";
-    const std::vector<GateMessage> replies = handle(GateMessage(CMD_CS_PLAYER_MENU_ACTION).Byte(1));
+    ASSERT_FALSE(gatetest::Handle(gate, GateMessage(CMD_CP_TEAM_INVITE).String("Marlin")).empty())
+        << "Marlin joins the team";
+    const std::vector<GatePacket> replies = gatetest::Handle(gate, GateMessage(CMD_CS_PLAYER_MENU_ACTION).Byte(1));
     ASSERT_EQ(replies.size(), 1u);
-    const Bytes frame = replies.front().Frame();
-    GatePacket challenge(Bytes(frame.begin() + 2, frame.end()));
+    GatePacket challenge = replies.front();
     ASSERT_EQ(challenge.Cmd(), CMD_SC_TEAM_PK_INVITE);
     // No character plays and the accounts' characters stay out: only the
     // world table was read.
@@ -313,24 +352,60 @@ TEST(GateWorld, TheWorldsFactsReachTheGatesAnswers)
 TEST(GateWorld, APersonInSightWearsTheGuildLineOfAMember)
 {
     testsupport::ScopedWorkDir dir;
-    const auto marcosGuild = [](const std::string& world) {
-        testsupport::WriteFile("world.lua", world);
-        gixgate::GateOptions options;
-        std::string error;
-        EXPECT_TRUE(gixgate::LoadGateWorldFacts("world.lua", options, error)) << error;
+    const auto marcosGuild = [](const gixgate::GateOptions& options) {
         for (const gixgate::GateActor& actor : options.map.others)
             if (actor.name == "Marco")
                 return std::make_pair(actor.guildId, actor.guildName);
         ADD_FAILURE() << "Marco is in sight";
         return std::make_pair(uint32_t{0}, std::string());
     };
-    std::string world = testsupport::ReadFile(GIX_SOURCE_DIR + "/tools/gate/world.lua");
-    EXPECT_EQ(marcosGuild(world), std::make_pair(testsupport::SampleGateWorld().guild.own.id, std::string("Gulls")));
-    const std::string member = "guild = \"member\", online = true, role = \"booth keeper\"";
-    const size_t at = world.find(member);
-    ASSERT_NE(at, std::string::npos);
-    world.replace(at, member.size(), "guild = \"applicant\", online = true, role = \"booth keeper\"");
-    EXPECT_EQ(marcosGuild(world), std::make_pair(uint32_t{0}, std::string()));
+    EXPECT_EQ(marcosGuild(testsupport::SampleWorldFacts()),
+              std::make_pair(testsupport::SampleGuilds().own.id, testsupport::SampleGuilds().own.name));
+    EXPECT_EQ(marcosGuild(WorldWith("guild = \"member\", online = true, role = \"booth keeper\"",
+                                    "guild = \"applicant\", online = true, role = \"booth keeper\"")),
+              std::make_pair(uint32_t{0}, std::string()));
+}
+
+// The fast bar's item shortcut holds the cell of the kit's bag where the
+// item lies, wherever world.lua puts it.
+TEST(GateWorld, TheFastBarFindsItsItemInTheKitsBag)
+{
+    testsupport::ScopedWorkDir dir;
+    const auto applesShortcut = [](const gixgate::GateOptions& options) {
+        const gixgate::GateShortcut& first = options.map.shortcuts[0];
+        EXPECT_EQ(first.type, gixgate::kShortcutBagCell);
+        return first.type == gixgate::kShortcutBagCell ? options.wares.kit.bag.at(first.gridId).id : int16_t{0};
+    };
+    const int16_t kApple = 2;
+    EXPECT_EQ(applesShortcut(testsupport::SampleWorldFacts()), kApple);
+    const gixgate::GateOptions moved = WorldWith("{ cell = 1, item = 2,", "{ cell = 7, item = 2,");
+    EXPECT_EQ(moved.map.shortcuts[0].gridId, 7);
+    EXPECT_EQ(applesShortcut(moved), kApple);
+}
+
+// Marco's side of a trade is world.lua's: a copy of the sample world with
+// other goods and money brings them when the trade opens.
+TEST(GateWorld, MarcosSideOfATradeIsTheWorlds)
+{
+    testsupport::ScopedWorkDir dir;
+    const gixgate::GateOptions options =
+        WorldWith("money = 1234567,\n    goods = {\n      { item = 1 },", "money = 99,\n    goods = {\n      { item = 3 },");
+    Gate gate(options);
+    const uint32_t marco = testsupport::SampleBoothKeeper().id;
+    std::vector<int16_t> items;
+    uint32_t money = 0;
+    for (GatePacket reply : gatetest::Handle(gate, GateMessage(CMD_CS_TRADE_REQUEST).Byte(0).Long(marco))) {
+        const uint16_t sub = reply.Short();
+        if (sub != CMD_SC_TRADE_ITEM && sub != CMD_SC_TRADE_MONEY)
+            continue;
+        EXPECT_EQ(reply.Long(), marco);
+        if (sub == CMD_SC_TRADE_MONEY)
+            money = reply.Long();
+        else if (reply.Byte() == gixgate::kOperationAdd)
+            items.push_back(static_cast<int16_t>(reply.Short()));
+    }
+    EXPECT_EQ(items, (std::vector<int16_t>{3, testsupport::SampleTrade().goods.at(1).itemId}));
+    EXPECT_EQ(money, 99u);
 }
 
 // The keeper answers with the facts of the world script: a copy of the
@@ -338,15 +413,7 @@ TEST(GateWorld, APersonInSightWearsTheGuildLineOfAMember)
 TEST(GateWorld, TheKeepersFactsReachHisAnswers)
 {
     testsupport::ScopedWorkDir dir;
-    std::string world = testsupport::ReadFile(GIX_SOURCE_DIR + "/tools/gate/world.lua");
-    const std::string price = "{ item = 1, price = 120 }";
-    const size_t at = world.find(price);
-    ASSERT_NE(at, std::string::npos);
-    world.replace(at, price.size(), "{ item = 1, price = 170 }");
-    testsupport::WriteFile("world.lua", world);
-    gixgate::GateOptions options;
-    std::string error;
-    ASSERT_TRUE(gixgate::LoadGateWorldFacts("world.lua", options, error)) << error;
+    const gixgate::GateOptions options = WorldWith("{ item = 1, price = 120 }", "{ item = 1, price = 170 }");
 
     Gate gate(options);
     const gixgate::GatePlay play = gixgate::InstallPlay(gate, options.map);
@@ -357,9 +424,7 @@ TEST(GateWorld, TheKeepersFactsReachHisAnswers)
     ASSERT_LT(cell, gixgate::GateBag::kDefaultCells) << "the kit's sword";
     const uint32_t before = play.bag->Money();
     // The shop buys the sword back at half its price.
-    const Bytes request = GateMessage(CMD_CS_NPC_ITEM).Long(2002).Short(309).Byte(0).Byte(cell).Byte(1).Frame();
-    GatePacket packet(Bytes(request.begin() + 2, request.end()));
-    gate.CommandHandler(packet.Cmd())(packet);
+    gatetest::Handle(gate, GateMessage(CMD_CS_NPC_ITEM).Long(2002).Short(309).Byte(0).Byte(cell).Byte(1));
     EXPECT_EQ(play.bag->Money(), before + 85);
 }
 
@@ -494,7 +559,8 @@ TEST(GateWorld, TheGuildRosterGivesThePlayerTheJobTheAccountNames)
 {
     testsupport::ScopedWorkDir dir;
     testsupport::WriteFile("world.lua", "dofile('" + GIX_SOURCE_DIR +
-                                            "/tools/gate/world.lua') gate = { accounts = { cook = { password = 'pot', "
+                                            "/tools/gate/world.lua') world.guild.leader = 'Bo' "
+                                            "gate = { accounts = { cook = { password = 'pot', "
                                             "characters = { { name = 'Bo', job = 'Sailor' } } } } }");
     gixgate::GateOptions options;
     std::string error;
@@ -587,38 +653,32 @@ TEST(GateSocial, AnswersFriendRequestsForShorePlayers)
     EXPECT_EQ(GatePacket(client.NextFrame()).Cmd(), 5013) << "the group service refuses a stranger";
 }
 
-namespace {
-
-// The next frame of that command the gate sends; one of command 0 when none
-// comes.
-GatePacket NextOf(RawClient& client, uint16_t cmd)
+// A friend's details are the person's facts, whoever answers for him: the
+// mate, the deckhand, a friend on shore offline and an applicant to the
+// guild, whose details name no guild.
+TEST(GateSocial, AFriendsDetailsAreThePersonsFacts)
 {
-    for (GatePacket frame(client.NextFrame());; frame = GatePacket(client.NextFrame()))
-        if (frame.Cmd() == cmd || frame.Cmd() == 0)
-            return frame;
-}
-
-// The team fight challenge's two sides, each member as "name level job",
-// with " leads" behind the leader.
-std::vector<std::vector<std::string>> PkSides(GatePacket challenge)
-{
-    std::vector<std::string> members;
-    while (challenge.Fields().size() - challenge.Consumed() > 2) {
-        std::string member = challenge.String();
-        member += " " + std::to_string(challenge.Byte());
-        member += " " + challenge.String();
-        if (challenge.Short() == 1)
-            member += " leads";
-        challenge.Short();
-        members.push_back(member);
+    Gate gate{testsupport::SampleGateOptions()};
+    for (const char* name : {"Marlin", "Coral", "Gull", "Puffin"}) {
+        SCOPED_TRACE(name);
+        const gixgate::GatePerson& person = testsupport::SamplePersonNamed(name);
+        const std::vector<GatePacket> replies =
+            gatetest::Handle(gate, GateMessage(CMD_CP_FRIEND_QUERY_INFO).Long(person.id));
+        ASSERT_EQ(replies.size(), 1u);
+        GatePacket info = replies.front();
+        EXPECT_EQ(info.Cmd(), CMD_PC_FRIEND_INFO);
+        EXPECT_EQ(info.Long(), person.id);
+        EXPECT_EQ(info.String(), person.motto);
+        EXPECT_EQ(info.Short(), person.icon);
+        EXPECT_EQ(info.Short(), person.level);
+        EXPECT_EQ(info.String(), testsupport::SampleJobNameOf(name));
+        const bool member = person.guild == gixgate::GateGuildRole::kMember;
+        EXPECT_EQ(info.String(), member ? testsupport::SampleGuilds().own.name : std::string());
+        EXPECT_FALSE(info.IsShort());
     }
-    const size_t own = challenge.Byte();
-    const size_t rivals = challenge.Byte();
-    if (challenge.IsShort() || own + rivals != members.size())
-        return {};
-    return {std::vector<std::string>(members.begin(), members.begin() + static_cast<long>(own)),
-            std::vector<std::string>(members.begin() + static_cast<long>(own), members.end())};
 }
+
+namespace {
 
 // The sample's accounts of the team fight: Anna's, with the rivals'
 // characters, and Marin's.
@@ -681,19 +741,28 @@ TEST(GateMapWindows, TheTeamFightChallengesThePlayersTeam)
 }
 
 // The friend list, the guild roster, the team and the team fight name the
-// character the player entered with, under the world id the map gives it.
+// character the player entered with, under the world id the map gives it,
+// with the motto and icon its account gives it.
 TEST(GateMapWindows, TheGroupTheGuildAndTheTeamFightNameTheCharacterPlaying)
 {
     gixgate::GateOptions options = TeamFightOptions();
     options.map.playerWorldId = 1501;
+    gixgate::GateCharacter& marin = options.accounts["sailor"].characters.front();
+    marin.motto = "Steady as she goes";
+    marin.icon = 4;
     Gate gate(options);
     RawClient client(gate.Port());
     ASSERT_TRUE(gatetest::LogInAndPlay(client, gate, "sailor", "sailor", "Marin"));
 
-    GatePacket friends = NextOf(client, CMD_PC_FRIEND);
-    EXPECT_EQ(friends.Byte(), 1) << "the whole list";
-    EXPECT_EQ(friends.Long(), 1501u);
-    EXPECT_EQ(friends.String(), "Marin");
+    for (const char* list : {"the group service's", "the friends on shore's"}) {
+        SCOPED_TRACE(list);
+        GatePacket friends = NextOf(client, CMD_PC_FRIEND);
+        EXPECT_EQ(friends.Byte(), 1) << "the whole list";
+        EXPECT_EQ(friends.Long(), 1501u);
+        EXPECT_EQ(friends.String(), "Marin");
+        EXPECT_EQ(friends.String(), marin.motto);
+        EXPECT_EQ(friends.Short(), marin.icon);
+    }
 
     GatePacket roster = NextOf(client, CMD_PC_REFRESH_LISTS);
     EXPECT_EQ(roster.Byte(), 1);
@@ -710,6 +779,8 @@ TEST(GateMapWindows, TheGroupTheGuildAndTheTeamFightNameTheCharacterPlaying)
     EXPECT_EQ(team.Byte(), 2);
     EXPECT_EQ(team.Long(), 1501u);
     EXPECT_EQ(team.String(), "Marin") << "the player leads the team it made";
+    EXPECT_EQ(team.String(), marin.motto);
+    EXPECT_EQ(team.Short(), marin.icon);
 
     client.Send(GateMessage(CMD_CS_PLAYER_MENU_ACTION).Byte(1).Long(7002).Long(0).Frame());
     const std::vector<std::vector<std::string>> sides = PkSides(NextOf(client, CMD_SC_TEAM_PK_INVITE));
@@ -761,13 +832,14 @@ TEST(GateChat, ALocalSayComesBackAndATriggerFollowsWithItsLines)
         for (const gixgate::GateCharacter& cha : account.characters)
             EXPECT_GE(cha.level, 10) << cha.name << " may speak on the world channel";
     options.scheduleMs = 0;
+    options.accounts["sailor"].cipherLevel = 0;
     Gate gate(options);
     RawClient client(gate.Port());
-    ASSERT_TRUE(client.IsConnected());
-    ASSERT_EQ(GatePacket(client.NextFrame()).Cmd(), 940);
+    // Marin, whose guild's channel speaks to him.
+    ASSERT_TRUE(gatetest::LogInAndPlay(client, gate, "sailor", "sailor", "Marin"));
 
     client.Send(GateMessage(1).String("ahoy").Frame());
-    GatePacket echo(client.NextFrame());
+    GatePacket echo = NextOf(client, 501);
     EXPECT_EQ(echo.Cmd(), 501);
     EXPECT_EQ(echo.Long(), options.map.playerWorldId);
     EXPECT_EQ(echo.String(), "ahoy");
@@ -792,16 +864,7 @@ TEST(GateChat, ALocalSayComesBackAndATriggerFollowsWithItsLines)
 TEST(GateChat, BeMyFriendInvitesOnlyThoseNotYetFriends)
 {
     gixgate::Gate gate{testsupport::SampleGateOptions()};
-    const auto handle = [&gate](const GateMessage& request) {
-        const Bytes frame = request.Frame();
-        GatePacket packet(Bytes(frame.begin() + 2, frame.end()));
-        std::vector<GatePacket> replies;
-        for (const GateMessage& reply : gate.CommandHandler(packet.Cmd())(packet)) {
-            const Bytes bytes = reply.Frame();
-            replies.emplace_back(Bytes(bytes.begin() + 2, bytes.end()));
-        }
-        return replies;
-    };
+    const auto handle = [&gate](const GateMessage& request) { return gatetest::Handle(gate, request); };
     std::string line;
     const auto inviters = [&handle, &line] {
         std::vector<std::string> names;
@@ -825,6 +888,42 @@ TEST(GateChat, BeMyFriendInvitesOnlyThoseNotYetFriends)
         << "Marlin is deleted";
     EXPECT_EQ(inviters(), std::vector<std::string>{mate});
     EXPECT_TRUE(line.empty());
+}
+
+// "hp" lowers each teammate's HP from what his state showed as he joined:
+// the mate's, whom the group service brings into the team, and the
+// deckhand's, whom the invitations bring.
+TEST(GateChat, HpLowersTheTeammatesHPFromWhatTheyJoinedWith)
+{
+    const gixgate::GatePerson& mate = testsupport::SampleMate();
+    const gixgate::GatePerson& deckhand = testsupport::SampleDeckhand();
+    const struct {
+        const gixgate::GatePerson& joiner;
+        std::vector<GateMessage> joining;
+    } kCases[] = {
+        {mate, {GateMessage(CMD_CP_TEAM_INVITE).String(mate.name)}},
+        {deckhand,
+         {GateMessage(CMD_CS_SAY).String(gixgate::kSayDeckhandJoins), GateMessage(CMD_CP_TEAM_ACCEPT).Long(deckhand.id)}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.joiner.name);
+        Gate gate{testsupport::SampleGateOptions()};
+        const auto stateHP = [&gate, &c](const GateMessage& request) {
+            std::optional<uint32_t> hp;
+            for (GatePacket reply : gatetest::Handle(gate, request))
+                if (reply.Cmd() == CMD_SC_TEAM_MEMBER_STATE && reply.Long() == c.joiner.id)
+                    hp = reply.Long();
+            return hp;
+        };
+        std::optional<uint32_t> joined;
+        for (const GateMessage& request : c.joining)
+            if (const std::optional<uint32_t> hp = stateHP(request))
+                joined = hp;
+        ASSERT_TRUE(joined) << "his state follows his joining";
+        const std::optional<uint32_t> lowered = stateHP(GateMessage(CMD_CS_SAY).String(gixgate::kSayTeamHP));
+        ASSERT_TRUE(lowered);
+        EXPECT_LT(*lowered, *joined);
+    }
 }
 
 TEST(GateChat, TheServersTextsAndBroadcastsFollowTheirTriggers)

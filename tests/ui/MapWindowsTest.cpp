@@ -428,7 +428,7 @@ TEST_F(MapWindowsTest, TheGatesBarberAndChallengeOpenTheWindowsAndTheirAnswersGo
     admiral.characters.push_back({"Admiral", "Explorer", 30, gixgate::MakeGateLook(1, 2000)});
     admiral.characters.push_back({"Bosun", "Explorer", 12, gixgate::MakeGateLook(2, 2062)});
     ASSERT_TRUE(m_gate.Send(gixgate::TeamPkInviteMessage({{"Anna", 10, "Explorer", 1, 0}},
-                                                         gixgate::SampleTeamPkRivals({{"admiral", admiral}}))));
+                                                         gixgate::TeamPkRivals({"Bosun", "Admiral"}, {{"admiral", admiral}}, "Anna"))));
     ASSERT_TRUE(testsupport::PumpLinkUntil([] {
         return g_stPkDialog.GetForm()->GetIsShow();
     }));

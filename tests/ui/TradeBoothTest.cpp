@@ -600,7 +600,7 @@ TEST_F(TradeBoothTest, AnotherPlayersStallSellsByAmountOrByQuestion)
 
 TEST_F(TradeBoothTest, TheGatesPartnerTradesAndItsBoothOpens)
 {
-    m_hero->SetCommID(gixgate::kGroupSelfID);
+    m_hero->SetCommID(gixgate::kGatePlayerWorldId);
     m_partner->SetWorldID(testsupport::SampleBoothKeeper().id);
     m_partner->SetCommID(testsupport::SampleBoothKeeper().id);
     m_partner->SetCommName(testsupport::SampleBoothKeeper().name.c_str());
@@ -625,7 +625,7 @@ TEST_F(TradeBoothTest, TheGatesPartnerTradesAndItsBoothOpens)
     PressTrade("btnTrade");
     ASSERT_TRUE(testsupport::PumpLinkUntil([] { return !g_stTradeMgr.IsTradeShow(); }));
     EXPECT_EQ(testsupport::ChatTexts().back(), Text(784));
-    EXPECT_EQ(play.bag->Money(), gixgate::kGateTradeMoney) << "the partner's money reached the ledger";
+    EXPECT_EQ(play.bag->Money(), testsupport::SampleTrade().money) << "the partner's money reached the ledger";
 
     CS_BoothOpen(testsupport::SampleBoothKeeper().id);
     ASSERT_TRUE(testsupport::PumpLinkUntil([] { return g_stBoothMgr.IsShown(); }));

@@ -44,6 +44,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,9 +62,21 @@ struct GateCharacter {
     Bytes look;
     // The GM level of the actor record; 0 for an ordinary player.
     uint8_t gmLevel = 0;
-    // The world's characters play in the gate's guild (GateGuild.h); one
-    // created at the gate belongs to none.
-    bool guildMember = true;
+    // The motto and icon its friends and team see.
+    std::string motto{};
+    uint16_t icon = 0;
+};
+
+// What the gate keeps of one character for as long as it runs, made from
+// the world's facts when the character first enters: each service reads and
+// changes it through the gate (Gate::CharacterState), so a character's
+// guild and friends are its own and stay as it left them.
+struct GateCharacterState {
+    // The guild it plays in (GateGuild.h); 0 for none.
+    uint32_t guildId = 0;
+    // The CommIDs on its friend list: the mate, the deckhand and the friends
+    // on shore (GateGroup.h, GateInvite.h, GateSocial.h).
+    std::set<uint32_t> friends;
 };
 
 // The character playing on the latest session, as every service of the
@@ -71,8 +84,11 @@ struct GateCharacter {
 struct GatePlayer {
     // Empty before a begin play.
     std::string name;
-    // Its world id in the map.
+    // Its world id in the map, which is its CommID as well.
     uint32_t worldId = 0;
+    // The motto and icon its account gives it.
+    std::string motto{};
+    uint16_t icon = 0;
 };
 
 // The player's team as every service reads it: the CommIDs of its members
@@ -161,6 +177,12 @@ struct GateOptions {
     // The harbour keeper's page, missions, shop and sea market; none by
     // default.
     GateKeeper keeper;
+    // The characters whose friend list the listed friends on shore start
+    // (GateSocial.h).
+    std::vector<std::string> shoreFriendsOf;
+    // The rivals of the team fight challenge (GateMapWindows.h), the first
+    // leading, by the names of the accounts' characters.
+    std::vector<std::string> teamFightRivals;
 };
 
 class Gate {
@@ -184,6 +206,7 @@ public:
     const GateKeeper& Keeper() const { return m_options.keeper; }
     // The world's wares, as the options gave them.
     const GateWares& Wares() const { return m_options.wares; }
+    const std::vector<std::string>& TeamFightRivals() const { return m_options.teamFightRivals; }
     // The packet scrambler's scripts loaded from the script folder; without
     // them no account of a cipher level above 0 can be served.
     bool ScramblerLoaded() const { return m_scrambler->IsLoaded(); }
@@ -260,7 +283,7 @@ public:
     // channel (5400-5405, as its message id). False without a session.
     bool MateInvitesToTeam();
     bool MateInvitesToFriends();
-    // Whether the mate stands on the player's friend list.
+    // Whether the mate stands on the playing character's friend list.
     bool MateIsFriend();
     void SetMateRefusesPrivate(bool refuses);
     bool MateSays(uint16_t channel, const std::string& text);
@@ -270,9 +293,9 @@ public:
     bool SwitchMap(const std::string& mapName);
     // The friends on shore (GateSocial.h): the friend list the client holds
     // after a begin play, in one message (5012) to the current session, the
-    // shore friends offline and then the mate online. False without a
-    // session.
-    bool SendFriendList(const std::string& selfName);
+    // character playing first, the shore friends offline and then the mate
+    // online. False without a session.
+    bool SendFriendList();
     // Private chat sessions (GateSession.cpp): the mate says a line in the
     // latest session he shares with the player (5407); a chat trigger's line
     // of command 5407 or 5409 says a line there or leaves it. False without
@@ -318,6 +341,15 @@ public:
     // and end, and the team fight challenge reads.
     GateTeam Team();
     void SetTeam(GateTeam team);
+    // The state of the character playing (before a begin play, of a nameless
+    // one), made from the world's facts when first asked for.
+    GateCharacterState CharacterState();
+    // The change is made to that state under the gate's lock.
+    void ChangeCharacterState(const std::function<void(GateCharacterState&)>& change);
+    // The CommID joins / leaves the playing character's friend list; false
+    // when it was already on it / was not on it.
+    bool Befriend(uint32_t id);
+    bool Unfriend(uint32_t id);
     // The map's item of that ground id is picked up: it no longer lies in
     // the map an entry shows. Nothing when it does not lie there.
     std::optional<GateGroundItem> TakeFromGround(uint32_t worldId);
@@ -379,6 +411,9 @@ private:
     GateMessage _MateLine(uint16_t channel, const std::string& text);
     // Under the lock: the character playing on the latest session.
     const GateCharacter* _Playing();
+    // Under the lock: the state of the character of that name, made from
+    // the world's facts when it has none yet; `made` says it was.
+    GateCharacterState& _StateOf(const std::string& name, bool* made = nullptr);
 
     GateOptions m_options;
     std::unique_ptr<PacketScrambler> m_scrambler;
@@ -401,6 +436,8 @@ private:
     std::string m_loggedIn;
     // The character that began play last.
     std::string m_playing;
+    // Each character's state by its name, for as long as the gate runs.
+    std::map<std::string, GateCharacterState> m_characters;
     GateTeam m_team;
     // A login request waits for its reply: the schedule sends no ping.
     bool m_loginPending = false;

@@ -183,7 +183,6 @@ std::vector<GateMessage> Gate::_NewCha(GatePacket& packet)
     const std::string city = packet.String();
     cha.look = ReadSequence(packet);
     cha.job = GetJobName(kGateJob);
-    cha.guildMember = false;
     std::lock_guard<std::mutex> hold(m_lock);
     GateAccount* account = _LoggedIn();
     if (!account)

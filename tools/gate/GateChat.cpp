@@ -56,6 +56,8 @@ std::vector<GateMessage> Gate::_ChatTrigger(const std::string& text, GateTurn& t
 {
     std::vector<GateChatLine> lines;
     GateMap map;
+    // The guild's channel speaks only to a character in a guild.
+    const bool inGuild = CharacterState().guildId != 0;
     {
         std::lock_guard<std::mutex> hold(m_lock);
         const auto found = m_options.chatTriggers.find(text);
@@ -74,7 +76,8 @@ std::vector<GateMessage> Gate::_ChatTrigger(const std::string& text, GateTurn& t
             if (const uint32_t speaker = WorldIdInSight(map, line.speaker))
                 messages.push_back(GateMessage(CMD_SC_SAY).Long(speaker).String(line.text));
         } else if (line.cmd >= CMD_PC_TRADE_SAY && line.cmd <= CMD_PC_GUILD_SAY) {
-            messages.push_back(_MateLine(line.cmd, line.text));
+            if (line.cmd != CMD_PC_GUILD_SAY || inGuild)
+                messages.push_back(_MateLine(line.cmd, line.text));
         } else if (line.cmd == CMD_PC_GM_SAY) {
             messages.push_back(
                 GateMessage(CMD_PC_GM_SAY).String(line.speaker.empty() ? kGmSpeaker : line.speaker).String(line.text));

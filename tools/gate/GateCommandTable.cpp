@@ -81,7 +81,7 @@ std::vector<GateCommandRow> MakeTable()
         {CMD_CP_FRIEND_ACCEPT, {kDeckhand, kGroup}},
         {CMD_CP_FRIEND_REFUSE, {kGroup}},
         {CMD_CP_FRIEND_DELETE, {kShoreFriends, kGroup}},
-        {CMD_CP_FRIEND_QUERY_INFO, {kShoreFriends, kGroup}},
+        {CMD_CP_FRIEND_QUERY_INFO, {kShoreFriends}},
         {CMD_CP_CHANGE_PERSONAL_INFO, {kGroup}},
         // Only a GM speaks on the GM channel.
         {CMD_CP_GM_SAY, {kChat, kGroup}},

@@ -55,6 +55,8 @@ struct GateTurn {
     bool answered = false;
     // The begin play or the revival put the character into the map.
     bool entered = false;
+    // It was the character's first entry since the gate started.
+    bool firstEntry = false;
     // A chat line set the playing character's HP to this.
     std::optional<int32_t> playerHP;
     // The group service ended the team of the player and the mate.

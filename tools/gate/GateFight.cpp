@@ -240,13 +240,13 @@ void GateFight::_OnEntry(GateTurn& turn)
 
 GateFight::GateFight(const GateMap& map)
     : m_playerId(map.playerWorldId), m_boatId(map.boatWorldId), m_entry{map.x, map.y}, m_player{map.x, map.y}, m_playerHP(kPlayerStartHP), m_playerSP(kPlayerStartSP),
-      m_monsterHP(kMonsterStartHP), m_shortcuts(map.shortcuts)
+      m_monsterHP(kMonsterStartHP), m_skills(map.skills), m_shortcuts(map.shortcuts)
 {
     for (const GateActor& actor : map.others)
         if (actor.ctrlType == GateActor::kMonster) {
             m_monsterId = actor.worldId;
             m_monster = {actor.x, actor.y};
-            m_drop = {kDropWorldId, kDropItem, actor.x, actor.y, actor.worldId};
+            m_drop = {actor.drop.worldId, actor.drop.itemId, actor.x, actor.y, actor.worldId};
             break;
         }
 }
@@ -295,7 +295,7 @@ std::vector<GateMessage> GateFight::_Skill(GatePacket& packet)
         path = ReadPath(packet);
     const int32_t skillId = Signed(packet.Long());
     const uint32_t targetId = packet.Long();
-    const GateSkill* selfSkill = FindGateSkill(skillId);
+    const GateSkill* selfSkill = m_skills.Find(skillId);
     if (selfSkill && selfSkill->state != 0)
         return _CastOnSelf(fightId, *selfSkill, {Signed(targetId), Signed(packet.Long())});
     if (targetId != m_monsterId || m_monsterHP <= 0 || m_playerHP <= 0)
@@ -474,7 +474,7 @@ void GateFight::_Hit(uint8_t fightId, int32_t skillId, std::vector<GateMessage>&
 void GateFight::OnMonsterDeath(std::vector<GateMessage>&)
 {
     _PlaceDropBesideTheBody();
-    m_dropOnGround = m_gate && SendDeathDrop(*m_gate, m_drop);
+    m_dropOnGround = m_gate && m_drop.itemId != 0 && SendDeathDrop(*m_gate, m_drop);
 }
 
 void GateFight::_PlaceDropBesideTheBody()

@@ -143,10 +143,6 @@ public:
     // them; the gate's fight times say when (GateFightTimes).
     static constexpr int32_t kHPRecovered = 10;
     static constexpr int32_t kSPRecovered = 10;
-    // The monster's drop: its ground id and item (the sample "Short Sword",
-    // which has a model to lie on the ground).
-    static constexpr uint32_t kDropWorldId = 950;
-    static constexpr int16_t kDropItem = 1;
     // Centimetres beside the monster's body, across the line from the
     // player, where its drop lands: clear of the body and of the player's
     // feet, and within the automatic pick-up's 350 cm of a player who
@@ -261,6 +257,7 @@ private:
     int32_t m_monsterHP;
     uint8_t m_monsterFight = 0;
     uint32_t m_serial = 0;
+    const GateSkillBook m_skills;
     std::array<GateShortcut, kGateShortcuts> m_shortcuts;
 };
 

@@ -7,8 +7,8 @@
 // and invites the player himself on a test's word; the booth keeper, the
 // trade partner in sight, declines team and friend invitations; leaving or removing him
 // ends the two-person team. The friend list (with the mate) follows a
-// successful begin play; friend requests, deletions, details and the own
-// profile are answered.
+// successful begin play; friend requests, deletions and the own profile
+// are answered, a friend's details by the friends on shore (GateSocial.h).
 #include "tools/gate/Gate.h"
 #include "net/NetCommands.h"
 #include "tools/gate/GateGroup.h"
@@ -16,7 +16,6 @@
 #include "tools/gate/GateInvite.h"
 #include "tools/gate/GatePeople.h"
 #include "tools/gate/GateTrade.h"
-#include "tables/GameRules.h"
 #include "tools/gate/GateWire.h"
 
 #include <algorithm>
@@ -75,10 +74,10 @@ bool TeamHas(const GateTeam& team, uint32_t id) { return std::find(team.begin(),
 } // namespace
 
 struct Gate::GroupService {
-    GroupService(const GatePeople& people, const std::string& guild)
+    explicit GroupService(const GatePeople& people)
         : mate(GatePersonWithRole(people, kGateMate)),
           deckhand(GatePersonWithRole(people, kGateDeckhand)),
-          trader(GatePersonWithRole(people, kGateBoothKeeper)), mateGuild(guild)
+          trader(GatePersonWithRole(people, kGateBoothKeeper))
     {
     }
 
@@ -87,10 +86,7 @@ struct Gate::GroupService {
     const GatePerson mate;
     const GatePerson deckhand;
     const GatePerson trader;
-    // The guild the mate's details name: the player's.
-    const std::string mateGuild;
     std::mutex lock;
-    bool mateIsFriend = true;
     bool mateRefusesPrivate = false;
     uint32_t nextSession = 1;
     // Each session's partners, the player left out.
@@ -98,7 +94,7 @@ struct Gate::GroupService {
 
     static Person Self(const GatePlayer& player)
     {
-        return {player.worldId, player.name, kGroupSelfMotto, kGroupSelfIcon};
+        return {player.worldId, player.name, player.motto, player.icon};
     }
     Person Mate() const { return {mate.id, mate.name, mate.motto, mate.icon}; }
     Person Deckhand() const { return {deckhand.id, deckhand.name, deckhand.motto, deckhand.icon}; }
@@ -111,7 +107,7 @@ struct Gate::GroupService {
         return std::nullopt;
     }
 
-    GateMessage FriendList(const GatePlayer& player) const
+    GateMessage FriendList(const GatePlayer& player, bool mateIsFriend) const
     {
         GateMessage list(CMD_PC_FRIEND);
         PutPerson(list.Byte(kFriendWholeList), Self(player));
@@ -128,10 +124,12 @@ struct Gate::GroupService {
         PutPerson(team, concerned);
         return team;
     }
+    // The mate joins with all his HP, which each "hp" said lowers from
+    // there (GateInvite.h).
     GateMessage MateState() const
     {
         GateMessage state(CMD_SC_TEAM_MEMBER_STATE);
-        state.Long(mate.id).Long(80).Long(100).Long(30).Long(50).Long(mate.level);
+        state.Long(mate.id).Long(kInviteMaxHP).Long(kInviteMaxHP).Long(30).Long(50).Long(mate.level);
         return PutMateLook(state);
     }
     GateMessage MateJoinsFriends() const
@@ -145,7 +143,7 @@ struct Gate::GroupService {
 
 void Gate::_InstallGroupHandlers()
 {
-    m_group = std::make_shared<GroupService>(m_options.people, m_options.guild.own.name);
+    m_group = std::make_shared<GroupService>(m_options.people);
     GroupService* group = m_group.get();
 
     // A character that enters begins in no chat session.
@@ -153,14 +151,18 @@ void Gate::_InstallGroupHandlers()
         if (!turn.entered)
             return;
         const GatePlayer player = Player();
+        const bool mateIsFriend = MateIsFriend();
         std::lock_guard<std::mutex> hold(group->lock);
         group->sessions.clear();
-        turn.Add({group->FriendList(player)});
+        turn.Add({group->FriendList(player, mateIsFriend)});
     });
 
-    // The channels: back to the sender under his name.
+    // The channels: back to the sender under his name; the guild's only
+    // to a character in a guild.
     for (uint16_t cmd : {CMD_CP_GM_SAY, CMD_CP_TRADE_SAY, CMD_CP_WORLD_SAY, CMD_CP_GUILD_SAY}) {
         Serve(cmd, GateStep::kGroup, [this, cmd](GatePacket& packet) {
+            if (cmd == CMD_CP_GUILD_SAY && CharacterState().guildId == 0)
+                return std::vector<GateMessage>{};
             return std::vector<GateMessage>{
                 GateMessage(static_cast<uint16_t>(cmd - kAnswerOffset)).String(Player().name).String(packet.String())};
         });
@@ -287,49 +289,34 @@ void Gate::_InstallGroupHandlers()
         return std::vector<GateMessage>{GroupService::Team(kTeamRemoved, GroupService::Self(Player()), group->Mate())};
     });
 
-    // Friends: the mate, and the player's own profile.
-    Serve(CMD_CP_FRIEND_INVITE, GateStep::kGroup, [group](GatePacket& packet) {
+    // Friends: the mate, kept on the playing character's own list, and the
+    // player's own profile.
+    const auto mateBefriends = [this, group] {
+        if (!Befriend(group->mate.id))
+            return std::vector<GateMessage>{};
+        return std::vector<GateMessage>{group->MateJoinsFriends(),
+                                        GateMessage(CMD_PC_FRIEND).Byte(kFriendOnline).Long(group->mate.id)};
+    };
+    Serve(CMD_CP_FRIEND_INVITE, GateStep::kGroup, [group, mateBefriends](GatePacket& packet) {
         const std::string name = packet.String();
-        std::lock_guard<std::mutex> hold(group->lock);
         if (name == group->trader.name)
             return std::vector<GateMessage>{
                 GateMessage(CMD_PC_FRIEND_CANCEL).Byte(kResultDeclined).Long(group->trader.id)};
         if (name != group->mate.name)
             return std::vector<GateMessage>{GateMessage(CMD_PC_FRIEND_CANCEL).Byte(kResultOffline).Long(0)};
-        if (group->mateIsFriend)
-            return std::vector<GateMessage>{};
-        group->mateIsFriend = true;
-        return std::vector<GateMessage>{group->MateJoinsFriends(),
-                                        GateMessage(CMD_PC_FRIEND).Byte(kFriendOnline).Long(group->mate.id)};
+        return mateBefriends();
     });
-    Serve(CMD_CP_FRIEND_ACCEPT, GateStep::kGroup, [group](GatePacket& packet) {
-        const uint32_t inviter = packet.Long();
-        std::lock_guard<std::mutex> hold(group->lock);
-        if (inviter != group->mate.id || group->mateIsFriend)
-            return std::vector<GateMessage>{};
-        group->mateIsFriend = true;
-        return std::vector<GateMessage>{group->MateJoinsFriends(),
-                                        GateMessage(CMD_PC_FRIEND).Byte(kFriendOnline).Long(group->mate.id)};
-    });
-    Serve(CMD_CP_FRIEND_REFUSE, GateStep::kGroup, [](GatePacket&) { return std::vector<GateMessage>{}; });
-    Serve(CMD_CP_FRIEND_DELETE, GateStep::kGroup, [group](GatePacket& packet) {
-        const uint32_t id = packet.Long();
-        std::lock_guard<std::mutex> hold(group->lock);
-        if (id != group->mate.id || !group->mateIsFriend)
-            return std::vector<GateMessage>{};
-        group->mateIsFriend = false;
-        return std::vector<GateMessage>{GateMessage(CMD_PC_FRIEND).Byte(kFriendRemoved).Long(group->mate.id)};
-    });
-    Serve(CMD_CP_FRIEND_QUERY_INFO, GateStep::kGroup, [group](GatePacket& packet) {
+    Serve(CMD_CP_FRIEND_ACCEPT, GateStep::kGroup, [group, mateBefriends](GatePacket& packet) {
         if (packet.Long() != group->mate.id)
             return std::vector<GateMessage>{};
-        return std::vector<GateMessage>{GateMessage(CMD_PC_FRIEND_INFO)
-                                            .Long(group->mate.id)
-                                            .String(group->mate.motto)
-                                            .Short(group->mate.icon)
-                                            .Short(group->mate.level)
-                                            .String(GetJobName(group->mate.job))
-                                            .String(group->mateGuild)};
+        return mateBefriends();
+    });
+    Serve(CMD_CP_FRIEND_REFUSE, GateStep::kGroup, [](GatePacket&) { return std::vector<GateMessage>{}; });
+    Serve(CMD_CP_FRIEND_DELETE, GateStep::kGroup, [this, group](GatePacket& packet) {
+        const uint32_t id = packet.Long();
+        if (id != group->mate.id || !Unfriend(id))
+            return std::vector<GateMessage>{};
+        return std::vector<GateMessage>{GateMessage(CMD_PC_FRIEND).Byte(kFriendRemoved).Long(group->mate.id)};
     });
     Serve(CMD_CP_CHANGE_PERSONAL_INFO, GateStep::kGroup, [](GatePacket& packet) {
         const std::string motto = packet.String();
@@ -346,17 +333,27 @@ bool Gate::MateInvitesToTeam()
 
 bool Gate::MateIsFriend()
 {
-    std::lock_guard<std::mutex> hold(m_group->lock);
-    return m_group->mateIsFriend;
+    return CharacterState().friends.count(m_group->mate.id) != 0;
+}
+
+bool Gate::Befriend(uint32_t id)
+{
+    bool added = false;
+    ChangeCharacterState([&](GateCharacterState& state) { added = state.friends.insert(id).second; });
+    return added;
+}
+
+bool Gate::Unfriend(uint32_t id)
+{
+    bool removed = false;
+    ChangeCharacterState([&](GateCharacterState& state) { removed = state.friends.erase(id) != 0; });
+    return removed;
 }
 
 bool Gate::MateInvitesToFriends()
 {
-    {
-        std::lock_guard<std::mutex> hold(m_group->lock);
-        if (m_group->mateIsFriend)
-            return false;
-    }
+    if (MateIsFriend())
+        return false;
     return Send(GateMessage(CMD_PC_FRIEND_INVITE).String(m_group->mate.name).Long(m_group->mate.id).Short(0));
 }
 

@@ -1,20 +1,10 @@
 #pragma once
 // The test gate's group service: the playing character and one scripted
 // second player, the mate (the person of that role, GatePeople.h), who is
-// online, on the player's friend list and answers on every channel. The ids here are the group service's CommIDs.
-#include "tools/gate/GateMessage.h"
-#include "tools/gate/GatePeople.h"
-
-#include <cstdint>
-
+// online, on the player's friend list and answers on every channel. The
+// people's ids are the group service's CommIDs.
 namespace gixgate {
 
-// The playing character's CommID: the world's map gives the playing
-// character this id as its world id and its CommID, so the client finds
-// itself in member lists.
-constexpr uint32_t kGroupSelfID = 1001;
-constexpr const char* kGroupSelfMotto = "Ahoy";
-constexpr uint16_t kGroupSelfIcon = 1;
 // The mate's answer to a private line, in front of the line.
 constexpr const char* kGroupMateReply = "Aye: ";
 

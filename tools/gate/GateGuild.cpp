@@ -5,7 +5,6 @@
 #include "tools/gate/GateBag.h"
 #include "net/NetCommands.h"
 #include "tools/gate/GateSkills.h"
-#include "tools/gate/GateGroup.h"
 #include "tools/gate/GateGuild.h"
 #include "tools/gate/GatePeople.h"
 #include "tables/GameRules.h"
@@ -81,17 +80,26 @@ struct GuildSelf {
     uint32_t id = 0;
     std::string name;
     uint16_t level = 1;
+    std::string motto;
+    uint16_t icon = 0;
     // The job its account names; empty, the job the gate gives (GatePeople.h).
     std::string job;
-    // A character made at the gate plays in no guild.
-    bool member = true;
+    // The guild it plays in; 0 for none.
+    uint32_t guildId = 0;
 };
 
 GuildSelf PlayingInGuild(Gate& gate)
 {
     const GatePlayer player = gate.Player();
     const GateCharacter playing = gate.PlayingCharacter().value_or(GateCharacter{});
-    return {player.worldId, player.name, playing.level, playing.job, playing.guildMember};
+    return {player.worldId, player.name, playing.level, player.motto, player.icon, playing.job,
+            gate.CharacterState().guildId};
+}
+
+// The character playing is in that guild from now on; 0 for none.
+void JoinGuild(Gate& gate, uint32_t guildId)
+{
+    gate.ChangeCharacterState([guildId](GateCharacterState& state) { state.guildId = guildId; });
 }
 
 GateMessage SystemLine(const std::string& text)
@@ -100,67 +108,83 @@ GateMessage SystemLine(const std::string& text)
     return line.Sequence(text.c_str(), text.size() + 1);
 }
 
+// A guild of the list. The world's own guild and those founded at the gate
+// keep their roster, applicants, password and money here; the others of
+// the list only their facts.
+struct Guild {
+    GateGuildFacts facts;
+    bool withRoster = false;
+    std::string password;
+    std::string crew;
+    uint64_t money = 0;
+    // The members besides the leader.
+    std::vector<Member> members;
+    std::vector<Member> applicants;
+
+    // The roster's count: the leader and the members.
+    uint16_t MemberCount() const
+    {
+        return withRoster ? static_cast<uint16_t>(members.size() + 1) : facts.members;
+    }
+};
+
 } // namespace
 
 struct Gate::GuildService {
     std::mutex lock;
-    // 0: the player is in no guild.
-    uint32_t ownId = 0;
-    std::string motto;
-    std::string password;
-    std::vector<Member> members;
-    std::vector<Member> applicants;
     const GatePeople people;
-    std::map<uint32_t, GateGuildFacts> guilds;
+    std::map<uint32_t, Guild> guilds;
     uint32_t nextId = 0;
     uint32_t appliedTo = 0;
     uint32_t pendingApply = 0;
     bool biddingOpen = true;
     Slot slots[kGateBoardSlots];
-    // The world's guilds as they stood at the start.
-    const GateGuildWorld world;
 
-    GuildService(const GatePeople& worldPeople, const GateGuildWorld& worldGuilds)
-        : people(worldPeople), world(worldGuilds)
+    GuildService(const GatePeople& worldPeople, const GateGuildWorld& world) : people(worldPeople)
     {
-        ownId = world.own.id;
-        motto = world.own.motto;
-        password = world.password;
         nextId = world.foundedId;
+        Guild own{world.own, true, world.password, world.crew, world.money, {}, {}};
         for (const GatePerson& person : people) {
             if (person.guild == GateGuildRole::kMember)
-                members.push_back(FromPerson(person));
+                own.members.push_back(FromPerson(person));
             if (person.guild == GateGuildRole::kApplicant)
-                applicants.push_back(FromPerson(person));
+                own.applicants.push_back(FromPerson(person));
         }
-        guilds[world.own.id] = world.own;
+        guilds[world.own.id] = own;
         for (const GateGuildFacts& other : world.others)
-            guilds[other.id] = other;
+            guilds[other.id].facts = other;
         for (size_t i = 0; i < world.board.size() && i < kGateBoardSlots; ++i)
             slots[i] = {true, false, world.board[i].guild, world.board[i].challenger, world.board[i].money};
     }
 
-    Member Self(const GuildSelf& self) const
+    // The guild the character plays in; null for none.
+    Guild* Of(const GuildSelf& self)
+    {
+        const auto found = guilds.find(self.guildId);
+        return found == guilds.end() ? nullptr : &found->second;
+    }
+    std::string NameOf(const GuildSelf& self)
+    {
+        const Guild* guild = Of(self);
+        return guild ? guild->facts.name : std::string();
+    }
+    Member Self(const GuildSelf& self, const Guild& guild) const
     {
         const std::string job = self.job.empty() ? GateJobNameOf(people, self.name) : self.job;
-        return {self.id, self.name, kGroupSelfMotto, job, self.level, kGroupSelfIcon, true, true};
+        return {self.id, self.name, self.motto, job, self.level, self.icon, true, guild.facts.leader == self.name};
     }
-    std::string OwnName() const
+    // The whole roster of the character's guild in chunks of twenty: the
+    // header in the first.
+    std::vector<GateMessage> Roster(const GuildSelf& self, const Guild& guild) const
     {
-        const auto found = guilds.find(ownId);
-        return found == guilds.end() ? std::string() : found->second.name;
-    }
-    // The whole roster in chunks of twenty: the header in the first.
-    std::vector<GateMessage> Roster(const GuildSelf& self) const
-    {
-        std::vector<Member> all{Self(self)};
-        all.insert(all.end(), members.begin(), members.end());
+        std::vector<Member> all{Self(self, guild)};
+        all.insert(all.end(), guild.members.begin(), guild.members.end());
         std::vector<GateMessage> chunks;
         for (size_t start = 0;; start += kChunkEntries) {
             GateMessage chunk(CMD_PC_REFRESH_LISTS);
             chunk.Byte(kRosterChunk);
             if (start == 0)
-                chunk.Long(ownId).String(OwnName()).Long(0);
+                chunk.Long(guild.facts.id).String(guild.facts.name).Long(0);
             const size_t end = std::min(all.size(), start + kChunkEntries);
             for (size_t i = start; i < end; ++i)
                 PutMember(chunk, all[i]);
@@ -170,16 +194,17 @@ struct Gate::GuildService {
         }
         return chunks;
     }
-    GateMessage OwnLabels(uint32_t playerId) const
+    // The guild's name and motto over the character's head; empty ones
+    // outside a guild.
+    GateMessage Labels(const GuildSelf& self)
     {
+        const Guild* guild = Of(self);
         return GateMessage(CMD_SC_GUILD_CHA_INFO)
-            .Long(playerId)
-            .Long(ownId)
-            .String(OwnName())
-            .String(ownId ? motto : "");
+            .Long(self.id)
+            .Long(guild ? guild->facts.id : 0)
+            .String(guild ? guild->facts.name : "")
+            .String(guild ? guild->facts.motto : "");
     }
-    // The roster's count: the player and his guild's members.
-    uint16_t MemberCount() const { return static_cast<uint16_t>(members.size() + 1); }
     std::vector<GateMessage> List() const
     {
         std::vector<GateMessage> chunks;
@@ -189,27 +214,27 @@ struct Gate::GuildService {
             chunk.Byte(kListByName);
             uint8_t count = 0;
             for (; guild != guilds.end() && count < kChunkEntries; ++guild, ++count) {
-                chunk.Long(guild->first).String(guild->second.name).String(guild->second.leader);
-                const uint16_t count = guild->first == ownId ? MemberCount() : guild->second.members;
-                chunk.String(guild->second.motto).Short(count);
-                PutLongLong(chunk, guild->second.exp);
+                const GateGuildFacts& facts = guild->second.facts;
+                chunk.Long(guild->first).String(facts.name).String(facts.leader);
+                chunk.String(facts.motto).Short(guild->second.MemberCount());
+                PutLongLong(chunk, facts.exp);
             }
             chunks.push_back(chunk.Byte(count));
             if (count < kChunkEntries)
                 return chunks;
         }
     }
-    GateMessage Info() const
+    static GateMessage Info(const Guild& guild)
     {
         GateMessage info(CMD_SC_GUILD_INFO);
-        info.Long(ownId).String(OwnName()).String(motto).Byte(0).Byte(0).String("Sea dogs");
-        info.Short(MemberCount()).Short(kMemberMax);
-        PutLongLong(info, world.money);
-        PutLongLong(info, ownId == world.own.id ? world.own.exp : 0);
+        info.Long(guild.facts.id).String(guild.facts.name).String(guild.facts.motto).Byte(0).Byte(0).String(guild.crew);
+        info.Short(guild.MemberCount()).Short(kMemberMax);
+        PutLongLong(info, guild.money);
+        PutLongLong(info, guild.facts.exp);
         info.Long(0);
-        for (const Member& applicant : applicants)
+        for (const Member& applicant : guild.applicants)
             info.Long(applicant.id).String(applicant.name).String(applicant.job).Short(applicant.level);
-        return info.Long(static_cast<uint32_t>(applicants.size()));
+        return info.Long(static_cast<uint32_t>(guild.applicants.size()));
     }
     GateMessage Board() const
     {
@@ -222,28 +247,32 @@ struct Gate::GuildService {
         }
         return board;
     }
-    // The player leaves his guild: the roster is cleared and his labels go.
-    std::vector<GateMessage> EndMembership(const GuildSelf& self)
+    // The character leaves its guild: the roster is cleared and its labels
+    // go.
+    static std::vector<GateMessage> EndMembership(Gate& gate, GuildSelf& self)
     {
-        ownId = 0;
-        members.clear();
-        applicants.clear();
-        return {GateMessage(CMD_PC_REFRESH_LISTS).Byte(kRosterClear), OwnLabels(self.id)};
+        JoinGuild(gate, 0);
+        self.guildId = 0;
+        return {GateMessage(CMD_PC_REFRESH_LISTS).Byte(kRosterClear),
+                GateMessage(CMD_SC_GUILD_CHA_INFO).Long(self.id).Long(0).String("").String("")};
     }
-    std::vector<GateMessage> Found(const GuildSelf& self, const std::string& name, const std::string& newPassword)
+    std::vector<GateMessage> Found(Gate& gate, GuildSelf& self, const std::string& name, const std::string& password)
     {
         const bool taken = std::any_of(guilds.begin(), guilds.end(),
-                                       [&](const auto& guild) { return guild.second.name == name; });
+                                       [&](const auto& guild) { return guild.second.facts.name == name; });
         if (name.empty() || taken)
             return {SystemLine("The guild name " + name + " is taken")};
-        std::vector<GateMessage> replies = EndMembership(self);
-        ownId = nextId++;
-        guilds[ownId] = {ownId, name, self.name, "", 1, 0};
-        motto.clear();
-        password = newPassword;
-        const std::vector<GateMessage> roster = Roster(self);
+        std::vector<GateMessage> replies = EndMembership(gate, self);
+        const uint32_t id = nextId++;
+        Guild& founded = guilds[id];
+        founded.facts = {id, name, self.name, "", 1, 0};
+        founded.withRoster = true;
+        founded.password = password;
+        JoinGuild(gate, id);
+        self.guildId = id;
+        const std::vector<GateMessage> roster = Roster(self, guilds[id]);
         replies.insert(replies.end(), roster.begin(), roster.end());
-        replies.push_back(OwnLabels(self.id));
+        replies.push_back(Labels(self));
         return replies;
     }
     std::vector<GateMessage> Apply(const GuildSelf& self, uint32_t id)
@@ -251,61 +280,55 @@ struct Gate::GuildService {
         const auto guild = guilds.find(id);
         if (guild == guilds.end())
             return {};
-        if (self.member && ownId != 0)
-            return {SystemLine("You are already in the guild " + OwnName())};
+        if (Of(self))
+            return {SystemLine("You are already in the guild " + NameOf(self))};
         if (appliedTo != 0 && appliedTo != id) {
             pendingApply = id;
-            return {GateMessage(CMD_SC_GUILD_APPLY_ANSWER).String(guilds[appliedTo].name)};
+            return {GateMessage(CMD_SC_GUILD_APPLY_ANSWER).String(guilds[appliedTo].facts.name)};
         }
         appliedTo = id;
-        return {SystemLine("Applied to " + guild->second.name)};
+        return {SystemLine("Applied to " + guild->second.facts.name)};
     }
-    Member* FindMember(uint32_t id)
-    {
-        const auto found = std::find_if(members.begin(), members.end(), [id](const Member& m) { return m.id == id; });
-        return found == members.end() ? nullptr : &*found;
-    }
-    std::vector<GateMessage> Approve(uint32_t id)
+    std::vector<GateMessage> Approve(Guild& guild, uint32_t id)
     {
         const auto found =
-            std::find_if(applicants.begin(), applicants.end(), [id](const Member& m) { return m.id == id; });
-        if (found == applicants.end())
+            std::find_if(guild.applicants.begin(), guild.applicants.end(), [id](const Member& m) { return m.id == id; });
+        if (found == guild.applicants.end())
             return {};
         Member joined = *found;
-        applicants.erase(found);
-        members.push_back(joined);
+        guild.applicants.erase(found);
+        guild.members.push_back(joined);
         GateMessage added(CMD_PC_REFRESH_LISTS);
         added.Byte(kRosterAdd);
         return {PutMember(added, joined)};
     }
-    std::vector<GateMessage> Kick(uint32_t id)
+    static std::vector<GateMessage> Kick(Guild& guild, uint32_t id)
     {
-        const auto found = std::find_if(members.begin(), members.end(), [id](const Member& m) { return m.id == id; });
-        if (found == members.end())
+        if (std::erase_if(guild.members, [id](const Member& m) { return m.id == id; }) == 0)
             return {};
-        members.erase(found);
         return {GateMessage(CMD_PC_REFRESH_LISTS).Byte(kRosterDel).Long(id)};
     }
     // The guild's bid on a slot, paid from the player's money through the
     // ledger: a raise of its own bid pays the difference. A slot taken
     // keeps the guild it challenges; an empty one is the bidder's to hold.
-    std::vector<GateMessage> Bid(uint8_t slotNumber, uint32_t money, GateBag* ledger)
+    std::vector<GateMessage> Bid(const GuildSelf& self, uint8_t slotNumber, uint32_t money, GateBag* ledger)
     {
-        if (slotNumber < 1 || slotNumber > kGateBoardSlots || ownId == 0)
+        const std::string own = NameOf(self);
+        if (slotNumber < 1 || slotNumber > kGateBoardSlots || own.empty())
             return {};
         Slot& slot = slots[slotNumber - 1];
-        const bool holds = slot.used && slot.guild == OwnName() && slot.challenger.empty();
-        const bool challenges = slot.used && slot.challenger == OwnName();
-        if (slot.closed || money <= slot.money || (slot.guild == OwnName() && !holds))
+        const bool holds = slot.used && slot.guild == own && slot.challenger.empty();
+        const bool challenges = slot.used && slot.challenger == own;
+        if (slot.closed || money <= slot.money || (slot.guild == own && !holds))
             return {SystemLine("The bid is refused")};
         const uint32_t cost = holds || challenges ? money - slot.money : money;
         const std::optional<GateMessage> paid = ledger ? ledger->Pay(cost) : std::nullopt;
         if (!paid)
             return {NoMoneyMessage()};
         if (slot.used && !holds)
-            slot = {true, false, slot.guild, OwnName(), money};
+            slot = {true, false, slot.guild, own, money};
         else
-            slot = {true, false, OwnName(), "", money};
+            slot = {true, false, own, "", money};
         return {*paid, Board()};
     }
 };
@@ -319,77 +342,80 @@ void Gate::_InstallGuildHandlers()
         if (!turn.entered)
             return;
         const GuildSelf self = PlayingInGuild(*this);
-        {
-            std::lock_guard<std::mutex> hold(guild->lock);
-            if (!self.member || guild->ownId == 0)
-                return;
-            guild->guilds[guild->ownId].leader = self.name;
-            turn.Add(guild->Roster(self));
+        std::lock_guard<std::mutex> hold(guild->lock);
+        if (const Guild* own = guild->Of(self)) {
+            turn.Add(guild->Roster(self, *own));
+            turn.Add({guild->Labels(self)});
         }
-        turn.Add(OwnGuildLabels());
     });
 
     // Each answer under the guild's lock, with the character playing and
     // the request's fields.
     const auto answer = [this, guild](uint16_t cmd, auto reply) {
         Serve(cmd, GateStep::kGuild, [this, guild, reply](GatePacket& packet) {
-            const GuildSelf self = PlayingInGuild(*this);
+            GuildSelf self = PlayingInGuild(*this);
             std::lock_guard<std::mutex> hold(guild->lock);
             return reply(*guild, self, packet);
         });
     };
-    answer(CMD_CS_GUILD_CREATE, [](GuildService& g, const GuildSelf& self, GatePacket& packet) {
+    // The same for the requests of a member about its own guild; nothing
+    // comes back outside a guild.
+    const auto answerMember = [answer](uint16_t cmd, auto reply) {
+        answer(cmd, [reply](GuildService& g, GuildSelf& self, GatePacket& packet) {
+            Guild* own = g.Of(self);
+            return own ? reply(g, *own, self, packet) : std::vector<GateMessage>{};
+        });
+    };
+    answer(CMD_CS_GUILD_CREATE, [this](GuildService& g, GuildSelf& self, GatePacket& packet) {
         if (packet.Byte() == 0)
             return std::vector<GateMessage>{};
         const std::string name = packet.String();
-        return g.Found(self, name, packet.String());
+        return g.Found(*this, self, name, packet.String());
     });
     answer(CMD_CS_GUILD_APPLY,
-           [](GuildService& g, const GuildSelf& self, GatePacket& packet) { return g.Apply(self, packet.Long()); });
-    answer(CMD_CS_GUILD_APPLY_REPLACE, [](GuildService& g, const GuildSelf&, GatePacket& packet) {
+           [](GuildService& g, GuildSelf& self, GatePacket& packet) { return g.Apply(self, packet.Long()); });
+    answer(CMD_CS_GUILD_APPLY_REPLACE, [](GuildService& g, GuildSelf&, GatePacket& packet) {
         if (packet.Byte() != 1 || g.pendingApply == 0)
             return std::vector<GateMessage>{};
         g.appliedTo = std::exchange(g.pendingApply, 0);
-        return std::vector<GateMessage>{SystemLine("Applied to " + g.guilds[g.appliedTo].name)};
+        return std::vector<GateMessage>{SystemLine("Applied to " + g.guilds[g.appliedTo].facts.name)};
     });
-    answer(CMD_CS_GUILD_INFO, [](GuildService& g, const GuildSelf&, GatePacket&) {
-        return g.ownId ? std::vector<GateMessage>{g.Info()} : std::vector<GateMessage>{};
+    answerMember(CMD_CS_GUILD_INFO, [](GuildService&, Guild& own, GuildSelf&, GatePacket&) {
+        return std::vector<GateMessage>{GuildService::Info(own)};
     });
-    answer(CMD_CS_GUILD_APPROVE,
-           [](GuildService& g, const GuildSelf&, GatePacket& packet) { return g.Approve(packet.Long()); });
-    answer(CMD_CS_GUILD_REJECT, [](GuildService& g, const GuildSelf&, GatePacket& packet) {
+    answerMember(CMD_CS_GUILD_APPROVE, [](GuildService& g, Guild& own, GuildSelf&, GatePacket& packet) {
+        return g.Approve(own, packet.Long());
+    });
+    answerMember(CMD_CS_GUILD_REJECT, [](GuildService&, Guild& own, GuildSelf&, GatePacket& packet) {
         const uint32_t id = packet.Long();
-        std::erase_if(g.applicants, [id](const Member& m) { return m.id == id; });
+        std::erase_if(own.applicants, [id](const Member& m) { return m.id == id; });
         return std::vector<GateMessage>{};
     });
-    answer(CMD_CS_GUILD_KICK,
-           [](GuildService& g, const GuildSelf&, GatePacket& packet) { return g.Kick(packet.Long()); });
-    answer(CMD_CS_GUILD_LEAVE, [](GuildService& g, const GuildSelf& self, GatePacket&) {
-        return g.ownId ? g.EndMembership(self) : std::vector<GateMessage>{};
+    answerMember(CMD_CS_GUILD_KICK, [](GuildService&, Guild& own, GuildSelf&, GatePacket& packet) {
+        return GuildService::Kick(own, packet.Long());
     });
-    answer(CMD_CS_GUILD_DISBAND, [](GuildService& g, const GuildSelf& self, GatePacket& packet) {
-        if (g.ownId == 0)
-            return std::vector<GateMessage>{};
-        if (packet.String() != g.password)
+    answerMember(CMD_CS_GUILD_LEAVE, [this](GuildService&, Guild&, GuildSelf& self, GatePacket&) {
+        return GuildService::EndMembership(*this, self);
+    });
+    answerMember(CMD_CS_GUILD_DISBAND, [this](GuildService& g, Guild& own, GuildSelf& self, GatePacket& packet) {
+        if (packet.String() != own.password)
             return std::vector<GateMessage>{SystemLine("Wrong guild password")};
-        g.guilds.erase(g.ownId);
-        return g.EndMembership(self);
+        g.guilds.erase(own.facts.id);
+        return GuildService::EndMembership(*this, self);
     });
-    answer(CMD_CS_GUILD_MOTTO, [](GuildService& g, const GuildSelf& self, GatePacket& packet) {
-        if (g.ownId == 0)
-            return std::vector<GateMessage>{};
-        g.motto = packet.String();
-        g.guilds[g.ownId].motto = g.motto;
+    answerMember(CMD_CS_GUILD_MOTTO, [](GuildService& g, Guild& own, GuildSelf& self, GatePacket& packet) {
+        own.facts.motto = packet.String();
         // The head label shows the new motto at once.
-        return std::vector<GateMessage>{GateMessage(CMD_SC_GUILD_MOTTO).String(g.motto), g.OwnLabels(self.id)};
+        return std::vector<GateMessage>{GateMessage(CMD_SC_GUILD_MOTTO).String(own.facts.motto), g.Labels(self)};
     });
     for (uint16_t cmd : {CMD_CS_GUILD_CHALLENGE_RAISE, CMD_CS_GUILD_CHALLENGE})
         Serve(cmd, GateStep::kGuild, [this, guild](GatePacket& packet) {
             const uint8_t slot = packet.Byte();
             const uint32_t money = packet.Long();
+            const GuildSelf self = PlayingInGuild(*this);
             const std::shared_ptr<GateBag> ledger = Ledger();
             std::lock_guard<std::mutex> hold(guild->lock);
-            return packet.IsShort() ? std::vector<GateMessage>{} : guild->Bid(slot, money, ledger.get());
+            return packet.IsShort() ? std::vector<GateMessage>{} : guild->Bid(self, slot, money, ledger.get());
         });
 }
 
@@ -410,14 +436,13 @@ bool Gate::SendGuildList()
 
 std::vector<GateMessage> Gate::OwnGuildLabels()
 {
-    const std::optional<GateCharacter> playing = PlayingCharacter();
-    if (!playing || !playing->guildMember)
+    if (!PlayingCharacter())
         return {};
-    const uint32_t playerId = Player().worldId;
+    const GuildSelf self = PlayingInGuild(*this);
     std::lock_guard<std::mutex> hold(m_guild->lock);
-    if (m_guild->ownId == 0)
+    if (!m_guild->Of(self))
         return {};
-    return {m_guild->OwnLabels(playerId)};
+    return {m_guild->Labels(self)};
 }
 
 std::vector<GateMessage> Gate::GuildListAndBoard()
@@ -442,7 +467,11 @@ bool Gate::GuildMemberGoesOnline(uint32_t id, bool online)
 {
     {
         std::lock_guard<std::mutex> hold(m_guild->lock);
-        Member* member = m_guild->FindMember(id);
+        Member* member = nullptr;
+        for (auto& [guildId, guild] : m_guild->guilds)
+            for (Member& each : guild.members)
+                if (each.id == id)
+                    member = &each;
         if (!member)
             return false;
         member->online = online;
@@ -455,7 +484,7 @@ std::vector<std::string> Gate::GuildListNames()
     std::lock_guard<std::mutex> hold(m_guild->lock);
     std::vector<std::string> names;
     for (const auto& [id, guild] : m_guild->guilds)
-        names.push_back(guild.name);
+        names.push_back(guild.facts.name);
     return names;
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 // The test gate's guild world, as the world script gives it
-// (GateGuildWorld). The player's character plays as the leader of the
-// world's own guild, whose roster (the player and the members among the
-// world's people, GatePeople.h) the group service sends when play begins,
-// together with the guild's labels of the player (913). The people marked
-// as applicants have applied to join it. The other guilds stand in the
-// guild list, which the gate sends in chunks of twenty; a guild the player
-// founds joins it. The challenge board has the world's slots taken.
+// (GateGuildWorld). A character plays in the world's own guild only when the
+// world says so (its leader, or one of the members among the world's
+// people, GatePeople.h); the guild a character plays in is its own state
+// (Gate::CharacterState). The group service sends the roster of that guild
+// when play begins (the character and the members), together with the
+// guild's labels of the character (913). The people marked as applicants
+// have applied to join the world's guild. The other guilds stand in the
+// guild list, which the gate sends in chunks of twenty; a guild a
+// character founds joins it, and is that character's. The challenge board
+// has the world's slots taken.
 //
 // The gate answers the guild requests: founding (401) ends the membership
-// and makes the player the leader of the new guild; applying (402) is
-// refused while the player plays in a guild, and to a second guild asks
+// and makes the character the leader of the new guild; applying (402) is
+// refused while the character plays in a guild, and to a second guild asks
 // (903) whether the application replaces the first, and the answer (403)
 // decides; 404 gets the guild's information and
 // applicants (904); approving (405) makes the applicant a member, rejecting
@@ -55,6 +58,8 @@ inline constexpr size_t kGateBoardSlots = 3;
 struct GateGuildWorld {
     GateGuildFacts own;
     std::string password;
+    // The crew line of its guild window.
+    std::string crew;
     uint64_t money = 0;
     // The first id the gate gives a guild the player founds.
     uint32_t foundedId = 0;

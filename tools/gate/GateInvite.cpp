@@ -10,7 +10,6 @@
 
 #include "tools/gate/Gate.h"
 #include "net/NetCommands.h"
-#include "tools/gate/GateGroup.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GatePeople.h"
 #include "tools/gate/GateWire.h"
@@ -19,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +59,6 @@ struct InviteWorld {
     std::mutex lock;
     // The team as it stood before the request being answered.
     GateTeam before;
-    bool deckhandIsFriend = false;
     uint32_t hpDrops = 0;
 
     uint32_t HP() const
@@ -78,7 +77,7 @@ struct TeamAtRequest {
     const GatePlayer player;
     GateTeam team;
 
-    Member Self() const { return {player.worldId, player.name, kGroupSelfMotto, kGroupSelfIcon, 0, 0, 0}; }
+    Member Self() const { return {player.worldId, player.name, player.motto, player.icon, 0, 0, 0}; }
     Member Of(uint32_t id) const
     {
         if (id == world.mate.id)
@@ -167,11 +166,11 @@ uint32_t IdOfName(const InviteWorld& world, const std::string& name)
     return name == world.deckhand.name ? world.deckhand.id : name == world.mate.name ? world.mate.id : 0;
 }
 
-std::vector<GateMessage> DeckhandBefriends(InviteWorld& world)
+// The deckhand joins the friend list of the character playing.
+std::vector<GateMessage> DeckhandBefriends(Gate& gate, const InviteWorld& world)
 {
-    if (world.deckhandIsFriend)
+    if (!gate.Befriend(world.deckhand.id))
         return {};
-    world.deckhandIsFriend = true;
     const Member& d = world.deckhand;
     GateMessage added(CMD_PC_FRIEND);
     added.Byte(kFriendAdded).String(kFriendGroup).Long(d.id).String(d.name).String(d.motto).Short(d.icon);
@@ -180,12 +179,12 @@ std::vector<GateMessage> DeckhandBefriends(InviteWorld& world)
 
 // The invitations of those not yet the player's friends; with both friends
 // already, a line that says so.
-std::vector<GateMessage> FriendInvitations(const InviteWorld& world, bool mateIsFriend)
+std::vector<GateMessage> FriendInvitations(const InviteWorld& world, const std::set<uint32_t>& friends)
 {
     std::vector<GateMessage> invitations;
-    if (!mateIsFriend)
+    if (!friends.count(world.mate.id))
         invitations.push_back(Invitation(CMD_PC_FRIEND_INVITE, world.mate));
-    if (!world.deckhandIsFriend)
+    if (!friends.count(world.deckhand.id))
         invitations.push_back(Invitation(CMD_PC_FRIEND_INVITE, world.deckhand));
     if (invitations.empty())
         invitations.push_back(GateMessage(CMD_SC_SYSTEM_TEXT)
@@ -193,7 +192,7 @@ std::vector<GateMessage> FriendInvitations(const InviteWorld& world, bool mateIs
     return invitations;
 }
 
-std::vector<GateMessage> SayTrigger(TeamAtRequest& at, const std::string& text, bool mateIsFriend)
+std::vector<GateMessage> SayTrigger(TeamAtRequest& at, const std::string& text, const std::set<uint32_t>& friends)
 {
     InviteWorld& world = at.world;
     if (text == kSayTeamUp)
@@ -201,7 +200,7 @@ std::vector<GateMessage> SayTrigger(TeamAtRequest& at, const std::string& text, 
     if (text == kSayDeckhandJoins)
         return {Invitation(CMD_PC_TEAM_INVITE, world.deckhand)};
     if (text == kSayBefriend)
-        return FriendInvitations(world, mateIsFriend);
+        return FriendInvitations(world, friends);
     if (text == kSayTeamHP) {
         ++world.hpDrops;
         std::vector<GateMessage> states;
@@ -250,10 +249,10 @@ void InstallInviteHandlers(Gate& gate)
             gate.SetTeam({});
     });
     gate.Join(CMD_CS_SAY, GateStep::kInvite, [&gate, world](GatePacket& request, GateTurn& turn) {
-        const bool mateIsFriend = gate.MateIsFriend();
+        const std::set<uint32_t> friends = gate.CharacterState().friends;
         std::lock_guard<std::mutex> hold(world->lock);
         TeamAtRequest at(gate, *world);
-        turn.Add(SayTrigger(at, request.String(), mateIsFriend));
+        turn.Add(SayTrigger(at, request.String(), friends));
         gate.SetTeam(at.team);
     });
 
@@ -298,17 +297,13 @@ void InstallInviteHandlers(Gate& gate)
         gate.SetTeam(at.team);
         turn.Answer({removed});
     });
-    gate.Serve(CMD_CP_FRIEND_INVITE, GateStep::kDeckhand, [world](GatePacket& request, GateTurn& turn) {
-        if (request.String() != world->deckhand.name)
-            return;
-        std::lock_guard<std::mutex> hold(world->lock);
-        turn.Answer(DeckhandBefriends(*world));
+    gate.Serve(CMD_CP_FRIEND_INVITE, GateStep::kDeckhand, [&gate, world](GatePacket& request, GateTurn& turn) {
+        if (request.String() == world->deckhand.name)
+            turn.Answer(DeckhandBefriends(gate, *world));
     });
-    gate.Serve(CMD_CP_FRIEND_ACCEPT, GateStep::kDeckhand, [world](GatePacket& request, GateTurn& turn) {
-        if (request.Long() != world->deckhand.id)
-            return;
-        std::lock_guard<std::mutex> hold(world->lock);
-        turn.Answer(DeckhandBefriends(*world));
+    gate.Serve(CMD_CP_FRIEND_ACCEPT, GateStep::kDeckhand, [&gate, world](GatePacket& request, GateTurn& turn) {
+        if (request.Long() == world->deckhand.id)
+            turn.Answer(DeckhandBefriends(gate, *world));
     });
 
     // Around every request that may change the team: the team ids it changed.

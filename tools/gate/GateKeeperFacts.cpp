@@ -230,7 +230,9 @@ bool ReadKeeper(lua_State* L, const GateMap& map, GateKeeper& keeper, std::strin
 bool ReadKeeperFacts(lua_State* L, const GateMap& map, GateKeeper& keeper, std::string& error)
 {
     GateKeeper read;
-    if (!ReadSection(L, "keeper", "world", error, [&](GateEntry&) { return ReadKeeper(L, map, read, error); }))
+    if (!ReadSection(L, "keeper", "world", error, [&](GateEntry& entry) {
+            return entry.Text("welcome", read.welcome) && ReadKeeper(L, map, read, error);
+        }))
         return false;
     for (const GateKeeperRow& row : read.rows)
         read.page.functions.push_back(row.text);

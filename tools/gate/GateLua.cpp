@@ -85,6 +85,21 @@ bool GateEntry::Wholes(const char* field, std::vector<int32_t>& values)
            Fail(field, "a list of whole numbers from " + _Number(kIntMin) + " to " + _Number(kIntMax));
 }
 
+bool GateEntry::Texts(const char* field, std::vector<std::string>& values)
+{
+    std::vector<std::string> read;
+    const bool ok = ReadList(m_L, field, [&] {
+        if (lua_type(m_L, -1) != LUA_TSTRING)
+            return false;
+        read.emplace_back(lua_tostring(m_L, -1));
+        return true;
+    });
+    if (!ok)
+        return Fail(field, "a list of texts");
+    values = std::move(read);
+    return true;
+}
+
 bool GateEntry::Word(const char* field, std::span<const char* const> words, size_t& index)
 {
     std::string word;

@@ -114,6 +114,8 @@ public:
     bool Milliseconds(const char* field, uint32_t& value);
     // A list of whole 32-bit numbers.
     bool Wholes(const char* field, std::vector<int32_t>& values);
+    // A list of texts.
+    bool Texts(const char* field, std::vector<std::string>& values);
     // The field is one of the words; `index` is its place among them.
     bool Word(const char* field, std::span<const char* const> words, size_t& index);
     // Names the field and what it must be; always false.

@@ -234,7 +234,7 @@ GateMessage EnterMapMessage(const GateMap& map, const GateSloop& sloop, const Ga
     GateMessage message(CMD_SC_ENTER_MAP);
     message.Short(0).Byte(0).Byte(0).Byte(0).Byte(0).String(map.name).Byte(1);
     WriteActor(message, PlayerActor(map, name, look, gmLevel, map.x, map.y));
-    PutSampleSkillBag(message);
+    PutSkillBag(message, map.skills);
     message.Byte(0);
     PutPlayerAttributes(message, level, kit.money);
     PutBag(message, kit.bag);
@@ -355,9 +355,14 @@ void Gate::_InstallMapHandlers()
     Serve(CMD_CS_BEGIN_PLAY, GateStep::kEntry, [this](GatePacket& packet, GateTurn& turn) {
         GatePacket request = packet;
         std::vector<GateMessage> replies = _BeginPlay(packet);
-        const std::vector<GateMessage> entry = _EnterMap(request.String());
+        const std::string name = request.String();
+        const std::vector<GateMessage> entry = _EnterMap(name);
         replies.insert(replies.end(), entry.begin(), entry.end());
         turn.entered = !entry.empty();
+        if (turn.entered) {
+            std::lock_guard<std::mutex> hold(m_lock);
+            _StateOf(name, &turn.firstEntry);
+        }
         turn.Answer(replies);
     });
 }
@@ -430,7 +435,42 @@ GatePlayer Gate::Player()
 {
     std::lock_guard<std::mutex> hold(m_lock);
     const GateCharacter* playing = _Playing();
-    return {playing ? playing->name : std::string{}, m_options.map.playerWorldId};
+    if (!playing)
+        return {{}, m_options.map.playerWorldId};
+    return {playing->name, m_options.map.playerWorldId, playing->motto, playing->icon};
+}
+
+GateCharacterState Gate::CharacterState()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return _StateOf(m_playing);
+}
+
+void Gate::ChangeCharacterState(const std::function<void(GateCharacterState&)>& change)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    change(_StateOf(m_playing));
+}
+
+GateCharacterState& Gate::_StateOf(const std::string& name, bool* made)
+{
+    const auto [at, added] = m_characters.try_emplace(name);
+    if (made)
+        *made = added;
+    if (!added)
+        return at->second;
+    GateCharacterState& state = at->second;
+    const GateGuildWorld& guild = m_options.guild;
+    if (guild.own.leader == name || GatePersonNamed(m_options.people, name).guild == GateGuildRole::kMember)
+        state.guildId = guild.own.id;
+    if (const GatePerson& mate = GatePersonWithRole(m_options.people, kGateMate); mate.id != 0)
+        state.friends.insert(mate.id);
+    const std::vector<std::string>& listedFor = m_options.shoreFriendsOf;
+    if (std::find(listedFor.begin(), listedFor.end(), name) != listedFor.end())
+        for (const GatePerson& person : m_options.people)
+            if (person.shore == GateShoreRole::kListed)
+                state.friends.insert(person.id);
+    return state;
 }
 
 std::optional<GateGroundItem> Gate::TakeFromGround(uint32_t worldId)

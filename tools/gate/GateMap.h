@@ -17,6 +17,11 @@
 
 namespace gixgate {
 
+// The world id the playing character has in every map unless a test's map
+// gives another; the group service knows it by the same CommID, so the
+// client finds itself in member lists.
+constexpr uint32_t kGatePlayerWorldId = 1001;
+
 // The item in a bag cell; id 0 is an empty cell.
 struct GateItem {
     int16_t id = 0;
@@ -60,6 +65,16 @@ struct GateSloop;
 // The cells of a bag update (stNetKitbag) in the order given, each with its
 // item; the end mark is the caller's.
 void PutBagCells(GateMessage& message, const std::vector<GateItem>& cells, const std::vector<int>& which);
+
+// An item on the ground, by its record in the item table.
+struct GateGroundItem {
+    uint32_t worldId = 0;
+    int16_t itemId = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    // The monster whose death shows the item; 0 places it at once.
+    uint32_t sourceId = 0;
+};
 
 // A character of the map as the actor record describes it. Positions are
 // centimetres.
@@ -116,6 +131,9 @@ struct GateActor {
     std::string role{};
     // What a ship carries in its hold, cell by cell from the first.
     std::vector<GateItem> cargo{};
+    // What a monster drops as it dies: its ground id and item; none for
+    // item 0.
+    GateGroundItem drop{};
 };
 
 // The other player's ship out at sea, which trades with the player's, and
@@ -123,23 +141,13 @@ struct GateActor {
 inline constexpr std::string_view kGateShipAtSea = "ship at sea";
 inline constexpr std::string_view kGateTender = "tender";
 
-// An item on the ground, by its record in the item table.
-struct GateGroundItem {
-    uint32_t worldId = 0;
-    int16_t itemId = 0;
-    int32_t x = 0;
-    int32_t y = 0;
-    // The monster whose death shows the item; 0 places it at once.
-    uint32_t sourceId = 0;
-};
-
 struct GateMap {
     // The map's name in the map table.
     std::string name;
     // Where the player's character stands.
     int32_t x = 0;
     int32_t y = 0;
-    uint32_t playerWorldId = 1001;
+    uint32_t playerWorldId = kGatePlayerWorldId;
     uint32_t boatWorldId = 1002;
     // The player enters with a sloop of its own.
     bool withBoat = true;
@@ -154,9 +162,10 @@ struct GateMap {
     // The items lying on the ground as the player enters, sent after the
     // characters in sight.
     std::vector<GateGroundItem> groundItems;
-    // The fast bar table of the enter-map message (GateSkills.h); action 25
-    // changes it for the next entry.
-    std::array<GateShortcut, kGateShortcuts> shortcuts = SampleShortcuts();
+    // The skills of the enter-map message's skill bag, and its fast bar
+    // table (GateSkills.h), which action 25 changes for the next entry.
+    GateSkillBook skills;
+    std::array<GateShortcut, kGateShortcuts> shortcuts{};
 };
 
 // The character in sight with that role; an actor of world id 0 when none

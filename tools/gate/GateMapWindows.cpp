@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <utility>
 
 namespace gixgate {
 namespace {
@@ -19,7 +18,7 @@ uint8_t PkLevel(uint16_t level) { return static_cast<uint8_t>(std::min<uint16_t>
 uint16_t LeaderFlag(bool leads) { return leads ? 1 : 0; }
 
 // The first character of that name among the accounts.
-std::optional<GateCharacter> AccountCharacter(const std::map<std::string, GateAccount>& accounts, const char* name)
+std::optional<GateCharacter> AccountCharacter(const std::map<std::string, GateAccount>& accounts, const std::string& name)
 {
     for (const auto& [account, held] : accounts)
         for (const GateCharacter& cha : held.characters)
@@ -49,12 +48,15 @@ GateMessage TeamPkInviteMessage(const std::vector<GatePkMember>& teamA, const st
     return message;
 }
 
-std::vector<GatePkMember> SampleTeamPkRivals(const std::map<std::string, GateAccount>& accounts)
+std::vector<GatePkMember> TeamPkRivals(const std::vector<std::string>& names,
+                                       const std::map<std::string, GateAccount>& accounts, const std::string& playing)
 {
     std::vector<GatePkMember> rivals;
-    for (const auto& [name, leads] : {std::pair{"Bosun", true}, std::pair{"Admiral", false}})
-        if (const std::optional<GateCharacter> cha = AccountCharacter(accounts, name))
-            rivals.push_back({cha->name, PkLevel(cha->level), cha->job, LeaderFlag(leads), 0});
+    for (const std::string& name : names) {
+        const std::optional<GateCharacter> cha = AccountCharacter(accounts, name);
+        if (cha && name != playing)
+            rivals.push_back({cha->name, PkLevel(cha->level), cha->job, LeaderFlag(rivals.empty()), 0});
+    }
     return rivals;
 }
 
@@ -79,7 +81,7 @@ GateMessage TeamPkChallenge(Gate& gate)
         if (mate != people.end())
             own.push_back({mate->name, PkLevel(mate->level), GateJobNameOf(people, mate->name), LeaderFlag(leads), 0});
     }
-    return TeamPkInviteMessage(own, SampleTeamPkRivals(gate.Accounts()));
+    return TeamPkInviteMessage(own, TeamPkRivals(gate.TeamFightRivals(), gate.Accounts(), player.name));
 }
 
 void InstallMapWindowHandlers(Gate& gate)

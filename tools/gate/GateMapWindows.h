@@ -27,14 +27,15 @@ GateMessage OpenBarberMessage();
 GateMessage HairResultMessage(uint32_t worldId, const std::string& result);
 // Team A's members first, then team B's; the two counts end the message.
 GateMessage TeamPkInviteMessage(const std::vector<GatePkMember>& teamA, const std::vector<GatePkMember>& teamB);
-// The sample's rivals in a team fight: Bosun leading Admiral, with the
-// levels and jobs their accounts give them; one that no account holds
-// stays out.
-std::vector<GatePkMember> SampleTeamPkRivals(const std::map<std::string, GateAccount>& accounts);
+// The rivals in a team fight: the characters of those names, the first
+// leading, with the levels and jobs their accounts give them; one that no
+// account holds, and the character playing, stay out.
+std::vector<GatePkMember> TeamPkRivals(const std::vector<std::string>& names,
+                                       const std::map<std::string, GateAccount>& accounts, const std::string& playing);
 // The challenge to the player's team (Gate::Team), its leader first, or to
 // the player alone outside a team: the player with the level and job its
 // account gives it, each mate as the world's people give him; against the
-// sample's rivals.
+// world's rivals (Gate::TeamFightRivals).
 GateMessage TeamPkChallenge(Gate& gate);
 
 // The answer to 20 for the character playing, and to the team fight and

@@ -22,6 +22,7 @@ namespace {
 
 constexpr uint8_t kLogInProgress = 0;
 constexpr uint8_t kLogReady = 1;
+constexpr uint8_t kTextNotice = 0;
 constexpr uint8_t kNumberNotice = 2;
 // A mission's count of a monster: "Quest progress", shown as it dies.
 constexpr uint8_t kMonsterNotice = 2;
@@ -575,9 +576,12 @@ void InstallNpcHandlers(Gate& gate)
     gate.Serve(CMD_CS_NPC_REQUEST, GateStep::kNpc, [talk](GatePacket& packet) { return talk->Request(packet); });
     gate.Serve(CMD_CS_NPC_ITEM, GateStep::kNpc, [talk](GatePacket& packet) { return talk->Item(packet); });
     // The log lists the missions taken whenever a character enters play.
-    gate.Join(CMD_CS_BEGIN_PLAY, GateStep::kNpc, [talk](GatePacket&, GateTurn& turn) {
-        if (turn.entered)
-            turn.Add({MisLogList(talk->LogEntries())});
+    gate.Join(CMD_CS_BEGIN_PLAY, GateStep::kNpc, [&gate, talk](GatePacket&, GateTurn& turn) {
+        if (!turn.entered)
+            return;
+        turn.Add({MisLogList(talk->LogEntries())});
+        if (turn.firstEntry && !gate.Keeper().welcome.empty())
+            turn.Add({NpcNotice(kTextNotice, gate.Keeper().welcome)});
     });
     gate.Join(CMD_CS_BEGIN_ACTION, GateStep::kNpc, [talk](GatePacket&, GateTurn& turn) {
         if (turn.monsterFelled)

@@ -14,6 +14,9 @@
 // (805 kind 1); the sea market of GateShop.h; the ship building form (838);
 // the forge (835); make-equip (836).
 //
+// A character's first entry since the gate started brings the keeper's
+// welcome page (804), which the client shows while no talk is open.
+//
 // His missions, as the talk page's rows show them (1 on offer, 2 under
 // way, 4 ready to hand in): a delivery, offered (827 kind 6) and, once
 // accepted, ready to hand in (7); an errand, ready to hand in while the
@@ -137,6 +140,9 @@ struct GateKeeper {
     GateGoodsPages market = {{{0, {}}, {1, {}}}};
     std::string noRoomForReward;
     std::string noRoomForCarried;
+    // The page a character's first entry shows, in the talk window while no
+    // talk is open ("_" breaks the line); empty, none.
+    std::string welcome;
 
     // 0 for an item without a price.
     uint32_t Price(int16_t itemId) const;

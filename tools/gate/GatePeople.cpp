@@ -39,6 +39,11 @@ const GatePerson& GatePersonWithRole(const GatePeople& people, std::string_view 
     return FindPerson(people, [role](const GatePerson& person) { return person.role == role; });
 }
 
+const GatePerson& GatePersonWithId(const GatePeople& people, uint32_t id)
+{
+    return FindPerson(people, [id](const GatePerson& person) { return person.id == id; });
+}
+
 int32_t GateJobOf(const GatePeople& people, std::string_view name)
 {
     const GatePerson& person = GatePersonNamed(people, name);

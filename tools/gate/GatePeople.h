@@ -48,10 +48,11 @@ inline constexpr std::string_view kGateBoothKeeper = "booth keeper";
 inline constexpr std::string_view kGateMate = "mate";
 inline constexpr std::string_view kGateDeckhand = "deckhand";
 
-// The person of that name, or of that role; a person with no name and id 0
+// The person of that name, of that role or of that id; a person with no name and id 0
 // when the world has none.
 const GatePerson& GatePersonNamed(const GatePeople& people, std::string_view name);
 const GatePerson& GatePersonWithRole(const GatePeople& people, std::string_view role);
+const GatePerson& GatePersonWithId(const GatePeople& people, uint32_t id);
 // The job of the person of that name; kGateJob for anyone else.
 int32_t GateJobOf(const GatePeople& people, std::string_view name);
 // That job's name, as the job table gives it.

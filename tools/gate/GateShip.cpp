@@ -245,7 +245,7 @@ public:
         const uint32_t player = playing.worldId;
         std::lock_guard<std::mutex> hold(m_lock);
         const GateMessage noLicence = SystemLineMessage("Building a ship needs a Caravel Licence");
-        if (ledger->Count(player, kGateTradeLicence) < 1)
+        if (ledger->Count(player, kGateCaravelLicence) < 1)
             return {noLicence};
         if (ledger->Ships().size() >= GateBag::kMostBuiltShips)
             return {SystemLineMessage("You have no berth for another ship")};
@@ -253,7 +253,7 @@ public:
         const std::optional<GateMessage> paid = ledger->Pay(price);
         if (!paid)
             return {NoMoneyMessage()};
-        const std::optional<GateMessage> licence = ledger->TakeItems(player, kGateTradeLicence, 1);
+        const std::optional<GateMessage> licence = ledger->TakeItems(player, kGateCaravelLicence, 1);
         if (!licence) {
             ledger->Earn(price);
             return {noLicence};

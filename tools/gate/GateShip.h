@@ -79,6 +79,10 @@ struct GateBoothEntry {
     std::vector<std::pair<uint16_t, uint16_t>> attrs;
 };
 
+// The Caravel licence of the sample item table (kind 43), which the
+// shipyard takes to build a ship.
+constexpr int16_t kGateCaravelLicence = 3100;
+
 // A ship licence's ship data block (854, 814) of a caravel of that name and
 // level: its experience, durability, supplies, attack, defence, sailing
 // speed and firing rate, its empty hold of 24 cells and its value.

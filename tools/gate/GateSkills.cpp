@@ -13,37 +13,31 @@ namespace {
 constexpr uint8_t kBagReplace = 0;
 constexpr uint8_t kBagUpdate = 1;
 
-void PutSkillEntry(GateMessage& message, uint16_t skill, uint8_t level)
+void PutSkillEntry(GateMessage& message, const GateSkillBook& book, uint16_t skill, uint8_t level)
 {
-    const GateSkill* sample = FindGateSkill(skill);
-    const int16_t spCost = sample ? sample->spCost : 0;
+    const GateSkill* known = book.Find(skill);
+    const int16_t spCost = known ? known->spCost : 0;
     message.Short(skill).Byte(1).Byte(level).Short(static_cast<uint16_t>(spCost)).Short(0).Short(0).Long(0).Short(0);
 }
 
+// The book's first skill; none in an empty book.
+uint16_t DefaultSkill(const GateSkillBook& book) { return book.known.empty() ? 0 : book.known.front().id; }
+
 } // namespace
 
-std::array<GateShortcut, kGateShortcuts> SampleShortcuts()
+const GateSkill* GateSkillBook::Find(int32_t id) const
 {
-    std::array<GateShortcut, kGateShortcuts> shortcuts{};
-    shortcuts[0] = {1, 1};
-    shortcuts[1] = {2, 1};
-    shortcuts[2] = {3, 3};
-    return shortcuts;
-}
-
-const GateSkill* FindGateSkill(int32_t id)
-{
-    for (const GateSkill& skill : kGateSkills)
+    for (const GateSkill& skill : known)
         if (skill.id == id)
             return &skill;
     return nullptr;
 }
 
-void PutSampleSkillBag(GateMessage& message)
+void PutSkillBag(GateMessage& message, const GateSkillBook& book)
 {
-    message.Short(kGateDefaultSkill).Byte(kBagReplace).Short(static_cast<uint16_t>(std::size(kGateSkills)));
-    for (const GateSkill& skill : kGateSkills)
-        PutSkillEntry(message, skill.id, skill.level);
+    message.Short(DefaultSkill(book)).Byte(kBagReplace).Short(static_cast<uint16_t>(book.known.size()));
+    for (const GateSkill& skill : book.known)
+        PutSkillEntry(message, book, skill.id, skill.level);
 }
 
 void PutShortcuts(GateMessage& message, const std::array<GateShortcut, kGateShortcuts>& shortcuts)
@@ -52,17 +46,20 @@ void PutShortcuts(GateMessage& message, const std::array<GateShortcut, kGateShor
         message.Byte(shortcut.type).Short(static_cast<uint16_t>(shortcut.gridId));
 }
 
-GateMessage SkillUpdateMessage(uint32_t worldId, uint16_t skill, uint8_t level)
+GateMessage SkillUpdateMessage(uint32_t worldId, const GateSkillBook& book, uint16_t skill, uint8_t level)
 {
     GateMessage message(CMD_SC_SYN_SKILLBAG);
-    message.Long(worldId).Short(kGateDefaultSkill).Byte(kBagUpdate).Short(1);
-    PutSkillEntry(message, skill, level);
+    message.Long(worldId).Short(DefaultSkill(book)).Byte(kBagUpdate).Short(1);
+    PutSkillEntry(message, book, skill, level);
     return message;
 }
 
 // The levels and points of the character playing; every entry starts them
-// afresh.
+// afresh from the book.
 struct Gate::SkillService {
+    explicit SkillService(const GateSkillBook& skills) : book(skills) {}
+
+    const GateSkillBook book;
     std::mutex lock;
     uint32_t worldId = 0;
     std::map<uint16_t, uint8_t> levels;
@@ -73,12 +70,12 @@ struct Gate::SkillService {
         std::lock_guard<std::mutex> hold(lock);
         worldId = playerId;
         levels.clear();
-        for (const GateSkill& skill : kGateSkills)
+        for (const GateSkill& skill : book.known)
             levels[skill.id] = skill.level;
-        points = kGateSkillPoints;
+        points = book.points;
         return {AttrMessage(worldId, kKindChange, kAttrJob, job),
                 AttrMessage(worldId, kKindChange, kAttrSkillPoint, points),
-                AttrMessage(worldId, kKindChange, kAttrLifeSkillPoint, kGateLifeSkillPoints)};
+                AttrMessage(worldId, kKindChange, kAttrLifeSkillPoint, book.lifePoints)};
     }
 
     // A skill the character has goes one level up while points are left.
@@ -92,14 +89,14 @@ struct Gate::SkillService {
             return {};
         ++found->second;
         --points;
-        return {SkillUpdateMessage(worldId, skill, found->second),
+        return {SkillUpdateMessage(worldId, book, skill, found->second),
                 AttrMessage(worldId, kKindChange, kAttrSkillPoint, points)};
     }
 };
 
 void Gate::_InstallSkillHandlers()
 {
-    m_skills = std::make_shared<SkillService>();
+    m_skills = std::make_shared<SkillService>(m_options.map.skills);
     auto skills = m_skills;
     Join(CMD_CS_BEGIN_PLAY, GateStep::kSkills, [this, skills](GatePacket&, GateTurn& turn) {
         if (!turn.entered)

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace gixgate {
 
@@ -15,38 +16,44 @@ constexpr int kGateShortcuts = 36;
 
 // A fast bar slot: 0 empty, 1 a bag cell, 2 a skill of the land list, 3 a
 // skill of the life list.
+constexpr uint8_t kShortcutBagCell = 1;
+constexpr uint8_t kShortcutLandSkill = 2;
+constexpr uint8_t kShortcutLifeSkill = 3;
 struct GateShortcut {
     uint8_t type = 0;
     int16_t gridId = 0;
 };
 
-// The sample skills a character enters with: one per list kind, a skill
-// without an icon and one the job may raise. A skill with a state puts
-// that state (skilleff's row) on its caster for the fight's state time
-// (GateFightTimes); its SP cost goes out as the bag entry's first value.
+// A skill a character enters with (world.lua's skills). A skill with a
+// state puts that state (skilleff's row) on its caster for the fight's
+// state time (GateFightTimes); its SP cost goes out as the bag entry's
+// first value.
 struct GateSkill {
     uint16_t id = 0;
     uint8_t level = 0;
     int16_t spCost = 0;
     uint8_t state = 0;
 };
-constexpr uint16_t kGateDefaultSkill = 1;
-// Iron Skin (3) hardens its caster's skin: state 2 of the skill effects.
-constexpr GateSkill kGateSkills[] = {{1, 1}, {3, 1, 30, 2}, {4, 1}, {5, 1}, {6, 1}};
-// The job of a character made at the gate (job 4 may raise skill 4 up to
-// level 20), and the skill points the gate gives after the entry.
-constexpr int32_t kGateJob = 4;
-constexpr int32_t kGateSkillPoints = 3;
-constexpr int32_t kGateLifeSkillPoints = 2;
 
-// The bag's apples in slot 0, skill 1 in slot 1, skill 3 in slot 2.
-std::array<GateShortcut, kGateShortcuts> SampleShortcuts();
-// The skill bag block (kind 0) of the sample skills at these levels.
-void PutSampleSkillBag(GateMessage& message);
+// The skills every character enters with, the first the default one, and
+// the skill points the gate gives after the entry.
+struct GateSkillBook {
+    std::vector<GateSkill> known;
+    int32_t points = 0;
+    int32_t lifePoints = 0;
+
+    // The skill of that id, or null.
+    const GateSkill* Find(int32_t id) const;
+};
+
+// The job of a character made at the gate (job 4 may raise skill 4 up to
+// level 20).
+constexpr int32_t kGateJob = 4;
+
+// The skill bag block (kind 0) of the book's skills at their levels.
+void PutSkillBag(GateMessage& message, const GateSkillBook& book);
 void PutShortcuts(GateMessage& message, const std::array<GateShortcut, kGateShortcuts>& shortcuts);
-// The sample skill of that id, or null.
-const GateSkill* FindGateSkill(int32_t id);
-// 510 of one skill at that level, kind 1 (add or update).
-GateMessage SkillUpdateMessage(uint32_t worldId, uint16_t skill, uint8_t level);
+// 510 of one skill of the book at that level, kind 1 (add or update).
+GateMessage SkillUpdateMessage(uint32_t worldId, const GateSkillBook& book, uint16_t skill, uint8_t level);
 
 } // namespace gixgate

@@ -1,19 +1,20 @@
 // The friends on shore of the test gate (GateSocial.h). At a successful
 // begin play a second friend list follows the group service's, with the
-// listed shore friends online or not as the sample's people are; the client
+// character's shore friends online or not as the sample's people are; the client
 // adds it to the first. A friend request for a shore player is accepted at
-// once (5012 added, then 5012 online for one who is online), a deletion
-// answered (5012 deleted) and a details query answered (5016); requests
-// about anyone else go on to the group service.
+// once (5012 added, then 5012 online for one who is online) and a deletion
+// answered (5012 deleted); requests about anyone else go on to the group
+// service. A details query about any person of the world is answered here
+// (5016): his motto, icon, level and job, and the player's guild for a
+// member of it.
 #include "tools/gate/Gate.h"
 #include "net/NetCommands.h"
-#include "tools/gate/GateGroup.h"
 #include "tools/gate/GatePeople.h"
 #include "tools/gate/GateSocial.h"
+#include "tables/GameRules.h"
 
-#include <algorithm>
-#include <mutex>
-#include <set>
+#include <string>
+#include <vector>
 
 namespace gixgate {
 namespace {
@@ -25,7 +26,6 @@ constexpr uint8_t kGoneOnline = 4;
 constexpr uint8_t kOffline = 0;
 constexpr uint8_t kOnline = 1;
 constexpr const char* kShoreGroup = "Shore";
-constexpr const char* kShoreGuild = "";
 
 const GatePerson* ShoreFriend(const GatePeople& people, uint32_t id)
 {
@@ -51,28 +51,27 @@ GateMessage& PutShoreFriend(GateMessage& message, const GatePerson& person)
 } // namespace
 
 struct Gate::SocialService {
-    explicit SocialService(const GatePeople& world) : people(world) {}
+    SocialService(const GatePeople& world, const std::string& guild) : people(world), ownGuild(guild) {}
 
     const GatePeople people;
-    std::mutex lock;
-    std::set<uint32_t> friends;
+    // The player's guild, which the details of its members name.
+    const std::string ownGuild;
 
-    void Reset()
+    // The character's friends besides the mate, whom the group service
+    // lists: the shore friends and the deckhand once befriended; with the
+    // mate, online, behind them.
+    GateMessage FriendList(const GatePlayer& self, const GateCharacterState& state, bool withMate = false) const
     {
-        friends.clear();
+        const uint32_t mate = GatePersonWithRole(people, kGateMate).id;
+        std::vector<const GatePerson*> listed;
         for (const GatePerson& person : people)
-            if (person.shore == GateShoreRole::kListed)
-                friends.insert(person.id);
-    }
-    // With the mate, the group service's online friend, behind them.
-    GateMessage FriendList(const std::string& selfName, bool withMate = false)
-    {
+            if (person.id != mate && state.friends.count(person.id))
+                listed.push_back(&person);
         GateMessage list(CMD_PC_FRIEND);
-        list.Byte(kWholeList).Long(kGroupSelfID).String(selfName).String(kGroupSelfMotto).Short(kGroupSelfIcon);
-        list.Short(1).String(kShoreGroup).Short(static_cast<uint16_t>(friends.size() + (withMate ? 1 : 0)));
-        for (const GatePerson& person : people)
-            if (friends.count(person.id))
-                PutShoreFriend(list, person).Byte(person.online ? kOnline : kOffline);
+        list.Byte(kWholeList).Long(self.worldId).String(self.name).String(self.motto).Short(self.icon);
+        list.Short(1).String(kShoreGroup).Short(static_cast<uint16_t>(listed.size() + (withMate ? 1 : 0)));
+        for (const GatePerson* person : listed)
+            PutShoreFriend(list, *person).Byte(person->online ? kOnline : kOffline);
         if (withMate)
             PutShoreFriend(list, GatePersonWithRole(people, kGateMate)).Byte(kOnline);
         return list;
@@ -81,26 +80,21 @@ struct Gate::SocialService {
 
 void Gate::_InstallSocialHandlers()
 {
-    m_social = std::make_shared<SocialService>(m_options.people);
-    SocialService* social = m_social.get();
-    social->Reset();
+    m_social = std::make_shared<SocialService>(m_options.people, m_options.guild.own.name);
+    const SocialService* social = m_social.get();
 
     // After the group service's list of the entry.
-    Join(CMD_CS_BEGIN_PLAY, GateStep::kShoreFriends, [social](GatePacket& packet, GateTurn& turn) {
-        if (!turn.entered)
-            return;
-        std::lock_guard<std::mutex> hold(social->lock);
-        social->Reset();
-        turn.Add({social->FriendList(packet.String())});
+    Join(CMD_CS_BEGIN_PLAY, GateStep::kShoreFriends, [this, social](GatePacket&, GateTurn& turn) {
+        if (turn.entered)
+            turn.Add({social->FriendList(Player(), CharacterState())});
     });
 
     // The shore friends' requests; the group service answers the others.
-    Serve(CMD_CP_FRIEND_INVITE, GateStep::kShoreFriends, [social](GatePacket& packet, GateTurn& turn) {
+    Serve(CMD_CP_FRIEND_INVITE, GateStep::kShoreFriends, [this, social](GatePacket& packet, GateTurn& turn) {
         const GatePerson* person = ShoreFriend(social->people, packet.String());
         if (!person)
             return;
-        std::lock_guard<std::mutex> hold(social->lock);
-        if (!social->friends.insert(person->id).second)
+        if (!Befriend(person->id))
             return turn.Answer({});
         GateMessage added(CMD_PC_FRIEND);
         added.Byte(kAdded).String(kShoreGroup);
@@ -110,22 +104,22 @@ void Gate::_InstallSocialHandlers()
             return turn.Answer({added});
         turn.Answer({added, GateMessage(CMD_PC_FRIEND).Byte(kGoneOnline).Long(person->id)});
     });
-    Serve(CMD_CP_FRIEND_DELETE, GateStep::kShoreFriends, [social](GatePacket& packet, GateTurn& turn) {
+    Serve(CMD_CP_FRIEND_DELETE, GateStep::kShoreFriends, [this, social](GatePacket& packet, GateTurn& turn) {
         const GatePerson* person = ShoreFriend(social->people, packet.Long());
         if (!person)
             return;
-        std::lock_guard<std::mutex> hold(social->lock);
-        if (social->friends.erase(person->id) == 0)
+        if (!Unfriend(person->id))
             return turn.Answer({});
         turn.Answer({GateMessage(CMD_PC_FRIEND).Byte(kRemoved).Long(person->id)});
     });
     Serve(CMD_CP_FRIEND_QUERY_INFO, GateStep::kShoreFriends, [social](GatePacket& packet, GateTurn& turn) {
-        const GatePerson* person = ShoreFriend(social->people, packet.Long());
-        if (!person)
+        const GatePerson& person = GatePersonWithId(social->people, packet.Long());
+        if (person.id == 0)
             return;
+        const bool member = person.guild == GateGuildRole::kMember;
         GateMessage info(CMD_PC_FRIEND_INFO);
-        info.Long(person->id).String(person->motto).Short(person->icon).Short(person->level);
-        turn.Answer({info.String(GateJobNameOf(social->people, person->name)).String(kShoreGuild)});
+        info.Long(person.id).String(person.motto).Short(person.icon).Short(person.level);
+        turn.Answer({info.String(GetJobName(person.job)).String(member ? social->ownGuild : std::string())});
     });
 }
 
@@ -133,14 +127,9 @@ void Gate::_InstallSocialHandlers()
 
 namespace gixgate {
 
-bool Gate::SendFriendList(const std::string& selfName)
+bool Gate::SendFriendList()
 {
-    GateMessage list(CMD_PC_FRIEND);
-    {
-        std::lock_guard<std::mutex> hold(m_social->lock);
-        list = m_social->FriendList(selfName, true);
-    }
-    return Send(list);
+    return Send(m_social->FriendList(Player(), CharacterState(), MateIsFriend()));
 }
 
 } // namespace gixgate

@@ -1,7 +1,9 @@
 #pragma once
 // The test gate's friends on shore, beside the mate of the group service
 // (GateGroup.h): players who are offline, the people of the sample
-// (GatePeople.h) with a shore role. The listed ones are on the player's
-// friend list at entry; an addable one is not and becomes a friend when the
-// player asks. Their details answer a query like the mate's.
+// (GatePeople.h) with a shore role. The listed ones start the friend list
+// of the characters the world names (GateOptions::shoreFriendsOf); an
+// addable one becomes a friend of the character playing when it asks, and
+// stays that character's (Gate::CharacterState). A query of the details of
+// anyone of the world's people is answered with his facts.
 #include "tools/gate/GatePeople.h"

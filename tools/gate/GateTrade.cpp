@@ -17,27 +17,33 @@ namespace gixgate {
 namespace {
 
 constexpr uint16_t kLicenceKind = 43;
-constexpr uint16_t kBoatLevel = 2;
 constexpr uint16_t kPlainKind = 1;
 
-// The licence as the partner offers it, at its price.
-GateMessage LicenceItem(uint32_t owner, uint8_t tradeCell, uint32_t price)
+// A ship licence as the partner offers it, with its boat, at its price.
+GateMessage LicenceItem(uint32_t owner, const GateTradeGood& good, uint8_t tradeCell, uint32_t price)
 {
     GateMessage item = TradeMessage(CMD_SC_TRADE_ITEM);
-    item.Long(owner).Byte(kOperationAdd).Short(static_cast<uint16_t>(kGateTradeLicence)).Byte(5).Byte(tradeCell);
+    item.Long(owner).Byte(kOperationAdd).Short(static_cast<uint16_t>(good.itemId)).Byte(tradeCell).Byte(tradeCell);
     item.Byte(1).Short(kLicenceKind).Byte(1);
-    PutShipData(item, kGateTradeBoatName, kBoatLevel, price);
+    PutShipData(item, good.shipName, good.shipLevel, price);
     return item;
 }
 
-// The trade opens and the partner fills and locks his side.
-std::vector<GateMessage> Open(uint32_t asker, uint32_t accepter, uint32_t partner, uint32_t licencePrice)
+// The trade opens and the partner fills his side, cell by cell, and locks
+// it.
+std::vector<GateMessage> Open(uint32_t asker, uint32_t accepter, uint32_t partner, const GateTradeOffer& offer,
+                              const GateKeeper& keeper)
 {
-    return {TradeMessage(CMD_SC_TRADE_START).Byte(0).Long(asker).Long(accepter),
-            TradeItemMessage(partner, kGateTradeSword, 0, 0, 1),
-            LicenceItem(partner, 1, licencePrice),
-            TradeMessage(CMD_SC_TRADE_MONEY).Long(partner).Long(kGateTradeMoney),
-            TradeMessage(CMD_SC_TRADE_VALIDATE).Long(partner)};
+    std::vector<GateMessage> opening{TradeMessage(CMD_SC_TRADE_START).Byte(0).Long(asker).Long(accepter)};
+    for (size_t cell = 0; cell < offer.goods.size(); ++cell) {
+        const GateTradeGood& good = offer.goods[cell];
+        const auto tradeCell = static_cast<uint8_t>(cell);
+        opening.push_back(good.shipName.empty() ? TradeItemMessage(partner, good.itemId, tradeCell, tradeCell, 1)
+                                                : LicenceItem(partner, good, tradeCell, keeper.Price(good.itemId)));
+    }
+    opening.push_back(TradeMessage(CMD_SC_TRADE_MONEY).Long(partner).Long(offer.money));
+    opening.push_back(TradeMessage(CMD_SC_TRADE_VALIDATE).Long(partner));
+    return opening;
 }
 
 bool IsPartner(GatePacket& packet, uint32_t partner)
@@ -64,8 +70,8 @@ struct TradeOffer {
 // The trade ends: the partner's side goes into the player's bag and the
 // player's side out of it, as the ledger has them; a bag that lacks what
 // the player offered, or the room for what he gets, fails the trade.
-std::vector<GateMessage> Conclude(const std::shared_ptr<GateBag>& ledger, TradeOffer& offer, uint32_t self,
-                                  uint32_t partner)
+std::vector<GateMessage> Conclude(const std::shared_ptr<GateBag>& ledger, TradeOffer& offer,
+                                  const GateTradeOffer& partners, uint32_t self, uint32_t partner)
 {
     std::vector<std::pair<int, int>> given;
     uint32_t money = 0;
@@ -78,9 +84,11 @@ std::vector<GateMessage> Conclude(const std::shared_ptr<GateBag>& ledger, TradeO
     offer.Clear();
     std::vector<GateMessage> replies{TradeMessage(CMD_SC_TRADE_CONFIRM).Long(self),
                                      TradeMessage(CMD_SC_TRADE_CONFIRM).Long(partner)};
-    const std::vector<GateItem> received{{kGateTradeSword, 1, false}, {kGateTradeLicence, 1, true}};
+    std::vector<GateItem> received;
+    for (const GateTradeGood& good : partners.goods)
+        received.push_back({good.itemId, 1, !good.shipName.empty()});
     std::optional<std::vector<GateMessage>> exchanged =
-        ledger ? ledger->Exchange(given, money, received, kGateTradeMoney) : std::nullopt;
+        ledger ? ledger->Exchange(given, money, received, partners.money) : std::nullopt;
     replies.push_back(TradeMessage(CMD_SC_TRADE_RESULT).Byte(exchanged ? kTradeSucceeded : kTradeFailed));
     if (exchanged)
         replies.insert(replies.end(), exchanged->begin(), exchanged->end());
@@ -108,20 +116,21 @@ void Gate::_InstallTradeHandlers()
 {
     auto offer = std::make_shared<TradeOffer>();
     const uint32_t partner = _TradePartner();
-    const uint32_t licencePrice = Keeper().Price(kGateTradeLicence);
+    const GateTradeOffer& partners = Wares().trade;
+    const GateKeeper& keeper = Keeper();
     // The character playing, as the trade names it to the client.
     const auto self = [this] { return Player().worldId; };
-    Serve(CMD_CS_TRADE_REQUEST, GateStep::kTrade, [self, offer, partner, licencePrice](GatePacket& packet) {
+    Serve(CMD_CS_TRADE_REQUEST, GateStep::kTrade, [self, offer, partner, &partners, &keeper](GatePacket& packet) {
         if (!IsPartner(packet, partner))
             return std::vector<GateMessage>{};
         offer->Clear();
-        return Open(self(), partner, partner, licencePrice);
+        return Open(self(), partner, partner, partners, keeper);
     });
-    Serve(CMD_CS_TRADE_ACCEPT, GateStep::kTrade, [self, offer, partner, licencePrice](GatePacket& packet) {
+    Serve(CMD_CS_TRADE_ACCEPT, GateStep::kTrade, [self, offer, partner, &partners, &keeper](GatePacket& packet) {
         if (!IsPartner(packet, partner))
             return std::vector<GateMessage>{};
         offer->Clear();
-        return Open(partner, self(), partner, licencePrice);
+        return Open(partner, self(), partner, partners, keeper);
     });
     Serve(CMD_CS_TRADE_CANCEL, GateStep::kTrade, [self, offer, partner](GatePacket& packet) {
         if (!IsPartner(packet, partner))
@@ -167,8 +176,9 @@ void Gate::_InstallTradeHandlers()
             return std::vector<GateMessage>{};
         return std::vector<GateMessage>{TradeMessage(CMD_SC_TRADE_VALIDATE).Long(self())};
     });
-    Serve(CMD_CS_TRADE_CONFIRM, GateStep::kTrade, [this, self, offer, partner](GatePacket& packet) {
-        return IsPartner(packet, partner) ? Conclude(Ledger(), *offer, self(), partner) : std::vector<GateMessage>{};
+    Serve(CMD_CS_TRADE_CONFIRM, GateStep::kTrade, [this, self, offer, partner, &partners](GatePacket& packet) {
+        return IsPartner(packet, partner) ? Conclude(Ledger(), *offer, partners, self(), partner)
+                                          : std::vector<GateMessage>{};
     });
     // The player's own stall runs at once and comes down at once.
     Serve(CMD_CS_BOOTH_SETUP, GateStep::kTrade, [](GatePacket&) {

@@ -2,9 +2,9 @@
 // The test gate's trade partner: the world's booth keeper (GatePeople.h),
 // in sight of the start, trades with the player (trade kind 0). He accepts the player's
 // request (312) at once and asks himself on a test's word (812, which the
-// player's acceptance, 313, answers). When the trade opens (815) he puts a
-// sword of his own and a ship licence with its boat on his side, offers
-// 1,234,567 in money and locks his offer. The player's offers of what his
+// player's acceptance, 313, answers). When the trade opens (815) he puts
+// the goods of world.lua's trade on his side, a ship licence with its boat
+// at the shop's price of the licence, offers its money and locks his offer. The player's offers of what his
 // bag holds come back on the player's side (316 -> 814, 319 -> 819), a lock
 // (317) as 816, a confirmation (318) as 817 of both sides and the result
 // (818): 7 when the gate's ledger (Gate::Ledger) exchanged both sides, the
@@ -21,13 +21,6 @@
 
 namespace gixgate {
 
-constexpr uint32_t kGateTradeMoney = 1234567;
-// The partner's sword and the ship licence on his side of the trade, of the
-// same record as the licences of his booth: the sample item table's ship
-// licence (kind 43), whose bag entry carries three parameter longs.
-constexpr int16_t kGateTradeSword = 1;
-constexpr int16_t kGateTradeLicence = 3100;
-constexpr const char* kGateTradeBoatName = "Sea Swallow";
 
 // The trade message (811) of that sub-command, its fields to follow.
 GateMessage TradeMessage(uint16_t sub);

@@ -1,8 +1,8 @@
 #pragma once
 // The wares of the test gate's world: the sloop the player owns and the
 // shipyard builds, what a new character carries, the booth keeper's goods
-// and what the forge asks. world.lua's sections ships, kit, booth and forge
-// give them (GateWorldWares.h); a gate without a world script has none.
+// and trade and what the forge asks. world.lua's sections ships, kit,
+// booth, trade and forge give them (GateWorldWares.h); a gate without a world script has none.
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GateShip.h"
 
@@ -59,6 +59,20 @@ struct GateSloop {
     std::vector<std::string> cannons;
 };
 
+// What the booth keeper puts on his side of a trade with the player: an
+// item, or a ship licence with the boat it names.
+struct GateTradeGood {
+    int16_t itemId = 0;
+    std::string shipName;
+    uint16_t shipLevel = 0;
+};
+// The trade cells of one side, numbered by a byte.
+constexpr size_t kGateTradeCells = 256;
+struct GateTradeOffer {
+    std::vector<GateTradeGood> goods;
+    uint32_t money = 0;
+};
+
 // What the forge and the make-equip windows ask for their work.
 struct GateForgeOffer {
     uint32_t cost = 0;
@@ -68,6 +82,7 @@ struct GateWares {
     GateSloop sloop;
     GateKit kit;
     std::vector<GateBoothEntry> booth;
+    GateTradeOffer trade;
     GateForgeOffer forge;
 };
 

@@ -29,7 +29,8 @@ struct LuaCloser {
 };
 
 // One entry of an account's "characters": { name, job, level, type, hair,
-// gm }; the job is one of the game's job table, an Explorer when left out.
+// gm, motto, icon }; the job is one of the game's job table, an Explorer
+// when left out.
 bool ReadCharacter(GateEntry& entry, GateCharacter& cha)
 {
     int16_t type = 1;
@@ -37,7 +38,8 @@ bool ReadCharacter(GateEntry& entry, GateCharacter& cha)
     cha.job = GetJobName(kGateJob);
     if (!entry.Text("name", cha.name, true) || !entry.Text("job", cha.job) ||
         !entry.Whole("level", cha.level, 1, kShortMax) || !entry.Whole("type", type, 1, kSignedShortMax) ||
-        !entry.Whole("hair", hair, 0, kSignedShortMax) || !entry.Whole("gm", cha.gmLevel, 0, kByteMax))
+        !entry.Whole("hair", hair, 0, kSignedShortMax) || !entry.Whole("gm", cha.gmLevel, 0, kByteMax) ||
+        !entry.Text("motto", cha.motto) || !entry.Whole("icon", cha.icon, 0, kShortMax))
         return false;
     if (!GateJobNumber(cha.job))
         return entry.Fail("job", "a job of the game's job table");

@@ -6,7 +6,8 @@
 //                         other = { password = "pw", second_password = "pw2",
 //                                   cipher_level = 1, refusal = 0,
 //                                   characters = { { name = "Anna", job = "Explorer",
-//                                                    level = 9, type = 1, hair = 2000, gm = 0 } } } },
+//                                                    level = 9, type = 1, hair = 2000, gm = 0,
+//                                                    motto = "Ahoy", icon = 1 } } } },
 //            chat_triggers = { said = { { cmd = 501, speaker = "Marco", text = "Ahoy" } } } }
 // Fields the script leaves out keep their values. A second global table
 // "world" holds the world's facts: its people and its map (GateWorldFacts.h),

@@ -5,11 +5,13 @@
 #include "tools/gate/GateLua.h"
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GatePeople.h"
+#include "tools/gate/GateSkills.h"
 #include "tools/gate/GateWorldWares.h"
 
 #include "tables/GameRules.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -128,7 +130,7 @@ bool ReadGuilds(lua_State* L, GateGuildWorld& guilds, std::string& error)
     } else {
         GateEntry entry(L, "world.guild", error);
         ok = ReadGuildFacts(entry, guilds.own) && ReadOwnMotto(entry, guilds.own.motto) &&
-             entry.Text("password", guilds.password, true) &&
+             entry.Text("password", guilds.password, true) && entry.Text("crew", guilds.crew) &&
              entry.Whole("money", guilds.money, 0, kWholeMax) &&
              entry.Whole("founded_id", guilds.foundedId, 1, kLongMax, true) &&
              ReadEntries(L, "others", "world.guild", guilds.others, error, ReadGuildFacts) &&
@@ -163,7 +165,11 @@ bool ReadActor(GateEntry& entry, lua_State* L, const GateOptions& world, GateAct
                     entry.Whole("title", actor.titleItem, 0, kSignedShortMax) &&
                     entry.Flag("leads_team", leadsTeam) && entry.Whole("event", actor.eventId, 0, kShortMax) &&
                     entry.Text("event_name", actor.eventName) && entry.Text("captain", actor.captain) &&
-                    ReadRole(entry, kSightRoles, actor.role) && ReadCargo(entry, L, actor.cargo, error);
+                    ReadRole(entry, kSightRoles, actor.role) && ReadCargo(entry, L, actor.cargo, error) &&
+                    ReadSection(L, "drop", entry.Where(), error, [&](GateEntry& drop) {
+                        return drop.Whole("id", actor.drop.worldId, 1, kLongMax, true) &&
+                               drop.Whole("item", actor.drop.itemId, 1, kSignedShortMax, true);
+                    });
     if (!ok)
         return false;
     actor.ctrlType = kCtrlTypes[kind];
@@ -210,6 +216,72 @@ bool ReadMap(lua_State* L, const GateOptions& world, GateMap& map, std::string& 
     return ok;
 }
 
+bool ReadSkill(GateEntry& entry, GateSkill& skill)
+{
+    return entry.Whole("id", skill.id, 1, kShortMax, true) && entry.Whole("level", skill.level, 1, kByteMax, true) &&
+           entry.Whole("sp", skill.spCost, 0, kSignedShortMax) && entry.Whole("state", skill.state, 0, kByteMax);
+}
+
+// A fast bar slot of world.skills.shortcuts: { slot, item } holds the first
+// cell of the kit's bag that holds the item, { slot, skill } a skill of the
+// land list and { slot, life_skill } one of the life list, each one of the
+// known skills.
+bool ReadShortcut(GateEntry& entry, const GateKit& kit, const GateSkillBook& book,
+                  std::array<GateShortcut, kGateShortcuts>& bar)
+{
+    size_t slot = 0;
+    int16_t item = 0;
+    uint16_t skill = 0;
+    uint16_t lifeSkill = 0;
+    if (!entry.Whole("slot", slot, 0, kGateShortcuts - 1, true) || !entry.Whole("item", item, 0, kSignedShortMax) ||
+        !entry.Whole("skill", skill, 0, kShortMax) || !entry.Whole("life_skill", lifeSkill, 0, kShortMax))
+        return false;
+    if ((item != 0) + (skill != 0) + (lifeSkill != 0) != 1)
+        return entry.Fail("one of item, skill and life_skill");
+    if (bar[slot].type != 0)
+        return entry.Fail("slot", "a slot no other shortcut takes");
+    if (item != 0) {
+        const auto cell = std::find_if(kit.bag.begin(), kit.bag.end(), [item](const GateItem& held) { return held.id == item; });
+        if (cell == kit.bag.end())
+            return entry.Fail("item", "an item of world.kit.bag");
+        bar[slot] = {kShortcutBagCell, static_cast<int16_t>(cell - kit.bag.begin())};
+        return true;
+    }
+    const uint16_t id = skill != 0 ? skill : lifeSkill;
+    if (!book.Find(id))
+        return entry.Fail(skill != 0 ? "skill" : "life_skill", "a skill of world.skills.known");
+    bar[slot] = {skill != 0 ? kShortcutLandSkill : kShortcutLifeSkill, static_cast<int16_t>(id)};
+    return true;
+}
+
+// world.skills: what every character enters with, its skill points and its
+// fast bar.
+bool ReadSkills(lua_State* L, const GateKit& kit, GateMap& map, std::string& error)
+{
+    return ReadSection(L, "skills", "world", error, [&](GateEntry& skills) {
+        GateSkillBook book;
+        std::array<GateShortcut, kGateShortcuts> bar{};
+        std::vector<GateShortcut> read;
+        if (!skills.Whole("points", book.points, 0, kIntMax) || !skills.Whole("life_points", book.lifePoints, 0, kIntMax) ||
+            !ReadEntries(L, "known", skills.Where(), book.known, error, ReadSkill) ||
+            !ReadEntries(L, "shortcuts", skills.Where(), read, error,
+                         [&](GateEntry& entry, GateShortcut&) { return ReadShortcut(entry, kit, book, bar); }))
+            return false;
+        map.skills = std::move(book);
+        map.shortcuts = bar;
+        return true;
+    });
+}
+
+// The characters the world names: whose friend list the shore starts, and
+// the team fight's rivals.
+bool ReadCharacterNames(lua_State* L, GateOptions& world, std::string& error)
+{
+    GateEntry entry(L, "world", error);
+    return entry.Texts("shore_friends_of", world.shoreFriendsOf) &&
+           entry.Texts("team_fight_rivals", world.teamFightRivals);
+}
+
 } // namespace
 
 // Each person of a job of the game's job table, and of a name and an id
@@ -245,7 +317,8 @@ bool ReadWorldFacts(lua_State* L, GateOptions& options, std::string& error)
     GateOptions read = options;
     ok = ok && ReadEntries(L, "people", "world", read.people, error, ReadPerson) && CheckPeople(read.people, error) &&
          ReadGuilds(L, read.guild, error) && ReadWares(L, read.wares, error) && ReadMap(L, read, read.map, error) &&
-         ReadKeeperFacts(L, read.map, read.keeper, error);
+         ReadSkills(L, read.wares.kit, read.map, error) && ReadKeeperFacts(L, read.map, read.keeper, error) &&
+         ReadCharacterNames(L, read, error);
     lua_pop(L, 1);
     if (ok)
         options = std::move(read);

@@ -30,21 +30,6 @@ bool ReadNumbers(GateEntry& entry, lua_State* L, const char* field, std::vector<
     return true;
 }
 
-bool ReadTexts(GateEntry& entry, lua_State* L, const char* field, std::vector<std::string>& texts)
-{
-    std::vector<std::string> read;
-    const bool ok = ReadList(L, field, [&] {
-        if (lua_type(L, -1) != LUA_TSTRING)
-            return false;
-        read.emplace_back(lua_tostring(L, -1));
-        return true;
-    });
-    if (!ok)
-        return entry.Fail(field, "a list of texts");
-    texts = std::move(read);
-    return true;
-}
-
 bool ReadYardPart(GateEntry& entry, GateYardPart& part)
 {
     return entry.Whole("model", part.model, 0, kLongMax, true) && entry.Text("name", part.name, true);
@@ -73,7 +58,7 @@ bool ReadSloop(GateEntry& entry, lua_State* L, GateSloop& sloop, std::string& er
            ReadEntries(L, "heads", where, sloop.heads, error, ReadYardPart) &&
            ReadEntries(L, "powers", where, sloop.powers, error, ReadYardPart) &&
            ReadNumbers(entry, L, "rig", sloop.rig, 0, kLongMax, kMostRigParts) &&
-           ReadTexts(entry, L, "signs", sloop.signs) && ReadTexts(entry, L, "cannons", sloop.cannons);
+           entry.Texts("signs", sloop.signs) && entry.Texts("cannons", sloop.cannons);
 }
 
 // An item of a hold or a bag: its record in the client's item table, how
@@ -143,6 +128,23 @@ bool ReadBoothGood(GateEntry& entry, lua_State* L, GateBoothEntry& good, std::st
     return true;
 }
 
+bool ReadTradeGood(GateEntry& entry, GateTradeGood& good)
+{
+    return entry.Whole("item", good.itemId, 1, kSignedShortMax, true) && entry.Text("ship", good.shipName) &&
+           entry.Whole("ship_level", good.shipLevel, 0, kShortMax);
+}
+
+// The trade offer's goods fill the trade's cells.
+bool ReadTradeOffer(GateEntry& entry, lua_State* L, GateTradeOffer& offer, std::string& error)
+{
+    if (!entry.Whole("money", offer.money, 0, kLongMax) ||
+        !ReadEntries(L, "goods", entry.Where(), offer.goods, error, ReadTradeGood))
+        return false;
+    if (offer.goods.size() > kGateTradeCells)
+        return entry.Fail("goods", "a list of at most " + std::to_string(kGateTradeCells) + " goods");
+    return true;
+}
+
 } // namespace
 
 bool ReadCargo(GateEntry& entry, lua_State* L, std::vector<GateItem>& cargo, std::string& error)
@@ -164,6 +166,8 @@ bool ReadWares(lua_State* L, GateWares& wares, std::string& error)
                     [&](GateEntry& kit) { return ReadKit(kit, L, read.sloop.capacity, read.kit, error); }) &&
         ReadEntries(L, "booth", "world", read.booth, error,
                     [&](GateEntry& good, GateBoothEntry& each) { return ReadBoothGood(good, L, each, error); }) &&
+        ReadSection(L, "trade", "world", error,
+                    [&](GateEntry& trade) { return ReadTradeOffer(trade, L, read.trade, error); }) &&
         ReadSection(L, "forge", "world", error,
                     [&](GateEntry& forge) { return forge.Whole("cost", read.forge.cost, 0, kLongMax, true); });
     if (ok)

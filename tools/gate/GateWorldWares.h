@@ -14,6 +14,8 @@
 //                 forge_level = 2, attrs = { { id = 1, value = 5 } } },
 //               { cell = 2, item = 3100, count = 1, price = 9000, kind = 43,
 //                 ship = "Swift Gull", ship_level = 3 } },
+//     trade = { money = 1234567, goods = { { item = 1 },
+//                                          { item = 3100, ship = "Sea Swallow", ship_level = 2 } } },
 //     forge = { cost = 500 } }
 // and a ship's cargo in the map, { { item = 3, count = 5 } }. world.lua
 // comments each field; a section left out is none.

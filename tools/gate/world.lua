@@ -5,7 +5,8 @@ gate = {
   challenge = true,
   -- The accounts of the login service and the login request: name =
   -- password, or a table with the account's second password, cipher level,
-  -- refusal code and characters (gm: the GM level, 0 by default). A
+  -- refusal code and characters (gm: the GM level, 0 by default; motto and
+  -- icon: what its friends and team see). A
   -- character enters with the job it names from the game's job table, an
   -- Explorer without one. The other people of the world have the jobs of
   -- world.people below.
@@ -18,14 +19,14 @@ gate = {
       second_password = "135790",
       cipher_level = 1,
       characters = {
-        { name = "Marin", job = "Explorer", level = 10, type = 1, hair = 2000 },
+        { name = "Marin", job = "Explorer", level = 10, type = 1, hair = 2000, motto = "Ahoy", icon = 1 },
       },
     },
     captain = {
       password = "captain",
       second_password = "246810",
       characters = {
-        { name = "Anna", job = "Explorer", level = 10, type = 1, hair = 2000 },
+        { name = "Anna", job = "Explorer", level = 10, type = 1, hair = 2000, motto = "Ahoy", icon = 1 },
         { name = "Bosun", job = "Explorer", level = 12, type = 2, hair = 2062 },
       },
     },
@@ -157,9 +158,9 @@ world = {
   -- The people besides the accounts' characters. id: the CommID of the
   -- group service and the friend list (a person in sight of the start has
   -- it as his world id too). job: the number in the job table. guild: a
-  -- "member" of the player's guild Gulls, or an "applicant" to it. shore:
-  -- "listed" on the player's friend list at entry, or "addable" by the
-  -- player. role: what a service of the gate finds him by. booth: the name
+  -- "member" of the world's guild Gulls, or an "applicant" to it. shore:
+  -- "listed" on the friend list of the characters of shore_friends_of at
+  -- their first entry, or "addable" by the player. role: what a service of the gate finds him by. booth: the name
   -- of the booth he keeps.
   people = {
     -- The sailor in sight of the start: he keeps a booth, trades with the
@@ -192,15 +193,19 @@ world = {
     { name = "Auk", id = 9032, job = 6, level = 14, motto = "", icon = 1, -- Artisan
       guild = "applicant", online = true },
   },
-  -- The player's guild, Gulls, whose leader the player's character plays
-  -- as; its members and applicants are the people marked so above. motto:
-  -- letters and digits only, as the guild window checks it. password: the
-  -- one the leader's "Leave" takes to disband it (the README names it).
-  -- exp and money: what the guild has gathered. founded_id: the first id
-  -- the gate gives a guild the player founds.
+  -- The characters whose friend list starts with the people "listed" on
+  -- shore; any other character's starts with the mate alone.
+  shore_friends_of = { "Marin" },
+  -- The world's guild, Gulls, led by the character Marin; its members and
+  -- applicants are the people marked so above, and no other character is
+  -- in it. motto: letters and digits only, as the guild window checks it.
+  -- password: the one the leader's "Leave" takes to disband it (the README
+  -- names it). crew: the crew line of its guild window. exp and money:
+  -- what the guild has gathered. founded_id: the first id the gate gives a
+  -- guild a character founds.
   guild = {
     id = 12, name = "Gulls", leader = "Marin", motto = "Together", password = "anchor",
-    exp = 12480, money = 250000, founded_id = 500,
+    crew = "Sea dogs", exp = 12480, money = 250000, founded_id = 500,
     -- The other guilds of the guild list, 43 of them: Crew A to Crew Z and
     -- Crew AA to Crew AQ, ids from 101, each led by its captain, with the
     -- four mottos in turn, five members and more by one each, and a
@@ -224,6 +229,9 @@ world = {
       { guild = "Crew B", challenger = "Crew C", money = 5000000 },
     },
   },
+  -- The rivals of the team fight challenge, by the names of the accounts'
+  -- characters, the first leading; the character playing is never among them.
+  team_fight_rivals = { "Bosun", "Admiral" },
   -- The harbour the player enters (a map of the map table), in centimetres.
   map = {
     name = "harbor",
@@ -251,9 +259,11 @@ world = {
         type = 2, hair = 2062, title = 3936, leads_team = true },
       { id = 2002, name = "Harbour Keeper", record = 201, kind = "npc", x = 21700, y = 18300, angle = 90,
         type = 201 },
-      -- On the town's grass, where the player can walk up to it.
+      -- On the town's grass, where the player can walk up to it. It drops a
+      -- short sword as it dies (drop: the ground id and the item, one with
+      -- a model to lie on the ground).
       { id = 2003, name = "Forest Wolf", record = 103, kind = "monster", x = 21800, y = 17600, angle = 270,
-        type = 103 },
+        type = 103, drop = { id = 950, item = 1 } },
       -- Far above the player's level: its name line hides the level. On
       -- the sand at the water's edge, in sight of the start: in the water
       -- the sea would hide it.
@@ -323,6 +333,29 @@ world = {
       { cell = 0, item = 3501, count = 10 }, -- sacks of sea salt
     },
   },
+  -- The skills every character enters with, the first its default one:
+  -- id, its record in the skill table; level; sp, what a cast costs; state,
+  -- the state of the skill effects a cast puts on its caster (Iron Skin
+  -- hardens its caster's skin). points and life_points: the skill points
+  -- the gate gives after the entry. shortcuts: the fast bar, by slot from
+  -- 0: an item, in the first cell of the kit's bag that holds it; a skill
+  -- of the land list; or a life_skill, of the life list.
+  skills = {
+    points = 3,
+    life_points = 2,
+    known = {
+      { id = 1, level = 1 },
+      { id = 3, level = 1, sp = 30, state = 2 },
+      { id = 4, level = 1 },
+      { id = 5, level = 1 },
+      { id = 6, level = 1 },
+    },
+    shortcuts = {
+      { slot = 0, item = 2 }, -- apples
+      { slot = 1, skill = 1 },
+      { slot = 2, life_skill = 3 },
+    },
+  },
   -- The goods of the booth keeper's booth. kind: the good's kind, 43 a
   -- ship licence, which carries its boat (ship, ship_level) or none;
   -- endure, forge_level and attrs (none or five { id, value }): an item's
@@ -335,12 +368,27 @@ world = {
     { cell = 2, item = 3100, count = 1, price = 9000, kind = 43, ship = "Swift Gull", ship_level = 3 },
     { cell = 3, item = 3100, count = 1, price = 8000, kind = 43 },
   },
+  -- What the booth keeper puts on his side when he trades with the player:
+  -- goods, one a trade cell from the first (item: the record in the item
+  -- table; a ship licence names its boat: ship and ship_level), and money.
+  trade = {
+    money = 1234567,
+    goods = {
+      { item = 1 }, -- a short sword
+      { item = 3100, ship = "Sea Swallow", ship_level = 2 },
+    },
+  },
   -- What the forge and the make-equip windows ask for their work.
   forge = { cost = 500 },
   -- The harbour keeper, whom every talk to an NPC shows. page: the talk
   -- page: id (the NPC id the ship list names him by; a talk shows the page
   -- under the id talked to), number and greeting ("_" breaks the line).
+  -- welcome: the page a character's first entry shows ("_" breaks the
+  -- line).
   keeper = {
+    welcome = "Welcome to the harbour!_Left click on the ground to walk there; click a character to talk._"
+      .. "The harbour keeper beside you has missions: Alt+Q opens the quest log with those you took._"
+      .. "When in trouble, the Help button at the bottom of the window explains the game.",
     page = { id = 5001, number = 1, greeting = "Welcome to the harbour, sailor._What brings you here?" },
     -- The function rows in order, and what each opens: "web" (a page on
     -- the client, never asked of the gate), "storage" (or, where the

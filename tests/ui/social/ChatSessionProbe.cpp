@@ -141,7 +141,7 @@ private:
                 _Start();
             break;
         case 1:
-            if (g_pNetIF->IsConnected() && m_gate.WaitForSession(0) && m_gate.SendFriendList("Anna"))
+            if (g_pNetIF->IsConnected() && m_gate.WaitForSession(0) && m_gate.SendFriendList())
                 m_step = 2;
             break;
         case 2:
@@ -211,7 +211,7 @@ private:
                 form->Close();
         CCharacter* me = GetMainCha();
         me->SetCommName("Anna");
-        me->SetCommID(gixgate::kGroupSelfID);
+        me->SetCommID(gixgate::kGatePlayerWorldId);
         qq->SetPos(600, 120);
         qq->Refresh();
         guitest::ShowProbeForm(qq);

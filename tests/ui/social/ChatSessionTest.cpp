@@ -211,7 +211,7 @@ TEST_F(ChatSessionTest, StartingReusesOnlyTheSessionOfExactlyThosePeople)
 
 TEST_F(ChatSessionTest, TheGatesMateSpeaksInAndLeavesASessionOnTriggers)
 {
-    g_nOwnCommID = gixgate::kGroupSelfID;
+    g_nOwnCommID = gixgate::kGatePlayerWorldId;
     const char* names[] = {testsupport::SampleMate().name.c_str()};
     CP_ChatSessionCreate(names, 1);
     const char* stranger[] = {"Nobody"};

@@ -104,7 +104,7 @@ public:
             _Start();
             break;
         case 1:
-            if (g_pNetIF->IsConnected() && m_gate.WaitForSession(0) && m_gate.SendFriendList("Anna"))
+            if (g_pNetIF->IsConnected() && m_gate.WaitForSession(0) && m_gate.SendFriendList())
                 m_step = 2;
             break;
         case 2:
@@ -152,7 +152,7 @@ private:
             Form(name)->Close();
         CCharacter* me = GetMainCha();
         me->SetCommName("Anna");
-        me->SetCommID(gixgate::kGroupSelfID);
+        me->SetCommID(gixgate::kGatePlayerWorldId);
         qq->SetPos(560, 120);
         qq->Refresh();
         guitest::ShowProbeForm(qq);
