@@ -24,10 +24,11 @@ namespace {
 
 constexpr uint16_t kEndPlay = 434;
 // The message box's ground and where it stands, in the middle of the
-// screen, and the band of its line of text.
+// screen, and the band of its line of text inside the box's edges (the
+// gate's welcome, which came with the begin play, stands behind the box).
 constexpr uint32_t kBoxGround = 0x202848;
 constexpr gamerun::Area kBoxMiddle = {220, 250, 580, 350};
-constexpr gamerun::Area kTextLine = {200, 260, 600, 295};
+constexpr gamerun::Area kTextLine = {212, 260, 588, 295};
 // The selection's stage above the box and the characters.
 constexpr gamerun::Area kStage = {0, 0, 800, 240};
 

@@ -27,7 +27,8 @@ inline int Dispatch(const gixgate::GateMessage& message)
 }
 
 // The gate's options with one account, "cook" (password "pot"), whose one
-// character "Anna" is of that level and has a motto of her own.
+// character "Anna" is of that level, has a motto of her own and plays as the
+// world's own character: she leads its guild and has its friends on shore.
 inline gixgate::GateOptions CookWorld(uint16_t level)
 {
     gixgate::GateAccount cook("pot");
@@ -35,6 +36,8 @@ inline gixgate::GateOptions CookWorld(uint16_t level)
     cook.characters.back().motto = "Pots and pans";
     gixgate::GateOptions options = testsupport::SampleGateOptions();
     options.accounts = {{"cook", cook}};
+    options.guild.own.leader = "Anna";
+    options.shoreFriendsOf = {"Anna"};
     return options;
 }
 

@@ -49,10 +49,10 @@ constexpr int kGlowEffect = 360;
 
 class BroadcastsAtTheGateTest : public GateWorldFixture {
 protected:
-    // Logged in as Anna with the characters in sight.
+    // Logged in as Marin, who leads the guild, with the characters in sight.
     void Enter(gixgate::Gate& gate)
     {
-        ASSERT_TRUE(EnterWorld(gate, "captain", "captain", "Anna"));
+        ASSERT_TRUE(EnterWorld(gate, "sailor", "sailor", "Marin"));
         ASSERT_TRUE(RunUntil([] { return Other("Marco") && Other("Harbour Keeper"); }));
     }
     static CCharacter* Other(const std::string& name)
@@ -84,7 +84,7 @@ TEST_F(BroadcastsAtTheGateTest, ThePlayersFallBringsTheFightNoticesAndTheReliveQ
     CCharacter* anna = CGameScene::GetMainCha();
 
     CS_Say("fall");
-    const std::string beaten = FormatMessageText(Text(308), "Forest Wolf", 5, "Anna", 0, 35);
+    const std::string beaten = FormatMessageText(Text(308), "Forest Wolf", 5, "Marin", 0, 35);
     const std::string gained = FormatMessageText(Text(309), "Forest Wolf", 35);
     ASSERT_TRUE(RunUntil([&] { return NoticeShown(beaten) && NoticeShown(gained); }))
         << "the notices take their arguments in their own order";

@@ -47,17 +47,17 @@ protected:
 TEST_F(ChatAtTheGateTest, TheTriggerBringsALineOfEveryChannelIntoTheChatBox)
 {
     gixgate::Gate gate(SampleWorldWithoutSchedule());
-    ASSERT_TRUE(EnterWorld(gate, "captain", "captain", "Anna"));
-    CCharacter* anna = CGameScene::GetMainCha();
-    EXPECT_GE(anna->GetChaAttr().Get(SChaAttr::kLevel), 10) << "the sample characters may speak on the world channel";
-    EXPECT_EQ(anna->GetGMLevel(), 0);
+    ASSERT_TRUE(EnterWorld(gate, "sailor", "sailor", "Marin"));
+    CCharacter* player = CGameScene::GetMainCha();
+    EXPECT_GE(player->GetChaAttr().Get(SChaAttr::kLevel), 10) << "the sample characters may speak on the world channel";
+    EXPECT_EQ(player->GetGMLevel(), 0);
     const gixgate::GateMap map = testsupport::SampleGateOptions().map;
     const uint32_t marco = map.others.front().worldId;
     ASSERT_TRUE(RunUntil([&] { return CGameApp::GetCurScene()->SearchByID(marco) != nullptr; }));
 
     CS_Say("ahoy");
     ASSERT_TRUE(RunUntil([] { return ChatTexts(kChannelLocal) == std::vector<std::string>{"ahoy"}; }));
-    EXPECT_NE(anna->GetHeadSay()->GetItem(), nullptr) << "the local say is a bubble over the player";
+    EXPECT_NE(player->GetHeadSay()->GetItem(), nullptr) << "the local say is a bubble over the player";
 
     CP_TeamInvite(testsupport::SampleMate().name.c_str());
     ASSERT_TRUE(gate.WaitForCommand(6001));

@@ -104,6 +104,8 @@ inline const gixgate::GateWares& SampleWares() { return SampleWorldFacts().wares
 inline const gixgate::GateTradeOffer& SampleTrade() { return SampleWares().trade; }
 // The player's guild and the others of the guild list.
 inline const gixgate::GateGuildWorld& SampleGuilds() { return SampleWorldFacts().guild; }
+// The world's own character: he leads its guild and has its friends on shore.
+inline const std::string& SampleOwnCharacter() { return SampleGuilds().own.leader; }
 // The job's name of the person of that name, as the gate gives it.
 inline const char* SampleJobNameOf(std::string_view name) { return gixgate::GateJobNameOf(SampleWorldFacts().people, name); }
 

@@ -89,6 +89,7 @@ void RecordEscClose(CForm* form) { g_escClosed = form; }
 
 TEST_F(OnUIEscKeyTest, NothingShownOpensTheSystemMenuAndTheNextEscClosesIt)
 {
+    testsupport::WriteFile("scripts/txt/HelpInfo.tx", "Welcome aboard");
     EnterWorld();
     // The first world map's help text comes up in the NPC talk window on the
     // frames that follow; the player closes it with its button.

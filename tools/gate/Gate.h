@@ -292,10 +292,10 @@ public:
     // before a begin play or without a session.
     bool SwitchMap(const std::string& mapName);
     // The friends on shore (GateSocial.h): the friend list the client holds
-    // after a begin play, in one message (5012) to the current session, the
-    // character playing first, the shore friends offline and then the mate
-    // online. False without a session.
-    bool SendFriendList();
+    // after the named character's begin play, in one message (5012) to the
+    // current session, that character first, the shore friends offline and
+    // then the mate online. False without a session.
+    bool SendFriendList(const std::string& name);
     // Private chat sessions (GateSession.cpp): the mate says a line in the
     // latest session he shares with the player (5407); a chat trigger's line
     // of command 5407 or 5409 says a line there or leaves it. False without

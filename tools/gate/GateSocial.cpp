@@ -127,9 +127,15 @@ void Gate::_InstallSocialHandlers()
 
 namespace gixgate {
 
-bool Gate::SendFriendList()
+bool Gate::SendFriendList(const std::string& name)
 {
-    return Send(m_social->FriendList(Player(), CharacterState(), MateIsFriend()));
+    GateCharacterState state;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        state = _StateOf(name);
+    }
+    const bool mateIsFriend = state.friends.count(GatePersonWithRole(m_options.people, kGateMate).id) != 0;
+    return Send(m_social->FriendList({name, m_options.map.playerWorldId}, state, mateIsFriend));
 }
 
 } // namespace gixgate

@@ -141,7 +141,7 @@ private:
                 _Start();
             break;
         case 1:
-            if (g_pNetIF->IsConnected() && m_gate.WaitForSession(0) && m_gate.SendFriendList())
+            if (g_pNetIF->IsConnected() && m_gate.WaitForSession(0) && m_gate.SendFriendList(testsupport::SampleOwnCharacter()))
                 m_step = 2;
             break;
         case 2:
@@ -210,7 +210,7 @@ private:
             if (GUI::CForm* form = Form(name))
                 form->Close();
         CCharacter* me = GetMainCha();
-        me->SetCommName("Anna");
+        me->SetCommName(testsupport::SampleOwnCharacter().c_str());
         me->SetCommID(gixgate::kGatePlayerWorldId);
         qq->SetPos(600, 120);
         qq->Refresh();

@@ -104,7 +104,7 @@ public:
             _Start();
             break;
         case 1:
-            if (g_pNetIF->IsConnected() && m_gate.WaitForSession(0) && m_gate.SendFriendList())
+            if (g_pNetIF->IsConnected() && m_gate.WaitForSession(0) && m_gate.SendFriendList(testsupport::SampleOwnCharacter()))
                 m_step = 2;
             break;
         case 2:
@@ -151,7 +151,7 @@ private:
         for (const char* name : {"frmAddFriend", "frmEdit", "frmdetails"})
             Form(name)->Close();
         CCharacter* me = GetMainCha();
-        me->SetCommName("Anna");
+        me->SetCommName(testsupport::SampleOwnCharacter().c_str());
         me->SetCommID(gixgate::kGatePlayerWorldId);
         qq->SetPos(560, 120);
         qq->Refresh();
