@@ -28,8 +28,7 @@ void RemoveRunLogs()
 
 void CopyGameFolder()
 {
-    fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata", ".", fs::copy_options::recursive);
-    RemoveRunLogs();
+    testsupport::CopyCheckoutGameFolder();
     for (const fs::directory_entry& entry : fs::directory_iterator("scripts/table"))
         if (entry.path().extension() == ".bin")
             fs::remove(entry.path());

@@ -17,7 +17,8 @@ inline const std::vector<std::string> kHeadless = {"SDL_VIDEODRIVER=dummy", "SDL
 
 // Removes the log folders of earlier runs, so the next run's are the only ones.
 void RemoveRunLogs();
-// A copy of the project's game folder without what earlier runs left in it.
+// A copy of the project's game folder as the checkout holds it
+// (testsupport::CopyCheckoutGameFolder), its binary tables left out.
 void CopyGameFolder();
 // The copied game folder made ready to play against the test gate's sample
 // world: the binary tables converted, the logs of that run removed, and the

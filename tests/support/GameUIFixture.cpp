@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 void GameUIFixture::SetUp()
 {
-    fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata", ".", fs::copy_options::recursive);
+    testsupport::CopyCheckoutGameFolder();
     g_Config.SetDefaults();
     g_Config.m_nCreateScene = 0;
     ASSERT_TRUE(g_StringSet.LoadTxt("scripts/table/StringSet.txt"));

@@ -38,7 +38,7 @@ void RunProbeInWindow(const char* probe, const char* shotName, testsupport::BmpI
     const std::string shot = (fs::current_path().parent_path() / shotName).string();
     fs::remove(shot);
     const testsupport::ScopedWorkDir dir;
-    fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata", ".", fs::copy_options::recursive);
+    testsupport::CopyCheckoutGameFolder();
     if (prepare)
         prepare();
     const testsupport::Xvfb server(program, "1024x768x24");
@@ -55,7 +55,7 @@ void RunProbeHeadless(const char* probe, const char* shotName, testsupport::BmpI
     const std::string shot = (fs::current_path().parent_path() / shotName).string();
     fs::remove(shot);
     const testsupport::ScopedWorkDir dir;
-    fs::copy(fs::path(GIX_SOURCE_DIR) / "gamedata", ".", fs::copy_options::recursive);
+    testsupport::CopyCheckoutGameFolder();
     const pid_t child =
         testsupport::StartChild(probe, {shot}, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, "probe.out");
     ASSERT_GT(child, 0);

@@ -1,5 +1,6 @@
 #include "support/SourceTree.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,21 @@ const std::string& testsupport::SourceDir()
 {
     static const std::string folder = GIX_SOURCE_FOLDER;
     return folder;
+}
+
+void testsupport::CopyCheckoutGameFolder()
+{
+    static const char* const kLeftByPlaying[] = {"screenshot", "chats", "lua_err.txt", "effect.txt"};
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(SourceDir()) / "gamedata")) {
+        const std::string name = entry.path().filename().string();
+        const bool leftByPlaying = name.rfind("log", 0) == 0 ||
+                                   std::find(std::begin(kLeftByPlaying), std::end(kLeftByPlaying), name) !=
+                                       std::end(kLeftByPlaying);
+        if (name == "user")
+            fs::create_directory(name);
+        else if (!leftByPlaying)
+            fs::copy(entry.path(), name, fs::copy_options::recursive);
+    }
 }
 
 const std::string& testsupport::SampleTables()

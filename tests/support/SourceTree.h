@@ -17,6 +17,12 @@ const std::string& SourceDir();
 // other test processes copy at the same time, never gets one.
 const std::string& SampleTables();
 
+// Copies the project's game folder into the current folder as the checkout
+// holds it: what playing it leaves there (logs, screenshots, saved chats,
+// the account and options it remembers) stays behind, so a test never
+// starts from the developer's last game.
+void CopyCheckoutGameFolder();
+
 }  // namespace testsupport
 
 #define GIX_SOURCE_DIR (::testsupport::SourceDir())
