@@ -2,7 +2,7 @@
 // booth name and menu, played in the whole program in a real window against
 // the gate of ./run.sh: the web page row starts the configured browser with
 // the page's address (and, with none configured, is logged and refused), the
-// guild row brings the guild list with the challenge board over it, and sea
+// guild row brings the guild list with the challenge board under it, and sea
 // trade, the ship building form, the forge and make-equip open their
 // windows; a right click on Marco's booth name opens his booth, "Whisper"
 // of his menu puts his name on the say line, and "Ship trade" stays greyed
@@ -86,8 +86,9 @@ std::string RowWindow(int line, int opened, const std::string& shot)
 
 // Every function row of the keeper's page, each window shot and closed
 // with Escape: the web page row; the guilds row, whose list comes with the
-// challenge board over it, the first guild of the list clicked and
-// "Apply", which the gate refuses (Marin plays in his guild); sea trade; the ship building form; the forge and make-equip, which open the bag beside
+// challenge board under it, the first guild of the list clicked and
+// "Apply", which the gate refuses (Marin plays in his guild), and one
+// Escape for both; sea trade; the ship building form; the forge and make-equip, which open the bag beside
 // them.
 const std::string kRowsTour = kKeepersPage + Row(kWebRow) + "wait 20\n" + KeepersPageAgain(0) + Row(kGuildsLine) +
                               R"(waitlog FromGateServer 60000 ]905
@@ -99,9 +100,6 @@ click frmConAsk.btnApply
 waitlog FromGateServer 60000 ]517
 wait 10
 shot applied.bmp
-key Escape
-wait 5
-shot guilds-board-closed.bmp
 key Escape
 wait 5
 shot guilds-closed.bmp
@@ -259,9 +257,31 @@ wait 30
 quit
 )";
 
+// The guilds row: the list with the board; the list's first guild picked
+// and "Apply"; then the list's "Close" and a press on the ground where the
+// board stood, which walks.
+const std::string kBoardTour = kKeepersPage + KeepersPageAgain(0) + Row(kGuildsLine) +
+                               R"(waitlog FromGateServer 60000 ]905
+wait 20
+shot board-and-list.bmp
+click frmConAsk.lstAsk:0
+wait 5
+click frmConAsk.btnApply
+wait 30
+shot board-applied.bmp
+click frmConAsk.btnClose
+wait 10
+shot list-closed.bmp
+click 400 460
+wait 30
+shot ground-pressed.bmp
+quit
+)";
+
 // The screen's areas the windows take.
 using gamerun::Area;
 constexpr Area kGuildList{190, 160, 600, 200};
+constexpr Area kBoard{200, 400, 600, 520};
 constexpr Area kSeaTrade{100, 60, 390, 480};
 constexpr Area kShipyard{190, 90, 640, 447};
 constexpr Area kForge{150, 150, 440, 480};
@@ -320,6 +340,18 @@ protected:
         return static_cast<int>(std::count_if(received.begin(), received.end(), gamerun::IsWalk));
     }
 
+    // The walks asked after the last request of that command; none when it
+    // never came.
+    int WalksAfter(uint16_t cmd)
+    {
+        const std::vector<gixgate::GatePacket> received = m_gate->Received();
+        const auto last = std::find_if(received.rbegin(), received.rend(),
+                                       [cmd](const gixgate::GatePacket& packet) { return packet.Cmd() == cmd; });
+        if (last == received.rend())
+            return 0;
+        return static_cast<int>(std::count_if(last.base(), received.end(), gamerun::IsWalk));
+    }
+
 private:
     // The browser the copied gix.cfg names: a script that writes its
     // arguments into a file of the scratch folder.
@@ -336,7 +368,7 @@ private:
 TEST_F(KeeperTourProgram, EveryRowOfTheKeepersPageOpensWhatItNamesInARealWindow)
 {
     const char* const shots[] = {"keeper.bmp",           "guilds.bmp",          "applied.bmp",
-                                 "guilds-board-closed.bmp", "guilds-closed.bmp",  "sea-trade.bmp",
+                                 "guilds-closed.bmp",   "sea-trade.bmp",
                                  "sea-trade-closed.bmp", "shipyard.bmp",        "shipyard-closed.bmp",
                                  "forge.bmp",            "forge-bag-closed.bmp", "forge-closed.bmp",
                                  "make-equip.bmp",       "make-equip-closed.bmp"};
@@ -349,7 +381,7 @@ TEST_F(KeeperTourProgram, EveryRowOfTheKeepersPageOpensWhatItNamesInARealWindow)
     EXPECT_EQ(testsupport::ReadFile("browser-args.txt"), std::string(kWebPage) + "\n");
     EXPECT_EQ(FunctionRows(), (std::vector<int>{kGuildsRow, kSeaTradeRow, kShipyardRow, kForgeRow, kMakeEquipRow}));
 
-    // The guild list under its board: a click on its first guild lets
+    // The guild list with its board: a click on its first guild lets
     // "Apply" ask to join it, and the gate's refusal shows among the hints.
     EXPECT_GT(Apart("keeper.bmp", "guilds.bmp", kGuildList), 2000);
     ASSERT_EQ(Received(kGuildApply).size(), 1u);
@@ -359,6 +391,19 @@ TEST_F(KeeperTourProgram, EveryRowOfTheKeepersPageOpensWhatItNamesInARealWindow)
     EXPECT_GT(Apart("shipyard-closed.bmp", "shipyard.bmp", kShipyard), 20000);
     EXPECT_GT(Apart("forge-closed.bmp", "forge.bmp", kForge), 20000);
     EXPECT_GT(Apart("make-equip-closed.bmp", "make-equip.bmp", kForge), 20000);
+}
+
+// The board comes with the list and stands clear of it: a guild of the
+// list is picked and applied to with the board open, and the list's "Close"
+// takes the board away with it, leaving the ground under it free.
+TEST_F(KeeperTourProgram, TheChallengeBoardLeavesWithItsGuildListAndHidesNoClickInARealWindow)
+{
+    const char* const shots[] = {"board-and-list.bmp", "board-applied.bmp", "list-closed.bmp", "ground-pressed.bmp"};
+    if (!Play(kBoardTour, shots, false))
+        return;
+    EXPECT_EQ(Received(kGuildApply).size(), 1u) << "the first press on Apply asks to join";
+    EXPECT_GT(Apart("board-and-list.bmp", "list-closed.bmp", kBoard), 20000) << "no window left there";
+    EXPECT_GT(WalksAfter(kGuildApply), 0) << "the press on the ground walks";
 }
 
 // Each head arrow's answer shows its prow in the preview; "Build" sends the

@@ -15,6 +15,7 @@
 #include "gui/core/CFormMgr.h"
 #include "net/GuildRequests.h"
 #include "ui/CBoxMgr.h"
+#include "ui/social/CGuildChallengeMgr.h"
 #include "ui/social/CCozeForm.h"
 #include "ui/social/GuildData.h"
 
@@ -74,6 +75,7 @@ bool CUIGuildList::Init()
         !Bind(m_pForm, "btnNum", m_pSortNum) || !Bind(m_pForm, "btnExp", m_pSortExp) ||
         !Bind(m_pForm, "btnApply", m_pApply))
         return false;
+    m_pForm->evtHide = _OnHide;
     m_pList->GetList()->evtSelectChange = _OnSelect;
     m_pSortName->evtMouseClick = _OnSortName;
     m_pSortNum->evtMouseClick = _OnSortNum;
@@ -116,6 +118,10 @@ void CUIGuildList::Refresh()
     m_pForm->Refresh();
     m_pForm->Show();
 }
+
+// The challenge board opens with the list at the keeper's guild row; left
+// behind on its own it would stand over the world with nothing to say why.
+void CUIGuildList::_OnHide(CForm*) { g_stGuildChallengeMgr.Show(false); }
 
 void CUIGuildList::_ShowHeaders()
 {

@@ -32,6 +32,8 @@ public:
     CTextButton* GetApplyButton() const { return m_pApply; }
 
 private:
+    // The list's closing takes the challenge board with it.
+    static void _OnHide(CForm* form);
     static void _OnSelect(CGuiData* sender);
     static void _OnSortName(CGuiData* sender, int x, int y, uint32_t key);
     static void _OnSortNum(CGuiData* sender, int x, int y, uint32_t key);
