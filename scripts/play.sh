@@ -39,7 +39,13 @@ if ! mkdir -p "$game/log" 2>/dev/null || [ ! -w "$game" ] || [ ! -w "$game/log" 
   echo "play.sh: the game folder $game cannot be written (logs, options and screenshots go there); copy it to a writable place and name it in GIX_GAME_DIR" >&2
   exit 2
 fi
-gate_out="$game/log/gixgate.txt"
+# The gate's output goes to a file of its own until it listens, so a gate
+# that cannot start leaves the log of one already running there as it was.
+gate_log="$game/log/gixgate.txt"
+if ! gate_out=$(mktemp "$game/log/gixgate.XXXXXX" 2>/dev/null); then
+  echo "play.sh: no file can be made in $game/log (is its disk full?)" >&2
+  exit 2
+fi
 # The gate runs in the game folder: it reads the packet scrambler's scripts
 # and settings there, as the client does.
 (cd "$game" && exec "$gate" "$port" "$root/tools/gate/world.lua") >"$gate_out" 2>&1 &
@@ -62,14 +68,18 @@ for _ in $(seq 1 100); do
       echo "play.sh: the test gate did not start:" >&2
       cat "$gate_out" >&2
     fi
+    rm -f "$gate_out"
     exit 2
   fi
   sleep 0.1
 done
 if ! grep -q '^port ' "$gate_out"; then
-  echo "play.sh: the test gate did not start listening on port $port" >&2
+  echo "play.sh: the test gate did not start listening on port $port (or could not write to $game/log: is its disk full?)" >&2
+  rm -f "$gate_out"
   exit 2
 fi
+# The gate goes on writing to the file under its usual name.
+mv -f "$gate_out" "$gate_log"
 
 cd "$game"
 # With job control on, the client in the background keeps the default
