@@ -18,24 +18,32 @@ void VLConsole::OnKeyDownEvent(uint32_t virtualKey)
 {
     if (virtualKey == platform::VK_OEM_3) {
         m_visible = !m_visible;
-        m_swallowToggleChar = true;
+        m_swallowCharOf = virtualKey;
         return;
     }
     if (!m_visible)
         return;
-    if (virtualKey == platform::VK_ESCAPE)
+    if (virtualKey == platform::VK_ESCAPE) {
         m_visible = false;
-    else if (virtualKey == platform::VK_RETURN)
+        m_swallowCharOf = virtualKey;
+    } else if (virtualKey == platform::VK_RETURN) {
         _Submit();
+    }
+}
+
+bool VLConsole::_IsCharOfSwallowedKey(char c) const
+{
+    if (m_swallowCharOf == platform::VK_OEM_3)
+        return c == '`' || c == '~';
+    return m_swallowCharOf == platform::VK_ESCAPE && c == 0x1b;
 }
 
 bool VLConsole::OnCharEvent(char c, platform::LPARAM)
 {
-    if (m_swallowToggleChar && (c == '`' || c == '~')) {
-        m_swallowToggleChar = false;
+    const bool swallowed = _IsCharOfSwallowedKey(c);
+    m_swallowCharOf = 0;
+    if (swallowed)
         return true;
-    }
-    m_swallowToggleChar = false;
     if (!m_visible)
         return false;
     const auto byte = static_cast<unsigned char>(c);

@@ -1,8 +1,10 @@
 #pragma once
 // The engine's developer console: a pane over the top half of the screen
 // with an edit line and the recent lines. The backquote key shows and hides
-// it (Escape hides it); Enter hands the edit line to the program's command
-// handler and shows the handler's reply. The program passes it key-downs
+// it (Escape hides it), and the character that key then types is the
+// console's, not the game's (Escape's would open the game's menu). Enter
+// hands the edit line to the program's command handler and shows the
+// handler's reply. The program passes it key-downs
 // and characters from its window procedure; it owns nothing of the window.
 #include "platform/WinMsg.h"
 
@@ -43,12 +45,15 @@ public:
     void Render(VLRender& render) const;
 
 private:
+    // The character the key that last showed or hid the pane types.
+    bool _IsCharOfSwallowedKey(char c) const;
     void _Submit();
     void _AddLine(const std::string& line);
     std::string _Echo(const std::string& line) const { return m_echoFN ? m_echoFN(line) : line; }
 
     bool m_visible = false;
-    bool m_swallowToggleChar = false;
+    // The virtual key that showed or hid the pane; its character comes next.
+    uint32_t m_swallowCharOf = 0;
     CmdFN m_cmdFN = nullptr;
     EchoFN m_echoFN = nullptr;
     std::string m_edit;

@@ -43,6 +43,19 @@ TEST(VLConsole, BackquoteShowsAndHidesItAndItsCharacterIsNotTyped)
     EXPECT_FALSE(console.OnCharEvent('`', 0));
 }
 
+TEST(VLConsole, EscapeHidesItAndItsCharacterIsNotTheGames)
+{
+    VLConsole console;
+    console.OnKeyDownEvent(VK_ESCAPE);
+    EXPECT_FALSE(console.OnCharEvent(0x1b, 0)) << "hidden, the console leaves Escape to the game";
+    console.OnKeyDownEvent(VK_OEM_3);
+    console.OnCharEvent('`', 0);
+    console.OnKeyDownEvent(VK_ESCAPE);
+    EXPECT_FALSE(console.IsVisible());
+    EXPECT_TRUE(console.OnCharEvent(0x1b, 0)) << "the Escape that hid it opens nothing else";
+    EXPECT_FALSE(console.OnCharEvent(0x1b, 0)) << "the next Escape is the game's again";
+}
+
 TEST(VLConsole, EnterHandsTheLineToTheHandlerAndShowsItsReply)
 {
     VLConsole console;
