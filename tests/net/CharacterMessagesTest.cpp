@@ -93,8 +93,9 @@ protected:
     // Anna, a deckhand, entering the map of the gate's sample world.
     int EnterMap(const gixgate::GateMap& map)
     {
-        return Dispatch(gixgate::EnterMapMessage(map, testsupport::SampleWares().sloop, testsupport::SampleWares().kit, "Anna",
-                                                 gixgate::MakeGateLook(kDeckhand, 2000)));
+        const gixgate::GateCharacter anna{"Anna", "", 10, gixgate::MakeGateLook(kDeckhand, 2000)};
+        return Dispatch(
+            gixgate::EnterMapMessage(map, testsupport::SampleWares().sloop, testsupport::SampleWares().kit, anna));
     }
     static GateActor Actor(const char* name, int32_t type, uint8_t ctrl, uint32_t worldId)
     {

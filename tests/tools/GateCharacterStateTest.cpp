@@ -1,6 +1,7 @@
-// Each character keeps its own state at the gate: its guild, its friends and
-// whether the harbour keeper has welcomed it, made from the world's facts at
-// its first entry and found as it was left at the next.
+// Each character keeps its own state at the gate: its guild and application,
+// its friends, its motto and whether the harbour keeper has welcomed it, made
+// from the world's facts at its first entry and found as it was left at the
+// next.
 #include "tools/gate/Gate.h"
 #include "net/NetCommands.h"
 
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,7 +27,6 @@ using gixgate::GatePacket;
 
 namespace {
 
-constexpr uint32_t kGull = 9011;
 // The keeper's page of text (804) shown in his talk window.
 constexpr uint8_t kTextPage = 0;
 
@@ -52,7 +54,8 @@ public:
     {
         for (const GateMessage& request : requests)
             m_client.Send(request.Frame());
-        m_client.Send(GateMessage(CMD_CP_FRIEND_QUERY_INFO).Long(kGull).Frame());
+        const uint32_t gull = testsupport::SamplePersonNamed("Gull").id;
+        m_client.Send(GateMessage(CMD_CP_FRIEND_QUERY_INFO).Long(gull).Frame());
         std::vector<GatePacket> frames;
         for (GatePacket frame(m_client.NextFrame()); frame.Cmd() != 0; frame = GatePacket(m_client.NextFrame())) {
             if (frame.Cmd() == CMD_PC_FRIEND_INFO)
@@ -114,6 +117,30 @@ std::set<std::string> FriendNames(const std::vector<GatePacket>& frames)
     return names;
 }
 
+// The motto and icon of the character's own entry in its whole friend list.
+std::pair<std::string, uint16_t> OwnMotto(const std::vector<GatePacket>& frames)
+{
+    for (GatePacket list : Of(frames, CMD_PC_FRIEND)) {
+        if (list.Byte() != 1)
+            continue;
+        list.Long();
+        list.String();
+        const std::string motto = list.String();
+        return {motto, list.Short()};
+    }
+    ADD_FAILURE() << "no whole friend list";
+    return {};
+}
+
+// The guild id of the first roster chunk (5030 kind 1) among the frames.
+std::optional<uint32_t> RosterGuild(const std::vector<GatePacket>& frames)
+{
+    for (GatePacket roster : Of(frames, CMD_PC_REFRESH_LISTS))
+        if (roster.Byte() == 1)
+            return roster.Long();
+    return std::nullopt;
+}
+
 // Whether the keeper's welcome page (804 of a text) is among the frames.
 bool Welcomed(const std::vector<GatePacket>& frames)
 {
@@ -125,15 +152,18 @@ bool Welcomed(const std::vector<GatePacket>& frames)
 
 } // namespace
 
-// Marin leads the world's guild; another character is in no guild: no
-// roster, no label over its head, no guild window and no guild channel.
+// Marin leads the world's guild; another character is in no guild: an empty
+// roster of guild 0 (which clears what an earlier character's showed), no
+// label over its head, no guild window and no guild channel.
 TEST(GateCharacterState, OnlyTheCharacterTheWorldNamesPlaysInItsGuild)
 {
+    const uint32_t gulls = testsupport::SampleGuilds().own.id;
     const struct {
         Character character;
         std::vector<std::string> labels;
+        uint32_t rosterGuild;
         size_t guildWindows;
-    } kCases[] = {{kMarin, {"Gulls"}, 1}, {kBosun, {}, 0}, {kAdmiral, {}, 0}};
+    } kCases[] = {{kMarin, {"Gulls"}, gulls, 1}, {kBosun, {}, 0, 0}, {kAdmiral, {}, 0, 0}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.character.name);
         Gate gate(testsupport::SampleGateOptionsWithAccounts());
@@ -141,7 +171,7 @@ TEST(GateCharacterState, OnlyTheCharacterTheWorldNamesPlaysInItsGuild)
         ASSERT_TRUE(playing.Entered());
         const std::vector<GatePacket> entry = playing.Answers();
         EXPECT_EQ(GuildLabels(entry), c.labels);
-        EXPECT_EQ(Of(entry, CMD_PC_REFRESH_LISTS).size(), c.labels.size()) << "the roster";
+        EXPECT_EQ(RosterGuild(entry), c.rosterGuild) << "the roster";
         EXPECT_EQ(Of(playing.Answers({GateMessage(CMD_CS_GUILD_INFO)}), CMD_SC_GUILD_INFO).size(), c.guildWindows);
         EXPECT_EQ(Of(playing.Answers({GateMessage(CMD_CP_GUILD_SAY).String("Ahoy")}), CMD_PC_GUILD_SAY).size(),
                   c.guildWindows)
@@ -264,5 +294,56 @@ TEST(GateCharacterState, TheKeeperWelcomesEachCharacterAtItsFirstEntry)
         Playing playing(gate, e.character);
         ASSERT_TRUE(playing.Entered());
         EXPECT_EQ(Welcomed(playing.Answers()), e.welcomed);
+    }
+}
+
+// The motto and icon a character chooses in its profile are its own: its
+// next entry shows them, another character's entry its own.
+TEST(GateCharacterState, EachCharacterKeepsTheMottoItChose)
+{
+    Gate gate(testsupport::SampleGateOptionsWithAccounts());
+    const GateMessage choose = GateMessage(CMD_CP_CHANGE_PERSONAL_INFO).String("Fair winds").Short(3).Byte(1);
+    const struct {
+        Character character;
+        std::pair<std::string, uint16_t> shown;
+        std::vector<GateMessage> then;
+    } kEntries[] = {
+        {kAnna, {"Ahoy", 1}, {choose}},
+        {kBosun, {"", 0}, {}},
+        {kAnna, {"Fair winds", 3}, {}},
+    };
+    for (const auto& e : kEntries) {
+        SCOPED_TRACE(e.character.name);
+        Playing playing(gate, e.character);
+        ASSERT_TRUE(playing.Entered());
+        EXPECT_EQ(OwnMotto(playing.Answers()), e.shown);
+        playing.Answers(e.then);
+    }
+}
+
+// An application to a guild is the applicant's own: another character
+// applies without being asked whether it replaces the first one's.
+TEST(GateCharacterState, EachCharacterKeepsItsOwnGuildApplication)
+{
+    Gate gate(testsupport::SampleGateOptionsWithAccounts());
+    const std::vector<gixgate::GateGuildFacts>& others = testsupport::SampleGuilds().others;
+    ASSERT_GE(others.size(), 2u);
+    const GateMessage applyToFirst = GateMessage(CMD_CS_GUILD_APPLY).Long(others[0].id);
+    const GateMessage applyToSecond = GateMessage(CMD_CS_GUILD_APPLY).Long(others[1].id);
+    const struct {
+        Character character;
+        GateMessage apply;
+        bool askedToReplace;
+    } kEntries[] = {{kBosun, applyToFirst, false}, {kAnna, applyToSecond, false}, {kBosun, applyToSecond, true}};
+    for (const auto& e : kEntries) {
+        SCOPED_TRACE(e.character.name);
+        Playing playing(gate, e.character);
+        ASSERT_TRUE(playing.Entered());
+        playing.Answers();
+        const std::vector<GatePacket> asked = Of(playing.Answers({e.apply}), CMD_SC_GUILD_APPLY_ANSWER);
+        ASSERT_EQ(asked.size(), e.askedToReplace ? 1u : 0u);
+        if (e.askedToReplace) {
+            EXPECT_EQ(GatePacket(asked.front()).String(), others[0].name);
+        }
     }
 }

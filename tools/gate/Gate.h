@@ -70,10 +70,19 @@ struct GateCharacter {
 // What the gate keeps of one character for as long as it runs, made from
 // the world's facts when the character first enters: each service reads and
 // changes it through the gate (Gate::CharacterState), so a character's
-// guild and friends are its own and stay as it left them.
+// guild, application, friends, motto and icon are its own and stay as it
+// left them.
 struct GateCharacterState {
     // The guild it plays in (GateGuild.h); 0 for none.
     uint32_t guildId = 0;
+    // The guild it has applied to, 0 for none, and the one a second
+    // application waits to replace it with (GateGuild.h).
+    uint32_t appliedTo = 0;
+    uint32_t pendingApply = 0;
+    // The motto and icon it chose last in its profile; at first those its
+    // account gives it.
+    std::string motto{};
+    uint16_t icon = 0;
     // The CommIDs on its friend list: the mate, the deckhand and the friends
     // on shore (GateGroup.h, GateInvite.h, GateSocial.h).
     std::set<uint32_t> friends;
@@ -86,7 +95,7 @@ struct GatePlayer {
     std::string name;
     // Its world id in the map, which is its CommID as well.
     uint32_t worldId = 0;
-    // The motto and icon its account gives it.
+    // The motto and icon it chose (GateCharacterState).
     std::string motto{};
     uint16_t icon = 0;
 };
@@ -332,8 +341,8 @@ public:
     // entry into the map and its landing bring them; nothing outside a
     // guild.
     std::vector<GateMessage> OwnGuildLabels();
-    // The character playing on the latest session; nothing before a begin
-    // play.
+    // The character playing on the latest session, with the motto and icon
+    // it chose; nothing before a begin play.
     std::optional<GateCharacter> PlayingCharacter();
     // Its name and world id, which the services read rather than keep.
     GatePlayer Player();
@@ -409,8 +418,12 @@ private:
     void _InstallSkillHandlers();
     // The mate's line on a channel (5401-5405) as MateSays sends it.
     GateMessage _MateLine(uint16_t channel, const std::string& text);
-    // Under the lock: the character playing on the latest session.
+    // Under the lock: the character playing on the latest session, as its
+    // account holds it.
     const GateCharacter* _Playing();
+    // Under the lock: the character as it plays now, with the motto and icon
+    // of its state when it has one.
+    GateCharacter _AsItPlays(const GateCharacter& character);
     // Under the lock: the state of the character of that name, made from
     // the world's facts when it has none yet; `made` says it was.
     GateCharacterState& _StateOf(const std::string& name, bool* made = nullptr);

@@ -318,10 +318,14 @@ void Gate::_InstallGroupHandlers()
             return std::vector<GateMessage>{};
         return std::vector<GateMessage>{GateMessage(CMD_PC_FRIEND).Byte(kFriendRemoved).Long(group->mate.id)};
     });
-    Serve(CMD_CP_CHANGE_PERSONAL_INFO, GateStep::kGroup, [](GatePacket& packet) {
+    Serve(CMD_CP_CHANGE_PERSONAL_INFO, GateStep::kGroup, [this](GatePacket& packet) {
         const std::string motto = packet.String();
         const uint16_t icon = packet.Short();
         const uint8_t chat = packet.Byte();
+        ChangeCharacterState([&](GateCharacterState& state) {
+            state.motto = motto;
+            state.icon = icon;
+        });
         return std::vector<GateMessage>{GateMessage(CMD_PC_PERSONAL_INFO).String(motto).Short(icon).Byte(chat)};
     });
 }

@@ -135,8 +135,6 @@ struct Gate::GuildService {
     const GatePeople people;
     std::map<uint32_t, Guild> guilds;
     uint32_t nextId = 0;
-    uint32_t appliedTo = 0;
-    uint32_t pendingApply = 0;
     bool biddingOpen = true;
     Slot slots[kGateBoardSlots];
 
@@ -193,6 +191,12 @@ struct Gate::GuildService {
                 break;
         }
         return chunks;
+    }
+    // The roster of a character in no guild: guild 0 and nobody, so the
+    // client drops the guild branch a character played before it showed.
+    static GateMessage NoRoster()
+    {
+        return GateMessage(CMD_PC_REFRESH_LISTS).Byte(kRosterChunk).Long(0).String("").Long(0).Byte(0);
     }
     // The guild's name and motto over the character's head; empty ones
     // outside a guild.
@@ -275,18 +279,34 @@ struct Gate::GuildService {
         replies.push_back(Labels(self));
         return replies;
     }
-    std::vector<GateMessage> Apply(const GuildSelf& self, uint32_t id)
+    // The character's application, which is its own (GateCharacterState).
+    std::vector<GateMessage> Apply(Gate& gate, const GuildSelf& self, uint32_t id)
     {
         const auto guild = guilds.find(id);
         if (guild == guilds.end())
             return {};
         if (Of(self))
             return {SystemLine("You are already in the guild " + NameOf(self))};
-        if (appliedTo != 0 && appliedTo != id) {
-            pendingApply = id;
-            return {GateMessage(CMD_SC_GUILD_APPLY_ANSWER).String(guilds[appliedTo].facts.name)};
+        const auto earlier = guilds.find(gate.CharacterState().appliedTo);
+        if (earlier != guilds.end() && earlier->first != id) {
+            gate.ChangeCharacterState([id](GateCharacterState& state) { state.pendingApply = id; });
+            return {GateMessage(CMD_SC_GUILD_APPLY_ANSWER).String(earlier->second.facts.name)};
         }
-        appliedTo = id;
+        gate.ChangeCharacterState([id](GateCharacterState& state) { state.appliedTo = id; });
+        return {SystemLine("Applied to " + guild->second.facts.name)};
+    }
+    // The answer to whether the waiting application replaces the first.
+    std::vector<GateMessage> ReplaceApplication(Gate& gate, bool replace)
+    {
+        uint32_t applied = 0;
+        gate.ChangeCharacterState([&](GateCharacterState& state) {
+            const uint32_t waiting = std::exchange(state.pendingApply, 0);
+            if (replace && waiting != 0)
+                state.appliedTo = applied = waiting;
+        });
+        const auto guild = guilds.find(applied);
+        if (guild == guilds.end())
+            return {};
         return {SystemLine("Applied to " + guild->second.facts.name)};
     }
     std::vector<GateMessage> Approve(Guild& guild, uint32_t id)
@@ -346,6 +366,8 @@ void Gate::_InstallGuildHandlers()
         if (const Guild* own = guild->Of(self)) {
             turn.Add(guild->Roster(self, *own));
             turn.Add({guild->Labels(self)});
+        } else {
+            turn.Add({GuildService::NoRoster()});
         }
     });
 
@@ -372,13 +394,11 @@ void Gate::_InstallGuildHandlers()
         const std::string name = packet.String();
         return g.Found(*this, self, name, packet.String());
     });
-    answer(CMD_CS_GUILD_APPLY,
-           [](GuildService& g, GuildSelf& self, GatePacket& packet) { return g.Apply(self, packet.Long()); });
-    answer(CMD_CS_GUILD_APPLY_REPLACE, [](GuildService& g, GuildSelf&, GatePacket& packet) {
-        if (packet.Byte() != 1 || g.pendingApply == 0)
-            return std::vector<GateMessage>{};
-        g.appliedTo = std::exchange(g.pendingApply, 0);
-        return std::vector<GateMessage>{SystemLine("Applied to " + g.guilds[g.appliedTo].facts.name)};
+    answer(CMD_CS_GUILD_APPLY, [this](GuildService& g, GuildSelf& self, GatePacket& packet) {
+        return g.Apply(*this, self, packet.Long());
+    });
+    answer(CMD_CS_GUILD_APPLY_REPLACE, [this](GuildService& g, GuildSelf&, GatePacket& packet) {
+        return g.ReplaceApplication(*this, packet.Byte() == 1);
     });
     answerMember(CMD_CS_GUILD_INFO, [](GuildService&, Guild& own, GuildSelf&, GatePacket&) {
         return std::vector<GateMessage>{GuildService::Info(own)};

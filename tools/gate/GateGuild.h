@@ -5,7 +5,8 @@
 // people, GatePeople.h); the guild a character plays in is its own state
 // (Gate::CharacterState). The group service sends the roster of that guild
 // when play begins (the character and the members), together with the
-// guild's labels of the character (913). The people marked as applicants
+// guild's labels of the character (913); to a character in no guild, an
+// empty roster of guild 0. The people marked as applicants
 // have applied to join the world's guild. The other guilds stand in the
 // guild list, which the gate sends in chunks of twenty; a guild a
 // character founds joins it, and is that character's. The challenge board
@@ -15,8 +16,8 @@
 // and makes the character the leader of the new guild; applying (402) is
 // refused while the character plays in a guild, and to a second guild asks
 // (903) whether the application replaces the first, and the answer (403)
-// decides; 404 gets the guild's information and
-// applicants (904); approving (405) makes the applicant a member, rejecting
+// decides (an application is the character's own); 404 gets the guild's
+// information and applicants (904); approving (405) makes the applicant a member, rejecting
 // (406) drops him; kicking (407) removes a member; leaving (408) and
 // disbanding with the guild's password (409) end the membership; a motto
 // (410) comes back (910); a bid (411, 412) the player's money covers is

@@ -135,17 +135,17 @@ void PutBag(GateMessage& message, const std::vector<GateItem>& cells)
 
 } // namespace
 
-GateActor PlayerActor(const GateMap& map, const std::string& name, const Bytes& look, uint8_t gmLevel, int32_t x,
-                      int32_t y)
+GateActor PlayerActor(const GateMap& map, const GateCharacter& playing, int32_t x, int32_t y)
 {
     GateActor player;
-    player.gmLevel = gmLevel;
+    player.gmLevel = playing.gmLevel;
     player.worldId = map.playerWorldId;
-    player.chaId = Little16(look, kLookTypeAt);
-    player.name = name;
+    player.chaId = Little16(playing.look, kLookTypeAt);
+    player.name = playing.name;
+    player.motto = playing.motto;
     player.x = x;
     player.y = y;
-    player.look = look;
+    player.look = playing.look;
     return player;
 }
 
@@ -228,15 +228,16 @@ uint32_t WorldIdInSight(const GateMap& map, const std::string& name)
     return 0;
 }
 
-GateMessage EnterMapMessage(const GateMap& map, const GateSloop& sloop, const GateKit& kit, const std::string& name,
-                            const Bytes& look, uint16_t level, uint8_t gmLevel)
+GateMessage EnterMapMessage(const GateMap& map, const GateSloop& sloop, const GateKit& kit,
+                            const GateCharacter& playing)
 {
+    const std::string& name = playing.name;
     GateMessage message(CMD_SC_ENTER_MAP);
     message.Short(0).Byte(0).Byte(0).Byte(0).Byte(0).String(map.name).Byte(1);
-    WriteActor(message, PlayerActor(map, name, look, gmLevel, map.x, map.y));
+    WriteActor(message, PlayerActor(map, playing, map.x, map.y));
     PutSkillBag(message, map.skills);
     message.Byte(0);
-    PutPlayerAttributes(message, level, kit.money);
+    PutPlayerAttributes(message, playing.level, kit.money);
     PutBag(message, kit.bag);
     PutShortcuts(message, map.shortcuts);
     const size_t ships = map.withBoat ? 1 + kit.ships.size() : 0;
@@ -382,14 +383,14 @@ std::vector<GateMessage> Gate::_EnterMap(const std::string& name)
         if (cha == account->characters.end())
             return {};
         m_playing = name;
-        playing = *cha;
+        playing = _AsItPlays(*cha);
         ledger = m_ledger;
         map = m_options.map;
     }
     const GateWares& wares = m_options.wares;
     const GateKit kit = ledger ? ledger->Enter(playing.name, map.boatWorldId) : wares.kit;
     std::vector<GateMessage> messages{
-        EnterMapMessage(map, wares.sloop, kit, playing.name, playing.look, playing.level, playing.gmLevel)};
+        EnterMapMessage(map, wares.sloop, kit, playing)};
     for (const GateActor& other : map.others)
         messages.push_back(ActorCreateMessage(other));
     for (const GateGroundItem& item : map.groundItems)
@@ -428,7 +429,17 @@ std::optional<GateCharacter> Gate::PlayingCharacter()
 {
     std::lock_guard<std::mutex> hold(m_lock);
     const GateCharacter* playing = _Playing();
-    return playing ? std::optional<GateCharacter>(*playing) : std::nullopt;
+    return playing ? std::optional<GateCharacter>(_AsItPlays(*playing)) : std::nullopt;
+}
+
+GateCharacter Gate::_AsItPlays(const GateCharacter& character)
+{
+    GateCharacter now = character;
+    if (const auto kept = m_characters.find(character.name); kept != m_characters.end()) {
+        now.motto = kept->second.motto;
+        now.icon = kept->second.icon;
+    }
+    return now;
 }
 
 GatePlayer Gate::Player()
@@ -437,7 +448,8 @@ GatePlayer Gate::Player()
     const GateCharacter* playing = _Playing();
     if (!playing)
         return {{}, m_options.map.playerWorldId};
-    return {playing->name, m_options.map.playerWorldId, playing->motto, playing->icon};
+    const GateCharacter now = _AsItPlays(*playing);
+    return {now.name, m_options.map.playerWorldId, now.motto, now.icon};
 }
 
 GateCharacterState Gate::CharacterState()
@@ -460,6 +472,12 @@ GateCharacterState& Gate::_StateOf(const std::string& name, bool* made)
     if (!added)
         return at->second;
     GateCharacterState& state = at->second;
+    if (const GateAccount* account = _LoggedIn())
+        for (const GateCharacter& character : account->characters)
+            if (character.name == name) {
+                state.motto = character.motto;
+                state.icon = character.icon;
+            }
     const GateGuildWorld& guild = m_options.guild;
     if (guild.own.leader == name || GatePersonNamed(m_options.people, name).guild == GateGuildRole::kMember)
         state.guildId = guild.own.id;

@@ -17,6 +17,8 @@
 
 namespace gixgate {
 
+struct GateCharacter;
+
 // The world id the playing character has in every map unless a test's map
 // gives another; the group service knows it by the same CommID, so the
 // client finds itself in member lists.
@@ -171,10 +173,9 @@ struct GateMap {
 // The character in sight with that role; an actor of world id 0 when none
 // has it.
 const GateActor& ActorWithRole(const GateMap& map, std::string_view role);
-// The player's character and its sloop as the actor records describe them,
-// standing at that place.
-GateActor PlayerActor(const GateMap& map, const std::string& name, const Bytes& look, uint8_t gmLevel, int32_t x,
-                      int32_t y);
+// The player's character (with the motto over its head) and its sloop as
+// the actor records describe them, standing at that place.
+GateActor PlayerActor(const GateMap& map, const GateCharacter& playing, int32_t x, int32_t y);
 GateActor SloopActor(const GateMap& map, const GateSloop& sloop, const std::string& name, int32_t x, int32_t y);
 // The actor becomes a sloop: the sloop's record and parts.
 void BuildAsSloop(GateActor& actor, const GateSloop& sloop);
@@ -184,12 +185,12 @@ GateActor BuiltShipActor(const GateMap& map, const GateSloop& sloop, const std::
 // empty name; 0 when no one of that name is in sight.
 uint32_t WorldIdInSight(const GateMap& map, const std::string& name);
 
-// 516 for the character of that name and raw look (its type id at bytes
-// 2-3, its hair at 1624-1625) in the map, with that sloop of its own unless
-// the map says otherwise; the character is the main one, of that level and
-// GM level, and carries the kit.
-GateMessage EnterMapMessage(const GateMap& map, const GateSloop& sloop, const GateKit& kit, const std::string& name,
-                            const Bytes& look, uint16_t level = 10, uint8_t gmLevel = 0);
+// 516 for the character (its raw look has its type id at bytes 2-3, its
+// hair at 1624-1625) in the map, with that sloop of its own unless the map
+// says otherwise; the character is the main one, of its level and GM level,
+// and carries the kit.
+GateMessage EnterMapMessage(const GateMap& map, const GateSloop& sloop, const GateKit& kit,
+                            const GateCharacter& playing);
 // 516 refused with that code.
 GateMessage EnterMapRefusal(uint16_t code);
 // The actor record of the character, with its five blocks.

@@ -116,7 +116,7 @@ std::vector<GateMessage> GateSea::_GoAshore(const GateCharacter& playing)
 {
     m_atSea = false;
     m_trading = false;
-    const GateActor human = PlayerActor(m_map, playing.name, playing.look, playing.gmLevel, m_map.shoreX, m_map.shoreY);
+    const GateActor human = PlayerActor(m_map, playing, m_map.shoreX, m_map.shoreY);
     return {ActorDestroyMessage(m_map.boatWorldId, kHideOnly), OwnActorShownMessage(human),
             MainChaMessage(m_map.boatWorldId, ++m_serial, m_map.playerWorldId)};
 }
