@@ -1,8 +1,9 @@
-// A fall with the camera turned away from where it starts, in the whole
-// program, in a real window, against the gate of ./run.sh: the relive
+// A fall in the whole program, in a real window, against the gate of
+// ./run.sh: with the camera turned away from where it starts, the relive
 // question's "OK" brings the player back into the harbour, whose objects
 // come back in another order than on the first entry, and no box stays in
-// the way. The tour leaves screenshots (kept where GIX_RELIVE_SHOTS names a
+// the way; the motto chosen before the fall is still over the player's head
+// after it. The tours leave screenshots (kept where GIX_RELIVE_SHOTS names a
 // folder).
 #include "GateTour.h"
 
@@ -37,6 +38,37 @@ shot risen.bmp
 quit
 )";
 
+// The welcome page's "Bye", then the Friend window's "Profile": the motto
+// "Ahoy" the account gives Marin replaced by "Seadog" and "OK", up to the
+// gate's answer; a fall and the relive question's "OK", up to the character
+// made anew.
+const std::string kMottoTour = R"(click frmNPCchat.btnNo
+wait 20
+shot before.bmp
+click frmMainFun.btnQQ
+wait 20
+click frmQQ.btnEdit
+wait 10
+click frmEdit.edtTradeGold
+key End
+key Backspace
+key Backspace
+key Backspace
+key Backspace
+type Seadog
+click frmEdit.btnYes
+waitlog FromGateServer 60000 ]5017
+click frmQQ.btnClose
+wait 20
+shot chosen.bmp
+)" + gamerun::FallAndAnswer("fallen.bmp", "btnYes") + R"(wait 60
+shot risen.bmp
+quit
+)";
+
+// The name line over the player's head, the motto after the name.
+constexpr gamerun::Area kHeadLabelBand{352, 235, 438, 250};
+
 class ReliveTourProgram : public gamerun::WorldPlayTour {};
 
 } // namespace
@@ -57,4 +89,15 @@ TEST_F(ReliveTourProgram, AfterAFallWithTheCameraTurnedThePlayerRisesInTheHarbou
     const std::string errors = RunLog("error");
     EXPECT_FALSE(Holds(errors, "already has index")) << errors;
     EXPECT_FALSE(Holds(RunLog("msgbox"), "SceneLight::SL_LIGHT error")) << RunLog("msgbox");
+}
+
+TEST_F(ReliveTourProgram, TheMottoChosenInTheProfileStaysOverTheHeadAfterARelive)
+{
+    const char* const shots[] = {"before.bmp", "chosen.bmp", "fallen.bmp", "risen.bmp"};
+    PrepareTour(kMottoTour);
+    if (!PlayPrepared("GIX_RELIVE_SHOTS", shots))
+        return;
+
+    EXPECT_GT(Apart("before.bmp", "chosen.bmp", kHeadLabelBand), 0) << "the new motto shows over the head";
+    EXPECT_EQ(Apart("chosen.bmp", "risen.bmp", kHeadLabelBand), 0) << "and is still there after the relive";
 }
