@@ -977,21 +977,19 @@ TEST(GateChat, TheServersTextsAndBroadcastsFollowTheirTriggers)
     };
     const uint32_t player = options.map.playerWorldId;
 
-    std::vector<GatePacket> fall = said("fall", 5);
-    ASSERT_EQ(cmds(fall), (std::vector<uint16_t>{509, 526, 534, 535}));
+    // The one who fell hears that the wolf beat him; the wolf gains
+    // nothing, so no notice of a gain follows.
+    std::vector<GatePacket> fall = said("fall", 4);
+    ASSERT_EQ(cmds(fall), (std::vector<uint16_t>{509, 526, 535}));
     EXPECT_EQ(fall[1].Long(), player);
     fall[2].Long();
     EXPECT_EQ(fall[2].String(), "Forest Wolf");
     EXPECT_EQ(fall[2].String(), "") << "it beats the character playing, and none plays here";
-    EXPECT_EQ((std::vector<uint32_t>{fall[2].Long(), fall[2].Long(), fall[2].Long()}), (std::vector<uint32_t>{0, 35, 5}))
-        << "no money lost, 35 experience, the wolf's level";
+    EXPECT_EQ((std::vector<uint32_t>{fall[2].Long(), fall[2].Long(), fall[2].Long()}), (std::vector<uint32_t>{0, 0, 5}))
+        << "the fall takes neither money nor experience; the wolf's level";
     fall[3].Long();
-    EXPECT_EQ(fall[3].String(), "");
-    EXPECT_EQ(fall[3].String(), "Forest Wolf");
-    EXPECT_EQ(fall[3].Long(), 35u);
-    fall[4].Long();
-    EXPECT_EQ(fall[4].String(), "Rise at the harbour?");
-    EXPECT_EQ(fall[4].Byte(), 2);
+    EXPECT_EQ(fall[3].String(), "Rise at the harbour?");
+    EXPECT_EQ(fall[3].Byte(), 2);
 
     std::vector<GatePacket> burn = said("burn", 3);
     ASSERT_EQ(cmds(burn), (std::vector<uint16_t>{522, 536}));
