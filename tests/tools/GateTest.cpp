@@ -678,6 +678,58 @@ TEST(GateSocial, AFriendsDetailsAreThePersonsFacts)
     }
 }
 
+// A private line or a private chat reaches only a person who is online: for
+// one of the world's people who is offline (a friend on shore, a guildmate)
+// the gate says so in a system line, and refuses the chat by his name; a
+// chat with several is refused by the first of them who is offline.
+TEST(GateSocial, ALineOrAChatForSomeoneOfflineIsAnsweredThatHeIsNotOnline)
+{
+    Gate gate{testsupport::SampleGateOptions()};
+    const auto notOnline = [](GatePacket line, const std::string& name) {
+        EXPECT_EQ(line.Cmd(), CMD_SC_SYSTEM_TEXT);
+        EXPECT_EQ(line.String(), name + " is not online");
+        EXPECT_FALSE(line.IsShort());
+    };
+    for (const char* name : {"Gull", "Wren", "Petrel"}) {
+        SCOPED_TRACE(name);
+        const std::vector<GatePacket> replies =
+            gatetest::Handle(gate, GateMessage(CMD_CP_PRIVATE_SAY).String(name).String("ahoy"));
+        ASSERT_EQ(replies.size(), 1u) << "no copy of a line that reached no one";
+        notOnline(replies[0], name);
+    }
+    for (const char* name : {"Marlin", "Tern", "Nobody"}) {
+        SCOPED_TRACE(name);
+        const std::vector<GatePacket> replies =
+            gatetest::Handle(gate, GateMessage(CMD_CP_PRIVATE_SAY).String(name).String("ahoy"));
+        ASSERT_FALSE(replies.empty());
+        EXPECT_EQ(replies[0].Cmd(), CMD_PC_PRIVATE_SAY) << "the sender's own copy";
+    }
+
+    const struct {
+        std::vector<std::string> names;
+        std::string refused;
+    } kChats[] = {
+        {{"Gull"}, "Gull"}, {{"Marlin", "Wren"}, "Wren"}, {{"Wren", "Gull"}, "Wren"}, {{"Coral"}, ""}};
+    for (const auto& chat : kChats) {
+        SCOPED_TRACE(chat.names.front());
+        GateMessage create(CMD_CP_CHAT_SESSION_CREATE);
+        create.Byte(static_cast<uint8_t>(chat.names.size()));
+        for (const std::string& name : chat.names)
+            create.String(name);
+        std::vector<GatePacket> replies = gatetest::Handle(gate, create);
+        ASSERT_FALSE(replies.empty());
+        EXPECT_EQ(replies[0].Cmd(), CMD_PC_CHAT_SESSION_CREATE);
+        if (chat.refused.empty()) {
+            EXPECT_NE(replies[0].Long(), 0u) << "the deckhand is online: the chat is made";
+            continue;
+        }
+        ASSERT_EQ(replies.size(), 2u);
+        EXPECT_EQ(replies[0].Long(), 0u);
+        EXPECT_EQ(replies[0].String(), chat.refused);
+        notOnline(replies[1], chat.refused);
+    }
+}
+
 namespace {
 
 // The sample's accounts of the team fight: Anna's, with the rivals'
