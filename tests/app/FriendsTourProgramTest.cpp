@@ -20,6 +20,7 @@ using gamerun::PixelsApart;
 
 constexpr uint16_t kSessionCreate = 6406;
 constexpr uint16_t kSessionSay = 6407;
+constexpr uint16_t kPrivateSay = 6403;
 constexpr uint16_t kFriendInvite = 6011;
 constexpr uint16_t kFriendAccept = 6012;
 constexpr uint16_t kFriendRefuse = 6013;
@@ -65,12 +66,19 @@ constexpr int kMemoTop = 118;
 constexpr int kMemoRight = 355;
 constexpr int kMemoBottom = 328;
 
+// The chat box's list of notices at the bottom left, over its list of lines.
+constexpr int kNoticesLeft = 4;
+constexpr int kNoticesTop = 390;
+constexpr int kNoticesRight = 320;
+constexpr int kNoticesBottom = 450;
+
 // The welcome page's "Bye"; the bottom bar's "Friend" and the "+" of "My
 // friends"; a double click on Marlin, the first of them, and the chat window
 // the gate's answer opens; a line typed there and Return, which Marlin
 // answers; "psst" and "farewell" on the say line; a line typed in the window
 // again, which starts a new chat; the window's "x", which hides the chat,
-// and the "+" of the sessions; "farewell" once more.
+// and the "+" of the sessions; "farewell" once more. Then a double click on
+// Gull, offline, and a whisper to Wren, offline too, on the say line.
 const char kChatTour[] = R"(click frmNPCchat.btnNo
 wait 20
 click frmMainFun.btnQQ
@@ -122,6 +130,17 @@ key Return
 waitlog FromGateServer 60000 ]5409
 wait 20
 shot chat-closed.bmp
+dclick frmQQ.trvEditor:3
+waitlog FromGateServer 60000 ]517
+move 700 450
+wait 20
+shot gull-offline.bmp
+click frmMain800.edtSay
+type @Wren Are you ashore?
+key Return
+waitlog FromGateServer 60000 ]517
+wait 20
+shot wren-offline.bmp
 quit
 )";
 
@@ -184,8 +203,9 @@ protected:
 TEST_F(FriendsTourProgram, MarlinChatsInTheWindowADoubleClickOnHimOpensInARealWindow)
 {
     PrepareTour(kChatTour);
-    const char* const shots[] = {"friends.bmp",   "chat-open.bmp",  "chat-answered.bmp", "chat-psst.bmp",
-                                 "chat-left.bmp", "chat-again.bmp", "chat-hidden.bmp",   "chat-closed.bmp"};
+    const char* const shots[] = {"friends.bmp",     "chat-open.bmp",   "chat-answered.bmp", "chat-psst.bmp",
+                                 "chat-left.bmp",   "chat-again.bmp",  "chat-hidden.bmp",   "chat-closed.bmp",
+                                 "gull-offline.bmp", "wren-offline.bmp"};
     if (!PlayPrepared("GIX_FRIENDS_SHOTS", shots))
         return;
     EXPECT_EQ(PeopleOnline(m_shot["friends.bmp"]), (std::vector<bool>{true, false, false}))
@@ -203,14 +223,26 @@ TEST_F(FriendsTourProgram, MarlinChatsInTheWindowADoubleClickOnHimOpensInARealWi
         << "\"farewell\" keeps the open window with its lines and Marlin listed";
     EXPECT_GT(MemoChange("chat-left.bmp", "chat-again.bmp"), 300) << "the next line starts a new chat, answered";
     // A session asked for by the double click and again by the line typed
-    // after Marlin left; each line said in one.
-    EXPECT_EQ(Received(kSessionCreate).size(), 2U);
+    // after Marlin left, and one with Gull; each line said in one.
+    std::vector<gixgate::GatePacket> asked = Received(kSessionCreate);
+    ASSERT_EQ(asked.size(), 3U);
+    EXPECT_EQ(asked[2].Byte(), 1);
+    EXPECT_EQ(asked[2].String(), "Gull");
     EXPECT_EQ(Texts(kSessionSay, 1), (std::vector<std::string>{"Ahoy Marlin", "Still there"}));
 
     // Hidden, the chat is the sessions' row over the friends; "farewell"
     // closes it.
     EXPECT_EQ(PeopleOnline(m_shot["chat-hidden.bmp"]), (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(PeopleOnline(m_shot["chat-closed.bmp"]), (std::vector<bool>{true, false, false}));
+
+    // Gull and Wren are offline: the chat with one and the whisper to the
+    // other each bring a notice that he is not online.
+    const auto notices = [this](const char* before, const char* after) {
+        return PixelsApart(m_shot[before], m_shot[after], kNoticesLeft, kNoticesTop, kNoticesRight, kNoticesBottom);
+    };
+    EXPECT_GT(notices("chat-closed.bmp", "gull-offline.bmp"), 300) << "Gull is not online";
+    EXPECT_EQ(Texts(kPrivateSay, 0), std::vector<std::string>{"Wren"});
+    EXPECT_GT(notices("gull-offline.bmp", "wren-offline.bmp"), 300) << "Wren is not online";
 }
 
 TEST_F(FriendsTourProgram, TheDeckhandAndTernBecomeFriendsAndTheDeckhandChatsInARealWindow)

@@ -609,6 +609,30 @@ TEST_F(GroupMessagesTest, AtTheGateAPrivateChatOpensWithTheDeckhandAsWithTheMate
     EXPECT_EQ(FindChatSession(3), nullptr) << "no session with a stranger";
 }
 
+// Gull and Wren, friends on shore, are offline: a private line to one and
+// a private chat started with the other reach no one, and the chat box says
+// so; no chat window opens.
+TEST_F(GroupMessagesTest, AtTheGateALineOrAChatForAFriendOfflineShowsHeIsNotOnline)
+{
+    using namespace gixgate;
+    Gate gate(testsupport::WithGateAccount());
+    ASSERT_TRUE(ConnectAsPlayer(gate));
+    const auto shown = [](const std::string& text) {
+        const std::vector<std::string> lines = ChatTexts();
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    };
+
+    CP_PrivateSay("Wren", "ahoy");
+    ASSERT_TRUE(PumpLinkUntil([&] { return shown("Wren is not online"); }));
+    EXPECT_TRUE(ChatTexts(kChannelPrivate).empty()) << "no copy of a line that reached no one";
+
+    const std::string gull = "Gull";
+    g_byChatNameCount = 1;
+    StartChatSessionByNames(&gull);
+    ASSERT_TRUE(PumpLinkUntil([&] { return shown("Gull is not online"); }));
+    EXPECT_EQ(GetChatSessionCount(), 0) << "no chat opens with him";
+}
+
 TEST_F(GroupMessagesTest, TheGateSendsTheFriendListWhenPlayBegins)
 {
     using namespace gixgate;

@@ -48,18 +48,18 @@ TEST_F(TextMessagesTest, ANoticeTemplateTakesItsArgumentsInItsOwnOrder)
     EXPECT_EQ(Notices().back().find("hidden"), std::string::npos);
 }
 
-// The fight's notices as the sample world sends them when the player falls:
-// the table's texts say who lost and who gained what.
-TEST_F(TextMessagesTest, TheFallsNoticesSayWhoLostAndWhoGainedWhat)
+// A fight's notices between two players: the one who fell reads who beat
+// him and what he lost, the one who won what he gained.
+TEST_F(TextMessagesTest, TheFightsNoticesSayWhoLostAndWhoGainedWhat)
 {
     const struct {
         GateMessage message;
         const char* notice;
     } kCases[] = {
-        {GateMessage(CMD_SC_NOTICE_FORMAT_A).Long(0).String("Forest Wolf").String("Marin").Long(0).Long(35).Long(5),
-         "Forest Wolf (level 5) defeated Marin, who lost 0 gold and 35 experience"},
-        {GateMessage(CMD_SC_NOTICE_FORMAT_B).Long(0).String("").String("Forest Wolf").Long(35),
-         "Forest Wolf gained 35 experience"},
+        {GateMessage(CMD_SC_NOTICE_FORMAT_A).Long(0).String("Marin").String("Bosun").Long(20).Long(35).Long(10),
+         "Marin (level 10) defeated Bosun, who lost 20 gold and 35 experience"},
+        {GateMessage(CMD_SC_NOTICE_FORMAT_B).Long(0).String("").String("Marin").Long(35),
+         "Marin gained 35 experience"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.notice);

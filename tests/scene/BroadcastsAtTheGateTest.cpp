@@ -84,12 +84,13 @@ TEST_F(BroadcastsAtTheGateTest, ThePlayersFallBringsTheFightNoticesAndTheReliveQ
     CCharacter* anna = CGameScene::GetMainCha();
 
     CS_Say("fall");
-    const std::string beaten = FormatMessageText(Text(308), "Forest Wolf", 5, "Marin", 0, 35);
-    const std::string gained = FormatMessageText(Text(309), "Forest Wolf", 35);
-    ASSERT_TRUE(RunUntil([&] { return NoticeShown(beaten) && NoticeShown(gained); }))
-        << "the notices take their arguments in their own order";
+    const std::string beaten = FormatMessageText(Text(308), "Forest Wolf", 5, "Marin", 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return NoticeShown(beaten); })) << "the notice takes its arguments in its own order";
     EXPECT_EQ(anna->GetChaAttr().Get(SChaAttr::kHP), 0);
     ASSERT_TRUE(RunUntil([] { return testsupport::ShownSelectBox().text == "Rise at the harbour?"; }));
+    // The question comes last: nothing is gained by a fall.
+    for (const std::string& line : testsupport::ChatTexts())
+        EXPECT_EQ(line.find(" gained "), std::string::npos) << line;
 
     Press(testsupport::ShownSelectBox().form, "btnYes");
     ASSERT_TRUE(gate.WaitForCommand(kCmdDieReturn)) << "the answer is the die-return request";

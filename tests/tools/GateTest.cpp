@@ -678,6 +678,58 @@ TEST(GateSocial, AFriendsDetailsAreThePersonsFacts)
     }
 }
 
+// A private line or a private chat reaches only a person who is online: for
+// one of the world's people who is offline (a friend on shore, a guildmate)
+// the gate says so in a system line, and refuses the chat by his name; a
+// chat with several is refused by the first of them who is offline.
+TEST(GateSocial, ALineOrAChatForSomeoneOfflineIsAnsweredThatHeIsNotOnline)
+{
+    Gate gate{testsupport::SampleGateOptions()};
+    const auto notOnline = [](GatePacket line, const std::string& name) {
+        EXPECT_EQ(line.Cmd(), CMD_SC_SYSTEM_TEXT);
+        EXPECT_EQ(line.String(), name + " is not online");
+        EXPECT_FALSE(line.IsShort());
+    };
+    for (const char* name : {"Gull", "Wren", "Petrel"}) {
+        SCOPED_TRACE(name);
+        const std::vector<GatePacket> replies =
+            gatetest::Handle(gate, GateMessage(CMD_CP_PRIVATE_SAY).String(name).String("ahoy"));
+        ASSERT_EQ(replies.size(), 1u) << "no copy of a line that reached no one";
+        notOnline(replies[0], name);
+    }
+    for (const char* name : {"Marlin", "Tern", "Nobody"}) {
+        SCOPED_TRACE(name);
+        const std::vector<GatePacket> replies =
+            gatetest::Handle(gate, GateMessage(CMD_CP_PRIVATE_SAY).String(name).String("ahoy"));
+        ASSERT_FALSE(replies.empty());
+        EXPECT_EQ(replies[0].Cmd(), CMD_PC_PRIVATE_SAY) << "the sender's own copy";
+    }
+
+    const struct {
+        std::vector<std::string> names;
+        std::string refused;
+    } kChats[] = {
+        {{"Gull"}, "Gull"}, {{"Marlin", "Wren"}, "Wren"}, {{"Wren", "Gull"}, "Wren"}, {{"Coral"}, ""}};
+    for (const auto& chat : kChats) {
+        SCOPED_TRACE(chat.names.front());
+        GateMessage create(CMD_CP_CHAT_SESSION_CREATE);
+        create.Byte(static_cast<uint8_t>(chat.names.size()));
+        for (const std::string& name : chat.names)
+            create.String(name);
+        std::vector<GatePacket> replies = gatetest::Handle(gate, create);
+        ASSERT_FALSE(replies.empty());
+        EXPECT_EQ(replies[0].Cmd(), CMD_PC_CHAT_SESSION_CREATE);
+        if (chat.refused.empty()) {
+            EXPECT_NE(replies[0].Long(), 0u) << "the deckhand is online: the chat is made";
+            continue;
+        }
+        ASSERT_EQ(replies.size(), 2u);
+        EXPECT_EQ(replies[0].Long(), 0u);
+        EXPECT_EQ(replies[0].String(), chat.refused);
+        notOnline(replies[1], chat.refused);
+    }
+}
+
 namespace {
 
 // The sample's accounts of the team fight: Anna's, with the rivals'
@@ -977,21 +1029,19 @@ TEST(GateChat, TheServersTextsAndBroadcastsFollowTheirTriggers)
     };
     const uint32_t player = options.map.playerWorldId;
 
-    std::vector<GatePacket> fall = said("fall", 5);
-    ASSERT_EQ(cmds(fall), (std::vector<uint16_t>{509, 526, 534, 535}));
+    // The one who fell hears that the wolf beat him; the wolf gains
+    // nothing, so no notice of a gain follows.
+    std::vector<GatePacket> fall = said("fall", 4);
+    ASSERT_EQ(cmds(fall), (std::vector<uint16_t>{509, 526, 535}));
     EXPECT_EQ(fall[1].Long(), player);
     fall[2].Long();
     EXPECT_EQ(fall[2].String(), "Forest Wolf");
     EXPECT_EQ(fall[2].String(), "") << "it beats the character playing, and none plays here";
-    EXPECT_EQ((std::vector<uint32_t>{fall[2].Long(), fall[2].Long(), fall[2].Long()}), (std::vector<uint32_t>{0, 35, 5}))
-        << "no money lost, 35 experience, the wolf's level";
+    EXPECT_EQ((std::vector<uint32_t>{fall[2].Long(), fall[2].Long(), fall[2].Long()}), (std::vector<uint32_t>{0, 0, 5}))
+        << "the fall takes neither money nor experience; the wolf's level";
     fall[3].Long();
-    EXPECT_EQ(fall[3].String(), "");
-    EXPECT_EQ(fall[3].String(), "Forest Wolf");
-    EXPECT_EQ(fall[3].Long(), 35u);
-    fall[4].Long();
-    EXPECT_EQ(fall[4].String(), "Rise at the harbour?");
-    EXPECT_EQ(fall[4].Byte(), 2);
+    EXPECT_EQ(fall[3].String(), "Rise at the harbour?");
+    EXPECT_EQ(fall[3].Byte(), 2);
 
     std::vector<GatePacket> burn = said("burn", 3);
     ASSERT_EQ(cmds(burn), (std::vector<uint16_t>{522, 536}));

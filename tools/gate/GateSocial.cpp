@@ -6,7 +6,11 @@
 // answered (5012 deleted); requests about anyone else go on to the group
 // service. A details query about any person of the world is answered here
 // (5016): his motto, icon, level and job, and the player's guild for a
-// member of it.
+// member of it. A private line (6403) or a private chat (6406) for a person
+// of the world who is offline reaches no one: the private line comes back
+// as a system line that he is not online, in place of the sender's own
+// copy; the chat is refused (5406 with id 0 and his name) with the same
+// line beside it.
 #include "tools/gate/Gate.h"
 #include "net/NetCommands.h"
 #include "tools/gate/GatePeople.h"
@@ -46,6 +50,27 @@ const GatePerson* ShoreFriend(const GatePeople& people, const std::string& name)
 GateMessage& PutShoreFriend(GateMessage& message, const GatePerson& person)
 {
     return message.Long(person.id).String(person.name).String(person.motto).Short(person.icon);
+}
+
+bool IsOfflinePerson(const GatePeople& people, const std::string& name)
+{
+    const GatePerson& person = GatePersonNamed(people, name);
+    return !person.name.empty() && !person.online;
+}
+
+GateMessage NotOnlineMessage(const std::string& name) { return SystemLineMessage(name + " is not online"); }
+
+// The first of the names a private chat asks for who is offline; empty
+// when all of them may be online.
+std::string FirstOfflineName(const GatePeople& people, GatePacket& request)
+{
+    const uint8_t count = request.Byte();
+    for (uint8_t i = 0; i < count; ++i) {
+        std::string name = request.String();
+        if (IsOfflinePerson(people, name))
+            return name;
+    }
+    return {};
 }
 
 } // namespace
@@ -120,6 +145,19 @@ void Gate::_InstallSocialHandlers()
         GateMessage info(CMD_PC_FRIEND_INFO);
         info.Long(person.id).String(person.motto).Short(person.icon).Short(person.level);
         turn.Answer({info.String(GetJobName(person.job)).String(member ? social->ownGuild : std::string())});
+    });
+
+    // Lines and chats for people who are offline; the group service
+    // carries the others.
+    Serve(CMD_CP_PRIVATE_SAY, GateStep::kShoreFriends, [social](GatePacket& packet, GateTurn& turn) {
+        const std::string to = packet.String();
+        if (IsOfflinePerson(social->people, to))
+            turn.Answer({NotOnlineMessage(to)});
+    });
+    Serve(CMD_CP_CHAT_SESSION_CREATE, GateStep::kShoreFriends, [social](GatePacket& packet, GateTurn& turn) {
+        const std::string offline = FirstOfflineName(social->people, packet);
+        if (!offline.empty())
+            turn.Answer({GateMessage(CMD_PC_CHAT_SESSION_CREATE).Long(0).String(offline), NotOnlineMessage(offline)});
     });
 }
 

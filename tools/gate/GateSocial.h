@@ -5,5 +5,7 @@
 // of the characters the world names (GateOptions::shoreFriendsOf); an
 // addable one becomes a friend of the character playing when it asks, and
 // stays that character's (Gate::CharacterState). A query of the details of
-// anyone of the world's people is answered with his facts.
+// anyone of the world's people is answered with his facts; a private line
+// or a private chat for one of them who is offline, with a system line that
+// he is not online.
 #include "tools/gate/GatePeople.h"

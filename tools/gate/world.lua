@@ -105,17 +105,16 @@ gate = {
       { cmd = 503, text = "The harbour master wants a word" },
     },
     -- The server's notices and state broadcasts (GateBroadcast.h). The
-    -- player falls (its HP to 0), the fight's notices follow (526: the
-    -- speaker, of the level of the third value, beat the text, or the
-    -- character playing when it has none, who lost the first two as gold
-    -- and experience; 534: the text gained the value as experience) and the
-    -- relive question of kind 2 (535). The fall takes no money, so the
-    -- notice says none was lost. Either answer brings the character back
-    -- into the map, alive.
+    -- player falls (its HP to 0), the fight's notice to the one who fell
+    -- follows (526: the speaker, of the level of the third value, beat the
+    -- text, or the character playing when it has none, who lost the first
+    -- two as gold and experience) and the relive question of kind 2 (535).
+    -- The fall takes neither money nor experience, so the notice says none
+    -- was lost; a wolf gains nothing, so no notice of a gain (534) follows.
+    -- Either answer brings the character back into the map, alive.
     fall = {
       { cmd = 509, value = 0 },
-      { cmd = 526, speaker = "Forest Wolf", values = { 0, 35, 5 } },
-      { cmd = 534, text = "Forest Wolf", value = 35 },
+      { cmd = 526, speaker = "Forest Wolf", values = { 0, 0, 5 } },
       { cmd = 535, text = "Rise at the harbour?", value = 2 },
     },
     -- The player's cell burns (state 3) and the ping value (536) arrives;
