@@ -75,11 +75,11 @@ std::vector<uint32_t>& RepeatedTicks()
 void ShowDoublePwdError(uint16_t code)
 {
     if (code == kCodeExists)
-        CGameApp::MsgBox("%s", FormatMessageText(Text(kTextPwdCode532), "").c_str());
+        g_stDoublePwdMgr.ShowRefusal(FormatMessageText(Text(kTextPwdCode532), "").c_str());
     else if (code == kCodeWrongPwd)
-        CGameApp::MsgBox("%s", Text(kTextPwdCode534));
+        g_stDoublePwdMgr.ShowRefusal(Text(kTextPwdCode534));
     else
-        CGameApp::MsgBox("%s", Text(kTextPwdFailed));
+        g_stDoublePwdMgr.ShowRefusal(Text(kTextPwdFailed));
 }
 
 void PlaceChaList(int count, const NetChaListEntry* list)
@@ -174,7 +174,7 @@ void NetDelCha(uint16_t code)
     LG("select", "NetDelCha - Errno:%d, Info:%s\n", int(code), GetServerErrorInfo(code));
     if (code == kCodeWrongPwd) {
         ShowConnecting(false);
-        CGameApp::MsgBox("%s", Text(kTextDelWrongPwd));
+        g_stDoublePwdMgr.ShowRefusal(Text(kTextDelWrongPwd));
         return;
     }
     CSelectChaScene* scene = CSelectChaScene::GetCurrScene();

@@ -263,7 +263,7 @@ void NetKitbagLock(bool locked)
 {
     if (g_stEquipMgr.IsLock()) {
         if (locked)
-            CGameApp::MsgBox("%s", Text(kTextLockedAgain));
+            g_stDoublePwdMgr.ShowRefusal(Text(kTextLockedAgain));
         else
             g_stDoublePwdMgr.CloseAllForm();
     }

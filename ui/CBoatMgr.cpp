@@ -50,12 +50,15 @@ bool CShipRoom::Init(int index, CForm* form, bool itemHandlers)
     return true;
 }
 
+// The sea-trade window trades from the room it holds, so the two close
+// together; the ship form keeps its own window when its cargo panel closes.
 void CShipRoom::_evtEscClose(CForm* pForm)
 {
     if (!pForm)
         return;
     pForm->SetIsShow(false);
-    if (CGuiData* parent = pForm->GetParent())
+    CGuiData* parent = pForm->GetParent();
+    if (parent && parent == g_stBourseMgr.GetForm())
         parent->SetIsShow(false);
 }
 

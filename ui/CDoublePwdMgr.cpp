@@ -154,6 +154,7 @@ bool CDoublePwdMgr::_ShowPwdForm(CForm* form)
         return false;
     form->Show();
     _ShowPad(*form);
+    _FocusFirstEdit();
     return true;
 }
 
@@ -168,10 +169,42 @@ void CDoublePwdMgr::ShowCreateForm()
 
 void CDoublePwdMgr::ShowAlterForm() { _ShowPwdForm(m_pAlterForm); }
 
-void CDoublePwdMgr::ShowInputForm()
+void CDoublePwdMgr::ShowInputForm() { _ShowPwdForm(m_pInputForm); }
+
+void CDoublePwdMgr::ShowRefusal(const char* text)
 {
-    if (_ShowPwdForm(m_pInputForm))
-        m_pPadTarget = m_pInputEdit;
+    CGameApp::MsgBox("%s", text);
+    _FocusFirstEdit();
+}
+
+// The box over the form hands the focus back to the form's remembered
+// control when it closes; a form that went on with the last edit typed in
+// would start the next try in its "Again" field.
+void CDoublePwdMgr::_FocusFirstEdit()
+{
+    CForm* form = nullptr;
+    CEdit* first = nullptr;
+    switch (GetShownForm()) {
+    case kCreateForm:
+        form = m_pCreateForm;
+        first = m_pCreateEdit;
+        break;
+    case kAlterForm:
+        form = m_pAlterForm;
+        first = m_pAlterOldEdit;
+        break;
+    case kInputForm:
+        form = m_pInputForm;
+        first = m_pInputEdit;
+        break;
+    case kNoForm: return;
+    }
+    if (!form || !first)
+        return;
+    form->SetActiveIndex(first);
+    m_pPadTarget = first;
+    if (CFormMgr::I().GetModalCount() == 0)
+        CCompent::SetActive(first);
 }
 
 void CDoublePwdMgr::_ShowPad(const CForm& beside)
@@ -223,8 +256,8 @@ bool CDoublePwdMgr::_CheckNewPwd(CEdit* pwd, CEdit* retry, std::initializer_list
         refusal = kTextMismatch;
     if (refusal == 0)
         return true;
-    CGameApp::MsgBox("%s", Text(refusal));
     _WipeEdits(wipe);
+    ShowRefusal(Text(refusal));
     return false;
 }
 

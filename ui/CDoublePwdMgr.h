@@ -62,6 +62,11 @@ public:
     // Only '0'..'9', and at least one of them.
     static bool IsDigits(const char* text);
 
+    // A refused password: the text in a message box, and the shown form's
+    // first edit, emptied with the others, takes the focus and the pad for
+    // the next try.
+    void ShowRefusal(const char* text);
+
     ShownForm GetShownForm() const;
     // The create, change or enter window is shown.
     bool IsPwdFormShown() const { return GetShownForm() != kNoForm; }
@@ -71,9 +76,12 @@ private:
     bool _BindEdit(CForm* form, const char* name, CEdit*& edit);
     bool _ShowPwdForm(CForm* form);
     void _ShowPad(const CForm& beside);
+    // The shown form's first edit takes the focus (once no box stands over
+    // it) and the pad.
+    void _FocusFirstEdit();
     void _WipeEdits(std::initializer_list<CEdit*> edits);
-    // Shows 797, 798 or 799 and wipes the edits when the new password breaks
-    // the rule; true when it keeps it.
+    // Shows 797, 798 or 799 as a refusal and wipes the edits when the new
+    // password breaks the rule; true when it keeps it.
     bool _CheckNewPwd(CEdit* pwd, CEdit* retry, std::initializer_list<CEdit*> wipe);
     void _GiveUpCreate();
     void _Cancel(ShownForm form);

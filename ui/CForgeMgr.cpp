@@ -159,6 +159,12 @@ void CForgeMgr::ForgeSuccess(uint32_t chaId) { _Result(chaId, kEffectSuccess); }
 
 void CForgeMgr::ForgeFailed(uint32_t chaId) { _Result(chaId, kEffectFailed); }
 
+void CForgeMgr::ForgeClose()
+{
+    if (m_pForm && m_pForm->GetIsShow())
+        ShowForge(false, kForging);
+}
+
 void CForgeMgr::_Result(uint32_t chaId, int effect)
 {
     if (forgesteps::PlayResult(chaId, effect))

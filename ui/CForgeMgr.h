@@ -51,7 +51,9 @@ public:
     // Effect 345 or 346 on the character; the main character's window closes.
     void ForgeSuccess(uint32_t chaId);
     void ForgeFailed(uint32_t chaId);
-    void ForgeClose() { ShowForge(false, kForging); }
+    // The server's close; the answer to the window's own cancel finds it
+    // closed already and leaves the bag as the player has it.
+    void ForgeClose();
 
     // Cost label empty, bar at 0, both OK buttons disabled, slots emptied.
     void Clear();

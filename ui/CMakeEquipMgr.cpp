@@ -156,6 +156,12 @@ void CMakeEquipMgr::MakeSuccess(uint32_t chaId) { _Result(chaId, kEffectSuccess)
 
 void CMakeEquipMgr::MakeFailed(uint32_t chaId) { _Result(chaId, kEffectFailed); }
 
+void CMakeEquipMgr::MakeClose()
+{
+    if (m_pForm && m_pForm->GetIsShow())
+        ShowMakeEquip(false);
+}
+
 void CMakeEquipMgr::_Result(uint32_t chaId, int effect)
 {
     if (forgesteps::PlayResult(chaId, effect))

@@ -47,7 +47,9 @@ public:
     // Effect 345 or 346 on the character; the main character's window closes.
     void MakeSuccess(uint32_t chaId);
     void MakeFailed(uint32_t chaId);
-    void MakeClose() { ShowMakeEquip(false); }
+    // The server's close; the answer to the window's own cancel finds it
+    // closed already and leaves the bag as the player has it.
+    void MakeClose();
 
     // Label empty, OK disabled, scroll and materials cleared.
     void Clear();

@@ -70,8 +70,9 @@ std::string LoginAs(const std::string& account)
 // The captain's two characters, each clicked in turn; the selection's
 // "Password" form left with Escape; then the second password changed to
 // itself: first with a wrong old one (sailor's), which the system's box
-// refuses, then with 246810; "Play" of the second character into the
-// harbour, which asks nothing more.
+// refuses, then with 246810, typed at once after the box: the refused form
+// gives its first field, the old password, the focus; "Play" of the second
+// character into the harbour, which asks nothing more.
 const std::string kCaptainTour = LoginAs("captain") + "shot captain-select.bmp\n" + kFirstSlot +
                                  "wait 10\nshot captain-first.bmp\n" + kSecondSlot + R"(wait 10
 shot captain-second.bmp
@@ -96,7 +97,6 @@ shot captain-refusal.bmp
 key Return
 wait 10
 shot captain-wrong.bmp
-click frmDoublePwdAlter.edtDoublePwdAlterOld
 type 246810
 click frmDoublePwdAlter.edtDoublePwdAlterNew
 type 246810

@@ -418,6 +418,46 @@ protected:
     static constexpr const char* kScrollSlot = "frmMakeEquip.cmdRouLeau";
 };
 
+// "Cancel" of each window closes that window; the server's close, which
+// answers the cancel after the window has gone, leaves the bag as the
+// player has it, and closes only a window still open.
+TEST_F(MakeEquipTest, CancelClosesItsOwnWindowAndTheServersLateCloseLeavesTheBag)
+{
+    GUI::CForm* bag = g_stEquipMgr.GetItemForm();
+    ASSERT_NE(bag, nullptr);
+    const auto cancel = [](GUI::CForm* form) {
+        auto* button = dynamic_cast<GUI::CTextButton*>(form->Find("btnForgeNo"));
+        ASSERT_NE(button, nullptr) << form->GetName();
+        button->DoClick();
+    };
+    bag->Close();
+    g_stForgeMgr.ShowForge(true, CForgeMgr::kForging);
+    ASSERT_TRUE(bag->GetIsShow()) << "the bag opens beside the forge";
+    cancel(g_stForgeMgr.GetForm());
+    EXPECT_FALSE(g_stForgeMgr.GetForm()->GetIsShow());
+    EXPECT_TRUE(bag->GetIsShow()) << "the forge's cancel closes the forge alone";
+    const std::vector<gixgate::GatePacket> items = Sent(CMD_CS_FORGE_ITEMS);
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.back().Fields(), gixgate::Bytes{0}) << "the cancel";
+    g_stForgeMgr.ForgeClose();
+    EXPECT_TRUE(bag->GetIsShow()) << "the answer to the cancel";
+
+    bag->Close();
+    Open(5);
+    cancel(g_stMakeEquipMgr.GetForm());
+    EXPECT_FALSE(g_stMakeEquipMgr.GetForm()->GetIsShow());
+    EXPECT_FALSE(bag->GetIsShow()) << "making gives the bag back as it was";
+    bag->Show();
+    g_stMakeEquipMgr.MakeClose();
+    EXPECT_TRUE(bag->GetIsShow()) << "the answer to the cancel";
+
+    bag->Close();
+    g_stForgeMgr.ShowForge(true, CForgeMgr::kForging);
+    g_stForgeMgr.ForgeClose();
+    EXPECT_FALSE(g_stForgeMgr.GetForm()->GetIsShow()) << "the server closes an open forge";
+    EXPECT_FALSE(bag->GetIsShow());
+}
+
 TEST_F(MakeEquipTest, TheCostOfEachKind)
 {
     const struct {

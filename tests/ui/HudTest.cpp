@@ -11,6 +11,8 @@
 #include "gui/controls/CGoodsGrid.h"
 #include "gui/controls/CImage.h"
 #include "gui/controls/CItemCommand.h"
+#include "gui/controls/CItemObj.h"
+#include "gui/controls/CItemRow.h"
 #include "gui/controls/CLabel.h"
 #include "gui/controls/CList.h"
 #include "gui/controls/CListItems.h"
@@ -20,6 +22,7 @@
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/core/CMenu.h"
+#include "gui/draw/CGuiFont.h"
 #include "net/NetCommands.h"
 #include "scene/CWorldScene.h"
 #include "tables/CItemRecordSet.h"
@@ -244,6 +247,25 @@ TEST_F(HudTest, TheStartMenusShipButtonAsksForTheShipFormAsTheShipPanelsButtonDo
     Click("frmMainFun", "btnShip");
     EXPECT_TRUE(m_gate->WaitForCommand(CMD_CS_SHIP_FORM_REQUEST)) << "the ship form is asked for";
     EXPECT_FALSE(Form("frmStartHelp")->GetIsShow()) << "not the start help";
+}
+
+// Each topic of the Info list ends inside the list's text area, short of
+// its scroll bar.
+TEST_F(HudTest, EveryInfoTopicEndsBeforeTheListsScrollBar)
+{
+    auto* list = Control<GUI::CList>("frmHelpSystem", "lstHelpList");
+    ASSERT_NE(list, nullptr);
+    GUI::CListItems* rows = list->GetItems();
+    ASSERT_GT(rows->GetCount(), 0);
+    for (int i = 0; i < rows->GetCount(); ++i) {
+        GUI::CItemRow* row = rows->GetItem(i);
+        ASSERT_TRUE(row && row->GetBegin());
+        const char* topic = row->GetBegin()->GetString();
+        SCOPED_TRACE(topic);
+        const int width = GUI::CGuiFont::I().GetWidth(topic);
+        ASSERT_GT(width, 0);
+        EXPECT_LE(rows->GetItemX() + width, rows->GetRight());
+    }
 }
 
 // "Lv" asks for the page of the level + 27. The sample lists 28 topics and
