@@ -77,10 +77,6 @@ bool Show(InviteSet& set, uint32_t commId, const char* name)
     SetLabel(*form, set.textLabel, Text(set.text));
     form->evtEntrustMouseEvent = set.answer;
     form->nTag = static_cast<int>(commId);
-    // The popups step down only while earlier ones stay open; the first
-    // after all were answered stands where the first ever stood.
-    if (set.invites.size() == 1)
-        set.y = kFirstY;
     set.y += kStepY;
     if (set.y > kLastY)
         set.y = kFirstY;

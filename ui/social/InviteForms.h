@@ -2,8 +2,7 @@
 // The friend and team invitation popups: one yes/no popup per inviter and
 // kind, each a copy of the template form "frmAcceptFrnd" or
 // "frmAcceptGroup" from a copy pool, stacked from y 110 down to 150 and
-// round again at 100 while earlier ones are open; with none open the next
-// stands at 110 again. Yes accepts, no or close refuses, any click closes;
+// round again at 100. Yes accepts, no or close refuses, any click closes;
 // the network closes a popup settled elsewhere. Main thread only.
 #include <cstdint>
 #include <string>
