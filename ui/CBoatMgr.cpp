@@ -50,15 +50,12 @@ bool CShipRoom::Init(int index, CForm* form, bool itemHandlers)
     return true;
 }
 
-// The sea-trade window trades from the room it holds, so the two close
-// together; the ship form keeps its own window when its cargo panel closes.
 void CShipRoom::_evtEscClose(CForm* pForm)
 {
     if (!pForm)
         return;
     pForm->SetIsShow(false);
-    CGuiData* parent = pForm->GetParent();
-    if (parent && parent == g_stBourseMgr.GetForm())
+    if (CGuiData* parent = pForm->GetParent())
         parent->SetIsShow(false);
 }
 

@@ -17,40 +17,23 @@
 #include "world/OtherStates.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
 constexpr char kEsc = 27;
 
-// A window held inside another (a ship's cargo panel in the ship form)
-// stands in front of its holder: its last shown child that closes on Esc,
-// else the form itself.
-GUI::CForm* FrontChild(GUI::CForm* form)
-{
-    const std::vector<GUI::CForm*>& children = form->GetChildForms();
-    const auto child = std::find_if(children.rbegin(), children.rend(),
-                                    [](const GUI::CForm* c) { return c->GetIsShow() && c->GetIsEscClose(); });
-    return child != children.rend() ? *child : form;
-}
-
 // The form Esc closes: the form manager's choice, except that the system
-// menu goes last, after every other shown window that closes on Esc, and
-// that a window held inside the chosen one goes first.
+// menu goes last, after every other shown window that closes on Esc.
 GUI::CForm* EscCloseForm(const GUI::CForm* system)
 {
     GUI::CFormMgr& forms = GUI::CFormMgr::I();
     GUI::CForm* form = forms.GetEscCloseForm();
-    if (!form)
-        return nullptr;
-    if (form == system && forms.GetModalCount() == 0) {
-        const GUI::CFormMgr::FormList& shown = forms.GetShowForms();
-        const auto other = std::find_if(shown.rbegin(), shown.rend(),
-                                        [&](const GUI::CForm* f) { return f != system && f->GetIsEscClose(); });
-        if (other != shown.rend())
-            form = *other;
-    }
-    return FrontChild(form);
+    if (!form || form != system || forms.GetModalCount() > 0)
+        return form;
+    const GUI::CFormMgr::FormList& shown = forms.GetShowForms();
+    const auto other = std::find_if(shown.rbegin(), shown.rend(),
+                                    [&](const GUI::CForm* f) { return f != system && f->GetIsEscClose(); });
+    return other != shown.rend() ? *other : form;
 }
 
 // The main character's current state when it is a mode of choosing an item.

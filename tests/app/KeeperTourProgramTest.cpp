@@ -149,8 +149,7 @@ quit
 
 // Marco's trade for his ship licence (his menu's "Trade", "Lock" and
 // "Trade"), then the keeper's ship building form, the name Petrel and
-// "Build"; the window row's "Ship" and the list's last row, the new ship;
-// its "Cargo", then Escape twice.
+// "Build"; the window row's "Ship" and the list's last row, the new ship.
 const std::string kBuiltShipTour = R"(click frmNPCchat.btnNo
 wait 10
 move 518 295
@@ -183,15 +182,6 @@ click frmNPCShip.memCtrl:3
 waitlog FromGateServer 60000 ]845
 wait 20
 shot built-ship.bmp
-click frmShipBiuld.btnROpen
-wait 10
-shot built-ship-cargo.bmp
-key Escape
-wait 10
-shot built-ship-escaped.bmp
-key Escape
-wait 10
-shot built-ship-closed.bmp
 quit
 )";
 
@@ -294,10 +284,6 @@ constexpr Area kGuildList{190, 160, 600, 200};
 constexpr Area kBoard{200, 400, 600, 520};
 constexpr Area kSeaTrade{100, 60, 390, 480};
 constexpr Area kShipyard{190, 90, 640, 447};
-// Where a ship's cargo panel hangs out below the ship form, and the form's
-// part names and values.
-constexpr Area kCargoBelowShip{200, 452, 470, 498};
-constexpr Area kShipValues{405, 110, 630, 330};
 constexpr Area kForge{150, 150, 440, 480};
 constexpr Area kHints{4, 390, 334, 450};
 // The gold of a hint line's letters.
@@ -442,8 +428,7 @@ TEST_F(KeeperTourProgram, TheShipyardsArrowsChangeThePreviewAndBuildIsAnsweredIn
 TEST_F(KeeperTourProgram, AShipBuiltAtTheYardIsListedAndItsRowOpensItsWindowInARealWindow)
 {
     constexpr uint16_t kShipListPick = 308;
-    const char* const shots[] = {"ship-list.bmp",          "built-ship.bmp",        "built-ship-cargo.bmp",
-                                 "built-ship-escaped.bmp", "built-ship-closed.bmp"};
+    const char* const shots[] = {"ship-list.bmp", "built-ship.bmp"};
     if (!Play(kBuiltShipTour, shots, false))
         return;
     const std::vector<gixgate::GateShip> ships = m_play.bag->Ships();
@@ -458,12 +443,6 @@ TEST_F(KeeperTourProgram, AShipBuiltAtTheYardIsListedAndItsRowOpensItsWindowInAR
     }
     EXPECT_EQ(rows, std::vector<int>{1}) << "the list's second ship picked";
     EXPECT_GT(Apart("ship-list.bmp", "built-ship.bmp", kShipyard), 20000) << "its window opens";
-    // Its cargo panel hangs below the form; Escape closes the panel alone,
-    // and the next Escape the form.
-    EXPECT_GT(Apart("built-ship.bmp", "built-ship-cargo.bmp", kCargoBelowShip), 3000) << "the cargo opens";
-    EXPECT_GT(Apart("built-ship-cargo.bmp", "built-ship-escaped.bmp", kCargoBelowShip), 3000) << "Escape closes it";
-    EXPECT_LT(Apart("built-ship.bmp", "built-ship-escaped.bmp", kShipValues), 100) << "and leaves the ship";
-    EXPECT_GT(Apart("built-ship-escaped.bmp", "built-ship-closed.bmp", kShipValues), 3000) << "until the next";
 }
 
 // The market buys the salt at its buy list's price: the sacks leave the

@@ -8,10 +8,7 @@
 #include "gui/core/CForm.h"
 #include "gui/core/CFormMgr.h"
 #include "gui/core/CMenu.h"
-#include "scene/CShipFactory.h"
 #include "scene/CWorldScene.h"
-#include "ui/CBoatMgr.h"
-#include "ui/CBourseMgr.h"
 #include "ui/CEquipMgr.h"
 #include "ui/CSystemMgr.h"
 #include "ui/GameUI.h"
@@ -182,39 +179,6 @@ TEST_F(OnUIEscKeyTest, AnEscClosingFormGetsItsCallbackElseItIsDismissed)
     EXPECT_TRUE(Esc());
     EXPECT_FALSE(form->GetIsShow());
     EXPECT_FALSE(m_system->GetIsShow());
-}
-
-// A cargo room held inside a window stands in front of it: Esc closes the
-// room alone in the ship form, which stays for the next Esc; the sea-trade
-// window, which trades from the room, closes with it.
-TEST_F(OnUIEscKeyTest, AHeldCargoRoomClosesFirstAndTakesOnlyTheSeaTradeWithIt)
-{
-    EnterWorld();
-    auto* world = dynamic_cast<CWorldScene*>(CGameApp::GetCurScene());
-    ASSERT_TRUE(world && world->GetShipFactory());
-    CForm* ship = world->GetShipFactory()->GetBuildForm().GetForm();
-    CForm* seaTrade = g_stBourseMgr.GetForm();
-    CForm* room = g_stBoatMgr.GetShipRoom(0) ? g_stBoatMgr.GetShipRoom(0)->GetForm() : nullptr;
-    ASSERT_TRUE(ship && seaTrade && room);
-    const struct {
-        CForm* holder;
-        bool holderStays;
-    } kCases[] = {{ship, true}, {seaTrade, false}};
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.holder->GetName());
-        room->SetParent(c.holder);
-        c.holder->Show();
-        room->Show();
-        ASSERT_TRUE(room->GetIsShow());
-        EXPECT_TRUE(Esc());
-        EXPECT_FALSE(room->GetIsShow());
-        EXPECT_EQ(c.holder->GetIsShow(), c.holderStays);
-        EXPECT_TRUE(Esc());
-        EXPECT_FALSE(c.holder->GetIsShow());
-        EXPECT_EQ(m_system->GetIsShow(), !c.holderStays) << "the second Esc closes the holder, else opens the menu";
-        m_system->Close();
-        room->SetParent(nullptr);
-    }
 }
 
 // Esc closes the front-most thing first: a pop-up menu, then the chat's
