@@ -17,6 +17,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 using gatetest::NextOf;
 using gatetest::PkSides;
 using gatetest::RawClient;
@@ -71,6 +74,37 @@ TEST(Gate, GreetsWithTheChallengeAndAnswersACallWithItsId)
     EXPECT_EQ(reply.Long(), 42u);
     ASSERT_TRUE(gate.WaitForCommand(432));
     EXPECT_EQ(gate.Received().size(), 1u);
+}
+
+// A gate that runs for hours keeps only the latest packets: the oldest,
+// taken or not, leave the record, and a wait no longer finds them.
+TEST(Gate, KeepsOnlyTheLatestPacketsItReceived)
+{
+    constexpr uint16_t kFirst = 7001;
+    constexpr uint16_t kMiddle = 7002;
+    constexpr uint16_t kLast = 7003;
+    Gate gate{testsupport::SampleGateOptions()};
+    RawClient client(gate.Port());
+    ASSERT_TRUE(client.IsConnected());
+    Bytes stream = GateMessage(kFirst).Frame();
+    for (uint32_t serial = 0; serial < Gate::kRecordedPackets; ++serial) {
+        const Bytes frame = GateMessage(kMiddle).Long(serial).Frame();
+        stream.insert(stream.end(), frame.begin(), frame.end());
+    }
+    const Bytes last = GateMessage(kLast).Frame();
+    stream.insert(stream.end(), last.begin(), last.end());
+    client.Send(stream);
+
+    ASSERT_TRUE(gate.WaitForCommand(kLast));
+    std::vector<GatePacket> received = gate.Received();
+    ASSERT_EQ(received.size(), Gate::kRecordedPackets);
+    EXPECT_EQ(received.front().Cmd(), kMiddle);
+    EXPECT_EQ(received.front().Long(), 1u) << "the first two left the record";
+    EXPECT_EQ(received.back().Cmd(), kLast) << "taken, and still recorded";
+    EXPECT_FALSE(gate.WaitForCommand(kFirst, 0));
+    std::optional<GatePacket> oldest = gate.WaitForCommand(kMiddle, 0);
+    ASSERT_TRUE(oldest);
+    EXPECT_EQ(oldest->Long(), 1u);
 }
 
 TEST(Gate, ASilentGateSendsNothingAndAnAnswerWithoutAQuestionIsAFault)
