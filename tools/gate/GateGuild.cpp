@@ -108,6 +108,9 @@ GateMessage SystemLine(const std::string& text)
     return line.Sequence(text.c_str(), text.size() + 1);
 }
 
+// The line that answers an application to that guild.
+GateMessage AppliedLine(const std::string& guild) { return SystemLine("Applied to " + guild); }
+
 // A guild of the list. The world's own guild and those founded at the gate
 // keep their roster, applicants, password and money here; the others of
 // the list only their facts.
@@ -287,7 +290,7 @@ struct Gate::GuildService {
             return {GateMessage(CMD_SC_GUILD_APPLY_ANSWER).String(guilds[appliedTo].facts.name)};
         }
         appliedTo = id;
-        return {SystemLine("Applied to " + guild->second.facts.name)};
+        return {AppliedLine(guild->second.facts.name)};
     }
     std::vector<GateMessage> Approve(Guild& guild, uint32_t id)
     {
@@ -378,7 +381,7 @@ void Gate::_InstallGuildHandlers()
         if (packet.Byte() != 1 || g.pendingApply == 0)
             return std::vector<GateMessage>{};
         g.appliedTo = std::exchange(g.pendingApply, 0);
-        return std::vector<GateMessage>{SystemLine("Applied to " + g.guilds[g.appliedTo].facts.name)};
+        return std::vector<GateMessage>{AppliedLine(g.guilds[g.appliedTo].facts.name)};
     });
     answerMember(CMD_CS_GUILD_INFO, [](GuildService&, Guild& own, GuildSelf&, GatePacket&) {
         return std::vector<GateMessage>{GuildService::Info(own)};
