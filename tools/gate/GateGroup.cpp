@@ -272,7 +272,7 @@ void Gate::_InstallGroupHandlers()
 
 bool Gate::MateInvitesToTeam()
 {
-    return Send(GateMessage(CMD_PC_TEAM_INVITE).String(m_group->mate.name).Long(m_group->mate.id).Short(0));
+    return Send(InvitationMessage(CMD_PC_TEAM_INVITE, m_group->mate));
 }
 
 bool Gate::MateIsFriend()
@@ -298,7 +298,7 @@ bool Gate::MateInvitesToFriends()
 {
     if (MateIsFriend())
         return false;
-    return Send(GateMessage(CMD_PC_FRIEND_INVITE).String(m_group->mate.name).Long(m_group->mate.id).Short(0));
+    return Send(InvitationMessage(CMD_PC_FRIEND_INVITE, m_group->mate));
 }
 
 void Gate::SetMateRefusesPrivate(bool refuses)

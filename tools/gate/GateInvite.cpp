@@ -78,11 +78,6 @@ struct TeamAtRequest {
     }
 };
 
-GateMessage Invitation(uint16_t cmd, const GatePerson& inviter)
-{
-    return GateMessage(cmd).String(inviter.name).Long(inviter.id).Short(0);
-}
-
 // The member joins: a new team with the player, or the player's team.
 std::vector<GateMessage> Joins(TeamAtRequest& at, const GatePerson& member, bool leads)
 {
@@ -125,9 +120,9 @@ std::vector<GateMessage> FriendInvitations(const InviteWorld& world, const std::
 {
     std::vector<GateMessage> invitations;
     if (!friends.count(world.mate.id))
-        invitations.push_back(Invitation(CMD_PC_FRIEND_INVITE, world.mate));
+        invitations.push_back(InvitationMessage(CMD_PC_FRIEND_INVITE, world.mate));
     if (!friends.count(world.deckhand.id))
-        invitations.push_back(Invitation(CMD_PC_FRIEND_INVITE, world.deckhand));
+        invitations.push_back(InvitationMessage(CMD_PC_FRIEND_INVITE, world.deckhand));
     if (invitations.empty())
         invitations.push_back(GateMessage(CMD_SC_SYSTEM_TEXT)
                                   .String(world.mate.name + " and " + world.deckhand.name + " are already your friends"));
@@ -138,9 +133,9 @@ std::vector<GateMessage> SayTrigger(TeamAtRequest& at, const std::string& text, 
 {
     InviteWorld& world = at.world;
     if (text == kSayTeamUp)
-        return {Invitation(CMD_PC_TEAM_INVITE, world.mate)};
+        return {InvitationMessage(CMD_PC_TEAM_INVITE, world.mate)};
     if (text == kSayDeckhandJoins)
-        return {Invitation(CMD_PC_TEAM_INVITE, world.deckhand)};
+        return {InvitationMessage(CMD_PC_TEAM_INVITE, world.deckhand)};
     if (text == kSayBefriend)
         return FriendInvitations(world, friends);
     if (text == kSayTeamHP) {

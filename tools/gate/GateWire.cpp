@@ -49,6 +49,11 @@ GatePerson PlayerPerson(const GatePlayer& player)
     return person;
 }
 
+GateMessage InvitationMessage(uint16_t cmd, const GatePerson& inviter)
+{
+    return GateMessage(cmd).String(inviter.name).Long(inviter.id).Short(0);
+}
+
 GateMessage TeamMessage(uint8_t kind, const std::vector<GatePerson>& members, uint32_t concerned)
 {
     std::vector<const GatePerson*> ordered;

@@ -97,6 +97,9 @@ GateMessage& PutPerson(GateMessage& message, const GatePerson& person);
 // The character playing as such a person.
 GatePerson PlayerPerson(const GatePlayer& player);
 
+// The person invites the player into a team (5001) or onto the friend list
+// (5011).
+GateMessage InvitationMessage(uint16_t cmd, const GatePerson& inviter);
 // The team (5002) after a change of that kind, the leader first and the
 // member it concerns last; a joiner who leads a new team stays first.
 GateMessage TeamMessage(uint8_t kind, const std::vector<GatePerson>& members, uint32_t concerned);
