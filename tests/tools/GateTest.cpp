@@ -17,6 +17,11 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <vector>
+
 using gatetest::NextOf;
 using gatetest::PkSides;
 using gatetest::RawClient;
@@ -71,6 +76,37 @@ TEST(Gate, GreetsWithTheChallengeAndAnswersACallWithItsId)
     EXPECT_EQ(reply.Long(), 42u);
     ASSERT_TRUE(gate.WaitForCommand(432));
     EXPECT_EQ(gate.Received().size(), 1u);
+}
+
+// A gate that runs for hours keeps only the latest packets: the oldest,
+// taken or not, leave the record, and a wait no longer finds them.
+TEST(Gate, KeepsOnlyTheLatestPacketsItReceived)
+{
+    constexpr uint16_t kFirst = 7001;
+    constexpr uint16_t kMiddle = 7002;
+    constexpr uint16_t kLast = 7003;
+    Gate gate{testsupport::SampleGateOptions()};
+    RawClient client(gate.Port());
+    ASSERT_TRUE(client.IsConnected());
+    Bytes stream = GateMessage(kFirst).Frame();
+    for (uint32_t serial = 0; serial < Gate::kRecordedPackets; ++serial) {
+        const Bytes frame = GateMessage(kMiddle).Long(serial).Frame();
+        stream.insert(stream.end(), frame.begin(), frame.end());
+    }
+    const Bytes last = GateMessage(kLast).Frame();
+    stream.insert(stream.end(), last.begin(), last.end());
+    client.Send(stream);
+
+    ASSERT_TRUE(gate.WaitForCommand(kLast));
+    std::vector<GatePacket> received = gate.Received();
+    ASSERT_EQ(received.size(), Gate::kRecordedPackets);
+    EXPECT_EQ(received.front().Cmd(), kMiddle);
+    EXPECT_EQ(received.front().Long(), 1u) << "the first two left the record";
+    EXPECT_EQ(received.back().Cmd(), kLast) << "taken, and still recorded";
+    EXPECT_FALSE(gate.WaitForCommand(kFirst, 0));
+    std::optional<GatePacket> oldest = gate.WaitForCommand(kMiddle, 0);
+    ASSERT_TRUE(oldest);
+    EXPECT_EQ(oldest->Long(), 1u);
 }
 
 TEST(Gate, ASilentGateSendsNothingAndAnAnswerWithoutAQuestionIsAFault)
@@ -179,6 +215,18 @@ TEST(GateWorld, TheErrorNamesTheBrokenEntry)
         {"world = { people = { { name = 'Bo', id = 2, job = 1, level = 3, role = 'matey' } } }",
          "world.people[1].role "},
         {"world = { people = { Bo = { name = 'Bo', id = 2, job = 1, level = 3 } } }", "world.people "},
+        {"world = { people = { " + marco + ", { name = 'Bo', id = 2, job = 1, level = 3, hair = -1 } } }",
+         "world.people[2].hair "},
+        {"world = { people = { { name = 'Bo', id = 2, job = 1, level = 3, wears = { { slot = 10, item = 1 } } } } }",
+         "world.people[1].wears[1].slot "},
+        {"world = { people = { { name = 'Bo', id = 2, job = 1, level = 3, wears = { { slot = 0 } } } } }",
+         "world.people[1].wears[1].item "},
+        {"world = { people = { { name = 'Bo', id = 2, job = 1, level = 3, wears = { { slot = 1, item = 1 }, "
+         "{ slot = 1, item = 2 } } } } }",
+         "world.people[1].wears[2].slot "},
+        {"world = { people = { { name = 'Bo', id = 2, job = 1, level = 3, wears = { { slot = 0, item = 1, "
+         "forge_level = 256 } } } } }",
+         "world.people[1].wears[1].forge_level "},
         {"world = { people = { { name = 'Bo', id = 2, job = 999, level = 3 } } }", "world.people[1].job 999 "},
         {"world = { people = { " + marco + ", { name = 'Bo', id = 2001, job = 1, level = 3 } } }",
          "world.people[2] has the name or the id "},
@@ -975,6 +1023,65 @@ TEST(GateChat, HpLowersTheTeammatesHPFromWhatTheyJoinedWith)
         const std::optional<uint32_t> lowered = stateHP(GateMessage(CMD_CS_SAY).String(gixgate::kSayTeamHP));
         ASSERT_TRUE(lowered);
         EXPECT_LT(*lowered, *joined);
+    }
+}
+
+// A teammate's state shows him as the world dresses him, whichever
+// service brings him into the team and after each "hp": the mate in his
+// forged shirt, the deckhand in nothing.
+TEST(GateChat, ATeammatesStateShowsTheLookTheWorldGivesHim)
+{
+    const gixgate::GatePerson& mate = testsupport::SampleMate();
+    const gixgate::GatePerson& deckhand = testsupport::SampleDeckhand();
+    ASSERT_EQ(mate.wears.size(), 1u) << "the sample mate wears his shirt";
+    const auto say = [](const char* text) { return GateMessage(CMD_CS_SAY).String(text); };
+    const struct {
+        const char* how;
+        std::vector<GateMessage> requests;
+    } kCases[] = {
+        {"the group service's team", {GateMessage(CMD_CP_TEAM_INVITE).String(mate.name), say(gixgate::kSayTeamHP)}},
+        {"the invitations' team",
+         {say(gixgate::kSayDeckhandJoins), GateMessage(CMD_CP_TEAM_ACCEPT).Long(deckhand.id),
+          GateMessage(CMD_CP_TEAM_INVITE).String(mate.name), say(gixgate::kSayTeamHP)}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.how);
+        Gate gate{testsupport::SampleGateOptions()};
+        std::map<uint32_t, int> states;
+        for (const GateMessage& request : c.requests)
+            for (GatePacket reply : gatetest::Handle(gate, request)) {
+                if (reply.Cmd() != CMD_SC_TEAM_MEMBER_STATE)
+                    continue;
+                const uint32_t id = reply.Long();
+                const gixgate::GatePerson& member = id == mate.id ? mate : deckhand;
+                SCOPED_TRACE(member.name);
+                ++states[id];
+                for (int value = 0; value < 5; ++value)
+                    reply.Long();
+                EXPECT_EQ(reply.Byte(), gixgate::kSynFull);
+                EXPECT_EQ(static_cast<int16_t>(reply.Short()), member.type);
+                EXPECT_EQ(reply.Byte(), 0) << "a body, not a ship";
+                EXPECT_EQ(static_cast<int16_t>(reply.Short()), member.hair);
+                for (int slot = 0; slot < gixgate::kLookSlots; ++slot) {
+                    const auto worn = std::find_if(member.wears.begin(), member.wears.end(),
+                                                   [slot](const gixgate::GateWornItem& w) { return w.slot == slot; });
+                    const auto item = static_cast<int16_t>(reply.Short());
+                    if (worn == member.wears.end()) {
+                        EXPECT_EQ(item, 0) << "slot " << slot;
+                        continue;
+                    }
+                    EXPECT_EQ(item, worn->item);
+                    EXPECT_EQ(reply.Short(), 1) << "one of it";
+                    EXPECT_EQ(static_cast<int16_t>(reply.Short()), worn->endure);
+                    EXPECT_EQ(static_cast<int16_t>(reply.Short()), worn->endure);
+                    reply.Long();
+                    EXPECT_EQ(reply.Byte(), worn->forgeLevel);
+                    EXPECT_EQ(reply.Byte(), 1) << "valid";
+                    EXPECT_EQ(reply.Byte(), 0) << "no parameters";
+                }
+                EXPECT_FALSE(reply.IsShort()) << "the whole look was there";
+            }
+        EXPECT_EQ(states[mate.id], 2) << "as he joins, and at the \"hp\"";
     }
 }
 

@@ -209,6 +209,8 @@ void Gate::_OnPacket(Session& session, GatePacket packet)
         if (packet.Cmd() == CMD_CS_LOGIN)
             m_loginPending = true;
         m_received.push_back({packet, false});
+        if (m_received.size() > kRecordedPackets)
+            m_received.pop_front();
         m_changed.notify_all();
     }
     _SendReplies(session, packet, _Answer(packet.Cmd(), packet));

@@ -39,6 +39,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -232,8 +233,14 @@ public:
     bool Send(const GateMessage& message, uint32_t rpc = kRpcPlain);
     bool SendRaw(const Bytes& bytes);
 
-    // The first packet of that command not yet taken by an earlier wait.
+    // The gate records the latest kRecordedPackets packets it received, so
+    // that its memory stays bounded however long a player plays; a test
+    // sees far fewer.
+    static constexpr size_t kRecordedPackets = 4096;
+    // The first packet of that command still recorded and not yet taken by
+    // an earlier wait.
     std::optional<GatePacket> WaitForCommand(uint16_t cmd, int limitMs = 10000);
+    // The packets recorded, oldest first.
     std::vector<GatePacket> Received();
     // The service's step of the command, run where the command's row of
     // the table places it. Serve runs the step while no step before it has
@@ -440,7 +447,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_changed;
     std::shared_ptr<Session> m_current;
-    std::vector<Entry> m_received;
+    std::deque<Entry> m_received;
     // The installed steps of each command, and the tests' own handlers.
     std::map<uint16_t, std::map<GateStep, Step>> m_steps;
     std::map<uint16_t, Handler> m_ownHandlers;

@@ -103,7 +103,7 @@ void GateBag::SetItem(uint32_t owner, int cell, GateItem item)
 void GateBag::SetEquip(int slot, int16_t itemId)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    if (slot >= 0 && slot < kEquipSlots)
+    if (slot >= 0 && slot < kLookSlots)
         m_ledger->equip[slot] = itemId;
 }
 
@@ -118,7 +118,7 @@ GateItem GateBag::Item(uint32_t owner, int cell)
 int16_t GateBag::Equip(int slot)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    return slot >= 0 && slot < kEquipSlots ? m_ledger->equip[slot] : 0;
+    return slot >= 0 && slot < kLookSlots ? m_ledger->equip[slot] : 0;
 }
 
 uint32_t GateBag::Money()
@@ -452,7 +452,7 @@ std::vector<GateMessage> GateBag::_Unfix(GatePacket& packet)
     const int slot = packet.Byte();
     int target = Signed(packet.Short());
     Cells& bag = m_ledger->bags[m_human];
-    if (packet.IsShort() || slot >= kEquipSlots || m_ledger->equip[slot] == 0)
+    if (packet.IsShort() || slot >= kLookSlots || m_ledger->equip[slot] == 0)
         return {};
     const int16_t id = m_ledger->equip[slot];
     m_ledger->equip[slot] = 0;

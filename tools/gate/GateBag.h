@@ -19,6 +19,7 @@
 // action goes on to the steps after the bag in the command table. A question (544)
 // waits for its answer (24), which the gate keeps.
 #include "tools/gate/Gate.h"
+#include "tools/gate/GateWire.h"
 
 #include <array>
 #include <cstdint>
@@ -48,7 +49,6 @@ enum class GateBuy { kDone, kNoMoney, kNoRoom };
 
 class GateBag {
 public:
-    static constexpr int kEquipSlots = 10;
     static constexpr int kDefaultCells = 24;
 
     // Installs the gate's handlers of 6, 24, 31 and 32; they share the bag,
@@ -139,7 +139,7 @@ private:
     // What one character owns.
     struct Ledger {
         std::map<uint32_t, Cells> bags;
-        std::array<int16_t, kEquipSlots> equip{};
+        std::array<int16_t, kLookSlots> equip{};
         uint32_t money = 0;
         std::vector<GateShip> ships;
     };

@@ -25,13 +25,7 @@ constexpr uint8_t kBagPickedUp = 6;
 constexpr uint8_t kApproachByPath = 2;
 constexpr uint8_t kTargetCha = 1;
 constexpr uint8_t kTargetPoint = 2;
-constexpr int kLookSlots = 10;
 constexpr int kSeatValues = 5;
-// As the map's messages give them: the player's HP, and every other
-// character's.
-constexpr int32_t kPlayerStartHP = 200;
-constexpr int32_t kPlayerStartSP = 80;
-constexpr int32_t kMonsterStartHP = 120;
 // The look type the bag's equipment looks carry: the sample characters'.
 constexpr int16_t kPlayerType = 1;
 
@@ -228,19 +222,19 @@ void GateFight::_OnEntry(GateTurn& turn)
     // The entry shows the character where it entered, with full HP and SP
     // and no states, and the monster standing: the fight goes on from there.
     m_player = m_entry;
-    m_playerHP = kPlayerStartHP;
-    m_playerSP = kPlayerStartSP;
+    m_playerHP = kPlayerEntryHP;
+    m_playerSP = kPlayerEntrySP;
     m_states.clear();
     m_recovering = false;
     ++m_recoverRound;
-    m_monsterHP = kMonsterStartHP;
+    m_monsterHP = kOthersEntryHP;
     if (m_dropOnGround)
         turn.Add({ItemCreateMessage(m_drop)});
 }
 
 GateFight::GateFight(const GateMap& map)
-    : m_playerId(map.playerWorldId), m_boatId(map.boatWorldId), m_entry{map.x, map.y}, m_player{map.x, map.y}, m_playerHP(kPlayerStartHP), m_playerSP(kPlayerStartSP),
-      m_monsterHP(kMonsterStartHP), m_skills(map.skills), m_shortcuts(map.shortcuts)
+    : m_playerId(map.playerWorldId), m_boatId(map.boatWorldId), m_entry{map.x, map.y}, m_player{map.x, map.y}, m_playerHP(kPlayerEntryHP), m_playerSP(kPlayerEntrySP),
+      m_monsterHP(kOthersEntryHP), m_skills(map.skills), m_shortcuts(map.shortcuts)
 {
     for (const GateActor& actor : map.others)
         if (actor.ctrlType == GateActor::kMonster) {
@@ -387,7 +381,7 @@ void GateFight::_RestAfterBlow() { _RecoverAfter(m_times.restAfterBlow); }
 
 void GateFight::_RecoverAfter(std::chrono::milliseconds delay)
 {
-    if (m_playerHP <= 0 || (m_playerHP >= kPlayerStartHP && m_playerSP >= kPlayerStartSP))
+    if (m_playerHP <= 0 || (m_playerHP >= kPlayerEntryHP && m_playerSP >= kPlayerEntrySP))
         return;
     m_recovering = true;
     const uint32_t round = ++m_recoverRound;
@@ -405,12 +399,12 @@ std::vector<GateMessage> GateFight::_Recover(uint32_t round)
     // Room for both at once: growing the list between the two appends makes
     // GCC 12's optimiser report a false -Wstringop-overflow on the second.
     back.reserve(2);
-    if (m_playerHP < kPlayerStartHP) {
-        m_playerHP = std::min(kPlayerStartHP, m_playerHP + kHPRecovered);
+    if (m_playerHP < kPlayerEntryHP) {
+        m_playerHP = std::min(kPlayerEntryHP, m_playerHP + kHPRecovered);
         back.emplace_back(kAttrHP, m_playerHP);
     }
-    if (m_playerSP < kPlayerStartSP) {
-        m_playerSP = std::min(kPlayerStartSP, m_playerSP + kSPRecovered);
+    if (m_playerSP < kPlayerEntrySP) {
+        m_playerSP = std::min(kPlayerEntrySP, m_playerSP + kSPRecovered);
         back.emplace_back(kAttrSP, m_playerSP);
     }
     _RecoverLater();
@@ -516,9 +510,10 @@ std::vector<GateMessage> GateFight::_Look(GatePacket& packet)
     message.Byte(kSynFull).Short(typeId).Byte(0).Short(0);
     for (int slot = 0; slot < kLookSlots; ++slot) {
         const uint16_t itemId = packet.Short();
-        message.Short(itemId);
-        if (itemId != 0)
-            message.Short(1).Short(0).Short(0).Short(0).Short(0).Byte(0).Byte(1).Byte(0);
+        if (itemId == 0)
+            message.Short(0);
+        else
+            PutLookItem(message, static_cast<int16_t>(itemId));
     }
     return {message};
 }

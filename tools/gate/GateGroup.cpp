@@ -31,43 +31,11 @@ namespace {
 // Answers: the request's id minus 1000.
 constexpr uint16_t kAnswerOffset = 1000;
 
-constexpr uint8_t kTeamJoined = 1;
-constexpr uint8_t kTeamLeft = 2;
-constexpr uint8_t kTeamRemoved = 6;
-constexpr uint8_t kFriendWholeList = 1;
-constexpr uint8_t kFriendRemoved = 3;
 // The booth keeper, in sight, declines; anyone the gate does not know is offline.
 constexpr uint8_t kResultDeclined = 1;
 constexpr uint8_t kResultOffline = 2;
 
 constexpr const char* kRefusal = "{x}*";
-constexpr const char* kFriendGroup = "Friends";
-constexpr int16_t kMateType = 2;
-constexpr int16_t kMateHair = 2062;
-constexpr int16_t kMateShirt = 1;
-constexpr uint8_t kMateShirtForge = 2;
-
-struct Person {
-    uint32_t id;
-    std::string name;
-    std::string motto;
-    uint16_t icon;
-};
-
-GateMessage& PutPerson(GateMessage& message, const Person& person)
-{
-    return message.Long(person.id).String(person.name).String(person.motto).Short(person.icon);
-}
-
-// A full look block: the mate in a shirt of forge level 2 in slot 0.
-GateMessage& PutMateLook(GateMessage& message)
-{
-    message.Byte(0).Short(kMateType).Byte(0).Short(kMateHair);
-    message.Short(kMateShirt).Short(1).Short(100).Short(100).Short(0).Short(0).Byte(kMateShirtForge).Byte(1).Byte(0);
-    for (int slot = 1; slot < 10; ++slot)
-        message.Short(0);
-    return message;
-}
 
 bool TeamHas(const GateTeam& team, uint32_t id) { return std::find(team.begin(), team.end(), id) != team.end(); }
 
@@ -90,55 +58,32 @@ struct Gate::GroupService {
     bool mateRefusesPrivate = false;
     uint32_t nextSession = 1;
     // Each session's partners, the player left out.
-    std::map<uint32_t, std::vector<Person>> sessions;
+    std::map<uint32_t, std::vector<GatePerson>> sessions;
 
-    static Person Self(const GatePlayer& player)
-    {
-        return {player.worldId, player.name, player.motto, player.icon};
-    }
-    Person Mate() const { return {mate.id, mate.name, mate.motto, mate.icon}; }
-    Person Deckhand() const { return {deckhand.id, deckhand.name, deckhand.motto, deckhand.icon}; }
     // The players online who may be asked into a private chat session.
-    std::optional<Person> ChatPartner(const std::string& name) const
+    std::optional<GatePerson> ChatPartner(const std::string& name) const
     {
-        for (const Person& person : {Mate(), Deckhand()})
-            if (person.name == name)
-                return person;
+        for (const GatePerson* person : {&mate, &deckhand})
+            if (person->name == name)
+                return *person;
         return std::nullopt;
     }
 
     GateMessage FriendList(const GatePlayer& player, bool mateIsFriend) const
     {
-        GateMessage list(CMD_PC_FRIEND);
-        PutPerson(list.Byte(kFriendWholeList), Self(player));
-        list.Short(1).String(kFriendGroup).Short(mateIsFriend ? 1 : 0);
+        std::vector<GateListedFriend> friends;
         if (mateIsFriend)
-            PutPerson(list, Mate()).Byte(1);
-        return list;
+            friends.push_back({&mate, true});
+        return FriendListMessage(PlayerPerson(player), kFriendGroup, friends);
     }
-    static GateMessage Team(uint8_t kind, const Person& leader, const Person& concerned)
+    // The team of the player and the mate alone.
+    static GateMessage Team(uint8_t kind, const GatePerson& leader, const GatePerson& concerned)
     {
-        GateMessage team(CMD_PC_TEAM);
-        team.Byte(kind).Byte(2);
-        PutPerson(team, leader);
-        PutPerson(team, concerned);
-        return team;
+        return TeamMessage(kind, {leader, concerned}, concerned.id);
     }
     // The mate joins with all his HP, which each "hp" said lowers from
     // there (GateInvite.h).
-    GateMessage MateState() const
-    {
-        GateMessage state(CMD_SC_TEAM_MEMBER_STATE);
-        state.Long(mate.id).Long(kInviteMaxHP).Long(kInviteMaxHP).Long(30).Long(50).Long(mate.level);
-        return PutMateLook(state);
-    }
-    GateMessage MateJoinsFriends() const
-    {
-        GateMessage added(CMD_PC_FRIEND);
-        added.Byte(kFriendAdded).String(kFriendGroup);
-        PutPerson(added, Mate());
-        return added;
-    }
+    GateMessage MateState() const { return MemberStateMessage(mate, kInviteMaxHP); }
 };
 
 void Gate::_InstallGroupHandlers()
@@ -187,10 +132,10 @@ void Gate::_InstallGroupHandlers()
     // anyone else is refused.
     Serve(CMD_CP_CHAT_SESSION_CREATE, GateStep::kGroup, [this, group](GatePacket& packet, GateTurn& turn) {
         const uint8_t count = packet.Byte();
-        std::vector<Person> partners;
+        std::vector<GatePerson> partners;
         for (uint8_t i = 0; i < count; ++i) {
             const std::string name = packet.String();
-            const std::optional<Person> partner = group->ChatPartner(name);
+            const std::optional<GatePerson> partner = group->ChatPartner(name);
             if (!partner)
                 return turn.Answer({GateMessage(CMD_PC_CHAT_SESSION_CREATE).Long(0).String(name)});
             partners.push_back(*partner);
@@ -203,8 +148,8 @@ void Gate::_InstallGroupHandlers()
         group->sessions[id] = partners;
         GateMessage made(CMD_PC_CHAT_SESSION_CREATE);
         made.Long(id);
-        PutPerson(made, GroupService::Self(player));
-        for (const Person& partner : partners)
+        PutPerson(made, PlayerPerson(player));
+        for (const GatePerson& partner : partners)
             PutPerson(made, partner);
         turn.sessionMade = id;
         turn.Answer({made.Short(static_cast<uint16_t>(partners.size() + 1))});
@@ -219,19 +164,19 @@ void Gate::_InstallGroupHandlers()
             return std::vector<GateMessage>{};
         // The player's line comes back, and each partner answers it.
         std::vector<GateMessage> replies{GateMessage(CMD_PC_CHAT_SESSION_SAY).Long(id).Long(self).String(text)};
-        for (const Person& partner : session->second)
+        for (const GatePerson& partner : session->second)
             replies.push_back(
                 GateMessage(CMD_PC_CHAT_SESSION_SAY).Long(id).Long(partner.id).String(kGroupMateReply + text));
         return replies;
     });
     Serve(CMD_CP_CHAT_SESSION_INVITE, GateStep::kGroup, [group](GatePacket& packet) {
         const uint32_t id = packet.Long();
-        const std::optional<Person> invited = group->ChatPartner(packet.String());
+        const std::optional<GatePerson> invited = group->ChatPartner(packet.String());
         std::lock_guard<std::mutex> hold(group->lock);
         const auto session = group->sessions.find(id);
         if (session == group->sessions.end() || !invited)
             return std::vector<GateMessage>{};
-        const auto in = [&](const Person& partner) { return partner.id == invited->id; };
+        const auto in = [&](const GatePerson& partner) { return partner.id == invited->id; };
         if (std::any_of(session->second.begin(), session->second.end(), in))
             return std::vector<GateMessage>{};
         session->second.push_back(*invited);
@@ -257,17 +202,17 @@ void Gate::_InstallGroupHandlers()
             return turn.Answer({GateMessage(CMD_PC_TEAM_CANCEL).Byte(kResultOffline).Long(0)});
         if (TeamHas(Team(), group->mate.id))
             return turn.Answer({});
-        const Person self = GroupService::Self(Player());
+        const GatePerson self = PlayerPerson(Player());
         SetTeam({self.id, group->mate.id});
-        turn.Answer({GroupService::Team(kTeamJoined, self, group->Mate()), group->MateState()});
+        turn.Answer({GroupService::Team(kTeamJoined, self, group->mate), group->MateState()});
     });
     Serve(CMD_CP_TEAM_ACCEPT, GateStep::kGroup, [this, group](GatePacket& packet, GateTurn& turn) {
         const uint32_t inviter = packet.Long();
         if (inviter != group->mate.id || TeamHas(Team(), group->mate.id))
             return turn.Answer({});
-        const Person self = GroupService::Self(Player());
+        const GatePerson self = PlayerPerson(Player());
         SetTeam({group->mate.id, self.id});
-        turn.Answer({GroupService::Team(kTeamJoined, group->Mate(), self), group->MateState()});
+        turn.Answer({GroupService::Team(kTeamJoined, group->mate, self), group->MateState()});
     });
     Serve(CMD_CP_TEAM_REFUSE, GateStep::kGroup, [](GatePacket&) { return std::vector<GateMessage>{}; });
     // The group service ends the team of the player and the mate alone; a
@@ -278,7 +223,7 @@ void Gate::_InstallGroupHandlers()
             return turn.Answer({});
         SetTeam({});
         turn.mateTeamEnded = true;
-        turn.Answer({GroupService::Team(kTeamLeft, group->Mate(), GroupService::Self(Player()))});
+        turn.Answer({GroupService::Team(kTeamLeft, group->mate, PlayerPerson(Player()))});
     });
     Serve(CMD_CP_TEAM_KICK, GateStep::kGroup, [this, group](GatePacket& packet) {
         const uint32_t member = packet.Long();
@@ -286,7 +231,7 @@ void Gate::_InstallGroupHandlers()
         if (member != group->mate.id || team.size() != 2 || !TeamHas(team, member))
             return std::vector<GateMessage>{};
         SetTeam({});
-        return std::vector<GateMessage>{GroupService::Team(kTeamRemoved, GroupService::Self(Player()), group->Mate())};
+        return std::vector<GateMessage>{GroupService::Team(kTeamRemoved, PlayerPerson(Player()), group->mate)};
     });
 
     // Friends: the mate, kept on the playing character's own list, and the
@@ -294,8 +239,7 @@ void Gate::_InstallGroupHandlers()
     const auto mateBefriends = [this, group] {
         if (!Befriend(group->mate.id))
             return std::vector<GateMessage>{};
-        return std::vector<GateMessage>{group->MateJoinsFriends(),
-                                        GateMessage(CMD_PC_FRIEND).Byte(kFriendOnline).Long(group->mate.id)};
+        return FriendAddedMessages(kFriendGroup, group->mate, true);
     };
     Serve(CMD_CP_FRIEND_INVITE, GateStep::kGroup, [group, mateBefriends](GatePacket& packet) {
         const std::string name = packet.String();
@@ -332,7 +276,7 @@ void Gate::_InstallGroupHandlers()
 
 bool Gate::MateInvitesToTeam()
 {
-    return Send(GateMessage(CMD_PC_TEAM_INVITE).String(m_group->mate.name).Long(m_group->mate.id).Short(0));
+    return Send(InvitationMessage(CMD_PC_TEAM_INVITE, m_group->mate));
 }
 
 bool Gate::MateIsFriend()
@@ -358,7 +302,7 @@ bool Gate::MateInvitesToFriends()
 {
     if (MateIsFriend())
         return false;
-    return Send(GateMessage(CMD_PC_FRIEND_INVITE).String(m_group->mate.name).Long(m_group->mate.id).Short(0));
+    return Send(InvitationMessage(CMD_PC_FRIEND_INVITE, m_group->mate));
 }
 
 void Gate::SetMateRefusesPrivate(bool refuses)

@@ -108,6 +108,9 @@ GateMessage SystemLine(const std::string& text)
     return line.Sequence(text.c_str(), text.size() + 1);
 }
 
+// The line that answers an application to that guild.
+GateMessage AppliedLine(const std::string& guild) { return SystemLine("Applied to " + guild); }
+
 // A guild of the list. The world's own guild and those founded at the gate
 // keep their roster, applicants, password and money here; the others of
 // the list only their facts.
@@ -293,7 +296,7 @@ struct Gate::GuildService {
             return {GateMessage(CMD_SC_GUILD_APPLY_ANSWER).String(earlier->second.facts.name)};
         }
         gate.ChangeCharacterState([id](GateCharacterState& state) { state.appliedTo = id; });
-        return {SystemLine("Applied to " + guild->second.facts.name)};
+        return {AppliedLine(guild->second.facts.name)};
     }
     // The answer to whether the waiting application replaces the first.
     std::vector<GateMessage> ReplaceApplication(Gate& gate, bool replace)
@@ -307,7 +310,7 @@ struct Gate::GuildService {
         const auto guild = guilds.find(applied);
         if (guild == guilds.end())
             return {};
-        return {SystemLine("Applied to " + guild->second.facts.name)};
+        return {AppliedLine(guild->second.facts.name)};
     }
     std::vector<GateMessage> Approve(Guild& guild, uint32_t id)
     {

@@ -20,42 +20,19 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace gixgate {
 namespace {
 
-constexpr uint8_t kMemberJoined = 1;
-constexpr uint8_t kMemberLeft = 2;
-constexpr uint8_t kMemberRemoved = 6;
-constexpr const char* kFriendGroup = "Friends";
-
-struct Member {
-    uint32_t id;
-    std::string name;
-    std::string motto;
-    uint16_t icon;
-    int16_t type;
-    int16_t hair;
-    uint32_t level;
-};
-
-// The person of that role as a team member of that look.
-Member MemberWithRole(const GatePeople& people, std::string_view role, int16_t type, int16_t hair)
-{
-    const GatePerson& person = GatePersonWithRole(people, role);
-    return {person.id, person.name, person.motto, person.icon, type, hair, person.level};
-}
-
 struct InviteWorld {
     explicit InviteWorld(const GatePeople& people)
-        : mate(MemberWithRole(people, kGateMate, 2, 2062)), deckhand(MemberWithRole(people, kGateDeckhand, 1, 2000))
+        : mate(GatePersonWithRole(people, kGateMate)), deckhand(GatePersonWithRole(people, kGateDeckhand))
     {
     }
 
-    const Member mate;
-    const Member deckhand;
+    const GatePerson mate;
+    const GatePerson deckhand;
     std::mutex lock;
     // The team as it stood before the request being answered.
     GateTeam before;
@@ -77,18 +54,17 @@ struct TeamAtRequest {
     const GatePlayer player;
     GateTeam team;
 
-    Member Self() const { return {player.worldId, player.name, player.motto, player.icon, 0, 0, 0}; }
-    Member Of(uint32_t id) const
+    GatePerson Of(uint32_t id) const
     {
         if (id == world.mate.id)
             return world.mate;
         if (id == world.deckhand.id)
             return world.deckhand;
-        return Self();
+        return PlayerPerson(player);
     }
-    std::vector<Member> Members() const
+    std::vector<GatePerson> Members() const
     {
-        std::vector<Member> members;
+        std::vector<GatePerson> members;
         for (const uint32_t id : team)
             members.push_back(Of(id));
         return members;
@@ -102,44 +78,8 @@ struct TeamAtRequest {
     }
 };
 
-// The team, leader first, with the concerned member last; a joiner who
-// leads a new team stays first.
-GateMessage TeamMessage(uint8_t kind, const std::vector<Member>& members, uint32_t concerned)
-{
-    std::vector<Member> ordered;
-    for (const Member& m : members)
-        if (m.id != concerned)
-            ordered.push_back(m);
-    const auto it = std::find_if(members.begin(), members.end(), [concerned](const Member& m) { return m.id == concerned; });
-    if (it != members.end()) {
-        const bool leadsNewTeam = kind == kMemberJoined && it == members.begin();
-        ordered.insert(leadsNewTeam ? ordered.begin() : ordered.end(), *it);
-    }
-    GateMessage message(CMD_PC_TEAM);
-    message.Byte(kind).Byte(static_cast<uint8_t>(ordered.size()));
-    for (const Member& m : ordered)
-        message.Long(m.id).String(m.name).String(m.motto).Short(m.icon);
-    return message;
-}
-
-// HP, max HP, SP, max SP, level, then a look of type and hair without items.
-GateMessage StateMessage(const Member& member, uint32_t hp)
-{
-    GateMessage message(CMD_SC_TEAM_MEMBER_STATE);
-    message.Long(member.id).Long(hp).Long(kInviteMaxHP).Long(30).Long(50).Long(member.level);
-    message.Byte(0).Short(static_cast<uint16_t>(member.type)).Byte(0).Short(static_cast<uint16_t>(member.hair));
-    for (int slot = 0; slot < 10; ++slot)
-        message.Short(0);
-    return message;
-}
-
-GateMessage Invitation(uint16_t cmd, const Member& inviter)
-{
-    return GateMessage(cmd).String(inviter.name).Long(inviter.id).Short(0);
-}
-
 // The member joins: a new team with the player, or the player's team.
-std::vector<GateMessage> Joins(TeamAtRequest& at, const Member& member, bool leads)
+std::vector<GateMessage> Joins(TeamAtRequest& at, const GatePerson& member, bool leads)
 {
     if (at.InTeam(member.id))
         return {};
@@ -147,12 +87,12 @@ std::vector<GateMessage> Joins(TeamAtRequest& at, const Member& member, bool lea
         at.team = leads ? GateTeam{member.id, at.player.worldId} : GateTeam{at.player.worldId, member.id};
     else
         at.team.push_back(member.id);
-    return {TeamMessage(kMemberJoined, at.Members(), member.id), StateMessage(member, at.world.HP())};
+    return {TeamMessage(kTeamJoined, at.Members(), member.id), MemberStateMessage(member, at.world.HP())};
 }
 
 // The deckhand always, the mate only into a team the group service does not
 // make: one the deckhand is in.
-std::optional<Member> JoinerHere(const TeamAtRequest& at, uint32_t id)
+std::optional<GatePerson> JoinerHere(const TeamAtRequest& at, uint32_t id)
 {
     if (id == at.world.deckhand.id)
         return at.world.deckhand;
@@ -171,10 +111,7 @@ std::vector<GateMessage> DeckhandBefriends(Gate& gate, const InviteWorld& world)
 {
     if (!gate.Befriend(world.deckhand.id))
         return {};
-    const Member& d = world.deckhand;
-    GateMessage added(CMD_PC_FRIEND);
-    added.Byte(kFriendAdded).String(kFriendGroup).Long(d.id).String(d.name).String(d.motto).Short(d.icon);
-    return {added, GateMessage(CMD_PC_FRIEND).Byte(kFriendOnline).Long(d.id)};
+    return FriendAddedMessages(kFriendGroup, world.deckhand, true);
 }
 
 // The invitations of those not yet the player's friends; with both friends
@@ -183,9 +120,9 @@ std::vector<GateMessage> FriendInvitations(const InviteWorld& world, const std::
 {
     std::vector<GateMessage> invitations;
     if (!friends.count(world.mate.id))
-        invitations.push_back(Invitation(CMD_PC_FRIEND_INVITE, world.mate));
+        invitations.push_back(InvitationMessage(CMD_PC_FRIEND_INVITE, world.mate));
     if (!friends.count(world.deckhand.id))
-        invitations.push_back(Invitation(CMD_PC_FRIEND_INVITE, world.deckhand));
+        invitations.push_back(InvitationMessage(CMD_PC_FRIEND_INVITE, world.deckhand));
     if (invitations.empty())
         invitations.push_back(GateMessage(CMD_SC_SYSTEM_TEXT)
                                   .String(world.mate.name + " and " + world.deckhand.name + " are already your friends"));
@@ -196,21 +133,21 @@ std::vector<GateMessage> SayTrigger(TeamAtRequest& at, const std::string& text, 
 {
     InviteWorld& world = at.world;
     if (text == kSayTeamUp)
-        return {Invitation(CMD_PC_TEAM_INVITE, world.mate)};
+        return {InvitationMessage(CMD_PC_TEAM_INVITE, world.mate)};
     if (text == kSayDeckhandJoins)
-        return {Invitation(CMD_PC_TEAM_INVITE, world.deckhand)};
+        return {InvitationMessage(CMD_PC_TEAM_INVITE, world.deckhand)};
     if (text == kSayBefriend)
         return FriendInvitations(world, friends);
     if (text == kSayTeamHP) {
         ++world.hpDrops;
         std::vector<GateMessage> states;
-        for (const Member& m : at.Members())
-            if (m.id != at.player.worldId)
-                states.push_back(StateMessage(m, world.HP()));
+        for (const GatePerson& member : at.Members())
+            if (member.id != at.player.worldId)
+                states.push_back(MemberStateMessage(member, world.HP()));
         return states;
     }
     if (text == kSayDeckhandLeaves && at.InTeam(world.deckhand.id)) {
-        GateMessage left = TeamMessage(kMemberLeft, at.Members(), world.deckhand.id);
+        GateMessage left = TeamMessage(kTeamLeft, at.Members(), world.deckhand.id);
         at.Remove(world.deckhand.id);
         return {left};
     }
@@ -261,7 +198,7 @@ void InstallInviteHandlers(Gate& gate)
         std::lock_guard<std::mutex> hold(world->lock);
         const TeamAtRequest at(gate, *world);
         if (!turn.mateTeamEnded && !at.team.empty())
-            turn.Add({TeamMessage(kMemberLeft, at.Members(), at.player.worldId)});
+            turn.Add({TeamMessage(kTeamLeft, at.Members(), at.player.worldId)});
         gate.SetTeam({});
     });
 
@@ -271,7 +208,7 @@ void InstallInviteHandlers(Gate& gate)
         const uint32_t id = IdOfName(*world, request.String());
         std::lock_guard<std::mutex> hold(world->lock);
         TeamAtRequest at(gate, *world);
-        if (const std::optional<Member> joiner = JoinerHere(at, id)) {
+        if (const std::optional<GatePerson> joiner = JoinerHere(at, id)) {
             turn.Answer(Joins(at, *joiner, false));
             gate.SetTeam(at.team);
         }
@@ -280,7 +217,7 @@ void InstallInviteHandlers(Gate& gate)
         const uint32_t id = request.Long();
         std::lock_guard<std::mutex> hold(world->lock);
         TeamAtRequest at(gate, *world);
-        if (const std::optional<Member> joiner = JoinerHere(at, id)) {
+        if (const std::optional<GatePerson> joiner = JoinerHere(at, id)) {
             turn.Answer(Joins(at, *joiner, true));
             gate.SetTeam(at.team);
         }
@@ -292,7 +229,7 @@ void InstallInviteHandlers(Gate& gate)
         TeamAtRequest at(gate, *world);
         if (!at.InTeam(member) || !at.InTeam(world->deckhand.id))
             return;
-        GateMessage removed = TeamMessage(kMemberRemoved, at.Members(), member);
+        GateMessage removed = TeamMessage(kTeamRemoved, at.Members(), member);
         at.Remove(member);
         gate.SetTeam(at.team);
         turn.Answer({removed});

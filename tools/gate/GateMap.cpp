@@ -17,8 +17,6 @@
 namespace gixgate {
 namespace {
 
-constexpr int kEquipSlots = 10;
-constexpr int kTitleSlot = 5;
 constexpr int kAppendParts = 4;
 constexpr uint16_t kEndOfBag = 0xFFFF;
 
@@ -42,33 +40,20 @@ int16_t Little16(const Bytes& bytes, size_t at)
     return static_cast<int16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
 
-// A slot of a full look holding one item: id, count, durability and
-// energy pairs, forge level, valid, no parameters.
-void PutTitleItem(GateMessage& message, int16_t item)
-{
-    message.Short(static_cast<uint16_t>(item)).Short(1).Short(0).Short(0).Short(0).Short(0);
-    message.Byte(0).Byte(1).Byte(0);
-}
-
 // The look block: a full look (sync kind 0) of a body by its type and
-// hair with empty slots, or a ship by its parts.
+// hair with its title in the title slot, or a ship by its parts.
 void PutLook(GateMessage& message, const GateActor& actor)
 {
-    message.Byte(0);
     if (!actor.shipParts.empty()) {
-        message.Short(static_cast<uint16_t>(actor.chaId)).Byte(1);
+        message.Byte(kSynFull).Short(static_cast<uint16_t>(actor.chaId)).Byte(1);
         for (int16_t part : actor.shipParts)
             message.Short(static_cast<uint16_t>(part));
         return;
     }
-    message.Short(static_cast<uint16_t>(Little16(actor.look, kLookTypeAt))).Byte(0);
-    message.Short(static_cast<uint16_t>(Little16(actor.look, kLookHairAt)));
-    for (int slot = 0; slot < kEquipSlots; ++slot) {
-        if (slot == kTitleSlot && actor.titleItem != 0)
-            PutTitleItem(message, actor.titleItem);
-        else
-            message.Short(0);
-    }
+    std::vector<GateWornItem> wears;
+    if (actor.titleItem != 0)
+        wears.push_back({kTitleSlot, actor.titleItem});
+    PutBodyLook(message, Little16(actor.look, kLookTypeAt), Little16(actor.look, kLookHairAt), wears);
 }
 
 // An attribute list (kind 0) of those attributes and values.
@@ -115,7 +100,11 @@ void PutSloopAttributes(GateMessage& message, const GateSloop& sloop)
 void PutPlayerAttributes(GateMessage& message, uint16_t level, uint32_t money)
 {
     const std::pair<uint8_t, int32_t> values[] = {
-        {kAttrLevel, level}, {kAttrHP, 200}, {kAttrMaxHP, 200}, {kAttrSP, 80}, {kAttrMaxSP, 80},
+        {kAttrLevel, level},
+        {kAttrHP, kPlayerEntryHP},
+        {kAttrMaxHP, kPlayerEntryHP},
+        {kAttrSP, kPlayerEntrySP},
+        {kAttrMaxSP, kPlayerEntrySP},
         {kAttrGold, static_cast<int32_t>(money)}, {25, 5}, {26, 5}, {27, 5}, {28, 5}, {29, 5}, {33, 10},
         {34, 14}, {35, 3}, {36, 12}, {37, 8}, {42, 1000}, {46, 2}};
     PutAttributeList(message, values);
@@ -272,7 +261,7 @@ GateMessage ActorCreateMessage(const GateActor& actor, uint8_t seeType)
     WriteActor(message, actor);
     message.Byte(0).Byte(0).Short(0);
     const bool person = actor.ctrlType == kCtrlPlayer && !actor.look.empty();
-    PutAttributes(message, actor.level, 120, 0, person ? actor.job : 0);
+    PutAttributes(message, actor.level, kOthersEntryHP, 0, person ? actor.job : 0);
     message.Byte(static_cast<uint8_t>(actor.states.size()));
     for (const auto& [state, level] : actor.states)
         message.Byte(state).Byte(level);

@@ -20,6 +20,15 @@ enum class GateGuildRole : uint8_t { kNone, kMember, kApplicant };
 // player's friend list at entry, or one the player may add.
 enum class GateShoreRole : uint8_t { kNone, kListed, kAddable };
 
+// An item a person wears in a slot of his look (0 to 9): its record in the
+// item table, its durability and its forge level.
+struct GateWornItem {
+    uint8_t slot = 0;
+    int16_t item = 0;
+    int16_t endure = 0;
+    uint8_t forgeLevel = 0;
+};
+
 struct GatePerson {
     std::string name;
     // The CommID of the group service and the friend list; a person in
@@ -38,6 +47,10 @@ struct GatePerson {
     std::string role;
     // The booth a booth keeper runs.
     std::string boothName;
+    // How he looks as a teammate: his body type, hair and what he wears.
+    int16_t type = 0;
+    int16_t hair = 0;
+    std::vector<GateWornItem> wears;
 };
 
 using GatePeople = std::vector<GatePerson>;

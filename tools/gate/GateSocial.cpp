@@ -15,6 +15,7 @@
 #include "net/NetCommands.h"
 #include "tools/gate/GatePeople.h"
 #include "tools/gate/GateSocial.h"
+#include "tools/gate/GateWire.h"
 #include "tables/GameRules.h"
 
 #include <string>
@@ -23,12 +24,6 @@
 namespace gixgate {
 namespace {
 
-constexpr uint8_t kWholeList = 1;
-constexpr uint8_t kAdded = 2;
-constexpr uint8_t kRemoved = 3;
-constexpr uint8_t kGoneOnline = 4;
-constexpr uint8_t kOffline = 0;
-constexpr uint8_t kOnline = 1;
 constexpr const char* kShoreGroup = "Shore";
 
 const GatePerson* ShoreFriend(const GatePeople& people, uint32_t id)
@@ -45,11 +40,6 @@ const GatePerson* ShoreFriend(const GatePeople& people, const std::string& name)
         if (person.shore != GateShoreRole::kNone && name == person.name)
             return &person;
     return nullptr;
-}
-
-GateMessage& PutShoreFriend(GateMessage& message, const GatePerson& person)
-{
-    return message.Long(person.id).String(person.name).String(person.motto).Short(person.icon);
 }
 
 bool IsOfflinePerson(const GatePeople& people, const std::string& name)
@@ -87,19 +77,14 @@ struct Gate::SocialService {
     // mate, online, behind them.
     GateMessage FriendList(const GatePlayer& self, const GateCharacterState& state, bool withMate = false) const
     {
-        const uint32_t mate = GatePersonWithRole(people, kGateMate).id;
-        std::vector<const GatePerson*> listed;
+        const GatePerson& mate = GatePersonWithRole(people, kGateMate);
+        std::vector<GateListedFriend> listed;
         for (const GatePerson& person : people)
-            if (person.id != mate && state.friends.count(person.id))
-                listed.push_back(&person);
-        GateMessage list(CMD_PC_FRIEND);
-        list.Byte(kWholeList).Long(self.worldId).String(self.name).String(self.motto).Short(self.icon);
-        list.Short(1).String(kShoreGroup).Short(static_cast<uint16_t>(listed.size() + (withMate ? 1 : 0)));
-        for (const GatePerson* person : listed)
-            PutShoreFriend(list, *person).Byte(person->online ? kOnline : kOffline);
+            if (person.id != mate.id && state.friends.count(person.id))
+                listed.push_back({&person, person.online});
         if (withMate)
-            PutShoreFriend(list, GatePersonWithRole(people, kGateMate)).Byte(kOnline);
-        return list;
+            listed.push_back({&mate, true});
+        return FriendListMessage(PlayerPerson(self), kShoreGroup, listed);
     }
 };
 
@@ -121,13 +106,7 @@ void Gate::_InstallSocialHandlers()
             return;
         if (!Befriend(person->id))
             return turn.Answer({});
-        GateMessage added(CMD_PC_FRIEND);
-        added.Byte(kAdded).String(kShoreGroup);
-        PutShoreFriend(added, *person);
-        // The client adds a friend offline: one who is online says so next.
-        if (!person->online)
-            return turn.Answer({added});
-        turn.Answer({added, GateMessage(CMD_PC_FRIEND).Byte(kGoneOnline).Long(person->id)});
+        turn.Answer(FriendAddedMessages(kShoreGroup, *person, person->online));
     });
     Serve(CMD_CP_FRIEND_DELETE, GateStep::kShoreFriends, [this, social](GatePacket& packet, GateTurn& turn) {
         const GatePerson* person = ShoreFriend(social->people, packet.Long());
@@ -135,7 +114,7 @@ void Gate::_InstallSocialHandlers()
             return;
         if (!Unfriend(person->id))
             return turn.Answer({});
-        turn.Answer({GateMessage(CMD_PC_FRIEND).Byte(kRemoved).Long(person->id)});
+        turn.Answer({GateMessage(CMD_PC_FRIEND).Byte(kFriendRemoved).Long(person->id)});
     });
     Serve(CMD_CP_FRIEND_QUERY_INFO, GateStep::kShoreFriends, [social](GatePacket& packet, GateTurn& turn) {
         const GatePerson& person = GatePersonWithId(social->people, packet.Long());

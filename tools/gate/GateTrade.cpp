@@ -16,7 +16,6 @@
 namespace gixgate {
 namespace {
 
-constexpr uint16_t kLicenceKind = 43;
 constexpr uint16_t kPlainKind = 1;
 
 // A ship licence as the partner offers it, with its boat, at its price.
@@ -24,7 +23,7 @@ GateMessage LicenceItem(uint32_t owner, const GateTradeGood& good, uint8_t trade
 {
     GateMessage item = TradeMessage(CMD_SC_TRADE_ITEM);
     item.Long(owner).Byte(kOperationAdd).Short(static_cast<uint16_t>(good.itemId)).Byte(tradeCell).Byte(tradeCell);
-    item.Byte(1).Short(kLicenceKind).Byte(1);
+    item.Byte(1).Short(kGateShipLicenceKind).Byte(1);
     PutShipData(item, good.shipName, good.shipLevel, price);
     return item;
 }

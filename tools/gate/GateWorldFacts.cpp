@@ -6,6 +6,7 @@
 #include "tools/gate/GateMap.h"
 #include "tools/gate/GatePeople.h"
 #include "tools/gate/GateSkills.h"
+#include "tools/gate/GateWire.h"
 #include "tools/gate/GateWorldWares.h"
 
 #include "tables/GameRules.h"
@@ -46,17 +47,36 @@ bool ReadRole(GateEntry& entry, std::span<const char* const> roles, std::string&
     return true;
 }
 
-bool ReadPerson(GateEntry& entry, GatePerson& person)
+// An item a person wears, in a slot no other item of his takes.
+bool ReadWornItem(GateEntry& entry, const std::vector<GateWornItem>& before, GateWornItem& worn)
+{
+    if (!entry.Whole("slot", worn.slot, 0, kLookSlots - 1, true) || !entry.Whole("item", worn.item, 1, kSignedShortMax, true) ||
+        !entry.Whole("endure", worn.endure, 0, kSignedShortMax) || !entry.Whole("forge_level", worn.forgeLevel, 0, kByteMax))
+        return false;
+    const auto taken = [&worn](const GateWornItem& other) { return other.slot == worn.slot; };
+    return std::none_of(before.begin(), before.end(), taken) || entry.Fail("slot", "a slot no other item he wears takes");
+}
+
+bool ReadPerson(GateEntry& entry, lua_State* L, GatePerson& person, std::string& error)
 {
     size_t guild = 0;
     size_t shore = 0;
+    std::vector<GateWornItem> read;
     const bool ok = entry.Text("name", person.name, true) && entry.Whole("id", person.id, 1, kLongMax, true) &&
                     entry.Whole("job", person.job, 0, kIntMax, true) &&
                     entry.Whole("level", person.level, 1, kShortMax, true) && entry.Text("motto", person.motto) &&
                     entry.Whole("icon", person.icon, 0, kShortMax) &&
                     entry.Word("guild", kGuildRoles, guild) &&
                     entry.Flag("online", person.online) && entry.Word("shore", kShoreRoles, shore) &&
-                    ReadRole(entry, kPersonRoles, person.role) && entry.Text("booth", person.boothName);
+                    ReadRole(entry, kPersonRoles, person.role) && entry.Text("booth", person.boothName) &&
+                    entry.Whole("type", person.type, 0, kSignedShortMax) &&
+                    entry.Whole("hair", person.hair, 0, kSignedShortMax) &&
+                    ReadEntries(L, "wears", entry.Where(), person.wears, error, [&](GateEntry& each, GateWornItem& worn) {
+                        if (!ReadWornItem(each, read, worn))
+                            return false;
+                        read.push_back(worn);
+                        return true;
+                    });
     person.guild = static_cast<GateGuildRole>(guild);
     person.shore = static_cast<GateShoreRole>(shore);
     return ok;
@@ -315,7 +335,8 @@ bool ReadWorldFacts(lua_State* L, GateOptions& options, std::string& error)
     if (!ok)
         error = "world must be a table";
     GateOptions read = options;
-    ok = ok && ReadEntries(L, "people", "world", read.people, error, ReadPerson) && CheckPeople(read.people, error) &&
+    ok = ok && ReadEntries(L, "people", "world", read.people, error,
+                           [&](GateEntry& entry, GatePerson& person) { return ReadPerson(entry, L, person, error); }) && CheckPeople(read.people, error) &&
          ReadGuilds(L, read.guild, error) && ReadWares(L, read.wares, error) && ReadMap(L, read, read.map, error) &&
          ReadSkills(L, read.wares.kit, read.map, error) && ReadKeeperFacts(L, read.map, read.keeper, error) &&
          ReadCharacterNames(L, read, error);

@@ -4,7 +4,8 @@
 //   world = {
 //     people = { { name = "Bo", id = 7, job = 3, level = 8, motto = "Ahoy", icon = 1,
 //                  guild = "member", online = true, shore = "listed", role = "booth keeper",
-//                  booth = "Bo's stall" } },
+//                  booth = "Bo's stall", type = 2, hair = 2062,
+//                  wears = { { slot = 0, item = 1, endure = 100, forge_level = 2 } } } },
 //     shore_friends_of = { "Al" },
 //     guild = { id = 1, name = "Crew", leader = "Al", motto = "Aye", password = "pw", crew = "Mates", exp = 0,
 //               money = 0, founded_id = 500,

@@ -160,7 +160,10 @@ world = {
   -- "member" of the world's guild Gulls, or an "applicant" to it. shore:
   -- "listed" on the friend list of the characters of shore_friends_of at
   -- their first entry, or "addable" by the player. role: what a service of the gate finds him by. booth: the name
-  -- of the booth he keeps.
+  -- of the booth he keeps. type, hair and wears: how he looks as the
+  -- player's teammate, his body type, his hair and the items he wears,
+  -- each { slot = 0 to 9, item = its record in the item table, endure =
+  -- its durability, forge_level }.
   people = {
     -- The sailor in sight of the start: he keeps a booth, trades with the
     -- player, and declines a team or a friendship.
@@ -168,12 +171,14 @@ world = {
       guild = "member", online = true, role = "booth keeper", booth = "Marco's Wares" },
     -- The second player of the group service: on the friend list, answers
     -- on every channel, invites the player to a team.
+    -- He wears a shirt forged twice.
     { name = "Marlin", id = 9002, job = 3, level = 12, motto = "Fair winds", icon = 2, -- Sailor
-      guild = "member", online = true, role = "mate" },
+      guild = "member", online = true, role = "mate", type = 2, hair = 2062,
+      wears = { { slot = 0, item = 1, endure = 100, forge_level = 2 } } },
     -- The harbour's deckhand, who invites the player to a team and as a
     -- friend when asked.
     { name = "Coral", id = 9003, job = 4, level = 14, motto = "Sea legs", icon = 3, -- Explorer
-      online = true, role = "deckhand" },
+      online = true, role = "deckhand", type = 1, hair = 2000 },
     -- The friends on shore: Gull and Wren on the list, Tern one to add.
     { name = "Gull", id = 9011, job = 2, level = 15, motto = "Gone fishing", icon = 3, -- Hunter
       guild = "member", shore = "listed" },
