@@ -270,10 +270,12 @@ world = {
       -- the sea would hide it.
       { id = 2004, name = "Sea Serpent", record = 103, kind = "monster", x = 22250, y = 18650, angle = 200,
         type = 103, level = 40 },
-      -- Tern's ship near the player, which trades with the player's; its
-      -- cargo: what its hold holds when the world starts, from the first
-      -- cell (item: the record in the item table), five grey fangs.
-      { id = 2005, name = "Tern", kind = "player", x = 23000, y = 17700, angle = 90, ship = true,
+      -- Tern's ship near the player, which trades with the player's: east
+      -- of the tender, just off the shallows, so that out at sea the name
+      -- it shows under the mouse stands clear of the tender's. Its cargo:
+      -- what its hold holds when the world starts, from the first cell
+      -- (item: the record in the item table), five grey fangs.
+      { id = 2005, name = "Tern", kind = "player", x = 23600, y = 17100, angle = 90, ship = true,
         role = "ship at sea", cargo = { { item = 3, count = 5 } } },
       -- The harbour's tender, moored in the shallows within the quay's
       -- reach from the sand, away from Marco, the wolf and the start; it
