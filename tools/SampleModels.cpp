@@ -250,8 +250,12 @@ std::string Item(const std::string& name)
 
 std::string Object(const std::string& name)
 {
-    return "lmo 1\npart 0 3 3 1.5 0 0 0.75 " + ColourOf(name) + "\nbbox 0 0 0 0.75 1.5 1.5 0.75\npart 1 2 2 1 0 0 2 " +
-           ColourOf(name + "top") + "\nhelper chair 1 0 1.5 90\nend\n";
+    const float half = kSceneObjectSide / 2.0f;
+    std::ostringstream text;
+    text << "lmo 1\npart 0 " << kSceneObjectSide << ' ' << kSceneObjectSide << " 1.5 0 0 0.75 " << ColourOf(name)
+         << "\nbbox 0 0 0 0.75 " << half << ' ' << half << " 0.75\npart 1 2 2 1 0 0 2 " << ColourOf(name + "top")
+         << "\nhelper chair 1 0 1.5 90\nend\n";
+    return text.str();
 }
 
 // A 4 x 2 m deck 0.6 m high whose last metre carries a crate 1.2 m high;

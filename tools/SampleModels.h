@@ -31,6 +31,10 @@
 
 namespace gixtools {
 
+// The side, in metres, of the square box every scene object but the jetty
+// stands on; the map blocks the ground under it.
+constexpr float kSceneObjectSide = 3.0f;
+
 // File name -> text, from the tables in tableFolder.
 bool MakeSampleModels(const std::string& tableFolder, std::map<std::string, std::string>* out);
 // Writes them into modelFolder (which must exist); false with a line on

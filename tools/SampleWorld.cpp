@@ -1,12 +1,14 @@
 #include "tools/SampleWorld.h"
 
 #include "base/GameConfig.h"
+#include "tools/SampleModels.h"
 #include "world/CSceneObjFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <numbers>
 
 namespace gixtools {
 namespace {
@@ -122,6 +124,11 @@ VLTileData Reef(int x, int y)
     return VLTileData{};
 }
 
+// The sample objects' records in sceneobjinfo.txt and the mist's in
+// sceneffectinfo.txt.
+enum SampleObject : int { kPalm = 1, kRock = 2, kLamp = 3, kGlow = 4 };
+constexpr int kMist = 3;
+
 // A record of the sample objects: kind, type id, position in centimetres,
 // height offset and yaw.
 SceneObjInfo Placed(int kind, int typeId, int x, int y, int heightOff, int yaw)
@@ -142,10 +149,56 @@ std::vector<SceneObjInfo> SampleObjects(const std::string& map)
     if (map != "harbor")
         return {};
     constexpr int kObj = SceneObjInfo::kSceneObj;
-    return {Placed(kObj, 1, 21700, 17900, 0, 0),     Placed(kObj, 1, 20400, 18600, 0, 45),
-            Placed(kObj, 2, 20600, 17400, 0, 30),    Placed(kObj, 3, 21200, 17700, 0, 0),
-            Placed(kObj, 3, 22300, 18300, 0, 0),     Placed(kObj, 4, 19800, 18000, 0, 0),
-            Placed(SceneObjInfo::kEffect, 3, 21800, 18000, 50, 0)};
+    return {Placed(kObj, kPalm, 21700, 17900, 0, 0),  Placed(kObj, kPalm, 20400, 18600, 0, 45),
+            Placed(kObj, kRock, 20600, 17400, 0, 30), Placed(kObj, kLamp, 21200, 17700, 0, 0),
+            Placed(kObj, kLamp, 22300, 18300, 0, 0),  Placed(kObj, kGlow, 19800, 18000, 0, 0),
+            Placed(SceneObjInfo::kEffect, kMist, 21800, 18000, 50, 0)};
+}
+
+// The palms and the rock stand on the ground as boxes; the lamps and the
+// glow are lights, which the town does not draw.
+bool StandsOnTheGround(const SceneObjInfo& record)
+{
+    return record.GetKind() == SceneObjInfo::kSceneObj &&
+           (record.GetTypeID() == kPalm || record.GetTypeID() == kRock);
+}
+
+// Blocks the half-metre cell (gx, gy) of a tile that holds terrain.
+void BlockCell(Vexlor::VLMapData& map, int gx, int gy)
+{
+    const int x = gx / 2;
+    const int y = gy / 2;
+    if (gx < 0 || gy < 0 || x >= int(map.width) || y >= int(map.height))
+        return;
+    VLTileData& tile = map.tiles[size_t(y) * map.width + size_t(x)];
+    if (!tile.isDefault)
+        tile.blocks |= uint8_t(1u << (gx % 2 + 2 * (gy % 2)));
+}
+
+// Blocks every half-metre cell whose centre lies under a standing object's box,
+// turned by its yaw, as the editor's sampling of a block surface over the
+// box would: nobody walks into the town's buildings or onto their roofs.
+void BlockUnderObjects(Vexlor::VLMapData& map, const std::vector<SceneObjInfo>& objects)
+{
+    constexpr int kCellCm = 50;
+    constexpr double kHalfSideCm = kSceneObjectSide * 100.0 / 2.0;
+    const int reach = int(std::ceil(kHalfSideCm * std::sqrt(2.0) / kCellCm));
+    for (const SceneObjInfo& record : objects) {
+        if (!StandsOnTheGround(record))
+            continue;
+        const double yaw = record.sYawAngle * std::numbers::pi / 180.0;
+        const int cx = record.nX / kCellCm;
+        const int cy = record.nY / kCellCm;
+        for (int gy = cy - reach; gy <= cy + reach; ++gy)
+            for (int gx = cx - reach; gx <= cx + reach; ++gx) {
+                const double dx = (gx + 0.5) * kCellCm - record.nX;
+                const double dy = (gy + 0.5) * kCellCm - record.nY;
+                const double alongX = dx * std::cos(yaw) + dy * std::sin(yaw);
+                const double alongY = dy * std::cos(yaw) - dx * std::sin(yaw);
+                if (std::fabs(alongX) < kHalfSideCm && std::fabs(alongY) < kHalfSideCm)
+                    BlockCell(map, gx, gy);
+            }
+    }
 }
 
 // Writes "<folder>/<name>.obj" with one section per 8 m of the map, as the
@@ -182,6 +235,7 @@ std::vector<SampleMap> MakeSampleMaps()
 {
     std::vector<SampleMap> maps;
     maps.push_back(SampleMap{"harbor", Make(256, &Harbor)});
+    BlockUnderObjects(maps.back().data, SampleObjects("harbor"));
     maps.push_back(SampleMap{"reef", Make(128, &Reef)});
     maps.push_back(SampleMap{"testsea", Make(64, [](int, int) { return VLTileData{}; })});
     return maps;

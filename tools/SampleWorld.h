@@ -11,7 +11,8 @@
 //   lagoon, a ring of shallow reef with five blocked rocks, open sea round it.
 // testsea (64 x 64): open sea only.
 // Scene objects: palms, a rock, two lamps and a glow round the harbour town,
-// and a mist effect on its square.
+// and a mist effect on its square; the ground under the boxes of the palms
+// and the rock is blocked.
 #include "engine/VLMapFile.h"
 
 #include <string>

@@ -67,7 +67,7 @@ constexpr Area kAtHisFeet{365, 270, 435, 312};
 
 // Where the mouse's cursor shows over the wolf: its mark tells an attack
 // from a skill made ready.
-constexpr Area kWolfCursor{290, 240, 330, 280};
+constexpr Area kWolfCursor{520, 428, 560, 468};
 
 constexpr int16_t kApple = 2;
 constexpr int kApplesCell = 1;
@@ -133,7 +133,7 @@ key F1
 waitlog kitbag 60000 GridID:5, Num:3
 wait 10
 shot fast-moved-used.bmp
-move 292 242
+move 520 428
 wait 10
 shot fast-wolf.bmp
 key F4
@@ -152,7 +152,7 @@ shot fast-empty-keys.bmp
 key F2
 wait 10
 shot fast-slash-ready.bmp
-rclick 292 242
+rclick 520 428
 wait 10
 shot fast-slash-reset.bmp
 key F3

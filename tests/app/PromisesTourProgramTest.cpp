@@ -65,7 +65,7 @@ wait 10
 )") + kPickUpTheSword + BagShot("picked.bmp") + R"(shot before-fall.bmp
 )" + gamerun::FallAndAnswer("fallen.bmp", "btnYes") + R"(wait 40
 shot risen.bmp
-click 520 440
+click 455 480
 wait 80
 shot walked.bmp
 move 300 200

@@ -18,14 +18,14 @@
 
 namespace {
 
-// The Forest Wolf beside the house left of the start, hovered and clicked
+// The Forest Wolf on the grass below the start, hovered and clicked
 // once: the player walks into reach and attacks it with the default skill
 // until it dies, as it strikes back; the two characters' head labels stand
 // apart during the fight. Its drop lands beside its body.
-const std::string kWolfFight = R"(move 292 242
+const std::string kWolfFight = R"(move 520 428
 wait 10
 shot wolf-hovered.bmp
-click 292 242
+click 520 428
 waitlog FromGateServer 60000 ]508
 wait 20
 shot wolf-hit.bmp
@@ -49,9 +49,9 @@ quit
 const std::string kWolfTour = R"(click frmNPCchat.btnNo
 wait 10
 shot wolf-start.bmp
-)" + kWolfFight + R"(move 370 297
+)" + kWolfFight + R"(move 430 298
 wait 5
-click 370 297
+click 430 298
 )" + kPickedAndTheBag;
 
 // The same fight with the automatic pick-up switched on (Ctrl+Shift+A)
@@ -93,7 +93,7 @@ quit
 const char kSerpentTour[] = R"(click frmNPCchat.btnNo
 wait 10
 shot serpent-start.bmp
-move 292 242
+move 520 428
 wait 10
 shot serpent-wolf-name.bmp
 move 575 392
@@ -169,10 +169,10 @@ constexpr int kHintsTop = 390;
 constexpr int kHintsRight = 334;
 constexpr int kHintsBottom = 450;
 // The wolf's name line while the mouse is over it.
-constexpr int kWolfNameLeft = 240;
-constexpr int kWolfNameTop = 220;
-constexpr int kWolfNameRight = 345;
-constexpr int kWolfNameBottom = 236;
+constexpr int kWolfNameLeft = 465;
+constexpr int kWolfNameTop = 405;
+constexpr int kWolfNameRight = 575;
+constexpr int kWolfNameBottom = 421;
 // The name colour of a monster five levels below the player, and the
 // colour of the guild line's thin letters inside their dark outline.
 constexpr uint32_t kFarBelowName = 0x00FF0C;
@@ -212,8 +212,8 @@ struct ColourBox {
 ColourBox BoxOfColour(const testsupport::BmpImage& shot, uint32_t rgb, int spread)
 {
     ColourBox box;
-    for (int y = 200; y < 300; ++y)
-        for (int x = 200; x < 500; ++x) {
+    for (int y = 200; y < 450; ++y)
+        for (int x = 200; x < 600; ++x) {
             if (!gamerun::IsNearColour(shot.At(x, y), rgb, spread))
                 continue;
             box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1),
@@ -325,8 +325,6 @@ TEST_F(SampleWorldTourProgram, TheWolfStrikesBackDiesAndItsDropClickedLandsInThe
     EXPECT_EQ(m_play.bag->Item(m_map.playerWorldId, 3).id, WolfDrop()) << "in the first free cell";
 }
 
-// The broad sword lies within reach of where the fight ends too: the same
-// sweep may bring it.
 TEST_F(SampleWorldTourProgram, TheWolfsDropComesIntoTheBagByTheAutomaticPickUpWhereTheFightEndsInARealWindow)
 {
     const char* const shots[] = {"wolf-start.bmp", "wolf-dead.bmp", "wolf-picked.bmp"};

@@ -84,11 +84,11 @@ shot sea-landed.bmp
 quit
 )";
 
-// Out at sea: a right click on Tern's cutter, south of the sloop, and his
-// menu on the chat box's bar; "Ship trade" of it, the sixth entry.
-const std::string kTernsMenu = R"(move 440 452
+// Out at sea: a right click on Tern's cutter, south-east of the sloop, and
+// his menu on the chat box's bar; "Ship trade" of it, the sixth entry.
+const std::string kTernsMenu = R"(move 455 352
 wait 5
-rclick 440 452
+rclick 455 352
 wait 10
 )";
 const std::string kShipTradeEntry = "click frmMain800.mainMouseRight:5\n";

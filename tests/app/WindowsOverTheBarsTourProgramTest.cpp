@@ -79,7 +79,7 @@ key Escape
 wait 10
 )" + gamerun::FallAndAnswer("order-fallen.bmp", "btnNo") + R"(wait 40
 shot order-risen.bmp
-click 520 440
+click 455 480
 wait 80
 quit
 )";

@@ -263,20 +263,23 @@ world = {
         type = 2, hair = 2062, title = 3936, leads_team = true },
       { id = 2002, name = "Harbour Keeper", record = 201, kind = "npc", x = 21700, y = 18300, angle = 90,
         type = 201 },
-      -- On the town's grass, where the player can walk up to it. It drops a
-      -- short sword as it dies (drop: the ground id and the item, one with
-      -- a model to lie on the ground).
-      { id = 2003, name = "Forest Wolf", record = 103, kind = "monster", x = 21800, y = 17600, angle = 270,
+      -- On the open grass south of the start, between the Harbour Keeper
+      -- and the sand, where the player walks up to it. It drops a short
+      -- sword as it dies (drop: the ground id and the item, one with a
+      -- model to lie on the ground).
+      { id = 2003, name = "Forest Wolf", record = 103, kind = "monster", x = 21950, y = 18700, angle = 270,
         type = 103, drop = { id = 950, item = 1 } },
       -- Far above the player's level: its name line hides the level. On
       -- the sand at the water's edge, in sight of the start: in the water
       -- the sea would hide it.
       { id = 2004, name = "Sea Serpent", record = 103, kind = "monster", x = 22250, y = 18650, angle = 200,
         type = 103, level = 40 },
-      -- Tern's ship near the player, which trades with the player's; its
-      -- cargo: what its hold holds when the world starts, from the first
-      -- cell (item: the record in the item table), five grey fangs.
-      { id = 2005, name = "Tern", kind = "player", x = 23000, y = 17700, angle = 90, ship = true,
+      -- Tern's ship near the player, which trades with the player's: east
+      -- of the tender, just off the shallows, so that out at sea the name
+      -- it shows under the mouse stands clear of the tender's. Its cargo:
+      -- what its hold holds when the world starts, from the first cell
+      -- (item: the record in the item table), five grey fangs.
+      { id = 2005, name = "Tern", kind = "player", x = 23600, y = 17100, angle = 90, ship = true,
         role = "ship at sea", cargo = { { item = 3, count = 5 } } },
       -- The harbour's tender, moored in the shallows within the quay's
       -- reach from the sand, away from Marco, the wolf and the start; it
@@ -284,10 +287,10 @@ world = {
       { id = 2006, name = "Harbour tender", kind = "npc", x = 22550, y = 17400, angle = 0, ship = true,
         event = 4, event_name = "Quay", captain = "Harbour Keeper", role = "tender" },
     },
-    -- What lies on the ground as the player enters: a broad sword a metre
-    -- from where the wolf's drop lands, so both names show there, on the
-    -- open grass north of the wolf (the cottage south of it would hide
-    -- the sword). id: its world id; item: its record in the item table.
+    -- What lies on the ground as the player enters: a broad sword on the
+    -- open grass just north of the house beside the start (the house would
+    -- hide it any closer). id: its world id; item: its record in the item
+    -- table.
     ground = {
       { id = 951, item = 3603, x = 21900, y = 17500 },
     },
