@@ -330,6 +330,7 @@ void CGameApp::LG_Config(const LGInfo& info)
     SetCrashReportDir(copy.szDir);
     LG_Enable(copy.bEnableAll);
     LG_EnableMsgBox(copy.bMsgBox);
+    LG_ReleaseHeld();
 }
 
 void CGameApp::SetFrameRate(int rate)

@@ -183,8 +183,8 @@ int RunGame(const CommandLine& cl, InstanceCounter& counter, const LGInfo& lgInf
 
     if (!fontReadable) {
         std::fprintf(stderr, "gix: the game did not start: no font can be drawn with (the system's %s, nor "
-                             "Font/simsun.ttc in the game folder); see %s/init.log\n",
-                     Vexlor::CVLFont::SystemFaceFile(), LG_GetDir().c_str());
+                             "Font/simsun.ttc in the game folder); see %s\n",
+                     Vexlor::CVLFont::SystemFaceFile(), LG_GetChannelPath("init").c_str());
         g_pGameApp = nullptr;
         return kExitFailed;
     }
@@ -201,8 +201,8 @@ int RunGame(const CommandLine& cl, InstanceCounter& counter, const LGInfo& lgInf
     if (!app->Init(nullptr, kWindowClass, width, height, depth, g_Config.m_bFullScreen)) {
         LG("init", "%s\n", Text(kTextEngineInitFailed));
         // Whoever started the program sees why it ended at once.
-        std::fprintf(stderr, "gix: the game did not start: its window or its start failed; see %s/init.log\n",
-                     LG_GetDir().c_str());
+        std::fprintf(stderr, "gix: the game did not start: its window or its start failed; see %s\n",
+                     LG_GetChannelPath("init").c_str());
         app->End();
         g_pGameApp = nullptr;
         return kExitFailed;
@@ -263,8 +263,11 @@ int WinMain(int argc, char** argv, const WinMainOptions& options)
         ConfigurePrograms();
         platform::RemoveFile("gix_d.exe");
 
-        if (cl.objTrimBackup || cl.objTrim)
+        if (cl.objTrimBackup || cl.objTrim) {
+            // The tool logs into the default folder, as it goes.
+            LG_ReleaseHeld();
             return RunObjTrimTool(cl.objTrimBackup);
+        }
         if (!RegisterWndClass(kWindowClass))
             LG("init", "window class [%s] registered already\n", kWindowClass);
         return RunGame(cl, counter, lgInfo, fontReadable);

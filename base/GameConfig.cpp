@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -57,10 +58,41 @@ bool ReadKeyBytes(const std::string& value, uint8_t (&key)[8])
     return HexToBytes(key, sizeof(key), value.data(), value.size()) == sizeof(key);
 }
 
-bool ReadTriple(const std::string& value, std::vector<std::string>& parts)
+// Three values joined by ','; anything else is logged and leaves the field.
+bool ReadTriple(const std::string& key, const std::string& value, int nLine, std::vector<std::string>& parts)
 {
-    return SplitString(value.c_str(), parts, 3, ',', 0) == 3;
+    if (SplitString(value.c_str(), parts, 3, ',', 0) == 3)
+        return true;
+    LG("init", "gix.cfg line %d: [%s] = %s is not three values joined by ','; it is unchanged\n", nLine, key.c_str(),
+       value.c_str());
+    return false;
 }
+
+// A number reads as its leading digits, 0 when there are none; a value that
+// is more than a number is logged, so a mistyped one is found.
+int ReadInt(const std::string& key, const std::string& value, int nLine)
+{
+    const int number = Str2Int(value);
+    int whole = 0;
+    if (!platform::ReadWholeNumber(value, whole))
+        LG("init", "gix.cfg line %d: [%s] = %s is not a whole number; it reads as %d\n", nLine, key.c_str(),
+           value.c_str(), number);
+    return number;
+}
+
+float ReadFloat(const std::string& key, const std::string& value, int nLine)
+{
+    const float number = Str2Float(value);
+    char* end = nullptr;
+    std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != '\0')
+        LG("init", "gix.cfg line %d: [%s] = %s is not a number; it reads as %g\n", nLine, key.c_str(), value.c_str(),
+           static_cast<double>(number));
+    return number;
+}
+
+// The network interface reads the keys of its packet scrambler itself.
+bool IsNetworkKey(const std::string& key) { return key.rfind("scrambler_", 0) == 0; }
 
 } // namespace
 
@@ -118,12 +150,19 @@ void GameConfig::Load(const char* path)
         if (line.fault == Fault::Cut)
             LG("init", "gix.cfg line %d: longer than %zu characters; the rest is ignored\n", line.nLine,
                platform::KeyValueLine::kMaxLength);
-        if (!line.key.empty())
-            _ApplyKey(line.key, line.value);
+        // Such a line may be a secret whose key lost its '=', so only its
+        // number is named.
+        if (line.fault == Fault::NoValue) {
+            LG("init", "gix.cfg line %d: not a key, '=' and a value; the line is ignored\n", line.nLine);
+            return;
+        }
+        // The value of a mistyped key may be a secret, so only the key is named.
+        if (!line.key.empty() && !_ApplyKey(line.key, line.value, line.nLine) && !IsNetworkKey(line.key))
+            LG("init", "gix.cfg line %d: unknown key [%s]; the line is ignored\n", line.nLine, line.key.c_str());
     });
 }
 
-void GameConfig::_ApplyKey(const std::string& key, const std::string& value)
+bool GameConfig::_ApplyKey(const std::string& key, const std::string& value, int nLine)
 {
     struct IntKey {
         const char* name;
@@ -193,47 +232,52 @@ void GameConfig::_ApplyKey(const std::string& key, const std::string& value)
     // checks below does not change which field a line sets.
     for (const IntKey& k : kIntKeys)
         if (key == k.name) {
-            this->*k.field = Str2Int(value);
-            return;
+            this->*k.field = ReadInt(key, value, nLine);
+            return true;
         }
     for (const IntKey& k : kPoolKeys)
         if (key == k.name) {
-            const int size = Str2Int(value);
+            const int size = ReadInt(key, value, nLine);
             if (size > 0 && size <= kMaxPoolSize)
                 this->*k.field = size;
             else
-                LG("init", "gix.cfg: [%s] = %s is no pool size (1 to %d); %d is kept\n", k.name, value.c_str(),
-                   kMaxPoolSize, this->*k.field);
-            return;
+                LG("init", "gix.cfg line %d: [%s] = %s is no pool size (1 to %d); %d is kept\n", nLine, k.name,
+                   value.c_str(), kMaxPoolSize, this->*k.field);
+            return true;
         }
     for (const FloatKey& k : kFloatKeys)
         if (key == k.name) {
-            const float number = Str2Float(value);
+            const float number = ReadFloat(key, value, nLine);
             if (std::isfinite(number) && number >= k.lowest && number <= k.highest)
                 this->*k.field = number;
             else
-                LG("init", "gix.cfg: [%s] = %s is outside %g to %g; %g is kept\n", k.name, value.c_str(),
-                   static_cast<double>(k.lowest), static_cast<double>(k.highest), static_cast<double>(this->*k.field));
-            return;
+                LG("init", "gix.cfg line %d: [%s] = %s is outside %g to %g; %g is kept\n", nLine, k.name,
+                   value.c_str(), static_cast<double>(k.lowest), static_cast<double>(k.highest),
+                   static_cast<double>(this->*k.field));
+            return true;
         }
 
     std::vector<std::string> parts;
     if (key == "cha") {
-        if (ReadTriple(value, parts) && m_nTestChaCount < kMaxTestCharacters) {
+        if (m_nTestChaCount >= kMaxTestCharacters)
+            LG("init", "gix.cfg line %d: more than %d test characters; the line is ignored\n", nLine,
+               kMaxTestCharacters);
+        else if (ReadTriple(key, value, nLine, parts)) {
             m_TestCha[m_nTestChaCount] = {Str2Int(parts[0]), Str2Int(parts[1]), Str2Int(parts[2])};
             ++m_nTestChaCount;
         }
     } else if (key == "screenmode") {
-        m_btScreenMode = static_cast<uint8_t>(Str2Int(value));
+        m_btScreenMode = static_cast<uint8_t>(ReadInt(key, value, nLine));
     } else if (key == "light_dir" || key == "light_color") {
         float* target = key == "light_dir" ? m_LightDir : m_LightColor;
-        if (ReadTriple(value, parts))
+        if (ReadTriple(key, value, nLine, parts))
             for (int i = 0; i < 3; ++i)
                 target[i] = Str2Float(parts[i]);
     } else if (key == "connect_time_out") {
-        m_nConnectTimeOut = static_cast<int>(std::clamp<int64_t>(int64_t{Str2Int(value)} * 1000, INT32_MIN, INT32_MAX));
+        const int64_t seconds = ReadInt(key, value, nLine);
+        m_nConnectTimeOut = static_cast<int>(std::clamp<int64_t>(seconds * 1000, INT32_MIN, INT32_MAX));
     } else if (key == "lgt_bkcolor") {
-        if (ReadTriple(value, parts)) {
+        if (ReadTriple(key, value, nLine, parts)) {
             const uint32_t r = static_cast<uint8_t>(Str2Int(parts[0]));
             const uint32_t g = static_cast<uint8_t>(Str2Int(parts[1]));
             const uint32_t b = static_cast<uint8_t>(Str2Int(parts[2]));
@@ -260,7 +304,7 @@ void GameConfig::_ApplyKey(const std::string& key, const std::string& value)
     } else if (key == "password_key") {
         CopyText(m_szPasswordKey, sizeof(m_szPasswordKey), value, "password_key", true);
     } else if (key == "console") {
-        m_btConsole = Str2Int(value) != 0;
+        m_btConsole = ReadInt(key, value, nLine) != 0;
     } else if (key == "HTTP") {
         CopyText(m_szHTTP, sizeof(m_szHTTP), value, "HTTP", false);
     } else if (key == "login_service") {
@@ -273,7 +317,10 @@ void GameConfig::_ApplyKey(const std::string& key, const std::string& value)
         CopyText(m_szLoginTicket, sizeof(m_szLoginTicket), value, "login_ticket", true);
     } else if (key == "bill") {
         m_btBill = 0;
+    } else {
+        return key == "client_move";
     }
+    return true;
 }
 
 void GameConfig::_ReadGatePort(const std::string& value)

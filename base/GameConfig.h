@@ -124,7 +124,9 @@ struct GameConfig {
     void SetRunMode(bool on);
 
 private:
-    void _ApplyKey(const std::string& key, const std::string& value);
+    // False when the key is none of the file's keys. A mistake in a known
+    // key's value is logged with the line's number.
+    bool _ApplyKey(const std::string& key, const std::string& value, int nLine);
     // A port from 1 to 65535; anything else is logged and the port kept.
     void _ReadGatePort(const std::string& value);
 };

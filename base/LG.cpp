@@ -14,6 +14,7 @@
 #include <new>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -24,11 +25,21 @@ std::atomic<bool> g_managerGone{false};
 // The facility's process-wide switches. They are plain flags to readers; the
 // folder name is guarded because a channel may open while another thread
 // moves the folder.
+struct HeldLine {
+    std::string channel;
+    std::string stamp;
+    std::string text;
+};
+
 struct Settings {
     std::atomic<bool> msgBox{true};
     std::atomic<bool> eraseMode{false};
     std::mutex dirLock;
     std::string dir = "log";
+    std::atomic<bool> holding{false};
+    std::mutex heldLock;
+    std::vector<HeldLine> held;
+    size_t heldLeftOut = 0;
 };
 
 thread_local int t_msgBoxMutes = 0;
@@ -89,6 +100,31 @@ std::string ChannelFileName(const std::string& name)
 }
 
 bool IsMsgText(const char* text) { return std::strlen(text) > 3 && std::strncmp(text, "msg", 3) == 0; }
+
+void ShowWhenMsg(const char* text)
+{
+    if (IsMsgText(text) && TheSettings().msgBox && t_msgBoxMutes == 0)
+        platform::MessageBox(text + 3, "LOG", platform::MB_OK);
+}
+
+// False when lines are not held now, and the caller writes the line itself.
+bool HoldLine(const char* channel, const char* text)
+{
+    Settings& s = TheSettings();
+    if (!s.holding.load(std::memory_order_acquire))
+        return false;
+    std::lock_guard<std::mutex> guard(s.heldLock);
+    if (!s.holding)
+        return false;
+    if (s.held.size() < kMaxHeldLines) {
+        char stamp[100];
+        MakeStamp(stamp);
+        s.held.push_back({channel, stamp, text});
+    } else {
+        ++s.heldLeftOut;
+    }
+    return true;
+}
 
 // Lets the layers below the application log into LG channels.
 void LogSinkToLG(const char* channel, const char* text) { LG(channel, "%s", text); }
@@ -180,28 +216,28 @@ void CLog2::Write(const char* format, ...)
 
 void CLog2::WriteText(const char* text)
 {
+    char stamp[100];
+    MakeStamp(stamp);
+    WriteStamped(text, stamp);
+    ShowWhenMsg(text);
+}
+
+void CLog2::WriteStamped(const char* text, const char* stamp)
+{
     Open();
     const bool isMsg = IsMsgText(text);
     const char* body = isMsg ? text + 3 : text;
-    char stamp[100];
-    MakeStamp(stamp);
-    {
-        std::lock_guard<std::recursive_mutex> guard(m_lock);
-        if (!_TakeRepeat(text, stamp))
-            return;
-        if (m_file) {
-            std::fprintf(m_file.get(), isMsg ? "[%s][MSG]%s" : "[%s]%s", stamp, body);
-            // A text without its line end still makes a line of its own, so
-            // the next one never runs on behind it.
-            const size_t length = std::strlen(body);
-            if (length == 0 || body[length - 1] != '\n')
-                std::fputc('\n', m_file.get());
-            std::fflush(m_file.get());
-            _RollWhenFull();
-        }
-    }
-    if (isMsg && TheSettings().msgBox && t_msgBoxMutes == 0)
-        platform::MessageBox(body, "LOG", platform::MB_OK);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!_TakeRepeat(text, stamp) || !m_file)
+        return;
+    std::fprintf(m_file.get(), isMsg ? "[%s][MSG]%s" : "[%s]%s", stamp, body);
+    // A text without its line end still makes a line of its own, so the next
+    // one never runs on behind it.
+    const size_t length = std::strlen(body);
+    if (length == 0 || body[length - 1] != '\n')
+        std::fputc('\n', m_file.get());
+    std::fflush(m_file.get());
+    _RollWhenFull();
 }
 
 bool CLog2::_TakeRepeat(const char* text, const char* stamp)
@@ -347,9 +383,6 @@ void LG(const char* name, const char* format, ...)
     CLog2Mgr* mgr = CLog2Mgr::Inst();
     if (!mgr)
         return;
-    CLog2* channel = mgr->Add(name, "log");
-    if (!channel)
-        return;
     char text[kTextBuffer];
     va_list args;
     va_start(args, format);
@@ -359,7 +392,12 @@ void LG(const char* name, const char* format, ...)
         mgr->Log("stack buffer overflow when LG [%s]\n", name);
         return;
     }
-    channel->WriteText(text);
+    if (HoldLine(name, text)) {
+        ShowWhenMsg(text);
+        return;
+    }
+    if (CLog2* channel = mgr->Add(name, "log"))
+        channel->WriteText(text);
 }
 
 void LG_Enable(bool enable)
@@ -408,6 +446,32 @@ void LG_SetEraseMode(bool erase)
 {
     if (CLog2Mgr::Inst())
         TheSettings().eraseMode = erase;
+}
+
+void LG_HoldUntilReleased() { TheSettings().holding.store(true, std::memory_order_release); }
+
+void LG_ReleaseHeld()
+{
+    Settings& s = TheSettings();
+    std::vector<HeldLine> lines;
+    size_t leftOut = 0;
+    {
+        std::lock_guard<std::mutex> guard(s.heldLock);
+        if (!s.holding)
+            return;
+        lines.swap(s.held);
+        leftOut = s.heldLeftOut;
+        s.heldLeftOut = 0;
+        s.holding = false;
+    }
+    CLog2Mgr* mgr = CLog2Mgr::Inst();
+    if (!mgr || !LG_IsOn())
+        return;
+    for (const HeldLine& line : lines)
+        if (CLog2* channel = mgr->Add(line.channel, "log"))
+            channel->WriteStamped(line.text.c_str(), line.stamp.c_str());
+    if (leftOut > 0)
+        mgr->Log("%zu lines logged before the log folder was set were left out\n", leftOut);
 }
 
 CLogMgr& CLogMgr::I()

@@ -48,6 +48,20 @@ std::string LG_GetChannelPath(const char* name);
 void LG_CloseAll();
 void LG_SetEraseMode(bool erase);
 
+// The start-up logs before it knows its own log folder (the configuration
+// it reads says whether to log at all, and the running-copy counter names
+// the folder). While held, lines wait in memory with their time stamps and
+// open no file; LG_ReleaseHeld writes them, in their order, to their
+// channels in the folder then set, after the folder's files were begun anew,
+// so they land where the rest of the run's lines are and stay there. A "msg"
+// text still raises its box at once. Lines past kMaxHeldLines are counted,
+// and the count is written in their stead.
+constexpr size_t kMaxHeldLines = 1000;
+void LG_HoldUntilReleased();
+// Writes the held lines (dropped when logging was switched off meanwhile)
+// and ends the holding; does nothing when nothing is held.
+void LG_ReleaseHeld();
+
 // One channel and its file. A channel never fills the disk: a line that
 // comes again and again (a missing picture asked for every frame) is written
 // kRepeatBurst times in a row, then at most once a second, each time with the
@@ -71,6 +85,8 @@ public:
     void Write(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Writes a finished text as it stands; a percent sign stays a percent sign.
     void WriteText(const char* text);
+    // Writes a text under the time stamp it was logged at, raising no box.
+    void WriteStamped(const char* text, const char* stamp);
 
     const std::string& GetName() const { return m_name; }
     // The open file's path, else the path the next opening takes.

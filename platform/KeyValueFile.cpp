@@ -19,7 +19,7 @@ void StripComment(std::string& line)
     }
 }
 
-// Fills key and value from a line; false when it holds no value.
+// Fills key and value from a line; false when it holds nothing to read.
 bool SplitLine(std::string line, KeyValueLine& out)
 {
     StripComment(line);
@@ -27,8 +27,11 @@ bool SplitLine(std::string line, KeyValueLine& out)
     if (line.empty() || line[0] == '[')
         return false;
     const std::vector<std::string> fields = SplitText(line, "=", 2);
-    if (fields.size() < 2)
-        return false;
+    if (fields.size() < 2 || fields[0].empty()) {
+        out.key = std::move(line);
+        out.fault = KeyValueLine::Fault::NoValue;
+        return true;
+    }
     out.key = fields[0];
     out.value = fields[1];
     return true;

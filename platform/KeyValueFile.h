@@ -12,6 +12,9 @@ struct KeyValueLine {
         None,
         Cut,   // longer than kMaxLength: the rest of the line was ignored
         Zero,  // held a zero byte: the whole line was ignored
+        // Held no key and value joined by '=': key holds the line's text
+        // without blanks, value is empty.
+        NoValue,
     };
     // A line holds at most this many bytes; the rest is dropped.
     static constexpr size_t kMaxLength = 254;
@@ -27,7 +30,8 @@ struct KeyValueLine {
 // from a "//" on it is a comment, unless the "//" follows a ':' (a web
 // address); every space and tab is removed; an empty line and a line that
 // starts with '[' are passed over; the key ends at the first '=', the value
-// at the next one. False when the file cannot be opened.
+// at the next one, and a line that lacks either is passed as NoValue. False
+// when the file cannot be opened.
 bool ReadKeyValueFile(std::string_view path, const std::function<void(const KeyValueLine&)>& use);
 
 } // namespace platform

@@ -78,6 +78,45 @@ TEST(GixProgram, WithoutStartGameEndsAtOnceWithCodeZero)
     EXPECT_TRUE(Holds(RunLog("exit"), "[MSG]CExitTest"));
 }
 
+// A second copy started while the first runs reads the same settings file
+// before either knows its log folder. Each copy's mistakes land once in its
+// own folder's init log, beside that run's later lines, and the fresh start
+// of the folder's files at start-up does not wipe them.
+TEST(GixProgram, EachRunningCopyKeepsTheMistakesOfTheSettingsInItsOwnInitLog)
+{
+    const testsupport::ScopedWorkDir dir;
+    CopyGameFolder();
+    std::ofstream("scripts/gix.cfg", std::ios::app) << "\nmusic = off\nconsle = 1\nMaxChaNum = lots\nno value\n";
+    std::ofstream("quit.txt") << "waitlog init 60000 init use time\nquit\n";
+    const pid_t first = testsupport::StartChild(GIX_PROGRAM, {"startgame"}, kHeadless, "first.out");
+    ASSERT_GT(first, 0);
+    const bool firstLooping =
+        testsupport::WaitFor([] { return Holds(RunLog("init"), "init use time = "); }, kStartDeadline);
+    EXPECT_EQ(RunToTheEnd({"startgame", "input:quit.txt"}), 0) << testsupport::ReadFile("gix.out");
+    kill(first, SIGINT);
+    EXPECT_EQ(testsupport::WaitChild(first, kStartDeadline), 0) << testsupport::ReadFile("first.out");
+    ASSERT_TRUE(firstLooping) << testsupport::ReadFile("first.out");
+
+    const char* kMistakes[] = {"[music] = off is not a whole number",
+                               "unknown key [consle]", "[MaxChaNum] = lots is no pool size",
+                               "not a key, '=' and a value"};
+    int folders = 0;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(".")) {
+        const std::string init = testsupport::ReadFile(entry.path().string() + "/init.log");
+        if (!entry.is_directory() || init.empty())
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        ++folders;
+        const size_t started = init.find("init use time = ");
+        EXPECT_NE(started, std::string::npos) << init;
+        for (const char* mistake : kMistakes) {
+            EXPECT_LT(init.find(mistake), started) << init;
+            EXPECT_EQ(init.find(mistake), init.rfind(mistake)) << "once: " << init;
+        }
+    }
+    EXPECT_EQ(folders, 2);
+}
+
 // The console's "exit 3" in the running program, which built its GUI in its
 // own start order: the process ends with that code and without a crash
 // report or a sanitizer's finding.

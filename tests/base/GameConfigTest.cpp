@@ -6,6 +6,21 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// Reads the text as the file "gix.cfg" into the configuration; what the
+// reading logged on "init".
+std::string LoadLoggingText(const std::string& text, GameConfig& config)
+{
+    const testsupport::ScopedWorkDir dir;
+    const testsupport::ScopedLogDir logDir;
+    testsupport::WriteFile("gix.cfg", text);
+    config.Load("gix.cfg");
+    return testsupport::ReadLog("init");
+}
+
+} // namespace
+
 TEST(GameConfig, MissingFileKeepsEveryDefault)
 {
     GameConfig config;
@@ -156,16 +171,13 @@ TEST(GameConfig, AValueOutsideItsUsableRangeIsLoggedAndTheDefaultKept)
     const GameConfig defaults;
     for (const auto& row : kRows) {
         SCOPED_TRACE(row.line);
-        const testsupport::ScopedWorkDir dir;
-        const testsupport::ScopedLogDir logs;
-        testsupport::WriteFile("gix.cfg", std::string(row.line) + "\n");
         GameConfig c;
-        c.Load("gix.cfg");
+        const std::string log = LoadLoggingText(std::string(row.line) + "\n", c);
         const bool keptAll = c.m_nMaxChaNum == defaults.m_nMaxChaNum && c.m_fCameraVel == defaults.m_fCameraVel &&
                              c.m_fCameraAccl == defaults.m_fCameraAccl;
         EXPECT_EQ(keptAll, row.kept);
         const std::string key = std::string(row.line).substr(0, std::string(row.line).find('='));
-        EXPECT_EQ(testsupport::ReadLog("init").find("[" + key + "]") != std::string::npos, row.kept);
+        EXPECT_EQ(log.find("[" + key + "]") != std::string::npos, row.kept);
     }
 }
 
@@ -202,16 +214,57 @@ TEST(GameConfig, ABadLineCostsOnlyItselfAndAPortOutsideItsRangeKeepsTheDefault)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.text);
-        const testsupport::ScopedWorkDir dir;
-        const testsupport::ScopedLogDir logDir;
-        testsupport::WriteFile("gix.cfg", c.text);
         GameConfig config;
-        config.Load("gix.cfg");
+        const std::string log = LoadLoggingText(c.text, config);
         EXPECT_EQ(config.m_nGatePort, c.port);
-        const std::string log = testsupport::ReadLog("init");
         if (c.logged)
             EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         else
             EXPECT_EQ(log.find("gate_port"), std::string::npos) << log;
     }
+}
+
+// Every mistake in the file leaves a line naming its line number in "init";
+// the value of an unknown key, or a line without '=', is never written, as it
+// may be a secret.
+TEST(GameConfig, EveryMistakeIsLoggedWithItsLineNumber)
+{
+    std::string twentyOne;
+    for (int i = 1; i <= 21; ++i)
+        twentyOne += "cha=" + std::to_string(i) + ",1,2\n";
+    const struct {
+        std::string text;
+        const char* logged;
+    } kCases[] = {
+        {"md5pass hidden\n", "line 1: not a key, '=' and a value; the line is ignored"},
+        {"// note\n\nmusic=\n", "line 3: not a key, '=' and a value"},
+        {"=5\n", "line 1: not a key, '=' and a value"},
+        {"Console=1\n", "line 1: unknown key [Console]; the line is ignored"},
+        {"md5pas=hidden\n", "line 1: unknown key [md5pas]"},
+        {"music=loud\n", "line 1: [music] = loud is not a whole number; it reads as 0"},
+        {"connect_time_out=5s\n", "line 1: [connect_time_out] = 5s is not a whole number; it reads as 5"},
+        {"fov=wide\n", "line 1: [fov] = wide is not a number; it reads as 0"},
+        {"light_dir=1,2\n", "line 1: [light_dir] = 1,2 is not three values joined by ','; it is unchanged"},
+        {twentyOne, "line 21: more than 20 test characters; the line is ignored"},
+        {"MaxChaNum=0\n", "line 1: [MaxChaNum] = 0 is no pool size"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        GameConfig config;
+        const std::string log = LoadLoggingText(c.text, config);
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_EQ(log.find("hidden"), std::string::npos) << log;
+    }
+}
+
+// The keys of the file, and those the network interface reads from it,
+// leave no line but the one that names the file.
+TEST(GameConfig, AFileWithoutMistakesLogsOnlyItsName)
+{
+    GameConfig config;
+    const std::string log = LoadLoggingText("[client]\nmusic = 0 // quiet\nclient_move=1\nbill=3\nlight_dir=1,2,3\n"
+                                            "fov=0.5\nscrambler_seed=7\nHTTP=http://x.org\n",
+                                            config);
+    EXPECT_EQ(log.find("gix.cfg line"), std::string::npos) << log;
+    EXPECT_NE(log.find("Load Game Config File(Text Mode) [gix.cfg]"), std::string::npos) << log;
 }

@@ -311,3 +311,56 @@ TEST_F(LGTest, AChannelOpenBeforeTheFolderMovesIsFoundInItsOldFolderUntilClosed)
     EXPECT_EQ(LG_GetChannelPath("early"), moved + "/early.log");
     LG_SetDir(m_dir.c_str());
 }
+
+// The start-up logs before it knows its own folder: its lines wait, open no
+// file, and land in order in the folder set afterwards, behind the fresh
+// start of that folder's files and before the lines that follow.
+TEST_F(LGTest, HeldLinesLandInTheFolderSetAfterThemAndOutliveItsFreshStart)
+{
+    const std::string own = m_dir + "/own";
+    fs::create_directories(own);
+    std::ofstream(own + "/init.log") << "a line of an earlier run\n";
+    LG_HoldUntilReleased();
+    LG("init", "first\n");
+    LG("held", "msgshown at once\n");
+    LG("init", "second\n");
+    EXPECT_FALSE(fs::exists(m_dir + "/init.log"));
+    EXPECT_FALSE(fs::exists(m_dir + "/held.log"));
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"LOG|shown at once\n"});
+
+    LG_CloseAll();
+    LG_SetEraseMode(true);
+    LG_SetDir(own.c_str());
+    LG_ReleaseHeld();
+    LG("init", "third\n");
+    std::vector<std::string> texts;
+    for (const std::string& line : Lines(testsupport::ReadFile(own + "/init.log"))) {
+        std::string rest;
+        ASSERT_TRUE(StripStamp(line, rest)) << line;
+        texts.push_back(rest);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_NE(testsupport::ReadFile(own + "/held.log").find("[MSG]shown at once"), std::string::npos);
+    EXPECT_EQ(m_boxes.size(), 1u) << "a held box is not shown again";
+    LG_ReleaseHeld();
+    EXPECT_EQ(Lines(testsupport::ReadFile(own + "/init.log")).size(), 3u) << "a second release writes nothing";
+}
+
+TEST_F(LGTest, HeldLinesPastTheCapAreCountedAndLoggingSwitchedOffDropsThem)
+{
+    LG_HoldUntilReleased();
+    for (size_t i = 0; i < kMaxHeldLines + 5; ++i)
+        LG("flood", "line %zu\n", i);
+    LG_ReleaseHeld();
+    const auto lines = Lines(Channel("flood"));
+    ASSERT_EQ(lines.size(), kMaxHeldLines);
+    EXPECT_NE(lines.back().find("line 999"), std::string::npos);
+    EXPECT_NE(ManagerLog().find("5 lines logged before the log folder was set were left out"), std::string::npos);
+
+    LG_HoldUntilReleased();
+    LG("dropped", "written by nobody\n");
+    LG_Enable(false);
+    LG_ReleaseHeld();
+    LG_Enable(true);
+    EXPECT_FALSE(fs::exists(m_dir + "/dropped.log"));
+}

@@ -35,8 +35,7 @@ constexpr int kNoDisplay = -1001;
 int RunInWindow(const std::vector<std::string>& args);
 // The text of a log channel of the run, gathered from every log folder (the
 // first copy of the program logs to "log", copies running at the same time
-// to "log1", "log2", ...; a further copy writes its first lines to "log"
-// before it knows its number).
+// to "log1", "log2", ...).
 std::string RunLog(const std::string& channel);
 // The gate of ./run.sh in this process: the sample world on a free port,
 // with the gixgate program's bag, walks and fights.
