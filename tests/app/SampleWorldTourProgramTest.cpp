@@ -56,12 +56,13 @@ click 430 298
 
 // The same fight with the automatic pick-up switched on (Ctrl+Shift+A)
 // after the welcome page: where the fight leaves the player, the drop comes
-// into the bag by itself.
+// into the bag by itself, on a busy machine before the fight's last shot.
 const std::string kWolfAutoPickUpTour = R"(click frmNPCchat.btnNo
 wait 10
 shot wolf-start.bmp
 key ctrl+shift+a
 wait 10
+shot wolf-auto.bmp
 )" + kWolfFight + kPickedAndTheBag;
 
 // The welcome page's "Bye"; "Invite to team" of the menu a right click on
@@ -168,6 +169,8 @@ constexpr int kHintsLeft = 4;
 constexpr int kHintsTop = 390;
 constexpr int kHintsRight = 334;
 constexpr int kHintsBottom = 450;
+constexpr int kThirdHintTop = 429;
+constexpr int kThirdHintBottom = 443;
 // The wolf's name line while the mouse is over it.
 constexpr int kWolfNameLeft = 465;
 constexpr int kWolfNameTop = 405;
@@ -273,8 +276,7 @@ protected:
     }
 
     // The wolf's drop left the ground for the bag, after the kit's short
-    // sword, apples and bag lock: the bag shown is the ledger's, and the
-    // pick-up is named among the hints.
+    // sword, apples and bag lock: the bag shown is the ledger's.
     void ExpectTheDropInTheBag()
     {
         EXPECT_FALSE(m_play.fight->IsDropOnGround());
@@ -283,8 +285,6 @@ protected:
             EXPECT_EQ(BagCellShowsItem(m_shot["wolf-picked.bmp"], cell),
                       m_play.bag->Item(m_map.playerWorldId, cell).id != 0)
                 << "cell " << cell;
-        EXPECT_GT(Apart("wolf-dead.bmp", "wolf-picked.bmp", kHintsLeft, kHintsTop, kHintsRight, kHintsBottom), 100)
-            << "the pick-up is named among the hints";
     }
 
     int RepairMarkPixels(const char* shot)
@@ -322,16 +322,22 @@ TEST_F(SampleWorldTourProgram, TheWolfStrikesBackDiesAndItsDropClickedLandsInThe
         << guildLine.right << "," << guildLine.bottom;
 
     ExpectTheDropInTheBag();
+    EXPECT_GT(Apart("wolf-dead.bmp", "wolf-picked.bmp", kHintsLeft, kHintsTop, kHintsRight, kHintsBottom), 100)
+        << "the pick-up is named among the hints";
     EXPECT_EQ(m_play.bag->Item(m_map.playerWorldId, 3).id, WolfDrop()) << "in the first free cell";
 }
 
 TEST_F(SampleWorldTourProgram, TheWolfsDropComesIntoTheBagByTheAutomaticPickUpWhereTheFightEndsInARealWindow)
 {
-    const char* const shots[] = {"wolf-start.bmp", "wolf-dead.bmp", "wolf-picked.bmp"};
+    const char* const shots[] = {"wolf-start.bmp", "wolf-auto.bmp", "wolf-dead.bmp", "wolf-picked.bmp"};
     if (!Play(kWolfAutoPickUpTour.c_str(), shots))
         return;
     EXPECT_EQ(m_play.fight->MonsterHP(), 0);
     ExpectTheDropInTheBag();
+    // The hints read "Auto pickup on", the quest's progress and then the
+    // pick-up, in its third row, which was empty before the fight.
+    EXPECT_GT(Apart("wolf-auto.bmp", "wolf-picked.bmp", kHintsLeft, kThirdHintTop, kHintsRight, kThirdHintBottom), 100)
+        << "the pick-up is named among the hints";
 }
 
 TEST_F(SampleWorldTourProgram, MarcoDeclinesTheTeamAndTheFriendshipHisMenuAsksInARealWindow)
