@@ -102,14 +102,8 @@ void JoinGuild(Gate& gate, uint32_t guildId)
     gate.ChangeCharacterState([guildId](GateCharacterState& state) { state.guildId = guildId; });
 }
 
-GateMessage SystemLine(const std::string& text)
-{
-    GateMessage line(CMD_SC_SYSTEM_TEXT);
-    return line.Sequence(text.c_str(), text.size() + 1);
-}
-
 // The line that answers an application to that guild.
-GateMessage AppliedLine(const std::string& guild) { return SystemLine("Applied to " + guild); }
+GateMessage AppliedLine(const std::string& guild) { return SystemLineMessage("Applied to " + guild); }
 
 // A guild of the list. The world's own guild and those founded at the gate
 // keep their roster, applicants, password and money here; the others of
@@ -268,7 +262,7 @@ struct Gate::GuildService {
         const bool taken = std::any_of(guilds.begin(), guilds.end(),
                                        [&](const auto& guild) { return guild.second.facts.name == name; });
         if (name.empty() || taken)
-            return {SystemLine("The guild name " + name + " is taken")};
+            return {SystemLineMessage("The guild name " + name + " is taken")};
         std::vector<GateMessage> replies = EndMembership(gate, self);
         const uint32_t id = nextId++;
         Guild& founded = guilds[id];
@@ -289,7 +283,7 @@ struct Gate::GuildService {
         if (guild == guilds.end())
             return {};
         if (Of(self))
-            return {SystemLine("You are already in the guild " + NameOf(self))};
+            return {SystemLineMessage("You are already in the guild " + NameOf(self))};
         const auto earlier = guilds.find(gate.CharacterState().appliedTo);
         if (earlier != guilds.end() && earlier->first != id) {
             gate.ChangeCharacterState([id](GateCharacterState& state) { state.pendingApply = id; });
@@ -343,7 +337,7 @@ struct Gate::GuildService {
         const bool holds = slot.used && slot.guild == own && slot.challenger.empty();
         const bool challenges = slot.used && slot.challenger == own;
         if (slot.closed || money <= slot.money || (slot.guild == own && !holds))
-            return {SystemLine("The bid is refused")};
+            return {SystemLineMessage("The bid is refused")};
         const uint32_t cost = holds || challenges ? money - slot.money : money;
         const std::optional<GateMessage> paid = ledger ? ledger->Pay(cost) : std::nullopt;
         if (!paid)
@@ -422,7 +416,7 @@ void Gate::_InstallGuildHandlers()
     });
     answerMember(CMD_CS_GUILD_DISBAND, [this](GuildService& g, Guild& own, GuildSelf& self, GatePacket& packet) {
         if (packet.String() != own.password)
-            return std::vector<GateMessage>{SystemLine("Wrong guild password")};
+            return std::vector<GateMessage>{SystemLineMessage("Wrong guild password")};
         g.guilds.erase(own.facts.id);
         return GuildService::EndMembership(*this, self);
     });
