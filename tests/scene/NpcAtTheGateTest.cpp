@@ -117,7 +117,7 @@ TEST_F(NpcAtTheGateTest, AcceptingAndHandingInTheLetterFollowsInTheMissionLogAnd
     CS_NpcTalk(kKeeper);
     ASSERT_TRUE(RunUntil(TalkShown));
     EXPECT_EQ(g_stNpcTalkMgr.GetPage(), kTalkPage);
-    for (const char* row : {"Harbour shop", "Buy goods", "Make equipment", "Harbour Letter"})
+    for (const char* row : {"Harbour web page", "Buy goods", "Make equipment", "Harbour Letter"})
         EXPECT_TRUE(HasTalkRow(row)) << row;
     const int logged = g_stMisLogForm.GetCount();
     // The sealed letter comes into the bag the gate's ledger keeps.

@@ -403,7 +403,7 @@ world = {
     -- and the challenge board), "shop", "sea market", "ship building",
     -- "forge" or "make equipment".
     functions = {
-      { text = "@Harbour shop http://127.0.0.1/shop", opens = "web" },
+      { text = "@Harbour web page http://127.0.0.1/shop", opens = "web" },
       { text = "Open my storage", opens = "storage", says = "Your hull is sound, captain." },
       { text = "The guilds of the harbour", opens = "guilds" },
       { text = "Buy goods", opens = "shop" },
